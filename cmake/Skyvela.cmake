@@ -1,0 +1,43 @@
+# skyvela_add_library(<target> [DEPS <targets...>])
+# One static library per folder: every .cpp directly in the calling folder belongs to it.
+# Headers are included by their path from the repository root: #include "core/astro/EkSun.h".
+function(skyvela_add_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  if(NOT sources)
+    set(sources "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
+  endif()
+  add_library(${target} STATIC ${sources} ${headers})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${SKYVELA_GENERATED_DIR})
+  target_compile_definitions(${target} PUBLIC
+    SKYVELA_RESOURCE_DIR="${SKYVELA_RESOURCE_DIR}"
+    SKYVELA_GENERATED_DIR="${SKYVELA_GENERATED_DIR}")
+  if(ARG_DEPS)
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# skyvela_add_test(<name> [LIBS <targets...>])
+# One GoogleTest executable per folder under tests/: every .cpp in the calling folder.
+function(skyvela_add_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  set(target test_${name})
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(${target} PRIVATE
+    SKYVELA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    SKYVELA_TEST_TMP_DIR="${CMAKE_CURRENT_BINARY_DIR}/tmp")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SKYVELA_HOME=${CMAKE_CURRENT_BINARY_DIR}/home;SDL_VIDEODRIVER=dummy")
+endfunction()
+
+# skyvela_add_bench(<name> [LIBS <targets...>]) — one Google Benchmark program per source file.
+function(skyvela_add_bench name source)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(bench_${name} ${source})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark Threads::Threads)
+  target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR})
+endfunction()
