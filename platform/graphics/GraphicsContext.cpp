@@ -1,0 +1,414 @@
+#include "platform/graphics/GraphicsContext.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace platform {
+
+void appendPathToCairo(cairo_t* cr, const Path& path);
+
+GraphicsContext::GraphicsContext(cairo_t* cr, bool dark) : cr_(cr), dark_(dark) {}
+GraphicsContext::~GraphicsContext() = default;
+
+void GraphicsContext::saveGState() {
+    cairo_save(cr_);
+    stack_.push_back({fill_, stroke_, alpha_, shadow_});
+}
+
+void GraphicsContext::restoreGState() {
+    if (stack_.empty()) return;
+    cairo_restore(cr_);
+    fill_ = stack_.back().fill;
+    stroke_ = stack_.back().stroke;
+    alpha_ = stack_.back().alpha;
+    shadow_ = stack_.back().shadow;
+    stack_.pop_back();
+}
+
+void GraphicsContext::translate(double tx, double ty) { cairo_translate(cr_, tx, ty); }
+void GraphicsContext::scale(double sx, double sy) { cairo_scale(cr_, sx, sy); }
+void GraphicsContext::rotate(double r) { cairo_rotate(cr_, r); }
+
+void GraphicsContext::concat(const AffineTransform& t) {
+    cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
+    cairo_transform(cr_, &m);
+}
+
+AffineTransform GraphicsContext::ctm() const {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+}
+
+void GraphicsContext::setFillColor(const Color& c) { fill_ = c; }
+void GraphicsContext::setStrokeColor(const Color& c) { stroke_ = c; }
+void GraphicsContext::setLineWidth(double w) { cairo_set_line_width(cr_, w); }
+
+void GraphicsContext::setLineCap(LineCap cap) {
+    cairo_set_line_cap(cr_, cap == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
+                            : cap == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                     : CAIRO_LINE_CAP_BUTT);
+}
+
+void GraphicsContext::setLineJoin(LineJoin join) {
+    cairo_set_line_join(cr_, join == LineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
+                             : join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                       : CAIRO_LINE_JOIN_MITER);
+}
+
+void GraphicsContext::setMiterLimit(double l) { cairo_set_miter_limit(cr_, l); }
+
+void GraphicsContext::setLineDash(double phase, const std::vector<double>& lengths) {
+    cairo_set_dash(cr_, lengths.empty() ? nullptr : lengths.data(), static_cast<int>(lengths.size()), phase);
+}
+
+void GraphicsContext::setAlpha(double a) { alpha_ = std::clamp(a, 0.0, 1.0); }
+
+void GraphicsContext::setBlendMode(BlendMode mode) {
+    cairo_operator_t op = CAIRO_OPERATOR_OVER;
+    switch (mode) {
+        case BlendMode::Normal: op = CAIRO_OPERATOR_OVER; break;
+        case BlendMode::Multiply: op = CAIRO_OPERATOR_MULTIPLY; break;
+        case BlendMode::Screen: op = CAIRO_OPERATOR_SCREEN; break;
+        case BlendMode::Overlay: op = CAIRO_OPERATOR_OVERLAY; break;
+        case BlendMode::Clear: op = CAIRO_OPERATOR_CLEAR; break;
+        case BlendMode::Copy: op = CAIRO_OPERATOR_SOURCE; break;
+        case BlendMode::SourceIn: op = CAIRO_OPERATOR_ATOP; break;
+        case BlendMode::DestinationOut: op = CAIRO_OPERATOR_DEST_OUT; break;
+        case BlendMode::Difference: op = CAIRO_OPERATOR_DIFFERENCE; break;
+    }
+    cairo_set_operator(cr_, op);
+}
+
+void GraphicsContext::setShouldAntialias(bool on) {
+    cairo_set_antialias(cr_, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+
+void GraphicsContext::setShadow(Size offset, double blur, const Color& color) {
+    if (color.alpha() <= 0) { shadow_.reset(); return; }
+    shadow_ = Shadow{offset, std::max(0.0, blur), color};
+}
+
+void GraphicsContext::clearShadow() { shadow_.reset(); }
+
+void GraphicsContext::beginPath() { cairo_new_path(cr_); }
+void GraphicsContext::moveTo(Point p) { cairo_move_to(cr_, p.x, p.y); }
+
+void GraphicsContext::addLineTo(Point p) { cairo_line_to(cr_, p.x, p.y); }
+
+void GraphicsContext::addCurveTo(Point e, Point c1, Point c2) {
+    cairo_curve_to(cr_, c1.x, c1.y, c2.x, c2.y, e.x, e.y);
+}
+
+void GraphicsContext::addQuadCurveTo(Point e, Point c) {
+    double x0, y0;
+    if (!cairo_has_current_point(cr_)) cairo_move_to(cr_, c.x, c.y);
+    cairo_get_current_point(cr_, &x0, &y0);
+    cairo_curve_to(cr_, x0 + 2.0 / 3 * (c.x - x0), y0 + 2.0 / 3 * (c.y - y0), e.x + 2.0 / 3 * (c.x - e.x),
+                   e.y + 2.0 / 3 * (c.y - e.y), e.x, e.y);
+}
+
+void GraphicsContext::addArc(Point c, double r, double a0, double a1, bool clockwise) {
+    if (clockwise) cairo_arc(cr_, c.x, c.y, r, a0, a1);
+    else cairo_arc_negative(cr_, c.x, c.y, r, a0, a1);
+}
+
+void GraphicsContext::addRect(const Rect& r) { cairo_rectangle(cr_, r.x(), r.y(), r.width(), r.height()); }
+
+void GraphicsContext::addEllipseInRect(const Rect& r) { appendPathToCairo(cr_, Path::oval(r)); }
+void GraphicsContext::addPath(const Path& p) { appendPathToCairo(cr_, p); }
+void GraphicsContext::closePath() { cairo_close_path(cr_); }
+
+bool GraphicsContext::isPathEmpty() const {
+    cairo_path_t* p = cairo_copy_path(cr_);
+    bool empty = p->num_data == 0;
+    cairo_path_destroy(p);
+    return empty;
+}
+
+void GraphicsContext::setSource(const Color& c) {
+    Color r = c.resolved(dark_);
+    cairo_set_source_rgba(cr_, r.red(), r.green(), r.blue(), r.alpha() * alpha_);
+}
+
+void GraphicsContext::fillPath(bool evenOdd) {
+    cairo_set_fill_rule(cr_, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    withShadow([&] {
+        setSource(fill_);
+        cairo_fill(cr_);
+    });
+    cairo_new_path(cr_);
+}
+
+void GraphicsContext::strokePath() {
+    withShadow([&] {
+        setSource(stroke_);
+        cairo_stroke(cr_);
+    });
+    cairo_new_path(cr_);
+}
+
+void GraphicsContext::fillAndStrokePath() {
+    withShadow([&] {
+        setSource(fill_);
+        cairo_fill_preserve(cr_);
+        setSource(stroke_);
+        cairo_stroke(cr_);
+    });
+    cairo_new_path(cr_);
+}
+
+void GraphicsContext::clip(bool evenOdd) {
+    cairo_set_fill_rule(cr_, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cr_);
+}
+
+void GraphicsContext::fill(const Path& p, bool evenOdd) {
+    cairo_new_path(cr_);
+    addPath(p);
+    fillPath(evenOdd);
+}
+
+void GraphicsContext::stroke(const Path& p) {
+    cairo_save(cr_);
+    cairo_set_line_width(cr_, p.lineWidth);
+    cairo_new_path(cr_);
+    addPath(p);
+    strokePath();
+    cairo_restore(cr_);
+}
+
+void GraphicsContext::fillRect(const Rect& r) {
+    cairo_new_path(cr_);
+    addRect(r);
+    fillPath();
+}
+
+void GraphicsContext::strokeRect(const Rect& r) {
+    cairo_new_path(cr_);
+    addRect(r);
+    strokePath();
+}
+
+void GraphicsContext::clearRect(const Rect& r) {
+    cairo_save(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(cr_, r.x(), r.y(), r.width(), r.height());
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+}
+
+void GraphicsContext::fillEllipse(const Rect& r) { fill(Path::oval(r)); }
+
+void GraphicsContext::strokeEllipse(const Rect& r) {
+    cairo_new_path(cr_);
+    addEllipseInRect(r);
+    strokePath();
+}
+
+void GraphicsContext::strokeLine(Point a, Point b) {
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, a.x, a.y);
+    cairo_line_to(cr_, b.x, b.y);
+    strokePath();
+}
+
+void GraphicsContext::clipToRect(const Rect& r) {
+    cairo_new_path(cr_);
+    addRect(r);
+    cairo_clip(cr_);
+}
+
+void GraphicsContext::clipToPath(const Path& p, bool evenOdd) {
+    cairo_new_path(cr_);
+    addPath(p);
+    clip(evenOdd);
+}
+
+Rect GraphicsContext::clipBoundingBox() const {
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+static void addStops(cairo_pattern_t* pat, const Gradient& g, bool dark, double alpha) {
+    size_t n = g.colors.size();
+    for (size_t i = 0; i < n; ++i) {
+        double loc = i < g.locations.size() ? g.locations[i] : (n > 1 ? double(i) / (n - 1) : 0.0);
+        Color c = g.colors[i].resolved(dark);
+        cairo_pattern_add_color_stop_rgba(pat, loc, c.red(), c.green(), c.blue(), c.alpha() * alpha);
+    }
+}
+
+void GraphicsContext::drawLinearGradient(const Gradient& g, Point s, Point e, bool before, bool after) {
+    if (g.colors.empty()) return;
+    cairo_pattern_t* pat = cairo_pattern_create_linear(s.x, s.y, e.x, e.y);
+    addStops(pat, g, dark_, alpha_);
+    cairo_pattern_set_extend(pat, before || after ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    cairo_save(cr_);
+    cairo_set_source(cr_, pat);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+    cairo_pattern_destroy(pat);
+}
+
+void GraphicsContext::drawRadialGradient(const Gradient& g, Point sc, double sr, Point ec, double er, bool before,
+                                         bool after) {
+    if (g.colors.empty()) return;
+    cairo_pattern_t* pat = cairo_pattern_create_radial(sc.x, sc.y, sr, ec.x, ec.y, er);
+    addStops(pat, g, dark_, alpha_);
+    cairo_pattern_set_extend(pat, before || after ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    cairo_save(cr_);
+    cairo_set_source(cr_, pat);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+    cairo_pattern_destroy(pat);
+}
+
+void GraphicsContext::drawImage(const Image& image, const Rect& rect, std::optional<Color> tint) {
+    withShadow([&] {
+        if (image.isTemplate() || tint) {
+            Color t = (tint ? *tint : stroke_).resolved(dark_);
+            image.draw(cr_, rect, alpha_, &t);
+        } else {
+            image.draw(cr_, rect, alpha_, nullptr);
+        }
+    });
+}
+
+// Shadows: what is drawn goes to a group; its alpha, blurred, is painted in the shadow colour
+// at the offset, then the group itself on top.
+void GraphicsContext::beginShadowGroup() { cairo_push_group(cr_); }
+
+namespace {
+
+void boxBlurA8(std::vector<std::uint8_t>& img, int w, int h, int radius) {
+    if (radius < 1) return;
+    std::vector<std::uint8_t> tmp(img.size());
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y) {  // horizontal
+            int sum = 0;
+            const std::uint8_t* row = &img[static_cast<size_t>(y) * w];
+            for (int x = -radius; x <= radius; ++x) sum += row[std::clamp(x, 0, w - 1)];
+            for (int x = 0; x < w; ++x) {
+                tmp[static_cast<size_t>(y) * w + x] = static_cast<std::uint8_t>(sum / (2 * radius + 1));
+                sum += row[std::min(x + radius + 1, w - 1)] - row[std::max(x - radius, 0)];
+            }
+        }
+        for (int x = 0; x < w; ++x) {  // vertical
+            int sum = 0;
+            for (int y = -radius; y <= radius; ++y) sum += tmp[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w + x];
+            for (int y = 0; y < h; ++y) {
+                img[static_cast<size_t>(y) * w + x] = static_cast<std::uint8_t>(sum / (2 * radius + 1));
+                sum += tmp[static_cast<size_t>(std::min(y + radius + 1, h - 1)) * w + x] -
+                       tmp[static_cast<size_t>(std::max(y - radius, 0)) * w + x];
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void GraphicsContext::endShadowGroup() {
+    cairo_pattern_t* group = cairo_pop_group(cr_);
+    cairo_surface_t* gs = nullptr;
+    if (cairo_pattern_get_surface(group, &gs) == CAIRO_STATUS_SUCCESS &&
+        cairo_surface_get_type(gs) == CAIRO_SURFACE_TYPE_IMAGE) {
+        double dx = 0, dy = 0;
+        cairo_surface_get_device_offset(gs, &dx, &dy);
+        int gw = cairo_image_surface_get_width(gs), gh = cairo_image_surface_get_height(gs);
+        double ox = shadow_->offset.width, oy = shadow_->offset.height;
+        cairo_user_to_device_distance(cr_, &ox, &oy);
+        double bx = shadow_->blur, by = 0;
+        cairo_user_to_device_distance(cr_, &bx, &by);
+        int radius = static_cast<int>(std::ceil(std::hypot(bx, by) / 2));
+        int pad = radius * 3;
+        int w = gw + 2 * pad, h = gh + 2 * pad;
+        if (gw > 0 && gh > 0) {
+            cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+            cairo_t* acr = cairo_create(a8);
+            cairo_set_source_surface(acr, gs, pad, pad);
+            cairo_paint(acr);
+            cairo_destroy(acr);
+            cairo_surface_flush(a8);
+            int stride = cairo_image_surface_get_stride(a8);
+            unsigned char* data = cairo_image_surface_get_data(a8);
+            std::vector<std::uint8_t> buf(static_cast<size_t>(w) * h);
+            for (int y = 0; y < h; ++y) std::memcpy(&buf[static_cast<size_t>(y) * w], data + static_cast<size_t>(y) * stride, w);
+            boxBlurA8(buf, w, h, radius);
+            for (int y = 0; y < h; ++y) std::memcpy(data + static_cast<size_t>(y) * stride, &buf[static_cast<size_t>(y) * w], w);
+            cairo_surface_mark_dirty(a8);
+            cairo_save(cr_);
+            cairo_identity_matrix(cr_);
+            Color c = shadow_->color.resolved(dark_);
+            cairo_set_source_rgba(cr_, c.red(), c.green(), c.blue(), c.alpha());
+            cairo_mask_surface(cr_, a8, -dx - pad + ox, -dy - pad + oy);
+            cairo_restore(cr_);
+            cairo_surface_destroy(a8);
+        }
+    }
+    cairo_set_source(cr_, group);
+    cairo_paint(cr_);
+    cairo_pattern_destroy(group);
+}
+
+// BitmapContext
+
+std::unique_ptr<BitmapContext> BitmapContext::create(Size size, double scale, bool opaque, bool dark) {
+    if (scale <= 0) scale = 1;
+    int w = std::max(1, static_cast<int>(std::ceil(size.width * scale - 1e-9)));
+    int h = std::max(1, static_cast<int>(std::ceil(size.height * scale - 1e-9)));
+    cairo_surface_t* s = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_surface_destroy(s);  // the context keeps it
+    if (opaque) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+    }
+    cairo_scale(cr, scale, scale);
+    return std::unique_ptr<BitmapContext>(new BitmapContext(cr, size, scale, dark));
+}
+
+BitmapContext::BitmapContext(cairo_t* cr, Size size, double scale, bool dark)
+    : GraphicsContext(cr, dark), size_(size), scale_(scale) {}
+
+BitmapContext::~BitmapContext() { cairo_destroy(cr_); }
+
+std::shared_ptr<Image> BitmapContext::makeImage() const {
+    cairo_surface_t* target = cairo_get_target(cr_);
+    cairo_surface_flush(target);
+    int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* c = cairo_create(copy);
+    cairo_set_source_surface(c, target, 0, 0);
+    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(c);
+    cairo_destroy(c);
+    auto img = Image::fromSurface(copy, scale_);
+    cairo_surface_destroy(copy);
+    return img;
+}
+
+bool BitmapContext::writePng(const std::string& path) const { return makeImage()->writePng(path); }
+
+Color BitmapContext::colorAt(Point p) const {
+    cairo_surface_t* target = cairo_get_target(cr_);
+    cairo_surface_flush(target);
+    int x = static_cast<int>(std::floor(p.x * scale_)), y = static_cast<int>(std::floor(p.y * scale_));
+    int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    if (x < 0 || y < 0 || x >= w || y >= h) return Color::clearColor();
+    auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(target) +
+                                                        static_cast<size_t>(y) * cairo_image_surface_get_stride(target));
+    std::uint32_t px = row[x];
+    bool opaque = cairo_image_surface_get_format(target) == CAIRO_FORMAT_RGB24;
+    double a = opaque ? 1.0 : (px >> 24) / 255.0;
+    if (a == 0) return Color::clearColor();
+    auto ch = [&](int shift) { return std::min(1.0, ((px >> shift) & 0xff) / 255.0 / a); };
+    return Color(ch(16), ch(8), ch(0), a);
+}
+
+}  // namespace platform

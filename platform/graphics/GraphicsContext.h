@@ -1,0 +1,155 @@
+#pragma once
+// Drawing into a Cairo target in points: state (colours, line style, alpha, shadow, clip,
+// transform) saved and restored as a stack, a current path built in place or from a Path,
+// fills, strokes, gradients, images and text. A BitmapContext owns an image target at a scale
+// (pixels per point) and hands out what was drawn as an Image.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/AffineTransform.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/Path.h"
+
+typedef struct _cairo cairo_t;
+
+namespace platform {
+
+enum class LineCap { Butt, Round, Square };
+enum class LineJoin { Miter, Round, Bevel };
+enum class BlendMode { Normal, Multiply, Screen, Overlay, Clear, Copy, SourceIn, DestinationOut, Difference };
+
+struct Gradient {
+    std::vector<Color> colors;
+    std::vector<double> locations;  // empty: evenly spaced from 0 to 1
+};
+
+class GraphicsContext {
+public:
+    // Draws into `cr` (not owned); `dark` selects the dark variant of dynamic colours.
+    explicit GraphicsContext(cairo_t* cr, bool dark = false);
+    virtual ~GraphicsContext();
+    GraphicsContext(const GraphicsContext&) = delete;
+    GraphicsContext& operator=(const GraphicsContext&) = delete;
+
+    cairo_t* cairo() const { return cr_; }
+    bool isDarkAppearance() const { return dark_; }
+    void setDarkAppearance(bool dark) { dark_ = dark; }
+
+    // State
+    void saveGState();
+    void restoreGState();
+    void translate(double tx, double ty);
+    void scale(double sx, double sy);
+    void rotate(double radians);
+    void concat(const AffineTransform& t);
+    AffineTransform ctm() const;  // user space to device pixels
+    void setFillColor(const Color& c);
+    void setStrokeColor(const Color& c);
+    void setLineWidth(double w);
+    void setLineCap(LineCap cap);
+    void setLineJoin(LineJoin join);
+    void setMiterLimit(double limit);
+    // Dash lengths on/off in points; an empty list draws solid lines.
+    void setLineDash(double phase, const std::vector<double>& lengths);
+    void setAlpha(double alpha);
+    void setBlendMode(BlendMode mode);
+    void setShouldAntialias(bool on);
+    // A blurred shadow under everything drawn until the state is restored or the shadow is
+    // cleared; offset in points, blur radius in points.
+    void setShadow(Size offset, double blur, const Color& color);
+    void clearShadow();
+
+    // Current path
+    void beginPath();
+    void moveTo(Point p);
+    void addLineTo(Point p);
+    void addCurveTo(Point end, Point c1, Point c2);
+    void addQuadCurveTo(Point end, Point control);
+    void addArc(Point center, double radius, double startAngle, double endAngle, bool clockwise);
+    void addRect(const Rect& r);
+    void addEllipseInRect(const Rect& r);
+    void addPath(const Path& p);
+    void closePath();
+    bool isPathEmpty() const;
+    void fillPath(bool evenOdd = false);
+    void strokePath();
+    void fillAndStrokePath();
+    void clip(bool evenOdd = false);  // to the current path
+
+    // Conveniences
+    void fill(const Path& p, bool evenOdd = false);
+    void stroke(const Path& p);  // uses p.lineWidth
+    void fillRect(const Rect& r);
+    void strokeRect(const Rect& r);
+    void clearRect(const Rect& r);
+    void fillEllipse(const Rect& r);
+    void strokeEllipse(const Rect& r);
+    void strokeLine(Point a, Point b);
+    void clipToRect(const Rect& r);
+    void clipToPath(const Path& p, bool evenOdd = false);
+    Rect clipBoundingBox() const;
+
+    // Gradients fill the current clip. Linear from start to end; radial between two circles.
+    void drawLinearGradient(const Gradient& g, Point start, Point end, bool extendBefore = true,
+                            bool extendAfter = true);
+    void drawRadialGradient(const Gradient& g, Point startCenter, double startRadius, Point endCenter,
+                            double endRadius, bool extendBefore = true, bool extendAfter = true);
+
+    // Images: a template image is drawn in `tint` (the stroke colour when none is given).
+    void drawImage(const Image& image, const Rect& rect, std::optional<Color> tint = std::nullopt);
+
+    // Runs `draw` with the shadow applied to what it draws (used by text and image drawing).
+    template <class F> void withShadow(F&& draw) {
+        if (!shadow_) { draw(); return; }
+        beginShadowGroup();
+        draw();
+        endShadowGroup();
+    }
+
+    Color fillColor() const { return fill_; }
+    Color strokeColor() const { return stroke_; }
+    double alpha() const { return alpha_; }
+
+protected:
+    cairo_t* cr_;
+
+private:
+    struct Shadow { Size offset; double blur; Color color; };
+    struct State { Color fill, stroke; double alpha; std::optional<Shadow> shadow; };
+    void setSource(const Color& c);
+    void paintWithState(void (*op)(cairo_t*), bool preserve);
+    void beginShadowGroup();
+    void endShadowGroup();
+    bool dark_;
+    Color fill_ = Color::blackColor(), stroke_ = Color::blackColor();
+    double alpha_ = 1.0;
+    std::optional<Shadow> shadow_;
+    std::vector<State> stack_;
+};
+
+class BitmapContext : public GraphicsContext {
+public:
+    // A transparent (or opaque white) canvas of `size` points at `scale` pixels per point.
+    static std::unique_ptr<BitmapContext> create(Size size, double scale = 1.0, bool opaque = false,
+                                                 bool dark = false);
+    ~BitmapContext() override;
+
+    Size size() const { return size_; }
+    double scale() const { return scale_; }
+    // A snapshot of what was drawn so far.
+    std::shared_ptr<Image> makeImage() const;
+    bool writePng(const std::string& path) const;
+    // Colour at a point (in points), unpremultiplied.
+    Color colorAt(Point p) const;
+
+private:
+    BitmapContext(cairo_t* cr, Size size, double scale, bool dark);
+    Size size_;
+    double scale_;
+};
+
+}  // namespace platform

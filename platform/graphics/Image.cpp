@@ -1,0 +1,383 @@
+#include "platform/graphics/Image.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+std::vector<std::string>& dirs() {
+    static std::vector<std::string> d{std::string(SKYVELA_RESOURCE_DIR) + "/images"};
+    return d;
+}
+
+std::mutex& cacheMutex() { static std::mutex m; return m; }
+std::map<std::string, std::shared_ptr<Image>>& cache() {
+    static std::map<std::string, std::shared_ptr<Image>> c;
+    return c;
+}
+
+bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool fileExists(const std::string& p) { return std::ifstream(p).good(); }
+
+struct ReadCursor { const std::vector<std::uint8_t>* data; size_t pos; };
+
+cairo_status_t readChunk(void* closure, unsigned char* buf, unsigned int len) {
+    auto* c = static_cast<ReadCursor*>(closure);
+    if (c->pos + len > c->data->size()) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(buf, c->data->data() + c->pos, len);
+    c->pos += len;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t writeChunk(void* closure, const unsigned char* buf, unsigned int len) {
+    auto* v = static_cast<std::vector<std::uint8_t>*>(closure);
+    v->insert(v->end(), buf, buf + len);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+void jpegErrorExit(j_common_ptr info) {
+    auto* err = reinterpret_cast<JpegError*>(info->err);
+    std::longjmp(err->jump, 1);
+}
+
+cairo_surface_t* decodeJpeg(const std::vector<std::uint8_t>& data) {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegErrorExit;
+    cairo_surface_t* volatile surface = nullptr;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        if (surface) cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    int w = cinfo.output_width, h = cinfo.output_height;
+    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_surface_flush(surface);
+    unsigned char* dst = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        unsigned char* rp = row.data();
+        int y = cinfo.output_scanline;
+        jpeg_read_scanlines(&cinfo, &rp, 1);
+        auto* out = reinterpret_cast<std::uint32_t*>(dst + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x)
+            out[x] = 0xff000000u | (std::uint32_t(row[x * 3]) << 16) | (std::uint32_t(row[x * 3 + 1]) << 8) |
+                     row[x * 3 + 2];
+    }
+    cairo_surface_mark_dirty(surface);
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return surface;
+}
+
+cairo_surface_t* toArgb(cairo_surface_t* s) {
+    if (cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32) return s;
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(out);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    return out;
+}
+
+}  // namespace
+
+void Image::setSearchDirectories(std::vector<std::string> d) {
+    std::lock_guard<std::mutex> lock(cacheMutex());
+    dirs() = std::move(d);
+    cache().clear();
+}
+
+const std::vector<std::string>& Image::searchDirectories() { return dirs(); }
+
+std::shared_ptr<Image> Image::named(const std::string& name) {
+    std::lock_guard<std::mutex> lock(cacheMutex());
+    auto it = cache().find(name);
+    if (it != cache().end()) return it->second;
+    std::shared_ptr<Image> img;
+    bool hasExt = name.size() > 4 && name.find('.', name.size() - 5) != std::string::npos;
+    for (const auto& dir : dirs()) {
+        std::string base = dir + "/" + name;
+        if (hasExt) {
+            if (fileExists(base)) img = fromFile(base);
+        } else {
+            for (const char* suffix : {".svg", "@3x.png", "@2x.png", ".png", ".jpg", ".jpeg"}) {
+                if (fileExists(base + suffix)) { img = fromFile(base + suffix); break; }
+            }
+        }
+        if (img) break;
+    }
+    if (img) cache()[name] = img;
+    return img;
+}
+
+std::shared_ptr<Image> Image::fromFile(const std::string& path, double scale) {
+    std::vector<std::uint8_t> data;
+    if (!readFile(path, data)) return nullptr;
+    if (scale <= 0) {
+        scale = 1;
+        if (path.find("@2x.") != std::string::npos) scale = 2;
+        if (path.find("@3x.") != std::string::npos) scale = 3;
+    }
+    return fromData(data, scale);
+}
+
+std::shared_ptr<Image> Image::fromData(const std::vector<std::uint8_t>& data, double scale) {
+    if (data.size() < 4) return nullptr;
+    if (scale <= 0) scale = 1;
+    static const unsigned char pngSig[4] = {0x89, 'P', 'N', 'G'};
+    cairo_surface_t* s = nullptr;
+    if (std::memcmp(data.data(), pngSig, 4) == 0) {
+        ReadCursor cur{&data, 0};
+        s = cairo_image_surface_create_from_png_stream(readChunk, &cur);
+        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) { cairo_surface_destroy(s); return nullptr; }
+    } else if (data[0] == 0xff && data[1] == 0xd8) {
+        s = decodeJpeg(data);
+        if (!s) return nullptr;
+    } else {
+        GError* err = nullptr;
+        RsvgHandle* h = rsvg_handle_new_from_data(data.data(), data.size(), &err);
+        if (!h) { if (err) g_error_free(err); return nullptr; }
+        gdouble w = 0, hgt = 0;
+        if (!rsvg_handle_get_intrinsic_size_in_pixels(h, &w, &hgt)) {
+            RsvgRectangle ink, logical;
+            if (rsvg_handle_get_geometry_for_element(h, nullptr, &ink, &logical, nullptr)) {
+                w = logical.width; hgt = logical.height;
+            }
+        }
+        if (w <= 0 || hgt <= 0) { g_object_unref(h); return nullptr; }
+        auto img = std::shared_ptr<Image>(new Image());
+        img->svg_.reset(h, [](RsvgHandle* p) { g_object_unref(p); });
+        img->size_ = {w, hgt};
+        img->scale_ = 1;
+        return img;
+    }
+    s = toArgb(s);
+    auto img = fromSurface(s, scale);
+    cairo_surface_destroy(s);
+    return img;
+}
+
+std::shared_ptr<Image> Image::fromSurface(cairo_surface_t* surface, double scale) {
+    auto img = std::shared_ptr<Image>(new Image());
+    img->surface_ = cairo_surface_reference(surface);
+    img->scale_ = scale;
+    img->size_ = {cairo_image_surface_get_width(surface) / scale, cairo_image_surface_get_height(surface) / scale};
+    return img;
+}
+
+Image::~Image() {
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+std::shared_ptr<Image> Image::copy() const {
+    auto img = std::shared_ptr<Image>(new Image());
+    if (surface_) img->surface_ = cairo_surface_reference(surface_);
+    img->svg_ = svg_;
+    img->size_ = size_;
+    img->scale_ = scale_;
+    img->mode_ = mode_;
+    return img;
+}
+
+std::shared_ptr<Image> Image::withRenderingMode(RenderingMode mode) const {
+    auto img = copy();
+    img->mode_ = mode;
+    return img;
+}
+
+int Image::pixelWidth() const {
+    return surface_ ? cairo_image_surface_get_width(surface_) : static_cast<int>(std::ceil(size_.width));
+}
+int Image::pixelHeight() const {
+    return surface_ ? cairo_image_surface_get_height(surface_) : static_cast<int>(std::ceil(size_.height));
+}
+
+std::shared_ptr<Image> Image::rasterized(double scale) const {
+    int w = std::max(1, static_cast<int>(std::ceil(size_.width * scale)));
+    int h = std::max(1, static_cast<int>(std::ceil(size_.height * scale)));
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, scale, scale);
+    draw(cr, {0, 0, size_.width, size_.height}, 1.0, nullptr);
+    cairo_destroy(cr);
+    auto img = fromSurface(s, scale);
+    cairo_surface_destroy(s);
+    img->mode_ = mode_;
+    return img;
+}
+
+std::shared_ptr<Image> Image::withTintColor(const Color& tint) const {
+    double sc = surface_ ? scale_ : 3.0;
+    int w = std::max(1, static_cast<int>(std::ceil(size_.width * sc)));
+    int h = std::max(1, static_cast<int>(std::ceil(size_.height * sc)));
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, sc, sc);
+    draw(cr, {0, 0, size_.width, size_.height}, 1.0, &tint);
+    cairo_destroy(cr);
+    auto img = fromSurface(s, sc);
+    cairo_surface_destroy(s);
+    return img;
+}
+
+std::shared_ptr<Image> Image::cropped(const Rect& rect) const {
+    auto src = surface_ ? copy() : rasterized(1);
+    Rect r = rect.intersection({0, 0, size_.width, size_.height});
+    if (r.isNull() || r.isEmpty()) return nullptr;
+    int px = static_cast<int>(std::floor(r.x() * src->scale_)), py = static_cast<int>(std::floor(r.y() * src->scale_));
+    int pw = std::max(1, static_cast<int>(std::round(r.width() * src->scale_)));
+    int ph = std::max(1, static_cast<int>(std::round(r.height() * src->scale_)));
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_surface(cr, src->surface_, -px, -py);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    auto img = fromSurface(s, src->scale_);
+    cairo_surface_destroy(s);
+    img->mode_ = mode_;
+    return img;
+}
+
+void Image::draw(cairo_t* cr, const Rect& rect, double alpha, const Color* tint) const {
+    if (rect.isEmpty() || size_.width <= 0 || size_.height <= 0) return;
+    bool asMask = tint != nullptr;
+    cairo_save(cr);
+    if (asMask) cairo_push_group(cr);
+    cairo_translate(cr, rect.x(), rect.y());
+    cairo_scale(cr, rect.width() / size_.width, rect.height() / size_.height);
+    if (svg_) {
+        RsvgRectangle vp{0, 0, size_.width, size_.height};
+        if (alpha < 1 && !asMask) cairo_push_group(cr);
+        rsvg_handle_render_document(svg_.get(), cr, &vp, nullptr);
+        if (alpha < 1 && !asMask) {
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, alpha);
+        }
+    } else if (surface_) {
+        cairo_scale(cr, 1.0 / scale_, 1.0 / scale_);
+        cairo_set_source_surface(cr, surface_, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(surface_), cairo_image_surface_get_height(surface_));
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, asMask ? 1.0 : alpha);
+    }
+    if (asMask) {
+        cairo_pattern_t* mask = cairo_pop_group(cr);
+        cairo_set_source_rgba(cr, tint->red(), tint->green(), tint->blue(), tint->alpha() * alpha);
+        cairo_mask(cr, mask);
+        cairo_pattern_destroy(mask);
+    }
+    cairo_restore(cr);
+}
+
+std::vector<std::uint8_t> Image::pngData() const {
+    std::vector<std::uint8_t> out;
+    if (!surface_) return rasterized(1)->pngData();
+    cairo_surface_write_to_png_stream(surface_, writeChunk, &out);
+    return out;
+}
+
+bool Image::writePng(const std::string& path) const {
+    auto data = pngData();
+    if (data.empty()) return false;
+    std::ofstream f(path, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    return static_cast<bool>(f);
+}
+
+std::vector<std::uint8_t> Image::jpegData(double quality) const {
+    if (!surface_) return rasterized(1)->jpegData(quality);
+    cairo_surface_flush(surface_);
+    int w = cairo_image_surface_get_width(surface_), h = cairo_image_surface_get_height(surface_);
+    int stride = cairo_image_surface_get_stride(surface_);
+    const unsigned char* src = cairo_image_surface_get_data(surface_);
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buf = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buf, &size);
+    cinfo.image_width = w;
+    cinfo.image_height = h;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, std::clamp(static_cast<int>(quality * 100), 1, 100), TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        auto* in = reinterpret_cast<const std::uint32_t*>(src + static_cast<size_t>(cinfo.next_scanline) * stride);
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p = in[x];
+            unsigned a = p >> 24;
+            // Composite over white, as a picture without transparency is expected.
+            auto ch = [&](int shift) {
+                unsigned c = (p >> shift) & 0xff;
+                return static_cast<unsigned char>(std::min(255u, c + (255 - a)));
+            };
+            row[x * 3] = ch(16); row[x * 3 + 1] = ch(8); row[x * 3 + 2] = ch(0);
+        }
+        unsigned char* rp = row.data();
+        jpeg_write_scanlines(&cinfo, &rp, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<std::uint8_t> out(buf, buf + size);
+    std::free(buf);
+    return out;
+}
+
+Color Image::colorAt(Point p) const {
+    if (!surface_) return rasterized(1)->colorAt(p);
+    int x = static_cast<int>(std::floor(p.x * scale_)), y = static_cast<int>(std::floor(p.y * scale_));
+    int w = cairo_image_surface_get_width(surface_), h = cairo_image_surface_get_height(surface_);
+    if (x < 0 || y < 0 || x >= w || y >= h) return Color::clearColor();
+    cairo_surface_flush(surface_);
+    auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface_) +
+                                                        static_cast<size_t>(y) * cairo_image_surface_get_stride(surface_));
+    std::uint32_t px = row[x];
+    double a = (px >> 24) / 255.0;
+    if (cairo_image_surface_get_format(surface_) != CAIRO_FORMAT_ARGB32) a = 1;
+    if (a == 0) return Color::clearColor();
+    auto ch = [&](int shift) { return ((px >> shift) & 0xff) / 255.0 / a; };
+    return Color(std::min(1.0, ch(16)), std::min(1.0, ch(8)), std::min(1.0, ch(0)), a);
+}
+
+}  // namespace platform

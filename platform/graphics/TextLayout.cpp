@@ -1,0 +1,334 @@
+#include "platform/graphics/TextLayout.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/TextEngine.h"
+
+namespace platform {
+
+// ---- attributes
+
+TextAttributes TextAttributes::mergedWith(const TextAttributes& o) const {
+    TextAttributes r = *this;
+    if (o.font) r.font = o.font;
+    if (o.foregroundColor) r.foregroundColor = o.foregroundColor;
+    if (o.backgroundColor) r.backgroundColor = o.backgroundColor;
+    if (o.underline) r.underline = o.underline;
+    if (o.strikethrough) r.strikethrough = o.strikethrough;
+    if (o.kern) r.kern = o.kern;
+    if (o.baselineOffset) r.baselineOffset = o.baselineOffset;
+    if (o.link) r.link = o.link;
+    return r;
+}
+
+static bool sameAttributes(const TextAttributes& a, const TextAttributes& b) {
+    return a.font == b.font && a.foregroundColor == b.foregroundColor && a.backgroundColor == b.backgroundColor &&
+           a.underline == b.underline && a.strikethrough == b.strikethrough && a.kern == b.kern &&
+           a.baselineOffset == b.baselineOffset && a.link == b.link;
+}
+
+AttributedString::AttributedString(std::string text, TextAttributes attributes) : text_(std::move(text)) {
+    if (!text_.empty()) runs_.push_back({0, text_.size(), std::move(attributes)});
+}
+
+void AttributedString::append(const AttributedString& other) {
+    std::size_t base = text_.size();
+    text_ += other.text_;
+    for (const auto& r : other.runs_) runs_.push_back({base + r.start, r.length, r.attributes});
+}
+
+void AttributedString::append(const std::string& text, const TextAttributes& attributes) {
+    append(AttributedString(text, attributes));
+}
+
+void AttributedString::addAttributes(const TextAttributes& a, std::size_t start, std::size_t length) {
+    if (start >= text_.size()) return;
+    length = std::min(length, text_.size() - start);
+    runs_.push_back({start, length, a});
+}
+
+TextAttributes AttributedString::attributesAt(std::size_t index) const {
+    TextAttributes r;
+    for (const auto& run : runs_)
+        if (index >= run.start && index < run.start + run.length) r = r.mergedWith(run.attributes);
+    return r;
+}
+
+bool AttributedString::operator==(const AttributedString& o) const {
+    if (text_ != o.text_) return false;
+    for (std::size_t i = 0; i < text_.size(); ++i)
+        if (!sameAttributes(attributesAt(i), o.attributesAt(i))) return false;
+    return true;
+}
+
+// ---- UTF-16 offsets
+
+static std::size_t utf8CharLength(unsigned char c) {
+    if (c < 0x80) return 1;
+    if ((c >> 5) == 6) return 2;
+    if ((c >> 4) == 14) return 3;
+    if ((c >> 3) == 30) return 4;
+    return 1;
+}
+
+std::size_t Utf16::toUtf8Offset(const std::string& s, std::size_t u16) {
+    std::size_t i = 0, n = 0;
+    while (i < s.size() && n < u16) {
+        std::size_t len = utf8CharLength(static_cast<unsigned char>(s[i]));
+        n += len == 4 ? 2 : 1;
+        i += len;
+    }
+    return std::min(i, s.size());
+}
+
+std::size_t Utf16::toUtf16Offset(const std::string& s, std::size_t u8) {
+    std::size_t i = 0, n = 0;
+    while (i < s.size() && i < u8) {
+        std::size_t len = utf8CharLength(static_cast<unsigned char>(s[i]));
+        n += len == 4 ? 2 : 1;
+        i += len;
+    }
+    return n;
+}
+
+std::size_t Utf16::length(const std::string& s) { return toUtf16Offset(s, s.size()); }
+
+// ---- layout
+
+namespace {
+
+guint16 channel(double v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); }
+
+void addAttr(PangoAttrList* list, PangoAttribute* a, std::size_t start, std::size_t len) {
+    a->start_index = static_cast<guint>(start);
+    a->end_index = static_cast<guint>(start + len);
+    pango_attr_list_change(list, a);
+}
+
+bool truncating(LineBreakMode m) {
+    return m == LineBreakMode::TruncateHead || m == LineBreakMode::TruncateTail || m == LineBreakMode::TruncateMiddle;
+}
+
+PangoEllipsizeMode ellipsize(LineBreakMode m) {
+    switch (m) {
+        case LineBreakMode::TruncateHead: return PANGO_ELLIPSIZE_START;
+        case LineBreakMode::TruncateMiddle: return PANGO_ELLIPSIZE_MIDDLE;
+        case LineBreakMode::TruncateTail: return PANGO_ELLIPSIZE_END;
+        default: return PANGO_ELLIPSIZE_NONE;
+    }
+}
+
+}  // namespace
+
+TextLayout::TextLayout(const AttributedString& text, const Font& font, const Color& color,
+                       const TextLayoutOptions& options, bool dark)
+    : options_(options), color_(color.resolved(dark)) {
+    build(text, font, dark);
+}
+
+TextLayout::TextLayout(const std::string& text, const Font& font, const Color& color,
+                       const TextLayoutOptions& options, bool dark)
+    : options_(options), color_(color.resolved(dark)) {
+    build(AttributedString(text), font, dark);
+}
+
+void TextLayout::build(const AttributedString& text, const Font& font, bool dark) {
+    PangoLayout* layout = pango_layout_new(text_engine::context());
+    layout_.reset(layout, [](PangoLayout* l) { g_object_unref(l); });
+    pango_layout_set_font_description(layout, font.pangoDescription());
+    pango_layout_set_text(layout, text.string().c_str(), static_cast<int>(text.length()));
+
+    PangoAttrList* attrs = pango_attr_list_new();
+    for (const auto& run : text.runs()) {
+        const auto& a = run.attributes;
+        if (a.font) addAttr(attrs, pango_attr_font_desc_new(a.font->pangoDescription()), run.start, run.length);
+        if (a.foregroundColor) {
+            Color c = a.foregroundColor->resolved(dark);
+            addAttr(attrs, pango_attr_foreground_new(channel(c.red()), channel(c.green()), channel(c.blue())), run.start,
+                    run.length);
+            addAttr(attrs, pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(c.alpha()))), run.start,
+                    run.length);
+        }
+        if (a.backgroundColor) {
+            Color c = a.backgroundColor->resolved(dark);
+            addAttr(attrs, pango_attr_background_new(channel(c.red()), channel(c.green()), channel(c.blue())), run.start,
+                    run.length);
+            addAttr(attrs, pango_attr_background_alpha_new(std::max<guint16>(1, channel(c.alpha()))), run.start,
+                    run.length);
+        }
+        if (a.underline)
+            addAttr(attrs, pango_attr_underline_new(*a.underline ? PANGO_UNDERLINE_SINGLE : PANGO_UNDERLINE_NONE),
+                    run.start, run.length);
+        if (a.strikethrough) addAttr(attrs, pango_attr_strikethrough_new(*a.strikethrough), run.start, run.length);
+        if (a.kern)
+            addAttr(attrs, pango_attr_letter_spacing_new(static_cast<int>(*a.kern * PANGO_SCALE)), run.start, run.length);
+        if (a.baselineOffset)
+            addAttr(attrs, pango_attr_rise_new(static_cast<int>(*a.baselineOffset * PANGO_SCALE)), run.start, run.length);
+    }
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+
+    const auto& o = options_;
+    bool hasWidth = o.width > 0;
+    int maxLines = o.numberOfLines;
+    if (truncating(o.lineBreakMode) && o.height > 0 && hasWidth) {
+        int byHeight = std::max(1, static_cast<int>(std::floor((o.height + 0.01) / (font.lineHeight() + o.lineSpacing))));
+        maxLines = maxLines > 0 ? std::min(maxLines, byHeight) : byHeight;
+    }
+    pango_layout_set_spacing(layout, static_cast<int>(o.lineSpacing * PANGO_SCALE));
+    pango_layout_set_wrap(layout, o.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+
+    bool singleLine = maxLines == 1;
+    if (hasWidth && (!singleLine || truncating(o.lineBreakMode))) {
+        pango_layout_set_width(layout, static_cast<int>(o.width * PANGO_SCALE));
+        PangoAlignment al = PANGO_ALIGN_LEFT;
+        if (o.alignment == TextAlignment::Center) al = PANGO_ALIGN_CENTER;
+        if (o.alignment == TextAlignment::Right) al = PANGO_ALIGN_RIGHT;
+        pango_layout_set_alignment(layout, al);
+        pango_layout_set_justify(layout, o.alignment == TextAlignment::Justified);
+        if (truncating(o.lineBreakMode)) {
+            pango_layout_set_ellipsize(layout, ellipsize(o.lineBreakMode));
+            pango_layout_set_height(layout, maxLines > 0 ? -maxLines : -1);
+        }
+    } else if (singleLine && hasWidth) {
+        clipToWidth_ = true;  // one unwrapped line, aligned by hand below
+    }
+
+    // A single line that must not wrap: keep only the first paragraph's first line.
+    totalLines_ = pango_layout_get_line_count(layout);
+    shownLines_ = maxLines > 0 ? std::min(maxLines, totalLines_) : totalLines_;
+    if (text.empty()) shownLines_ = totalLines_ = 0;
+
+    double w = 0, h = 0;
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    int i = 0;
+    do {
+        if (i >= shownLines_) break;
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(it, nullptr, &logical);
+        w = std::max(w, logical.width / double(PANGO_SCALE));
+        h = (logical.y + logical.height) / double(PANGO_SCALE);
+        ++i;
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    if (text.empty()) h = 0;
+    size_ = {w, h};
+
+    if (clipToWidth_) {
+        double free = o.width - w;
+        if (o.alignment == TextAlignment::Center) xOffset_ = free / 2;
+        else if (o.alignment == TextAlignment::Right) xOffset_ = free;
+        if (xOffset_ < 0) xOffset_ = 0;
+    }
+}
+
+bool TextLayout::isTruncated() const {
+    if (shownLines_ < totalLines_) return true;
+    if (clipToWidth_ && size_.width > options_.width + 0.01) return true;
+    return pango_layout_is_ellipsized(layout_.get());
+}
+
+double TextLayout::baseline() const { return pango_layout_get_baseline(layout_.get()) / double(PANGO_SCALE); }
+
+void TextLayout::draw(GraphicsContext& ctx, Point origin) const {
+    if (shownLines_ == 0) return;
+    cairo_t* cr = ctx.cairo();
+    ctx.withShadow([&] {
+        cairo_save(cr);
+        cairo_translate(cr, origin.x, origin.y);
+        bool clip = shownLines_ < totalLines_ || clipToWidth_;
+        if (clip) {
+            double w = clipToWidth_ ? options_.width : std::max(options_.width, size_.width);
+            cairo_rectangle(cr, 0, 0, w > 0 ? w : size_.width, size_.height + 1);
+            cairo_clip(cr);
+        }
+        cairo_translate(cr, xOffset_, 0);
+        cairo_set_source_rgba(cr, color_.red(), color_.green(), color_.blue(), color_.alpha() * ctx.alpha());
+        pango_cairo_show_layout(cr, layout_.get());
+        cairo_restore(cr);
+    });
+}
+
+std::optional<std::size_t> TextLayout::characterIndexAt(Point p) const {
+    int index = 0, trailing = 0;
+    double x = p.x - xOffset_;
+    if (p.y < 0 || p.y > size_.height) return std::nullopt;
+    bool inside = pango_layout_xy_to_index(layout_.get(), static_cast<int>(x * PANGO_SCALE),
+                                           static_cast<int>(p.y * PANGO_SCALE), &index, &trailing);
+    if (!inside) return std::nullopt;
+    return static_cast<std::size_t>(index);
+}
+
+Rect TextLayout::rectForRange(std::size_t start, std::size_t length) const {
+    PangoRectangle a, b;
+    pango_layout_index_to_pos(layout_.get(), static_cast<int>(start), &a);
+    std::size_t endIndex = start + (length > 0 ? length - 1 : 0);
+    pango_layout_index_to_pos(layout_.get(), static_cast<int>(endIndex), &b);
+    double x0 = a.x / double(PANGO_SCALE), y0 = a.y / double(PANGO_SCALE);
+    double x1 = (b.y == a.y ? b.x + b.width : a.x + a.width) / double(PANGO_SCALE);
+    return {x0 + xOffset_, y0, std::max(0.0, x1 - x0), a.height / double(PANGO_SCALE)};
+}
+
+// ---- one-off helpers
+
+Size measureText(const std::string& text, const Font& font, double width, LineBreakMode mode, int lines) {
+    return measureText(AttributedString(text), font, width, mode, lines);
+}
+
+Size measureText(const AttributedString& text, const Font& font, double width, LineBreakMode mode, int lines) {
+    TextLayoutOptions o;
+    o.width = width;
+    o.lineBreakMode = mode;
+    o.numberOfLines = lines;
+    return TextLayout(text, font, Color::blackColor(), o).size();
+}
+
+Size drawText(GraphicsContext& ctx, const std::string& text, const Rect& rect, const Font& font, const Color& color,
+              TextAlignment alignment, LineBreakMode mode) {
+    TextLayoutOptions o;
+    o.width = rect.width();
+    o.height = rect.height();
+    o.alignment = alignment;
+    o.lineBreakMode = mode;
+    if (mode == LineBreakMode::Clip || truncating(mode)) o.numberOfLines = rect.height() > 0 ? 0 : 1;
+    TextLayout layout(text, font, color, o, ctx.isDarkAppearance());
+    ctx.saveGState();
+    ctx.clipToRect(rect);
+    layout.draw(ctx, rect.origin);
+    ctx.restoreGState();
+    return {layout.size().width, std::min(layout.size().height, rect.height())};
+}
+
+void drawText(GraphicsContext& ctx, const std::string& text, Point at, const Font& font, const Color& color) {
+    TextLayoutOptions o;
+    o.numberOfLines = 1;
+    TextLayout(text, font, color, o, ctx.isDarkAppearance()).draw(ctx, at);
+}
+
+double fittingFontSize(const std::string& text, const Font& font, Size box, double minimumScale, int lines,
+                       double step) {
+    double size = font.pointSize();
+    double minSize = size * std::clamp(minimumScale, 0.0, 1.0);
+    for (;;) {
+        Font f = font.withSize(size);
+        bool fits;
+        if (lines == 1) {
+            fits = measureText(text, f, 0, LineBreakMode::Clip, 1).width <= box.width + 1e-6;
+        } else {
+            Size s = measureText(text, f, box.width, LineBreakMode::WordWrap, lines);
+            TextLayoutOptions o;
+            o.width = box.width;
+            o.numberOfLines = lines;
+            TextLayout l(text, f, Color::blackColor(), o);
+            fits = s.height <= box.height + 1e-6 && !l.isTruncated();
+        }
+        if (fits || size - step < minSize - 1e-9) return fits ? size : std::max(minSize, size);
+        size -= step;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/Image.h"
+
+using namespace platform;
+
+namespace {
+
+bool near(const Color& a, const Color& b, double tol = 0.02) {
+    return std::fabs(a.red() - b.red()) <= tol && std::fabs(a.green() - b.green()) <= tol &&
+           std::fabs(a.blue() - b.blue()) <= tol && std::fabs(a.alpha() - b.alpha()) <= tol;
+}
+
+}  // namespace
+
+TEST(Drawing, FillsStrokesAndClipsInPointsAtAnyScale) {
+    for (double scale : {1.0, 2.0, 3.0}) {
+        auto ctx = BitmapContext::create({40, 40}, scale);
+        ctx->setFillColor(Color::redColor());
+        ctx->fill(Path::roundedRect({0, 0, 40, 40}, 10));
+        EXPECT_TRUE(near(ctx->colorAt({20, 20}), Color::redColor())) << scale;
+        EXPECT_EQ(ctx->colorAt({0.5, 0.5}).alpha(), 0) << "rounded corner stays empty at " << scale;
+        ctx->saveGState();
+        ctx->clipToRect({0, 0, 20, 40});
+        ctx->setFillColor(Color::blueColor());
+        ctx->fillRect({0, 0, 40, 40});
+        ctx->restoreGState();
+        EXPECT_TRUE(near(ctx->colorAt({10, 20}), Color::blueColor()));
+        EXPECT_TRUE(near(ctx->colorAt({30, 20}), Color::redColor())) << "clip restored with the state";
+    }
+}
+
+TEST(Drawing, DashesTransformsAndAlpha) {
+    auto ctx = BitmapContext::create({100, 20}, 2);
+    ctx->setStrokeColor(Color::blackColor());
+    ctx->setLineWidth(4);
+    ctx->setLineDash(0, {10, 10});
+    ctx->strokeLine({0, 10}, {100, 10});
+    EXPECT_GT(ctx->colorAt({5, 10}).alpha(), 0.9);
+    EXPECT_LT(ctx->colorAt({15, 10}).alpha(), 0.1);
+
+    auto t = BitmapContext::create({20, 20}, 1);
+    t->translate(10, 10);
+    t->rotate(M_PI / 2);
+    t->setFillColor(Color::greenColor());
+    t->setAlpha(0.5);
+    t->fillRect({0, 0, 8, 2});  // after a quarter turn it stands below the centre
+    Color c = t->colorAt({9, 15});
+    EXPECT_NEAR(c.alpha(), 0.5, 0.02);
+    EXPECT_EQ(t->colorAt({11, 15}).alpha(), 0);
+    EXPECT_EQ(t->colorAt({15, 9}).alpha(), 0);
+}
+
+TEST(Drawing, GradientsAndShadows) {
+    auto ctx = BitmapContext::create({100, 10}, 1);
+    ctx->drawLinearGradient({{Color::redColor(), Color::blueColor()}, {}}, {0, 0}, {100, 0});
+    EXPECT_GT(ctx->colorAt({2, 5}).red(), 0.9);
+    EXPECT_GT(ctx->colorAt({98, 5}).blue(), 0.9);
+
+    auto s = BitmapContext::create({60, 60}, 2);
+    s->setShadow({5, 5}, 4, Color::blackColor().withAlpha(0.8));
+    s->setFillColor(Color::whiteColor());
+    s->fillRect({10, 10, 30, 30});
+    s->clearShadow();
+    EXPECT_TRUE(near(s->colorAt({25, 25}), Color::whiteColor()));
+    Color shade = s->colorAt({43, 43});  // beyond the shape, inside its shadow
+    EXPECT_GT(shade.alpha(), 0.2);
+    EXPECT_LT(shade.red(), 0.2);
+    EXPECT_EQ(s->colorAt({5, 5}).alpha(), 0);
+}
+
+TEST(Drawing, ImagesRoundTripAndTint) {
+    auto ctx = BitmapContext::create({10, 10}, 2);
+    ctx->setFillColor(Color::rgb(0, 128, 255));
+    ctx->fillRect({0, 0, 5, 10});
+    auto img = ctx->makeImage();
+    EXPECT_EQ(img->size(), Size(10, 10));
+    EXPECT_EQ(img->pixelWidth(), 20);
+
+    auto png = Image::fromData(img->pngData(), 2);
+    ASSERT_TRUE(png);
+    EXPECT_TRUE(near(png->colorAt({2, 5}), Color::rgb(0, 128, 255)));
+    EXPECT_EQ(png->colorAt({8, 5}).alpha(), 0);
+
+    auto jpg = Image::fromData(img->jpegData(0.95), 2);
+    ASSERT_TRUE(jpg);
+    EXPECT_TRUE(near(jpg->colorAt({2, 5}), Color::rgb(0, 128, 255), 0.06));
+    EXPECT_TRUE(near(jpg->colorAt({8, 5}), Color::whiteColor(), 0.06)) << "transparency becomes white";
+
+    EXPECT_FALSE(Image::fromData({1, 2, 3, 4, 5}));
+    EXPECT_FALSE(Image::fromFile("/nonexistent/x.png"));
+
+    // Template images draw their shape in the tint.
+    auto canvas = BitmapContext::create({20, 20}, 1);
+    canvas->drawImage(*png->withRenderingMode(Image::RenderingMode::AlwaysTemplate), {0, 0, 20, 20}, Color::greenColor());
+    EXPECT_TRUE(near(canvas->colorAt({3, 10}), Color::greenColor()));
+    EXPECT_EQ(canvas->colorAt({15, 10}).alpha(), 0);
+}
+
+TEST(Drawing, SvgImagesDrawSharpAndByName) {
+    Image::setSearchDirectories({SKYVELA_TEST_DATA_DIR});
+    auto svg = Image::named("square");
+    ASSERT_TRUE(svg);
+    EXPECT_TRUE(svg->isVector());
+    EXPECT_EQ(svg->size(), Size(20, 10));
+    EXPECT_EQ(Image::named("square"), svg) << "loaded once";
+    EXPECT_FALSE(Image::named("missing-image"));
+    auto ctx = BitmapContext::create({40, 20}, 3);
+    ctx->drawImage(*svg, {0, 0, 40, 20});
+    EXPECT_TRUE(near(ctx->colorAt({19.8, 10}), Color::redColor()));
+    EXPECT_EQ(ctx->colorAt({20.2, 10}).alpha(), 0);
+    auto tinted = svg->withTintColor(Color::blueColor());
+    EXPECT_TRUE(near(tinted->colorAt({5, 5}), Color::blueColor()));
+    Image::setSearchDirectories({std::string(SKYVELA_RESOURCE_DIR) + "/images"});
+}

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/TextLayout.h"
+
+using namespace platform;
+
+TEST(Text, SystemFontIsMeasuredInPointsIndependentOfScale) {
+    Font f = Font::systemFont(17);
+    EXPECT_EQ(f.familyName(), "DejaVu Sans");
+    EXPECT_GT(f.lineHeight(), 17);
+    EXPECT_LT(f.lineHeight(), 23);
+    Size one = measureText("Sunrise 06:42", f);
+    Size two = measureText("Sunrise 06:42", f.withSize(34));
+    EXPECT_NEAR(two.width, 2 * one.width, 0.02 * one.width) << "unhinted metrics scale linearly";
+    EXPECT_GT(measureText("Sunrise", Font::boldSystemFont(17)).width, measureText("Sunrise", f).width);
+    EXPECT_EQ(measureText("", f), Size(0, 0));
+    EXPECT_EQ(Font::named("HelveticaNeue-Bold", 12).weight(), Font::Weight::Bold);
+}
+
+TEST(Text, WrappingLineLimitsAndTruncation) {
+    Font f = Font::systemFont(17);
+    std::string text = "The moon rises over the ridge a little after the sun has set behind the sea";
+    Size oneLine = measureText(text, f);
+    TextLayoutOptions wrap;
+    wrap.width = 120;
+    TextLayout wrapped(text, f, Color::blackColor(), wrap);
+    EXPECT_GT(wrapped.lineCount(), 3);
+    EXPECT_LE(wrapped.size().width, 120);
+    EXPECT_NEAR(wrapped.size().height, wrapped.lineCount() * f.lineHeight(), 2);
+
+    TextLayoutOptions two = wrap;
+    two.numberOfLines = 2;
+    two.lineBreakMode = LineBreakMode::TruncateTail;
+    TextLayout cut(text, f, Color::blackColor(), two);
+    EXPECT_EQ(cut.lineCount(), 2);
+    EXPECT_TRUE(cut.isTruncated());
+
+    TextLayoutOptions single;
+    single.width = 100;
+    single.numberOfLines = 1;
+    single.lineBreakMode = LineBreakMode::TruncateTail;
+    TextLayout tail(text, f, Color::blackColor(), single);
+    EXPECT_EQ(tail.lineCount(), 1);
+    EXPECT_LE(tail.size().width, 100);
+    EXPECT_LT(tail.size().width, oneLine.width);
+    EXPECT_TRUE(tail.isTruncated());
+
+    TextLayoutOptions fits = single;
+    fits.width = 500;
+    EXPECT_FALSE(TextLayout("Short", f, Color::blackColor(), fits).isTruncated());
+
+    // Truncating multi-line text is cut to the lines that fit the box height.
+    TextLayoutOptions box = wrap;
+    box.lineBreakMode = LineBreakMode::TruncateTail;
+    box.height = f.lineHeight() * 2.5;
+    EXPECT_EQ(TextLayout(text, f, Color::blackColor(), box).lineCount(), 2);
+}
+
+TEST(Text, ShrinkToFitStopsAtTheMinimumScale) {
+    Font f = Font::systemFont(20);
+    double width = measureText("Golden hour", f).width;
+    EXPECT_DOUBLE_EQ(fittingFontSize("Golden hour", f, {width + 1, 30}, 0.5), 20);
+    double shrunk = fittingFontSize("Golden hour", f, {width * 0.8, 30}, 0.5);
+    EXPECT_LT(shrunk, 20);
+    EXPECT_GE(shrunk, 15);
+    EXPECT_LE(measureText("Golden hour", f.withSize(shrunk)).width, width * 0.8);
+    EXPECT_DOUBLE_EQ(fittingFontSize("Golden hour", f, {10, 30}, 0.5), 10);
+}
+
+TEST(Text, AlignmentRunsAndHitTesting) {
+    auto ctx = BitmapContext::create({200, 30}, 2);
+    TextLayoutOptions o;
+    o.width = 200;
+    o.numberOfLines = 1;
+    o.alignment = TextAlignment::Right;
+    AttributedString s("MMMM", {});
+    TextAttributes red;
+    red.foregroundColor = Color::redColor();
+    s.addAttributes(red, 0, 2);
+    TextLayout layout(s, Font::boldSystemFont(20), Color::blueColor(), o);
+    layout.draw(*ctx, {0, 0});
+    // Right aligned: nothing on the left half; red then blue glyphs on the right.
+    bool leftEmpty = true, sawRed = false, sawBlue = false;
+    for (double x = 0; x < 200; x += 0.5) {
+        for (double y = 2; y < 24; y += 1) {
+            Color c = ctx->colorAt({x, y});
+            if (c.alpha() < 0.9) continue;
+            if (x < 100) leftEmpty = false;
+            if (c.red() > 0.9 && c.blue() < 0.1) sawRed = true;
+            if (c.blue() > 0.9 && c.red() < 0.1) sawBlue = true;
+        }
+    }
+    EXPECT_TRUE(leftEmpty);
+    EXPECT_TRUE(sawRed);
+    EXPECT_TRUE(sawBlue);
+    double w = layout.size().width;
+    auto idx = layout.characterIndexAt({200 - w * 0.1, 10});
+    ASSERT_TRUE(idx);
+    EXPECT_EQ(*idx, 3u);
+    EXPECT_FALSE(layout.characterIndexAt({10, 10}));
+}
+
+TEST(Text, Utf16OffsetsMapToBytes) {
+    std::string s = "a\xC3\xA9\xF0\x9F\x8C\x99z";  // a, e-acute, crescent moon (surrogate pair), z
+    EXPECT_EQ(Utf16::length(s), 5u);
+    EXPECT_EQ(Utf16::toUtf8Offset(s, 2), 3u);
+    EXPECT_EQ(Utf16::toUtf8Offset(s, 4), 7u);
+    EXPECT_EQ(Utf16::toUtf16Offset(s, 7), 4u);
+}
