@@ -25,6 +25,10 @@ public:
     PlistValue(int v) : v_(static_cast<std::int64_t>(v)) {}
     PlistValue(long v) : v_(static_cast<std::int64_t>(v)) {}
     PlistValue(long long v) : v_(static_cast<std::int64_t>(v)) {}
+    // Unsigned counts above the largest signed 64-bit integer are stored as that largest value.
+    PlistValue(unsigned v) : v_(static_cast<std::int64_t>(v)) {}
+    PlistValue(unsigned long v) : v_(clampUnsigned(v)) {}
+    PlistValue(unsigned long long v) : v_(clampUnsigned(v)) {}
     PlistValue(double v) : v_(v) {}
     PlistValue(float v) : v_(static_cast<double>(v)) {}
     PlistValue(const char* v) : v_(std::string(v)) {}
@@ -48,10 +52,15 @@ public:
     std::optional<platform::Date> dateValue() const;
     const PlistArray* arrayValue() const;
     const PlistDict* dictValue() const;
+    // The value under `key` when this is a dictionary holding it; null otherwise.
+    const PlistValue* valueForKey(const std::string& key) const;
 
     bool operator==(const PlistValue& o) const { return v_ == o.v_; }
 
 private:
+    static std::int64_t clampUnsigned(unsigned long long v) {
+        return v > 9223372036854775807ull ? 9223372036854775807ll : static_cast<std::int64_t>(v);
+    }
     std::variant<std::monostate, bool, std::int64_t, double, std::string, platform::Data, platform::Date,
                  PlistArray, PlistDict>
         v_;
