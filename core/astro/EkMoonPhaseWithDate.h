@@ -1,0 +1,13 @@
+#pragma once
+// A principal phase of the moon and its instant (dynamical time, shown as UT).
+#include "core/astro/EkDateTime.h"
+#include "core/astro/MoonPhase.h"
+
+namespace ephemeris {
+
+struct EkMoonPhaseWithDate {
+    MoonPhaseType moon_phase_type_ = MoonPhaseType::NewMoon;  // 0 to 3
+    EkDateTime date_time_;
+};
+
+}  // namespace ephemeris
