@@ -124,12 +124,13 @@ double EkPlanet::CalculateEclipticEquatorialAndHorizontalPositions(double mjd, d
 
 // Saemundsson's formula for a true elevation (Meeus, chapter 16), tapered to 0 below -3.54 degrees.
 double EkPlanet::RefractionTrue(double h) {
-    if (h > kF(-3.54f)) {
+    if (h > -3.54) {
         return refraction_scale_ * (kF(1.02f) / TanDeg(h + kF(10.3f) / (h + kF(5.11f))) + kF(0.0019279f));
     }
-    if (h > kF(-3.64f)) {
+    if (h > -3.64) {
+        // The formula's value at -3.54, in single precision.
         const double s = static_cast<double>(static_cast<float>(refraction_scale_ * 19.332295304324145));
-        return (h + kF(3.64f)) * s / kF(0.1f);
+        return (h + 3.64) * s / 0.1;
     }
     return 0.0;
 }
@@ -140,13 +141,14 @@ double EkPlanet::RefractionApparent(double h, double) {
     if (h >= 0.0) {
         return refraction_scale_ * (1.0 / TanDeg(h + kF(7.31f) / (h + kF(4.4f))) + kF(0.0013515f));
     }
-    if (h > kF(-3.21783f)) {
+    if (h > -3.21783) {
         const double p = kF(34.341f) - kF(11.308f) * h + kF(8.052f) * h * h + kF(13.599f) * h * h * h +
                          kF(4.9746f) * std::pow(h, 4) + kF(0.7662f) * std::pow(h, 5) + kF(0.0444f) * std::pow(h, 6);
         return refraction_scale_ * p;
     }
-    if (h > kF(-3.31783f)) {
-        return (h + kF(3.31783f)) * refraction_scale_ * kF(19.301155f) / kF(0.1f);
+    if (h > -3.31783) {
+        // Straight down from the polynomial's value at -3.21783.
+        return (h + 3.31783) * refraction_scale_ * kF(19.301155f) / 0.1;
     }
     return 0.0;
 }
