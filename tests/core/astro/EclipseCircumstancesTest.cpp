@@ -4,10 +4,14 @@
 
 #include "core/astro/EkDateTime.h"
 #include "core/astro/EkPosition.h"
+#include "core/astro/MoonEclipseCalculator.h"
 #include "core/astro/SunEclipseCalculator.h"
 
 using ephemeris::EkDateTime;
 using ephemeris::EkPosition;
+using ephemeris::MoonEclipseCalculator;
+using ephemeris::MoonEclipseElements;
+using ephemeris::MoonEclipseTimesResult;
 using ephemeris::SunEclipseCalculator;
 using ephemeris::SunEclipseElements;
 using ephemeris::SunEclipseTimesResult;
@@ -253,4 +257,101 @@ TEST(EclipseCircumstancesTest, SolarGrazingContactsStayFinite) {
         EXPECT_GE(r.c3, r.c2);
         EXPECT_LT((r.c3 - r.c2) * 86400.0, 5.0);
     }
+}
+
+namespace {
+
+// NASA's contact times of the total lunar eclipse of 2025 March 14, UT: P1, U1, U2, greatest,
+// U3, U4, P4 (delta T 73 s).
+constexpr double kLunar2025Mar14Ut[7] = {hms(3, 57, 28), hms(5, 9, 40), hms(6, 26, 6), hms(6, 58, 43),
+                                         hms(7, 31, 26), hms(8, 47, 52), hms(10, 0, 9)};
+
+// Hours from t0 (dynamical time) of a UT instant of the eclipse day.
+constexpr double hoursFromT0(double utSeconds, double deltaT, double t0) { return (utSeconds + deltaT) / 3600.0 - t0; }
+
+// Elements of that eclipse: the contacts above; magnitudes from NASA's catalogue; sidereal time
+// at t0, the moon's right ascension and declination polynomials and its horizontal parallax
+// from the moon's geocentric apparent place (right ascension 11.64 h and declination 2.7 degrees
+// at greatest eclipse, as in the catalogue).
+constexpr MoonEclipseElements kLunar2025Mar14 = {
+    2460748.792, 7.0, 73.0, 2.286, 1.183, 1.0, 18.476911, 0.91024, 0.0,
+    hoursFromT0(kLunar2025Mar14Ut[0], 73.0, 7.0), hoursFromT0(kLunar2025Mar14Ut[1], 73.0, 7.0),
+    hoursFromT0(kLunar2025Mar14Ut[2], 73.0, 7.0), hoursFromT0(kLunar2025Mar14Ut[3], 73.0, 7.0),
+    hoursFromT0(kLunar2025Mar14Ut[4], 73.0, 7.0), hoursFromT0(kLunar2025Mar14Ut[5], 73.0, 7.0),
+    hoursFromT0(kLunar2025Mar14Ut[6], 73.0, 7.0),
+    174.59605, 0.444180, -0.0001911, 2.68154, -0.241998, -0.0000245};
+
+// The penumbral eclipse of 2024 March 25 (NASA's canon: greatest 07:13:59 TD, delta T 74 s,
+// penumbral phase 279.1 minutes; magnitudes from the catalogue). The umbral contacts do not
+// exist and hold zero.
+constexpr MoonEclipseElements kPenumbral2024Mar25 = {
+    2460394.801, 7.0, 74.0, 0.982, -0.128, 3.0, 19.215633, 0.90150, 0.0,
+    (hms(7, 13, 59) - 139.55 * 60.0) / 3600.0 - 7.0, 0.0, 0.0, hms(7, 13, 59) / 3600.0 - 7.0, 0.0, 0.0,
+    (hms(7, 13, 59) + 139.55 * 60.0) / 3600.0 - 7.0,
+    185.07005, 0.435571, 0.0000837, -1.14621, -0.236821, 0.0000063};
+
+MoonEclipseTimesResult calculateLunar(const MoonEclipseElements& elements, double latitude, double longitude) {
+    MoonEclipseTimesResult result;
+    result.shadowAzimuth = 123.0;  // the planner's own value, left alone
+    MoonEclipseCalculator().CalculateTimes(EkPosition(latitude, longitude, 0.0, 0.0), elements, &result);
+    EXPECT_EQ(result.shadowAzimuth, 123.0);
+    return result;
+}
+
+}  // namespace
+
+TEST(EclipseCircumstancesTest, LunarContactsMatchPublishedTimes) {
+    // From Dallas the whole eclipse is seen.
+    const MoonEclipseTimesResult r = calculateLunar(kLunar2025Mar14, 32.78, -96.80);
+    EXPECT_EQ(r.type, 3);
+    EXPECT_EQ(r.penumbralMagnitude, 2.286);
+    EXPECT_EQ(r.umbralMagnitude, 1.183);
+    const double instants[7] = {r.p1, r.u1, r.u2, r.maximum, r.u3, r.u4, r.p4};
+    const double altitudes[7] = {r.p1Altitude, r.u1Altitude, r.u2Altitude, r.maximumAltitude,
+                                 r.u3Altitude, r.u4Altitude, r.p4Altitude};
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        // The published instant, plus the half second that all contact instants carry (as for
+        // the sun: truncated to the second they round).
+        EXPECT_NEAR((instants[i] - mjdOf(2025, 3, 14, kLunar2025Mar14Ut[i])) * 86400.0, 0.5, 0.01);
+        EXPECT_GT(altitudes[i], 30.0);
+        EXPECT_LT(altitudes[i], 62.0);
+    }
+}
+
+// The type seen from a place: contacts below the horizon do not count.
+TEST(EclipseCircumstancesTest, LunarTypeAtTheHorizon) {
+    struct Case {
+        const char* place;
+        double latitude, longitude;
+        int type;
+    };
+    const Case cases[] = {
+        {"Rome: the moon sets after the partial phase began, before totality", 41.9, 12.5, 2},
+        {"Athens: the moon sets during the penumbral phase", 37.98, 23.73, 1},
+        {"Sydney: the moon rises during the partial phase", -33.87, 151.21, 2},
+        {"Delhi: the moon is down for the whole eclipse", 28.6, 77.2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        const MoonEclipseTimesResult r = calculateLunar(kLunar2025Mar14, c.latitude, c.longitude);
+        EXPECT_EQ(r.type, c.type);
+        EXPECT_NEAR(r.maximum, mjdOf(2025, 3, 14, kLunar2025Mar14Ut[3]), 1.0 * kSecond);
+        if (c.type == 0) {
+            for (double contact : {r.p1, r.u1, r.u2, r.u3, r.u4, r.p4}) EXPECT_EQ(contact, kNoContact);
+        } else {
+            // Every contact of a total eclipse is given, also those below the horizon.
+            for (double contact : {r.p1, r.u1, r.u2, r.u3, r.u4, r.p4}) EXPECT_NE(contact, kNoContact);
+        }
+    }
+}
+
+TEST(EclipseCircumstancesTest, PenumbralLunarEclipseHasNoUmbralContacts) {
+    const MoonEclipseTimesResult r = calculateLunar(kPenumbral2024Mar25, 32.78, -96.80);
+    EXPECT_EQ(r.type, 1);
+    for (double contact : {r.u1, r.u2, r.u3, r.u4}) EXPECT_EQ(contact, kNoContact);
+    for (double altitude : {r.u1Altitude, r.u2Altitude, r.u3Altitude, r.u4Altitude}) EXPECT_EQ(altitude, kNoAltitude);
+    EXPECT_LT(r.p1, r.maximum);
+    EXPECT_LT(r.maximum, r.p4);
+    EXPECT_GT(r.maximumAltitude, 0.0);
 }
