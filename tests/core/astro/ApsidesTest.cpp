@@ -1,7 +1,10 @@
 // Apogees and perigees of the moon.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "core/astro/EkDateTime.h"

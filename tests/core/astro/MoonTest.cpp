@@ -2,7 +2,10 @@
 // topocentric positions against JPL Horizons and rise and set times.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "core/astro/EkBrownLunarPerturbation.h"

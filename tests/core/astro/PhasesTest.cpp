@@ -1,7 +1,10 @@
 // Instants of the principal phases of the moon.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "core/astro/EkDateTime.h"
