@@ -14,6 +14,8 @@ argument, the reference/ folder of the shared data) and writes a C++ header of p
   kSunDeclination   the rows of 2019 (astrometric RA/Dec), to interpolate day boundaries
   kSunEquinoxRows   the minute rows of 2019-03-19..21 at 0N 0E around the sun's rise and set
                     (refracted elevation between -1.5 and +0.5 degrees)
+  kSunEquinoxNoon   the minute rows of 2019-03-19 and -20 between 11:55 and 12:20 UT at 0N 0E
+                    (the sun crosses the meridian near the zenith)
   kSeasons          USNO equinoxes and solstices of every 5th year 1800-2100 (UT, whole minutes)
 """
 import os
@@ -60,6 +62,7 @@ def main():
     decl = [r for r in sun if r[0] == 2019]
     eq = horizons_rows(os.path.join(ref, "horizons", "Sun_equinox.txt"))
     eq_rows = [r for r in eq if -1.5 <= r[10] <= 0.5]
+    noon_rows = [r for r in eq if r[3] == 12 and r[4] <= 20 or r[3] == 11 and r[4] >= 55]
 
     seasons = []
     with open(os.path.join(ref, "seasons", "seasons.txt")) as f:
@@ -100,6 +103,11 @@ def main():
         w.append(f"    {{{r[0]}, {r[1]}, {r[2]}, {r[3]}, {r[4]}, {r[9]:.4f}, {r[10]:.4f}}},")
     w.append("};")
     w.append("")
+    w.append("inline constexpr Minute kSunEquinoxNoon[] = {")
+    for r in noon_rows:
+        w.append(f"    {{{r[0]}, {r[1]}, {r[2]}, {r[3]}, {r[4]}, {r[9]:.4f}, {r[10]:.4f}}},")
+    w.append("};")
+    w.append("")
     w.append("inline constexpr Season kSeasons[] = {")
     for s in seasons:
         w.append(f"    {{{s[0]}, {s[1]}, {s[2]}, {s[3]}, {s[4]}}},")
@@ -109,7 +117,7 @@ def main():
     with open(out, "w") as f:
         f.write("\n".join(w) + "\n")
     print(f"{out}: {len(astrometric)} astrometric, {len(near)} near horizon, {len(decl)} declination, "
-          f"{len(eq_rows)} equinox minutes, {len(seasons)} seasons")
+          f"{len(eq_rows)} equinox minutes, {len(noon_rows)} noon minutes, {len(seasons)} seasons")
 
 
 if __name__ == "__main__":

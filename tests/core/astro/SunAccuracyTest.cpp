@@ -224,3 +224,114 @@ TEST(SunAccuracy, SeasonsAgainstUsno) {
                 "in 1800-2100\n",
                 worstModern, worst);
 }
+
+// Transit at 0N 0E on 2019-03-19 and -20: the hour angle from the Horizons azimuth and elevation
+// (at the equator H = atan2(-cos h sin A, sin h)) crosses 0 between two minute rows.
+TEST(SunAccuracy, TransitAgainstHorizons) {
+    EkSun sun(EkPosition(0, 0, 0, 0));
+    const auto& rows = sunref::kSunEquinoxNoon;
+    int checked = 0;
+    for (size_t i = 0; i + 1 < std::size(rows); ++i) {
+        auto hourAngle = [](const sunref::Minute& m) {
+            const double A = m.azimuth * kDegreesToRadians, h = m.elevation * kDegreesToRadians;
+            return std::atan2(-std::cos(h) * std::sin(A), std::sin(h)) * kRadiansToDegrees;
+        };
+        const double ha = hourAngle(rows[i]), hb = hourAngle(rows[i + 1]);
+        if (!(ha < 0 && hb >= 0) || rows[i].day != rows[i + 1].day) continue;
+        const double ta = MjdOf(rows[i].year, rows[i].month, rows[i].day, rows[i].hour, rows[i].minute);
+        const double expected = ta + (1.0 / 1440.0) * (-ha) / (hb - ha);
+        const double mjd0 = std::floor(ta);
+        const double transit = sun.FindTransit(mjd0, DeltaTOf(mjd0));
+        EXPECT_NEAR((transit - expected) * 86400.0, 0.0, 10.0) << rows[i].day;
+        std::printf("transit 2019-03-%02d at 0E: %+.1f s from Horizons\n", rows[i].day, (transit - expected) * 86400.0);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2);
+}
+
+// The instant at which the sun stands at a Horizons azimuth (rows near the horizon at 29N, 0h UT):
+// the iteration (low precision, 18 s convergence) and the minute scan both find it.
+TEST(SunAccuracy, TimeAtAzimuthAgainstHorizons) {
+    EkSun sun(kFlorida);
+    double worst = 0;
+    int row = 0;
+    for (const auto& n : sunref::kSunNearHorizon) {
+        if (row++ % 10) continue;  // every tenth row: the scan evaluates 1440 positions
+        const double mjdRow = MjdOf(n.year, n.month, n.day);
+        const double mjd0 = std::floor(mjdRow - 0.5) + 81.0 / 360.0;
+        const double dT = DeltaTOf(mjd0);
+        const double found = sun.FindTimeAtAzimuth(n.azimuth, mjd0, dT);
+        EXPECT_NEAR((found - mjdRow) * 1440.0, 0.0, 1.0) << n.year << "-" << n.month << "-" << n.day;
+        worst = std::max(worst, std::fabs(found - mjdRow) * 1440.0);
+        const double scanned = sun.ScanTimeAtAzimuth(n.azimuth, mjd0, dT);
+        // Within the window of minutes 0.25 degree from the azimuth (the scan prefers minutes
+        // above the horizon).
+        EXPECT_NEAR((scanned - mjdRow) * 1440.0, 0.0, 3.0) << n.year << "-" << n.month << "-" << n.day;
+    }
+    std::printf("time at azimuth vs Horizons: worst %.2f min\n", worst);
+}
+
+namespace {
+
+// Apparent declination of date (degrees) at 0h UT of a day of 2019, from the Horizons
+// astrometric rows (10 days apart) by quadratic interpolation and precession to the date.
+double HorizonsDeclination(int month, int day) {
+    const double mjd = MjdOf(2019, month, day);
+    const auto& rows = sunref::kSunDeclination;
+    size_t i = 1;
+    while (i + 2 < std::size(rows) && MjdOf(rows[i].year, rows[i].month, rows[i].day) < mjd) ++i;
+    const auto& a = rows[i - 1];
+    const auto& b = rows[i];
+    const auto& c = rows[i + 1];
+    const double t = (mjd - MjdOf(b.year, b.month, b.day)) / 10.0;
+    auto unit = [](const sunref::Place& p) { return Unit(p.ra, p.dec); };
+    const Vector3D va = unit(a), vb = unit(b), vc = unit(c);
+    // Interpolate the direction cosines, then precess to the mean equator of date.
+    const Vector3D v(vb[x] + 0.5 * t * (vc[x] - va[x]) + 0.5 * t * t * (vc[x] + va[x] - 2 * vb[x]),
+                     vb[y] + 0.5 * t * (vc[y] - va[y]) + 0.5 * t * t * (vc[y] + va[y] - 2 * vb[y]),
+                     vb[z] + 0.5 * t * (vc[z] - va[z]) + 0.5 * t * t * (vc[z] + va[z] - 2 * vb[z]));
+    const Vector3D ofDate = PrecessionFromJ2000((mjd - kMjdJ2000) / kDaysPerJulianCentury) * v;
+    return ofDate[theta] * kRadiansToDegrees;
+}
+
+}  // namespace
+
+// Polar day and night. Where the sun's lowest point (declination - colatitude at local midnight)
+// passes the rise/set altitude of -50' during a day, the sun rises (or sets) once and the other
+// event is missing (-2). The latitude for a given day is taken from the Horizons declinations
+// at its two midnights, half-way between them (margin about 0.15 degree either side).
+TEST(SunAccuracy, PolarDayAndNightSentinels) {
+    const struct {
+        int month, day;
+        bool spring;  // declination rising: the sun rises and does not set
+    } days[] = {{4, 27, true}, {5, 7, true}, {8, 15, false}, {8, 25, false}};
+    for (const auto& d : days) {
+        const double dec0 = HorizonsDeclination(d.month, d.day);
+        const double dec1 = HorizonsDeclination(d.month, d.day + 1);
+        ASSERT_GT(std::fabs(dec1 - dec0), 0.25);
+        const double lat = 90.0 + kRiseSetTrueAltitude - 0.5 * (dec0 + dec1);
+        EkSun sun(EkPosition(lat, 0, 0, 0));
+        const double mjd0 = MjdOf(2019, d.month, d.day);
+        double rise = 0, set = 0;
+        sun.FindEvents(kRiseSet, mjd0, DeltaTOf(mjd0), &rise, &set);
+        if (d.spring) {
+            EXPECT_EQ(set, kNoEvent) << d.month << "-" << d.day << " lat " << lat;
+            EXPECT_GE(rise, mjd0);
+            EXPECT_LE(rise, mjd0 + 1);
+        } else {
+            EXPECT_EQ(rise, kNoEvent) << d.month << "-" << d.day << " lat " << lat;
+            EXPECT_GE(set, mjd0);
+            EXPECT_LE(set, mjd0 + 1);
+        }
+        // Two days into the polar day (after in spring, before in autumn) the sun stays up;
+        // two days on the other side it rises and sets.
+        const double polarDay = d.spring ? mjd0 + 2 : mjd0 - 2;
+        const double ordinary = d.spring ? mjd0 - 2 : mjd0 + 2;
+        double rise2 = 0, set2 = 0;
+        sun.FindEvents(kRiseSet, polarDay, DeltaTOf(mjd0), &rise2, &set2);
+        EXPECT_EQ(rise2, kAlwaysAbove) << d.month << "-" << d.day;
+        EXPECT_EQ(set2, kAlwaysAbove);
+        sun.FindEvents(kRiseSet, ordinary, DeltaTOf(mjd0), &rise2, &set2);
+        EXPECT_TRUE(IsEventInstant(rise2) && IsEventInstant(set2)) << d.month << "-" << d.day;
+    }
+}
