@@ -1,5 +1,5 @@
 #pragma once
-// Number texts of the photo models in the user's locale (decimal style).
+// Number texts of the photo models in the current locale's decimal style.
 #include <string>
 
 namespace skyvela {
@@ -9,7 +9,8 @@ struct CameraNumberStyle {
     int minFractionDigits = 0;
     int maxFractionDigits = 0;
     bool grouping = true;
-    bool halfEven = false;  // false: halves round away from zero
+    bool halfEven = false;           // false: halves round up (away from zero)
+    double roundingIncrement = 0;    // 0: none
 };
 
 std::string formatCameraNumber(double value, const CameraNumberStyle& style);

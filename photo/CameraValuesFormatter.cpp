@@ -26,9 +26,10 @@ std::string unit(const char* key) { return photoLocalizedString(key, "Common"); 
 
 // D2: at most 2 fraction digits, halves up, grouped.
 std::string d2(double v) { return formatCameraNumber(v, {.maxFractionDigits = 2}); }
-// R(a, b): at least a and at most b fraction digits, halves up, grouped.
+// R(a, b): at least a and at most b fraction digits, halves up, rounding increment 0.00005, grouped.
 std::string r(double v, int minFraction, int maxFraction) {
-    return formatCameraNumber(v, {.minFractionDigits = minFraction, .maxFractionDigits = maxFraction});
+    return formatCameraNumber(
+        v, {.minFractionDigits = minFraction, .maxFractionDigits = maxFraction, .roundingIncrement = 0.00005});
 }
 std::string wholeNumber(double v) { return formatCameraNumber(v, {}); }
 

@@ -37,6 +37,11 @@ TEST_F(Formatter, MetricDistances) {
         {f.formatDistanceWithPercentageOf(-1, 6), "∞"},
         {f.formatSizeWithWidth(3.6f, 2.4f), "3.6 m x 2.4 m"},
     });
+    platform::Locale::setCurrentLocale(platform::Locale("de_DE"));  // the user's locale decides the marks
+    expectTexts({
+        {f.formatDistance(1234.5f, false), "1.234,5"},
+        {f.formatCoC(0.030046f), "0,030 mm"},
+    });
 }
 
 TEST_F(Formatter, ImperialDistancesCarryTwelveInchesIntoTheNextFoot) {

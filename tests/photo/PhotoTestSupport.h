@@ -1,7 +1,6 @@
 #pragma once
 // Shared set-up of the photo model tests: an in-memory settings store and an English locale.
 #include <gtest/gtest.h>
-#include <unicode/locid.h>
 
 #include <map>
 #include <memory>
@@ -9,6 +8,7 @@
 
 #include "photo/ApertureManager.h"
 #include "photo/PhotoSettings.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace skyvela::test {
@@ -66,13 +66,15 @@ private:
 class PhotoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UErrorCode status = U_ZERO_ERROR;
-        icu::Locale::setDefault(icu::Locale("en_US"), status);
+        platform::Locale::setCurrentLocale(platform::Locale("en_US"));
         defaults = std::make_shared<MemoryUserDefaults>();
         setPhotoUserDefaults(defaults);
         ApertureManager::sharedInstance().setCurrentApertureStopType(0);
     }
-    void TearDown() override { setPhotoUserDefaults(nullptr); }
+    void TearDown() override {
+        setPhotoUserDefaults(nullptr);
+        platform::Locale::resetCurrentLocale();
+    }
 
     std::shared_ptr<MemoryUserDefaults> defaults;
 };
