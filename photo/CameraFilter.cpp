@@ -92,8 +92,8 @@ std::string CameraFilter::stopReductionTextWithFraction(float fraction) const {
     }
     const std::string unit = unitWord(false);
     if (whole == 0.0f) return textForFractionalStops(rest) + " " + unit;
-    char wholeText[32];
-    std::snprintf(wholeText, sizeof wholeText, "%d", static_cast<int>(whole));
+    char wholeText[64];
+    std::snprintf(wholeText, sizeof wholeText, "%.0f", static_cast<double>(whole));  // a whole number
     if (rest == 0.0f) return std::string(wholeText) + " " + unit;
     return std::string(wholeText) + " " + textForFractionalStops(rest) + " " + unit;
 }
