@@ -70,10 +70,10 @@ TEST_F(Cameras, DerivedValuesOfARecord) {
         r.sensorWidth = c.width;
         r.sensorHeight = c.height;
         r.coc = c.coc;
-        EXPECT_FLOAT_EQ(r.sensorDiagonal(), c.diagonal) << c.width;
+        EXPECT_EQ(r.sensorDiagonal(), c.diagonal) << c.width;
         EXPECT_FLOAT_EQ(r.CoC(), c.cocValue) << c.width;
         EXPECT_FLOAT_EQ(r.calculateCocValue(), c.calculated) << c.width;
-        EXPECT_FLOAT_EQ(r.cropFactor(), c.crop) << c.width;
+        EXPECT_EQ(r.cropFactor(), c.crop) << c.width;
     }
     CameraRecord fullFrame;
     fullFrame.sensorWidth = 36;
@@ -90,7 +90,7 @@ TEST_F(Cameras, BuildsTheCameraForAnIdentifier) {
     EXPECT_EQ(preset->shortModelString(), "FF 24");
     EXPECT_EQ(preset->sensorSize(), SensorSize(36, 24));
     EXPECT_FLOAT_EQ(preset->coc(), 0.03004626f);
-    EXPECT_FLOAT_EQ(preset->megapixels(), 24.2f);
+    EXPECT_EQ(preset->megapixels(), 24.2f);
     EXPECT_EQ(preset->cropFactor(), 1.0f);
     EXPECT_TRUE(preset->isDigital());
     EXPECT_EQ(preset->fixedFocalLength(), 0);
@@ -101,13 +101,13 @@ TEST_F(Cameras, BuildsTheCameraForAnIdentifier) {
     EXPECT_FALSE(film->isDigital());
     EXPECT_EQ(film->megapixels(), 0);
     EXPECT_EQ(film->fixedFocalLength(), 35);
-    EXPECT_FLOAT_EQ(film->fixedAperture(), 2.8f);
+    EXPECT_EQ(film->fixedAperture(), 2.8f);
 
     const auto mine = AbstractCamera::cameraWithId("My APS-C", cameras);
     ASSERT_TRUE(mine);
     EXPECT_FALSE(mine->brand());  // the user's cameras have no brand
     EXPECT_EQ(mine->modelString(), "My APS-C");
-    EXPECT_FLOAT_EQ(mine->coc(), 0.02f);
+    EXPECT_EQ(mine->coc(), 0.02f);
 
     const platform::PlistValue missing[] = {9, "my aps-c", 4294967303LL, 1e12, platform::PlistValue(),
                                             platform::PlistArray{}};

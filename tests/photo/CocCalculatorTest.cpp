@@ -46,7 +46,7 @@ TEST(CocCalculatorModel, TypedValueAndPrintWithoutSize) {
     EXPECT_FALSE(calculator.adjustedCoc());  // no finite value: reported, not kept
     platform::PlistDict archive;
     calculator.encodeWithCoder(archive);
-    EXPECT_FLOAT_EQ(static_cast<float>(archive.at("coc_adjusted").doubleValue()), 0.030000001f);
+    EXPECT_EQ(static_cast<float>(archive.at("coc_adjusted").doubleValue()), 0.030000001f);
 }
 
 TEST(CocCalculatorModel, ArchiveRoundTripAndMissingKeys) {

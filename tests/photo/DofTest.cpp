@@ -24,16 +24,16 @@ TEST(DofModel, ForwardRows) {
     };
     for (const auto& c : cases) {
         const Dof dof = lens50(c.s, c.tc);
-        EXPECT_FLOAT_EQ(dof.hyperfocal(), c.hyperfocal) << c.s;
+        EXPECT_EQ(dof.hyperfocal(), c.hyperfocal) << c.s;
         EXPECT_FLOAT_EQ(dof.dofNearLimit(), c.nearLimit) << c.s;
-        EXPECT_FLOAT_EQ(dof.dofFarLimit(), c.farLimit) << c.s;
+        EXPECT_EQ(dof.dofFarLimit(), c.farLimit) << c.s;
         EXPECT_NEAR(dof.depthOfField(), c.depth, std::fabs(c.depth) * 1e-6 + 1e-6) << c.s;
         EXPECT_EQ(dof.inverseDepthOfField(), dof.depthOfField());
         EXPECT_EQ(dof.hyperfocalNearLimit(), dof.hyperfocal() * 0.5f);
         EXPECT_EQ(dof.depthOfFieldInFront(), c.s - dof.dofNearLimit());
         EXPECT_EQ(dof.depthOfFieldBehind(), dof.dofFarLimit() - c.s);
     }
-    EXPECT_FLOAT_EQ(lens50(5).circleOfConfusion(), 0.00003f);
+    EXPECT_EQ(lens50(5).circleOfConfusion(), 0.00003f);
 }
 
 TEST(DofModel, TeleconvertersOfZeroOrLessAreOne) {
@@ -89,7 +89,7 @@ TEST(DofModel, QuadraticSolver) {
         {1, 5, 6, -3},    // both negative: the second
         {2, 0, -8, 2},
     };
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(Dof::quadraticSolverForA(c.a, c.b, c.c), c.root);
+    for (const auto& c : cases) EXPECT_EQ(Dof::quadraticSolverForA(c.a, c.b, c.c), c.root);
     EXPECT_TRUE(std::isnan(Dof::quadraticSolverForA(1, 0, 1)));
 }
 

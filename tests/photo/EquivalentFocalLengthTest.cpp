@@ -13,18 +13,18 @@ EquivalentFocalLength fullFrameToApsC() {
 
 TEST_F(FocalLengthMatchModel, SecondCameraFocalLengthAndStop) {
     auto model = fullFrameToApsC();
-    EXPECT_FLOAT_EQ(model.circleOfConfusionCamera2(), 0.00002f);
+    EXPECT_EQ(model.circleOfConfusionCamera2(), 0.00002f);
     const FocalLengthMatch& match = model.calculateMatch();
-    EXPECT_FLOAT_EQ(match.horizontal, 0.033f);
-    EXPECT_FLOAT_EQ(match.vertical, 0.033f);
-    EXPECT_FLOAT_EQ(match.diagonal, 0.033f);
-    EXPECT_FLOAT_EQ(match.fstop, 5);
+    EXPECT_EQ(match.horizontal, 0.033f);
+    EXPECT_EQ(match.vertical, 0.033f);
+    EXPECT_EQ(match.diagonal, 0.033f);
+    EXPECT_EQ(match.fstop, 5);
     ASSERT_TRUE(match.camera2Dof);
     EXPECT_NEAR(*Dof(0.033f, Aperture(8, 8), 5, 1, 1, 0.02f).calculateApertureForDOF(match.camera1Dof.depthOfField()),
                 5.2093f, 0.0001f);
     EXPECT_EQ(match.camera2Dof->aperture().fstop(), 5);
     ASSERT_TRUE(match.camera2Fov);
-    EXPECT_FLOAT_EQ(match.camera2Fov->focalLength(), 0.033f);
+    EXPECT_EQ(match.camera2Fov->focalLength(), 0.033f);
     EXPECT_NEAR(match.camera2Fov->diagonalAov(), match.camera1Fov.diagonalAov(), 1.0f);  // 33 mm is the whole-millimetre match
     EXPECT_EQ(&model.match(), &match);
 }
@@ -32,15 +32,15 @@ TEST_F(FocalLengthMatchModel, SecondCameraFocalLengthAndStop) {
 TEST_F(FocalLengthMatchModel, IdenticalCamerasAndFixedLenses) {
     EquivalentFocalLength same(SensorSize(36, 24), SensorSize(36, 24), 0.03f, 0.03f, 0.0504f, 1, 1, Aperture(8, 8), 5);
     const auto& match = same.calculateMatch();
-    EXPECT_FLOAT_EQ(match.horizontal, 0.05f);
-    EXPECT_FLOAT_EQ(match.diagonal, 0.05f);
-    EXPECT_FLOAT_EQ(match.fstop, 8);
+    EXPECT_EQ(match.horizontal, 0.05f);
+    EXPECT_EQ(match.diagonal, 0.05f);
+    EXPECT_EQ(match.fstop, 8);
 
     auto fixedAperture = fullFrameToApsC();
     fixedAperture.setIsCamera2FixedAperture(true);
     EXPECT_EQ(fixedAperture.calculateMatch().fstop, 0);
     EXPECT_FALSE(fixedAperture.match().camera2Dof);
-    EXPECT_FLOAT_EQ(fixedAperture.match().diagonal, 0.033f);
+    EXPECT_EQ(fixedAperture.match().diagonal, 0.033f);
 
     auto fixedFocal = fullFrameToApsC();
     fixedFocal.setIsCamera2FixedFocalLength(true);
@@ -58,7 +58,7 @@ TEST_F(FocalLengthMatchModel, CirclesOfConfusionAreRoundedToTheMicrometre) {
     } cases[] = {{0.0295f, 0.00003f}, {0.0294f, 0.000029f}, {0.03004626f, 0.00003f}, {0, 0}};
     for (const auto& c : cases) {
         model.setCircleOfConfusionCamera1(c.mm);
-        EXPECT_FLOAT_EQ(model.circleOfConfusionCamera1(), c.metres) << c.mm;
+        EXPECT_EQ(model.circleOfConfusionCamera1(), c.metres) << c.mm;
     }
     model.setTeleconverter1(0);
     EXPECT_EQ(model.teleconverter(), 1);

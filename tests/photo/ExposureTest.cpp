@@ -14,16 +14,16 @@ TEST_F(ExposureModel, ExposureValueAndEquivalentExposures) {
     Exposure metered(1.0f / 125, 100, f8, 0, 0);
     ASSERT_TRUE(metered.calculateEV());
     const float ev = metered.ev();
-    EXPECT_FLOAT_EQ(ev, 12.965784f);
+    EXPECT_EQ(ev, 12.965784f);
 
     Exposure iso200(1.0f / 125, 200, f8, 0, 0);
     ASSERT_TRUE(iso200.calculateEV());
-    EXPECT_FLOAT_EQ(iso200.ev(), 11.965784f);
+    EXPECT_EQ(iso200.ev(), 11.965784f);
 
     Exposure filtered(1.0f / 125, 100, f8, 10, 0);  // a 10-stop filter: 1024 times longer
     filtered.setEv(ev);
     ASSERT_TRUE(filtered.calculateShutterSpeed());
-    EXPECT_FLOAT_EQ(filtered.shutterSpeed(), 8.192001f);
+    EXPECT_EQ(filtered.shutterSpeed(), 8.192001f);
 
     Exposure at60(1.0f / 60, 100, f8, 0, 0);
     at60.setEv(ev);
@@ -31,12 +31,12 @@ TEST_F(ExposureModel, ExposureValueAndEquivalentExposures) {
     EXPECT_EQ(at60.aperture().fstop(), static_cast<double>(11.3f));  // 11.547005 snapped to the thirds scale
     at60.setAperture(f8);
     ASSERT_TRUE(at60.calculateISO());
-    EXPECT_FLOAT_EQ(at60.iso(), 48.000015f);
+    EXPECT_EQ(at60.iso(), 48.000015f);
 
     Exposure fraction(1, 100, f8, 6, 2.0f / 3.0f);
     fraction.setEv(10);
-    EXPECT_FLOAT_EQ(fraction.filterValue(), 6.6666667f);
-    EXPECT_FLOAT_EQ(fraction.ev(), 10 - 6.6666667f);
+    EXPECT_EQ(fraction.filterValue(), 6.6666667f);
+    EXPECT_EQ(fraction.ev(), 10 - 6.6666667f);
 }
 
 TEST_F(ExposureModel, ZeroShutterSpeedIsoOrApertureIsInvalidInput) {

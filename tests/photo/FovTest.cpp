@@ -32,8 +32,8 @@ TEST(FovModel, AnglesAndFieldsOfView) {
         EXPECT_FLOAT_EQ(r.landscapeValue, r.want) << r.what;
         EXPECT_EQ(r.portraitValue, r.landscapeValue) << r.what;
     }
-    EXPECT_FLOAT_EQ(landscape.aspectRatio(), 1.5f);
-    EXPECT_FLOAT_EQ(portrait.aspectRatio(), 1 / 1.5f);
+    EXPECT_EQ(landscape.aspectRatio(), 1.5f);
+    EXPECT_EQ(portrait.aspectRatio(), 1 / 1.5f);
 }
 
 TEST(FovModel, InverseSolutions) {
@@ -59,7 +59,7 @@ TEST(FovModel, InverseSolutions) {
     }
 
     Fov withTeleconverter(36, 24, 0.05f, 2, 1, 5);
-    EXPECT_FLOAT_EQ(*withTeleconverter.calculateFocalLengthForHorizontalAoV(39.597752f), 0.025f);
+    EXPECT_EQ(*withTeleconverter.calculateFocalLengthForHorizontalAoV(39.597752f), 0.025f);
 
     EXPECT_FALSE(fov.calculateFocalLengthForHorizontalAoV(0));
     EXPECT_FALSE(fov.calculateFocalLengthForHorizontalFoV(0));
@@ -82,12 +82,12 @@ TEST(FovModel, SubjectDistanceForAnObject) {
     for (bool portrait : {false, true}) {
         FovSubjectDistance model(36, 24, 0.05f, 1, 1, 2, 2);
         model.setIsPortrait(portrait);
-        EXPECT_FLOAT_EQ(*model.calculateMinimumSubjectDistance(), 4.1666665f) << portrait;  // the 24 mm side decides
+        EXPECT_EQ(*model.calculateMinimumSubjectDistance(), 4.1666665f) << portrait;  // the 24 mm side decides
     }
     FovSubjectDistance wide(36, 24, 0.05f, 1, 1, 7.2f, 1);
-    EXPECT_FLOAT_EQ(*wide.calculateMinimumSubjectDistance(), 10);
+    EXPECT_EQ(*wide.calculateMinimumSubjectDistance(), 10);
     wide.setIsPortrait(true);  // the 7.2 m width now meets the 24 mm side
-    EXPECT_FLOAT_EQ(*wide.calculateMinimumSubjectDistance(), 15);
+    EXPECT_EQ(*wide.calculateMinimumSubjectDistance(), 15);
     wide.setTeleconverter1(0);
     EXPECT_EQ(wide.teleconverter(), 1);
 

@@ -12,7 +12,7 @@ using NightSky = PhotoTest;
 TEST_F(NightSky, StarTrailAngleAndExposureTime) {
     NightModel hour(3600, true);
     ASSERT_TRUE(hour.calculateAngleFromExposureTime());
-    EXPECT_FLOAT_EQ(hour.angle(), 15.041068f);
+    EXPECT_EQ(hour.angle(), 15.041068f);
 
     NightModel turn(0, false);
     turn.setAngle(360);
@@ -47,8 +47,8 @@ TEST_F(NightSky, SpotStarLimits) {
         EXPECT_NEAR(*spotStars24(c.declination, c.accuracy).maxExposureTimeWithNPFRule(), c.npf, 2e-6f)
             << c.declination << " " << c.accuracy;
 
-    EXPECT_FLOAT_EQ(*spotStars24(0, 0, 1).maxExposureTimeWithRuleOf500(), 20.833334f);
-    EXPECT_FLOAT_EQ(*spotStars24(0, 0, 1.5f).maxExposureTimeWithRuleOf500(), 13.888889f);
+    EXPECT_EQ(*spotStars24(0, 0, 1).maxExposureTimeWithRuleOf500(), 20.833334f);
+    EXPECT_EQ(*spotStars24(0, 0, 1.5f).maxExposureTimeWithRuleOf500(), 13.888889f);
 
     auto film = spotStars24(0, 0);
     film.setMegaPixels(0);  // no pixel count: no NPF time
@@ -60,14 +60,14 @@ TEST_F(NightSky, SpotStarLimits) {
 
     const Fov fov = spotStars24(0, 0).angleOfView();
     EXPECT_EQ(fov.subjectDistance(), 10);
-    EXPECT_FLOAT_EQ(fov.horizontalAov(), 73.739795f);
+    EXPECT_EQ(fov.horizontalAov(), 73.739795f);
 }
 
 TEST_F(NightSky, SpotStarInputsLiveInTheSettings) {
     const SpotStarsModel fresh;  // nothing stored
     EXPECT_EQ(fresh.teleconverter(), 1);
-    EXPECT_FLOAT_EQ(static_cast<float>(fresh.aperture().fstop()), 2.8f);
-    EXPECT_FLOAT_EQ(static_cast<float>(fresh.aperture().value()), 2.828427f);
+    EXPECT_EQ(static_cast<float>(fresh.aperture().fstop()), 2.8f);
+    EXPECT_EQ(static_cast<float>(fresh.aperture().value()), 2.828427f);
 
     auto model = spotStars24(45, 1);
     model.setTeleconverter2(1.4f);

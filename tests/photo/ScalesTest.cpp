@@ -55,11 +55,11 @@ TEST_F(Scales, ApertureForStopSnapsWithTiesToTheLargerStop) {
     auto& manager = ApertureManager::sharedInstance();
     for (const auto& c : cases) {
         manager.setCurrentApertureStopType(c.type);
-        EXPECT_FLOAT_EQ(static_cast<float>(manager.apertureForStop(c.fnumber).fstop()), static_cast<float>(c.fstop))
+        EXPECT_EQ(static_cast<float>(manager.apertureForStop(c.fnumber).fstop()), static_cast<float>(c.fstop))
             << "type " << c.type << " f/" << c.fnumber;
     }
     manager.setCurrentApertureStopType(0);
-    EXPECT_FLOAT_EQ(static_cast<float>(manager.apertureForStop(5.6f).value()), 5.656854f);
+    EXPECT_EQ(static_cast<float>(manager.apertureForStop(5.6f).value()), 5.656854f);
 }
 
 TEST_F(Scales, StopTypeIsStoredAndAStoredTypeOutsideTheRangeIsClamped) {

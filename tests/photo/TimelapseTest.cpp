@@ -24,12 +24,12 @@ TEST(TimelapseModel, SolvesTheFourthNumber) {
         ASSERT_TRUE(t.calculateShootingInterval());
         EXPECT_DOUBLE_EQ(t.shootingInterval(), c.interval) << c.clip;
     }
-    EXPECT_FLOAT_EQ(static_cast<float>(3600.0 / 251), 14.342629f);
+    EXPECT_EQ(static_cast<float>(3600.0 / 251), 14.342629f);
 
     Timelapse clip(30, 0, 1000, 1);
     clip.setShootingInterval(3);
     ASSERT_TRUE(clip.calculateClipLength());  // 334 frames
-    EXPECT_FLOAT_EQ(static_cast<float>(clip.clipLength()), 11.133333f);
+    EXPECT_EQ(static_cast<float>(clip.clipLength()), 11.133333f);
     EXPECT_EQ(clip.numberOfPhotos(), 333);
 
     Timelapse event(24, 7.5, 0, 1);
