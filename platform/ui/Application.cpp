@@ -1,0 +1,76 @@
+#include "platform/ui/Application.h"
+
+#include <algorithm>
+
+#include "platform/ui/MainClock.h"
+#include "platform/ui/Window.h"
+
+namespace platform {
+
+Application& Application::shared() {
+    static std::shared_ptr<Application> app(new Application());
+    return *app;
+}
+
+void Application::post(const char* name) { main_clock::notify(name, this); }
+
+void Application::finishLaunching() {
+    if (delegate_) delegate_->applicationDidFinishLaunching(*this);
+    state_ = ApplicationState::Active;
+    if (delegate_) delegate_->applicationDidBecomeActive(*this);
+    post(kDidBecomeActiveNotification);
+}
+
+void Application::enterBackground() {
+    if (state_ == ApplicationState::Background) return;
+    if (delegate_) delegate_->applicationWillResignActive(*this);
+    post(kWillResignActiveNotification);
+    state_ = ApplicationState::Background;
+    if (delegate_) delegate_->applicationDidEnterBackground(*this);
+    post(kDidEnterBackgroundNotification);
+}
+
+void Application::enterForeground() {
+    if (state_ != ApplicationState::Background) return;
+    if (delegate_) delegate_->applicationWillEnterForeground(*this);
+    post(kWillEnterForegroundNotification);
+    state_ = ApplicationState::Active;
+    if (delegate_) delegate_->applicationDidBecomeActive(*this);
+    post(kDidBecomeActiveNotification);
+}
+
+void Application::receiveMemoryWarning() {
+    if (delegate_) delegate_->applicationDidReceiveMemoryWarning(*this);
+    post(kDidReceiveMemoryWarningNotification);
+    for (Window* w : windows_) w->didReceiveMemoryWarningInternal();
+}
+
+void Application::terminate() {
+    if (delegate_) delegate_->applicationWillTerminate(*this);
+}
+
+bool Application::canOpenURL(const std::string& url) const {
+    auto colon = url.find(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    std::string scheme = url.substr(0, colon);
+    return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "app-settings" ||
+           scheme == "skyvela" || scheme == "file";
+}
+
+bool Application::openURL(const std::string& url) {
+    opened_.push_back(url);
+    if (!canOpenURL(url)) return false;
+    if (url.rfind("skyvela:", 0) == 0 && delegate_) return delegate_->applicationOpenURL(*this, url);
+    return opener_ ? opener_(url) : false;
+}
+
+void Application::addWindowInternal(Window* w) {
+    if (std::find(windows_.begin(), windows_.end(), w) == windows_.end()) windows_.push_back(w);
+}
+
+void Application::removeWindowInternal(Window* w) {
+    windows_.erase(std::remove(windows_.begin(), windows_.end(), w), windows_.end());
+    if (keyWindow_ == w) keyWindow_ = windows_.empty() ? nullptr : windows_.back();
+}
+
+}  // namespace platform

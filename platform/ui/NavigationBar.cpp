@@ -1,0 +1,134 @@
+#include "platform/ui/NavigationBar.h"
+
+#include <algorithm>
+
+#include "platform/graphics/GraphicsContext.h"
+
+namespace platform {
+
+std::shared_ptr<View> makeBarItemView(const std::shared_ptr<BarButtonItem>& item, const Color& tint) {
+    if (item->customView()) {
+        item->barView = item->customView();
+        return item->customView();
+    }
+    auto b = Button::create(ButtonType::System);
+    b->setTintColor(item->tintColor().value_or(tint));
+    if (item->image()) b->setImage(item->image());
+    else b->setTitle(item->displayTitle());
+    if (item->style() == BarButtonItemStyle::Done) b->titleLabel()->setFont(Font::boldSystemFont(17));
+    b->setEnabled(item->isEnabled());
+    b->setContentEdgeInsets({0, 8, 0, 8});
+    std::weak_ptr<BarButtonItem> weak = item;
+    b->addAction(ControlEvents::TouchUpInside, [weak](Control&) {
+        if (auto i = weak.lock()) i->performAction();
+    });
+    Size s = b->sizeThatFits({});
+    double w = item->width() > 0 ? item->width() : std::max(s.width, 30.0);
+    b->setFrame({0, 0, w, 44});
+    item->barView = b;
+    return b;
+}
+
+void NavigationBar::setUp() {
+    View::setUp();
+    title_ = Label::create();
+    title_->setTextAlignment(TextAlignment::Center);
+    addSubview(title_);
+    back_ = Button::create(ButtonType::System);
+    back_->setContentHorizontalAlignment(ContentHorizontalAlignment::Left);
+    back_->setContentEdgeInsets({0, 8, 0, 8});
+    std::weak_ptr<NavigationBar> weak = sharedAs<NavigationBar>();
+    back_->addAction(ControlEvents::TouchUpInside, [weak](Control&) {
+        if (auto b = weak.lock(); b && b->onBack) b->onBack();
+    });
+    back_->setHidden(true);
+    addSubview(back_);
+}
+
+void NavigationBar::show(NavigationItem* item, std::optional<std::string> backTitle) {
+    for (auto& v : leftViews_) v->removeFromSuperview();
+    for (auto& v : rightViews_) v->removeFromSuperview();
+    for (auto& i : shownItems_) i->onChange = nullptr;
+    if (titleView_) titleView_->removeFromSuperview();
+    leftViews_.clear();
+    rightViews_.clear();
+    shownItems_.clear();
+    titleView_.reset();
+    item_ = item;
+    if (!item) {
+        title_->setText("");
+        back_->setHidden(true);
+        return;
+    }
+    std::weak_ptr<NavigationBar> weak = sharedAs<NavigationBar>();
+    auto refresh = [weak, backTitle] {
+        if (auto b = weak.lock()) b->show(b->item_, backTitle);
+    };
+    item->onChange = refresh;
+    title_->setText(item->title());
+    title_->setFont(titleFont_);
+    title_->setTextColor(titleColor_);
+    if (item->titleView()) {
+        titleView_ = item->titleView();
+        addSubview(titleView_);
+    }
+    for (auto& i : item->leftBarButtonItems()) {
+        auto v = makeBarItemView(i, tintColor());
+        addSubview(v);
+        leftViews_.push_back(v);
+        i->onChange = refresh;
+        shownItems_.push_back(i);
+    }
+    for (auto& i : item->rightBarButtonItems()) {
+        auto v = makeBarItemView(i, tintColor());
+        addSubview(v);
+        rightViews_.push_back(v);
+        i->onChange = refresh;
+        shownItems_.push_back(i);
+    }
+    bool showBack = backTitle && leftViews_.empty() && !item->hidesBackButton();
+    back_->setHidden(!showBack);
+    if (showBack) back_->setTitle("\u2039 " + *backTitle);
+    setNeedsLayout();
+}
+
+void NavigationBar::layoutSubviews() {
+    Rect b = bounds();
+    double h = b.height();
+    double left = 8, right = b.width() - 8;
+    if (!back_->isHidden()) {
+        Size s = back_->sizeThatFits({});
+        double w = std::min(s.width, b.width() / 3);
+        back_->setFrame({0, 0, w, h});
+        left = w;
+    }
+    for (auto& v : leftViews_) {
+        Size s = v->frame().size;
+        v->setFrame({left, (h - std::min(s.height, h)) / 2, s.width, std::min(s.height, h)});
+        left += s.width;
+    }
+    for (auto& v : rightViews_) {
+        Size s = v->frame().size;
+        right -= s.width;
+        v->setFrame({right, (h - std::min(s.height, h)) / 2, s.width, std::min(s.height, h)});
+    }
+    double room = std::max(0.0, std::min(b.width() / 2 - left, right - b.width() / 2)) * 2;
+    if (titleView_) {
+        Size s = titleView_->frame().size;
+        double w = std::min(s.width, std::max(room, right - left));
+        titleView_->setFrame({(b.width() - w) / 2, (h - s.height) / 2, w, s.height});
+    }
+    double tw = std::max(room, 0.0);
+    title_->setFrame({(b.width() - tw) / 2, 0, tw, h});
+    title_->setHidden(static_cast<bool>(titleView_));
+}
+
+void NavigationBar::draw(GraphicsContext& ctx, const Rect&) {
+    Rect b = bounds();
+    ctx.setFillColor(barTint_.value_or(Color::white(0.97)));
+    ctx.fillRect({b.x(), b.y() - extendedTop_, b.width(), b.height() + extendedTop_});
+    ctx.setFillColor(Color::blackColor().withAlpha(0.2));
+    ctx.fillRect({b.x(), b.maxY() - 0.5, b.width(), 0.5});
+}
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+#include "platform/ui/Renderer.h"
+
+#include <cairo.h>
+
+#include "platform/ui/MainClock.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+
+namespace platform {
+
+void Renderer::render(View& view, GraphicsContext& ctx) {
+    double now = main_clock::now();
+    View::Presentation p = view.presentation(now);
+    ctx.saveGState();
+    ctx.translate(-p.bounds.x(), -p.bounds.y());
+    // Draw the view itself without its own position in the superview.
+    bool dark = view.isDarkAppearance();
+    renderTree(view, ctx, now, dark);
+    ctx.restoreGState();
+}
+
+void Renderer::renderTree(View& v, GraphicsContext& ctx, double now, bool parentDark) {
+    View::Presentation p = v.presentation(now);
+    if (v.hidden_ || p.alpha <= 0.001) return;
+    bool dark = parentDark;
+    if (v.overrideStyle_ != UserInterfaceStyle::Unspecified) dark = v.overrideStyle_ == UserInterfaceStyle::Dark;
+    if (!v.viewController_.expired()) dark = v.isDarkAppearance();
+    cairo_t* cr = ctx.cairo();
+    Rect b = p.bounds;
+    bool group = p.alpha < 0.999;
+    ctx.saveGState();
+    ctx.setDarkAppearance(dark);
+    if (group) cairo_push_group(cr);
+
+    Rect local{b.x(), b.y(), b.width(), b.height()};
+    Path shape = v.cornerRadius_ > 0 ? Path::roundedRect(local, v.cornerRadius_) : Path::rect(local);
+
+    if (v.shadowOpacity_ > 0 && v.backgroundColor_) {
+        ctx.saveGState();
+        ctx.setShadow(v.shadowOffset_, v.shadowRadius_ * 2, v.shadowColor_.withAlpha(v.shadowColor_.alpha() * v.shadowOpacity_));
+        ctx.setFillColor(*p.backgroundColor);
+        ctx.fill(shape);
+        ctx.restoreGState();
+    }
+    bool clip = v.clipsToBounds_;
+    ctx.saveGState();
+    if (clip) ctx.clipToPath(shape);
+    if (p.backgroundColor && p.backgroundColor->alpha() > 0) {
+        ctx.setFillColor(*p.backgroundColor);
+        ctx.fill(shape);
+    }
+    Rect clipBox = ctx.clipBoundingBox();
+    Rect dirty = clipBox.intersection(local);
+    if (!dirty.isNull() && !dirty.isEmpty()) {
+        ctx.saveGState();
+        v.draw(ctx, dirty);
+        ctx.restoreGState();
+    }
+    v.needsDisplay_ = false;
+    auto subs = v.subviews_;
+    for (auto& s : subs) {
+        if (s->hidden_) continue;
+        View::Presentation sp = s->presentation(now);
+        ctx.saveGState();
+        ctx.translate(sp.center.x, sp.center.y);
+        if (!sp.transform.isIdentity()) ctx.concat(sp.transform);
+        ctx.translate(-sp.bounds.width() / 2 - sp.bounds.x(), -sp.bounds.height() / 2 - sp.bounds.y());
+        // Skip subviews wholly outside the visible area.
+        Rect visible = ctx.clipBoundingBox();
+        if (visible.intersects(sp.bounds) || !sp.transform.isIdentity()) renderTree(*s, ctx, now, dark);
+        ctx.restoreGState();
+    }
+    ctx.restoreGState();
+    if (v.borderWidth_ > 0) {
+        ctx.setStrokeColor(v.borderColor_);
+        ctx.setLineWidth(v.borderWidth_);
+        double h = v.borderWidth_ / 2;
+        Rect inner = local.insetBy(h, h);
+        ctx.stroke([&] {
+            Path bp = v.cornerRadius_ > 0 ? Path::roundedRect(inner, std::max(0.0, v.cornerRadius_ - h)) : Path::rect(inner);
+            bp.lineWidth = v.borderWidth_;
+            return bp;
+        }());
+    }
+    if (group) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, p.alpha);
+    }
+    ctx.restoreGState();
+}
+
+std::shared_ptr<Image> Renderer::renderToImage(View& view, double scale) {
+    if (scale <= 0) scale = Screen::main().scale();
+    Size size = view.bounds().size;
+    auto ctx = BitmapContext::create(size, scale, false, view.isDarkAppearance());
+    render(view, *ctx);
+    return ctx->makeImage();
+}
+
+bool renderToPng(View& view, const std::string& path, double scale) {
+    auto img = Renderer::renderToImage(view, scale);
+    return img && img->writePng(path);
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+// Draws a view tree as a person would see it: each view's background, border and content
+// (draw), its subviews in order, with alpha, transforms, clipping and corner radii, using the
+// values running animations show at that moment.
+#include <memory>
+#include <string>
+
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/Image.h"
+
+namespace platform {
+
+class View;
+
+class Renderer {
+public:
+    // Draws `view` (and its subviews) with its bounds' origin at the context's origin.
+    static void render(View& view, GraphicsContext& ctx);
+    // Draws `view` into a new image of its size at `scale` (the main screen's when 0).
+    static std::shared_ptr<Image> renderToImage(View& view, double scale = 0);
+
+private:
+    static void renderTree(View& view, GraphicsContext& ctx, double now, bool dark);
+};
+
+// Writes what `view` shows to a PNG file at the screen's scale; false when it cannot be written.
+bool renderToPng(View& view, const std::string& path, double scale = 0);
+
+}  // namespace platform

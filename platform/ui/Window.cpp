@@ -1,0 +1,414 @@
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/MainClock.h"
+#include "platform/ui/ViewController.h"
+
+namespace platform {
+
+std::shared_ptr<Window> Window::create(Rect frame) { return makeShared<Window>(frame); }
+
+Window::Window(Rect frame) : View(frame) {}
+
+void Window::setUp() {
+    View::setUp();
+    windowChangedInternal(this);
+    Application::shared().addWindowInternal(this);
+}
+
+Window::~Window() {
+    *alive_ = false;
+    Application::shared().removeWindowInternal(this);
+}
+
+void Window::setRootViewController(const std::shared_ptr<ViewController>& vc) {
+    if (vc == root_) return;
+    auto old = root_;
+    if (old && old->isViewLoaded() && old->view()->window() == this) {
+        old->beginAppearanceTransition(false, false);
+        old->view()->removeFromSuperview();
+        old->endAppearanceTransition();
+    }
+    root_ = vc;
+    if (!vc) return;
+    auto v = vc->view();
+    v->setFrame(bounds());
+    v->setAutoresizingMask(AutoresizingMask::FlexibleSize);
+    vc->beginAppearanceTransition(true, false);
+    insertSubview(v, 0);
+    layoutIfNeeded();
+    vc->endAppearanceTransition();
+}
+
+void Window::makeKeyAndVisible() {
+    Application::shared().addWindowInternal(this);
+    Application::shared().setKeyWindowInternal(this);
+    setHidden(false);
+}
+
+bool Window::isKeyWindow() const { return Application::shared().keyWindow() == this; }
+
+void Window::setWindowSafeAreaInsets(const EdgeInsets& e) {
+    safeInsets_ = e;
+    // Everything that places itself by the safe area lays out again.
+    std::function<void(View*)> mark = [&](View* v) {
+        v->setNeedsLayout();
+        for (auto& s : v->subviews()) mark(s.get());
+    };
+    mark(this);
+}
+
+Rect Window::keyboardFrame() const {
+    if (!keyboardVisible_) return {};
+    return {0, bounds().height() - keyboardHeight_, bounds().width(), keyboardHeight_};
+}
+
+void Window::transitionToSize(Size size, const EdgeInsets& safeArea) {
+    TransitionCoordinator coordinator(0.3);
+    if (root_) root_->viewWillTransitionToSize(size, coordinator);
+    for (auto& p : presented_) p->viewWillTransitionToSize(size, coordinator);
+    setFrame({0, 0, size.width, size.height});
+    setWindowSafeAreaInsets(safeArea);
+    auto alongside = coordinator.alongside_;
+    auto completions = coordinator.completions_;
+    View::animate(coordinator.transitionDuration(), [&] {
+        for (auto& a : alongside) a();
+        layoutIfNeeded();
+    }, [completions](bool) {
+        for (auto& c : completions) c();
+    });
+}
+
+// ---- first responder and keyboard
+
+static PlistDict frameDict(const Rect& r) {
+    return PlistDict{{"x", r.x()}, {"y", r.y()}, {"width", r.width()}, {"height", r.height()}};
+}
+
+void Window::setFirstResponderInternal(const std::shared_ptr<Responder>& r) {
+    if (firstResponder_.lock() == r) return;
+    firstResponder_ = r;
+    bool wantsKeyboard = r && r->acceptsTextInput();
+    if (wantsKeyboard && !keyboardVisible_) {
+        Rect end{0, bounds().height() - keyboardHeight_, bounds().width(), keyboardHeight_};
+        PlistDict info{{kKeyboardFrameEndKey, frameDict(end)}};
+        main_clock::notify(kKeyboardWillShowNotification, this, info);
+        keyboardVisible_ = true;
+        main_clock::notify(kKeyboardDidShowNotification, this, info);
+    } else if (!wantsKeyboard && keyboardVisible_) {
+        Rect end{0, bounds().height(), bounds().width(), keyboardHeight_};
+        PlistDict info{{kKeyboardFrameEndKey, frameDict(end)}};
+        main_clock::notify(kKeyboardWillHideNotification, this, info);
+        keyboardVisible_ = false;
+        main_clock::notify(kKeyboardDidHideNotification, this, info);
+    }
+    scheduleDisplayPass();
+}
+
+void Window::insertText(const std::string& text) {
+    if (auto r = firstResponder(); r && r->acceptsTextInput()) r->insertText(text);
+}
+
+void Window::deleteBackward() {
+    if (auto r = firstResponder(); r && r->acceptsTextInput()) r->deleteBackward();
+}
+
+// ---- display
+
+void Window::scheduleDisplayPass() {
+    needsRedraw_ = true;
+    if (displayScheduled_) return;
+    displayScheduled_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    main_clock::post([this, alive] {
+        if (auto a = alive.lock(); a && *a) displayPass();
+    });
+}
+
+void Window::displayPass() {
+    displayScheduled_ = false;
+    auto keep = sharedAs<Window>();
+    layoutIfNeeded();
+    needsRedraw_ = true;
+}
+
+void Window::removePresentedInternal(const ViewController* vc) {
+    presented_.erase(std::remove_if(presented_.begin(), presented_.end(), [vc](auto& p) { return p.get() == vc; }),
+                     presented_.end());
+}
+
+void Window::didReceiveMemoryWarningInternal() {
+    std::function<void(ViewController*)> walk = [&](ViewController* vc) {
+        if (!vc) return;
+        vc->didReceiveMemoryWarning();
+        for (auto& c : vc->childViewControllers()) walk(c.get());
+    };
+    walk(root_.get());
+    for (auto& p : presented_) walk(p.get());
+}
+
+// ---- touches
+
+void Window::gatherRecognizers(Touch& t, View* hit) {
+    for (View* v = hit; v; v = v->superview()) {
+        for (auto& r : v->gestureRecognizers()) {
+            if (!r->isEnabled()) continue;
+            if (auto d = r->delegate(); d && !d->gestureRecognizerShouldReceiveTouch(*r, t)) continue;
+            t.recognizers_.push_back(r);
+            if (std::find(activeRecognizers_.begin(), activeRecognizers_.end(), r) == activeRecognizers_.end())
+                activeRecognizers_.push_back(r);
+        }
+    }
+}
+
+void Window::sendTouches(const std::vector<TouchInput>& inputs) {
+    auto keep = sharedAs<Window>();
+    double now = main_clock::now();
+    Event ev;
+    ev.timestamp = now;
+    TouchSet began, moved, ended, cancelled;
+    for (const auto& in : inputs) {
+        if (in.phase == TouchPhase::Began) {
+            if (touches_.count(in.id)) continue;
+            auto t = std::make_shared<Touch>();
+            t->id_ = in.id;
+            t->window_ = this;
+            t->location_ = t->previousLocation_ = in.location;
+            t->timestamp_ = now;
+            t->phase_ = TouchPhase::Began;
+            bool again = now - lastTapTime_ < 0.35 && in.location.distanceTo(lastTapLocation_) < 30;
+            t->tapCount_ = again ? lastTapCount_ + 1 : 1;
+            auto hit = hitTest(convertPointFrom(in.location, nullptr), &ev);
+            t->view_ = hit;
+            gatherRecognizers(*t, hit.get());
+            touches_[in.id] = t;
+            began.push_back(t);
+        } else {
+            auto it = touches_.find(in.id);
+            if (it == touches_.end()) continue;
+            auto& t = it->second;
+            t->previousLocation_ = t->location_;
+            t->location_ = in.location;
+            t->timestamp_ = now;
+            t->phase_ = in.phase;
+            if (in.phase == TouchPhase::Moved || in.phase == TouchPhase::Stationary) moved.push_back(t);
+            else if (in.phase == TouchPhase::Ended) ended.push_back(t);
+            else cancelled.push_back(t);
+        }
+    }
+    for (auto& [id, t] : touches_) ev.allTouches.push_back(t);
+
+    if (!began.empty()) { sendToRecognizers(TouchPhase::Began, began, ev); deliver(TouchPhase::Began, began, ev); }
+    if (!moved.empty()) { sendToRecognizers(TouchPhase::Moved, moved, ev); deliver(TouchPhase::Moved, moved, ev); }
+    if (!ended.empty()) { sendToRecognizers(TouchPhase::Ended, ended, ev); deliver(TouchPhase::Ended, ended, ev); }
+    if (!cancelled.empty()) {
+        sendToRecognizers(TouchPhase::Cancelled, cancelled, ev);
+        deliver(TouchPhase::Cancelled, cancelled, ev);
+    }
+    for (auto& t : ended) {
+        lastTapTime_ = now;
+        lastTapLocation_ = t->location_;
+        lastTapCount_ = t->tapCount_;
+        touches_.erase(t->id_);
+    }
+    for (auto& t : cancelled) touches_.erase(t->id_);
+    cleanUpRecognizers();
+    scheduleDisplayPass();
+}
+
+void Window::cancelAllTouches() {
+    std::vector<TouchInput> in;
+    for (auto& [id, t] : touches_) in.push_back({id, TouchPhase::Cancelled, t->location_});
+    if (!in.empty()) sendTouches(in);
+}
+
+void Window::sendToRecognizers(TouchPhase phase, const TouchSet& touches, const Event& ev) {
+    auto active = activeRecognizers_;
+    for (auto& r : active) {
+        GestureState s = r->state();
+        if (s == GestureState::Failed || s == GestureState::Cancelled || s == GestureState::Ended) continue;
+        if (!r->isEnabled() || !r->view()) continue;
+        TouchSet mine;
+        for (auto& t : touches)
+            for (auto& w : t->recognizers_)
+                if (w.lock() == r) { mine.push_back(t); break; }
+        if (mine.empty()) continue;
+        switch (phase) {
+            case TouchPhase::Began: r->touchesBegan(mine, ev); break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary: r->touchesMoved(mine, ev); break;
+            case TouchPhase::Ended: r->touchesEnded(mine, ev); break;
+            case TouchPhase::Cancelled: r->touchesCancelled(mine, ev); break;
+        }
+    }
+}
+
+void Window::deliver(TouchPhase phase, const TouchSet& touches, const Event& ev) {
+    std::vector<std::pair<std::shared_ptr<View>, TouchSet>> groups;
+    for (auto& t : touches) {
+        if (!t->deliverToView_) continue;
+        auto v = t->view_.lock();
+        if (!v) continue;
+        auto it = std::find_if(groups.begin(), groups.end(), [&](auto& g) { return g.first == v; });
+        if (it == groups.end()) groups.push_back({v, {t}});
+        else it->second.push_back(t);
+    }
+    for (auto& [v, set] : groups) {
+        switch (phase) {
+            case TouchPhase::Began: v->touchesBegan(set, ev); break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary: v->touchesMoved(set, ev); break;
+            case TouchPhase::Ended: v->touchesEnded(set, ev); break;
+            case TouchPhase::Cancelled: v->touchesCancelled(set, ev); break;
+        }
+    }
+}
+
+TouchSet Window::touchesOf(const GestureRecognizer* r) const {
+    TouchSet out = r->trackedTouches();
+    for (auto& [id, t] : touches_)
+        for (auto& w : t->recognizers_)
+            if (w.lock().get() == r && std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
+    return out;
+}
+
+static bool simultaneous(GestureRecognizer& a, GestureRecognizer& b) {
+    if (auto d = a.delegate(); d && d->gestureRecognizerShouldRecognizeSimultaneously(a, b)) return true;
+    if (auto d = b.delegate(); d && d->gestureRecognizerShouldRecognizeSimultaneously(b, a)) return true;
+    return false;
+}
+
+static bool sharesTouches(const GestureRecognizer& a, const GestureRecognizer& b) {
+    if (a.trackedTouches().empty() || b.trackedTouches().empty()) return true;
+    for (auto& t : a.trackedTouches())
+        for (auto& u : b.trackedTouches())
+            if (t == u) return true;
+    return false;
+}
+
+bool Window::tryBegin(GestureRecognizer* r) {
+    auto keep = r->shared_from_this();
+    GestureState target = r->pendingState();
+    auto failNow = [&] {
+        r->setStateInternal(GestureState::Failed);
+        return false;
+    };
+    if (auto d = r->delegate(); d && !d->gestureRecognizerShouldBegin(*r)) return failNow();
+    if (r->view() && !r->view()->gestureRecognizerShouldBegin(*r)) return failNow();
+    // Controls keep their own taps from recognizers of their ancestors.
+    for (auto& t : touchesOf(r)) {
+        for (View* v = t->view(); v && v != r->view(); v = v->superview())
+            if (v->blocksAncestorRecognizer(*r)) return failNow();
+    }
+    // Wait for those that must fail first.
+    std::vector<GestureRecognizer*> blockers;
+    for (auto& w : r->failureRequirements())
+        if (auto o = w.lock()) blockers.push_back(o.get());
+    if (auto d = r->delegate())
+        for (auto& o : activeRecognizers_)
+            if (o.get() != r && d->gestureRecognizerShouldRequireFailureOf(*r, *o)) blockers.push_back(o.get());
+    for (GestureRecognizer* o : blockers) {
+        bool active = std::any_of(activeRecognizers_.begin(), activeRecognizers_.end(), [o](auto& a) { return a.get() == o; });
+        if (!active) continue;
+        GestureState s = o->state();
+        if (s == GestureState::Possible) return false;  // stays pending
+        if (s == GestureState::Began || s == GestureState::Changed || s == GestureState::Ended) return failNow();
+    }
+    // Someone else already won these touches.
+    for (auto& o : activeRecognizers_) {
+        if (o.get() == r || !sharesTouches(*r, *o)) continue;
+        GestureState s = o->state();
+        if ((s == GestureState::Began || s == GestureState::Changed) && !simultaneous(*r, *o) && o->canPrevent(*r))
+            return failNow();
+    }
+    std::vector<std::shared_ptr<GestureRecognizer>> losers;
+    for (auto& o : activeRecognizers_) {
+        if (o.get() == r || o->state() != GestureState::Possible || !sharesTouches(*r, *o)) continue;
+        if (simultaneous(*r, *o) || !r->canPrevent(*o)) continue;
+        // One that waits for r to fail fails itself when r succeeds.
+        losers.push_back(o);
+    }
+    for (auto& o : losers) o->setStateInternal(GestureState::Failed);
+    r->setStateInternal(target);
+    if (r->cancelsTouchesInView()) {
+        Event ev;
+        ev.timestamp = main_clock::now();
+        cancelViewTouches(r, ev);
+    }
+    return true;
+}
+
+void Window::cancelViewTouches(GestureRecognizer* r, const Event& ev) {
+    TouchSet toCancel;
+    for (auto& t : touchesOf(r)) {
+        if (!t->deliverToView_) continue;
+        t->deliverToView_ = false;
+        toCancel.push_back(t);
+    }
+    if (toCancel.empty()) return;
+    Event e = ev;
+    e.allTouches = toCancel;
+    std::vector<std::pair<std::shared_ptr<View>, TouchSet>> groups;
+    for (auto& t : toCancel) {
+        auto v = t->view_.lock();
+        if (!v) continue;
+        auto it = std::find_if(groups.begin(), groups.end(), [&](auto& g) { return g.first == v; });
+        if (it == groups.end()) groups.push_back({v, {t}});
+        else it->second.push_back(t);
+    }
+    for (auto& [v, set] : groups) v->touchesCancelled(set, e);
+}
+
+void Window::resolveWaiting() {
+    static bool resolving = false;
+    if (resolving) return;
+    resolving = true;
+    bool progress = true;
+    while (progress) {
+        progress = false;
+        auto active = activeRecognizers_;
+        for (auto& r : active) {
+            if (r->state() != GestureState::Possible || !r->wantsToBegin()) continue;
+            GestureState before = r->state();
+            tryBegin(r.get());
+            if (r->state() != before) progress = true;
+        }
+    }
+    resolving = false;
+}
+
+void Window::recognizerChanged(GestureRecognizer* r) {
+    auto keep = r->shared_from_this();
+    bool active = std::any_of(activeRecognizers_.begin(), activeRecognizers_.end(), [r](auto& a) { return a.get() == r; });
+    if (!active) {
+        // A recognizer moved outside of a touch sequence we track: apply as asked.
+        if (r->wantsToBegin()) r->setStateInternal(r->pendingState());
+        return;
+    }
+    if (r->wantsToBegin()) tryBegin(r);
+    resolveWaiting();
+    if (touches_.empty()) cleanUpRecognizers();
+}
+
+void Window::cleanUpRecognizers() {
+    resolveWaiting();
+    auto active = activeRecognizers_;
+    for (auto& r : active) {
+        GestureState s = r->state();
+        bool terminal = s == GestureState::Failed || s == GestureState::Cancelled || s == GestureState::Ended;
+        bool touching = false;
+        for (auto& [id, t] : touches_)
+            for (auto& w : t->recognizers_)
+                if (w.lock() == r) touching = true;
+        if (terminal && !touching) {
+            r->reset();
+            activeRecognizers_.erase(std::remove(activeRecognizers_.begin(), activeRecognizers_.end(), r),
+                                     activeRecognizers_.end());
+        }
+    }
+}
+
+}  // namespace platform

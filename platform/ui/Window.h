@@ -1,0 +1,115 @@
+#pragma once
+// The root of a view tree on a screen: holds the root view controller and what it presents,
+// the first responder (keyboard focus), and turns raw touches into touch events for views and
+// gesture recognizers. Layout and redraw requests are gathered into one display pass on the
+// main loop.
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/ui/View.h"
+
+namespace platform {
+
+class ViewController;
+
+// One finger's report from the host or a test.
+struct TouchInput {
+    int id = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Point location;  // window coordinates
+};
+
+class Window : public View {
+public:
+    static std::shared_ptr<Window> create(Rect frame);
+    ~Window() override;
+
+    static constexpr const char* kKeyboardWillShowNotification = "KeyboardWillShow";
+    static constexpr const char* kKeyboardDidShowNotification = "KeyboardDidShow";
+    static constexpr const char* kKeyboardWillHideNotification = "KeyboardWillHide";
+    static constexpr const char* kKeyboardDidHideNotification = "KeyboardDidHide";
+    // userInfo key of the keyboard's end frame: a dict with "x", "y", "width", "height".
+    static constexpr const char* kKeyboardFrameEndKey = "KeyboardFrameEnd";
+
+    std::shared_ptr<ViewController> rootViewController() const { return root_; }
+    void setRootViewController(const std::shared_ptr<ViewController>& vc);
+    void makeKeyAndVisible();
+    bool isKeyWindow() const;
+
+    // Safe-area insets of the whole window (the device profile's).
+    EdgeInsets windowSafeAreaInsets() const { return safeInsets_; }
+    void setWindowSafeAreaInsets(const EdgeInsets& e);
+    double keyboardHeight() const { return keyboardHeight_; }
+    void setKeyboardHeight(double h) { keyboardHeight_ = h; }
+    bool isKeyboardVisible() const { return keyboardVisible_; }
+    // Frame of the keyboard in window coordinates (empty while hidden).
+    Rect keyboardFrame() const;
+
+    // --- Events ------------------------------------------------------------------------------
+    void sendTouches(const std::vector<TouchInput>& touches);
+    void sendTouch(int id, TouchPhase phase, Point location) { sendTouches({{id, phase, location}}); }
+    // Cancels every touch in progress (the host lost focus).
+    void cancelAllTouches();
+    // Keyboard input to the first responder.
+    void insertText(const std::string& text);
+    void deleteBackward();
+    std::shared_ptr<Responder> firstResponder() const { return firstResponder_.lock(); }
+    // Internal: the responder that became first (null: none); shows or hides the keyboard.
+    void setFirstResponderInternal(const std::shared_ptr<Responder>& r);
+
+    // --- Display ------------------------------------------------------------------------------
+    // Lays out what asked for it; the host draws afterwards.
+    void displayPass();
+    void scheduleDisplayPass();
+    bool needsRedraw() const { return needsRedraw_; }
+    void clearNeedsRedraw() { needsRedraw_ = false; }
+
+    // Internal hooks for gesture recognizers and view controllers.
+    void recognizerChanged(GestureRecognizer* r);
+    void didReceiveMemoryWarningInternal();
+    // Container that holds presented controllers' views above the root.
+    const std::vector<std::shared_ptr<ViewController>>& presentedStack() const { return presented_; }
+    void pushPresentedInternal(const std::shared_ptr<ViewController>& vc) { presented_.push_back(vc); }
+    void removePresentedInternal(const ViewController* vc);
+    // A size change (rotation): resizes, tells the controllers, lays out.
+    void transitionToSize(Size size, const EdgeInsets& safeArea);
+
+protected:
+    explicit Window(Rect frame);
+    void setUp() override;
+
+private:
+    struct Active {
+        std::shared_ptr<Touch> touch;
+    };
+    void deliver(TouchPhase phase, const TouchSet& touches, const Event& ev);
+    void gatherRecognizers(Touch& t, View* hit);
+    void sendToRecognizers(TouchPhase phase, const TouchSet& touches, const Event& ev);
+    bool tryBegin(GestureRecognizer* r);
+    void resolveWaiting();
+    void cleanUpRecognizers();
+    void cancelViewTouches(GestureRecognizer* r, const Event& ev);
+    TouchSet touchesOf(const GestureRecognizer* r) const;
+
+    std::shared_ptr<ViewController> root_;
+    std::vector<std::shared_ptr<ViewController>> presented_;
+    EdgeInsets safeInsets_;
+    double keyboardHeight_ = 291;
+    bool keyboardVisible_ = false;
+    std::weak_ptr<Responder> firstResponder_;
+    std::map<int, std::shared_ptr<Touch>> touches_;
+    std::vector<std::shared_ptr<GestureRecognizer>> activeRecognizers_;
+    double lastTapTime_ = -10;
+    Point lastTapLocation_;
+    int lastTapCount_ = 0;
+    bool displayScheduled_ = false;
+    bool needsRedraw_ = true;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+    friend class GestureRecognizer;
+};
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/TestWindow.h"
+#include "platform/ui/TextField.h"
+
+using namespace platform;
+
+TEST(Render, SampleScreenShowsTextAndControls) {
+    TestWindow w;
+    auto screen = ViewController::create();
+    screen->setTitle("Golden hour");
+    auto nav = NavigationController::create(screen);
+    nav->navigationBar()->setBarTintColor(Color::rgb(30, 30, 30));
+    nav->navigationBar()->setTitleColor(Color::whiteColor());
+    screen->navigationItem().setRightBarButtonItem(BarButtonItem::withSystemItem(BarButtonSystemItem::Done));
+    w.show(nav);
+    auto v = screen->view();
+    v->setBackgroundColor(Color::rgb(17, 17, 17));
+    auto title = Label::create("Sunrise 06:42 · Sunset 19:58", {17, 20, 356, 30});
+    title->setTextColor(Color::whiteColor());
+    auto body = Label::create("The moon rises over the ridge a little after the sun has set behind the sea.",
+                              {17, 60, 356, 80});
+    body->setNumberOfLines(0);
+    body->setTextColor(Color::rgb(255, 204, 0));
+    auto shrink = Label::create("Astronomical twilight", {17, 150, 150, 30});
+    shrink->setAdjustsFontSizeToFitWidth(true);
+    shrink->setMinimumScaleFactor(0.5);
+    shrink->setTextColor(Color::whiteColor());
+    auto button = Button::create(ButtonType::System, {17, 200, 120, 44});
+    button->setTitle("Plan");
+    button->setBackgroundColor(Color::rgb(0, 122, 255));
+    button->setTintColor(Color::whiteColor());
+    button->setCornerRadius(8);
+    auto field = TextField::create({17, 260, 356, 40});
+    field->setBorderStyle(TextBorderStyle::RoundedRect);
+    field->setPlaceholder("Place name");
+    for (auto x : std::vector<std::shared_ptr<View>>{title, body, shrink, button, field}) v->addSubview(x);
+    w.runUntilIdle();
+    EXPECT_LT(shrink->displayedFontSize(), 17);
+    EXPECT_GE(shrink->displayedFontSize(), 8.5);
+    EXPECT_FALSE(shrink->isTruncated());
+
+    std::filesystem::create_directories(SKYVELA_TEST_TMP_DIR);
+    std::string path = std::string(SKYVELA_TEST_TMP_DIR) + "/sample.png";
+    ASSERT_TRUE(w.renderToPng(path));
+    auto img = Image::fromFile(path);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->pixelWidth(), 390 * 3);
+    EXPECT_EQ(w.colorAt({200, 20}), Color::rgb(30, 30, 30)) << "bar colour runs under the status bar";
+    EXPECT_EQ(w.colorAt({380, 800}), Color::rgb(17, 17, 17));
+    // Some yellow text pixels in the body label.
+    bool yellow = false;
+    for (double x = 17; x < 373 && !yellow; x += 1)
+        for (double y = 151; y < 231 && !yellow; y += 1) {
+            Color c = w.colorAt({x, y});
+            yellow = c.red() > 0.9 && c.green() > 0.7 && c.blue() < 0.2;
+        }
+    EXPECT_TRUE(yellow);
+}
