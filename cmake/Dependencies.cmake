@@ -20,6 +20,8 @@ find_package(JPEG REQUIRED)
 if(SKYVELA_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
+  # Loopback test servers: Debian builds cpp-httplib as a shared library (libcpp-httplib.so).
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(SKYVELA_BUILD_BENCH)
   find_package(benchmark REQUIRED)

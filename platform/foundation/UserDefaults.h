@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Error.h"
 #include "platform/foundation/PropertyList.h"
 
 namespace platform {
@@ -39,6 +40,8 @@ public:
     virtual bool synchronize() = 0;
     // Everything the suite holds: registered values overlaid with written ones.
     virtual PlistDict dictionaryRepresentation() const = 0;
+    // The last failure of the store behind the suite (opening, reading or writing), if any.
+    virtual std::optional<Error> lastError() const { return std::nullopt; }
 };
 
 }  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// The error domain and codes of failed HTTP exchanges (transport failures, not HTTP statuses).
+namespace platform::URLError {
+
+inline constexpr const char* kDomain = "URLErrorDomain";
+inline constexpr long kUnknown = -1;
+inline constexpr long kCancelled = -999;
+inline constexpr long kBadURL = -1000;
+inline constexpr long kTimedOut = -1001;
+inline constexpr long kUnsupportedURL = -1002;
+inline constexpr long kCannotFindHost = -1003;
+inline constexpr long kCannotConnectToHost = -1004;
+inline constexpr long kNetworkConnectionLost = -1005;
+inline constexpr long kHTTPTooManyRedirects = -1007;
+inline constexpr long kResourceUnavailable = -1008;
+inline constexpr long kSecureConnectionFailed = -1200;
+inline constexpr long kServerCertificateUntrusted = -1202;
+inline constexpr long kCannotDecodeContentData = -1016;
+
+}  // namespace platform::URLError

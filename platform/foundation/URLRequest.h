@@ -1,0 +1,32 @@
+#pragma once
+// An HTTP request: address, method, header fields, body, time-out and cache policy.
+#include <string>
+
+#include "platform/foundation/HTTPHeaders.h"
+#include "platform/foundation/PropertyList.h"
+
+namespace platform {
+
+enum class URLRequestCachePolicy {
+    UseProtocolCachePolicy,         // a fresh cached answer is used, else the network
+    ReloadIgnoringLocalCacheData,   // always the network (the answer is still stored)
+    ReturnCacheDataElseLoad,        // any cached answer, however old, else the network
+    ReturnCacheDataDontLoad,        // only a cached answer; none gives an error
+};
+
+struct URLRequest {
+    std::string url;
+    std::string httpMethod = "GET";
+    HTTPHeaders headers;
+    Data httpBody;
+    // Seconds for the whole exchange; a request still running after it fails as timed out.
+    double timeoutInterval = 60.0;
+    URLRequestCachePolicy cachePolicy = URLRequestCachePolicy::UseProtocolCachePolicy;
+
+    URLRequest() = default;
+    explicit URLRequest(std::string u, double timeout = 60.0,
+                        URLRequestCachePolicy policy = URLRequestCachePolicy::UseProtocolCachePolicy)
+        : url(std::move(u)), timeoutInterval(timeout), cachePolicy(policy) {}
+};
+
+}  // namespace platform

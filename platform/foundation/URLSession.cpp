@@ -1,0 +1,376 @@
+#include "platform/foundation/URLSession.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/URLError.h"
+
+namespace platform {
+namespace {
+
+std::once_flag curlOnce;
+
+Error urlError(long code, std::string description) {
+    return Error{URLError::kDomain, code, std::move(description)};
+}
+
+Error errorFromCurl(CURLcode rc, const char* detail) {
+    std::string extra = (detail && *detail) ? std::string(" (") + detail + ")" : std::string();
+    switch (rc) {
+        case CURLE_OPERATION_TIMEDOUT:
+            return urlError(URLError::kTimedOut, "The request timed out." + extra);
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return urlError(URLError::kCannotFindHost, "A server with the specified hostname could not be found." + extra);
+        case CURLE_COULDNT_CONNECT:
+            return urlError(URLError::kCannotConnectToHost, "Could not connect to the server." + extra);
+        case CURLE_URL_MALFORMAT:
+            return urlError(URLError::kBadURL, "bad URL" + extra);
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return urlError(URLError::kUnsupportedURL, "unsupported URL" + extra);
+        case CURLE_TOO_MANY_REDIRECTS:
+            return urlError(URLError::kHTTPTooManyRedirects, "too many HTTP redirects" + extra);
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return urlError(URLError::kServerCertificateUntrusted,
+                            "The certificate for this server is invalid." + extra);
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+            return urlError(URLError::kSecureConnectionFailed,
+                            "An SSL error has occurred and a secure connection to the server cannot be made." + extra);
+        case CURLE_BAD_CONTENT_ENCODING:
+            return urlError(URLError::kCannotDecodeContentData, "cannot decode raw data" + extra);
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_PARTIAL_FILE:
+            return urlError(URLError::kNetworkConnectionLost, "The network connection was lost." + extra);
+        default:
+            return urlError(URLError::kUnknown, std::string("An unknown error occurred: ") + curl_easy_strerror(rc) + extra);
+    }
+}
+
+Error cancelledError() { return urlError(URLError::kCancelled, "cancelled"); }
+
+std::string trim(std::string s) {
+    auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+    s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
+    s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
+    return s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// URLSessionDataTask
+
+void URLSessionDataTask::resume() {
+    State expected = State::Suspended;
+    if (!state_.compare_exchange_strong(expected, State::Running)) return;
+    auto session = session_.lock();
+    if (!session) {
+        complete({}, std::nullopt, cancelledError());
+        return;
+    }
+    session->start(shared_from_this());
+}
+
+void URLSessionDataTask::cancel() {
+    if (state_.load() == State::Completed) return;
+    auto session = session_.lock();
+    if (!session) {
+        complete({}, std::nullopt, cancelledError());
+        return;
+    }
+    session->cancel(shared_from_this());
+}
+
+bool URLSessionDataTask::complete(Data body, std::optional<HTTPURLResponse> response, std::optional<Error> error) {
+    State s = state_.load();
+    do {
+        if (s == State::Completed) return false;
+    } while (!state_.compare_exchange_weak(s, State::Completed));
+    Completion completion = std::move(completion_);
+    completion_ = nullptr;
+    if (!completion) return true;
+    if (delivery_ == CompletionDelivery::MainRunLoop) {
+        RunLoop::main().post([completion = std::move(completion), body = std::move(body),
+                              response = std::move(response), error = std::move(error)] {
+            completion(body, response, error);
+        });
+    } else {
+        completion(body, response, error);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// URLSession
+
+URLSessionConfiguration URLSessionConfiguration::defaultConfiguration() {
+    URLSessionConfiguration c;
+    c.urlCache = URLCache::shared();
+    return c;
+}
+
+URLSessionConfiguration URLSessionConfiguration::ephemeralConfiguration() { return URLSessionConfiguration{}; }
+
+std::shared_ptr<URLSession> URLSession::create(URLSessionConfiguration configuration) {
+    std::call_once(curlOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return std::shared_ptr<URLSession>(new URLSession(std::move(configuration)));
+}
+
+std::shared_ptr<URLSession> URLSession::sharedSession() {
+    static auto* session = new std::shared_ptr<URLSession>(create(URLSessionConfiguration::defaultConfiguration()));
+    return *session;
+}
+
+URLSession::~URLSession() { invalidateAndCancel(); }
+
+std::shared_ptr<URLSessionDataTask> URLSession::dataTask(URLRequest request, URLSessionDataTask::Completion completion,
+                                                         CompletionDelivery delivery) {
+    return std::shared_ptr<URLSessionDataTask>(
+        new URLSessionDataTask(weak_from_this(), std::move(request), std::move(completion), delivery, ++nextId_));
+}
+
+std::shared_ptr<URLSessionDataTask> URLSession::dataTask(const std::string& url,
+                                                         URLSessionDataTask::Completion completion,
+                                                         CompletionDelivery delivery) {
+    return dataTask(URLRequest(url), std::move(completion), delivery);
+}
+
+void URLSession::wake() {
+    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+void URLSession::start(std::shared_ptr<URLSessionDataTask> task) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (invalidated_) {
+        task->complete({}, std::nullopt, cancelledError());
+        return;
+    }
+    incoming_.push_back(std::move(task));
+    if (!thread_.joinable()) {
+        multi_ = curl_multi_init();
+        thread_ = std::thread([this] { threadMain(); });
+    }
+    wake();
+}
+
+void URLSession::cancel(const std::shared_ptr<URLSessionDataTask>& task) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!thread_.joinable()) {
+        // Never started, or the session is gone: nothing runs on the network thread.
+        task->complete({}, std::nullopt, cancelledError());
+        return;
+    }
+    cancelled_.push_back(task->id_);
+    incoming_.push_back(task);  // completes it on the network thread if it never got there
+    wake();
+}
+
+void URLSession::invalidateAndCancel() {
+    std::thread thread;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        invalidated_ = true;
+        stopping_ = true;
+        wake();
+        thread.swap(thread_);
+    }
+    if (thread.joinable()) {
+        if (thread.get_id() == std::this_thread::get_id())
+            thread.detach();  // the session's last owner let go inside one of its own completions
+        else
+            thread.join();
+    }
+}
+
+bool URLSession::answerFromCache(const std::shared_ptr<URLSessionDataTask>& task) {
+    const URLRequest& req = task->request_;
+    if (req.httpMethod != "GET") return false;
+    if (req.cachePolicy == URLRequestCachePolicy::ReloadIgnoringLocalCacheData) return false;
+    std::optional<CachedURLResponse> cached;
+    if (config_.urlCache) cached = config_.urlCache->cachedResponseForRequest(req);
+    bool usable = cached && (req.cachePolicy != URLRequestCachePolicy::UseProtocolCachePolicy ||
+                             URLCache::isFresh(*cached, Date::now()));
+    if (usable) {
+        task->complete(std::move(cached->data), std::move(cached->response), std::nullopt);
+        return true;
+    }
+    if (req.cachePolicy == URLRequestCachePolicy::ReturnCacheDataDontLoad) {
+        task->complete({}, std::nullopt,
+                       urlError(URLError::kResourceUnavailable, "The requested resource is not in the cache."));
+        return true;
+    }
+    return false;
+}
+
+struct URLSession::Transfer {
+    std::shared_ptr<URLSessionDataTask> task;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    Data body;
+    HTTPURLResponse response;
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        if (headers) curl_slist_free_all(headers);
+    }
+
+    static size_t onBody(char* ptr, size_t size, size_t n, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        t->body.insert(t->body.end(), reinterpret_cast<std::uint8_t*>(ptr), reinterpret_cast<std::uint8_t*>(ptr) + size * n);
+        return size * n;
+    }
+
+    static size_t onHeader(char* ptr, size_t size, size_t n, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        std::string line(ptr, size * n);
+        if (line.rfind("HTTP/", 0) == 0) {
+            t->response.headers.clear();  // a new answer (after a redirect or a 100 Continue)
+        } else if (auto colon = line.find(':'); colon != std::string::npos) {
+            std::string name = trim(line.substr(0, colon));
+            std::string value = trim(line.substr(colon + 1));
+            auto it = t->response.headers.find(name);
+            if (it == t->response.headers.end())
+                t->response.headers.emplace(name, value);
+            else
+                it->second += ", " + value;
+        }
+        return size * n;
+    }
+};
+
+void URLSession::threadMain() {
+    auto* multi = static_cast<CURLM*>(multi_);
+    std::map<CURL*, std::unique_ptr<Transfer>> active;
+
+    auto finish = [&](CURL* easy, CURLcode rc) {
+        auto it = active.find(easy);
+        if (it == active.end()) return;
+        std::unique_ptr<Transfer> t = std::move(it->second);
+        active.erase(it);
+        curl_multi_remove_handle(multi, easy);
+        if (rc != CURLE_OK) {
+            t->task->complete({}, std::nullopt, errorFromCurl(rc, t->errorBuffer));
+            return;
+        }
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        char* effective = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
+        t->response.statusCode = status;
+        t->response.url = effective ? effective : t->task->request_.url;
+        if (config_.urlCache && URLCache::isCacheable(t->task->request_, t->response))
+            config_.urlCache->storeCachedResponse(CachedURLResponse{t->response, t->body, Date::now()},
+                                                  t->task->request_);
+        t->task->complete(std::move(t->body), std::move(t->response), std::nullopt);
+    };
+
+    for (;;) {
+        std::deque<std::shared_ptr<URLSessionDataTask>> incoming;
+        std::vector<std::uint64_t> cancelled;
+        bool stopping;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            incoming.swap(incoming_);
+            cancelled.swap(cancelled_);
+            stopping = stopping_;
+        }
+        for (std::uint64_t id : cancelled) {
+            for (auto it = active.begin(); it != active.end(); ++it) {
+                if (it->second->task->id_ != id) continue;
+                curl_multi_remove_handle(multi, it->first);
+                it->second->task->complete({}, std::nullopt, cancelledError());
+                active.erase(it);
+                break;
+            }
+        }
+        for (auto& task : incoming) {
+            if (task->state() == URLSessionDataTask::State::Completed) continue;
+            if (stopping || std::find(cancelled.begin(), cancelled.end(), task->id_) != cancelled.end()) {
+                task->complete({}, std::nullopt, cancelledError());
+                continue;
+            }
+            if (task->state() != URLSessionDataTask::State::Running) continue;  // queued by a cancel only
+            if (answerFromCache(task)) continue;
+
+            auto t = std::make_unique<Transfer>();
+            t->task = task;
+            t->easy = curl_easy_init();
+            const URLRequest& req = task->request_;
+            CURL* e = t->easy;
+            curl_easy_setopt(e, CURLOPT_URL, req.url.c_str());
+            curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+            curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+            curl_easy_setopt(e, CURLOPT_USERAGENT, config_.userAgent.c_str());
+            curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+            if (req.timeoutInterval > 0) {
+                long ms = static_cast<long>(std::ceil(req.timeoutInterval * 1000.0));
+                curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
+                curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms);
+            }
+            HTTPHeaders headers = config_.httpAdditionalHeaders;
+            for (auto& [k, v] : req.headers) headers[k] = v;
+            for (auto& [k, v] : headers) t->headers = curl_slist_append(t->headers, (k + ": " + v).c_str());
+            if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+            if (req.httpMethod == "GET") {
+                curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+            } else if (req.httpMethod == "HEAD") {
+                curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+            } else {
+                if (req.httpMethod == "POST")
+                    curl_easy_setopt(e, CURLOPT_POST, 1L);
+                else
+                    curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, req.httpMethod.c_str());
+                if (req.httpMethod == "POST" || !req.httpBody.empty()) {
+                    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.httpBody.size()));
+                    curl_easy_setopt(e, CURLOPT_POSTFIELDS, req.httpBody.empty()
+                                                                ? ""
+                                                                : reinterpret_cast<const char*>(req.httpBody.data()));
+                }
+            }
+            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+            curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+            curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+            curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+            if (curl_multi_add_handle(multi, e) != CURLM_OK) {
+                task->complete({}, std::nullopt, urlError(URLError::kUnknown, "could not start the request"));
+                continue;
+            }
+            active.emplace(e, std::move(t));
+        }
+        if (stopping) break;
+
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+            if (msg->msg == CURLMSG_DONE) finish(msg->easy_handle, msg->data.result);
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+
+    for (auto& [easy, t] : active) {
+        curl_multi_remove_handle(multi, easy);
+        t->task->complete({}, std::nullopt, cancelledError());
+    }
+    active.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& task : incoming_) task->complete({}, std::nullopt, cancelledError());
+    incoming_.clear();
+    curl_multi_cleanup(multi);
+    multi_ = nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,182 @@
+#include "platform/foundation/UserDefaults.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+std::string freshSuite(const std::string& name) {
+    std::string dir = std::string(SKYVELA_TEST_TMP_DIR) + "/defaults-" + name;
+    std::filesystem::remove_all(dir);
+    return dir + "/Preferences/suite.sqlite";
+}
+
+}  // namespace
+
+TEST(UserDefaults, AbsentKeysReadAsTheAbsentValues) {
+    auto d = UserDefaults::openSuite(freshSuite("absent"));
+    EXPECT_EQ(d->integerForKey("nothing"), 0);
+    EXPECT_EQ(d->doubleForKey("nothing"), 0.0);
+    EXPECT_EQ(d->floatForKey("nothing"), 0.0f);
+    EXPECT_FALSE(d->boolForKey("nothing"));
+    EXPECT_FALSE(d->objectForKey("nothing"));
+    EXPECT_FALSE(d->stringForKey("nothing"));
+    EXPECT_FALSE(d->dataForKey("nothing"));
+    EXPECT_FALSE(d->lastError());
+}
+
+TEST(UserDefaults, TypedValuesRoundTripThroughTheFile) {
+    std::string path = freshSuite("roundtrip");
+    const Data bytes{0, 1, 2, 255};
+    const PlistValue nested(PlistDict{{"list", PlistArray{1, 2.5, "three", true, Date(12.0)}}, {"blob", bytes}});
+    {
+        auto d = UserDefaults::openSuite(path);
+        d->setInteger(-7, "i");
+        d->setDouble(0.1, "d");
+        d->setFloat(1.1754944e-38f, "f");
+        d->setBool(true, "b");
+        d->setObject("Zürich", "s");
+        d->setObject(bytes, "data");
+        d->setObject(nested, "nested");
+        d->setObject("gone", "removed");
+        d->removeObjectForKey("removed");
+        d->setObject("also gone", "none");
+        d->setObject(PlistValue(), "none");  // a none value removes the key
+        EXPECT_TRUE(d->synchronize());
+    }
+    auto d = UserDefaults::openSuite(path);  // a fresh instance reads everything back
+    EXPECT_EQ(d->integerForKey("i"), -7);
+    EXPECT_EQ(d->doubleForKey("d"), 0.1);
+    EXPECT_EQ(d->floatForKey("f"), 1.1754944e-38f);
+    EXPECT_TRUE(d->boolForKey("b"));
+    EXPECT_EQ(d->stringForKey("s"), "Zürich");
+    EXPECT_EQ(d->dataForKey("data"), bytes);
+    EXPECT_EQ(d->objectForKey("nested"), nested);
+    EXPECT_FALSE(d->objectForKey("removed"));
+    EXPECT_FALSE(d->objectForKey("none"));
+    // Numbers convert between the typed getters.
+    EXPECT_EQ(d->integerForKey("d"), 0);
+    EXPECT_TRUE(d->boolForKey("i"));
+    EXPECT_EQ(d->stringForKey("i"), "-7");
+    EXPECT_FALSE(d->dataForKey("s"));
+    EXPECT_EQ(d->dictionaryRepresentation().size(), 7u);
+}
+
+TEST(UserDefaults, RegisteredValuesFillInUntilAKeyIsWritten) {
+    auto d = UserDefaults::openSuite(freshSuite("registration"));
+    d->registerDefaults({{"global_units", 1}, {"planner_obstacleLatitude", -180.0}, {"flag", true}});
+    d->registerDefaults({{"flag", false}});  // a later registration of a key replaces it
+    EXPECT_EQ(d->integerForKey("global_units"), 1);
+    EXPECT_EQ(d->doubleForKey("planner_obstacleLatitude"), -180.0);
+    EXPECT_FALSE(d->boolForKey("flag"));
+
+    d->setInteger(0, "global_units");
+    EXPECT_EQ(d->integerForKey("global_units"), 0);
+    d->removeObjectForKey("global_units");
+    EXPECT_EQ(d->integerForKey("global_units"), 1);
+
+    d->setObject("x", "written");
+    PlistDict all = d->dictionaryRepresentation();
+    EXPECT_EQ(all.size(), 4u);
+    EXPECT_EQ(all.at("written"), PlistValue("x"));
+    EXPECT_EQ(all.at("global_units"), PlistValue(1));
+
+    // Registration lives in the process only: another instance of the same suite does not see it.
+    auto other = UserDefaults::openSuite(freshSuite("registration-other"));
+    EXPECT_EQ(other->integerForKey("global_units"), 0);
+}
+
+TEST(UserDefaults, AnUnusableFileKeepsWorkingInMemoryAndSaysSo) {
+    std::string path = freshSuite("broken");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << "this is not a database, and it must not be destroyed either";
+    auto d = UserDefaults::openSuite(path);
+    ASSERT_TRUE(d->lastError());
+    EXPECT_EQ(d->lastError()->domain, "UserDefaultsErrorDomain");
+    d->setInteger(3, "k");
+    EXPECT_EQ(d->integerForKey("k"), 3);
+    EXPECT_EQ(d->dictionaryRepresentation().at("k"), PlistValue(3));
+    EXPECT_FALSE(d->synchronize());
+    std::ifstream in(path);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first.rfind("this is not a database", 0), 0u);
+}
+
+TEST(UserDefaults, ThreadsWritingAndReadingOneSuiteLoseNothing) {
+    std::string path = freshSuite("threads");
+    auto d = UserDefaults::openSuite(path);
+    auto second = UserDefaults::openSuite(path);  // a second connection in the same process
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            auto& target = (t % 2) ? second : d;
+            for (int i = 0; i < 50; ++i) {
+                std::string key = "t" + std::to_string(t) + "_" + std::to_string(i);
+                target->setInteger(i, key);
+                EXPECT_EQ(target->integerForKey(key), i);
+                target->dictionaryRepresentation();
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(d->dictionaryRepresentation().size(), 200u);
+    EXPECT_EQ(second->integerForKey("t0_49"), 49);
+}
+
+TEST(UserDefaults, TwoProcessesWritingAtOnceLoseNoWrite) {
+    std::string path = freshSuite("processes");
+    auto parent = UserDefaults::openSuite(path);
+    parent->setObject("parent", "before");
+
+    constexpr int kWriters = 3, kKeys = 150;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // Child: its own connection (never one inherited through fork), released together
+            // with the others so that the writes really overlap.
+            close(go[1]);
+            char c;
+            (void)!read(go[0], &c, 1);
+            auto d = UserDefaults::openSuite(path);
+            bool ok = !d->lastError();
+            for (int i = 0; i < kKeys; ++i) {
+                d->setInteger(w * 1000 + i, "w" + std::to_string(w) + "_" + std::to_string(i));
+                d->setInteger(i, "shared_counter_" + std::to_string(w));
+                ok = ok && d->integerForKey("before") == 0 && d->stringForKey("before") == "parent";
+            }
+            ok = ok && d->synchronize() && !d->lastError();
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);  // releases every child at once
+    for (int i = 0; i < kKeys; ++i) parent->setBool(true, "p_" + std::to_string(i));
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_TRUE(parent->synchronize());
+    PlistDict all = parent->dictionaryRepresentation();
+    EXPECT_EQ(all.size(), static_cast<std::size_t>(1 + kWriters * kKeys + kWriters + kKeys));
+    for (int w = 0; w < kWriters; ++w) {
+        for (int i = 0; i < kKeys; ++i)
+            ASSERT_EQ(parent->integerForKey("w" + std::to_string(w) + "_" + std::to_string(i)), w * 1000 + i);
+        EXPECT_EQ(parent->integerForKey("shared_counter_" + std::to_string(w)), kKeys - 1);
+    }
+    for (int i = 0; i < kKeys; ++i) ASSERT_TRUE(parent->boolForKey("p_" + std::to_string(i)));
+}
