@@ -127,12 +127,17 @@ TEST(RunLoop, RealTimeModeRunsUntilStopped) {
     loop.setRealTime(true);
     EXPECT_TRUE(loop.isRealTime());
     int fired = 0;
-    // A zero-delay timer in real time, then stop from another thread.
-    loop.scheduleTimer(0.0, false, [&](Timer&) { ++fired; });
-    std::thread stopper([&] { loop.post([&] { loop.stop(); }); });
+    // A short real-time timer; its firing asks another thread to stop the loop.
+    std::thread stopper;
+    double start = loop.now();
+    loop.scheduleTimer(0.01, false, [&](Timer&) {
+        ++fired;
+        stopper = std::thread([&] { loop.stop(); });
+    });
     loop.run();
     stopper.join();
     EXPECT_EQ(fired, 1);
+    EXPECT_GE(loop.now() - start, 0.01);
     double before = loop.now();
     loop.setRealTime(false);
     EXPECT_GE(loop.now(), before);  // switching clocks never goes back in time
