@@ -7,6 +7,9 @@
 namespace platform {
 namespace {
 
+// The process's first thread: static initialisation runs on it, before main().
+const std::thread::id processMainThread = std::this_thread::get_id();
+
 double steadySeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -42,9 +45,15 @@ void Timer::fire() {
 // RunLoop
 
 RunLoop& RunLoop::main() {
-    static RunLoop* loop = new RunLoop();  // lives as long as the process
+    static RunLoop* loop = [] {
+        auto* l = new RunLoop();  // lives as long as the process
+        l->thread_ = processMainThread;
+        return l;
+    }();
     return *loop;
 }
+
+bool RunLoop::isMainThread() { return main().isCurrentThread(); }
 
 RunLoop::RunLoop() : thread_(std::this_thread::get_id()) {}
 

@@ -54,8 +54,11 @@ public:
     using Task = std::function<void()>;
     using PerformId = std::uint64_t;
 
-    // The process's main loop, made on first use and never destroyed.
+    // The process's main loop, made on first use and never destroyed. It belongs to the process's
+    // first thread until another thread runs it.
     static RunLoop& main();
+    // True on the thread that drives the main loop.
+    static bool isMainThread();
 
     // A private loop (tests of code that takes a loop); most code uses main().
     RunLoop();

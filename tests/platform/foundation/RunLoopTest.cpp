@@ -142,3 +142,11 @@ TEST(RunLoop, RealTimeModeRunsUntilStopped) {
     loop.setRealTime(false);
     EXPECT_GE(loop.now(), before);  // switching clocks never goes back in time
 }
+
+TEST(RunLoop, MainLoopBelongsToTheMainThread) {
+    EXPECT_EQ(&RunLoop::main(), &RunLoop::main());
+    EXPECT_TRUE(RunLoop::isMainThread());
+    bool onWorker = true;
+    std::thread([&] { onWorker = RunLoop::isMainThread(); }).join();
+    EXPECT_FALSE(onWorker);
+}
