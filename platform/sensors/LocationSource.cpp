@@ -1,0 +1,165 @@
+#include "platform/sensors/LocationSource.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/foundation/ContainerPaths.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/sensors/LocationManager.h"
+
+namespace platform {
+namespace {
+
+std::mutex currentMutex;
+std::shared_ptr<LocationSource> currentSource;
+
+template <class F>
+void postToManagers(std::vector<std::shared_ptr<LocationManager>> managers, F f) {
+    for (auto& m : managers) {
+        std::weak_ptr<LocationManager> weak = m;
+        RunLoop::main().post([weak, f] {
+            if (auto manager = weak.lock()) f(*manager);
+        });
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<LocationSource> LocationSource::current() {
+    std::lock_guard<std::mutex> lock(currentMutex);
+    if (!currentSource) currentSource = FixedLocationSource::create(FixedLocationSource::defaultPath());
+    return currentSource;
+}
+
+void LocationSource::setCurrent(std::shared_ptr<LocationSource> source) {
+    std::lock_guard<std::mutex> lock(currentMutex);
+    currentSource = std::move(source);
+}
+
+void LocationSource::addManager(const std::shared_ptr<LocationManager>& manager) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    managers_.push_back(manager);
+}
+
+void LocationSource::removeExpiredManagers() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    managers_.erase(std::remove_if(managers_.begin(), managers_.end(), [](const auto& w) { return w.expired(); }),
+                    managers_.end());
+}
+
+std::vector<std::shared_ptr<LocationManager>> LocationSource::liveManagers() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::shared_ptr<LocationManager>> live;
+    for (const auto& w : managers_)
+        if (auto m = w.lock()) live.push_back(std::move(m));
+    return live;
+}
+
+void LocationSource::deliverLocations(const std::vector<Location>& locations) {
+    postToManagers(liveManagers(), [locations](LocationManager& m) { m.receiveLocations(locations); });
+}
+
+void LocationSource::deliverLocationsTo(const std::shared_ptr<LocationManager>& manager,
+                                        const std::vector<Location>& locations) {
+    postToManagers({manager}, [locations](LocationManager& m) { m.receiveLocations(locations); });
+}
+
+void LocationSource::deliverHeading(const Heading& heading) {
+    postToManagers(liveManagers(), [heading](LocationManager& m) { m.receiveHeading(heading); });
+}
+
+void LocationSource::deliverError(const Error& error) {
+    postToManagers(liveManagers(), [error](LocationManager& m) { m.receiveError(error); });
+}
+
+void LocationSource::deliverAuthorizationStatus(AuthorizationStatus status) {
+    postToManagers(liveManagers(), [status](LocationManager& m) { m.receiveAuthorizationStatus(status); });
+}
+
+// --- SimulatedLocationSource -----------------------------------------------------------------
+
+std::shared_ptr<SimulatedLocationSource> SimulatedLocationSource::create(AuthorizationStatus status,
+                                                                         bool servicesEnabled) {
+    return std::shared_ptr<SimulatedLocationSource>(new SimulatedLocationSource(status, servicesEnabled));
+}
+
+bool SimulatedLocationSource::locationServicesEnabled() const {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    return enabled_;
+}
+
+AuthorizationStatus SimulatedLocationSource::authorizationStatus() const {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    return status_;
+}
+
+void SimulatedLocationSource::requestWhenInUseAuthorization() {
+    std::optional<AuthorizationStatus> answer;
+    {
+        std::lock_guard<std::mutex> lock(stateMutex_);
+        ++requests_;
+        // The system asks only while nothing was decided.
+        if (status_ == AuthorizationStatus::NotDetermined) answer = answer_;
+    }
+    if (answer) setAuthorizationStatus(*answer);
+}
+
+void SimulatedLocationSource::setLocationServicesEnabled(bool enabled) {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    enabled_ = enabled;
+}
+
+void SimulatedLocationSource::setAuthorizationStatus(AuthorizationStatus status) {
+    {
+        std::lock_guard<std::mutex> lock(stateMutex_);
+        status_ = status;
+    }
+    deliverAuthorizationStatus(status);
+}
+
+void SimulatedLocationSource::setAnswerToAuthorizationRequest(std::optional<AuthorizationStatus> answer) {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    answer_ = answer;
+}
+
+int SimulatedLocationSource::authorizationRequestCount() const {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    return requests_;
+}
+
+// --- FixedLocationSource ---------------------------------------------------------------------
+
+std::string FixedLocationSource::defaultPath() { return ContainerPaths::containerDirectory() + "/location.json"; }
+
+std::shared_ptr<FixedLocationSource> FixedLocationSource::create(const std::string& path) {
+    std::optional<Location> fix;
+    std::ifstream in(path);
+    if (in) {
+        std::stringstream text;
+        text << in.rdbuf();
+        if (auto json = Json::parse(text.str()); json && json->isObject()) {
+            const auto lat = json->numberForKey("latitude");
+            const auto lng = json->numberForKey("longitude");
+            if (lat && lng && locationCoordinate2DIsValid({*lat, *lng})) {
+                Location l;
+                l.coordinate = {*lat, *lng};
+                l.altitude = json->numberForKey("altitude").value_or(0.0);
+                l.verticalAccuracy = json->contains("altitude") ? 10.0 : -1.0;
+                l.horizontalAccuracy = std::max(0.0, json->numberForKey("horizontalAccuracy").value_or(10.0));
+                fix = l;
+            }
+        }
+    }
+    return std::shared_ptr<FixedLocationSource>(new FixedLocationSource(fix));
+}
+
+void FixedLocationSource::managerDidStartUpdatingLocation(const std::shared_ptr<LocationManager>& manager) {
+    if (!fix_) return;
+    Location l = *fix_;
+    l.timestamp = Date::now();
+    deliverLocationsTo(manager, {l});
+}
+
+}  // namespace platform

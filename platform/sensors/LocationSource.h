@@ -1,0 +1,113 @@
+#pragma once
+// Where positions and compass readings come from. One source is current for the process; location
+// managers made while it is current receive what it delivers, on the main run loop. Sources:
+// SimulatedLocationSource (driven by tests and demonstrations) and FixedLocationSource (a place
+// configured in the container, for machines without a positioning service).
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+#include "platform/sensors/Location.h"
+
+namespace platform {
+
+class LocationManager;
+
+class LocationSource : public std::enable_shared_from_this<LocationSource> {
+public:
+    virtual ~LocationSource() = default;
+
+    // The process's source: the one set last, else a FixedLocationSource reading
+    // FixedLocationSource::defaultPath().
+    static std::shared_ptr<LocationSource> current();
+    static void setCurrent(std::shared_ptr<LocationSource> source);
+
+    virtual bool locationServicesEnabled() const = 0;
+    virtual AuthorizationStatus authorizationStatus() const = 0;
+    // Asks the user for permission while in use; the answer comes as an authorization change.
+    virtual void requestWhenInUseAuthorization() = 0;
+
+protected:
+    LocationSource() = default;
+    // Deliveries, posted to the main run loop: fixes and errors to the managers updating their
+    // location, headings to those updating their heading, authorization changes to every manager.
+    void deliverLocations(const std::vector<Location>& locations);
+    void deliverHeading(const Heading& heading);
+    void deliverError(const Error& error);
+    void deliverAuthorizationStatus(AuthorizationStatus status);
+    // Posts fixes to one manager only.
+    void deliverLocationsTo(const std::shared_ptr<LocationManager>& manager, const std::vector<Location>& locations);
+
+    // Called on the caller's thread when a manager starts its location updates.
+    virtual void managerDidStartUpdatingLocation(const std::shared_ptr<LocationManager>& manager) {}
+
+private:
+    friend class LocationManager;
+    void addManager(const std::shared_ptr<LocationManager>& manager);
+    void removeExpiredManagers();
+    std::vector<std::shared_ptr<LocationManager>> liveManagers() const;
+
+    mutable std::mutex mutex_;
+    std::vector<std::weak_ptr<LocationManager>> managers_;
+};
+
+// A source that a test or a demonstration drives by hand.
+class SimulatedLocationSource : public LocationSource {
+public:
+    static std::shared_ptr<SimulatedLocationSource> create(
+        AuthorizationStatus status = AuthorizationStatus::AuthorizedWhenInUse, bool servicesEnabled = true);
+
+    bool locationServicesEnabled() const override;
+    AuthorizationStatus authorizationStatus() const override;
+    void requestWhenInUseAuthorization() override;
+
+    void setLocationServicesEnabled(bool enabled);
+    // Changes the status and tells every manager, as the system does after the user's choice.
+    void setAuthorizationStatus(AuthorizationStatus status);
+    // The user's answer to the next permission requests; none leaves them unanswered.
+    void setAnswerToAuthorizationRequest(std::optional<AuthorizationStatus> answer);
+    int authorizationRequestCount() const;
+
+    void sendLocations(const std::vector<Location>& locations) { deliverLocations(locations); }
+    void sendHeading(const Heading& heading) { deliverHeading(heading); }
+    void sendError(const Error& error) { deliverError(error); }
+
+private:
+    SimulatedLocationSource(AuthorizationStatus status, bool enabled) : status_(status), enabled_(enabled) {}
+    mutable std::mutex stateMutex_;
+    AuthorizationStatus status_;
+    bool enabled_;
+    std::optional<AuthorizationStatus> answer_;
+    int requests_ = 0;
+};
+
+// A place written in a small JSON file,
+//   { "latitude": 41.38, "longitude": 2.17, "altitude": 12, "horizontalAccuracy": 25 }
+// delivered (stamped with the current time) to each manager that starts its updates. Without a
+// readable file with a valid coordinate, location services count as off. No compass.
+class FixedLocationSource : public LocationSource {
+public:
+    // <container>/location.json
+    static std::string defaultPath();
+    // Reads the file once, now.
+    static std::shared_ptr<FixedLocationSource> create(const std::string& path);
+
+    bool locationServicesEnabled() const override { return fix_.has_value(); }
+    AuthorizationStatus authorizationStatus() const override {
+        return fix_ ? AuthorizationStatus::AuthorizedWhenInUse : AuthorizationStatus::NotDetermined;
+    }
+    void requestWhenInUseAuthorization() override {}
+    const std::optional<Location>& fix() const { return fix_; }
+
+protected:
+    void managerDidStartUpdatingLocation(const std::shared_ptr<LocationManager>& manager) override;
+
+private:
+    explicit FixedLocationSource(std::optional<Location> fix) : fix_(std::move(fix)) {}
+    std::optional<Location> fix_;
+};
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+// Helpers of the geodesy tests: settings keys cleared around a test, a chosen locale and a chosen
+// system of units for its duration.
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/geo/DistanceUnitsManager.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "platform/foundation/Locale.h"
+
+namespace geotest {
+
+class ScopedKeys {
+public:
+    ScopedKeys(std::initializer_list<const char*> keys) : keys_(keys.begin(), keys.end()) { clear(); }
+    ~ScopedKeys() { clear(); }
+
+private:
+    void clear() {
+        for (const auto& k : keys_) skyvela::skyvelaUserDefaults().removeObjectForKey(k);
+    }
+    std::vector<std::string> keys_;
+};
+
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* identifier) { platform::Locale::setCurrentLocale(platform::Locale(identifier)); }
+    ~ScopedLocale() { platform::Locale::resetCurrentLocale(); }
+};
+
+class ScopedUnits {
+public:
+    explicit ScopedUnits(int units) : previous_(skyvela::DistanceUnitsManager::sharedInstance().currentUnits()) {
+        skyvela::DistanceUnitsManager::sharedInstance().setCurrentUnits(units);
+    }
+    ~ScopedUnits() { skyvela::DistanceUnitsManager::sharedInstance().setCurrentUnits(previous_); }
+
+private:
+    int previous_;
+};
+
+}  // namespace geotest
