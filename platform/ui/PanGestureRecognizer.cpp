@@ -28,6 +28,8 @@ void PanGestureRecognizer::setTranslation(Point t, const View* view) {
 Point PanGestureRecognizer::velocityInView(const View* view) const {
     if (samples_.size() < 2) return {};
     const Sample& b = samples_.back();
+    // A finger held still for a moment has no speed left.
+    if (main_clock::now() - b.t > 0.1) return {};
     // Over the last 0.1 s of samples.
     std::size_t i = samples_.size() - 1;
     while (i > 0 && b.t - samples_[i - 1].t <= 0.1) --i;

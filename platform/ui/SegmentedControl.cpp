@@ -1,0 +1,144 @@
+#include "platform/ui/SegmentedControl.h"
+
+#include <algorithm>
+
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/TextLayout.h"
+
+namespace platform {
+
+std::shared_ptr<SegmentedControl> SegmentedControl::create(std::vector<std::string> titles, Rect frame) {
+    auto c = makeShared<SegmentedControl>(frame);
+    for (auto& t : titles) c->segments_.push_back({t, nullptr, true});
+    if (frame.isEmpty()) c->sizeToFit();
+    return c;
+}
+
+void SegmentedControl::setSelectedSegmentIndex(int i) {
+    selected_ = i >= 0 && i < numberOfSegments() ? i : kNoSegment;
+    setNeedsDisplay();
+}
+
+void SegmentedControl::insertSegment(const std::string& title, int index) {
+    index = std::clamp(index, 0, numberOfSegments());
+    segments_.insert(segments_.begin() + index, {title, nullptr, true});
+    if (selected_ >= index) ++selected_;
+    setNeedsDisplay();
+}
+
+void SegmentedControl::insertSegment(std::shared_ptr<Image> image, int index) {
+    insertSegment(std::string(), index);
+    segments_[static_cast<std::size_t>(std::clamp(index, 0, numberOfSegments() - 1))].image = std::move(image);
+}
+
+void SegmentedControl::removeSegment(int index) {
+    if (index < 0 || index >= numberOfSegments()) return;
+    segments_.erase(segments_.begin() + index);
+    if (selected_ == index) selected_ = kNoSegment;
+    else if (selected_ > index) --selected_;
+    setNeedsDisplay();
+}
+
+void SegmentedControl::removeAllSegments() {
+    segments_.clear();
+    selected_ = kNoSegment;
+    setNeedsDisplay();
+}
+
+std::string SegmentedControl::titleForSegment(int i) const {
+    return i >= 0 && i < numberOfSegments() ? segments_[static_cast<std::size_t>(i)].title : std::string();
+}
+
+void SegmentedControl::setTitle(const std::string& t, int i) {
+    if (i < 0 || i >= numberOfSegments()) return;
+    segments_[static_cast<std::size_t>(i)].title = t;
+    setNeedsDisplay();
+}
+
+void SegmentedControl::setImage(std::shared_ptr<Image> img, int i) {
+    if (i < 0 || i >= numberOfSegments()) return;
+    segments_[static_cast<std::size_t>(i)].image = std::move(img);
+    setNeedsDisplay();
+}
+
+bool SegmentedControl::isEnabledForSegment(int i) const {
+    return i >= 0 && i < numberOfSegments() && segments_[static_cast<std::size_t>(i)].enabled;
+}
+
+void SegmentedControl::setEnabled(bool e, int i) {
+    if (i < 0 || i >= numberOfSegments()) return;
+    segments_[static_cast<std::size_t>(i)].enabled = e;
+    setNeedsDisplay();
+}
+
+Rect SegmentedControl::rectForSegment(int i) const {
+    double w = numberOfSegments() ? bounds().width() / numberOfSegments() : 0;
+    return {i * w, 0, w, bounds().height()};
+}
+
+int SegmentedControl::segmentAt(Point p) const {
+    if (!bounds().contains(p) || segments_.empty()) return kNoSegment;
+    int i = static_cast<int>(p.x / (bounds().width() / numberOfSegments()));
+    return std::clamp(i, 0, numberOfSegments() - 1);
+}
+
+Size SegmentedControl::sizeThatFits(Size) const {
+    double w = 0;
+    for (auto& s : segments_) w = std::max(w, measureText(s.title, font_).width + 24);
+    return {w * segments_.size(), 32};
+}
+
+void SegmentedControl::touchesEnded(const TouchSet& touches, const Event& event) {
+    if (!isEnabled() || touches.empty()) return;
+    int i = segmentAt(touches.front()->locationInView(this));
+    Control::touchesEnded(touches, event);
+    if (i == kNoSegment || !isEnabledForSegment(i)) return;
+    if (i != selected_ || momentary_) {
+        selected_ = momentary_ ? kNoSegment : i;
+        if (momentary_) selected_ = i;
+        setNeedsDisplay();
+        sendActionsForControlEvents(ControlEvents::ValueChanged);
+        if (momentary_) selected_ = kNoSegment;
+    }
+}
+
+void SegmentedControl::draw(GraphicsContext& ctx, const Rect&) {
+    Rect b = bounds().insetBy(0.5, 0.5);
+    Color tint = tintColor();
+    ctx.setStrokeColor(tint);
+    ctx.setLineWidth(1);
+    Path outline = Path::roundedRect(b, 6);
+    ctx.stroke(outline);
+    for (int i = 0; i < numberOfSegments(); ++i) {
+        Rect r = rectForSegment(i);
+        const auto& s = segments_[static_cast<std::size_t>(i)];
+        bool sel = i == selected_;
+        if (sel) {
+            ctx.saveGState();
+            ctx.clipToPath(outline);
+            ctx.setFillColor(selectedTint_.value_or(tint));
+            ctx.fillRect(r);
+            ctx.restoreGState();
+        }
+        if (i > 0) {
+            ctx.setFillColor(tint);
+            ctx.fillRect({r.x() - 0.5, 0, 1, bounds().height()});
+        }
+        Color fg = sel ? Color::whiteColor() : tint;
+        if (!s.enabled || !isEnabled()) fg = fg.withAlpha(0.4);
+        if (s.image) {
+            Size is = s.image->size();
+            ctx.drawImage(*s.image, {r.midX() - is.width / 2, r.midY() - is.height / 2, is.width, is.height}, fg);
+        } else {
+            TextLayoutOptions o;
+            o.width = r.width() - 8;
+            o.numberOfLines = 1;
+            o.alignment = TextAlignment::Center;
+            o.lineBreakMode = LineBreakMode::TruncateTail;
+            TextLayout l(s.title, font_, fg, o, ctx.isDarkAppearance());
+            l.draw(ctx, {r.x() + 4, r.midY() - l.size().height / 2});
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,233 @@
+#include "platform/ui/TableViewCell.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/TableView.h"
+
+namespace platform {
+
+namespace {
+
+// The standard accessories: a chevron or a check mark drawn in the tint.
+class AccessoryGlyph : public View {
+public:
+    AccessoryGlyph(TableViewCellAccessoryType t) : View({0, 0, t == TableViewCellAccessoryType::Checkmark ? 14 : 8, 13}), type_(t) {
+        setUserInteractionEnabled(false);
+    }
+    void draw(GraphicsContext& ctx, const Rect&) override {
+        Rect b = bounds();
+        ctx.setLineWidth(2);
+        ctx.setLineCap(LineCap::Round);
+        ctx.setLineJoin(LineJoin::Round);
+        Path p;
+        if (type_ == TableViewCellAccessoryType::Checkmark) {
+            ctx.setStrokeColor(tintColor());
+            p.moveTo({1, b.height() * 0.55});
+            p.lineTo({b.width() * 0.38, b.height() - 1});
+            p.lineTo({b.width() - 1, 1});
+        } else {
+            ctx.setStrokeColor(Color::white(0.78));
+            p.moveTo({1.5, 1});
+            p.lineTo({b.width() - 1.5, b.height() / 2});
+            p.lineTo({1.5, b.height() - 1});
+        }
+        p.lineWidth = 2;
+        ctx.stroke(p);
+    }
+
+private:
+    TableViewCellAccessoryType type_;
+};
+
+}  // namespace
+
+TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
+    : View({0, 0, 320, 44}), style_(style), reuseIdentifier_(std::move(reuseIdentifier)) {}
+
+void TableViewCell::setUp() {
+    View::setUp();
+    setBackgroundColor(Color::whiteColor());
+    contentView_ = View::create(bounds());
+    addSubview(contentView_);
+}
+
+Label* TableViewCell::textLabel() {
+    if (!textLabel_) {
+        textLabel_ = Label::create();
+        textLabel_->setFont(Font::systemFont(17));
+        contentView_->addSubview(textLabel_);
+        setNeedsLayout();
+    }
+    return textLabel_.get();
+}
+
+Label* TableViewCell::detailTextLabel() {
+    if (style_ == TableViewCellStyle::Default) return nullptr;
+    if (!detailLabel_) {
+        detailLabel_ = Label::create();
+        if (style_ == TableViewCellStyle::Value1) {
+            detailLabel_->setTextColor(Color::white(0.56));
+            detailLabel_->setTextAlignment(TextAlignment::Right);
+        } else if (style_ == TableViewCellStyle::Value2) {
+            detailLabel_->setFont(Font::systemFont(15));
+        } else {
+            detailLabel_->setFont(Font::systemFont(12));
+        }
+        contentView_->addSubview(detailLabel_);
+        setNeedsLayout();
+    }
+    return detailLabel_.get();
+}
+
+ImageView* TableViewCell::imageView() {
+    if (!imageView_) {
+        imageView_ = ImageView::create();
+        imageView_->setContentMode(ContentMode::Center);
+        contentView_->addSubview(imageView_);
+        setNeedsLayout();
+    }
+    return imageView_.get();
+}
+
+TableView* TableViewCell::tableView() const {
+    for (View* v = superview(); v; v = v->superview())
+        if (auto* t = dynamic_cast<TableView*>(v)) return t;
+    return nullptr;
+}
+
+void TableViewCell::setAccessoryType(TableViewCellAccessoryType t) {
+    accessoryType_ = t;
+    if (standardAccessory_) standardAccessory_->removeFromSuperview();
+    standardAccessory_.reset();
+    if (t == TableViewCellAccessoryType::DisclosureIndicator || t == TableViewCellAccessoryType::Checkmark) {
+        standardAccessory_ = std::make_shared<AccessoryGlyph>(t);
+        if (!accessoryView_) addSubview(standardAccessory_);
+    }
+    setNeedsLayout();
+}
+
+void TableViewCell::setAccessoryView(std::shared_ptr<View> v) {
+    if (accessoryView_) accessoryView_->removeFromSuperview();
+    accessoryView_ = std::move(v);
+    if (accessoryView_) {
+        if (standardAccessory_) standardAccessory_->removeFromSuperview();
+        addSubview(accessoryView_);
+    } else if (standardAccessory_) {
+        addSubview(standardAccessory_);
+    }
+    setNeedsLayout();
+}
+
+void TableViewCell::setSelectedBackgroundView(std::shared_ptr<View> v) {
+    if (selectedBackground_) selectedBackground_->removeFromSuperview();
+    selectedBackground_ = std::move(v);
+    updateSelectionLook();
+}
+
+void TableViewCell::setBackgroundView(std::shared_ptr<View> v) {
+    if (background_) background_->removeFromSuperview();
+    background_ = std::move(v);
+    if (background_) {
+        background_->setFrame(bounds());
+        background_->setAutoresizingMask(AutoresizingMask::FlexibleSize);
+        insertSubview(background_, 0);
+    }
+}
+
+void TableViewCell::setSelected(bool s, bool) {
+    selected_ = s;
+    updateSelectionLook();
+}
+
+void TableViewCell::setHighlighted(bool h, bool) {
+    highlighted_ = h;
+    updateSelectionLook();
+}
+
+void TableViewCell::updateSelectionLook() {
+    bool on = (selected_ || highlighted_) && selectionStyle_ != TableViewCellSelectionStyle::None;
+    if (on) {
+        if (!selectedBackground_) {
+            selectedBackground_ = View::create();
+            selectedBackground_->setBackgroundColor(Color::white(0.85));
+        }
+        if (selectedBackground_->superview() != this) {
+            selectedBackground_->setFrame(bounds());
+            selectedBackground_->setAutoresizingMask(AutoresizingMask::FlexibleSize);
+            insertSubview(selectedBackground_, background_ ? 1 : 0);
+        }
+    } else if (selectedBackground_) {
+        selectedBackground_->removeFromSuperview();
+    }
+    if (textLabel_) textLabel_->setHighlighted(on);
+    if (detailLabel_) detailLabel_->setHighlighted(on);
+    setNeedsDisplay();
+}
+
+void TableViewCell::layoutSubviews() {
+    Rect b = bounds();
+    View* accessory = accessoryView_ ? accessoryView_.get() : standardAccessory_.get();
+    double contentWidth = b.width();
+    double safeRight = safeAreaInsets().right;
+    if (accessory) {
+        Size s = accessory->frame().size;
+        double x = b.width() - 15 - safeRight - s.width;
+        accessory->setFrame({x, (b.height() - s.height) / 2, s.width, s.height});
+        contentWidth = x - 5;
+    }
+    contentView_->setFrame({0, 0, contentWidth, b.height()});
+    if (selectedBackground_ && selectedBackground_->superview() == this) selectedBackground_->setFrame(b);
+    double x = 15 + safeAreaInsets().left;
+    double h = b.height();
+    if (imageView_ && imageView_->image()) {
+        Size s = imageView_->image()->size();
+        imageView_->setFrame({x, (h - s.height) / 2, s.width, s.height});
+        x += s.width + 15;
+    }
+    double right = contentWidth - (accessory ? 0 : 15);
+    double w = std::max(0.0, right - x);
+    auto fit = [](Label* l) { return l ? l->sizeThatFits({0, 0}) : Size{}; };
+    switch (style_) {
+        case TableViewCellStyle::Value1: {
+            Size d = fit(detailLabel_.get());
+            double dw = std::min(d.width, w * 0.6);
+            if (detailLabel_) detailLabel_->setFrame({right - dw, 0, dw, h});
+            if (textLabel_) textLabel_->setFrame({x, 0, std::max(0.0, w - dw - 8), h});
+            break;
+        }
+        case TableViewCellStyle::Value2: {
+            double tw = w * 0.3;
+            if (textLabel_) {
+                textLabel_->setTextAlignment(TextAlignment::Right);
+                textLabel_->setFrame({x, 0, tw, h});
+            }
+            if (detailLabel_) detailLabel_->setFrame({x + tw + 6, 0, w - tw - 6, h});
+            break;
+        }
+        case TableViewCellStyle::Subtitle: {
+            Size t = fit(textLabel_.get()), d = fit(detailLabel_.get());
+            bool hasDetail = detailLabel_ && !detailLabel_->text().empty();
+            double total = t.height + (hasDetail ? d.height + 2 : 0);
+            double y = (h - total) / 2;
+            if (textLabel_) textLabel_->setFrame({x, y, w, t.height});
+            if (detailLabel_) detailLabel_->setFrame({x, y + t.height + 2, w, d.height});
+            break;
+        }
+        default:
+            if (textLabel_) textLabel_->setFrame({x, 0, w, h});
+            break;
+    }
+}
+
+void TableViewCell::draw(GraphicsContext& ctx, const Rect&) {
+    TableView* t = tableView();
+    if (!t || t->separatorStyle() == TableViewCellSeparatorStyle::None) return;
+    Rect b = bounds();
+    ctx.setFillColor(t->separatorColor());
+    double x0 = separatorInset_.left, x1 = b.width() - separatorInset_.right;
+    ctx.fillRect({x0, b.height() - 0.5, std::max(0.0, x1 - x0), 0.5});
+}
+
+}  // namespace platform

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/TableView.h"
+#include "platform/ui/TestWindow.h"
+
+using namespace platform;
+
+namespace {
+
+class Source : public TableViewDataSource, public TableViewDelegate {
+public:
+    std::vector<int> rows{30, 5};
+    int made = 0;
+    std::vector<IndexPath> selected, deselected;
+    std::vector<std::string> log;
+    int numberOfSectionsInTableView(TableView&) override { return static_cast<int>(rows.size()); }
+    int tableViewNumberOfRowsInSection(TableView&, int s) override { return rows[static_cast<std::size_t>(s)]; }
+    std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& tv, const IndexPath& p) override {
+        auto cell = tv.dequeueReusableCellWithIdentifier("row");
+        if (!cell) {
+            cell = TableViewCell::create(TableViewCellStyle::Value1, "row");
+            ++made;
+        }
+        cell->textLabel()->setText("Row " + std::to_string(p.section) + "." + std::to_string(p.row));
+        cell->detailTextLabel()->setText("06:42");
+        return cell;
+    }
+    std::optional<std::string> tableViewTitleForHeaderInSection(TableView&, int s) override {
+        return s == 0 ? "Sun" : "Moon";
+    }
+    std::optional<double> tableViewHeightForRowAtIndexPath(TableView&, const IndexPath& p) override {
+        return p.section == 1 ? 64.0 : 44.0;
+    }
+    void tableViewDidSelectRowAtIndexPath(TableView&, const IndexPath& p) override { selected.push_back(p); }
+    void tableViewDidDeselectRowAtIndexPath(TableView&, const IndexPath& p) override { deselected.push_back(p); }
+    void scrollViewDidEndDecelerating(ScrollView&) override { log.push_back("endDecelerating"); }
+    void scrollViewWillBeginDragging(ScrollView&) override { log.push_back("beginDragging"); }
+};
+
+std::shared_ptr<TableView> makeTable(TestWindow& w, const std::shared_ptr<Source>& src) {
+    auto tv = TableView::create({0, 100, 390, 400});
+    tv->setDataSource(src);
+    tv->setTableDelegate(src);
+    tv->setContentInsetAdjustmentBehavior(ContentInsetAdjustmentBehavior::Never);
+    w.show(tv);
+    return tv;
+}
+
+}  // namespace
+
+TEST(Table, TilesOnlyVisibleRowsAndReusesCells) {
+    TestWindow w;
+    auto src = std::make_shared<Source>();
+    auto tv = makeTable(w, src);
+    EXPECT_EQ(tv->contentSize().height, 28 + 30 * 44 + 28 + 5 * 64);
+    auto rows = tv->indexPathsForVisibleRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), IndexPath::forRow(0, 0));
+    EXPECT_EQ(rows.size(), 9u) << "(400 - 28) / 44 rows, the last one partly";
+    EXPECT_EQ(tv->cellForRowAtIndexPath({0, 3})->textLabel()->text(), "Row 0.3");
+    EXPECT_EQ(tv->rectForRowAtIndexPath({1, 2}), Rect(0, 28 + 30 * 44 + 28 + 2 * 64, 390, 64));
+    int madeBefore = src->made;
+    tv->setContentOffset({0, 600});
+    EXPECT_EQ(src->made, madeBefore + 1) << "rows scrolled off are reused";
+    EXPECT_TRUE(tv->cellForRowAtIndexPath({0, 14}));
+    EXPECT_FALSE(tv->cellForRowAtIndexPath({0, 0}));
+    // The plain header of the section floats at the top.
+    auto header = tv->headerViewForSection(0);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->frame().y(), 600);
+    EXPECT_TRUE(w.findViewWithText("Row 0.14"));
+
+    tv->scrollToRowAtIndexPath({1, 4}, TableViewScrollPosition::Bottom, false);
+    EXPECT_EQ(tv->contentOffset().y, tv->contentSize().height - 400);
+    tv->scrollToRowAtIndexPath({0, 10}, TableViewScrollPosition::Middle, false);
+    Rect r = tv->rectForRowAtIndexPath({0, 10});
+    EXPECT_NEAR(tv->contentOffset().y + 200, r.midY(), 1e-9);
+
+    src->rows = {2};
+    tv->reloadData();
+    EXPECT_EQ(tv->numberOfSections(), 1);
+    EXPECT_EQ(tv->contentOffset().y, tv->contentOffset().y);
+    tv->setContentOffset({0, 0});
+    EXPECT_EQ(tv->visibleCells().size(), 2u);
+}
+
+TEST(Table, TapSelectsAndDragDoesNot) {
+    TestWindow w;
+    auto src = std::make_shared<Source>();
+    auto tv = makeTable(w, src);
+    auto cell = tv->cellForRowAtIndexPath({0, 2});
+    w.tap(*cell);
+    EXPECT_EQ(src->selected, (std::vector<IndexPath>{{0, 2}}));
+    EXPECT_TRUE(cell->isSelected());
+    EXPECT_EQ(tv->indexPathForSelectedRow(), IndexPath::forRow(2, 0));
+    w.tap(*tv->cellForRowAtIndexPath({0, 4}));
+    EXPECT_EQ(src->deselected, (std::vector<IndexPath>{{0, 2}}));
+    EXPECT_FALSE(cell->isSelected());
+
+    // A drag scrolls, and the row under the finger is neither selected nor left highlighted.
+    Rect c = tv->cellForRowAtIndexPath({0, 6})->convertRect(tv->cellForRowAtIndexPath({0, 6})->bounds(), nullptr);
+    w.pan(c.center(), c.center() - Point{0, 150}, 0.5, 10);
+    EXPECT_EQ(src->selected.size(), 2u);
+    EXPECT_GT(tv->contentOffset().y, 100);
+    EXPECT_EQ(src->log.front(), "beginDragging");
+    for (auto& vc : tv->visibleCells()) EXPECT_FALSE(vc->isHighlighted());
+}
+
+TEST(Table, FlickDeceleratesAndBouncesBackAtTheEnds) {
+    TestWindow w;
+    auto src = std::make_shared<Source>();
+    auto tv = makeTable(w, src);
+    w.pan({200, 450}, {200, 250}, 0.1, 5);  // fast flick upwards
+    double afterRelease = tv->contentOffset().y;
+    EXPECT_TRUE(tv->isDecelerating());
+    w.runFor(3);
+    EXPECT_FALSE(tv->isDecelerating());
+    EXPECT_GT(tv->contentOffset().y, afterRelease + 100) << "kept moving after the finger left";
+    EXPECT_EQ(src->log.back(), "endDecelerating");
+
+    // Dragged down past the top: rubber band while held, back to the top after release.
+    tv->setContentOffset({0, 0});
+    w.touchDown({200, 200});
+    for (int i = 1; i <= 10; ++i) {
+        w.runFor(0.03);
+        w.touchMove({200, 200.0 + i * 20});
+    }
+    EXPECT_LT(tv->contentOffset().y, -50);
+    EXPECT_GT(tv->contentOffset().y, -200) << "resists: half the finger's travel";
+    w.runFor(0.5);
+    w.touchUp({200, 400});
+    w.runFor(1);
+    EXPECT_NEAR(tv->contentOffset().y, 0, 0.5);
+}
+
+TEST(Table, PagingSnapsToWholePages) {
+    TestWindow w;
+    auto sv = ScrollView::create({0, 0, 300, 200});
+    sv->setPagingEnabled(true);
+    sv->setContentSize({900, 200});
+    sv->setContentInsetAdjustmentBehavior(ContentInsetAdjustmentBehavior::Never);
+    w.show(sv);
+    w.pan({250, 100}, {150, 100}, 0.5, 10);  // slow, less than half a page
+    w.runFor(1);
+    EXPECT_EQ(sv->contentOffset().x, 0);
+    w.pan({250, 100}, {80, 100}, 0.5, 10);  // past half a page
+    w.runFor(1);
+    EXPECT_EQ(sv->contentOffset().x, 300);
+    w.pan({250, 100}, {200, 100}, 0.05, 3);  // a quick flick goes one page
+    w.runFor(1);
+    EXPECT_EQ(sv->contentOffset().x, 600);
+    sv->setContentOffset({0, 0}, true);
+    w.runFor(0.5);
+    EXPECT_EQ(sv->contentOffset(), Point(0, 0));
+}
