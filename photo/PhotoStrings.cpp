@@ -3,6 +3,8 @@
 #include <map>
 #include <utility>
 
+#include "platform/foundation/Bundle.h"
+
 namespace skyvela {
 
 namespace {
@@ -12,6 +14,8 @@ PhotoStringLookup& installedLookup() {
     return lookup;
 }
 
+// English texts of the keys the photo models use from the shared "Common" table, for a table
+// that does not carry them (yet).
 const std::map<std::pair<std::string, std::string>, std::string>& englishTexts() {
     static const std::map<std::pair<std::string, std::string>, std::string> texts = {
         {{"Common", "unit_abbr_mm"}, "mm"},
@@ -26,10 +30,6 @@ const std::map<std::pair<std::string, std::string>, std::string>& englishTexts()
         {{"Common", "aperture_stops_thirds"}, "1/3 stops"},
         {{"Common", "aperture_stops_halves"}, "1/2 stops"},
         {{"Common", "aperture_stops_full"}, "Full stops"},
-        {{"Calculators", "exposure_filter_stop"}, "stop"},
-        {{"Calculators", "exposure_filter_stops"}, "stops"},
-        {{"Calculators", "dof_eye_sight_default_manufacturer_standard"}, "Manufacturer standard"},
-        {{"Calculators", "dof_eye_sight_20_20_vision"}, "20/20 vision"},
     };
     return texts;
 }
@@ -40,7 +40,7 @@ std::string photoLocalizedString(const std::string& key, const std::string& tabl
     if (const auto& lookup = installedLookup()) return lookup(key, table);
     const auto& texts = englishTexts();
     auto it = texts.find({table, key});
-    return it == texts.end() ? key : it->second;
+    return platform::Bundle::mainBundle().localizedStringForKey(key, it == texts.end() ? "" : it->second, table);
 }
 
 void setPhotoStringLookup(PhotoStringLookup lookup) { installedLookup() = std::move(lookup); }

@@ -7,11 +7,11 @@ namespace skyvela {
 
 using PhotoStringLookup = std::function<std::string(const std::string& key, const std::string& table)>;
 
-// The text for `key` in `table`. Without an installed lookup the English texts are used; a key
-// unknown to them comes back as the key itself.
+// The text for `key` in `table` of the application's string tables; a key missing there reads as
+// its English text.
 std::string photoLocalizedString(const std::string& key, const std::string& table);
 
-// Installs the lookup of the application's string tables (an empty function restores English).
+// Replaces the look-up (an empty function restores the string tables).
 void setPhotoStringLookup(PhotoStringLookup lookup);
 
 }  // namespace skyvela

@@ -6,7 +6,9 @@
 namespace skyvela::test {
 namespace {
 
-TEST(CocCalculatorModel, AdjustedForPrintAndViewer) {
+using CocCalculatorModel = PhotoTest;
+
+TEST_F(CocCalculatorModel, AdjustedForPrintAndViewer) {
     struct Case {
         int eyesight;
         float width, height, distance, adjusted;
@@ -30,7 +32,7 @@ TEST(CocCalculatorModel, AdjustedForPrintAndViewer) {
     EXPECT_EQ(*defaults.adjustedCoc(), 0.030000001f);  // k is not exactly 1
 }
 
-TEST(CocCalculatorModel, TypedValueAndPrintWithoutSize) {
+TEST_F(CocCalculatorModel, TypedValueAndPrintWithoutSize) {
     CocCalculator calculator;
     calculator.setCameraCoc(0.03f);
     calculator.setAutoCalculateCoc(false);
@@ -49,7 +51,7 @@ TEST(CocCalculatorModel, TypedValueAndPrintWithoutSize) {
     EXPECT_EQ(static_cast<float>(archive.at("coc_adjusted").doubleValue()), 0.030000001f);
 }
 
-TEST(CocCalculatorModel, ArchiveRoundTripAndMissingKeys) {
+TEST_F(CocCalculatorModel, ArchiveRoundTripAndMissingKeys) {
     CocCalculator calculator;
     calculator.setEyesight(1);
     calculator.setPrintWidth(0.3f);

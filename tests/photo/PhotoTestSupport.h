@@ -67,6 +67,7 @@ class PhotoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::Locale::setCurrentLocale(platform::Locale("en_US"));
+        platform::Locale::setPreferredLanguages({"en"});
         defaults = std::make_shared<MemoryUserDefaults>();
         setPhotoUserDefaults(defaults);
         ApertureManager::sharedInstance().setCurrentApertureStopType(0);
