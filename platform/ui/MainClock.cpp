@@ -14,6 +14,7 @@ void after(const void* owner, double delay, std::function<void()> task) {
 void cancel(const void* owner) { RunLoop::main().cancelPerforms(owner); }
 void runUntilIdle() { RunLoop::main().runUntilIdle(); }
 void runFor(double seconds) { RunLoop::main().runFor(seconds); }
+void setRealTime(bool realTime) { RunLoop::main().setRealTime(realTime); }
 void notify(const std::string& name, const void* object, PlistDict userInfo) {
     NotificationCenter::defaultCenter().postNotificationName(name, object, std::move(userInfo));
 }
@@ -71,6 +72,7 @@ void runFor(double seconds) {
     runUntilIdle();
 }
 void notify(const std::string&, const void*, PlistDict) {}
+void setRealTime(bool) {}
 
 }  // namespace platform::main_clock
 #endif

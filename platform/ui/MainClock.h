@@ -18,6 +18,8 @@ void cancel(const void* owner);
 // Drives the loop (tests and the host).
 void runUntilIdle();
 void runFor(double seconds);
+// The machine's clock (the application) or the virtual one (tests).
+void setRealTime(bool realTime);
 // Posts a notification on the default centre.
 void notify(const std::string& name, const void* object, PlistDict userInfo = {});
 

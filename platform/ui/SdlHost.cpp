@@ -1,0 +1,189 @@
+#include "platform/ui/SdlHost.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/Animation.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainClock.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Screen.h"
+
+namespace platform {
+
+std::unique_ptr<SdlHost> SdlHost::open(const Options& options, std::string* error) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error)
+            *error = std::string("No display is available to open a window on (") + SDL_GetError() +
+                     "). Set DISPLAY or WAYLAND_DISPLAY, or render the screen to a PNG file instead.";
+        return nullptr;
+    }
+    auto host = std::unique_ptr<SdlHost>(new SdlHost());
+    host->options_ = options;
+    Screen::main().setProfile(options.profile);
+    double scale = options.scale;
+    if (scale <= 0) {
+        scale = options.profile.scale;
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0) {
+            Size s = options.profile.size();
+            while (scale > 1 && (s.height * scale > mode.h * 0.9 || s.width * scale > mode.w * 0.9)) scale -= 1;
+            if (s.height * scale > mode.h * 0.9) scale = std::max(0.5, mode.h * 0.9 / s.height);
+        } else {
+            scale = 1;
+        }
+    }
+    host->scale_ = scale;
+    Size s = options.profile.size();
+    host->sdlWindow_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        static_cast<int>(std::lround(s.width * scale)),
+                                        static_cast<int>(std::lround(s.height * scale)), SDL_WINDOW_SHOWN);
+    if (!host->sdlWindow_) {
+        if (error) *error = std::string("The window could not be opened: ") + SDL_GetError();
+        return nullptr;
+    }
+    host->window_ = Window::create({0, 0, s.width, s.height});
+    host->window_->setWindowSafeAreaInsets(options.profile.safeAreaInsets());
+    host->window_->setKeyboardHeight(options.profile.keyboardHeight());
+    host->window_->makeKeyAndVisible();
+    SDL_StartTextInput();
+    return host;
+}
+
+SdlHost::~SdlHost() {
+    if (window_) Application::shared().removeWindowInternal(window_.get());
+    if (sdlWindow_) SDL_DestroyWindow(sdlWindow_);
+    SDL_StopTextInput();
+}
+
+void SdlHost::resizeToProfile() {
+    Size s = options_.profile.size();
+    SDL_SetWindowSize(sdlWindow_, static_cast<int>(std::lround(s.width * scale_)),
+                      static_cast<int>(std::lround(s.height * scale_)));
+    Screen::main().setProfile(options_.profile);
+    window_->setKeyboardHeight(options_.profile.keyboardHeight());
+    window_->transitionToSize(s, options_.profile.safeAreaInsets());
+}
+
+void SdlHost::handleEvent(const SDL_Event& e) {
+    auto keep = window_;
+    switch (e.type) {
+        case SDL_QUIT: running_ = false; break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            mouseDown_ = true;
+            if (SDL_GetModState() & KMOD_CTRL) {
+                pinching_ = true;
+                pinchCenter_ = pointForPixel(e.button.x, e.button.y);
+                window_->sendTouches({{1, TouchPhase::Began, pinchCenter_ - Point{40, 0}},
+                                      {2, TouchPhase::Began, pinchCenter_ + Point{40, 0}}});
+            } else {
+                window_->sendTouch(0, TouchPhase::Began, pointForPixel(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (!mouseDown_) break;
+            if (pinching_) {
+                Point p = pointForPixel(e.motion.x, e.motion.y);
+                double d = std::max(10.0, 40 + (p.x - pinchCenter_.x) - (p.y - pinchCenter_.y));
+                window_->sendTouches({{1, TouchPhase::Moved, pinchCenter_ - Point{d, 0}},
+                                      {2, TouchPhase::Moved, pinchCenter_ + Point{d, 0}}});
+            } else {
+                window_->sendTouch(0, TouchPhase::Moved, pointForPixel(e.motion.x, e.motion.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+            mouseDown_ = false;
+            if (pinching_) {
+                pinching_ = false;
+                window_->sendTouches({{1, TouchPhase::Ended, {}}, {2, TouchPhase::Ended, {}}});
+            } else {
+                window_->sendTouch(0, TouchPhase::Ended, pointForPixel(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_MOUSEWHEEL: {
+            if (mouseDown_) break;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            Point p = pointForPixel(x, y);
+            Point d{e.wheel.x * 30.0, e.wheel.y * 30.0};
+            window_->sendTouch(0, TouchPhase::Began, p);
+            main_clock::runFor(0.016);
+            window_->sendTouch(0, TouchPhase::Moved, p + d * 0.5);
+            main_clock::runFor(0.016);
+            window_->sendTouch(0, TouchPhase::Moved, p + d);
+            window_->sendTouch(0, TouchPhase::Ended, p + d);
+            break;
+        }
+        case SDL_TEXTINPUT: window_->insertText(e.text.text); break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_BACKSPACE) window_->deleteBackward();
+            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) window_->insertText("\n");
+            else if (e.key.keysym.sym == SDLK_r && (e.key.keysym.mod & KMOD_CTRL)) {
+                options_.profile = options_.profile.rotated(!options_.profile.landscape);
+                resizeToProfile();
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) window_->scheduleDisplayPass();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) window_->cancelAllTouches();
+            break;
+        default: break;
+    }
+}
+
+void SdlHost::draw() {
+    SDL_Surface* surface = SDL_GetWindowSurface(sdlWindow_);
+    if (!surface) return;
+    window_->displayPass();
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, surface->w, surface->h);
+    cairo_t* cr = cairo_create(target);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_scale(cr, scale_, scale_);
+    {
+        GraphicsContext ctx(cr, window_->isDarkAppearance());
+        Renderer::render(*window_, ctx);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    // Cairo's xRGB pixels, converted by SDL to whatever the desktop window uses.
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
+        cairo_image_surface_get_data(target), surface->w, surface->h, 32, cairo_image_surface_get_stride(target),
+        SDL_PIXELFORMAT_RGB888);
+    if (frame) {
+        SDL_BlitSurface(frame, nullptr, surface, nullptr);
+        SDL_FreeSurface(frame);
+    }
+    cairo_surface_destroy(target);
+    SDL_UpdateWindowSurface(sdlWindow_);
+    window_->clearNeedsRedraw();
+    ++frames_;
+}
+
+void SdlHost::pumpOnce() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    main_clock::runUntilIdle();
+    if (window_->needsRedraw() || Animator::shared().isAnimating()) draw();
+}
+
+void SdlHost::run() {
+    running_ = true;
+    main_clock::setRealTime(true);
+    Application& app = Application::shared();
+    if (app.applicationState() != ApplicationState::Active) app.finishLaunching();
+    while (running_) {
+        pumpOnce();
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, Animator::shared().isAnimating() ? 4 : 16)) handleEvent(e);
+    }
+    app.terminate();
+    main_clock::setRealTime(false);
+}
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+// Shows the root window on the desktop through SDL2: a window of the device profile's shape,
+// the mouse as a finger (Ctrl-drag pinches with two fingers, the wheel flicks), the keyboard
+// as typing (Backspace deletes, Return ends a line, Ctrl+R turns the device), the main loop on
+// the real clock, and a redraw whenever something changed or moves.
+#include <memory>
+#include <string>
+
+#include "platform/ui/DeviceProfile.h"
+#include "platform/ui/Window.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace platform {
+
+class SdlHost {
+public:
+    struct Options {
+        DeviceProfile profile = DeviceProfile::phonePortrait();
+        std::string title = "Skyvela";
+        // Desktop pixels per point; 0 picks the largest that fits the display (at most the
+        // profile's scale).
+        double scale = 0;
+    };
+
+    // Opens the window; null with a message in `error` when there is no display to open it on.
+    static std::unique_ptr<SdlHost> open(const Options& options, std::string* error);
+    ~SdlHost();
+
+    Window& window() { return *window_; }
+    std::shared_ptr<Window> windowShared() { return window_; }
+    double scale() const { return scale_; }
+
+    // Runs until the window is closed or stop() is called.
+    void run();
+    void stop() { running_ = false; }
+    // Handles the pending events, runs due work and draws if needed (one turn of run()).
+    void pumpOnce();
+    // Handles one SDL event (tests push their own).
+    void handleEvent(const SDL_Event& event);
+    // Draws the window now into the desktop window.
+    void draw();
+    // The point (in the interface's points) of a desktop pixel.
+    Point pointForPixel(int x, int y) const { return {x / scale_, y / scale_}; }
+    int framesDrawn() const { return frames_; }
+
+private:
+    SdlHost() = default;
+    void resizeToProfile();
+    Options options_;
+    SDL_Window* sdlWindow_ = nullptr;
+    std::shared_ptr<Window> window_;
+    double scale_ = 1;
+    bool running_ = false;
+    bool mouseDown_ = false, pinching_ = false;
+    Point pinchCenter_;
+    int frames_ = 0;
+};
+
+}  // namespace platform
