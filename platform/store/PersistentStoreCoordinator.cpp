@@ -1,0 +1,914 @@
+#include "platform/store/PersistentStoreCoordinator.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "platform/store/ManagedObject.h"
+#include "platform/store/StoreError.h"
+
+namespace platform {
+
+namespace {
+
+const char* kScheme = "skyvela-store://";
+
+// SQL text of an identifier from the model (never from a value).
+std::string sqlName(const std::string& identifier) { return "\"" + identifier + "\""; }
+
+const char* columnType(AttributeType t) {
+    switch (t) {
+        case AttributeType::Integer16:
+        case AttributeType::Integer32:
+        case AttributeType::Integer64:
+        case AttributeType::Boolean: return "INTEGER";
+        case AttributeType::Double:
+        case AttributeType::Float: return "FLOAT";
+        case AttributeType::String: return "VARCHAR";
+        case AttributeType::Date: return "TIMESTAMP";
+        case AttributeType::Binary:
+        case AttributeType::UUID: return "BLOB";
+    }
+    return "BLOB";
+}
+
+// --- SQL functions shared with the in-memory rules ----------------------------------------------
+
+void svMatch(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc != 4 || sqlite3_value_type(argv[2]) != SQLITE_TEXT || sqlite3_value_type(argv[3]) != SQLITE_TEXT) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    auto text = [](sqlite3_value* v) {
+        return std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)), static_cast<std::size_t>(sqlite3_value_bytes(v)));
+    };
+    auto op = static_cast<ComparisonOperator>(sqlite3_value_int(argv[0]));
+    auto options = static_cast<unsigned>(sqlite3_value_int(argv[1]));
+    sqlite3_result_int(ctx, stringMatches(op, options, text(argv[2]), text(argv[3])) ? 1 : 0);
+}
+
+int svFoldCollation(void*, int n1, const void* s1, int n2, const void* s2) {
+    AttributeValue a(std::string(static_cast<const char*>(s1), static_cast<std::size_t>(n1)));
+    AttributeValue b(std::string(static_cast<const char*>(s2), static_cast<std::size_t>(n2)));
+    return compareAttributeValues(a, b, true);
+}
+
+// One prepared statement, reset for reuse when released.
+class Stmt {
+public:
+    Stmt(sqlite3_stmt* s) : s_(s) {}
+    ~Stmt() {
+        if (s_) {
+            sqlite3_reset(s_);
+            sqlite3_clear_bindings(s_);
+        }
+    }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    sqlite3_stmt* get() const { return s_; }
+    explicit operator bool() const { return s_ != nullptr; }
+
+private:
+    sqlite3_stmt* s_;
+};
+
+}  // namespace
+
+// --- The open store ----------------------------------------------------------------------------------
+
+struct PersistentStoreCoordinator::Store {
+    // One table: a root entity and its sub-entities.
+    struct Family {
+        const EntityDescription* root = nullptr;
+        std::string table;
+        std::vector<std::string> columns;  // after Z_PK, Z_ENT, Z_OPT
+        std::string selectList;            // "t0.Z_PK, t0.Z_ENT, t0.Z_OPT, t0.\"ZA\", ..."
+    };
+    struct EntityInfo {
+        int id = 0;
+        Family* family = nullptr;
+        std::vector<int> attributeColumns;  // per attribute: index into family columns
+        std::vector<int> toOneColumns;
+    };
+    struct IDKey {
+        const EntityDescription* root;
+        std::int64_t pk;
+        bool operator==(const IDKey&) const = default;
+    };
+    struct IDKeyHash {
+        std::size_t operator()(const IDKey& k) const { return std::hash<const void*>()(k.root) ^ std::hash<std::int64_t>()(k.pk); }
+    };
+
+    sqlite3* db = nullptr;
+    std::string path;
+    std::string uuid;
+    bool readOnly = false;
+    std::vector<std::unique_ptr<Family>> families;
+    std::unordered_map<const EntityDescription*, EntityInfo> entities;
+    std::unordered_map<int, const EntityDescription*> entityById;
+    std::unordered_map<std::string, sqlite3_stmt*> statements;
+    std::unordered_map<IDKey, std::weak_ptr<detail::ObjectIDImpl>, IDKeyHash> ids;
+    std::size_t sweepAt = 1024;
+
+    ~Store() {
+        for (auto& [sql, s] : statements) sqlite3_finalize(s);
+        if (db) sqlite3_close_v2(db);
+    }
+
+    Error sqlError(const std::string& what) const {
+        return storeError(kStoreErrorSQLite, what + ": " + (db ? sqlite3_errmsg(db) : "no database"));
+    }
+
+    // A cached prepared statement for `sql`; null (with `error` set) when it cannot be prepared.
+    sqlite3_stmt* prepare(const std::string& sql, Error* error) {
+        auto it = statements.find(sql);
+        if (it != statements.end()) return it->second;
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+            if (error) *error = sqlError("Cannot prepare a statement");
+            sqlite3_finalize(s);
+            return nullptr;
+        }
+        statements[sql] = s;
+        return s;
+    }
+
+    bool exec(const std::string& sql, Error* error) {
+        Stmt s(prepare(sql, error));
+        if (!s) return false;
+        int rc;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            if (error) *error = sqlError("Statement failed");
+            return false;
+        }
+        return true;
+    }
+
+    static void bind(sqlite3_stmt* s, int index, const AttributeValue& v) {
+        using K = AttributeValue::Kind;
+        switch (v.kind()) {
+            case K::Null: sqlite3_bind_null(s, index); break;
+            case K::Integer:
+            case K::Bool: sqlite3_bind_int64(s, index, v.integerValue()); break;
+            case K::Real: sqlite3_bind_double(s, index, v.doubleValue()); break;
+            case K::String:
+                sqlite3_bind_text(s, index, v.stringValue()->data(), static_cast<int>(v.stringValue()->size()), SQLITE_TRANSIENT);
+                break;
+            case K::Date: sqlite3_bind_double(s, index, v.dateValue()->timeIntervalSinceReferenceDate()); break;
+            case K::Data:
+                sqlite3_bind_blob(s, index, v.dataValue()->data(), static_cast<int>(v.dataValue()->size()), SQLITE_TRANSIENT);
+                break;
+            case K::UUID: sqlite3_bind_blob(s, index, v.uuidValue()->bytes().data(), 16, SQLITE_TRANSIENT); break;
+        }
+    }
+
+    static AttributeValue read(sqlite3_stmt* s, int col, AttributeType type) {
+        if (sqlite3_column_type(s, col) == SQLITE_NULL) return {};
+        switch (type) {
+            case AttributeType::Integer16:
+            case AttributeType::Integer32:
+            case AttributeType::Integer64: return AttributeValue(static_cast<long long>(sqlite3_column_int64(s, col)));
+            case AttributeType::Boolean: return AttributeValue(sqlite3_column_int64(s, col) != 0);
+            case AttributeType::Double:
+            case AttributeType::Float: return AttributeValue(sqlite3_column_double(s, col));
+            case AttributeType::String: {
+                const unsigned char* t = sqlite3_column_text(s, col);
+                return AttributeValue(std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(s, col))));
+            }
+            case AttributeType::Date: return AttributeValue(Date(sqlite3_column_double(s, col)));
+            case AttributeType::Binary: {
+                const auto* b = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, col));
+                return AttributeValue(Data(b, b + sqlite3_column_bytes(s, col)));
+            }
+            case AttributeType::UUID: {
+                // Stored as its 16 bytes; read back through the text form.
+                if (sqlite3_column_bytes(s, col) != 16) return {};
+                const auto* b = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, col));
+                static const char* digits = "0123456789ABCDEF";
+                std::string text;
+                for (int i = 0; i < 16; ++i) {
+                    if (i == 4 || i == 6 || i == 8 || i == 10) text.push_back('-');
+                    text.push_back(digits[b[i] >> 4]);
+                    text.push_back(digits[b[i] & 15]);
+                }
+                auto u = UUID::fromString(text);
+                return u ? AttributeValue(*u) : AttributeValue();
+            }
+        }
+        return {};
+    }
+
+    ManagedObjectID idFor(const EntityDescription* entity, std::int64_t pk) {
+        IDKey key{&entity->rootEntity(), pk};
+        auto it = ids.find(key);
+        if (it != ids.end())
+            if (auto impl = it->second.lock()) return ManagedObjectID(impl);
+        auto impl = std::make_shared<detail::ObjectIDImpl>();
+        impl->entity = entity;
+        impl->storeUUID = uuid;
+        impl->primaryKey.store(pk, std::memory_order_release);
+        ids[key] = impl;
+        if (ids.size() > sweepAt) {
+            for (auto i = ids.begin(); i != ids.end();) i = i->second.expired() ? ids.erase(i) : std::next(i);
+            sweepAt = std::max<std::size_t>(1024, ids.size() * 2);
+        }
+        return ManagedObjectID(impl);
+    }
+
+    // The store's primary key of an identifier: nothing for a temporary one or another store's.
+    std::optional<std::int64_t> pkOf(const ManagedObjectID& id) const {
+        if (!id || id.isTemporaryID() || id.storeUUID() != uuid) return std::nullopt;
+        return id.primaryKey();
+    }
+
+    // Reads a row selected with Family::selectList (Z_PK, Z_ENT, Z_OPT first) into a snapshot.
+    std::optional<detail::FetchedRow> readRow(sqlite3_stmt* s) {
+        int ent = sqlite3_column_int(s, 1);
+        auto e = entityById.find(ent);
+        if (e == entityById.end()) return std::nullopt;  // a row of an entity this model lacks
+        const EntityDescription* entity = e->second;
+        const EntityInfo& info = entities.at(entity);
+        detail::FetchedRow row;
+        row.id = idFor(entity, sqlite3_column_int64(s, 0));
+        row.snapshot.entity = entity;
+        row.snapshot.version = static_cast<std::uint64_t>(sqlite3_column_int64(s, 2));
+        const auto& attributes = entity->attributes();
+        row.snapshot.values.reserve(attributes.size());
+        for (std::size_t i = 0; i < attributes.size(); ++i)
+            row.snapshot.values.push_back(read(s, 3 + info.attributeColumns[i], attributes[i]->type));
+        const auto& toOnes = entity->toOneRelationships();
+        row.snapshot.toOne.reserve(toOnes.size());
+        for (std::size_t i = 0; i < toOnes.size(); ++i) {
+            int col = 3 + info.toOneColumns[i];
+            if (sqlite3_column_type(s, col) == SQLITE_NULL) row.snapshot.toOne.emplace_back();
+            else row.snapshot.toOne.push_back(idFor(toOnes[i]->destination, sqlite3_column_int64(s, col)));
+        }
+        return row;
+    }
+
+    std::optional<detail::FetchedRow> readByPK(const EntityDescription& entity, std::int64_t pk, Error* error) {
+        const Family& f = *entities.at(&entity).family;
+        Stmt s(prepare("SELECT " + f.selectList + " FROM " + sqlName(f.table) + " t0 WHERE t0.Z_PK = ?", error));
+        if (!s) return std::nullopt;
+        sqlite3_bind_int64(s.get(), 1, pk);
+        if (sqlite3_step(s.get()) != SQLITE_ROW) return std::nullopt;
+        return readRow(s.get());
+    }
+
+    std::vector<int> entityIdsFor(const EntityDescription& entity, bool withSubentities) const {
+        std::vector<int> out;
+        if (!withSubentities) out.push_back(entities.at(&entity).id);
+        else
+            for (auto* e : entity.selfAndDescendants()) out.push_back(entities.at(e).id);
+        return out;
+    }
+};
+
+// --- Query compilation -------------------------------------------------------------------------
+
+namespace {
+
+// Builds "FROM ... WHERE ..." of a fetch: joins for key paths, ? for every value.
+class QueryBuilder {
+public:
+    QueryBuilder(PersistentStoreCoordinator::Store& store, const EntityDescription& entity)
+        : store_(store), entity_(entity), family_(*store.entities.at(&entity).family) {}
+
+    std::vector<AttributeValue> bindings;
+
+    std::string from() const { return " FROM " + sqlName(family_.table) + " t0" + joins_; }
+
+    std::string where(const FetchRequest& request) {
+        std::vector<std::string> parts;
+        if (family_.root->subentities().size() || &entity_ != family_.root) {
+            auto ids = store_.entityIdsFor(entity_, request.includesSubentities());
+            std::string in = "t0.Z_ENT IN (";
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                in += i ? ",?" : "?";
+                bindings.emplace_back(ids[i]);
+            }
+            parts.push_back(in + ")");
+        }
+        if (request.predicate()) parts.push_back(compile(*request.predicate()));
+        if (parts.empty()) return {};
+        std::string w = " WHERE " + parts[0];
+        for (std::size_t i = 1; i < parts.size(); ++i) w += " AND " + parts[i];
+        return w;
+    }
+
+    std::string orderBy(const FetchRequest& request) {
+        std::string o = " ORDER BY ";
+        for (const SortDescriptor& d : request.sortDescriptors()) {
+            KeyPathInfo info = resolveKeyPath(entity_, d.key);
+            if (!info.attribute) throw std::logic_error("Sort key '" + d.key + "' does not end in an attribute");
+            o += column(info) + (d.caseInsensitive ? " COLLATE SV_FOLD" : "") + (d.ascending ? " ASC, " : " DESC, ");
+        }
+        return o + "t0.Z_PK ASC";
+    }
+
+    void bindAll(sqlite3_stmt* s) const {
+        for (std::size_t i = 0; i < bindings.size(); ++i)
+            PersistentStoreCoordinator::Store::bind(s, static_cast<int>(i + 1), bindings[i]);
+    }
+
+private:
+    // The SQL column of a key path's last property, joining the to-one steps on the way.
+    std::string column(const KeyPathInfo& info) {
+        std::string alias = "t0";
+        const EntityDescription* current = &entity_;
+        std::string path;
+        for (auto* hop : info.hops) {
+            std::string fk = alias + "." + sqlName(EntityDescription::columnName(hop->name));
+            path += hop->name + ".";
+            auto it = aliases_.find(path);
+            if (it == aliases_.end()) {
+                std::string next = "t" + std::to_string(aliases_.size() + 1);
+                const auto& destFamily = *store_.entities.at(hop->destination).family;
+                joins_ += " LEFT JOIN " + sqlName(destFamily.table) + " " + next + " ON " + next + ".Z_PK = " + fk;
+                it = aliases_.emplace(path, next).first;
+            }
+            alias = it->second;
+            current = hop->destination;
+        }
+        (void)current;
+        const std::string& name = info.attribute ? info.attribute->name : info.relationship->name;
+        return alias + "." + sqlName(EntityDescription::columnName(name));
+    }
+
+    std::string compile(const Predicate& p) {
+        using Kind = Predicate::Kind;
+        switch (p.kind()) {
+            case Kind::True: return "1";
+            case Kind::False: return "0";
+            case Kind::Not: return "(NOT " + compile(*p.subpredicates()[0]) + ")";
+            case Kind::And:
+            case Kind::Or: {
+                if (p.subpredicates().empty()) return p.kind() == Kind::And ? "1" : "0";
+                std::string s = "(";
+                for (std::size_t i = 0; i < p.subpredicates().size(); ++i) {
+                    if (i) s += p.kind() == Kind::And ? " AND " : " OR ";
+                    s += compile(*p.subpredicates()[i]);
+                }
+                return s + ")";
+            }
+            case Kind::Comparison: break;
+        }
+        KeyPathInfo info = resolveKeyPath(entity_, p.keyPath());
+        const std::string col = column(info);
+        const ComparisonOperator op = p.comparisonOperator();
+        const bool equal = op == ComparisonOperator::Equal;
+        if (info.relationship) {
+            if (p.operand().isNull()) return "(" + col + (equal ? " IS NULL)" : " IS NOT NULL)");
+            bindings.emplace_back(static_cast<long long>(store_.pkOf(p.operand().objectID()).value_or(-1)));
+            return "(" + col + (equal ? " IS ?)" : " IS NOT ?)");
+        }
+        const AttributeValue value = info.attribute->coerce(p.operand().value());
+        switch (op) {
+            case ComparisonOperator::Equal:
+            case ComparisonOperator::NotEqual:
+                if (value.isNull()) return "(" + col + (equal ? " IS NULL)" : " IS NOT NULL)");
+                if (p.options()) {
+                    bindings.emplace_back(static_cast<int>(ComparisonOperator::Equal));
+                    bindings.emplace_back(static_cast<int>(p.options()));
+                    bindings.push_back(value);
+                    return equal ? "sv_match(?, ?, " + col + ", ?)" : "(NOT sv_match(?, ?, " + col + ", ?))";
+                }
+                bindings.push_back(value);
+                return "(" + col + (equal ? " IS ?)" : " IS NOT ?)");
+            case ComparisonOperator::Contains:
+            case ComparisonOperator::BeginsWith:
+            case ComparisonOperator::EndsWith:
+                if (value.isNull()) return "0";
+                bindings.emplace_back(static_cast<int>(op));
+                bindings.emplace_back(static_cast<int>(p.options()));
+                bindings.push_back(value);
+                return "sv_match(?, ?, " + col + ", ?)";
+            default: break;
+        }
+        if (value.isNull()) return "0";
+        static const std::map<ComparisonOperator, const char*> ops = {{ComparisonOperator::Less, " < "},
+                                                                      {ComparisonOperator::LessOrEqual, " <= "},
+                                                                      {ComparisonOperator::Greater, " > "},
+                                                                      {ComparisonOperator::GreaterOrEqual, " >= "}};
+        bindings.push_back(value);
+        return "coalesce(" + col + ops.at(op) + "?, 0)";
+    }
+
+    PersistentStoreCoordinator::Store& store_;
+    const EntityDescription& entity_;
+    const PersistentStoreCoordinator::Store::Family& family_;
+    std::map<std::string, std::string> aliases_;
+    std::string joins_;
+};
+
+}  // namespace
+
+// --- Coordinator ---------------------------------------------------------------------------------
+
+std::shared_ptr<PersistentStoreCoordinator> PersistentStoreCoordinator::create(std::shared_ptr<const ManagedObjectModel> model) {
+    if (!model || !model->isFinalized()) throw std::logic_error("A store coordinator needs a finalized model");
+    return std::shared_ptr<PersistentStoreCoordinator>(new PersistentStoreCoordinator(std::move(model)));
+}
+
+PersistentStoreCoordinator::PersistentStoreCoordinator(std::shared_ptr<const ManagedObjectModel> model)
+    : model_(std::move(model)) {}
+
+PersistentStoreCoordinator::~PersistentStoreCoordinator() = default;
+
+bool PersistentStoreCoordinator::hasStore() const {
+    std::lock_guard lock(mutex_);
+    return store_ != nullptr;
+}
+
+std::string PersistentStoreCoordinator::storePath() const {
+    std::lock_guard lock(mutex_);
+    return store_ ? store_->path : std::string();
+}
+
+std::string PersistentStoreCoordinator::storeUUID() const {
+    std::lock_guard lock(mutex_);
+    return store_ ? store_->uuid : std::string();
+}
+
+bool PersistentStoreCoordinator::isReadOnly() const {
+    std::lock_guard lock(mutex_);
+    return store_ && store_->readOnly;
+}
+
+void PersistentStoreCoordinator::setRowWriteHandler(std::function<void(std::size_t)> handler) {
+    std::lock_guard lock(mutex_);
+    rowWriteHandler_ = std::move(handler);
+}
+
+bool PersistentStoreCoordinator::addSQLiteStore(const std::string& path, const StoreOptions& options, Error* error) {
+    std::lock_guard lock(mutex_);
+    auto fail = [&](Error e) {
+        if (error) *error = std::move(e);
+        return false;
+    };
+    if (store_) return fail(storeError(kStoreErrorSQLite, "The coordinator already has a store"));
+    std::error_code ec;
+    if (options.readOnly && !std::filesystem::exists(path, ec))
+        return fail(storeError(kStoreErrorFileNotFound, "The store file \"" + path + "\" does not exist."));
+    if (!options.readOnly) {
+        auto parent = std::filesystem::path(path).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    }
+
+    auto s = std::make_unique<Store>();
+    s->path = path;
+    s->readOnly = options.readOnly;
+    int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &s->db, flags, nullptr) != SQLITE_OK)
+        return fail(s->sqlError("Cannot open the store \"" + path + "\""));
+    sqlite3_busy_timeout(s->db, 5000);
+    sqlite3_create_function_v2(s->db, "sv_match", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, svMatch, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_collation_v2(s->db, "SV_FOLD", SQLITE_UTF8, nullptr, svFoldCollation, nullptr);
+
+    Error e;
+    auto incompatible = [&](const std::string& why) {
+        return fail(storeError(kStoreErrorIncompatibleStore, "The store \"" + path + "\" cannot be used: " + why));
+    };
+    // A file that is not a database fails here.
+    if (!s->exec("SELECT count(*) FROM sqlite_master", &e)) return incompatible(e.localizedDescription);
+    if (!options.readOnly) {
+        if (!s->exec(options.walJournal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", &e) ||
+            !s->exec("PRAGMA synchronous=FULL", &e) || !s->exec("BEGIN IMMEDIATE", &e))
+            return fail(e);
+    }
+    auto rollbackAnd = [&](bool result) {
+        if (!options.readOnly) s->exec(result ? "COMMIT" : "ROLLBACK", nullptr);
+        return result;
+    };
+
+    auto tableColumns = [&](const std::string& table, std::set<std::string>& out) -> bool {
+        Stmt st(s->prepare("SELECT name FROM pragma_table_info(?)", &e));
+        if (!st) return false;
+        sqlite3_bind_text(st.get(), 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st.get()) == SQLITE_ROW)
+            out.insert(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+        return true;
+    };
+
+    // Metadata: the store's UUID.
+    std::set<std::string> metaColumns;
+    if (!tableColumns("Z_METADATA", metaColumns)) return rollbackAnd(fail(e));
+    if (metaColumns.empty()) {
+        if (options.readOnly) return incompatible("it has no store metadata");
+        s->uuid = UUID().uuidString();
+        if (!s->exec("CREATE TABLE Z_METADATA (Z_VERSION INTEGER PRIMARY KEY, Z_UUID VARCHAR(255), Z_MODEL VARCHAR)", &e) ||
+            !s->exec("CREATE TABLE Z_PRIMARYKEY (Z_ENT INTEGER PRIMARY KEY, Z_NAME VARCHAR, Z_SUPER INTEGER, Z_MAX INTEGER)", &e))
+            return rollbackAnd(fail(e));
+        Stmt ins(s->prepare("INSERT INTO Z_METADATA (Z_VERSION, Z_UUID, Z_MODEL) VALUES (1, ?, ?)", &e));
+        if (!ins) return rollbackAnd(fail(e));
+        sqlite3_bind_text(ins.get(), 1, s->uuid.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins.get(), 2, model_->name().c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(ins.get()) != SQLITE_DONE) return rollbackAnd(fail(s->sqlError("Cannot write the metadata")));
+    } else {
+        Stmt q(s->prepare("SELECT Z_UUID FROM Z_METADATA ORDER BY Z_VERSION LIMIT 1", &e));
+        if (!q) return rollbackAnd(fail(e));
+        if (sqlite3_step(q.get()) != SQLITE_ROW || sqlite3_column_type(q.get(), 0) != SQLITE_TEXT)
+            return rollbackAnd(incompatible("its metadata has no UUID"));
+        s->uuid = reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 0));
+    }
+
+    // Entity numbers: kept from the file, new entities numbered after the existing ones.
+    std::map<std::string, int> known;
+    int maxId = 0;
+    {
+        Stmt q(s->prepare("SELECT Z_ENT, Z_NAME FROM Z_PRIMARYKEY", &e));
+        if (!q) return rollbackAnd(incompatible(e.localizedDescription));
+        while (sqlite3_step(q.get()) == SQLITE_ROW) {
+            int id = sqlite3_column_int(q.get(), 0);
+            known[reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 1))] = id;
+            maxId = std::max(maxId, id);
+        }
+    }
+    for (auto& entity : model_->entities()) {
+        auto it = known.find(entity->name());
+        int id;
+        if (it != known.end()) {
+            id = it->second;
+        } else {
+            if (options.readOnly) return rollbackAnd(incompatible("it has no entity " + entity->name()));
+            id = ++maxId;
+            int superId = entity->superentity() ? s->entities.at(entity->superentity()).id : 0;
+            Stmt ins(s->prepare("INSERT INTO Z_PRIMARYKEY (Z_ENT, Z_NAME, Z_SUPER, Z_MAX) VALUES (?, ?, ?, 0)", &e));
+            if (!ins) return rollbackAnd(fail(e));
+            sqlite3_bind_int(ins.get(), 1, id);
+            sqlite3_bind_text(ins.get(), 2, entity->name().c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(ins.get(), 3, superId);
+            if (sqlite3_step(ins.get()) != SQLITE_DONE) return rollbackAnd(fail(s->sqlError("Cannot number an entity")));
+        }
+        s->entities[entity.get()].id = id;
+        s->entityById[id] = entity.get();
+    }
+
+    // Tables and columns: created or added when missing (writable), required (read-only).
+    for (auto& entity : model_->entities()) {
+        if (entity->superentity()) continue;
+        auto family = std::make_unique<Store::Family>();
+        family->root = entity.get();
+        family->table = entity->tableName();
+        struct Col {
+            std::string name;
+            std::string type;
+            AttributeValue defaultValue;
+            std::vector<int> entityIds;  // entities that have the column
+            bool indexed;
+        };
+        std::vector<Col> cols;
+        for (const EntityDescription* member : entity->selfAndDescendants()) {
+            std::vector<int> ids;
+            for (auto* d : member->selfAndDescendants()) ids.push_back(s->entities.at(d).id);
+            for (auto* a : member->attributes())
+                if (a->declaringEntity == member)
+                    cols.push_back({EntityDescription::columnName(a->name), columnType(a->type), a->options.defaultValue, ids,
+                                    a->options.indexed});
+            for (auto* r : member->toOneRelationships())
+                if (r->declaringEntity == member)
+                    cols.push_back({EntityDescription::columnName(r->name), "INTEGER", {}, ids, true});
+        }
+        std::set<std::string> existing;
+        if (!tableColumns(family->table, existing)) return rollbackAnd(fail(e));
+        if (existing.empty()) {
+            if (options.readOnly) return rollbackAnd(incompatible("it has no table " + family->table));
+            std::string sql = "CREATE TABLE " + sqlName(family->table) + " (Z_PK INTEGER PRIMARY KEY, Z_ENT INTEGER, Z_OPT INTEGER";
+            for (auto& c : cols) sql += ", " + sqlName(c.name) + " " + c.type;
+            if (!s->exec(sql + ")", &e)) return rollbackAnd(fail(e));
+            for (auto& c : cols) existing.insert(c.name);
+            // Defaults are applied by the contexts to new objects; a new table has no rows yet.
+        }
+        for (auto& c : cols) {
+            if (existing.count(c.name)) continue;
+            if (options.readOnly) return rollbackAnd(incompatible("table " + family->table + " has no column " + c.name));
+            if (!s->exec("ALTER TABLE " + sqlName(family->table) + " ADD COLUMN " + sqlName(c.name) + " " + c.type, &e))
+                return rollbackAnd(fail(e));
+            if (!c.defaultValue.isNull()) {
+                // Existing rows of the entities that have the attribute take its default.
+                std::string sql = "UPDATE " + sqlName(family->table) + " SET " + sqlName(c.name) + " = ? WHERE Z_ENT IN (";
+                for (std::size_t i = 0; i < c.entityIds.size(); ++i) sql += i ? ",?" : "?";
+                Stmt up(s->prepare(sql + ")", &e));
+                if (!up) return rollbackAnd(fail(e));
+                Store::bind(up.get(), 1, c.defaultValue);
+                for (std::size_t i = 0; i < c.entityIds.size(); ++i) sqlite3_bind_int(up.get(), static_cast<int>(i + 2), c.entityIds[i]);
+                if (sqlite3_step(up.get()) != SQLITE_DONE) return rollbackAnd(fail(s->sqlError("Cannot fill a new column")));
+            }
+        }
+        if (!options.readOnly) {
+            for (auto& c : cols)
+                if (c.indexed &&
+                    !s->exec("CREATE INDEX IF NOT EXISTS " + sqlName(family->table + "_" + c.name) + " ON " +
+                                 sqlName(family->table) + " (" + sqlName(c.name) + ")",
+                             &e))
+                    return rollbackAnd(fail(e));
+        }
+        family->selectList = "t0.Z_PK, t0.Z_ENT, t0.Z_OPT";
+        std::map<std::string, int> index;
+        for (auto& c : cols) {
+            index[c.name] = static_cast<int>(family->columns.size());
+            family->columns.push_back(c.name);
+            family->selectList += ", t0." + sqlName(c.name);
+        }
+        for (const EntityDescription* member : entity->selfAndDescendants()) {
+            Store::EntityInfo& info = s->entities.at(member);
+            info.family = family.get();
+            for (auto* a : member->attributes()) info.attributeColumns.push_back(index.at(EntityDescription::columnName(a->name)));
+            for (auto* r : member->toOneRelationships()) info.toOneColumns.push_back(index.at(EntityDescription::columnName(r->name)));
+        }
+        s->families.push_back(std::move(family));
+    }
+    if (!rollbackAnd(true)) return false;
+    store_ = std::move(s);
+    return true;
+}
+
+std::optional<ManagedObjectID> PersistentStoreCoordinator::managedObjectIDForURIRepresentation(const std::string& uri) {
+    std::lock_guard lock(mutex_);
+    if (!store_ || uri.rfind(kScheme, 0) != 0) return std::nullopt;
+    std::string rest = uri.substr(std::string(kScheme).size());
+    std::size_t slash1 = rest.find('/');
+    if (slash1 == std::string::npos || rest.substr(0, slash1) != store_->uuid) return std::nullopt;
+    std::size_t slash2 = rest.find('/', slash1 + 1);
+    if (slash2 == std::string::npos) return std::nullopt;
+    const EntityDescription* entity = model_->entityNamed(rest.substr(slash1 + 1, slash2 - slash1 - 1));
+    std::string key = rest.substr(slash2 + 1);
+    if (!entity || key.size() < 2 || key.size() > 19 || key[0] != 'p') return std::nullopt;
+    for (std::size_t i = 1; i < key.size(); ++i)
+        if (key[i] < '0' || key[i] > '9') return std::nullopt;
+    std::int64_t pk = std::stoll(key.substr(1));
+    if (pk <= 0) return std::nullopt;
+    return store_->idFor(entity, pk);
+}
+
+std::optional<detail::Snapshot> PersistentStoreCoordinator::snapshotForID(const ManagedObjectID& id) {
+    std::lock_guard lock(mutex_);
+    if (!store_ || !id.entity()) return std::nullopt;
+    auto pk = store_->pkOf(id);
+    if (!pk || !store_->entities.count(id.entity())) return std::nullopt;
+    auto row = store_->readByPK(*id.entity(), *pk, nullptr);
+    if (!row) return std::nullopt;
+    return std::move(row->snapshot);
+}
+
+bool PersistentStoreCoordinator::toManyIDs(const ManagedObjectID& owner, const RelationshipDescription& relation,
+                                           std::vector<ManagedObjectID>& out, Error* error) {
+    std::lock_guard lock(mutex_);
+    out.clear();
+    if (!store_) {
+        if (error) *error = storeError(kStoreErrorNoStore, "There is no store");
+        return false;
+    }
+    auto pk = store_->pkOf(owner);
+    if (!pk) return true;
+    const EntityDescription& dest = *relation.destination;
+    const Store::Family& f = *store_->entities.at(&dest).family;
+    std::string sql = "SELECT Z_PK, Z_ENT FROM " + sqlName(f.table) + " WHERE " +
+                      sqlName(EntityDescription::columnName(relation.inverse->name)) + " = ?";
+    auto ids = store_->entityIdsFor(dest, true);
+    if (f.root->subentities().size()) {
+        sql += " AND Z_ENT IN (";
+        for (std::size_t i = 0; i < ids.size(); ++i) sql += i ? ",?" : "?";
+        sql += ")";
+    } else {
+        ids.clear();
+    }
+    Stmt s(store_->prepare(sql + " ORDER BY Z_PK", error));
+    if (!s) return false;
+    sqlite3_bind_int64(s.get(), 1, *pk);
+    for (std::size_t i = 0; i < ids.size(); ++i) sqlite3_bind_int(s.get(), static_cast<int>(i + 2), ids[i]);
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        auto e = store_->entityById.find(sqlite3_column_int(s.get(), 1));
+        if (e != store_->entityById.end()) out.push_back(store_->idFor(e->second, sqlite3_column_int64(s.get(), 0)));
+    }
+    if (rc != SQLITE_DONE) {
+        if (error) *error = store_->sqlError("Cannot read a relation");
+        return false;
+    }
+    return true;
+}
+
+bool PersistentStoreCoordinator::fetchRows(const FetchRequest& request, std::vector<detail::FetchedRow>& out, Error* error) {
+    std::lock_guard lock(mutex_);
+    out.clear();
+    if (!store_) {
+        if (error) *error = storeError(kStoreErrorNoStore, "There is no store");
+        return false;
+    }
+    const EntityDescription* entity = model_->entityNamed(request.entityName());
+    if (!entity) throw std::logic_error("Fetch of unknown entity '" + request.entityName() + "'");
+    QueryBuilder q(*store_, *entity);
+    std::string where = q.where(request);
+    std::string order = q.orderBy(request);
+    std::string sql = "SELECT " + store_->entities.at(entity).family->selectList + q.from() + where + order;
+    if (request.fetchLimit() || request.fetchOffset()) {
+        sql += " LIMIT ? OFFSET ?";
+        q.bindings.emplace_back(request.fetchLimit() ? static_cast<long long>(request.fetchLimit()) : -1LL);
+        q.bindings.emplace_back(static_cast<long long>(request.fetchOffset()));
+    }
+    Stmt s(store_->prepare(sql, error));
+    if (!s) return false;
+    q.bindAll(s.get());
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
+        if (auto row = store_->readRow(s.get())) out.push_back(std::move(*row));
+    if (rc != SQLITE_DONE) {
+        if (error) *error = store_->sqlError("Fetch failed");
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool PersistentStoreCoordinator::countRows(const FetchRequest& request, std::size_t& out, Error* error) {
+    std::lock_guard lock(mutex_);
+    out = 0;
+    if (!store_) {
+        if (error) *error = storeError(kStoreErrorNoStore, "There is no store");
+        return false;
+    }
+    const EntityDescription* entity = model_->entityNamed(request.entityName());
+    if (!entity) throw std::logic_error("Count of unknown entity '" + request.entityName() + "'");
+    QueryBuilder q(*store_, *entity);
+    std::string where = q.where(request);
+    std::string sql = "SELECT COUNT(*) FROM (SELECT t0.Z_PK" + q.from() + where + " LIMIT ? OFFSET ?)";
+    q.bindings.emplace_back(request.fetchLimit() ? static_cast<long long>(request.fetchLimit()) : -1LL);
+    q.bindings.emplace_back(static_cast<long long>(request.fetchOffset()));
+    Stmt s(store_->prepare(sql, error));
+    if (!s) return false;
+    q.bindAll(s.get());
+    if (sqlite3_step(s.get()) != SQLITE_ROW) {
+        if (error) *error = store_->sqlError("Count failed");
+        return false;
+    }
+    out = static_cast<std::size_t>(sqlite3_column_int64(s.get(), 0));
+    return true;
+}
+
+bool PersistentStoreCoordinator::commit(const std::vector<detail::ObjectChange>& changes, MergePolicy policy,
+                                        detail::CommitResult& result, Error* error) {
+    using Kind = detail::ObjectChange::Kind;
+    std::lock_guard lock(mutex_);
+    auto fail = [&](Error e) {
+        if (error) *error = std::move(e);
+        return false;
+    };
+    if (!store_) return fail(storeError(kStoreErrorNoStore, "There is no store to save into"));
+    if (store_->readOnly) return fail(storeError(kStoreErrorSQLite, "The store \"" + store_->path + "\" is read-only"));
+    Store& st = *store_;
+    Error e;
+    if (!st.exec("BEGIN IMMEDIATE", &e)) return fail(e);
+    auto abort = [&](Error why) {
+        st.exec("ROLLBACK", nullptr);
+        return fail(std::move(why));
+    };
+
+    // Primary keys for the new objects, from each table's counter.
+    std::map<const EntityDescription*, std::int64_t> maxPk;
+    std::unordered_map<const detail::ObjectIDImpl*, std::int64_t> newPk;
+    for (const auto& c : changes) {
+        if (c.kind != Kind::Insert) continue;
+        const EntityDescription* root = &c.entity->rootEntity();
+        if (!maxPk.count(root)) {
+            Stmt q(st.prepare("SELECT Z_MAX FROM Z_PRIMARYKEY WHERE Z_ENT = ?", &e));
+            if (!q) return abort(e);
+            sqlite3_bind_int(q.get(), 1, st.entities.at(root).id);
+            maxPk[root] = sqlite3_step(q.get()) == SQLITE_ROW ? sqlite3_column_int64(q.get(), 0) : 0;
+        }
+        newPk[c.id.identity()] = ++maxPk[root];
+    }
+    auto pkFor = [&](const ManagedObjectID& id, AttributeValue& out) -> bool {
+        if (!id) {
+            out = {};
+            return true;
+        }
+        if (auto pk = st.pkOf(id)) {
+            out = AttributeValue(static_cast<long long>(*pk));
+            return true;
+        }
+        auto it = newPk.find(id.identity());
+        if (it == newPk.end()) return false;
+        out = AttributeValue(static_cast<long long>(it->second));
+        return true;
+    };
+    auto dangling = [&](const detail::ObjectChange& c) {
+        return storeError(kStoreErrorDanglingReference,
+                          "A relation of " + c.entity->name() + " points at an object that is not saved");
+    };
+
+    result.versions.assign(changes.size(), 0);
+    result.sourceWon.assign(changes.size(), false);
+    std::size_t rows = 0;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const auto& c = changes[i];
+        const Store::EntityInfo& info = st.entities.at(c.entity);
+        const std::string table = sqlName(info.family->table);
+        if (c.kind == Kind::Insert) {
+            std::string cols = "Z_PK, Z_ENT, Z_OPT", marks = "?, ?, 1";
+            std::vector<AttributeValue> values{AttributeValue(static_cast<long long>(newPk.at(c.id.identity()))),
+                                               AttributeValue(info.id)};
+            for (std::size_t k = 0; k < c.attributes.size(); ++k) {
+                cols += ", " + sqlName(info.family->columns[static_cast<std::size_t>(info.attributeColumns[c.attributes[k]])]);
+                marks += ", ?";
+                values.push_back(c.values[k]);
+            }
+            for (std::size_t k = 0; k < c.toOnes.size(); ++k) {
+                AttributeValue fk;
+                if (!pkFor(c.targets[k], fk)) return abort(dangling(c));
+                cols += ", " + sqlName(info.family->columns[static_cast<std::size_t>(info.toOneColumns[c.toOnes[k]])]);
+                marks += ", ?";
+                values.push_back(fk);
+            }
+            Stmt s(st.prepare("INSERT INTO " + table + " (" + cols + ") VALUES (" + marks + ")", &e));
+            if (!s) return abort(e);
+            for (std::size_t k = 0; k < values.size(); ++k) Store::bind(s.get(), static_cast<int>(k + 1), values[k]);
+            if (sqlite3_step(s.get()) != SQLITE_DONE) return abort(st.sqlError("Cannot insert a " + c.entity->name()));
+            result.versions[i] = 1;
+        } else {
+            auto pk = st.pkOf(c.id);
+            std::optional<detail::FetchedRow> current;
+            if (pk) current = st.readByPK(*c.entity, *pk, nullptr);
+            if (!current) {
+                // Gone from the store: deleting it again is fine; changing it is a conflict.
+                if (c.kind == Kind::Update && policy == MergePolicy::Error)
+                    return abort(storeError(kStoreErrorMergeConflict,
+                                            "Could not merge changes: a " + c.entity->name() + " was deleted from the store"));
+                result.sourceWon[i] = c.kind == Kind::Update;
+                continue;
+            }
+            const bool conflict = current->snapshot.version != c.baseVersion;
+            if (conflict && policy == MergePolicy::Error)
+                return abort(storeError(kStoreErrorMergeConflict,
+                                        "Could not merge changes: a " + c.entity->name() + " changed since it was read"));
+            if (c.kind == Kind::Delete) {
+                Stmt s(st.prepare("DELETE FROM " + table + " WHERE Z_PK = ?", &e));
+                if (!s) return abort(e);
+                sqlite3_bind_int64(s.get(), 1, *pk);
+                if (sqlite3_step(s.get()) != SQLITE_DONE) return abort(st.sqlError("Cannot delete a " + c.entity->name()));
+            } else {
+                const bool storeWins = conflict && policy == MergePolicy::MergeByPropertyStoreTrump;
+                std::string set;
+                std::vector<AttributeValue> values;
+                for (std::size_t k = 0; k < c.attributes.size(); ++k) {
+                    const AttributeValue& now = current->snapshot.values[c.attributes[k]];
+                    if (storeWins && !(now == c.originals[k] && now.kind() == c.originals[k].kind())) {
+                        result.sourceWon[i] = true;
+                        continue;
+                    }
+                    set += sqlName(info.family->columns[static_cast<std::size_t>(info.attributeColumns[c.attributes[k]])]) + " = ?, ";
+                    values.push_back(c.values[k]);
+                }
+                for (std::size_t k = 0; k < c.toOnes.size(); ++k) {
+                    const ManagedObjectID& now = current->snapshot.toOne[c.toOnes[k]];
+                    const ManagedObjectID& before = c.originalTargets[k];
+                    if (storeWins && !((!now && !before) || (now && before && now == before))) {
+                        result.sourceWon[i] = true;
+                        continue;
+                    }
+                    AttributeValue fk;
+                    if (!pkFor(c.targets[k], fk)) return abort(dangling(c));
+                    set += sqlName(info.family->columns[static_cast<std::size_t>(info.toOneColumns[c.toOnes[k]])]) + " = ?, ";
+                    values.push_back(fk);
+                }
+                Stmt s(st.prepare("UPDATE " + table + " SET " + set + "Z_OPT = ? WHERE Z_PK = ?", &e));
+                if (!s) return abort(e);
+                for (std::size_t k = 0; k < values.size(); ++k) Store::bind(s.get(), static_cast<int>(k + 1), values[k]);
+                std::int64_t version = static_cast<std::int64_t>(current->snapshot.version) + 1;
+                sqlite3_bind_int64(s.get(), static_cast<int>(values.size() + 1), version);
+                sqlite3_bind_int64(s.get(), static_cast<int>(values.size() + 2), *pk);
+                if (sqlite3_step(s.get()) != SQLITE_DONE) return abort(st.sqlError("Cannot update a " + c.entity->name()));
+                result.versions[i] = static_cast<std::uint64_t>(version);
+            }
+        }
+        if (rowWriteHandler_) rowWriteHandler_(++rows);
+    }
+    for (auto& [root, max] : maxPk) {
+        Stmt s(st.prepare("UPDATE Z_PRIMARYKEY SET Z_MAX = ? WHERE Z_ENT = ?", &e));
+        if (!s) return abort(e);
+        sqlite3_bind_int64(s.get(), 1, max);
+        sqlite3_bind_int(s.get(), 2, st.entities.at(root).id);
+        if (sqlite3_step(s.get()) != SQLITE_DONE) return abort(st.sqlError("Cannot record primary keys"));
+    }
+    if (!st.exec("COMMIT", &e)) return abort(e);
+
+    // Saved: the new objects' identifiers become permanent, in every context that holds them.
+    for (const auto& c : changes) {
+        if (c.kind != Kind::Insert) continue;
+        auto& impl = *c.id.impl();
+        impl.storeUUID = st.uuid;
+        std::int64_t pk = newPk.at(c.id.identity());
+        impl.primaryKey.store(pk, std::memory_order_release);
+        st.ids[Store::IDKey{&c.entity->rootEntity(), pk}] = c.id.impl();
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+// The store behind the contexts: one SQLite file holding the objects of one model.
+//
+// Layout: one table per root entity, "Z" + upper-case name (ZCAMERA), with Z_PK (primary key),
+// Z_ENT (the entity of the row), Z_OPT (version) and one column per attribute and to-one
+// relation, "Z" + upper-case name (ZNAME, ZBRAND holding the related row's Z_PK). Z_METADATA
+// holds the store's UUID, Z_PRIMARYKEY the entity numbers and the last primary keys.
+//
+// Opening a writable store creates what is missing: a new file, new entities' tables, new
+// attributes' columns (filled with their defaults) — existing data is kept. A read-only store is
+// never created or changed: a missing file, table or column is an error.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Error.h"
+#include "platform/store/ManagedObjectModel.h"
+#include "platform/store/ObjectSource.h"
+
+namespace platform {
+
+struct StoreOptions {
+    bool readOnly = false;
+    bool walJournal = true;  // write-ahead log (readers in other processes do not block writers)
+};
+
+class PersistentStoreCoordinator : public detail::ObjectSource,
+                                   public std::enable_shared_from_this<PersistentStoreCoordinator> {
+public:
+    static std::shared_ptr<PersistentStoreCoordinator> create(std::shared_ptr<const ManagedObjectModel> model);
+    ~PersistentStoreCoordinator() override;
+
+    const ManagedObjectModel& managedObjectModel() const { return *model_; }
+    std::shared_ptr<const ManagedObjectModel> managedObjectModelPtr() const { return model_; }
+
+    // Opens (or, when writable, creates and migrates) the store at `path`. One store per
+    // coordinator. On failure the coordinator stays without a store and reports the error.
+    bool addSQLiteStore(const std::string& path, const StoreOptions& options = {}, Error* error = nullptr);
+    bool hasStore() const;
+    std::string storePath() const;
+    std::string storeUUID() const;
+    bool isReadOnly() const;
+
+    // The identifier for a URI of this store; none for another store, an unknown entity, a
+    // temporary identifier or anything malformed.
+    std::optional<ManagedObjectID> managedObjectIDForURIRepresentation(const std::string& uri);
+
+    // Test hook: called inside a save's transaction after each row written.
+    void setRowWriteHandler(std::function<void(std::size_t rowsWritten)> handler);
+
+    // --- detail::ObjectSource -------------------------------------------------------------------
+    std::optional<detail::Snapshot> snapshotForID(const ManagedObjectID& id) override;
+    bool toManyIDs(const ManagedObjectID& owner, const RelationshipDescription& relation,
+                   std::vector<ManagedObjectID>& out, Error* error) override;
+    bool fetchRows(const FetchRequest& request, std::vector<detail::FetchedRow>& out, Error* error) override;
+    bool countRows(const FetchRequest& request, std::size_t& out, Error* error) override;
+    bool commit(const std::vector<detail::ObjectChange>& changes, MergePolicy policy, detail::CommitResult& result,
+                Error* error) override;
+
+    struct Store;  // the open SQLite file (internal)
+
+private:
+    explicit PersistentStoreCoordinator(std::shared_ptr<const ManagedObjectModel> model);
+
+    std::shared_ptr<const ManagedObjectModel> model_;
+    mutable std::recursive_mutex mutex_;
+    std::unique_ptr<Store> store_;
+    std::function<void(std::size_t)> rowWriteHandler_;
+};
+
+}  // namespace platform

@@ -1,0 +1,154 @@
+// Predicates must select the same objects in the store (SQL with bound values) and in memory.
+#include <algorithm>
+
+#include "StoreTestSupport.h"
+
+using namespace platform;
+using namespace storetest;
+
+namespace {
+
+struct Fixture {
+    Stack stack;
+    std::shared_ptr<ManagedObject> alpha, beta, first;
+    UUID token;
+    Date d1{100}, d2{200}, d3{300};
+};
+
+void fill(Fixture& f) {
+    auto& ctx = *f.stack.context;
+    f.alpha = ctx.insertNewObject("Folder");
+    f.alpha->setValue("Alpha", "name");
+    f.beta = ctx.insertNewObject("Folder");
+    f.beta->setValue("Beta", "name");
+    struct Row {
+        AttributeValue title, count, ratio, flag, when;
+        std::shared_ptr<ManagedObject> folder;
+    };
+    std::vector<Row> rows = {
+        {"Café au lait", 3, 1.5, true, f.d1, f.alpha},
+        {"cafe", 10, {}, false, f.d2, f.beta},
+        {"Tea", {}, -2.0, {}, {}, nullptr},
+        {{}, 0, 0.0, true, f.d3, f.alpha},
+        {"CAFÉ", 7, 2.25, false, {}, f.beta},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        auto o = ctx.insertNewObject("Item");
+        o->setValue(rows[i].title, "title");
+        o->setValue(rows[i].count, "count");
+        o->setValue(rows[i].ratio, "ratio");
+        o->setValue(rows[i].flag, "flag");
+        o->setValue(rows[i].when, "when");
+        o->setRelatedObject(rows[i].folder, "folder");
+        if (i == 0) {
+            o->setValue(0.1, "weight");
+            o->setValue(f.token, "token");
+            f.first = o;
+        }
+    }
+    Error error;
+    ASSERT_TRUE(ctx.save(&error)) << error.localizedDescription;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+}  // namespace
+
+TEST(StorePredicate, StoreAndMemoryAgree) {
+    Fixture f;
+    f.stack = openStack(freshDir() + "/p.sqlite");
+    fill(f);
+    struct Case {
+        std::string format;
+        std::vector<PredicateOperand> args;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"count > 5", {}, {"CAFÉ", "cafe"}},
+        {"count >= %d", {3}, {"CAFÉ", "Café au lait", "cafe"}},
+        {"count = nil", {}, {"Tea"}},
+        {"count != 3", {}, {"<nil>", "CAFÉ", "Tea", "cafe"}},
+        {"NOT (count > 5)", {}, {"<nil>", "Café au lait", "Tea"}},
+        {"title = 'cafe'", {}, {"cafe"}},
+        {"title =[c] %@", {"CAFE"}, {"cafe"}},
+        {"title ==[cd] 'cafe'", {}, {"CAFÉ", "cafe"}},
+        {"title !=[cd] 'cafe'", {}, {"<nil>", "Café au lait", "Tea"}},
+        {"title CONTAINS[cd] %@", {"CAFE"}, {"CAFÉ", "Café au lait", "cafe"}},
+        {"title CONTAINS 'af'", {}, {"Café au lait", "cafe"}},
+        {"title BEGINSWITH[c] 'ca'", {}, {"CAFÉ", "Café au lait", "cafe"}},
+        {"title ENDSWITH[d] 'e'", {}, {"cafe"}},
+        {"title CONTAINS ''", {}, {}},
+        {"title != nil AND ratio < 0", {}, {"Tea"}},
+        {"ratio <= 1.5 OR flag == YES", {}, {"<nil>", "Café au lait", "Tea"}},
+        {"flag = NO", {}, {"CAFÉ", "cafe"}},
+        {"when < %@", {Date(200)}, {"Café au lait"}},
+        {"weight = %f", {0.1}, {"Café au lait"}},
+        {"token = %@", {f.token}, {"Café au lait"}},
+        {"folder.name = 'Alpha'", {}, {"<nil>", "Café au lait"}},
+        {"folder = %@", {f.alpha}, {"<nil>", "Café au lait"}},
+        {"folder = nil", {}, {"Tea"}},
+        {"folder != %@ && (count > 0 || count = nil)", {f.alpha}, {"CAFÉ", "Tea", "cafe"}},
+        {"%K BEGINSWITH 'T'", {"title"}, {"Tea"}},
+        {"TRUEPREDICATE", {}, {"<nil>", "CAFÉ", "Café au lait", "Tea", "cafe"}},
+        {"FALSEPREDICATE OR count = 0", {}, {"<nil>"}},
+    };
+    // A child context in which every item carries an unsaved change: its fetches test in memory.
+    auto child = ManagedObjectContext::create();
+    child->setParentContext(f.stack.context);
+    for (auto& o : fetchAll(*child, "Item")) o->setValue("touched", "note");
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        auto predicate = Predicate::predicateWithFormat(c.format, c.args);
+        auto expected = sorted(c.expected);
+        EXPECT_EQ(sorted(titles(fetchAll(*f.stack.context, "Item", predicate))), expected) << "store";
+        std::vector<std::shared_ptr<ManagedObject>> inMemory;
+        for (auto& o : fetchAll(*f.stack.context, "Item"))
+            if (predicate->evaluateWithObject(*o)) inMemory.push_back(o);
+        EXPECT_EQ(sorted(titles(inMemory)), expected) << "memory";
+        EXPECT_EQ(sorted(titles(fetchAll(*child, "Item", predicate))), expected) << "child with changes";
+        FetchRequest count("Item");
+        count.setPredicate(predicate);
+        EXPECT_EQ(f.stack.context->countForFetchRequest(count), expected.size());
+    }
+}
+
+TEST(StorePredicate, SortsAgreeWithAndWithoutPendingChanges) {
+    Fixture f;
+    f.stack = openStack(freshDir() + "/p.sqlite");
+    fill(f);
+    const std::vector<SortDescriptor> sorts = {{"folder.name", false, false}, {"title", true, true}};
+    auto stored = titles(fetchAll(*f.stack.context, "Item", nullptr, sorts));
+    EXPECT_EQ(stored, (std::vector<std::string>{"cafe", "CAFÉ", "<nil>", "Café au lait", "Tea"}));
+    auto child = ManagedObjectContext::create();
+    child->setParentContext(f.stack.context);
+    for (auto& o : fetchAll(*child, "Item")) o->setValue("touched", "note");
+    EXPECT_EQ(titles(fetchAll(*child, "Item", nullptr, sorts)), stored);
+}
+
+TEST(StorePredicate, MalformedFormatsAndMisfitsThrow) {
+    for (const char* bad : {"count >", "(count = 1", "count ~ 3", "title CONTAINS[x] 'a'", "count = %@", "= 3",
+                            "count = 1 garbage", "title = 'open"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(Predicate::predicateWithFormat(bad), std::logic_error);
+    }
+    EXPECT_THROW(Predicate::predicateWithFormat("count = 1", {2}), std::logic_error);  // unused argument
+    EXPECT_THROW(Predicate::predicateWithFormat("count < %d", {"x"}), std::logic_error);
+
+    Fixture f;
+    f.stack = openStack(freshDir() + "/p.sqlite");
+    for (const char* misfit : {"count CONTAINS 'a'", "folder < nil", "nope = 1", "title = 3", "photos = nil",
+                               "folder = 'Alpha'", "count =[c] 3"}) {
+        SCOPED_TRACE(misfit);
+        EXPECT_THROW(
+            {
+                FetchRequest r("Item");
+                r.setPredicate(Predicate::predicateWithFormat(misfit));
+                f.stack.context->executeFetchRequest(r);
+            },
+            std::logic_error);
+    }
+}
