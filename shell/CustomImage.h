@@ -1,0 +1,37 @@
+#pragma once
+// A photo (or video) of the user store: the parent entity of PlanningImage and CustomPoiImage.
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Date.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/store/ManagedObject.h"
+
+namespace skyvela {
+
+// The platform's uniform type identifiers of images and movies, as `mediaType` holds them.
+inline constexpr const char* kUTTypeImage = "public.image";
+inline constexpr const char* kUTTypeMovie = "public.movie";
+
+class CustomImage : public platform::ManagedObject {
+public:
+    static std::string entityName() { return "CustomImage"; }
+
+    std::optional<platform::Data> image() const;
+    void setImage(const std::optional<platform::Data>& data) { setValue(data, "image"); }
+    std::optional<platform::Date> date() const { return valueForKey("date").dateValue(); }
+    void setDate(const std::optional<platform::Date>& d) { setValue(d, "date"); }
+    std::optional<std::string> mediaType() const { return valueForKey("mediaType").optionalString(); }
+    void setMediaType(const std::optional<std::string>& t) { setValue(t, "mediaType"); }
+    std::optional<std::string> uniqueIdentifier() const { return valueForKey("uniqueIdentifier").optionalString(); }
+    void setUniqueIdentifier(const std::optional<std::string>& u) { setValue(u, "uniqueIdentifier"); }
+
+    // True when the bytes are a still image (mediaType is the image type); movies are not.
+    bool isImage() const { return mediaType() == std::string(kUTTypeImage); }
+    // The gallery's identifier of the photo: its object identifier.
+    const platform::ManagedObjectID& imageIdentifier() const { return objectID(); }
+
+    void awakeFromInsert() override;
+};
+
+}  // namespace skyvela

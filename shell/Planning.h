@@ -1,0 +1,95 @@
+#pragma once
+// A saved plan of the user store, in a folder (Project), with photos (PlanningImage).
+// Numbers are optional: an absent one reads as 0 wherever a plain value is taken from it.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Date.h"
+#include "platform/store/FetchRequest.h"
+#include "platform/store/ManagedObject.h"
+#include "platform/store/ManagedObjectContext.h"
+
+namespace skyvela {
+
+class PlanningImage;
+class Project;
+
+class Planning : public platform::ManagedObject {
+public:
+    static std::string entityName() { return "Planning"; }
+    static platform::FetchRequest fetchRequest() { return platform::FetchRequest(entityName()); }
+    // The plan whose object identifier has this URI text, or none (malformed, other store, gone).
+    static std::shared_ptr<Planning> loadPlanById(const std::string& uri, platform::ManagedObjectContext& context);
+
+    std::optional<std::string> name() const { return text("name"); }
+    void setName(const std::optional<std::string>& v) { setValue(v, "name"); }
+    std::optional<std::string> notes() const { return text("notes"); }
+    void setNotes(const std::optional<std::string>& v) { setValue(v, "notes"); }
+    std::optional<platform::Date> date() const { return valueForKey("date").dateValue(); }
+    void setDate(const std::optional<platform::Date>& v) { setValue(v, "date"); }
+    std::optional<std::string> timezone() const { return text("timezone"); }
+    void setTimezone(const std::optional<std::string>& v) { setValue(v, "timezone"); }
+
+    std::optional<double> latitude() const { return number("latitude"); }
+    void setLatitude(const std::optional<double>& v) { setValue(v, "latitude"); }
+    std::optional<double> longitude() const { return number("longitude"); }
+    void setLongitude(const std::optional<double>& v) { setValue(v, "longitude"); }
+    std::optional<double> altitude() const { return number("altitude"); }
+    void setAltitude(const std::optional<float>& v) { setValue(v, "altitude"); }
+    std::optional<bool> altitudeManual() const { return flag("altitudeManual"); }
+    void setAltitudeManual(const std::optional<bool>& v) { setValue(v, "altitudeManual"); }
+    std::optional<double> altitudeOffset() const { return number("altitudeOffset"); }
+    void setAltitudeOffset(const std::optional<float>& v) { setValue(v, "altitudeOffset"); }
+    std::optional<double> horizonLat() const { return number("horizonLat"); }
+    void setHorizonLat(const std::optional<double>& v) { setValue(v, "horizonLat"); }
+    std::optional<double> horizonLng() const { return number("horizonLng"); }
+    void setHorizonLng(const std::optional<double>& v) { setValue(v, "horizonLng"); }
+    std::optional<double> horizonAltitude() const { return number("horizonAltitude"); }
+    void setHorizonAltitude(const std::optional<float>& v) { setValue(v, "horizonAltitude"); }
+    std::optional<bool> obstacleEnabled() const { return flag("obstacleEnabled"); }
+    void setObstacleEnabled(const std::optional<bool>& v) { setValue(v, "obstacleEnabled"); }
+    std::optional<double> obstacleLat() const { return number("obstacleLat"); }
+    void setObstacleLat(const std::optional<double>& v) { setValue(v, "obstacleLat"); }
+    std::optional<double> obstacleLon() const { return number("obstacleLon"); }
+    void setObstacleLon(const std::optional<double>& v) { setValue(v, "obstacleLon"); }
+    std::optional<double> obstacleAltitude() const { return number("obstacleAltitude"); }
+    void setObstacleAltitude(const std::optional<float>& v) { setValue(v, "obstacleAltitude"); }
+    std::optional<bool> obstacleAltitudeManual() const { return flag("obstacleAltitudeManual"); }
+    void setObstacleAltitudeManual(const std::optional<bool>& v) { setValue(v, "obstacleAltitudeManual"); }
+    std::optional<double> obstacleAltitudeOffset() const { return number("obstacleAltitudeOffset"); }
+    void setObstacleAltitudeOffset(const std::optional<float>& v) { setValue(v, "obstacleAltitudeOffset"); }
+    std::optional<double> mapCenterLat() const { return number("mapCenterLat"); }
+    void setMapCenterLat(const std::optional<double>& v) { setValue(v, "mapCenterLat"); }
+    std::optional<double> mapCenterLng() const { return number("mapCenterLng"); }
+    void setMapCenterLng(const std::optional<double>& v) { setValue(v, "mapCenterLng"); }
+    std::optional<double> mapDeltaLat() const { return number("mapDeltaLat"); }
+    void setMapDeltaLat(const std::optional<double>& v) { setValue(v, "mapDeltaLat"); }
+    std::optional<double> mapDeltaLng() const { return number("mapDeltaLng"); }
+    void setMapDeltaLng(const std::optional<double>& v) { setValue(v, "mapDeltaLng"); }
+    std::optional<double> mapHeading() const { return number("mapHeading"); }
+    void setMapHeading(const std::optional<double>& v) { setValue(v, "mapHeading"); }
+    std::optional<std::int64_t> mapState() const { return valueForKey("mapState").optionalInteger(); }
+    void setMapState(const std::optional<std::int64_t>& v) { setValue(v, "mapState"); }
+    std::optional<std::string> mapSettings() const { return text("mapSettings"); }
+    void setMapSettings(const std::optional<std::string>& v) { setValue(v, "mapSettings"); }
+    std::optional<std::string> uniqueIdentifier() const { return text("uniqueIdentifier"); }
+    void setUniqueIdentifier(const std::optional<std::string>& v) { setValue(v, "uniqueIdentifier"); }
+
+    std::shared_ptr<Project> project() const;
+    void setProject(const std::shared_ptr<Project>& project);
+
+    // The gallery operations: the plan's photos (unordered), adding and removing one.
+    std::vector<std::shared_ptr<PlanningImage>> imageArray() const;
+    void addNewImage(const std::shared_ptr<PlanningImage>& image);
+    void removeImage(const std::shared_ptr<PlanningImage>& image);
+
+    void awakeFromInsert() override;
+
+private:
+    std::optional<std::string> text(const char* key) const { return valueForKey(key).optionalString(); }
+    std::optional<double> number(const char* key) const { return valueForKey(key).optionalDouble(); }
+    std::optional<bool> flag(const char* key) const;
+};
+
+}  // namespace skyvela

@@ -1,0 +1,277 @@
+// The user's store: identities, save notifications, duplicate removal, migration, plan links.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/RunLoop.h"
+#include "shell/CoreDataNotification.h"
+#include "shell/CustomCamera.h"
+#include "shell/CustomPoi.h"
+#include "shell/CustomPoiImage.h"
+#include "shell/Database.h"
+#include "shell/Eclipse.h"
+#include "shell/EclipseLunar.h"
+#include "shell/EclipseSolar.h"
+#include "shell/Planning.h"
+#include "shell/PlanningImage.h"
+#include "shell/Project.h"
+#include "shell/SkyvelaModel.h"
+#include "shell/SkyvelaSchema.h"
+
+using namespace skyvela;
+using platform::Data;
+using platform::Date;
+using platform::ManagedObjectContext;
+
+namespace {
+
+std::string tmpDir(const std::string& name) {
+    auto dir = std::filesystem::path(SKYVELA_TEST_TMP_DIR) / "database" / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+std::unique_ptr<Database> freshDatabase(const std::string& name) {
+    const std::string dir = tmpDir(name);
+    return std::make_unique<Database>(dir + "/Skyvela.sqlite", dir + "/none.sqlite");
+}
+
+std::shared_ptr<PlanningImage> photo(ManagedObjectContext& ctx, Data bytes) {
+    auto p = ctx.insertNewObject<PlanningImage>();
+    p->setImage(bytes);
+    p->setMediaType(std::string(kUTTypeImage));
+    p->setDate(Date(1000));
+    return p;
+}
+
+}  // namespace
+
+TEST(Database, EveryUserObjectGetsAnIdentity) {
+    auto db = freshDatabase("identity");
+    auto& ctx = *db->managedObjectContext();
+    for (const char* entity : {"Planning", "Project", "CustomPoi", "CustomCamera", "CustomImage", "PlanningImage", "CustomPoiImage"}) {
+        SCOPED_TRACE(entity);
+        auto o = ctx.insertNewObject(entity);
+        auto id = o->valueForKey("uniqueIdentifier").optionalString();
+        ASSERT_TRUE(id);
+        EXPECT_TRUE(platform::UUID::fromString(*id));
+        EXPECT_NE(*id, *ctx.insertNewObject(entity)->valueForKey("uniqueIdentifier").optionalString());
+    }
+    ASSERT_TRUE(ctx.save());
+}
+
+TEST(Database, SaveNotificationsNameExactClasses) {
+    auto db = freshDatabase("classes");
+    auto ctx = db->managedObjectContext();
+    auto plan = ctx->insertNewObject<Planning>();
+    ASSERT_TRUE(ctx->save());
+
+    std::vector<platform::Notification> seen;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, ManagedObjectContext::kDidSaveNotification, [&](const platform::Notification& n) { seen.push_back(n); },
+        ctx.get());
+    photo(*ctx, {1, 2, 3});  // a photo of no plan
+    ASSERT_TRUE(ctx->save());
+    plan->addNewImage(photo(*ctx, {4}));
+    ASSERT_TRUE(ctx->save());
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(coreDataClasses(seen[0]), std::vector<std::string>{"PlanningImage"});
+    EXPECT_FALSE(hasModifiedObjectWithClass<Planning>(seen[0]));
+    EXPECT_FALSE(hasModifiedObjectWithClass<CustomImage>(seen[0]));  // the parent class does not count
+    EXPECT_TRUE(hasModifiedObjectWithClass<Planning>(seen[1]));     // adding a photo touches the plan
+    platform::Notification other;
+    other.name = "other";
+    EXPECT_TRUE(coreDataClasses(other).empty());
+    platform::RunLoop::main().runUntilIdle();
+}
+
+TEST(Database, OnlyTrueDuplicatesAreRemoved) {
+    auto db = freshDatabase("duplicates");
+    auto ctx = db->managedObjectContext();
+    auto folder = ctx->insertNewObject<Project>();
+    struct Variant {
+        const char* name;
+        std::function<void(Planning&)> change;
+        bool duplicate;
+    };
+    const std::vector<Variant> variants = {
+        {"identical", [](Planning&) {}, true},
+        {"coordinates within 1e-7", [](Planning& p) { p.setLongitude(11.00000005); }, true},
+        {"other notes", [](Planning& p) { p.setNotes(std::string("other")); }, false},
+        {"other altitude", [](Planning& p) { p.setAltitude(1201.0f); }, false},
+        {"other folder", [](Planning& p) { p.setProject(nullptr); }, false},
+        {"other photo", [&](Planning& p) { p.addNewImage(photo(*ctx, {9, 9})); }, false},
+        {"same photo count, other bytes", [&](Planning& p) {
+             for (auto& i : p.imageArray()) i->setImage(Data{7});
+         }, false},
+    };
+    auto make = [&](const Variant& v) {
+        auto p = ctx->insertNewObject<Planning>();
+        p->setName(std::string("Sunrise"));
+        p->setDate(Date(5000));
+        p->setLatitude(47.0);
+        p->setLongitude(11.0);
+        p->setAltitude(1200.0f);
+        p->setNotes(std::string("notes"));
+        p->setProject(folder);
+        p->addNewImage(photo(*ctx, {1, 2, 3}));
+        v.change(*p);
+        return p;
+    };
+    auto original = make(variants[0]);
+    std::vector<std::pair<const Variant*, std::shared_ptr<Planning>>> copies;
+    for (const auto& v : variants) copies.emplace_back(&v, make(v));
+
+    // Points: same name and place, other notes, are kept; cameras: three equal leave one.
+    auto poi = [&](const char* notes) {
+        auto p = ctx->insertNewObject<CustomPoi>();
+        p->setName(std::string("Lake"));
+        p->setLatitude(1.0);
+        p->setLongitude(2.0);
+        p->setNotes(std::string(notes));
+    };
+    poi("north shore");
+    poi("south shore");
+    for (int i = 0; i < 3; ++i) {
+        auto c = ctx->insertNewObject<CustomCamera>();
+        c->setModel(std::string("My camera"));
+        c->setSensorWidth(36.0);
+        c->setSensorHeight(24.0);
+        c->setMegapixels(24.0);
+    }
+    ASSERT_TRUE(ctx->save());
+
+    bool called = false;
+    std::optional<platform::Error> result;
+    db->removeDuplicatesWithCompletion([&](std::optional<platform::Error> e) {
+        called = true;
+        result = e;
+    });
+    EXPECT_FALSE(called);  // runs on the main loop after the caller returns
+    platform::RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(called);
+    EXPECT_FALSE(result);
+
+    EXPECT_TRUE(original->managedObjectContext());
+    for (auto& [v, plan] : copies) {
+        SCOPED_TRACE(v->name);
+        EXPECT_EQ(plan->managedObjectContext() == nullptr, v->duplicate);
+    }
+    EXPECT_EQ(ctx->countForFetchRequest(CustomPoi::fetchRequest()), 2u);
+    EXPECT_EQ(ctx->countForFetchRequest(CustomCamera::fetchRequest()), 1u);
+    // A removed plan's photos went with it; the kept plans keep theirs.
+    std::size_t keptPhotos = 0;
+    for (auto& p : ctx->fetch<Planning>(Planning::fetchRequest())) keptPhotos += p->imageArray().size();
+    EXPECT_EQ(ctx->countForFetchRequest(platform::FetchRequest("PlanningImage")), keptPhotos);
+
+    called = false;
+    db->removeDuplicatesWithCompletion([&](std::optional<platform::Error> e) { called = !e; });
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(called);
+}
+
+TEST(Database, OlderUserStoreOpensWithItsData) {
+    const std::string dir = tmpDir("older");
+    {
+        // An early version of the user model: plans with a name and date, folders; no cameras.
+        auto old = std::make_shared<platform::ManagedObjectModel>(kSkyvelaModelName);
+        old->addEntity("Project").addAttribute("name", platform::AttributeType::String).addToMany("plannings", "Planning", "project");
+        old->addEntity("Planning")
+            .addAttribute("name", platform::AttributeType::String)
+            .addAttribute("date", platform::AttributeType::Date)
+            .addToOne("project", "Project", "plannings");
+        old->finalize();
+        auto coordinator = platform::PersistentStoreCoordinator::create(old);
+        ASSERT_TRUE(coordinator->addSQLiteStore(dir + "/Skyvela.sqlite"));
+        auto ctx = ManagedObjectContext::create();
+        ctx->setPersistentStoreCoordinator(coordinator);
+        auto folder = ctx->insertNewObject("Project");
+        folder->setValue("Alps", "name");
+        auto plan = ctx->insertNewObject("Planning");
+        plan->setValue("Old plan", "name");
+        plan->setValue(Date(42), "date");
+        plan->setRelatedObject(folder, "project");
+        ASSERT_TRUE(ctx->save());
+    }
+    Database db(dir + "/Skyvela.sqlite", dir + "/none.sqlite");
+    auto ctx = db.managedObjectContext();
+    auto plans = ctx->fetch<Planning>(Planning::fetchRequest());
+    ASSERT_EQ(plans.size(), 1u);
+    EXPECT_EQ(plans[0]->name(), "Old plan");
+    EXPECT_EQ(plans[0]->date(), Date(42));
+    EXPECT_EQ(plans[0]->project()->name(), "Alps");
+    EXPECT_FALSE(plans[0]->latitude());
+    EXPECT_FALSE(plans[0]->uniqueIdentifier());
+    plans[0]->setLatitude(46.5);
+    auto camera = ctx->insertNewObject<CustomCamera>();
+    camera->setModel(std::string("New camera"));
+    platform::Error error;
+    ASSERT_TRUE(ctx->save(&error)) << error.localizedDescription;
+}
+
+TEST(Database, PlansResolveFromTheirIdentifierText) {
+    auto db = freshDatabase("links");
+    auto ctx = db->managedObjectContext();
+    auto plan = ctx->insertNewObject<Planning>();
+    plan->setName(std::string("Link me"));
+    ASSERT_TRUE(ctx->save());
+    const std::string uri = plan->objectID().URIRepresentation();
+    EXPECT_EQ(Planning::loadPlanById(uri, *ctx), plan);
+    auto camera = ctx->insertNewObject<CustomCamera>();
+    ASSERT_TRUE(ctx->save());
+    for (const std::string& bad : {std::string("not a uri"), camera->objectID().URIRepresentation(), uri + "0"})
+        EXPECT_EQ(Planning::loadPlanById(bad, *ctx), nullptr) << bad;
+}
+
+TEST(Database, CameraNamesAreCheckedForRepeats) {
+    auto db = freshDatabase("cameras");
+    auto ctx = db->managedObjectContext();
+    auto a = ctx->insertNewObject<CustomCamera>();
+    a->setModel(std::string("Mine"));
+    auto b = ctx->insertNewObject<CustomCamera>();
+    b->setModel(std::string("mine"));
+    ASSERT_TRUE(ctx->save());
+    EXPECT_FALSE(CustomCamera::existsCameraWithModel(*a, *ctx));
+    EXPECT_EQ(CustomCamera::loadCameraWithModel("mine", *ctx), b);
+    auto c = ctx->insertNewObject<CustomCamera>();
+    c->setModel(std::string("Mine"));
+    EXPECT_TRUE(CustomCamera::existsCameraWithModel(*a, *ctx));
+}
+
+TEST(Database, EclipseTypesAndTexts) {
+    const std::string dir = tmpDir("eclipse-types");
+    auto coordinator = platform::PersistentStoreCoordinator::create(skyvelaStaticManagedObjectModel());
+    ASSERT_TRUE(coordinator->addSQLiteStore(dir + "/s.sqlite"));
+    auto ctx = ManagedObjectContext::create();
+    ctx->setPersistentStoreCoordinator(coordinator);
+    struct Case {
+        int kind, type, asInt, elementType;
+        const char* shortKey;
+    };
+    for (Case c : {Case{0, 0, 3, 3, "eclipse_total"}, Case{0, 1, 4, 4, "eclipse_hybrid"}, Case{0, 3, 1, 1, "eclipse_partial"},
+                   Case{0, 5, 0, 1, "eclipse_partial"}, Case{1, 2, 1, 1, "eclipse_penumbral"},
+                   Case{1, 1, 2, 2, "eclipse_partial"}, Case{1, 7, 0, 1, "eclipse_penumbral"}}) {
+        SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.type));
+        auto e = ctx->insertNewObject<Eclipse>();
+        e->setValue(c.kind, "eclipseType");
+        e->setValue(c.type, "type");
+        e->setValue("L2025", "filename");
+        EXPECT_EQ(e->eclipseTypeAsInt(), c.asInt);
+        if (c.kind == 0) {
+            auto s = ctx->insertNewObject<EclipseSolar>();
+            e->setRelatedObject(s, "solarEclipse");
+            EXPECT_EQ(s->eclipseType(), c.elementType);
+            EXPECT_EQ(s->eclipseTypeString(), platform::localizedString(c.shortKey, "Ephemeris"));
+        } else {
+            auto l = ctx->insertNewObject<EclipseLunar>();
+            e->setRelatedObject(l, "lunarEclipse");
+            EXPECT_EQ(l->eclipseType(), c.elementType);
+            EXPECT_EQ(l->eclipseTypeString(), platform::localizedString(c.shortKey, "Ephemeris"));
+            EXPECT_EQ(e->relativeKmzResourcePath(), "eclipses/moon/L2025.kml");
+        }
+    }
+}

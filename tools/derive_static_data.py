@@ -1,0 +1,409 @@
+#!/usr/bin/env python3
+"""Derives the static store's sources (resources/static/*.csv) from the raw public data.
+
+    tools/derive_static_data.py [--data /work/shared/data] [--out resources/static]
+
+Our own selection and format, re-keyed for the static store:
+  cameras.csv         preset cameras: the sensor database (brands normalised, duplicates dropped,
+                      megapixels from the pixel counts) plus current models from
+                      tools/static_sources/current_cameras.csv (published specifications)
+  eclipses_solar.csv  solar eclipses 1900-2200: Besselian elements joined with the catalogue's
+                      type and central duration
+  eclipses_lunar.csv  lunar eclipses 1900-2200: elements computed here from the catalogue
+                      (contact times from the shadow geometry, the moon's right ascension and
+                      declination polynomials, sidereal time and parallax from a lunar series)
+  poi_categories.csv  categories numbered 0, 1, 2, ... without gaps
+  pois.csv            peaks, natural features, parks and places
+
+Numbers that users keep (cameraId in settings, pid of points) are stable: identifiers already in
+the output files are kept and new rows are numbered after them.
+"""
+import argparse
+import csv
+import json
+import math
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(HERE)
+
+# --- helpers -------------------------------------------------------------------------------------
+
+
+def write_csv(path, header, rows):
+    with open(path, "w", newline="", encoding="utf-8") as f:
+        w = csv.writer(f, lineterminator="\n")
+        w.writerow(header)
+        w.writerows(rows)
+
+
+def read_existing(path, key_fn, id_column):
+    """Maps key -> id for the rows of an earlier output file (empty when none)."""
+    ids = {}
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            for row in csv.DictReader(f):
+                ids[key_fn(row)] = int(row[id_column])
+    return ids
+
+
+def stable_ids(keys, existing):
+    """Keeps known identifiers, numbers new keys after the largest one."""
+    next_id = max(existing.values(), default=0) + 1
+    out = {}
+    for k in keys:
+        if k in existing:
+            out[k] = existing[k]
+        else:
+            out[k] = next_id
+            next_id += 1
+    return out
+
+
+def num(x, digits=10):
+    return ("%.*g" % (digits, x)) if x is not None else ""
+
+
+# --- cameras -------------------------------------------------------------------------------------
+
+BRANDS = {"Konica-Minolta": "Konica Minolta", "GE": "GE", "HP": "HP", "RaspberryPi": "Raspberry Pi"}
+
+
+def cameras(data, out):
+    rows = {}
+    with open(os.path.join(data, "cameras", "openMVG_sensor_database_detailed.csv"), encoding="utf-8", errors="replace") as f:
+        for r in csv.DictReader(f):
+            brand = BRANDS.get(r["CameraMaker"].strip(), r["CameraMaker"].strip())
+            model = r["CameraModel"].strip()
+            try:
+                w, h = float(r["SensorWidth(mm)"]), float(r["SensorHeight(mm)"])
+                px = int(r["SensorWidth(pixels)"] or 0) * int(r["SensorHeight(pixels)"] or 0)
+            except ValueError:
+                continue  # a row without a complete sensor size
+            if w <= 0 or h <= 0 or not model:
+                continue
+            mp = round(px / 1e6, 1) if px else None
+            rows[(brand.lower(), model.lower())] = [brand, model, w, h, mp]
+    with open(os.path.join(HERE, "static_sources", "current_cameras.csv"), encoding="utf-8") as f:
+        for r in csv.DictReader(f):
+            rows[(r["brand"].lower(), r["model"].lower())] = [
+                r["brand"], r["model"], float(r["sensorWidth"]), float(r["sensorHeight"]), float(r["megapixels"])]
+    path = os.path.join(out, "cameras.csv")
+    existing = read_existing(path, lambda r: (r["brand"].lower(), r["model"].lower()), "cameraId")
+    keys = sorted(rows)
+    ids = stable_ids(keys, existing)
+    table = []
+    for k in sorted(keys, key=lambda k: ids[k]):
+        brand, model, w, h, mp = rows[k]
+        table.append([ids[k], brand, model, num(w, 6), num(h, 6), num(mp, 6), "", "", ""])
+    write_csv(path, ["cameraId", "brand", "model", "sensorWidth", "sensorHeight", "megapixels", "aperture",
+                     "focalLength", "film"], table)
+    return len(table)
+
+
+# --- time and the moon -----------------------------------------------------------------------------
+
+MONTHS = {m: i + 1 for i, m in enumerate("Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec".split())}
+
+
+def julian_day(y, m, d, hours=0.0):
+    if m <= 2:
+        y, m = y - 1, m + 12
+    a = y // 100
+    b = 2 - a + a // 4
+    return math.floor(365.25 * (y + 4716)) + math.floor(30.6001 * (m + 1)) + d + b - 1524.5 + hours / 24.0
+
+
+def delta_t(year):
+    """Delta T in seconds (polynomial expressions of Espenak and Meeus), 1900-2200."""
+    y = year
+    if y < 1920:
+        t = y - 1900
+        return -2.79 + 1.494119 * t - 0.0598939 * t ** 2 + 0.0061966 * t ** 3 - 0.000197 * t ** 4
+    if y < 1941:
+        t = y - 1920
+        return 21.20 + 0.84493 * t - 0.076100 * t ** 2 + 0.0020936 * t ** 3
+    if y < 1961:
+        t = y - 1950
+        return 29.07 + 0.407 * t - t ** 2 / 233 + t ** 3 / 2547
+    if y < 1986:
+        t = y - 1975
+        return 45.45 + 1.067 * t - t ** 2 / 260 - t ** 3 / 718
+    if y < 2005:
+        t = y - 2000
+        return 63.86 + 0.3345 * t - 0.060374 * t ** 2 + 0.0017275 * t ** 3 + 0.000651814 * t ** 4 + 0.00002373599 * t ** 5
+    if y < 2050:
+        t = y - 2000
+        return 62.92 + 0.32217 * t + 0.005589 * t ** 2
+    if y < 2150:
+        return -20 + 32 * ((y - 1820) / 100) ** 2 - 0.5628 * (2150 - y)
+    return -20 + 32 * ((y - 1820) / 100) ** 2
+
+
+def gmst_hours(jd_ut):
+    t = (jd_ut - 2451545.0) / 36525
+    theta = 280.46061837 + 360.98564736629 * (jd_ut - 2451545.0) + 0.000387933 * t * t - t ** 3 / 38710000
+    return (theta % 360) / 15
+
+
+# Periodic terms of the moon's longitude, distance and latitude (the largest of the lunar series
+# in Meeus, Astronomical Algorithms, chapter 47): D, M, M', F, longitude (1e-6 deg), distance (m).
+LR = [(0, 0, 1, 0, 6288774, -20905355), (2, 0, -1, 0, 1274027, -3699111), (2, 0, 0, 0, 658314, -2955968),
+      (0, 0, 2, 0, 213618, -569925), (0, 1, 0, 0, -185116, 48888), (0, 0, 0, 2, -114332, -3149),
+      (2, 0, -2, 0, 58793, 246158), (2, -1, -1, 0, 57066, -152138), (2, 0, 1, 0, 53322, -170733),
+      (2, -1, 0, 0, 45758, -204586), (0, 1, -1, 0, -40923, -129620), (1, 0, 0, 0, -34720, 108743),
+      (0, 1, 1, 0, -30383, 104755), (2, 0, 0, -2, 15327, 10321), (0, 0, 1, 2, -12528, 0),
+      (0, 0, 1, -2, 10980, 79661), (4, 0, -1, 0, 10675, -34782), (0, 0, 3, 0, 10034, -23210),
+      (4, 0, -2, 0, 8548, -21636), (2, 1, -1, 0, -7888, 24208), (2, 1, 0, 0, -6766, 30824),
+      (1, 0, -1, 0, -5163, -8379), (1, 1, 0, 0, 4987, -16675), (2, -1, 1, 0, 4036, -12831),
+      (2, 0, 2, 0, 3994, -10445), (4, 0, 0, 0, 3861, -11650), (2, 0, -3, 0, 3665, 14403),
+      (0, 1, -2, 0, -2689, -7003), (2, 0, -1, 2, -2602, 0), (2, -1, -2, 0, 2390, 10056),
+      (1, 0, 1, 0, -2348, 6322), (2, -2, 0, 0, 2236, -9884)]
+B = [(0, 0, 0, 1, 5128122), (0, 0, 1, 1, 280602), (0, 0, 1, -1, 277693), (2, 0, 0, -1, 173237),
+     (2, 0, -1, 1, 55413), (2, 0, -1, -1, 46271), (2, 0, 0, 1, 32573), (0, 0, 2, 1, 17198),
+     (2, 0, 1, -1, 9266), (0, 0, 2, -1, 8822), (2, -1, 0, -1, 8216), (2, 0, -2, -1, 4324),
+     (2, 0, 1, 1, 4200), (2, 1, 0, -1, -3359), (2, -1, -1, 1, 2463), (2, -1, 0, 1, 2211),
+     (2, -1, -1, -1, 2065), (0, 1, -1, -1, -1870), (4, 0, -1, -1, 1828), (0, 1, 0, 1, -1794)]
+
+
+def moon(jde):
+    """Geocentric right ascension, declination (degrees) and distance (km) of the moon."""
+    t = (jde - 2451545.0) / 36525
+    r = math.radians
+    lp = 218.3164477 + 481267.88123421 * t
+    d = 297.8501921 + 445267.1114034 * t
+    m = 357.5291092 + 35999.0502909 * t
+    mp = 134.9633964 + 477198.8675055 * t
+    f = 93.2720950 + 483202.0175233 * t
+    e = 1 - 0.002516 * t
+    a1, a2, a3 = 119.75 + 131.849 * t, 53.09 + 479264.290 * t, 313.45 + 481266.484 * t
+    sl = sr = sb = 0.0
+    for cd, cm, cmp, cf, l, dist in LR:
+        arg = r(cd * d + cm * m + cmp * mp + cf * f)
+        k = e ** abs(cm)
+        sl += l * k * math.sin(arg)
+        sr += dist * k * math.cos(arg)
+    for cd, cm, cmp, cf, b in B:
+        sb += b * e ** abs(cm) * math.sin(r(cd * d + cm * m + cmp * mp + cf * f))
+    sl += 3958 * math.sin(r(a1)) + 1962 * math.sin(r(lp - f)) + 318 * math.sin(r(a2))
+    sb += (-2235 * math.sin(r(lp)) + 382 * math.sin(r(a3)) + 175 * math.sin(r(a1 - f)) + 175 * math.sin(r(a1 + f))
+           + 127 * math.sin(r(lp - mp)) - 115 * math.sin(r(lp + mp)))
+    lam, beta = r(lp + sl / 1e6), r(sb / 1e6)
+    dist = 385000.56 + sr / 1000
+    eps = r(23.4392911 - 0.0130042 * t)
+    ra = math.degrees(math.atan2(math.sin(lam) * math.cos(eps) - math.tan(beta) * math.sin(eps), math.cos(lam))) % 360
+    dec = math.degrees(math.asin(math.sin(beta) * math.cos(eps) + math.cos(beta) * math.sin(eps) * math.sin(lam)))
+    return ra, dec, dist
+
+
+def moon_mean_anomaly(jde):
+    t = (jde - 2451545.0) / 36525
+    return 134.9633964 + 477198.8675055 * t
+
+
+# --- eclipses --------------------------------------------------------------------------------------
+
+SOLAR_TYPES = {"T": 0, "H": 1, "A": 2, "P": 3}
+LUNAR_TYPES = {"T": 0, "P": 1, "N": 2}  # stored type: 0 total, 1 partial, 2 penumbral
+LUNAR_ELEMENT_TYPE = {"T": 1, "P": 2, "N": 3}
+
+SOLAR_KEYS = ["t0", "dummy1", "dummy2", "deltaT", "deltaT2", "n0_x", "n1_x", "n2_x", "n3_x", "n0_y", "n1_y", "n2_y",
+              "n3_y", "n0_d", "n1_d", "n2_d", "n0_u", "n1_u", "n2_u", "n0_l1", "n1_l1", "n2_l1", "n0_l2", "n1_l2",
+              "n2_l2", "tanf1", "tanf2"]
+LUNAR_KEYS = ["i1", "i2", "i3", "i4", "i5", "i6", "i7", "i8", "p1", "u1", "u2", "mid", "u3", "u4", "p4", "i16", "i17",
+              "i18", "i19", "i20", "i21"]
+
+
+def eclipse_name(prefix, y, m, d, letter):
+    return "%s%04d%s%02d%s" % (prefix, y, list(MONTHS)[m - 1], d, letter)
+
+
+def solar_eclipses(data, out):
+    catalogue = {}
+    with open(os.path.join(data, "eclipse", "nasa_solar_eclipse_catalog_1701-2200.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            p = line.split()
+            y, mon, d = int(p[1]), MONTHS[p[2]], int(p[3])
+            # cat. no., date (3), TD of greatest, delta T, lunation, saros, type, gamma, magnitude,
+            # latitude, longitude, sun altitude, azimuth, then path width and central duration
+            duration = p[16] if len(p) > 16 else ""
+            catalogue[(y, mon, d)] = (p[8], duration)
+    rows = []
+    with open(os.path.join(data, "eclipse", "besselian_1900_2200.csv"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            v = [x.strip() for x in line.split(",") if x.strip()]
+            y, mon, d = int(v[0]), int(v[1]), int(v[2])
+            jd, t0, dt = float(v[3]), float(v[4]), float(v[5])
+            c = [float(x) for x in v[6:]]  # x0..x3 y0..y3 d0..d2 mu0..mu2 l1_0..2 l2_0..2 tanf1 tanf2
+            kind, duration = catalogue[(y, mon, d)]
+            letter = kind[0]
+            name = eclipse_name("SE", y, mon, d, letter)
+            elements = [t0, None, None, dt, dt] + c
+            rows.append([name, SOLAR_TYPES[letter], num(jd, 12), name, duration] + [num(x) for x in elements])
+    write_csv(os.path.join(out, "eclipses_solar.csv"), ["name", "type", "jd", "filename", "duration"] + SOLAR_KEYS, rows)
+    return len(rows)
+
+
+def lunar_eclipses(data, out):
+    rows = []
+    worst = {"ra": 0.0, "dec": 0.0, "partial": 0.0}
+    with open(os.path.join(data, "eclipse", "nasa_lunar_eclipse_catalog_1701-2200.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            p = line.split()
+            y, mon, d = int(p[0]), MONTHS[p[1]], int(p[2])
+            if y < 1900:
+                continue
+            hh, mm = (int(x) for x in p[3].split(":"))
+            letter = p[4][0]
+            gamma, pen_mag, umb_mag = float(p[6]), float(p[7]), float(p[8])
+            sd_partial = float(p[9].rstrip("m")) if p[9] != "-" else None
+            sd_total = float(p[10].rstrip("m")) if p[10] != "-" else None
+            cat_ra_h, cat_dec = float(p[12]), float(p[13])
+
+            dt = delta_t(y + (mon - 0.5) / 12)
+            ut = hh + mm / 60.0
+            td = ut + dt / 3600.0
+            jd_td = julian_day(y, mon, d, td)
+            t0 = min(23, max(0, round(td)))
+            mid = td - t0
+            jd0 = julian_day(y, mon, d, 0)  # 0h of the day (the UT and TD days agree here)
+
+            # Shadow geometry (Meeus, chapter 54): u from the catalogue's umbral magnitude and gamma,
+            # the moon's hourly motion from its mean anomaly.
+            u = 1.0128 - abs(gamma) - 0.5450 * umb_mag
+            n = 0.5458 + 0.0400 * math.cos(math.radians(moon_mean_anomaly(jd_td)))
+
+            def semi(radius):
+                return 60 / n * math.sqrt(radius ** 2 - gamma ** 2) if radius > abs(gamma) else None
+
+            if sd_partial is not None:
+                worst["partial"] = max(worst["partial"], abs(semi(1.0128 - u) - sd_partial))
+                # The catalogue's partial phase gives the moon's motion more closely.
+                n = 60 * math.sqrt((1.0128 - u) ** 2 - gamma ** 2) / sd_partial
+            sd_pen = semi(1.5573 + u)
+            if sd_partial is None and letter in "TP":
+                sd_partial = semi(1.0128 - u)
+            if sd_total is None and letter == "T":
+                sd_total = semi(0.4678 - u)
+
+            # The moon's place around the maximum: quadratic polynomials through t0-3 h, t0, t0+3 h.
+            samples = [moon(jd0 + (t0 + h) / 24.0) for h in (-3, 0, 3)]
+            ras = [s[0] for s in samples]
+            for i in (0, 2):  # keep the right ascension continuous across 0/360
+                if ras[i] - ras[1] > 180:
+                    ras[i] -= 360
+                elif ras[i] - ras[1] < -180:
+                    ras[i] += 360
+            decs = [s[1] for s in samples]
+
+            def quadratic(v):
+                a0 = v[1]
+                a1 = (v[2] - v[0]) / 6
+                a2 = (v[2] - 2 * v[1] + v[0]) / 18
+                return a0, a1, a2
+
+            ra_poly, dec_poly = quadratic(ras), quadratic(decs)
+            ra_mid = (ra_poly[0] + ra_poly[1] * mid + ra_poly[2] * mid ** 2) % 360
+            dec_mid = dec_poly[0] + dec_poly[1] * mid + dec_poly[2] * mid ** 2
+            worst["ra"] = max(worst["ra"], abs(((ra_mid - cat_ra_h * 15 + 180) % 360) - 180))
+            worst["dec"] = max(worst["dec"], abs(dec_mid - cat_dec))
+
+            parallax = math.degrees(math.asin(6378.14 / samples[1][2]))
+            semidiameter = math.degrees(math.asin(0.272481 * math.sin(math.radians(parallax))))
+            gst = gmst_hours(jd0 + (t0 - dt / 3600.0) / 24.0)  # sidereal time at hour t0 on the UT clock
+
+            def contact(sd, sign):
+                return mid + sign * sd / 60 if sd is not None else None
+
+            elements = [t0, dt, pen_mag, umb_mag, LUNAR_ELEMENT_TYPE[letter], gst, parallax, -semidiameter,
+                        contact(sd_pen, -1), contact(sd_partial, -1), contact(sd_total, -1), mid,
+                        contact(sd_total, 1), contact(sd_partial, 1), contact(sd_pen, 1)] + list(ra_poly) + list(dec_poly)
+            name = eclipse_name("LE", y, mon, d, letter)
+            rows.append([name, LUNAR_TYPES[letter], "%.6f" % jd_td, name] + [num(x, 9) for x in elements])
+    write_csv(os.path.join(out, "eclipses_lunar.csv"), ["name", "type", "jd", "filename"] + LUNAR_KEYS, rows)
+    # Checks against the catalogue's own figures (rounded there to 0.01 h, 0.1 degree and 1 minute).
+    print("lunar: worst RA %.3f deg, declination %.3f deg, partial semi-duration %.2f min" %
+          (worst["ra"], worst["dec"], worst["partial"]))
+    if worst["ra"] > 0.3 or worst["dec"] > 0.3 or worst["partial"] > 3:
+        sys.exit("lunar elements disagree with the catalogue")
+    return len(rows)
+
+
+# --- points of interest --------------------------------------------------------------------------------
+
+CATEGORIES = ["mountain", "nature", "park", "city", "other"]
+NATURE = {"depression", "cape", "island", "island group", "waterfall", "plain", "pole"}
+MOUNTAIN = {"mountain", "spot elevation", "pass", "plateau"}
+
+
+def pois(data, out):
+    base = os.path.join(data, "poi_naturalearth_v4.0.0")
+    points = []
+
+    def load(name):
+        with open(os.path.join(base, name), encoding="utf-8") as f:
+            return json.load(f)["features"]
+
+    def coords(feature):
+        lon, lat = feature["geometry"]["coordinates"][:2]
+        return round(lat, 6), round(lon, 6)
+
+    for ft in load("ne_10m_geography_regions_elevation_points.json") + load("ne_10m_geography_regions_points.json"):
+        pr = ft["properties"]
+        kind = (pr.get("featurecla") or "").lower()
+        if not pr.get("name") or (kind not in MOUNTAIN and kind not in NATURE):
+            continue
+        cid = CATEGORIES.index("mountain" if kind in MOUNTAIN else "nature")
+        country = pr.get("nation1") or pr.get("subregion") or pr.get("region") or ""
+        notes = kind.capitalize()
+        if pr.get("elevation"):
+            notes += ", %d m" % round(pr["elevation"])
+        points.append((cid, pr["name"].strip(), country, *coords(ft), notes))
+    for ft in load("ne_10m_parks_and_protected_lands_point.json"):
+        pr = ft["properties"]
+        name = pr.get("unit_name") or pr.get("name")
+        if name:
+            points.append((CATEGORIES.index("park"), name.strip(), "United States", *coords(ft), pr.get("unit_type") or ""))
+    for ft in load("ne_50m_populated_places_simple.json"):
+        pr = ft["properties"]
+        kind = pr.get("featurecla") or ""
+        cid = CATEGORIES.index("other" if kind in ("Scientific station", "Historic place") else "city")
+        notes = kind
+        if pr.get("pop_max"):
+            notes += ", population %d" % pr["pop_max"]
+        points.append((cid, pr["name"].strip(), pr.get("adm0name") or "", *coords(ft), notes))
+
+    unique = {}
+    for p in points:
+        unique.setdefault((p[0], p[1], p[3], p[4]), p)
+    path = os.path.join(out, "pois.csv")
+    existing = read_existing(path, lambda r: (int(r["cid"]), r["name"], float(r["latitude"]), float(r["longitude"])), "pid")
+    ids = stable_ids(sorted(unique, key=lambda k: (k[0], k[1], k[2], k[3])), existing)
+    rows = [[ids[k], k[0], p[1], p[2], "%.6f" % p[3], "%.6f" % p[4], "", p[5]]
+            for k, p in sorted(unique.items(), key=lambda kv: ids[kv[0]])]
+    write_csv(path, ["pid", "cid", "name", "country", "latitude", "longitude", "link", "notes"], rows)
+    write_csv(os.path.join(out, "poi_categories.csv"), ["cid", "name"], [[i, n] for i, n in enumerate(CATEGORIES)])
+    return len(rows)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--data", default="/work/shared/data")
+    ap.add_argument("--out", default=os.path.join(REPO, "resources", "static"))
+    args = ap.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    print("cameras:", cameras(args.data, args.out))
+    print("solar eclipses:", solar_eclipses(args.data, args.out))
+    print("lunar eclipses:", lunar_eclipses(args.data, args.out))
+    print("points of interest:", pois(args.data, args.out))
+
+
+if __name__ == "__main__":
+    main()
