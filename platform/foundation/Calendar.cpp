@@ -85,8 +85,10 @@ void Calendar::setMinimumDaysInFirstWeek(long days) {
 }
 
 icu::Calendar& Calendar::prepared(Date date) const {
+    // ICU keeps a fraction of a millisecond through some operations and not others: it works on
+    // whole milliseconds here and callers carry the rest.
     UErrorCode status = U_ZERO_ERROR;
-    cal_->setTime(toUDate(date), status);
+    cal_->setTime(std::floor(toUDate(date)), status);
     return *cal_;
 }
 
@@ -155,10 +157,9 @@ DateComponents Calendar::components(CalendarUnit units, Date date) const {
     if (hasUnit(units, CalendarUnit::Minute)) c.minute = get(UCAL_MINUTE);
     if (hasUnit(units, CalendarUnit::Second)) c.second = get(UCAL_SECOND);
     if (hasUnit(units, CalendarUnit::Nanosecond)) {
-        const double udate = toUDate(date);
-        const long ns = get(UCAL_MILLISECOND) * 1000000L +
-                        static_cast<long>(std::floor(subMillisecondSeconds(udate) * 1e9));
-        c.nanosecond = std::min(ns, 999999999L);
+        // Zone offsets are whole seconds, so the fraction of the second is the same in every zone.
+        const double t = date.timeIntervalSinceReferenceDate();
+        c.nanosecond = std::min(std::lround((t - std::floor(t)) * 1e9), 999999999L);
     }
     if (hasUnit(units, CalendarUnit::Weekday)) c.weekday = get(UCAL_DAY_OF_WEEK);
     if (hasUnit(units, CalendarUnit::WeekdayOrdinal)) c.weekdayOrdinal = get(UCAL_DAY_OF_WEEK_IN_MONTH);

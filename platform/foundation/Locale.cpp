@@ -20,15 +20,12 @@ std::optional<std::vector<std::string>> gLanguagesOverride;
 
 std::string canonicalIdentifier(const std::string& identifier) {
     UErrorCode status = U_ZERO_ERROR;
-    char buffer[ULOC_FULLNAME_CAPACITY] = {};
     // Accept both "en_US" and BCP 47 "en-US".
-    icu::Locale loc = identifier.find('-') != std::string::npos
-                          ? icu::Locale::forLanguageTag(identifier, status)
-                          : icu::Locale::createCanonical(identifier.c_str());
+    const icu::Locale loc = identifier.find('-') != std::string::npos
+                                ? icu::Locale::forLanguageTag(identifier, status)
+                                : icu::Locale::createCanonical(identifier.c_str());
     if (U_FAILURE(status) || loc.isBogus()) return identifier;
-    const char* name = loc.getName();
-    std::snprintf(buffer, sizeof buffer, "%s", name);
-    return buffer;
+    return loc.getName();
 }
 
 std::string environmentLocaleName() {

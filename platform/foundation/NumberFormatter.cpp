@@ -161,7 +161,7 @@ std::string NumberFormatter::stringFromNumber(double value) const {
     return toUtf8(out);
 }
 
-std::string NumberFormatter::stringFromNumber(std::int64_t value) const {
+std::string NumberFormatter::integerText(std::int64_t value) const {
     icu::UnicodeString out;
     icuFormat().format(static_cast<int64_t>(value), out);
     return toUtf8(out);

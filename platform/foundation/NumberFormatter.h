@@ -6,6 +6,7 @@
 // own; settings made afterwards apply on top, in the order they were made, and survive a change of
 // locale. A NumberFormatter is not thread-safe: one thread at a time. Shared instances belong to
 // the main thread; other threads work on a copy (copying makes an independent formatter).
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,12 +69,17 @@ public:
     std::string groupingSeparator() const;
 
     std::string stringFromNumber(double value) const;
-    std::string stringFromNumber(std::int64_t value) const;
-    std::string stringFromNumber(int value) const { return stringFromNumber(static_cast<std::int64_t>(value)); }
+    std::string stringFromNumber(float value) const { return stringFromNumber(static_cast<double>(value)); }
+    // Integers of any width, exactly.
+    template <std::integral T>
+    std::string stringFromNumber(T value) const {
+        return integerText(static_cast<std::int64_t>(value));
+    }
     // The whole text must be a number in this formatter's notation; none otherwise.
     std::optional<double> numberFromString(const std::string& text) const;
 
 private:
+    std::string integerText(std::int64_t value) const;
     icu::DecimalFormat& icuFormat() const;
     void apply(std::function<void(icu::DecimalFormat&)> step);
 

@@ -236,3 +236,18 @@ TEST(Calendar, CopiesAreIndependent) {
     EXPECT_EQ(copy.timeZone(), zone("Asia/Tokyo"));
     EXPECT_EQ(copy.firstWeekday(), 2);
 }
+
+TEST(Calendar, FractionsOfASecondSurviveArithmetic) {
+    const Calendar cal(zone("Europe/Madrid"), Locale("en_US"));
+    const Date d(100.2503);  // 2001-01-01 01:01:40.2503 in Madrid
+    struct Case {
+        CalendarUnit unit;
+        double seconds;
+    };
+    for (const auto& c : {Case{CalendarUnit::Second, 1}, Case{CalendarUnit::Hour, 3600}, Case{CalendarUnit::Day, 86400},
+                          Case{CalendarUnit::Month, 31 * 86400.0}})
+        EXPECT_NEAR(cal.dateByAddingUnit(c.unit, 1, d)->timeIntervalSinceDate(d), c.seconds, 1e-6);
+    EXPECT_EQ(cal.component(CalendarUnit::Nanosecond, d), 250300000);
+    DateComponents c = cal.components(kYMDHMS | CalendarUnit::Nanosecond, d);
+    EXPECT_NEAR(cal.dateFromComponents(c)->timeIntervalSinceReferenceDate(), 100.2503, 1e-9);
+}

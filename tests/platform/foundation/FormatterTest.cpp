@@ -168,6 +168,9 @@ TEST(NumberFormatter, RoundingHalfUpAndIncrements) {
     EXPECT_EQ(three.stringFromNumber(0.5175), "0.518");
     EXPECT_EQ(three.stringFromNumber(1.0), "1.000");
     EXPECT_EQ(three.stringFromNumber(1234.0), "1,234.000");
+    // Integers of every width format exactly.
+    EXPECT_EQ(three.stringFromNumber(std::size_t{1234}), "1,234.000");
+    EXPECT_EQ(three.stringFromNumber(std::numeric_limits<std::int64_t>::max()), "9,223,372,036,854,775,807.000");
 }
 
 TEST(NumberFormatter, StylesLocalesAndSettingOrder) {
