@@ -10,6 +10,12 @@ std::optional<platform::Data> CustomImage::image() const {
     return std::nullopt;
 }
 
+std::shared_ptr<platform::Image> CustomImage::underlyingImage() const {
+    if (mediaType() != std::string(kUTTypeImage)) return nullptr;
+    auto bytes = image();
+    return bytes ? platform::Image::fromData(*bytes) : nullptr;
+}
+
 void CustomImage::awakeFromInsert() { assignUniqueIdentifierIfMissing(*this); }
 
 }  // namespace skyvela

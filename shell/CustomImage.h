@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/graphics/Image.h"
 #include "platform/store/ManagedObject.h"
 
 namespace skyvela {
@@ -26,8 +27,9 @@ public:
     std::optional<std::string> uniqueIdentifier() const { return valueForKey("uniqueIdentifier").optionalString(); }
     void setUniqueIdentifier(const std::optional<std::string>& u) { setValue(u, "uniqueIdentifier"); }
 
-    // True when the bytes are a still image (mediaType is the image type); movies are not.
-    bool isImage() const { return mediaType() == std::string(kUTTypeImage); }
+    // The picture decoded from `image` when mediaType is the image type; none for movies and
+    // for bytes that do not decode.
+    std::shared_ptr<platform::Image> underlyingImage() const;
     // The gallery's identifier of the photo: its object identifier.
     const platform::ManagedObjectID& imageIdentifier() const { return objectID(); }
 

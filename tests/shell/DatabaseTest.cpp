@@ -62,6 +62,21 @@ TEST(Database, EveryUserObjectGetsAnIdentity) {
     ASSERT_TRUE(ctx.save());
 }
 
+TEST(Database, PhotosDecodeOnlyAsImages) {
+    auto db = freshDatabase("photos");
+    auto& ctx = *db->managedObjectContext();
+    const Data png = {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 1, 0, 0, 0, 1, 8, 4, 0, 0, 0, 181, 28, 12, 2, 0, 0, 0, 11, 73, 68, 65, 84, 120, 218, 99, 100, 96, 0, 0, 0, 6, 0, 2, 48, 129, 208, 47, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130};
+    auto still = photo(ctx, png);
+    ASSERT_TRUE(still->underlyingImage());
+    EXPECT_EQ(still->underlyingImage()->size().width, 1);
+    auto movie = photo(ctx, png);
+    movie->setMediaType(std::string(kUTTypeMovie));
+    EXPECT_EQ(movie->underlyingImage(), nullptr);
+    auto broken = photo(ctx, {1, 2, 3});
+    EXPECT_EQ(broken->underlyingImage(), nullptr);
+    EXPECT_EQ(still->imageIdentifier(), still->objectID());
+}
+
 TEST(Database, SaveNotificationsNameExactClasses) {
     auto db = freshDatabase("classes");
     auto ctx = db->managedObjectContext();
