@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TestWindow.h"
 #include "platform/ui/TextField.h"
 
@@ -62,4 +63,43 @@ TEST(Render, SampleScreenShowsTextAndControls) {
             yellow = c.red() > 0.9 && c.green() > 0.7 && c.blue() < 0.2;
         }
     EXPECT_TRUE(yellow);
+}
+
+namespace {
+class TwoSections : public TableViewDataSource {
+public:
+    int numberOfSectionsInTableView(TableView&) override { return 2; }
+    int tableViewNumberOfRowsInSection(TableView&, int) override { return 12; }
+    std::optional<std::string> tableViewTitleForHeaderInSection(TableView&, int s) override {
+        return s == 0 ? "Sun" : "Moon";
+    }
+    std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& tv, const IndexPath& p) override {
+        auto cell = tv.dequeueReusableCellWithIdentifier("row");
+        if (!cell) cell = TableViewCell::create(TableViewCellStyle::Value1, "row");
+        cell->textLabel()->setText("Golden hour " + std::to_string(p.row + 1));
+        cell->detailTextLabel()->setText("19:" + std::to_string(10 + p.row));
+        cell->setAccessoryType(p.row % 3 == 0 ? TableViewCellAccessoryType::Checkmark
+                                              : TableViewCellAccessoryType::DisclosureIndicator);
+        return cell;
+    }
+};
+}  // namespace
+
+TEST(Render, TableScreenDrawsRowsHeadersAndAccessories) {
+    TestWindow w;
+    auto src = std::make_shared<TwoSections>();
+    auto screen = ViewController::create();
+    screen->setTitle("Events");
+    auto nav = NavigationController::create(screen);
+    w.show(nav);
+    auto table = TableView::create(screen->view()->bounds());
+    table->setDataSource(src);
+    screen->view()->addSubview(table);
+    table->setContentOffset({0, 100});
+    std::filesystem::create_directories(SKYVELA_TEST_TMP_DIR);
+    ASSERT_TRUE(w.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/table.png"));
+    // The floating "Sun" header covers the top of the table even though it scrolled.
+    Point headerPoint = table->convertPoint({200, table->contentOffset().y + 5}, nullptr);
+    EXPECT_NEAR(w.colorAt(headerPoint).red(), 0.97, 0.01);
+    EXPECT_TRUE(w.findViewWithText("Golden hour 5"));
 }
