@@ -17,7 +17,7 @@ struct Spec {
     std::string flags;
     int width = -1;
     int precision = -1;
-    std::string length;
+    std::string_view length;  // one of the static literals below
     char conversion = 0;
 };
 
@@ -42,7 +42,11 @@ bool fail(Error* error, long code, std::string message) {
 }
 
 std::string quoted(std::string_view fmt, const Spec& s) {
-    return "\"" + std::string(fmt.substr(s.start, s.end - s.start)) + "\" at " + std::to_string(s.start);
+    std::string out = "\"";
+    out.append(fmt.substr(s.start, s.end - s.start));
+    out.append("\" at ");
+    out.append(std::to_string(s.start));
+    return out;
 }
 
 bool readNumber(std::string_view fmt, std::size_t& i, int& out) {
@@ -96,7 +100,7 @@ bool parseSpecs(std::string_view fmt, std::vector<Spec>& specs, Error* error) {
         for (const char* len : {"hh", "ll", "h", "l", "q", "L", "z", "t", "j"}) {
             const std::string_view l(len);
             if (fmt.substr(i, l.size()) == l) {
-                s.length = len;
+                s.length = l;
                 i += l.size();
                 break;
             }
@@ -105,7 +109,7 @@ bool parseSpecs(std::string_view fmt, std::vector<Spec>& specs, Error* error) {
         s.conversion = fmt[i];
         s.end = i + 1;
         if (std::string_view("diuoxXcCfFeEgGaA@s").find(s.conversion) == std::string_view::npos)
-            return bad(std::string("unknown conversion '") + s.conversion + "'");
+            return bad(std::string("unknown conversion '").append(1, s.conversion).append("'"));
         specs.push_back(s);
     }
     return true;
@@ -162,9 +166,13 @@ std::string printfNumber(const Spec& s, const FormatArgument& arg) {
     std::string flags = s.flags;
     if (std::string_view("diu").find(s.conversion) != std::string_view::npos)
         flags.erase(std::remove(flags.begin(), flags.end(), '#'), flags.end());  // undefined for these in C
-    std::string spec = "%" + flags;
+    std::string spec = "%";
+    spec += flags;
     if (s.width >= 0) spec += std::to_string(s.width);
-    if (s.precision >= 0) spec += "." + std::to_string(s.precision);
+    if (s.precision >= 0) {
+        spec += '.';
+        spec += std::to_string(s.precision);
+    }
     char buf[2 * kMaxWidth + 400];
     const CNumericLocale cLocale;
     const char conv = s.conversion;

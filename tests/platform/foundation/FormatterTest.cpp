@@ -92,6 +92,24 @@ TEST(DateFormatter, StylesAndZones) {
     EXPECT_EQ(spaced(t.stringFromDate(kMarch5)), "7:00 p.m.");
 }
 
+TEST(DateFormatter, ReadsItsOwnTextBack) {
+    using S = DateFormatter::Style;
+    struct Case {
+        S date, time;
+        double seconds;  // what survives of kMarch5 (a time alone falls on 1 January 1970)
+    };
+    for (const char* locale : {"en_US", "en_GB", "de_DE", "ja_JP", "ar_EG"}) {
+        for (const auto& c : {Case{S::Short, S::None, 1709593200}, Case{S::None, S::Short, 36000},
+                              Case{S::Medium, S::Short, 1709632800}, Case{S::Full, S::Full, 1709632800}}) {
+            DateFormatter f = formatter(locale, "Europe/Madrid");
+            f.setDateStyle(c.date);
+            f.setTimeStyle(c.time);
+            const std::string text = f.stringFromDate(kMarch5);
+            EXPECT_EQ(f.dateFromString(text), Date::fromTimeIntervalSince1970(c.seconds)) << locale << " " << text;
+        }
+    }
+}
+
 TEST(DateFormatter, FixedMachinePatternsIgnoreTheUsersSettings) {
     Locale::setCurrentLocale(Locale("de_DE"));
     TimeZone::setDefaultTimeZone(*TimeZone::timeZoneWithName("Asia/Tokyo"));
