@@ -91,7 +91,12 @@ std::string AttributeValue::description() const {
             std::snprintf(buf, sizeof buf, "date(%.3f)", std::get<platform::Date>(v_).timeIntervalSinceReferenceDate());
             return buf;
         }
-        case Kind::Data: return "<" + std::to_string(std::get<platform::Data>(v_).size()) + " bytes>";
+        case Kind::Data: {
+            std::string s = "<";
+            s += std::to_string(std::get<platform::Data>(v_).size());
+            s += " bytes>";
+            return s;
+        }
         case Kind::UUID: return std::get<platform::UUID>(v_).uuidString();
     }
     return {};

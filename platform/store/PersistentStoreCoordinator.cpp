@@ -52,9 +52,8 @@ void svMatch(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 int svFoldCollation(void*, int n1, const void* s1, int n2, const void* s2) {
-    AttributeValue a(std::string(static_cast<const char*>(s1), static_cast<std::size_t>(n1)));
-    AttributeValue b(std::string(static_cast<const char*>(s2), static_cast<std::size_t>(n2)));
-    return compareAttributeValues(a, b, true);
+    return compareCaseInsensitive(std::string_view(static_cast<const char*>(s1), static_cast<std::size_t>(n1)),
+                                  std::string_view(static_cast<const char*>(s2), static_cast<std::size_t>(n2)));
 }
 
 // One prepared statement, reset for reuse when released.

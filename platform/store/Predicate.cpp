@@ -83,6 +83,22 @@ bool stringMatches(ComparisonOperator op, unsigned options, const std::string& t
     }
 }
 
+int compareCaseInsensitive(std::string_view a, std::string_view b) {
+    // Texts in ASCII compare letter by letter; others through their case-folded forms.
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 0x80 || y >= 0x80) {
+            int c = foldedString(std::string(a), CaseInsensitive).compare(foldedString(std::string(b), CaseInsensitive));
+            return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        }
+        x = static_cast<unsigned char>(std::tolower(x));
+        y = static_cast<unsigned char>(std::tolower(y));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
 int compareAttributeValues(const AttributeValue& a, const AttributeValue& b, bool caseInsensitive) {
     using K = AttributeValue::Kind;
     auto sign = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
@@ -93,12 +109,8 @@ int compareAttributeValues(const AttributeValue& a, const AttributeValue& b, boo
     }
     if (a.kind() != b.kind()) return sign(static_cast<int>(a.kind()), static_cast<int>(b.kind()));
     switch (a.kind()) {
-        case K::String: {
-            int c = caseInsensitive ? foldedString(*a.stringValue(), CaseInsensitive)
-                                          .compare(foldedString(*b.stringValue(), CaseInsensitive))
-                                    : a.stringValue()->compare(*b.stringValue());
-            return sign(c, 0);
-        }
+        case K::String: return caseInsensitive ? compareCaseInsensitive(*a.stringValue(), *b.stringValue())
+                                               : sign(a.stringValue()->compare(*b.stringValue()), 0);
         case K::Date: return sign(*a.dateValue(), *b.dateValue());
         case K::Data: {
             const Data& x = *a.dataValue();
@@ -267,7 +279,9 @@ std::string Predicate::predicateFormat() const {
             std::string s;
             for (std::size_t i = 0; i < subs_.size(); ++i) {
                 if (i) s += kind_ == Kind::And ? " AND " : " OR ";
-                s += "(" + subs_[i]->predicateFormat() + ")";
+                s += '(';
+                s += subs_[i]->predicateFormat();
+                s += ')';
             }
             return s.empty() ? (kind_ == Kind::And ? "TRUEPREDICATE" : "FALSEPREDICATE") : s;
         }

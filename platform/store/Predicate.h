@@ -15,6 +15,7 @@
 // Malformed formats and comparisons that do not fit the attribute throw std::logic_error.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -98,6 +99,8 @@ private:
 bool stringMatches(ComparisonOperator op, unsigned options, const std::string& text, const std::string& pattern);
 // Text folded for comparison: case folded and/or diacritics removed, per `options`.
 std::string foldedString(const std::string& text, unsigned options);
+// Order of two texts, case-folded: <0, 0, >0.
+int compareCaseInsensitive(std::string_view a, std::string_view b);
 // Order of two attribute values of the same attribute (nil first): <0, 0, >0. Texts compare by
 // code point, or case-folded when `caseInsensitive`.
 int compareAttributeValues(const AttributeValue& a, const AttributeValue& b, bool caseInsensitive = false);

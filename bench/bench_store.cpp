@@ -1,0 +1,94 @@
+// The object store at the sizes the application meets: the camera picker's sorted list of the
+// static store, look-ups by number, the points of interest, saving plans with photos into the
+// user store, and the plans widget's query while unsaved changes are pending.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "shell/Camera.h"
+#include "shell/Database.h"
+#include "shell/Planning.h"
+#include "shell/PlanningImage.h"
+#include "shell/Poi.h"
+
+using namespace skyvela;
+
+namespace {
+
+const std::string kStatic = std::string(SKYVELA_GENERATED_DIR) + "/SkyvelaStatic.sqlite";
+
+std::string scratch(const char* name) {
+    auto dir = std::filesystem::temp_directory_path() / "skyvela-bench-store" / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+void BM_CameraPickerList(benchmark::State& state) {
+    Database db(scratch("picker") + "/Skyvela.sqlite", kStatic);
+    auto ctx = db.staticManagedObjectContext();
+    auto request = Camera::fetchRequest();
+    request.setSortDescriptors({{"brand.name", true, true}, {"model", true, true}});
+    for (auto _ : state) {
+        ctx->reset();
+        benchmark::DoNotOptimize(ctx->executeFetchRequest(request).size());
+    }
+}
+BENCHMARK(BM_CameraPickerList)->Unit(benchmark::kMillisecond);
+
+void BM_CameraById(benchmark::State& state) {
+    Database db(scratch("byid") + "/Skyvela.sqlite", kStatic);
+    auto ctx = db.staticManagedObjectContext();
+    std::int32_t id = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Camera::loadCameraWithId(id, *ctx));
+        id = id % 3000 + 1;
+    }
+}
+BENCHMARK(BM_CameraById)->Unit(benchmark::kMicrosecond);
+
+void BM_AllPointsOfInterest(benchmark::State& state) {
+    Database db(scratch("pois") + "/Skyvela.sqlite", kStatic);
+    auto ctx = db.staticManagedObjectContext();
+    for (auto _ : state) {
+        ctx->reset();
+        benchmark::DoNotOptimize(ctx->executeFetchRequest(Poi::fetchRequest()).size());
+    }
+}
+BENCHMARK(BM_AllPointsOfInterest)->Unit(benchmark::kMillisecond);
+
+void BM_SaveHundredPlansWithPhotos(benchmark::State& state) {
+    Database db(scratch("save") + "/Skyvela.sqlite", kStatic);
+    auto ctx = db.managedObjectContext();
+    const platform::Data bytes(200 * 1024, 7);
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            auto plan = ctx->insertNewObject<Planning>();
+            plan->setName(std::string("Plan"));
+            plan->setDate(platform::Date(i * 3600.0));
+            auto photo = ctx->insertNewObject<PlanningImage>();
+            photo->setImage(bytes);
+            plan->addNewImage(photo);
+        }
+        ctx->save();
+    }
+}
+BENCHMARK(BM_SaveHundredPlansWithPhotos)->Unit(benchmark::kMillisecond);
+
+void BM_NextPlansWithPendingChanges(benchmark::State& state) {
+    Database db(scratch("widget") + "/Skyvela.sqlite", kStatic);
+    auto ctx = db.managedObjectContext();
+    for (int i = 0; i < 1000; ++i) ctx->insertNewObject<Planning>()->setDate(platform::Date(i * 86400.0));
+    ctx->save();
+    ctx->insertNewObject<Planning>()->setDate(platform::Date(500.5 * 86400.0));  // unsaved
+    auto request = Planning::fetchRequest();
+    request.setPredicate(platform::Predicate::predicateWithFormat("date >= %@", {platform::Date(500 * 86400.0)}));
+    request.setSortDescriptors({{"date"}});
+    request.setFetchLimit(4);
+    for (auto _ : state) benchmark::DoNotOptimize(ctx->executeFetchRequest(request).size());
+}
+BENCHMARK(BM_NextPlansWithPendingChanges)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
