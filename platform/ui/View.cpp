@@ -202,6 +202,8 @@ Window* View::window() const { return window_; }
 void View::windowChangedInternal(Window* w) {
     Window* old = window_;
     window_ = w;
+    // Safe-area insets depend on the window: lay out again there.
+    if (w != old) needsLayout_ = true;
     if (old && !w) {
         // A first responder leaving the window gives up the keyboard.
         if (isFirstResponder()) old->setFirstResponderInternal(nullptr);

@@ -1,0 +1,177 @@
+#include "platform/ui/ActivityViewController.h"
+
+#include <algorithm>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/Screen.h"
+
+namespace platform {
+
+void Activity::activityDidFinish(bool completed) {
+    if (auto s = sheet.lock()) s->activityFinished(*this, completed);
+}
+
+bool CopyActivity::canPerformWithActivityItems(const std::vector<ActivityItem>& items) const {
+    return std::any_of(items.begin(), items.end(), [](auto& i) { return i.kind != ActivityItem::Kind::File; });
+}
+
+void CopyActivity::performActivity() {
+    std::string text;
+    for (auto& i : items_) {
+        if (i.kind == ActivityItem::Kind::Image && i.image) {
+            Pasteboard::general().setImage(i.image);
+            activityDidFinish(true);
+            return;
+        }
+        if (i.kind == ActivityItem::Kind::Text || i.kind == ActivityItem::Kind::URL) {
+            if (!text.empty()) text += "\n";
+            text += i.text;
+        }
+    }
+    Pasteboard::general().setString(text);
+    activityDidFinish(true);
+}
+
+std::shared_ptr<ActivityViewController> ActivityViewController::create(std::vector<ActivityItem> items,
+                                                                        std::vector<std::shared_ptr<Activity>> acts) {
+    return makeShared<ActivityViewController>(std::move(items), std::move(acts));
+}
+
+ActivityViewController::ActivityViewController(std::vector<ActivityItem> items,
+                                               std::vector<std::shared_ptr<Activity>> acts)
+    : items_(std::move(items)), appActivities_(std::move(acts)) {}
+
+void ActivityViewController::setUp() {
+    ViewController::setUp();
+    builtIn_.push_back(std::make_shared<CopyActivity>());
+    setModalPresentationStyle(Screen::main().profile().isPad() ? ModalPresentationStyle::Popover
+                                                                : ModalPresentationStyle::OverFullScreen);
+}
+
+std::vector<std::shared_ptr<Activity>> ActivityViewController::availableActivities() const {
+    std::vector<std::shared_ptr<Activity>> r;
+    auto add = [&](const std::shared_ptr<Activity>& a) {
+        if (std::find(excluded_.begin(), excluded_.end(), a->activityType()) != excluded_.end()) return;
+        if (a->canPerformWithActivityItems(items_)) r.push_back(a);
+    };
+    for (auto& a : appActivities_) add(a);
+    for (auto& a : builtIn_) add(a);
+    return r;
+}
+
+void ActivityViewController::finish(std::optional<std::string> type, bool completed) {
+    if (done_) return;
+    done_ = true;
+    auto keep = sharedAs<ActivityViewController>();
+    auto c = completion_;
+    auto items = items_;
+    if (presentingViewController()) {
+        dismissViewController(true, [c, type, completed, items] {
+            if (c) c(type, completed, {}, std::nullopt);
+        });
+    } else if (c) {
+        c(type, completed, {}, std::nullopt);
+    }
+}
+
+void ActivityViewController::chooseActivity(const std::shared_ptr<Activity>& a) {
+    if (!a || running_ || done_) return;
+    auto keep = sharedAs<ActivityViewController>();
+    running_ = a;
+    a->sheet = keep;
+    a->prepareWithActivityItems(items_);
+    if (auto screen = a->activityViewController()) {
+        // The sheet goes away and the activity's screen takes its place.
+        ViewController* presenter = presentingViewController();
+        std::weak_ptr<ViewController> weakScreen = screen;
+        if (presenter) {
+            auto p = presenter->sharedAs<ViewController>();
+            dismissViewController(true, [p, weakScreen] {
+                if (auto s = weakScreen.lock()) p->presentViewController(s, true);
+            });
+        }
+        return;
+    }
+    a->performActivity();
+}
+
+void ActivityViewController::activityFinished(Activity& a, bool completed) {
+    std::string type = a.activityType();
+    running_.reset();
+    if (done_) return;
+    if (!presentingViewController()) {
+        // The sheet is already gone (the activity showed a screen of its own).
+        done_ = true;
+        if (completion_) completion_(type, completed, {}, std::nullopt);
+        return;
+    }
+    finish(type, completed);
+}
+
+void ActivityViewController::cancel() { finish(std::nullopt, false); }
+
+void ActivityViewController::loadView() {
+    bool popover = effectivePresentationStyle() == ModalPresentationStyle::Popover;
+    auto root = View::create(Screen::main().bounds());
+    root->setBackgroundColor(popover ? Color::white(0.97) : Color::blackColor().withAlpha(0.4));
+    box_ = View::create();
+    box_->setBackgroundColor(Color::white(0.97));
+    box_->setCornerRadius(13);
+    box_->setClipsToBounds(true);
+    root->addSubview(box_);
+    rows_.clear();
+    std::weak_ptr<ActivityViewController> weak = sharedAs<ActivityViewController>();
+    for (auto& a : availableActivities()) {
+        auto b = Button::create(ButtonType::System);
+        b->setTitle(a->activityTitle());
+        if (a->activityImage()) b->setImage(a->activityImage()->withRenderingMode(Image::RenderingMode::AlwaysTemplate));
+        b->setContentHorizontalAlignment(ContentHorizontalAlignment::Left);
+        b->setContentEdgeInsets({0, 20, 0, 20});
+        std::weak_ptr<Activity> wa = a;
+        b->addAction(ControlEvents::TouchUpInside, [weak, wa](Control&) {
+            auto self = weak.lock();
+            auto act = wa.lock();
+            if (self && act) self->chooseActivity(act);
+        });
+        box_->addSubview(b);
+        rows_.push_back(b);
+    }
+    if (!popover) {
+        auto cancel = Button::create(ButtonType::System);
+        cancel->setTitle("Cancel");
+        cancel->titleLabel()->setFont(Font::boldSystemFont(17));
+        cancel->setBackgroundColor(Color::white(0.97));
+        cancel->setCornerRadius(13);
+        cancel->addAction(ControlEvents::TouchUpInside, [weak](Control&) {
+            if (auto self = weak.lock()) self->cancel();
+        });
+        root->addSubview(cancel);
+        rows_.push_back(cancel);
+    }
+    setView(root);
+}
+
+void ActivityViewController::viewDidLayoutSubviews() {
+    Rect b = view()->bounds();
+    bool popover = effectivePresentationStyle() == ModalPresentationStyle::Popover;
+    double width = popover ? b.width() : std::min(b.width() - 16, 400.0);
+    double rowH = 57;
+    std::size_t inBox = popover ? rows_.size() : rows_.size() - 1;
+    double y = 0;
+    for (std::size_t i = 0; i < inBox; ++i) {
+        rows_[i]->setFrame({0, y, width, rowH - 0.5});
+        y += rowH;
+    }
+    if (popover) {
+        box_->setFrame({0, 0, width, y});
+        setPreferredContentSize({320, y});
+        return;
+    }
+    double bottom = b.height() - view()->safeAreaInsets().bottom - 8;
+    rows_.back()->setFrame({(b.width() - width) / 2, bottom - rowH, width, rowH});
+    bottom -= rowH + 8;
+    box_->setFrame({(b.width() - width) / 2, bottom - y, width, y});
+}
+
+}  // namespace platform

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/ActivityViewController.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TestWindow.h"
+#include "platform/ui/Toolbar.h"
+
+using namespace platform;
+
+TEST(Controls, AlertButtonsDismissThenRunTheirHandler) {
+    TestWindow w;
+    auto root = ViewController::create();
+    w.show(root);
+    auto alert = AlertController::create("No connection", "Try again later.");
+    std::vector<std::string> ran;
+    alert->addAction(AlertAction::create("Settings", AlertActionStyle::Default, [&](AlertAction& a) {
+        ran.push_back(a.title());
+    }));
+    alert->addAction(AlertAction::create("OK", AlertActionStyle::Cancel, [&](AlertAction& a) { ran.push_back(a.title()); }));
+    root->presentViewController(alert, true);
+    w.runFor(0.5);
+    ASSERT_TRUE(w.findViewWithText("No connection"));
+    ASSERT_TRUE(w.findViewWithText("Try again later."));
+    // Two buttons side by side, cancel on the left.
+    Rect ok = alert->buttonForAction(alert->actions()[1].get())->convertRect({0, 0, 1, 1}, nullptr);
+    Rect settings = alert->buttonForAction(alert->actions()[0].get())->convertRect({0, 0, 1, 1}, nullptr);
+    EXPECT_LT(ok.x(), settings.x());
+    EXPECT_EQ(ok.y(), settings.y());
+    EXPECT_TRUE(w.tapText("OK"));
+    EXPECT_TRUE(ran.empty()) << "the handler waits for the dismissal";
+    w.runFor(0.5);
+    EXPECT_EQ(ran, std::vector<std::string>{"OK"});
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+TEST(Controls, ActionSheetKeepsCancelApart) {
+    TestWindow w;
+    auto root = ViewController::create();
+    w.show(root);
+    auto sheet = AlertController::create(std::nullopt, std::nullopt, AlertControllerStyle::ActionSheet);
+    sheet->addAction(AlertAction::create("Cancel", AlertActionStyle::Cancel));
+    sheet->addAction(AlertAction::create("Delete", AlertActionStyle::Destructive));
+    sheet->addAction(AlertAction::create("Share", AlertActionStyle::Default));
+    root->presentViewController(sheet, false);
+    w.runUntilIdle();
+    auto frameOf = [&](int i) {
+        auto* b = sheet->buttonForAction(sheet->actions()[static_cast<std::size_t>(i)].get());
+        return b->convertRect(b->bounds(), nullptr);
+    };
+    EXPECT_GT(frameOf(0).minY(), frameOf(2).maxY() + 4) << "cancel below, apart";
+    EXPECT_LT(frameOf(1).minY(), frameOf(2).minY());
+    EXPECT_LE(frameOf(0).maxY(), 844 - 34) << "above the home indicator";
+}
+
+namespace {
+struct Numbers : PickerViewDataSource, PickerViewDelegate {
+    std::vector<std::pair<int, int>> picked;
+    int numberOfComponentsInPickerView(PickerView&) override { return 2; }
+    int pickerViewNumberOfRowsInComponent(PickerView&, int c) override { return c == 0 ? 50 : 3; }
+    std::optional<std::string> pickerViewTitleForRowForComponent(PickerView&, int r, int) override {
+        return std::to_string(r);
+    }
+    void pickerViewDidSelectRowInComponent(PickerView&, int r, int c) override { picked.push_back({r, c}); }
+};
+}  // namespace
+
+TEST(Controls, PickerWheelsTurnByDragAndTap) {
+    TestWindow w;
+    auto src = std::make_shared<Numbers>();
+    auto picker = PickerView::create({0, 300, 390, 216});
+    picker->setDataSource(src);
+    picker->setDelegate(src);
+    w.show(picker);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 0);
+    Point mid = picker->convertPoint(picker->pointForRow(0, 0), nullptr);
+    // Three rows up, then the finger rests before it lifts: no flick.
+    w.touchDown(mid);
+    for (int i = 1; i <= 12; ++i) {
+        w.runFor(0.05);
+        w.touchMove(mid - Point{0, 8.0 * i});
+    }
+    w.runFor(0.3);
+    w.touchUp(mid - Point{0, 96});
+    w.runFor(0.5);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 3);
+    EXPECT_EQ(src->picked.back(), std::make_pair(3, 0));
+    Point below = picker->convertPoint(picker->pointForRow(2, 1), nullptr);
+    w.tap(below);
+    w.runFor(0.5);
+    EXPECT_EQ(picker->selectedRowInComponent(1), 2);
+    picker->selectRow(40, 0, false);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 40);
+    EXPECT_EQ(src->picked.size(), 2u) << "selection from code is not reported";
+}
+
+TEST(Controls, DatePickerSetsTheDateInItsZoneWithinLimits) {
+    TestWindow w;
+    auto dp = DatePicker::create({0, 300, 390, 216});
+    dp->setTimeZone("Europe/Zurich");
+    dp->setDatePickerMode(DatePickerMode::Date);
+    // 2021-01-31 12:00 in Zurich (11:00 UTC).
+    Date jan31 = Date::fromTimeIntervalSince1970(1612090800);
+    dp->setDate(jan31);
+    int changes = 0;
+    dp->addAction(ControlEvents::ValueChanged, [&](Control&) { ++changes; });
+    w.show(dp);
+    PickerView* p = dp->picker();
+    EXPECT_EQ(p->selectedRowInComponent(0), 30);
+    EXPECT_EQ(p->selectedRowInComponent(1), 0);
+    // Turn the month wheel to February: the 31st becomes the 28th.
+    w.tap(p->convertPoint(p->pointForRow(1, 1), nullptr));
+    w.runFor(0.5);
+    EXPECT_EQ(changes, 1);
+    EXPECT_DOUBLE_EQ(dp->date().timeIntervalSinceDate(jan31), 28 * 86400.0);
+    EXPECT_EQ(p->selectedRowInComponent(0), 27);
+
+    dp->setDatePickerMode(DatePickerMode::Time);
+    dp->setMaximumDate(jan31.dateByAddingTimeInterval(28 * 86400.0 + 3600));
+    dp->picker()->selectRow(20, 0, false);
+    dp->pickerViewDidSelectRowInComponent(*dp->picker(), 20, 0);
+    EXPECT_EQ(dp->date(), *dp->maximumDate()) << "kept within the maximum";
+    EXPECT_EQ(dp->picker()->selectedRowInComponent(0), 13);
+}
+
+namespace {
+struct Remember : Activity {
+    std::vector<std::string> got;
+    std::string activityType() const override { return "skyvela.remember"; }
+    std::string activityTitle() const override { return "Remember"; }
+    bool canPerformWithActivityItems(const std::vector<ActivityItem>& items) const override { return !items.empty(); }
+    void prepareWithActivityItems(const std::vector<ActivityItem>& items) override {
+        for (auto& i : items) got.push_back(i.text);
+    }
+};
+}  // namespace
+
+TEST(Controls, ShareSheetRunsActivitiesAndReports) {
+    TestWindow w;
+    auto root = ViewController::create();
+    w.show(root);
+    auto mine = std::make_shared<Remember>();
+    auto sheet = ActivityViewController::create(
+        {ActivityItem::makeText("Sunset 19:58"), ActivityItem::makeURL("skyvela://planner?l=1")}, {mine});
+    std::optional<std::string> type;
+    bool completed = false;
+    int calls = 0;
+    sheet->setCompletionWithItemsHandler([&](std::optional<std::string> t, bool c, auto&, auto&) {
+        type = t;
+        completed = c;
+        ++calls;
+    });
+    ASSERT_EQ(sheet->availableActivities().size(), 2u);
+    root->presentViewController(sheet, true);
+    w.runFor(0.5);
+    EXPECT_TRUE(w.tapText("Copy"));
+    w.runFor(0.5);
+    EXPECT_EQ(Pasteboard::general().string(), "Sunset 19:58\nskyvela://planner?l=1");
+    EXPECT_EQ(type, std::optional<std::string>(activity_type::kCopyToPasteboard));
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+
+    auto again = ActivityViewController::create({ActivityItem::makeText("x")}, {mine});
+    again->setExcludedActivityTypes({activity_type::kCopyToPasteboard});
+    again->setCompletionWithItemsHandler([&](std::optional<std::string> t, bool c, auto&, auto&) {
+        type = t;
+        completed = c;
+        ++calls;
+    });
+    EXPECT_EQ(again->availableActivities().size(), 1u);
+    root->presentViewController(again, false);
+    w.runUntilIdle();
+    EXPECT_FALSE(w.findViewWithText("Copy"));
+    EXPECT_TRUE(w.tapText("Cancel"));
+    w.runFor(0.5);
+    EXPECT_EQ(type, std::nullopt);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(Controls, SegmentsSwitchesAndToolbars) {
+    TestWindow w;
+    auto seg = SegmentedControl::create({"Sun", "Moon", "Stars"}, {20, 100, 300, 32});
+    int changes = 0;
+    seg->addAction(ControlEvents::ValueChanged, [&](Control&) { ++changes; });
+    auto sw = Switch::create({20, 200, 0, 0});
+    int flips = 0;
+    sw->addAction(ControlEvents::ValueChanged, [&](Control&) { ++flips; });
+    auto bar = Toolbar::create({0, 700, 390, 44});
+    int saved = 0;
+    auto save = BarButtonItem::withSystemItem(BarButtonSystemItem::Save, [&](BarButtonItem&) { ++saved; });
+    bar->setItems({BarButtonItem::withTitle("Edit"), BarButtonItem::flexibleSpace(), save});
+    w.show(seg);
+    w.show(sw);
+    w.show(bar);
+    EXPECT_EQ(seg->selectedSegmentIndex(), SegmentedControl::kNoSegment);
+    w.tap(seg->convertPoint({250, 16}, nullptr));
+    EXPECT_EQ(seg->selectedSegmentIndex(), 2);
+    w.tap(seg->convertPoint({250, 16}, nullptr));
+    EXPECT_EQ(changes, 1) << "the selected segment again changes nothing";
+    seg->setSelectedSegmentIndex(0);
+    EXPECT_EQ(changes, 1);
+
+    EXPECT_EQ(sw->frame().size, Size(51, 31));
+    w.tap(*sw);
+    EXPECT_TRUE(sw->isOn());
+    EXPECT_EQ(flips, 1);
+    EXPECT_LT(sw->thumbPosition(), 1) << "the thumb is still moving";
+    w.runFor(0.5);
+    EXPECT_EQ(sw->thumbPosition(), 1);
+    sw->setOn(false);
+    EXPECT_EQ(flips, 1);
+
+    auto saveView = bar->viewForItem(save.get());
+    ASSERT_TRUE(saveView);
+    EXPECT_NEAR(saveView->frame().maxX(), 390 - 8, 1e-9) << "pushed right by the flexible space";
+    w.tap(*saveView);
+    EXPECT_EQ(saved, 1);
+}
