@@ -85,13 +85,16 @@ def cameras(data, out):
                 continue
             mp = round(px / 1e6, 1) if px else None
             rows[(brand.lower(), model.lower())] = [brand, model, w, h, mp]
+    current = []
     with open(os.path.join(HERE, "static_sources", "current_cameras.csv"), encoding="utf-8") as f:
         for r in csv.DictReader(f):
-            rows[(r["brand"].lower(), r["model"].lower())] = [
-                r["brand"], r["model"], float(r["sensorWidth"]), float(r["sensorHeight"]), float(r["megapixels"])]
+            key = (r["brand"].lower(), r["model"].lower())
+            rows[key] = [r["brand"], r["model"], float(r["sensorWidth"]), float(r["sensorHeight"]), float(r["megapixels"])]
+            current.append(key)
     path = os.path.join(out, "cameras.csv")
     existing = read_existing(path, lambda r: (r["brand"].lower(), r["model"].lower()), "cameraId")
-    keys = sorted(rows)
+    # Current models first: the first camera of the store is the application's starting camera.
+    keys = current + sorted(k for k in rows if k not in set(current))
     ids = stable_ids(keys, existing)
     table = []
     for k in sorted(keys, key=lambda k: ids[k]):

@@ -49,6 +49,9 @@ TEST(StaticStore, OpensReadOnlyAndAnswersCameraQueries) {
 
     auto first = Camera::loadDefaultCameraWhenSettingsNullInManagedObjectContext(*ctx);
     ASSERT_TRUE(first);
+    // The starting camera is a current full-frame model.
+    EXPECT_EQ(first->modelString(), "Canon EOS R5");
+    EXPECT_DOUBLE_EQ(first->sensorWidth(), 36.0);
     auto again = Camera::loadCameraWithId(first->cameraId(), *ctx);
     EXPECT_EQ(again, first);
     EXPECT_EQ(Camera::loadCameraWithId(-5, *ctx), nullptr);
