@@ -514,6 +514,11 @@ bool ManagedObjectContext::save(Error* error) {
         c.id = o->id_;
         c.entity = &e;
         c.baseVersion = o->baseVersion_;
+        if (!o->inserted_ && (o->originalsCaptured_ || o->deleted_)) {
+            c.hasBaseSnapshot = true;
+            c.baseValues = o->originalsCaptured_ ? o->originalValues_ : o->values_;
+            c.baseTargets = o->originalsCaptured_ ? o->originalToOne_ : o->toOne_;
+        }
         if (o->deleted_) {
             c.kind = ObjectChange::Kind::Delete;
         } else {
@@ -747,7 +752,16 @@ bool ManagedObjectContext::commit(const std::vector<ObjectChange>& changes, Merg
                 }
                 continue;
             }
-            if (o->version_ != c.baseVersion) {
+            // Conflict: the values the change started from are no longer this context's values.
+            bool changedHere = false;
+            if (c.hasBaseSnapshot) {
+                for (std::size_t k = 0; k < o->values_.size() && !changedHere; ++k)
+                    changedHere = !(o->values_[k] == c.baseValues[k] && o->values_[k].kind() == c.baseValues[k].kind());
+                for (std::size_t k = 0; k < o->toOne_.size() && !changedHere; ++k)
+                    changedHere = !((!o->toOne_[k] && !c.baseTargets[k]) ||
+                                    (o->toOne_[k] && c.baseTargets[k] && o->toOne_[k] == c.baseTargets[k]));
+            }
+            if (changedHere) {
                 if (policy == MergePolicy::Error) {
                     if (error)
                         *error = storeError(kStoreErrorMergeConflict,

@@ -48,6 +48,11 @@ struct ObjectChange {
     std::vector<std::size_t> toOnes;              // changed to-one indices (Insert: all)
     std::vector<ManagedObjectID> targets;         // parallel to toOnes
     std::vector<ManagedObjectID> originalTargets; // Update: the targets before the change
+    // Update/Delete: every attribute and to-one target as the change found them (when known); a
+    // parent context calls it a conflict when its own values differ from these.
+    bool hasBaseSnapshot = false;
+    std::vector<AttributeValue> baseValues;
+    std::vector<ManagedObjectID> baseTargets;
 };
 
 struct CommitResult {

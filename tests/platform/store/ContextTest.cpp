@@ -290,6 +290,30 @@ TEST(StoreContext, ChildOverParentConflictFollowsTheChildsPolicy) {
     EXPECT_EQ(item->valueForKey("count").integerValue(), 5);
 }
 
+TEST(StoreContext, ScratchContextSavesAgainAfterItsParentSaved) {
+    const std::string path = freshDir() + "/t.sqlite";
+    auto s = openStack(path);
+    auto stored = insertItem(*s.context, "stored");
+    ASSERT_TRUE(s.context->save());
+    const ManagedObjectID storedID = stored->objectID();
+    stored.reset();  // the parent no longer holds it
+
+    auto child = childOf(s.context);  // conflicts are errors
+    auto draft = insertItem(*child, "draft");
+    auto other = child->existingObjectWithID(storedID);
+    ASSERT_TRUE(child->save());
+    ASSERT_TRUE(s.context->save());
+    draft->setValue("final", "title");
+    other->setValue(3, "count");
+    Error error;
+    EXPECT_TRUE(child->save(&error)) << error.localizedDescription;
+    ASSERT_TRUE(s.context->save());
+    auto check = openStack(path);
+    EXPECT_EQ(titles(fetchAll(*check.context, "Item", Predicate::predicateWithFormat("count = 3 OR title = 'final'"),
+                              {{"title"}})),
+              (std::vector<std::string>{"final", "stored"}));
+}
+
 TEST(StoreContext, NotificationsListChangesByEntity) {
     auto s = openStack(freshDir() + "/t.sqlite");
     auto& ctx = *s.context;
