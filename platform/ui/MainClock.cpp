@@ -1,6 +1,6 @@
 #include "platform/ui/MainClock.h"
 
-#if __has_include("platform/foundation/RunLoop.h")
+#if __has_include("platform/foundation/RunLoop.h") && !defined(SKYVELA_UI_OWN_CLOCK)
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 

@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -238,6 +239,12 @@ NavigationController* ViewController::navigationController() const {
     for (ViewController* p = parent_; p; p = p->parent_)
         if (auto* n = dynamic_cast<NavigationController*>(p)) return n;
     if (auto* self = dynamic_cast<const NavigationController*>(this)) return const_cast<NavigationController*>(self);
+    return nullptr;
+}
+
+TabBarController* ViewController::tabBarController() const {
+    for (ViewController* p = parent_; p; p = p->parent_)
+        if (auto* t = dynamic_cast<TabBarController*>(p)) return t;
     return nullptr;
 }
 

@@ -4,10 +4,12 @@
 // other controllers modally (full screen, sheets, popovers, alerts).
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/View.h"
@@ -15,6 +17,15 @@
 namespace platform {
 
 class NavigationController;
+class TabBarController;
+
+// What a screen shows in a tab bar.
+struct TabBarItem {
+    std::string title;
+    std::shared_ptr<Image> image, selectedImage;
+    long tag = 0;
+    std::optional<std::string> badgeValue;
+};
 class PopoverPresentationController;
 class Window;
 
@@ -78,6 +89,7 @@ public:
     const std::string& title() const { return title_; }
     virtual void setTitle(std::string t);
     NavigationItem& navigationItem() { return navigationItem_; }
+    TabBarItem& tabBarItem() { return tabBarItem_; }
     Size preferredContentSize() const { return preferredContentSize_; }
     void setPreferredContentSize(Size s) { preferredContentSize_ = s; }
     UserInterfaceStyle overrideUserInterfaceStyle() const { return overrideStyle_; }
@@ -99,6 +111,7 @@ public:
     virtual void willMoveToParentViewController(ViewController* parent) {}
     virtual void didMoveToParentViewController(ViewController* parent) {}
     NavigationController* navigationController() const;
+    TabBarController* tabBarController() const;
 
     // --- Presentation ------------------------------------------------------------------------
     ModalPresentationStyle modalPresentationStyle() const { return presentationStyle_; }
@@ -141,6 +154,7 @@ private:
     std::shared_ptr<View> view_;
     std::string title_;
     NavigationItem navigationItem_;
+    TabBarItem tabBarItem_;
     Size preferredContentSize_;
     UserInterfaceStyle overrideStyle_ = UserInterfaceStyle::Unspecified;
     ViewController* parent_ = nullptr;

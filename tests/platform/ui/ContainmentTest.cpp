@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TestWindow.h"
+
+using namespace platform;
+
+namespace {
+
+class Logged : public ViewController {
+public:
+    static std::shared_ptr<Logged> create(std::string n, std::vector<std::string>* log) {
+        auto v = makeShared<Logged>();
+        v->name = std::move(n);
+        v->log = log;
+        v->setTitle(v->name);
+        return v;
+    }
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+    Size transitionedTo;
+    int alongside = 0, after = 0;
+    void viewWillAppear(bool) override { log->push_back(name + "+"); }
+    void viewDidDisappear(bool) override { log->push_back(name + "-"); }
+    void viewWillTransitionToSize(Size s, TransitionCoordinator& c) override {
+        ViewController::viewWillTransitionToSize(s, c);
+        transitionedTo = s;
+        c.animateAlongsideTransition([this] { ++alongside; }, [this] { ++after; });
+    }
+
+protected:
+    Logged() = default;
+    template <class T, class... A> friend std::shared_ptr<T> platform::makeShared(A&&...);
+};
+
+class Padded : public Label {
+public:
+    static std::shared_ptr<Padded> create(Rect f) { return makeShared<Padded>(f); }
+    Rect drawnIn;
+    void drawTextInRect(GraphicsContext& ctx, const Rect& r) override {
+        drawnIn = r.inset({4, 8, 4, 8});
+        Label::drawTextInRect(ctx, drawnIn);
+    }
+
+protected:
+    using Label::Label;
+};
+
+struct Zoomer : ScrollViewDelegate {
+    std::shared_ptr<View> content;
+    std::shared_ptr<View> viewForZoomingInScrollView(ScrollView&) override { return content; }
+};
+
+}  // namespace
+
+TEST(Containment, TabsSwitchScreensWithAppearanceCalls) {
+    std::vector<std::string> log;
+    TestWindow w;
+    auto a = Logged::create("map", &log), b = Logged::create("notes", &log);
+    auto tabs = TabBarController::create();
+    tabs->setViewControllers({a, b});
+    w.show(tabs);
+    EXPECT_EQ(log, std::vector<std::string>{"map+"});
+    EXPECT_EQ(a->tabBarController(), tabs.get());
+    EXPECT_EQ(tabs->tabBar()->frame(), Rect(0, 844 - 49 - 34, 390, 49 + 34));
+    EXPECT_EQ(a->view()->frame(), Rect(0, 0, 390, 844 - 83));
+    Rect second = tabs->tabBar()->rectForItem(1);
+    w.tap(tabs->tabBar()->convertPoint(second.center(), nullptr));
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"map+", "notes+", "map-"}));
+    EXPECT_EQ(a->view()->superview(), nullptr);
+}
+
+TEST(Containment, RotationTellsControllersAndChildren) {
+    std::vector<std::string> log;
+    TestWindow w;
+    auto parent = Logged::create("parent", &log), child = Logged::create("child", &log);
+    w.show(parent);
+    parent->addChildViewController(child);
+    parent->view()->addSubview(child->view());
+    child->didMoveToParentViewController(parent.get());
+    EXPECT_EQ(child->parentViewController(), parent.get());
+    w.rotate(true);
+    EXPECT_EQ(parent->transitionedTo, Size(844, 390));
+    EXPECT_EQ(child->transitionedTo, Size(844, 390));
+    EXPECT_EQ(parent->alongside, 1);
+    EXPECT_EQ(parent->after, 0);
+    w.runFor(0.5);
+    EXPECT_EQ(parent->after, 1);
+    EXPECT_EQ(parent->view()->frame().size, Size(844, 390));
+    child->removeFromParentViewController();
+    EXPECT_TRUE(parent->childViewControllers().empty());
+}
+
+TEST(Containment, LabelsMeasureWrapAndDrawThroughTheirHook) {
+    auto l = Label::create("Moonrise over the eastern ridge at dusk");
+    l->setNumberOfLines(0);
+    Size one = Label::create("Moonrise over the eastern ridge at dusk")->sizeThatFits({0, 0});
+    Size wrapped = l->sizeThatFits({120, 0});
+    EXPECT_LE(wrapped.width, 120);
+    EXPECT_GT(wrapped.height, 2 * one.height);
+    EXPECT_EQ(Label::create("")->sizeThatFits({100, 100}), Size(0, 0));
+
+    TestWindow w;
+    auto p = Padded::create({0, 0, 100, 30});
+    p->setText("Padded");
+    w.show(p);
+    w.colorAt({0, 0});  // draws
+    EXPECT_EQ(p->drawnIn, Rect(8, 4, 84, 22));
+}
+
+TEST(Containment, ImagesPlaceByContentMode) {
+    Rect box{0, 0, 100, 50};
+    EXPECT_EQ(rectForContentMode(ContentMode::ScaleAspectFit, {20, 20}, box), Rect(25, 0, 50, 50));
+    EXPECT_EQ(rectForContentMode(ContentMode::ScaleAspectFill, {20, 20}, box), Rect(0, -25, 100, 100));
+    EXPECT_EQ(rectForContentMode(ContentMode::Center, {20, 20}, box), Rect(40, 15, 20, 20));
+    EXPECT_EQ(rectForContentMode(ContentMode::BottomRight, {20, 20}, box), Rect(80, 30, 20, 20));
+    EXPECT_EQ(rectForContentMode(ContentMode::ScaleToFill, {20, 20}, box), box);
+}
+
+TEST(Containment, ScrollViewsZoomAroundTheFingers) {
+    TestWindow w;
+    auto sv = ScrollView::create({0, 0, 390, 400});
+    sv->setContentInsetAdjustmentBehavior(ContentInsetAdjustmentBehavior::Never);
+    auto zoom = std::make_shared<Zoomer>();
+    zoom->content = View::create({0, 0, 390, 400});
+    sv->addSubview(zoom->content);
+    sv->setContentSize({390, 400});
+    sv->setMinimumZoomScale(1);
+    sv->setMaximumZoomScale(4);
+    sv->setDelegate(zoom);
+    w.show(sv);
+    w.pinch({195, 200}, 100, 200);
+    EXPECT_NEAR(sv->zoomScale(), 2, 0.05);
+    EXPECT_NEAR(sv->contentSize().width, 780, 20);
+    // The middle of the content stays under the fingers.
+    EXPECT_NEAR(sv->contentOffset().x, 195, 10);
+    EXPECT_NEAR(sv->contentOffset().y, 200, 10);
+    sv->setZoomScale(10);
+    EXPECT_EQ(sv->zoomScale(), 4) << "limited to the maximum";
+}
