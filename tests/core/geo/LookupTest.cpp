@@ -1,0 +1,403 @@
+// Elevation and time-zone look-ups against a loopback server that each test starts: answers,
+// service errors, HTTP errors, malformed and mistyped JSON, time-outs, cancellation, the URL cache,
+// and logs that never hold a credential.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "GeoTestSupport.h"
+#include "core/geo/AltitudeRequestOperation.h"
+#include "core/geo/TimeZoneRequestOperation.h"
+#include "platform/foundation/OperationQueue.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/URLCache.h"
+#include "platform/foundation/URLError.h"
+
+using namespace skyvela;
+using WSO = WebServiceRequestOperation;
+
+namespace {
+
+const std::string kUser = "photo&user=1";
+const std::string kToken = "t0k/en+?";
+const std::string kApiKey = "SECRET-api-key%42";
+
+struct Answer {
+    int status = 200;
+    std::string body;
+    std::string cacheControl = {};
+};
+
+class LookupServer {
+public:
+    LookupServer() {
+        const auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::unique_lock<std::mutex> l(m_);
+                ++hits_;
+                lastPath_ = req.path;
+                lastParams_.clear();
+                for (const auto& [k, v] : req.params) lastParams_[k] = v;
+                received_ = true;
+                cv_.notify_all();
+                cv_.wait(l, [&] { return !holding_; });
+            }
+            const Answer a = answer_;
+            res.status = a.status;
+            if (!a.cacheControl.empty()) res.set_header("Cache-Control", a.cacheControl);
+            res.set_content(a.body, "application/json");
+        };
+        for (const char* path : {"/srtm3JSON", "/astergdemJSON", "/timezoneJSON", "/maps/api/elevation/json"})
+            server_.Get(path, handle);
+        server_.set_keep_alive_max_count(1);  // no idle connection delays stop()
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~LookupServer() {
+        release();
+        server_.stop();
+        thread_.join();
+    }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    void answer(Answer a) { answer_ = std::move(a); }
+    // Answers wait until release(); the next request counts as not yet received.
+    void hold() {
+        std::lock_guard<std::mutex> l(m_);
+        holding_ = true;
+        received_ = false;
+    }
+    // Blocks until a request has arrived since hold().
+    bool waitForRequest() {
+        std::unique_lock<std::mutex> l(m_);
+        return cv_.wait_for(l, std::chrono::seconds(20), [&] { return received_; });
+    }
+    void release() {
+        std::lock_guard<std::mutex> l(m_);
+        holding_ = false;
+        cv_.notify_all();
+    }
+    int hits() {
+        std::lock_guard<std::mutex> l(m_);
+        return hits_;
+    }
+    std::string path() {
+        std::lock_guard<std::mutex> l(m_);
+        return lastPath_;
+    }
+    std::map<std::string, std::string> params() {
+        std::lock_guard<std::mutex> l(m_);
+        return lastParams_;
+    }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool holding_ = false;
+    bool received_ = false;
+    int hits_ = 0;
+    std::string lastPath_;
+    std::map<std::string, std::string> lastParams_;
+    Answer answer_;
+};
+
+// Records what a look-up reports, in order.
+class Recorder : public WebServiceRequestOperationDelegate {
+public:
+    void webServiceRequestOperationNetworkIsActive(WSO&, bool active) override { events.push_back(active ? "active" : "idle"); }
+    void webServiceRequestOperationDidFailWithError(WSO&, const std::optional<platform::Error>& e) override {
+        events.push_back("failed");
+        error = e;
+        done = true;
+    }
+    void webServiceRequestOperationDidLookUpAltitudeWithAccuracy(WSO&, float a, int accuracy) override {
+        events.push_back("altitude");
+        altitude = a;
+        this->accuracy = accuracy;
+        done = true;
+    }
+    void webServiceRequestOperationDidLookUpTimezone(WSO&, const std::optional<platform::TimeZone>& z) override {
+        events.push_back("timezone");
+        zone = z;
+        done = true;
+    }
+    std::vector<std::string> events;
+    std::optional<platform::Error> error;
+    std::optional<platform::TimeZone> zone;
+    float altitude = 0;
+    int accuracy = -99;
+    bool done = false;
+};
+
+class Lookups : public testing::Test {
+protected:
+    void SetUp() override {
+        auto& s = skyvelaUserDefaults();
+        s.setObject(server.base(), WSO::kGeoNamesServerKey);
+        s.setObject(server.base() + "/", WSO::kElevationApiServerKey);
+        s.setObject(kUser, WSO::kGeoNamesUsernameKey);
+        s.setObject(kToken, WSO::kGeoNamesTokenKey);
+        s.setObject(kApiKey, WSO::kElevationApiKeyKey);
+        previousCache = platform::URLCache::shared();
+        platform::URLCache::setShared(std::make_shared<platform::URLCache>(1 << 20, 0, ""));
+        WSO::setLogHandler([this](const std::string& line) {
+            std::lock_guard<std::mutex> l(logMutex);
+            logs.push_back(line);
+        });
+        WSO::setAnalyticsHandler([this](const std::string& event, const platform::PlistDict& p) {
+            std::lock_guard<std::mutex> l(logMutex);
+            analytics.push_back(event + ":" + *p.at("name").stringValue());
+        });
+    }
+    void TearDown() override {
+        server.release();
+        queue.cancelAllOperations();
+        queue.waitUntilAllOperationsAreFinished();
+        platform::RunLoop::main().runUntilIdle();
+        WSO::setLogHandler(nullptr);
+        WSO::setAnalyticsHandler(nullptr);
+        WSO::setRequestTimeout(WSO::kDefaultTimeout);
+        platform::URLCache::setShared(previousCache);
+        // No log line ever holds a credential, plain or encoded, nor a query.
+        for (const auto& line : logs) {
+            for (const std::string& secret : {kUser, kToken, kApiKey, std::string("photo%26user"), std::string("SECRET")}) {
+                EXPECT_EQ(line.find(secret), std::string::npos) << line;
+            }
+            EXPECT_EQ(line.find('?'), std::string::npos) << line;
+        }
+    }
+
+    // Adds the operation and runs the main loop until it has reported.
+    std::shared_ptr<Recorder> run(const std::shared_ptr<WSO>& op) {
+        auto recorder = std::make_shared<Recorder>();
+        op->setDelegate(recorder);
+        queue.addOperation(op);
+        EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return recorder->done; }, 20.0));
+        return recorder;
+    }
+
+    geotest::ScopedKeys keys{WSO::kGeoNamesServerKey, WSO::kElevationApiServerKey, WSO::kGeoNamesUsernameKey,
+                             WSO::kGeoNamesTokenKey, WSO::kElevationApiKeyKey,
+                             AltitudeRequestOperation::kElevationsProviderKey};
+    LookupServer server;
+    platform::OperationQueue queue{"lookups"};
+    std::shared_ptr<platform::URLCache> previousCache;
+    std::mutex logMutex;
+    std::vector<std::string> logs;
+    std::vector<std::string> analytics;
+};
+
+}  // namespace
+
+TEST_F(Lookups, GeoNamesElevations) {
+    geotest::ScopedLocale german("de_DE");  // coordinates keep their decimal point
+    const struct { double lat; const char* path; const char* body; float altitude; } cases[] = {
+        {46.5, "/srtm3JSON", R"({"srtm3": 512, "lat": 46.5})", 512.0f},
+        {60.0, "/srtm3JSON", R"({"srtm3": -32768})", 0.0f},
+        {60.000001, "/astergdemJSON", R"({"astergdem": -9999})", 0.0f},
+        {-56.5, "/astergdemJSON", R"({"astergdem": 1234.5})", 1234.5f},
+        {-56.0, "/srtm3JSON", R"({"srtm3": -12})", -12.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lat);
+        server.answer({200, c.body, ""});
+        auto op = AltitudeRequestOperation::create({c.lat, 7.25}, true);
+        const auto r = run(op);
+        EXPECT_EQ(r->events, (std::vector<std::string>{"active", "idle", "altitude"}));
+        EXPECT_EQ(r->altitude, c.altitude);
+        EXPECT_EQ(r->accuracy, 0);
+        EXPECT_EQ(server.path(), c.path);
+        const auto params = server.params();
+        EXPECT_EQ(params.at("lng"), "7.25000000");
+        EXPECT_EQ(params.at("username"), kUser);  // percent-encoded on the way, decoded by the server
+        EXPECT_EQ(params.at("token"), kToken);
+        EXPECT_EQ(params.size(), 4u);
+    }
+    EXPECT_EQ(analytics.front(), "request_elevation:GeoNames");
+}
+
+TEST_F(Lookups, ElevationApiOnlyWhenChosenAndAskedFor) {
+    skyvelaUserDefaults().setInteger(1, AltitudeRequestOperation::kElevationsProviderKey);
+    const struct { double lat; const char* body; float altitude; } cases[] = {
+        {46.123456789, R"({"status": "OK", "results": [{"elevation": -600.0, "resolution": 9.5}]})", 0.0f},
+        {-1.5, R"({"status": "OK", "results": [{"elevation": -400.0}]})", -400.0f},
+    };
+    for (const auto& c : cases) {
+        server.answer({200, c.body, ""});
+        const auto r = run(AltitudeRequestOperation::create({c.lat, -7.5}, true));
+        EXPECT_EQ(r->altitude, c.altitude);
+        EXPECT_EQ(r->accuracy, 1);
+        EXPECT_EQ(server.path(), "/maps/api/elevation/json");
+        EXPECT_EQ(server.params().at("locations"), (c.lat > 0 ? "46.12345679" : "-1.50000000") + std::string(",-7.50000000"));
+        EXPECT_EQ(server.params().at("key"), kApiKey);
+    }
+    // Without high accuracy the GeoNames service answers, whatever the setting.
+    server.answer({200, R"({"srtm3": 10})", ""});
+    const auto op = AltitudeRequestOperation::create({46.0, 7.0}, false);
+    EXPECT_EQ(op->altitudeAccuracy(), 0);
+    EXPECT_EQ(run(op)->accuracy, 0);
+    EXPECT_EQ(server.path(), "/srtm3JSON");
+    EXPECT_EQ(analytics, (std::vector<std::string>{"request_elevation:Google", "request_elevation:Google",
+                                                   "request_elevation:GeoNames"}));
+}
+
+TEST_F(Lookups, TimeZones) {
+    const struct { double lat; const char* body; std::optional<std::string> name; long offset; } cases[] = {
+        {47.37, R"({"timezoneId": "Europe/Zurich", "rawOffset": 1, "countryCode": "CH"})", "Europe/Zurich", 0},
+        {20.0, R"({"rawOffset": 5.5})", std::nullopt, 19800},
+        {-20.0, R"({"rawOffset": -3.75})", std::nullopt, -13500},
+    };
+    for (const auto& c : cases) {
+        server.answer({200, c.body, ""});
+        const auto r = run(TimeZoneRequestOperation::create({c.lat, 8.54}));
+        EXPECT_EQ(r->events, (std::vector<std::string>{"active", "idle", "timezone"}));
+        ASSERT_TRUE(r->zone);
+        if (c.name) EXPECT_EQ(r->zone->name(), *c.name);
+        else EXPECT_EQ(r->zone->secondsFromGMTForDate(platform::Date()), c.offset);
+        EXPECT_EQ(server.path(), "/timezoneJSON");
+    }
+    // A name the zone database does not know is reported as no zone.
+    server.answer({200, R"({"timezoneId": "Mars/Olympus_Mons", "rawOffset": 0})", ""});
+    const auto r = run(TimeZoneRequestOperation::create({0.0, 0.0}));
+    EXPECT_EQ(r->events.back(), "timezone");
+    EXPECT_EQ(server.params().at("lat"), "0.00000000");
+    EXPECT_FALSE(r->zone);
+    EXPECT_EQ(analytics.back(), "request_timezone:GeoNames");
+}
+
+// Every kind of bad answer is a failure (the caller keeps its previous value), never a crash.
+TEST_F(Lookups, FailuresAndMalformedAnswers) {
+    enum Kind { Altitude, Google, Zone };
+    const struct { Kind kind; Answer answer; std::optional<std::string> domain; long code; const char* message; } cases[] = {
+        {Altitude, {200, R"({"status": {"message": "user account not enabled", "value": 10}})"}, kGeoLookupErrorDomain, 10, "user account not enabled"},
+        {Zone, {200, R"({"status": {"message": "daily limit exceeded", "value": 18.0}})"}, kGeoLookupErrorDomain, 18, "daily limit exceeded"},
+        {Altitude, {200, R"({"lat": 46.0})"}, kGeoLookupErrorDomain, 15, "Geonames unkowin lookup error"},
+        {Zone, {200, R"({"status": "broken"})"}, kGeoLookupErrorDomain, 15, "Geonames unkowin lookup error"},
+        {Altitude, {200, R"([1, 2, 3])"}, kGeoLookupErrorDomain, 15, "Geonames unkowin lookup error"},
+        {Altitude, {503, "<html>Service Unavailable</html>"}, platform::kJsonErrorDomain, platform::Json::InvalidText, nullptr},
+        {Zone, {200, R"({"rawOffset": )"}, platform::kJsonErrorDomain, platform::Json::InvalidText, nullptr},
+        {Zone, {500, R"({"status": {"message": "server error", "value": 13}})"}, kGeoLookupErrorDomain, 13, "server error"},
+        // Answers with the expected key but the wrong type: failures without an error object.
+        {Altitude, {200, R"({"srtm3": "high"})"}, std::nullopt, 0, nullptr},
+        {Altitude, {200, R"({"srtm3": 1e300})"}, std::nullopt, 0, nullptr},
+        {Zone, {200, R"({"rawOffset": "5.5"})"}, std::nullopt, 0, nullptr},
+        {Zone, {200, R"({"rawOffset": 1e30})"}, std::nullopt, 0, nullptr},
+        {Google, {200, R"({"status": "OK", "results": []})"}, std::nullopt, 0, nullptr},
+        {Google, {200, R"({"status": "OK", "results": {"elevation": 5}})"}, std::nullopt, 0, nullptr},
+        {Google, {200, R"({"status": "OK", "results": [{"elevation": null}]})"}, std::nullopt, 0, nullptr},
+        {Google, {200, R"({"status": "OK", "results": ["5"]})"}, std::nullopt, 0, nullptr},
+        {Google, {200, R"({"status": 7})"}, std::nullopt, 0, nullptr},
+    };
+    skyvelaUserDefaults().setInteger(1, AltitudeRequestOperation::kElevationsProviderKey);
+    double lat = 0.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer.body);
+        server.answer(c.answer);
+        lat += 1.0;
+        std::shared_ptr<WSO> op;
+        if (c.kind == Zone) op = TimeZoneRequestOperation::create({lat, 2.0});
+        else op = AltitudeRequestOperation::create({lat, 2.0}, c.kind == Google);
+        const auto r = run(op);
+        EXPECT_EQ(r->events, (std::vector<std::string>{"active", "idle", "failed"}));
+        EXPECT_EQ(r->error.has_value(), c.domain.has_value());
+        if (r->error && c.domain) {
+            EXPECT_EQ(r->error->domain, *c.domain);
+            EXPECT_EQ(r->error->code, c.code);
+            if (c.message) {
+                EXPECT_EQ(r->error->localizedDescription, c.message);
+            }
+        }
+    }
+}
+
+TEST_F(Lookups, ElevationApiErrorIsLoggedWithoutTheKey) {
+    skyvelaUserDefaults().setInteger(1, AltitudeRequestOperation::kElevationsProviderKey);
+    server.answer({200, R"({"status": "REQUEST_DENIED", "error_message": "The provided API key SECRET-api-key%42 is invalid.", "results": []})"});
+    const auto r = run(AltitudeRequestOperation::create({1.0, 2.0}, true));
+    EXPECT_EQ(r->events, (std::vector<std::string>{"active", "idle", "failed"}));
+    EXPECT_FALSE(r->error);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0], "Google API Error: The provided API key *** is invalid.");
+}
+
+TEST_F(Lookups, TimeOutIsAFailureLoggedByHostAndPath) {
+    WSO::setRequestTimeout(0.3);
+    server.hold();
+    const auto r = run(TimeZoneRequestOperation::create({1.0, 2.0}));
+    EXPECT_EQ(r->events, (std::vector<std::string>{"active", "idle", "failed"}));
+    ASSERT_TRUE(r->error);
+    EXPECT_EQ(r->error->domain, platform::URLError::kDomain);
+    EXPECT_EQ(r->error->code, platform::URLError::kTimedOut);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0].rfind("Connection failed! Error - ", 0), 0u);
+    EXPECT_NE(logs[0].find(server.base() + "/timezoneJSON"), std::string::npos) << logs[0];
+}
+
+// A look-up cancelled while its download runs, or while its answer waits for the main loop,
+// reports only the end of network activity: its late answer would belong to a place no longer asked
+// about (a zone or an elevation landing on a pin that has moved on).
+TEST_F(Lookups, CancelledLookUpsReportNoAnswer) {
+    auto& loop = platform::RunLoop::main();
+    int lat = 0;
+    for (bool zone : {true, false}) {
+        for (bool answerHeld : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "zone " << zone << " held " << answerHeld);
+            server.answer({200, zone ? R"({"timezoneId": "Asia/Tokyo", "rawOffset": 9})" : R"({"srtm3": 3776})"});
+            server.hold();
+            const platform::LocationCoordinate2D place{35.0 + ++lat, 138.73};
+            std::shared_ptr<WSO> op;
+            if (zone) op = TimeZoneRequestOperation::create(place);
+            else op = AltitudeRequestOperation::create(place, false);
+            auto recorder = std::make_shared<Recorder>();
+            op->setDelegate(recorder);
+            queue.addOperation(op);
+            ASSERT_TRUE(server.waitForRequest());
+            // Held: the download is under way. Not held: the answer is on its way to the main loop
+            // (or already waiting there), which is not run until after the cancellation.
+            if (!answerHeld) server.release();
+            queue.cancelAllOperations();
+            server.release();
+            ASSERT_TRUE(loop.runUntil([&] { return recorder->events.size() >= 2; }, 20.0));
+            queue.waitUntilAllOperationsAreFinished();
+            loop.runUntilIdle();
+            EXPECT_EQ(recorder->events, (std::vector<std::string>{"active", "idle"}));
+        }
+    }
+    EXPECT_TRUE(logs.empty());
+}
+
+TEST_F(Lookups, AnswersComeFromTheUrlCacheWithoutCredentials) {
+    server.answer({200, R"({"srtm3": 321})", "max-age=600"});
+    EXPECT_EQ(run(AltitudeRequestOperation::create({45.0, 6.0}, false))->altitude, 321.0f);
+    const auto second = run(AltitudeRequestOperation::create({45.0, 6.0}, false));
+    EXPECT_EQ(server.hits(), 1);
+    EXPECT_EQ(second->events, (std::vector<std::string>{"idle", "altitude"}));
+    EXPECT_EQ(second->altitude, 321.0f);
+    // Kept under the address without the account's name and token.
+    const platform::URLRequest key(server.base() + "/srtm3JSON?lat=45.00000000&lng=6.00000000");
+    EXPECT_TRUE(platform::URLCache::shared()->cachedResponseForRequest(key));
+
+    // A service error is not kept: the next look-up asks again.
+    server.answer({200, R"({"status": {"message": "busy", "value": 19}})", "max-age=600"});
+    run(AltitudeRequestOperation::create({44.0, 6.0}, false));
+    run(AltitudeRequestOperation::create({44.0, 6.0}, false));
+    EXPECT_EQ(server.hits(), 3);
+}
+
+TEST_F(Lookups, CredentialsTravelOnlyOverHttpsOrLoopback) {
+    skyvelaUserDefaults().setObject(std::string("http://example.com"), WSO::kGeoNamesServerKey);
+    const auto r = run(TimeZoneRequestOperation::create({1.0, 2.0}));
+    EXPECT_EQ(r->events, (std::vector<std::string>{"idle", "failed"}));
+    EXPECT_EQ(server.hits(), 0);
+    EXPECT_EQ(TimeZoneRequestOperation::create({1.0, 2.0})->urlString(), "");
+    skyvelaUserDefaults().setObject(std::string("https://geo.example.org/"), WSO::kGeoNamesServerKey);
+    EXPECT_EQ(TimeZoneRequestOperation::create({1.5, -2.0})->urlString(),
+              "https://geo.example.org/timezoneJSON?lat=1.50000000&lng=-2.00000000&username=photo%26user%3D1&token=t0k%2Fen%2B%3F");
+}
