@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/geo/DistanceUnitsManager.h"
 #include "photo/CameraFilter.h"
 #include "photo/CameraNumberFormat.h"
 #include "photo/Iso.h"
 #include "photo/NearestValue.h"
-#include "photo/PhotoSettings.h"
 #include "photo/PhotoStrings.h"
 #include "photo/ShutterSpeed.h"
 
@@ -33,25 +33,8 @@ std::string r(double v, int minFraction, int maxFraction) {
 }
 std::string wholeNumber(double v) { return formatCameraNumber(v, {}); }
 
-bool metricUnits() { return photoUserDefaults().integerForKey("global_units") == 0; }
-
-// The nearest 1/32 inch to a fraction of an inch in [0, 1): "0", "1/32" ... "31/32", or "1".
-std::string nearestInchFraction(float fraction) {
-    static const std::vector<std::string> texts = [] {
-        std::vector<std::string> t{"0"};
-        for (int n = 1; n < 32; ++n) {
-            int num = n, den = 32;
-            while (num % 2 == 0) num /= 2, den /= 2;
-            t.push_back(std::to_string(num) + "/" + std::to_string(den));
-        }
-        t.push_back("1");
-        return t;
-    }();
-    const long index = nearestValueIndex(texts.size(), [&](std::size_t i) {
-        return std::fabs(fraction - static_cast<float>(i) / 32.0f);
-    });
-    return index < 0 ? "0" : texts[static_cast<std::size_t>(index)];
-}
+// The units manager reports 0 for metric; any other value is imperial.
+bool metricUnits() { return DistanceUnitsManager::sharedInstance().currentUnits() == 0; }
 
 void appendPart(std::string& text, const std::string& part) {
     if (!text.empty()) text += " ";
@@ -120,7 +103,7 @@ std::string CameraValuesFormatter::formatDistance(float x, bool showUnits, bool 
     std::string fraction = "0";
     if (withFraction) {
         wholeInches = std::trunc(static_cast<double>(inches));
-        fraction = nearestInchFraction(inches - static_cast<float>(wholeInches));
+        fraction = DistanceUnitsManager::sharedInstance().fractionInchesForValue(inches - static_cast<float>(wholeInches));
         if (fraction == "1") {
             wholeInches += 1;
             fraction = "0";

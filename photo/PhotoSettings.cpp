@@ -1,6 +1,6 @@
 #include "photo/PhotoSettings.h"
 
-#include <stdexcept>
+#include "core/geo/SkyvelaUserDefaults.h"
 
 namespace skyvela {
 
@@ -13,8 +13,7 @@ std::shared_ptr<platform::UserDefaults>& installedDefaults() {
 
 platform::UserDefaults& photoUserDefaults() {
     auto& defaults = installedDefaults();
-    if (!defaults) throw std::logic_error("No settings store installed for the photo models");
-    return *defaults;
+    return defaults ? *defaults : skyvelaUserDefaults();
 }
 
 void setPhotoUserDefaults(std::shared_ptr<platform::UserDefaults> defaults) {

@@ -6,10 +6,10 @@
 
 namespace skyvela {
 
-// The store in use. Throws std::logic_error when none has been installed.
+// The installed store, else the shared suite (skyvelaUserDefaults).
 platform::UserDefaults& photoUserDefaults();
 
-// Installs the store the photo models use (the application's suite at start-up, or a test store).
+// Installs another store for the photo models (a test store); null restores the shared suite.
 void setPhotoUserDefaults(std::shared_ptr<platform::UserDefaults> defaults);
 
 }  // namespace skyvela

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "PhotoTestSupport.h"
+#include "core/geo/DistanceUnitsManager.h"
 #include "photo/CameraValuesFormatter.h"
 
 namespace skyvela::test {
@@ -9,7 +10,15 @@ namespace {
 
 class Formatter : public PhotoTest {
 protected:
-    void useImperial() { defaults->setInteger(1, "global_units"); }
+    void SetUp() override {
+        PhotoTest::SetUp();
+        DistanceUnitsManager::sharedInstance().setCurrentUnits(0);
+    }
+    void TearDown() override {
+        DistanceUnitsManager::sharedInstance().setCurrentUnits(0);
+        PhotoTest::TearDown();
+    }
+    void useImperial() { DistanceUnitsManager::sharedInstance().setCurrentUnits(1); }
     CameraValuesFormatter f;
 };
 

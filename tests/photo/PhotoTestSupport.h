@@ -62,7 +62,7 @@ private:
     platform::PlistValue value(const std::string& key) const { return objectForKey(key).value_or(platform::PlistValue()); }
 };
 
-// Each test gets fresh settings, an English locale, metric units and the thirds aperture scale.
+// Each test gets fresh settings, an English locale and the thirds aperture scale.
 class PhotoTest : public ::testing::Test {
 protected:
     void SetUp() override {
