@@ -1,5 +1,6 @@
 #include "core/geo/Vincenty.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace skyvela::vincenty {
@@ -39,7 +40,8 @@ InverseSolution inverse(double a, double f, double phi1, double lambda1, double 
         sinSigma = std::sqrt(sin2Sigma);
         cosSigma = sinU1 * sinU2 + cosU1 * cosU2 * cosLambda;
         sigma = std::atan2(sinSigma, cosSigma);
-        const double sinAlpha = sin2Sigma == 0.0 ? 0.0 : cosU1 * cosU2 * sinLambda / sinSigma;
+        // Rounding can carry |sin α| a hair past 1 near the antipode.
+        const double sinAlpha = sin2Sigma == 0.0 ? 0.0 : std::clamp(cosU1 * cosU2 * sinLambda / sinSigma, -1.0, 1.0);
         const double cosAlpha = std::cos(std::asin(sinAlpha));
         cos2Alpha = cosAlpha * cosAlpha;
         cos2SigmaM = cos2Alpha == 0.0 ? 0.0 : cosSigma - 2.0 * sinU1 * sinU2 / cos2Alpha;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
 
 #include "core/geo/GeodeticCalculator.h"
 #include "core/geo/LocationUtils.h"
@@ -101,6 +103,45 @@ TEST(Geodesy, CurveMatchesGeographicLib) {
         EXPECT_NEAR(curve.startAzimuth(), std::fmod(azi1 + 360.0, 360.0), 1e-7);
         EXPECT_NEAR(curve.endAzimuth(), std::fmod(azi2 + 180.0, 360.0), 1e-7);
     }
+}
+
+// 20000 random pairs (fixed seed) against GeographicLib: every converged curve within the single
+// precision of its distance (1 mm before rounding to single precision) and 1e-6 degree of azimuth; the few that run out of rounds are nearly
+// antipodal and still give a finite distance within 0.1 %. Prints RMS and worst errors.
+TEST(Geodesy, RandomCurvesMatchGeographicLib) {
+    const auto& wgs = GeographicLib::Geodesic::WGS84();
+    const GeodeticCalculator calc;
+    std::mt19937_64 rng(20250101);
+    std::uniform_real_distribution<double> lat(-90.0, 90.0), lon(-180.0, 180.0);
+    double sumSq = 0.0, worst = 0.0, worstAzimuth = 0.0, worstMetres = 0.0;
+    int converged = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const double lat1 = lat(rng), lon1 = lon(rng), lat2 = lat(rng), lon2 = lon(rng);
+        double s, azi1, azi2;
+        wgs.Inverse(lat1, lon1, lat2, lon2, s, azi1, azi2);
+        const auto curve = calc.geodeticCurveBetweenSource({lat1, lon1}, 0.0, {lat2, lon2}, 0.0);
+        ASSERT_TRUE(std::isfinite(curve.distance()));
+        const auto raw = vincenty::inverse(6378137.0, GeodeticCalculator::kFlattening, lat1 * kDeg, lon1 * kDeg,
+                                           lat2 * kDeg, lon2 * kDeg);
+        if (!raw.converged) {
+            EXPECT_NEAR(curve.distance(), s, s * 1e-3);
+            continue;
+        }
+        ++converged;
+        worstMetres = std::max(worstMetres, std::fabs(raw.distance - s));  // before single precision
+        EXPECT_LT(std::fabs(raw.distance - s), 1e-3);
+        const double relative = (curve.distance() - s) / s;
+        sumSq += relative * relative;
+        worst = std::max(worst, std::fabs(relative));
+        const double da = std::fabs(std::remainder(curve.startAzimuth() - azi1, 360.0));
+        worstAzimuth = std::max(worstAzimuth, da);
+        EXPECT_LT(std::fabs(relative), 1e-7);
+        EXPECT_LT(da, 1e-6);
+    }
+    EXPECT_GT(converged, 19900);
+    std::printf("random curves: %d converged; stored distance RMS %.2e worst %.2e (relative); double distance "
+                "worst %.2e m; azimuth worst %.2e deg\n",
+                converged, std::sqrt(sumSq / converged), worst, worstMetres, worstAzimuth);
 }
 
 // The apparent elevation is the geometric one (GeographicLib's local frame at the observer) lifted
