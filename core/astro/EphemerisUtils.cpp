@@ -161,9 +161,11 @@ std::string EphemerisUtils::stringForIntervalMjdStart(double start, double end) 
 std::string EphemerisUtils::stringForMjd(double mjd, double mjdTodayAt0, double mjdTomorrowAt0) {
     std::string text = mjdToString(mjd);
     if (mjd >= mjdTomorrowAt0) {
-        text += " " + texts::ephemeris("event_one_day_plus");
+        text += ' ';
+        text += texts::ephemeris("event_one_day_plus");
     } else if (mjd < mjdTodayAt0) {
-        text += " " + texts::ephemeris("event_one_day_minus");
+        text += ' ';
+        text += texts::ephemeris("event_one_day_minus");
     }
     return text;
 }
@@ -181,8 +183,8 @@ std::string EphemerisUtils::stringForIntervalMjdStart(double start, double end, 
     const std::string endText = isOpenOrLastDay(end) ? texts::ephemeris("event_one_day_plus")
                                                      : stringForMjd(end, mjdTodayAt0, mjdTomorrowAt0);
     if (hasRepeatedPlusMinsOneDayStart(startText, endText)) {
-        removeAll(startText, " " + texts::ephemeris("event_one_day_plus"));
-        removeAll(startText, " " + texts::ephemeris("event_one_day_minus"));
+        removeAll(startText, std::string(" ").append(texts::ephemeris("event_one_day_plus")));
+        removeAll(startText, std::string(" ").append(texts::ephemeris("event_one_day_minus")));
     }
     return concatCleaningAmPmStrings(startText, endText);
 }
