@@ -184,6 +184,18 @@ void Animator::stop(const std::shared_ptr<KeyframeAnimation>& anim, bool finishe
     if (anim->completion) anim->completion(finished);
 }
 
+void Animator::cancelAll() {
+    std::vector<int> ids;
+    for (auto& [id, g] : groups()) ids.push_back(id);
+    for (int id : ids) {
+        main_clock::cancel(&groups()[id]);
+        finishGroup(id, false);
+    }
+    auto running = keyframes_;
+    for (auto& [anim, owner] : running) stop(anim, false);
+    frames_.clear();
+}
+
 void Animator::scheduleTick() {
     if (tickScheduled_) return;
     tickScheduled_ = true;

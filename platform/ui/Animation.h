@@ -76,6 +76,8 @@ public:
     void start(const std::shared_ptr<KeyframeAnimation>& anim, const void* owner);
     void stop(const std::shared_ptr<KeyframeAnimation>& anim, bool finished);
     void tick();
+    // Ends everything that runs (completions hear finished = false); tests call it at teardown.
+    void cancelAll();
 
     // Property animation bookkeeping (View).
     int openRecording(double duration, double delay, const AnimationOptions& options,

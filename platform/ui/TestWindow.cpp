@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MainClock.h"
@@ -24,6 +25,7 @@ TestWindow::TestWindow(const DeviceProfile& profile) : profile_(profile) {
 }
 
 TestWindow::~TestWindow() {
+    Animator::shared().cancelAll();
     window_->cancelAllTouches();
     window_->setFirstResponderInternal(nullptr);
     auto root = window_->rootViewController();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/MainClock.h"
@@ -72,6 +74,7 @@ void Window::transitionToSize(Size size, const EdgeInsets& safeArea) {
     for (auto& p : presented_) p->viewWillTransitionToSize(size, coordinator);
     setFrame({0, 0, size.width, size.height});
     setWindowSafeAreaInsets(safeArea);
+    placeKeyboard();
     auto alongside = coordinator.alongside_;
     auto completions = coordinator.completions_;
     View::animate(coordinator.transitionDuration(), [&] {
@@ -83,6 +86,44 @@ void Window::transitionToSize(Size size, const EdgeInsets& safeArea) {
 }
 
 // ---- first responder and keyboard
+
+namespace {
+class KeyboardPanel : public View {
+public:
+    KeyboardPanel() : View(Rect{}) { setUserInteractionEnabled(true); }
+    void draw(GraphicsContext& ctx, const Rect&) override {
+        Rect b = bounds();
+        ctx.setFillColor(Color::rgb(209, 212, 219));
+        ctx.fillRect(b);
+        drawText(ctx, "\u2328", {0, b.height() / 2 - 14, b.width(), 30}, Font::systemFont(22), Color::white(0.45),
+                 TextAlignment::Center, LineBreakMode::Clip);
+    }
+};
+}  // namespace
+
+void Window::placeKeyboard() {
+    if (!keyboardVisible_) {
+        if (keyboardView_) keyboardView_->removeFromSuperview();
+        if (accessoryView_) accessoryView_->removeFromSuperview();
+        accessoryView_.reset();
+        return;
+    }
+    if (!keyboardView_) keyboardView_ = std::make_shared<KeyboardPanel>();
+    Rect k = keyboardFrame();
+    keyboardView_->setFrame(k);
+    if (keyboardView_->superview() != this) addSubview(keyboardView_);
+    else bringSubviewToFront(keyboardView_.get());
+    auto r = firstResponder();
+    auto acc = r ? r->inputAccessoryView() : nullptr;
+    if (accessoryView_ && accessoryView_ != acc) accessoryView_->removeFromSuperview();
+    accessoryView_ = acc;
+    if (acc) {
+        double h = acc->frame().height() > 0 ? acc->frame().height() : 44;
+        acc->setFrame({0, k.y() - h, k.width(), h});
+        if (acc->superview() != this) addSubview(acc);
+        else bringSubviewToFront(acc.get());
+    }
+}
 
 static PlistDict frameDict(const Rect& r) {
     return PlistDict{{"x", r.x()}, {"y", r.y()}, {"width", r.width()}, {"height", r.height()}};
@@ -97,14 +138,17 @@ void Window::setFirstResponderInternal(const std::shared_ptr<Responder>& r) {
         PlistDict info{{kKeyboardFrameEndKey, frameDict(end)}};
         main_clock::notify(kKeyboardWillShowNotification, this, info);
         keyboardVisible_ = true;
+        placeKeyboard();
         main_clock::notify(kKeyboardDidShowNotification, this, info);
     } else if (!wantsKeyboard && keyboardVisible_) {
         Rect end{0, bounds().height(), bounds().width(), keyboardHeight_};
         PlistDict info{{kKeyboardFrameEndKey, frameDict(end)}};
         main_clock::notify(kKeyboardWillHideNotification, this, info);
         keyboardVisible_ = false;
+        placeKeyboard();
         main_clock::notify(kKeyboardDidHideNotification, this, info);
     }
+    placeKeyboard();
     scheduleDisplayPass();
 }
 

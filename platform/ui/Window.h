@@ -45,8 +45,11 @@ public:
     double keyboardHeight() const { return keyboardHeight_; }
     void setKeyboardHeight(double h) { keyboardHeight_ = h; }
     bool isKeyboardVisible() const { return keyboardVisible_; }
-    // Frame of the keyboard in window coordinates (empty while hidden).
+    // Frame of the keyboard in window coordinates (empty while hidden). The keyboard is drawn
+    // as a plain panel there (typing comes from the desktop's keyboard), with the first
+    // responder's input accessory view on top of it.
     Rect keyboardFrame() const;
+    View* keyboardView() const { return keyboardView_.get(); }
 
     // --- Events ------------------------------------------------------------------------------
     void sendTouches(const std::vector<TouchInput>& touches);
@@ -94,8 +97,10 @@ private:
     void cancelViewTouches(GestureRecognizer* r, const Event& ev);
     TouchSet touchesOf(const GestureRecognizer* r) const;
 
+    void placeKeyboard();
     std::shared_ptr<ViewController> root_;
     std::vector<std::shared_ptr<ViewController>> presented_;
+    std::shared_ptr<View> keyboardView_, accessoryView_;
     EdgeInsets safeInsets_;
     double keyboardHeight_ = 291;
     bool keyboardVisible_ = false;

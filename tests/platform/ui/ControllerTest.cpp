@@ -213,10 +213,18 @@ TEST(Controller, TextFieldsTakeTypingReturnAndTheirDelegate) {
     field->clearButtonTapped();
     EXPECT_EQ(field->text(), "");
 
-    // A second field takes the focus from the first.
+    // A second field takes the focus from the first; its accessory bar rides on the keyboard.
     auto second = TextField::create({20, 200, 200, 40});
+    auto bar = View::create({0, 0, 390, 44});
+    second->setInputAccessoryView(bar);
     w.show(second);
     w.tap(*second);
     EXPECT_TRUE(second->isFirstResponder());
     EXPECT_FALSE(field->isEditing());
+    Rect keyboard = w.window().keyboardFrame();
+    EXPECT_EQ(keyboard, Rect(0, 844 - 291, 390, 291));
+    EXPECT_EQ(bar->frame(), Rect(0, keyboard.y() - 44, 390, 44));
+    second->resignFirstResponder();
+    w.runUntilIdle();
+    EXPECT_EQ(bar->superview(), nullptr);
 }

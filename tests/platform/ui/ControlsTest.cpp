@@ -6,7 +6,10 @@
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/TestWindow.h"
 #include "platform/ui/Toolbar.h"
 
@@ -220,4 +223,47 @@ TEST(Controls, SegmentsSwitchesAndToolbars) {
     EXPECT_NEAR(saveView->frame().maxX(), 390 - 8, 1e-9) << "pushed right by the flexible space";
     w.tap(*saveView);
     EXPECT_EQ(saved, 1);
+}
+
+TEST(Controls, SlidersTextViewsAndSwipes) {
+    TestWindow w;
+    auto slider = Slider::create({20, 100, 228, 31});
+    slider->setMinimumValue(0);
+    slider->setMaximumValue(200);
+    std::vector<float> values;
+    slider->addAction(ControlEvents::ValueChanged, [&](Control& c) { values.push_back(static_cast<Slider&>(c).value()); });
+    w.show(slider);
+    Point from = slider->convertPoint({slider->xForValue(0), 15}, nullptr);
+    w.pan(from, from + Point{100, 0}, 0.3, 5);
+    EXPECT_NEAR(slider->value(), 100, 0.5);
+    EXPECT_GE(values.size(), 2u) << "continuous";
+    slider->setValue(500);
+    EXPECT_EQ(slider->value(), 200);
+
+    auto notes = TextView::create({20, 200, 350, 40});
+    w.show(notes);
+    w.tap(*notes);
+    EXPECT_TRUE(notes->isEditing());
+    w.typeText("Arrive early");
+    w.pressReturn();
+    w.typeText("Bring a tripod");
+    w.pressReturn();
+    w.typeText("Check the tide");
+    EXPECT_EQ(notes->text(), "Arrive early\nBring a tripod\nCheck the tide");
+    EXPECT_GT(notes->contentSize().height, 40);
+    EXPECT_EQ(notes->contentOffset().y, notes->contentSize().height - 40) << "the end stays in sight";
+    notes->setEditable(false);
+    EXPECT_FALSE(notes->isFirstResponder());
+
+    auto area = View::create({0, 400, 390, 200});
+    w.show(area);
+    int lefts = 0;
+    auto swipe = SwipeGestureRecognizer::create([&](GestureRecognizer&) { ++lefts; });
+    swipe->setDirection(SwipeDirection::Left);
+    area->addGestureRecognizer(swipe);
+    w.pan({300, 500}, {100, 505}, 0.2, 4);
+    EXPECT_EQ(lefts, 1);
+    w.pan({100, 500}, {300, 505}, 0.2, 4);
+    w.pan({300, 500}, {100, 505}, 2.0, 10);  // too slow
+    EXPECT_EQ(lefts, 1);
 }
