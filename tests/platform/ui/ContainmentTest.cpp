@@ -2,7 +2,9 @@
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SplitViewController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TestWindow.h"
 
@@ -141,4 +143,40 @@ TEST(Containment, ScrollViewsZoomAroundTheFingers) {
     EXPECT_NEAR(sv->contentOffset().y, 200, 10);
     sv->setZoomScale(10);
     EXPECT_EQ(sv->zoomScale(), 4) << "limited to the maximum";
+}
+
+TEST(Containment, SplitViewShowsTwoPanesOnTabletsAndOneStackOnPhones) {
+    std::vector<std::string> log;
+    {
+        TestWindow w(DeviceProfile::tabletLandscape());
+        auto menu = NavigationController::create(Logged::create("menu", &log));
+        auto tool = NavigationController::create(Logged::create("tool", &log));
+        auto split = SplitViewController::create();
+        split->setViewControllers({menu, tool});
+        w.show(split);
+        EXPECT_FALSE(split->isCollapsed());
+        EXPECT_EQ(menu->view()->frame(), Rect(0, 0, 320, 768));
+        EXPECT_EQ(tool->view()->frame(), Rect(320.5, 0, 1024 - 320.5, 768));
+        EXPECT_TRUE(w.isVisible(*tool->topViewController()->view()));
+        auto results = Logged::create("results", &log);
+        split->showDetailViewController(results);
+        EXPECT_EQ(split->viewControllers()[1], results);
+        EXPECT_EQ(results->view()->frame().x(), 320.5);
+    }
+    {
+        TestWindow w(DeviceProfile::phonePortrait());
+        auto menuScreen = Logged::create("menu", &log);
+        auto menu = NavigationController::create(menuScreen);
+        auto tool = NavigationController::create(Logged::create("tool", &log));
+        auto split = SplitViewController::create();
+        split->setViewControllers({menu, tool});
+        w.show(split);
+        EXPECT_TRUE(split->isCollapsed());
+        ASSERT_EQ(menu->viewControllers().size(), 2u) << "the secondary screen went onto the primary stack";
+        EXPECT_EQ(std::static_pointer_cast<Logged>(menu->topViewController())->name, "tool");
+        EXPECT_EQ(menu->view()->frame(), Rect(0, 0, 390, 844));
+        split->showDetailViewController(Logged::create("results", &log));
+        w.runFor(0.5);
+        EXPECT_EQ(menu->viewControllers().size(), 3u);
+    }
 }
