@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TestWindow.h"
 
@@ -152,4 +154,67 @@ TEST(Table, PagingSnapsToWholePages) {
     sv->setContentOffset({0, 0}, true);
     w.runFor(0.5);
     EXPECT_EQ(sv->contentOffset(), Point(0, 0));
+}
+
+namespace {
+class Grid : public CollectionViewDataSource, public CollectionViewDelegate {
+public:
+    std::vector<IndexPath> picked;
+    int made = 0;
+    int numberOfSectionsInCollectionView(CollectionView&) override { return 2; }
+    int collectionViewNumberOfItemsInSection(CollectionView&, int s) override { return s == 0 ? 42 : 5; }
+    std::shared_ptr<CollectionViewCell> collectionViewCellForItemAtIndexPath(CollectionView& cv, const IndexPath& p) override {
+        auto c = cv.dequeueReusableCell("day", p);
+        if (c->contentView()->subviews().empty()) {
+            ++made;
+            c->contentView()->addSubview(Label::create());
+        }
+        static_cast<Label*>(c->contentView()->subviews()[0].get())->setText(std::to_string(p.item() + 1));
+        return c;
+    }
+    std::shared_ptr<CollectionReusableView> collectionViewViewForSupplementaryElementOfKindAtIndexPath(
+        CollectionView& cv, const std::string& kind, const IndexPath& p) override {
+        return cv.dequeueReusableSupplementaryView(kind, "month", p);
+    }
+    void collectionViewDidSelectItemAtIndexPath(CollectionView&, const IndexPath& p) override { picked.push_back(p); }
+};
+}  // namespace
+
+TEST(Table, CollectionViewsFlowItemsInLinesAndTileThem) {
+    TestWindow w;
+    auto layout = std::make_shared<CollectionViewFlowLayout>();
+    layout->itemSize = {50, 50};
+    layout->minimumInteritemSpacing = 2;
+    layout->minimumLineSpacing = 4;
+    layout->sectionInset = {0, 5, 0, 5};
+    layout->headerReferenceSize = {0, 30};
+    auto grid = std::make_shared<Grid>();
+    auto cv = CollectionView::create({0, 100, 370, 300}, layout);
+    cv->setContentInsetAdjustmentBehavior(ContentInsetAdjustmentBehavior::Never);
+    cv->setDataSource(grid);
+    cv->setCollectionDelegate(grid);
+    w.show(cv);
+    // 360 points of room: six 50-point items and their spacing per line, spread to both edges.
+    auto a0 = cv->layoutAttributesForItemAtIndexPath({0, 0});
+    auto a5 = cv->layoutAttributesForItemAtIndexPath({0, 5});
+    auto a6 = cv->layoutAttributesForItemAtIndexPath({0, 6});
+    ASSERT_TRUE(a0 && a5 && a6);
+    EXPECT_EQ(a0->frame, Rect(5, 30, 50, 50));
+    EXPECT_EQ(a5->frame.maxX(), 365);
+    EXPECT_EQ(a6->frame, Rect(5, 84, 50, 50));
+    EXPECT_EQ(cv->contentSize().height, 30 + 7 * 50 + 6 * 4 + 30 + 50);
+    EXPECT_EQ(cv->visibleCells().size(), 30u) << "five visible lines of six";
+    EXPECT_TRUE(cv->supplementaryViewForElementKind(CollectionViewFlowLayout::kElementKindSectionHeader, {0, 0}));
+
+    int before = grid->made;
+    cv->scrollToItemAtIndexPath({1, 4}, CollectionViewScrollPosition::Bottom, false);
+    EXPECT_EQ(cv->contentOffset().y, cv->contentSize().height - 300);
+    EXPECT_TRUE(cv->cellForItemAtIndexPath({1, 4}));
+    EXPECT_LE(grid->made, before + 6) << "cells are reused";
+
+    auto cell = cv->cellForItemAtIndexPath({1, 2});
+    ASSERT_TRUE(cell);
+    w.tap(*cell);
+    EXPECT_EQ(grid->picked, (std::vector<IndexPath>{{1, 2}}));
+    EXPECT_TRUE(cell->isSelected());
 }
