@@ -14,6 +14,13 @@ void NavigationController::setUp() {
     bar_->onBack = [weak] {
         if (auto n = weak.lock()) n->popViewController(true);
     };
+    edgePan_ = ScreenEdgePanGestureRecognizer::create([weak](GestureRecognizer& g) {
+        auto n = weak.lock();
+        if (!n || g.state() != GestureState::Ended || n->stack_.size() < 2) return;
+        auto& pan = static_cast<PanGestureRecognizer&>(g);
+        double width = n->view()->bounds().width();
+        if (pan.translationInView(nullptr).x > width / 3 || pan.velocityInView(nullptr).x > 500) n->popViewController(true);
+    });
     if (initialRoot_) {
         addChildViewController(initialRoot_);
         stack_.push_back(initialRoot_);
@@ -26,6 +33,7 @@ void NavigationController::loadView() {
     auto v = View::create(Screen::main().bounds());
     v->setBackgroundColor(Color::whiteColor());
     v->addSubview(bar_);
+    v->addGestureRecognizer(edgePan_);
     setView(v);
     if (auto top = topViewController()) v->insertSubview(top->view(), 0);
     updateBar();

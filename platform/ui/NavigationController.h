@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/ScreenEdgePanGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform {
@@ -36,6 +37,8 @@ public:
     std::shared_ptr<ViewController> visibleViewController() const;
 
     NavigationBar* navigationBar() const { return bar_.get(); }
+    // Swiping from the left edge goes back one screen; disable it to keep screens in place.
+    ScreenEdgePanGestureRecognizer* interactivePopGestureRecognizer() const { return edgePan_.get(); }
     bool isNavigationBarHidden() const { return barHidden_; }
     void setNavigationBarHidden(bool hidden, bool animated = false);
     std::shared_ptr<NavigationControllerDelegate> delegate() const { return delegate_.lock(); }
@@ -57,6 +60,7 @@ private:
     std::shared_ptr<ViewController> initialRoot_;
     std::vector<std::shared_ptr<ViewController>> stack_;
     std::shared_ptr<NavigationBar> bar_;
+    std::shared_ptr<ScreenEdgePanGestureRecognizer> edgePan_;
     bool barHidden_ = false;
     std::weak_ptr<NavigationControllerDelegate> delegate_;
 };

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include "platform/ui/ImageView.h"
 #include "platform/ui/MainClock.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
@@ -95,6 +96,13 @@ std::shared_ptr<Image> Renderer::renderToImage(View& view, double scale) {
     auto ctx = BitmapContext::create(size, scale, false, view.isDarkAppearance());
     render(view, *ctx);
     return ctx->makeImage();
+}
+
+std::shared_ptr<View> View::snapshotView() {
+    auto img = Renderer::renderToImage(*this);
+    auto v = ImageView::create(img);
+    v->setFrame(frame());
+    return v;
 }
 
 bool renderToPng(View& view, const std::string& path, double scale) {

@@ -30,6 +30,13 @@ bool Responder::isFirstResponder() const {
     return w && w->firstResponder().get() == this;
 }
 
+void Responder::motionBegan(MotionSubtype m, const Event& e) {
+    if (Responder* n = nextResponder()) n->motionBegan(m, e);
+}
+void Responder::motionEnded(MotionSubtype m, const Event& e) {
+    if (Responder* n = nextResponder()) n->motionEnded(m, e);
+}
+
 void Responder::touchesBegan(const TouchSet& t, const Event& e) {
     if (Responder* n = nextResponder()) n->touchesBegan(t, e);
 }

@@ -33,6 +33,11 @@ public:
     virtual void touchesEnded(const TouchSet& touches, const Event& event);
     virtual void touchesCancelled(const TouchSet& touches, const Event& event);
 
+    // Motion (a shake of the device), sent to the first responder; the default passes it on.
+    enum class MotionSubtype { None, Shake };
+    virtual void motionBegan(MotionSubtype motion, const Event& event);
+    virtual void motionEnded(MotionSubtype motion, const Event& event);
+
     // Keyboard text input, sent to the first responder.
     virtual bool acceptsTextInput() const { return false; }
     virtual void insertText(const std::string& text) {}

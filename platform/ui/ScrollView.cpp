@@ -5,6 +5,7 @@
 
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/MainClock.h"
+#include "platform/ui/RefreshControl.h"
 
 namespace platform {
 
@@ -71,8 +72,19 @@ Point ScrollView::clampOffset(Point p) const {
     return {std::clamp(p.x, mn.x, mx.x), std::clamp(p.y, mn.y, mx.y)};
 }
 
+void ScrollView::setRefreshControl(std::shared_ptr<RefreshControl> rc) {
+    if (refresh_) refresh_->removeFromSuperview();
+    refresh_ = std::move(rc);
+    if (refresh_) {
+        refresh_->setFrame({0, -RefreshControl::kHeight, bounds().width(), RefreshControl::kHeight});
+        insertSubview(refresh_, 0);
+        setAlwaysBounceVertical(true);
+    }
+}
+
 void ScrollView::didScroll() {
     indicatorUntil_ = main_clock::now() + 0.5;
+    if (refresh_) refresh_->scrollViewDidScrollInternal(*this);
     contentOffsetDidChange();
     if (auto d = delegate()) d->scrollViewDidScroll(*this);
 }
@@ -190,6 +202,8 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
         }
         case GestureState::Ended:
         case GestureState::Cancelled: {
+            // Pulled far enough: refreshing starts and moves the top edge down.
+            if (refresh_) refresh_->scrollViewDidEndDraggingInternal(*this);
             dragging_ = tracking_ = false;
             Point vel = pan.velocityInView(nullptr);
             Point velocity{h ? -vel.x / 1000 : 0, v ? -vel.y / 1000 : 0};  // points per ms

@@ -12,6 +12,7 @@
 namespace platform {
 
 class ScrollView;
+class RefreshControl;
 
 class ScrollViewDelegate {
 public:
@@ -93,6 +94,9 @@ public:
 
     std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ScrollViewDelegate> d) { delegate_ = std::move(d); }
+    // Pull to refresh above the content (null removes it).
+    std::shared_ptr<RefreshControl> refreshControl() const { return refresh_; }
+    void setRefreshControl(std::shared_ptr<RefreshControl> rc);
     // Stops a deceleration or scrolling animation where it is.
     void stopScrolling();
 
@@ -130,6 +134,7 @@ private:
     std::shared_ptr<PanGestureRecognizer> pan_;
     std::shared_ptr<PinchGestureRecognizer> pinch_;
     std::weak_ptr<ScrollViewDelegate> delegate_;
+    std::shared_ptr<RefreshControl> refresh_;
 };
 
 }  // namespace platform

@@ -123,6 +123,7 @@ void SdlHost::handleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_BACKSPACE) window_->deleteBackward();
             else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) window_->insertText("\n");
+            else if (e.key.keysym.sym == SDLK_s && (e.key.keysym.mod & KMOD_CTRL)) window_->sendShake();
             else if (e.key.keysym.sym == SDLK_r && (e.key.keysym.mod & KMOD_CTRL)) {
                 options_.profile = options_.profile.rotated(!options_.profile.landscape);
                 resizeToProfile();

@@ -1,7 +1,8 @@
 #pragma once
 // Shows the root window on the desktop through SDL2: a window of the device profile's shape,
 // the mouse as a finger (Ctrl-drag pinches with two fingers, the wheel flicks), the keyboard
-// as typing (Backspace deletes, Return ends a line, Ctrl+R turns the device), the main loop on
+// as typing (Backspace deletes, Return ends a line, Ctrl+R turns the device, Ctrl+S shakes it),
+// the main loop on
 // the real clock, and a redraw whenever something changed or moves.
 #include <memory>
 #include <string>

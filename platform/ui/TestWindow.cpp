@@ -153,6 +153,11 @@ void TestWindow::deleteBackward(int count) {
     runUntilIdle();
 }
 
+void TestWindow::shake() {
+    window_->sendShake();
+    runUntilIdle();
+}
+
 void TestWindow::pressReturn() {
     window_->insertText("\n");
     runUntilIdle();

@@ -51,6 +51,7 @@ public:
     void typeText(const std::string& text);
     void deleteBackward(int count = 1);
     void pressReturn();
+    void shake();
 
     // --- Clock ---------------------------------------------------------------------------
     void runFor(double seconds);

@@ -217,6 +217,9 @@ public:
     };
     Presentation presentation(double now) const;
 
+    // An image view showing what this view shows now (for transitions).
+    std::shared_ptr<View> snapshotView();
+
     // A short description for test failures: class-ish name, frame, text.
     virtual std::string debugDescription() const;
 

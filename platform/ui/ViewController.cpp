@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 
@@ -120,13 +121,20 @@ public:
         auto* p = vc->popoverPresentationController();
         auto d = p->delegate();
         if (d && !d->popoverPresentationControllerShouldDismissPopover(*p)) return;
-        std::weak_ptr<ViewController> weak = vc;
-        vc->dismissViewController(true, [weak] {
-            if (auto v = weak.lock()) {
-                auto* pc = v->popoverPresentationController();
-                if (auto dd = pc->delegate()) dd->popoverPresentationControllerDidDismissPopover(*pc);
-            }
+        if (!vc->dismissInteractively()) return;
+        if (d) d->popoverPresentationControllerDidDismissPopover(*p);
+    }
+
+    // Sheets go away when swiped down (unless modal in presentation).
+    void addSwipeToDismiss() {
+        if (style_ != ModalPresentationStyle::PageSheet && style_ != ModalPresentationStyle::FormSheet) return;
+        auto swipe = SwipeGestureRecognizer::create();
+        swipe->setDirection(SwipeDirection::Down);
+        std::weak_ptr<ViewController> weak = vc_;
+        swipe->addTarget([weak](GestureRecognizer&) {
+            if (auto vc = weak.lock()) vc->dismissInteractively();
         });
+        addGestureRecognizer(swipe);
     }
     void touchesBegan(const TouchSet&, const Event&) override {}
     void touchesMoved(const TouchSet&, const Event&) override {}
@@ -296,6 +304,7 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     vc->presenting_ = presenter;
     presenter->presented_ = vc;
     auto container = std::make_shared<PresentationContainer>(w->bounds(), style, vc);
+    container->addSwipeToDismiss();
     container->setAutoresizingMask(AutoresizingMask::FlexibleSize);
     auto v = vc->view();
     v->setFrame(w->bounds());
@@ -333,6 +342,21 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     } else {
         finish(true);
     }
+}
+
+bool ViewController::dismissInteractively() {
+    if (!presenting_ || modalInPresentation_) return false;
+    auto keep = sharedAs<ViewController>();
+    auto d = presentationControllerDelegate();
+    if (d && !d->presentationControllerShouldDismiss(*this)) return false;
+    if (d) d->presentationControllerWillDismiss(*this);
+    std::weak_ptr<ViewController> weak = keep;
+    dismissViewController(true, [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto dd = self->presentationControllerDelegate()) dd->presentationControllerDidDismiss(*self);
+    });
+    return true;
 }
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion) {

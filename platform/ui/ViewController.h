@@ -33,6 +33,18 @@ enum class ModalPresentationStyle { None, Automatic, FullScreen, PageSheet, Form
 enum class ModalTransitionStyle { CoverVertical, FlipHorizontal, CrossDissolve };
 enum class StatusBarStyle { Default, LightContent, DarkContent };
 
+class ViewController;
+
+// Hears when the user (not code) dismisses a presented screen: a tap outside a popover or a
+// sheet swiped down. The screen may refuse.
+class AdaptivePresentationControllerDelegate {
+public:
+    virtual ~AdaptivePresentationControllerDelegate() = default;
+    virtual bool presentationControllerShouldDismiss(ViewController& presented) { return true; }
+    virtual void presentationControllerWillDismiss(ViewController& presented) {}
+    virtual void presentationControllerDidDismiss(ViewController& presented) {}
+};
+
 // Handed to viewWillTransitionToSize: work to run alongside the size change and after it.
 class TransitionCoordinator {
 public:
@@ -124,6 +136,18 @@ public:
     // already presents another one or is not in a window.
     void presentViewController(const std::shared_ptr<ViewController>& vc, bool animated,
                                std::function<void()> completion = {});
+    // The delegate told of dismissals by the user.
+    std::shared_ptr<AdaptivePresentationControllerDelegate> presentationControllerDelegate() const {
+        return presentationDelegate_.lock();
+    }
+    void setPresentationControllerDelegate(std::weak_ptr<AdaptivePresentationControllerDelegate> d) {
+        presentationDelegate_ = std::move(d);
+    }
+    // True: the user cannot dismiss it by swiping or tapping outside.
+    bool isModalInPresentation() const { return modalInPresentation_; }
+    void setModalInPresentation(bool m) { modalInPresentation_ = m; }
+    // A dismissal by the user: asks the delegate, then dismisses and reports. False when refused.
+    bool dismissInteractively();
     // Dismisses what this screen presents, or this screen when it is presented.
     void dismissViewController(bool animated, std::function<void()> completion = {});
     std::shared_ptr<ViewController> presentedViewController() const { return presented_; }
@@ -165,6 +189,8 @@ private:
     std::shared_ptr<ViewController> presented_;
     ViewController* presenting_ = nullptr;
     std::weak_ptr<View> container_;
+    std::weak_ptr<AdaptivePresentationControllerDelegate> presentationDelegate_;
+    bool modalInPresentation_ = false;
     Appearance appearance_ = Appearance::Disappeared;
     bool beingPresented_ = false, beingDismissed_ = false;
     bool movingToParent_ = false, movingFromParent_ = false;

@@ -152,6 +152,17 @@ void Window::setFirstResponderInternal(const std::shared_ptr<Responder>& r) {
     scheduleDisplayPass();
 }
 
+void Window::sendShake() {
+    auto keep = sharedAs<Window>();
+    Event ev;
+    ev.timestamp = main_clock::now();
+    std::shared_ptr<Responder> r = firstResponder();
+    if (!r) r = root_;
+    if (!r) return;
+    r->motionBegan(Responder::MotionSubtype::Shake, ev);
+    r->motionEnded(Responder::MotionSubtype::Shake, ev);
+}
+
 void Window::insertText(const std::string& text) {
     if (auto r = firstResponder(); r && r->acceptsTextInput()) r->insertText(text);
 }

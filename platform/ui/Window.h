@@ -56,6 +56,8 @@ public:
     void sendTouch(int id, TouchPhase phase, Point location) { sendTouches({{id, phase, location}}); }
     // Cancels every touch in progress (the host lost focus).
     void cancelAllTouches();
+    // A shake of the device: to the first responder, else the root controller.
+    void sendShake();
     // Keyboard input to the first responder.
     void insertText(const std::string& text);
     void deleteBackward();

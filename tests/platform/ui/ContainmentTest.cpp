@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/DisplayLink.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/RefreshControl.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
@@ -179,4 +181,111 @@ TEST(Containment, SplitViewShowsTwoPanesOnTabletsAndOneStackOnPhones) {
         w.runFor(0.5);
         EXPECT_EQ(menu->viewControllers().size(), 3u);
     }
+}
+
+namespace {
+class ShakeScreen : public ViewController {
+public:
+    static std::shared_ptr<ShakeScreen> create() { return makeShared<ShakeScreen>(); }
+    int shakes = 0;
+    bool canBecomeFirstResponder() const override { return true; }
+    void motionEnded(MotionSubtype m, const Event&) override {
+        if (m == MotionSubtype::Shake) ++shakes;
+    }
+
+protected:
+    ShakeScreen() = default;
+    template <class T, class... A> friend std::shared_ptr<T> platform::makeShared(A&&...);
+};
+
+struct Refuse : AdaptivePresentationControllerDelegate {
+    bool allow = false;
+    std::vector<std::string> log;
+    bool presentationControllerShouldDismiss(ViewController&) override {
+        log.push_back("should");
+        return allow;
+    }
+    void presentationControllerWillDismiss(ViewController&) override { log.push_back("will"); }
+    void presentationControllerDidDismiss(ViewController&) override { log.push_back("did"); }
+};
+}  // namespace
+
+TEST(Containment, ShakesSwipesAndEdgePans) {
+    TestWindow w(DeviceProfile::tabletPortrait());
+    auto screen = ShakeScreen::create();
+    auto nav = NavigationController::create(screen);
+    w.show(nav);
+    EXPECT_TRUE(screen->becomeFirstResponder());
+    w.shake();
+    EXPECT_EQ(screen->shakes, 1);
+
+    // A form sheet swiped down asks its delegate, which may refuse.
+    auto sheet = ViewController::create();
+    sheet->setModalPresentationStyle(ModalPresentationStyle::FormSheet);
+    auto refuse = std::make_shared<Refuse>();
+    sheet->setPresentationControllerDelegate(refuse);
+    nav->presentViewController(sheet, false);
+    w.runUntilIdle();
+    Point top = sheet->view()->convertPoint({270, 40}, nullptr);
+    w.pan(top, top + Point{0, 200}, 0.2, 5);
+    EXPECT_EQ(refuse->log, std::vector<std::string>{"should"});
+    EXPECT_EQ(nav->presentedViewController(), sheet);
+    refuse->allow = true;
+    w.pan(top, top + Point{0, 200}, 0.2, 5);
+    w.runFor(0.5);
+    EXPECT_EQ(refuse->log, (std::vector<std::string>{"should", "should", "will", "did"}));
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+
+    // A pan from the left edge goes back; one from the middle does not.
+    nav->pushViewController(ViewController::create(), false);
+    w.pan({300, 500}, {700, 500}, 0.3, 6);
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    w.pan({5, 500}, {400, 500}, 0.3, 6);
+    w.runFor(0.5);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+TEST(Containment, DisplayLinksTickWhileRunning) {
+    TestWindow w;
+    int frames = 0;
+    auto link = DisplayLink::create([&](DisplayLink&) { ++frames; });
+    w.runFor(0.5);
+    EXPECT_NEAR(frames, 30, 2);
+    link->setPaused(true);
+    int paused = frames;
+    w.runFor(0.5);
+    EXPECT_EQ(frames, paused);
+    link->setPaused(false);
+    w.runFor(0.1);
+    EXPECT_GT(frames, paused);
+    link->invalidate();
+    int stopped = frames;
+    w.runFor(0.5);
+    EXPECT_EQ(frames, stopped);
+}
+
+TEST(Containment, PullToRefresh) {
+    TestWindow w;
+    auto sv = ScrollView::create({0, 100, 390, 500});
+    sv->setContentSize({390, 1000});
+    sv->setContentInsetAdjustmentBehavior(ContentInsetAdjustmentBehavior::Never);
+    auto rc = RefreshControl::create();
+    int refreshes = 0;
+    rc->addAction(ControlEvents::ValueChanged, [&](Control&) { ++refreshes; });
+    sv->setRefreshControl(rc);
+    w.show(sv);
+    w.touchDown({200, 200});
+    for (int i = 1; i <= 10; ++i) {
+        w.runFor(0.03);
+        w.touchMove({200, 200.0 + i * 25});
+    }
+    w.runFor(0.3);
+    w.touchUp({200, 450});
+    w.runFor(1);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(rc->isRefreshing());
+    EXPECT_EQ(sv->contentOffset().y, -RefreshControl::kHeight) << "stays open while refreshing";
+    rc->endRefreshing();
+    w.runFor(0.5);
+    EXPECT_EQ(sv->contentOffset().y, 0);
 }
