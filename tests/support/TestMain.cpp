@@ -1,0 +1,44 @@
+// Entry point of every test executable. ctest runs each test case in its own process and may run
+// many at once; each process gets a container of its own under $SKYVELA_HOME (or the test's tmp
+// folder), so settings, caches and stores of parallel test cases never meet.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+class PrivateContainer : public ::testing::Environment {
+public:
+    PrivateContainer() {
+        const char* base = std::getenv("SKYVELA_HOME");
+        std::filesystem::path root = (base && *base) ? std::filesystem::path(base)
+                                                      : std::filesystem::path(SKYVELA_TEST_TMP_DIR) / "home";
+        std::error_code ec;
+        std::filesystem::create_directories(root, ec);
+        std::string pattern = (root / "run-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            dir_ = pattern;
+            setenv("SKYVELA_HOME", dir_.c_str(), 1);
+        }
+    }
+    void TearDown() override {
+        if (dir_.empty() || std::getenv("SKYVELA_KEEP_TEST_HOME")) return;
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+private:
+    std::string dir_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!::testing::GTEST_FLAG(list_tests)) ::testing::AddGlobalTestEnvironment(new PrivateContainer);
+    return RUN_ALL_TESTS();
+}
