@@ -3,7 +3,13 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <thread>
+#include <vector>
 #include <cmath>
 
 #include "platform/ui/Animation.h"
@@ -50,6 +56,17 @@ std::unique_ptr<SdlHost> SdlHost::open(const Options& options, std::string* erro
     host->window_->setKeyboardHeight(options.profile.keyboardHeight());
     host->window_->makeKeyAndVisible();
     SDL_StartTextInput();
+    // Web pages and mail links open in the desktop's own programs: the URL is handed over as
+    // one argument (no shell), and only for these schemes.
+    Application::shared().setURLOpener([](const std::string& url) {
+        bool allowed = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || url.rfind("mailto:", 0) == 0;
+        if (!allowed || url.find('\n') != std::string::npos) return false;
+        std::vector<char*> argv{const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0) return false;
+        std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+        return true;
+    });
     return host;
 }
 
