@@ -2,11 +2,13 @@
 
 namespace skyvela {
 
-ImpactGenerator::ImpactGenerator() : prepared_(true) {}
+ImpactGenerator::ImpactGenerator()
+    : generator_(std::make_unique<platform::ImpactFeedbackGenerator>(platform::ImpactFeedbackStyle::Light)) {
+    generator_->prepare();
+}
 
 void ImpactGenerator::impactOccurred() {
-    if (!prepared_) return;
-    ++impactCount_;
+    if (generator_) generator_->impactOccurred();
 }
 
 }  // namespace skyvela

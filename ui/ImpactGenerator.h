@@ -1,22 +1,22 @@
 #pragma once
-// A light tap felt at a step (time wheel, planner, switch). The desktop has no haptic engine:
-// an impact is counted, so that the interface's callers behave the same and tests can see it.
+// A light tap felt at a step (time wheel, planner, switch).
 #include <memory>
+
+#include "platform/ui/ImpactFeedbackGenerator.h"
 
 namespace skyvela {
 
 class ImpactGenerator {
 public:
-    // A light generator, prepared at once.
+    // Keeps a light impact generator, prepared at once.
     ImpactGenerator();
 
+    // Plays the kept generator's impact; nothing without one.
     void impactOccurred();
-    int impactCount() const { return impactCount_; }
-    bool isPrepared() const { return prepared_; }
+    const platform::ImpactFeedbackGenerator* impactFeedbackGenerator() const { return generator_.get(); }
 
 private:
-    bool prepared_ = false;
-    int impactCount_ = 0;
+    std::unique_ptr<platform::ImpactFeedbackGenerator> generator_;
 };
 
 }  // namespace skyvela

@@ -1,8 +1,10 @@
 #include "ui/MoonShadow.h"
 
 #include <cmath>
+#include <mutex>
 #include <numbers>
 
+#include "core/astro/BodyInfoMoonEvent.h"
 #include "core/geo/ColorConstants.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
@@ -105,6 +107,20 @@ std::shared_ptr<platform::Image> MoonShadow::moonShadowImageOfSize(Size size, fl
                                                                    bool isSupermoon, double scale) {
     return drawShadowOnMoonImage(nullptr, size, zenithAngle, moonPhase, sunElevation, phaseIllumination, shadowRadius,
                                  isSupermoon, scale);
+}
+
+void MoonShadow::installMoonPhaseImageProvider() {
+    BodyInfoMoonEvent::setMoonPhaseImageProvider([](const MoonPhaseResult& phaseData) {
+        // The picture is drawn from any thread: one bitmap of it, made once, is only ever read.
+        static std::once_flag once;
+        static std::shared_ptr<platform::Image> picture;
+        std::call_once(once, [] {
+            if (auto vector = platform::Image::named("moon")) picture = vector->rasterized(platform::Screen::main().scale());
+        });
+        return drawShadowOnMoonImage(picture, phaseData.zenithAngle(),
+                                     static_cast<MoonPhaseType>(phaseData.phase()), phaseData.sunElevation(),
+                                     phaseData.phaseIllumination(), false);
+    });
 }
 
 }  // namespace skyvela

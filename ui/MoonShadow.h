@@ -42,6 +42,11 @@ public:
                                                                   float shadowRadius, bool isSupermoon,
                                                                   double scale = 0);
 
+    // Gives the information screens' moon events (BodyInfoMoonEvent) their picture: the image
+    // "moon" with the shadow of the event's phase data, no supermoon ring. The application calls
+    // it once at start-up.
+    static void installMoonPhaseImageProvider();
+
     // Brightness factor of the shadow colour for a sun elevation: 0 below -4 degrees, 1 above +4,
     // linear between.
     static float shadowColorFactor(float sunElevation);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numbers>
 
+#include "core/astro/BodyInfoMoonEvent.h"
 #include "core/astro/MoonPhase.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Image.h"
@@ -180,4 +181,19 @@ TEST(MoonPhaseImageView, TapsReachTheDelegateOnceEach) {
     window.tap({70, 120}, 2);
     window.runFor(0.5);
     EXPECT_EQ(recorder->taps, std::vector<int>({2}));
+}
+
+TEST(MoonShadow, InformationScreenMoonEventsGetTheirPicture) {
+    MoonShadow::installMoonPhaseImageProvider();
+    auto event = BodyInfoMoonEvent::create(60000, "Moonrise");
+    MoonPhaseResult phase;
+    phase.setPhase(static_cast<int>(MoonPhaseType::LastQuarter));
+    phase.setPhaseIllumination(0.5f);
+    phase.setSunElevation(-10);
+    event->setPhaseData(phase);
+    auto image = event->moonPhaseImageWithWidth(300);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), platform::Image::named("moon")->size()) << "the small picture, whatever the width";
+    EXPECT_GT(brightness(image->colorAt({11, 22})), 0.5) << "lit on the left";
+    EXPECT_LT(brightness(image->colorAt({33, 22})), 0.05) << "dark on the right";
 }

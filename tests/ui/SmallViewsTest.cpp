@@ -12,6 +12,8 @@
 #include "ui/TopBar.h"
 #include "ui/UIColor.h"
 #include "ui/UILabelWithPadding.h"
+#include "ui/UITabBarWithKeyboardController.h"
+#include "platform/ui/TextField.h"
 
 using namespace skyvela;
 using platform::Color;
@@ -90,8 +92,11 @@ TEST(SmallViews, PaddingPassthroughArrowAndBar) {
     EXPECT_EQ(line->colorAt({7, 0}).alpha(), 0) << "a gap";
 
     ImpactGenerator generator;
+    ASSERT_TRUE(generator.impactFeedbackGenerator());
+    EXPECT_TRUE(generator.impactFeedbackGenerator()->isPrepared());
+    EXPECT_EQ(generator.impactFeedbackGenerator()->style(), platform::ImpactFeedbackStyle::Light);
     generator.impactOccurred();
-    EXPECT_EQ(generator.impactCount(), 1);
+    EXPECT_EQ(generator.impactFeedbackGenerator()->impacts(), 1);
 }
 
 TEST(SmallViews, TextHeightGrowsWithLinesAndRoundsUp) {
@@ -101,4 +106,28 @@ TEST(SmallViews, TextHeightGrowsWithLinesAndRoundsUp) {
     EXPECT_GE(one, font.lineHeight());
     const double three = StringSkyvela::textHeightForWidth("one two three", 1, font);
     EXPECT_GE(three, 3 * font.lineHeight() - 1);
+}
+
+TEST(SmallViews, TabBarRidesOnTheKeyboardAndComesBack) {
+    platform::TestWindow window;
+    auto tabs = UITabBarWithKeyboardController::create();
+    auto screen = platform::ViewController::create();
+    auto field = platform::TextField::create({20, 200, 200, 34});
+    screen->view()->addSubview(field);
+    tabs->setViewControllers({screen});
+    window.show(tabs);
+    EXPECT_EQ(tabs->view()->backgroundColor(), platform::Color::blackColor());
+    tabs->setInputAccessoryViewToTextFieldsOfViewController(*screen);
+    EXPECT_EQ(field->inputAccessoryView().get(), tabs->tabBar());
+    const Rect resting = tabs->tabBar()->frame();
+
+    window.tap(*field);
+    ASSERT_TRUE(window.window().isKeyboardVisible());
+    EXPECT_EQ(tabs->tabBar()->superview(), &window.window()) << "the bar rides on the keyboard";
+    EXPECT_DOUBLE_EQ(tabs->tabBar()->frame().maxY(), window.window().keyboardFrame().minY());
+
+    field->resignFirstResponder();
+    window.runUntilIdle();
+    EXPECT_EQ(tabs->tabBar()->superview(), tabs->view().get());
+    EXPECT_EQ(tabs->tabBar()->frame(), resting);
 }

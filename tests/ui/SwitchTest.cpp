@@ -79,7 +79,7 @@ TEST(KTSwitch, TapFlipsWithAHapticTapAndPressHidesTheFace) {
     EXPECT_TRUE(sw->isOn());
     EXPECT_FALSE(sw->pressed());
     EXPECT_EQ(log.valueChanged, 1);
-    EXPECT_EQ(sw->generator().impactCount(), 1);
+    EXPECT_EQ(sw->generator().impactFeedbackGenerator()->impacts(), 1);
     EXPECT_EQ(sw->thumbLayer()->frame().origin.x, 23);
 
     window.tap({125, 215});
