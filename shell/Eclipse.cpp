@@ -2,6 +2,7 @@
 
 #include "platform/foundation/ContainerPaths.h"
 #include "shell/EclipseLunar.h"
+#include "shell/EclipseRecords.h"
 #include "shell/EclipseSolar.h"
 
 namespace skyvela {
@@ -48,10 +49,16 @@ std::string Eclipse::absoluteResourceDirectory() const {
     return platform::ContainerPaths::documentsDirectory() + "/" + relativeResourceDirectory();
 }
 
-std::string Eclipse::relativeKmzResourcePath() const { return relativeResourceDirectory() + filename().value_or("") + ".kml"; }
+std::string Eclipse::relativeKmzResourcePath() const {
+    const std::string name = filename().value_or("");
+    if (!EclipseRecords::isSafeOverlayFileName(name)) return {};
+    return relativeResourceDirectory() + name + ".kml";
+}
 
 std::string Eclipse::absoluteKmzResourcePath() const {
-    return platform::ContainerPaths::documentsDirectory() + "/" + relativeKmzResourcePath();
+    const std::string relative = relativeKmzResourcePath();
+    if (relative.empty()) return {};
+    return platform::ContainerPaths::documentsDirectory() + "/" + relative;
 }
 
 }  // namespace skyvela

@@ -41,7 +41,9 @@ public:
     // "eclipses/sun/" or "eclipses/moon/".
     std::string relativeResourceDirectory() const;
     std::string absoluteResourceDirectory() const;
-    // The relative directory, the file name and ".kml".
+    // The relative directory, the file name and ".kml". The name comes from data: one that is
+    // not a plain file name (empty, "." or "..", a path separator, a control character) gives
+    // an empty path, so that no file outside the folder is ever read or written.
     std::string relativeKmzResourcePath() const;
     std::string absoluteKmzResourcePath() const;
 

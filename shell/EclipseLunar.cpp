@@ -1,5 +1,7 @@
 #include "shell/EclipseLunar.h"
 
+#include "core/astro/DateEphemeris.h"
+#include "core/astro/EclipseReferenceTime.h"
 #include "platform/foundation/Bundle.h"
 #include "shell/Eclipse.h"
 
@@ -25,6 +27,11 @@ std::int32_t EclipseLunar::eclipseType() const {
         case 1: return 2;
         default: return 1;
     }
+}
+
+platform::Date EclipseLunar::eclipseDate() const {
+    auto e = eclipse();
+    return DateEphemeris::dateFromModifiedJulianDay(ephemeris::EclipseReferenceMjd(e ? e->mjd() : 0.0, i1(), i2()));
 }
 
 }  // namespace skyvela

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/foundation/Date.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObject.h"
 
@@ -27,6 +28,10 @@ public:
     std::int32_t eclipseType() const;
     std::string eclipseTypeString() const { return eclipseTypeToString(eclipseType()); }
     std::string eclipseLongTypeString() const { return eclipseLongTypeToString(eclipseType()); }
+    // The reference hour of the elements (i1, dynamical time) of the eclipse day in UT (i2
+    // taken off, half a second added), rounded to the whole minute. Without its eclipse the
+    // Julian Date counts as 0, as every missing number.
+    platform::Date eclipseDate() const;
 
     double i1() const { return n("i1"); }
     double i2() const { return n("i2"); }

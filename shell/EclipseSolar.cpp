@@ -1,5 +1,7 @@
 #include "shell/EclipseSolar.h"
 
+#include "core/astro/DateEphemeris.h"
+#include "core/astro/EclipseReferenceTime.h"
 #include "platform/foundation/Bundle.h"
 #include "shell/Eclipse.h"
 
@@ -27,6 +29,11 @@ std::int32_t EclipseSolar::eclipseType() const {
         case 2: return 2;
         default: return 1;
     }
+}
+
+platform::Date EclipseSolar::eclipseDate() const {
+    auto e = eclipse();
+    return DateEphemeris::dateFromModifiedJulianDay(ephemeris::EclipseReferenceMjd(e ? e->mjd() : 0.0, t0(), deltaT()));
 }
 
 }  // namespace skyvela

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Date.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObject.h"
 
@@ -24,6 +25,10 @@ public:
     std::int32_t eclipseType() const;
     std::string eclipseTypeString() const { return eclipseTypeToString(eclipseType()); }
     std::string eclipseLongTypeString() const { return eclipseLongTypeToString(eclipseType()); }
+    // The reference hour of the elements (t0, dynamical time) of the eclipse day in UT (deltaT
+    // taken off, half a second added), rounded to the whole minute. Without its eclipse the
+    // Julian Date counts as 0, as every missing number.
+    platform::Date eclipseDate() const;
 
     double t0() const { return n("t0"); }
     double dummy1() const { return n("dummy1"); }

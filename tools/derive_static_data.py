@@ -11,7 +11,10 @@ Our own selection and format, re-keyed for the static store:
                       type and central duration
   eclipses_lunar.csv  lunar eclipses 1900-2200: elements computed here from the catalogue
                       (contact times from the shadow geometry, the moon's right ascension and
-                      declination polynomials, sidereal time and parallax from a lunar series)
+                      declination polynomials, sidereal time and parallax from a lunar series);
+                      then run skyvela_lunar_eclipse_contacts (tools/LunarEclipseContacts.cpp) on
+                      it, which recomputes greatest eclipse and the contacts from the core's
+                      ephemeris (the catalogue gives them to the whole minute only)
   poi_categories.csv  categories numbered 0, 1, 2, ... without gaps
   pois.csv            peaks, natural features, parks and places
 
