@@ -59,6 +59,9 @@ public:
     virtual void drawTextInRect(GraphicsContext& ctx, const Rect& rect);
     void draw(GraphicsContext& ctx, const Rect& rect) override;
     std::string debugDescription() const override;
+    std::optional<Rect> rectForText(const std::string& t) const override {
+        return !text_.empty() && t == text_ ? std::optional<Rect>(bounds()) : std::nullopt;
+    }
 
 protected:
     explicit Label(Rect frame);

@@ -172,6 +172,24 @@ void PickerView::handleTap(TapGestureRecognizer& tap) {
     settle(c, row, true);
 }
 
+std::optional<Rect> PickerView::rectForText(const std::string& t) const {
+    auto* self = const_cast<PickerView*>(this);
+    auto dl = self->delegate();
+    if (!dl) return std::nullopt;
+    for (int c = 0; c < numberOfComponents(); ++c) {
+        const Wheel& w = wheels_[static_cast<std::size_t>(c)];
+        int first = std::max(0, static_cast<int>(std::floor(w.offset - bounds().height() / 2 / w.rowHeight)));
+        int last = std::min(w.rows - 1, static_cast<int>(std::ceil(w.offset + bounds().height() / 2 / w.rowHeight)));
+        for (int r = first; r <= last; ++r) {
+            if (dl->pickerViewTitleForRowForComponent(*self, r, c) != t) continue;
+            Point p = pointForRow(r, c);
+            Rect col = rectForComponent(c);
+            return Rect{col.x(), p.y - w.rowHeight / 2, col.width(), w.rowHeight}.intersection(bounds());
+        }
+    }
+    return std::nullopt;
+}
+
 void PickerView::layoutSubviews() {
     auto dl = delegate();
     if (!dl) return;

@@ -65,6 +65,7 @@ public:
     void setTextColor(const Color& c) { textColor_ = c; setNeedsDisplay(); }
 
     void layoutSubviews() override;
+    std::optional<Rect> rectForText(const std::string& t) const override;
     void draw(GraphicsContext& ctx, const Rect& rect) override;
 
 protected:

@@ -82,6 +82,12 @@ int SegmentedControl::segmentAt(Point p) const {
     return std::clamp(i, 0, numberOfSegments() - 1);
 }
 
+std::optional<Rect> SegmentedControl::rectForText(const std::string& t) const {
+    for (int i = 0; i < numberOfSegments(); ++i)
+        if (segments_[static_cast<std::size_t>(i)].title == t) return rectForSegment(i);
+    return std::nullopt;
+}
+
 Size SegmentedControl::sizeThatFits(Size) const {
     double w = 0;
     for (auto& s : segments_) w = std::max(w, measureText(s.title, font_).width + 24);

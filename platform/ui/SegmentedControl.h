@@ -41,6 +41,7 @@ public:
     void draw(GraphicsContext& ctx, const Rect& rect) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
     Size sizeThatFits(Size size) const override;
+    std::optional<Rect> rectForText(const std::string& t) const override;
 
 protected:
     explicit SegmentedControl(Rect frame) : Control(frame) {}

@@ -31,6 +31,11 @@ public:
 
     void draw(GraphicsContext& ctx, const Rect& rect) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
+    std::optional<Rect> rectForText(const std::string& t) const override {
+        for (int i = 0; i < static_cast<int>(items_.size()); ++i)
+            if (items_[static_cast<std::size_t>(i)].title == t) return rectForItem(i);
+        return std::nullopt;
+    }
 
 protected:
     explicit TabBar(Rect frame) : View(frame) {}

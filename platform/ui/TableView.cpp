@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/Label.h"
 
 namespace platform {
 
@@ -10,23 +11,37 @@ namespace {
 
 class DefaultHeader : public View {
 public:
-    DefaultHeader(const std::string& title, bool plain) : View({0, 0, 320, 28}), title_(title), plain_(plain) {
+    DefaultHeader(const std::string& title, bool plain) : View(Rect{0, 0, 320, 28}), title_(title), plain_(plain) {
         setUserInteractionEnabled(false);
         setBackgroundColor(plain ? Color::white(0.97) : Color::clearColor());
     }
-    void draw(GraphicsContext& ctx, const Rect&) override {
+    void setUp() override {
+        View::setUp();
+        label_ = Label::create(title_);
+        label_->setFont(plain_ ? Font::boldSystemFont(15) : Font::systemFont(13));
+        label_->setTextColor(Color::white(0.43));
+        addSubview(label_);
+    }
+    void layoutSubviews() override {
         Rect b = bounds();
-        TextLayoutOptions o;
-        o.width = b.width() - 30;
-        o.numberOfLines = 1;
-        o.lineBreakMode = LineBreakMode::TruncateTail;
-        TextLayout l(title_, plain_ ? Font::boldSystemFont(15) : Font::systemFont(13), Color::white(0.43), o,
-                     ctx.isDarkAppearance());
-        l.draw(ctx, {15, b.height() - l.size().height - (plain_ ? (b.height() - l.size().height) / 2 : 6)});
+        double h = label_->font().lineHeight() + 2;
+        double y = plain_ ? (b.height() - h) / 2 : b.height() - h - 6;
+        label_->setFrame({15, y, b.width() - 30, h});
     }
     std::string title_;
     bool plain_;
+    std::shared_ptr<Label> label_;
 };
+
+std::shared_ptr<View> makeDefaultHeader(const std::string& title, bool plain) {
+    struct Made : DefaultHeader {
+        using DefaultHeader::DefaultHeader;
+        void run() { setUp(); }
+    };
+    auto h = std::make_shared<Made>(title, plain);
+    h->run();
+    return h;
+}
 
 }  // namespace
 
@@ -266,7 +281,7 @@ std::shared_ptr<View> TableView::makeHeader(int s, bool footer) {
                                  : nullptr;
     if (!v && ds) {
         auto title = footer ? ds->tableViewTitleForFooterInSection(*this, s) : ds->tableViewTitleForHeaderInSection(*this, s);
-        if (title) v = std::make_shared<DefaultHeader>(*title, style_ == TableViewStyle::Plain && !footer);
+        if (title) v = makeDefaultHeader(*title, style_ == TableViewStyle::Plain && !footer);
     }
     return v;
 }

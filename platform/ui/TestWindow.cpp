@@ -97,10 +97,18 @@ void TestWindow::tap(const View& view, int taps) {
     tap(r.center(), taps);
 }
 
+std::optional<Rect> TestWindow::rectOfText(const std::string& text) {
+    View* v = findViewWithText(text);
+    if (!v) return std::nullopt;
+    auto r = v->rectForText(text);
+    if (!r) return std::nullopt;
+    return v->convertRect(*r, nullptr);
+}
+
 bool TestWindow::tapText(const std::string& text) {
     View* v = findViewWithText(text);
     if (!v || !isVisible(*v)) return false;
-    tap(*v);
+    tap(rectOfText(text)->center());
     return true;
 }
 
@@ -174,11 +182,7 @@ std::vector<View*> TestWindow::findViews(const std::function<bool(View&)>& match
 }
 
 std::vector<View*> TestWindow::findViewsWithText(const std::string& text) {
-    auto found = findViews([&](View& v) {
-        if (auto* l = dynamic_cast<Label*>(&v)) return l->text() == text;
-        if (auto* f = dynamic_cast<TextField*>(&v)) return f->text() == text;
-        return false;
-    });
+    auto found = findViews([&](View& v) { return v.rectForText(text).has_value(); });
     std::stable_sort(found.begin(), found.end(), [&](View* a, View* b) { return isVisible(*a) && !isVisible(*b); });
     // Later (front-most) views first among the visible ones.
     std::stable_partition(found.begin(), found.end(), [&](View* v) { return isVisible(*v); });

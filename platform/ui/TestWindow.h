@@ -38,6 +38,8 @@ public:
     void tap(const View& view, int taps = 1);
     // Taps the first visible view showing `text`; false when there is none.
     bool tapText(const std::string& text);
+    // Where `text` shows, in window coordinates.
+    std::optional<Rect> rectOfText(const std::string& text);
     void touchDown(Point p, int id = 0);
     void touchMove(Point p, int id = 0);
     void touchUp(Point p, int id = 0);
@@ -58,7 +60,8 @@ public:
     void runUntilIdle();
 
     // --- Reading the screen ---------------------------------------------------------------
-    // Views showing exactly `text` (labels, buttons, fields), visible ones first.
+    // Views showing exactly `text` (labels, buttons, fields, segments, tabs, wheel rows), front-most
+    // visible ones first.
     std::vector<View*> findViewsWithText(const std::string& text);
     View* findViewWithText(const std::string& text);
     // Every view in the window (presented screens included) that matches.

@@ -110,6 +110,9 @@ public:
     void draw(GraphicsContext& ctx, const Rect& rect) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
     std::string debugDescription() const override;
+    std::optional<Rect> rectForText(const std::string& t) const override {
+        return !text_.empty() && t == text_ ? std::optional<Rect>(bounds()) : std::nullopt;
+    }
 
 protected:
     explicit TextField(Rect frame) : Control(frame) {}

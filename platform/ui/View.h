@@ -220,6 +220,10 @@ public:
     // An image view showing what this view shows now (for transitions).
     std::shared_ptr<View> snapshotView();
 
+    // Where this view shows exactly `text` (bounds coordinates), if it does; views that draw text
+    // themselves answer so that tests can find and touch it.
+    virtual std::optional<Rect> rectForText(const std::string& text) const { return std::nullopt; }
+
     // A short description for test failures: class-ish name, frame, text.
     virtual std::string debugDescription() const;
 

@@ -71,8 +71,7 @@ TEST(Containment, TabsSwitchScreensWithAppearanceCalls) {
     EXPECT_EQ(a->tabBarController(), tabs.get());
     EXPECT_EQ(tabs->tabBar()->frame(), Rect(0, 844 - 49 - 34, 390, 49 + 34));
     EXPECT_EQ(a->view()->frame(), Rect(0, 0, 390, 844 - 83));
-    Rect second = tabs->tabBar()->rectForItem(1);
-    w.tap(tabs->tabBar()->convertPoint(second.center(), nullptr));
+    EXPECT_TRUE(w.tapText("notes"));
     EXPECT_EQ(tabs->selectedIndex(), 1);
     EXPECT_EQ(log, (std::vector<std::string>{"map+", "notes+", "map-"}));
     EXPECT_EQ(a->view()->superview(), nullptr);

@@ -201,7 +201,7 @@ TEST(Controls, SegmentsSwitchesAndToolbars) {
     w.show(sw);
     w.show(bar);
     EXPECT_EQ(seg->selectedSegmentIndex(), SegmentedControl::kNoSegment);
-    w.tap(seg->convertPoint({250, 16}, nullptr));
+    EXPECT_TRUE(w.tapText("Stars"));
     EXPECT_EQ(seg->selectedSegmentIndex(), 2);
     w.tap(seg->convertPoint({250, 16}, nullptr));
     EXPECT_EQ(changes, 1) << "the selected segment again changes nothing";

@@ -71,6 +71,7 @@ TEST(Table, TilesOnlyVisibleRowsAndReusesCells) {
     ASSERT_TRUE(header);
     EXPECT_EQ(header->frame().y(), 600);
     EXPECT_TRUE(w.findViewWithText("Row 0.14"));
+    EXPECT_TRUE(w.findViewWithText("Sun")) << "header titles are found like other texts";
 
     tv->scrollToRowAtIndexPath({1, 4}, TableViewScrollPosition::Bottom, false);
     EXPECT_EQ(tv->contentOffset().y, tv->contentSize().height - 400);
