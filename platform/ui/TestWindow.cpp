@@ -193,6 +193,11 @@ std::vector<View*> TestWindow::findViewsWithText(const std::string& text) {
     return visible;
 }
 
+View* TestWindow::findViewWithIdentifier(const std::string& id) {
+    auto v = findViews([&](View& x) { return x.accessibilityIdentifier() == id; });
+    return v.empty() ? nullptr : v.front();
+}
+
 View* TestWindow::findViewWithText(const std::string& text) {
     auto v = findViewsWithText(text);
     return v.empty() ? nullptr : v.front();

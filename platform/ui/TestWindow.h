@@ -64,6 +64,8 @@ public:
     // visible ones first.
     std::vector<View*> findViewsWithText(const std::string& text);
     View* findViewWithText(const std::string& text);
+    // The first view (depth first) with this accessibility identifier.
+    View* findViewWithIdentifier(const std::string& identifier);
     // Every view in the window (presented screens included) that matches.
     std::vector<View*> findViews(const std::function<bool(View&)>& match);
     template <class T> std::vector<T*> findAll() {

@@ -88,6 +88,12 @@ public:
     // The view controller whose root view this is, if any.
     ViewController* viewController() const;
 
+    // A name for finding the view (tests, tools); not shown.
+    const std::string& accessibilityIdentifier() const { return accessibilityIdentifier_; }
+    void setAccessibilityIdentifier(std::string id) { accessibilityIdentifier_ = std::move(id); }
+    const std::string& accessibilityLabel() const { return accessibilityLabel_; }
+    void setAccessibilityLabel(std::string l) { accessibilityLabel_ = std::move(l); }
+
     long tag() const { return tag_; }
     void setTag(long tag) { tag_ = tag; }
     // This view or the first descendant (depth first) with the tag.
@@ -267,6 +273,7 @@ private:
     std::weak_ptr<ViewController> viewController_;
     Window* window_ = nullptr;
     long tag_ = 0;
+    std::string accessibilityIdentifier_, accessibilityLabel_;
     bool hidden_ = false;
     double alpha_ = 1.0;
     std::optional<Color> backgroundColor_;

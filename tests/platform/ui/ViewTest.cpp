@@ -69,6 +69,13 @@ TEST(View, TreeOrderTagsAndHitTesting) {
     b->addSubview(c);
     c->setTag(7);
     EXPECT_EQ(root->viewWithTag(7), c.get());
+    c->setAccessibilityIdentifier("planner.pin");
+    {
+        TestWindow w;
+        w.show(root);
+        EXPECT_EQ(w.findViewWithIdentifier("planner.pin"), c.get());
+        root->removeFromSuperview();
+    }
     EXPECT_EQ(root->hitTest({5, 5}, nullptr), c);
     EXPECT_EQ(root->hitTest({30, 30}, nullptr), b);
     b->setHidden(true);
