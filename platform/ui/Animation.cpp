@@ -251,18 +251,18 @@ void View::animateWithSpring(double duration, double delay, double damping, doub
 
 void View::transition(View* view, double duration, const AnimationOptions& options,
                       const std::function<void()>& animations, std::function<void(bool)> completion) {
-    // The changes take effect at once; the transition is a fade of the view's content.
-    if (view && duration > 0 && animationsEnabled) {
-        auto fade = KeyframeAnimation::basic("transition", 0.35, 1.0, duration);
-        std::weak_ptr<View> weak = view->sharedAs<View>();
-        fade->apply = [weak](double) {
-            if (auto v = weak.lock()) v->setNeedsDisplay();
-        };
-        fade->completion = [completion](bool finished) {
-            if (completion) completion(finished);
-        };
+    // The changes take effect at once; a picture of the view as it was fades out over them.
+    if (view && view->window() && duration > 0 && animationsEnabled && !view->bounds().isEmpty()) {
+        auto before = view->snapshotView();
+        before->setFrame(view->bounds());
+        before->setUserInteractionEnabled(false);
         if (animations) animations();
-        view->addAnimation(fade, "transition");
+        view->addSubview(before);
+        std::weak_ptr<View> weakBefore = before;
+        animate(duration, 0, AnimationOptions{}, [&] { before->setAlpha(0); }, [weakBefore, completion](bool finished) {
+            if (auto b = weakBefore.lock()) b->removeFromSuperview();
+            if (completion) completion(finished);
+        });
         return;
     }
     if (animations) animations();

@@ -219,3 +219,25 @@ TEST(Table, CollectionViewsFlowItemsInLinesAndTileThem) {
     EXPECT_EQ(grid->picked, (std::vector<IndexPath>{{1, 2}}));
     EXPECT_TRUE(cell->isSelected());
 }
+
+TEST(Table, NestedScrollingGoesToTheViewOfTheDragsAxis) {
+    TestWindow w;
+    auto pager = ScrollView::create({0, 100, 390, 400});
+    pager->setPagingEnabled(true);
+    pager->setContentSize({390 * 3, 400});
+    pager->setContentInsetAdjustmentBehavior(ContentInsetAdjustmentBehavior::Never);
+    auto src = std::make_shared<Source>();
+    auto tv = TableView::create({0, 0, 390, 400});
+    tv->setContentInsetAdjustmentBehavior(ContentInsetAdjustmentBehavior::Never);
+    tv->setDataSource(src);
+    tv->setTableDelegate(src);
+    pager->addSubview(tv);
+    w.show(pager);
+    w.pan({300, 300}, {300, 150}, 0.4, 8);
+    w.runFor(2);
+    EXPECT_GT(tv->contentOffset().y, 100);
+    EXPECT_EQ(pager->contentOffset().x, 0);
+    w.pan({300, 300}, {60, 305}, 0.4, 8);
+    w.runFor(1);
+    EXPECT_EQ(pager->contentOffset().x, 390);
+}

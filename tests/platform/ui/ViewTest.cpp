@@ -233,3 +233,22 @@ TEST(View, RenderingHonoursAlphaClippingCornersAndBorders) {
     EXPECT_NEAR(mixed.red(), 0.5, 0.02);
     EXPECT_EQ(w.colorAt({150, 70}).alpha(), 0) << "clipped to the box";
 }
+
+TEST(View, TransitionsFadeThePreviousPictureOut) {
+    TestWindow w;
+    auto v = View::create({0, 0, 100, 100});
+    v->setBackgroundColor(Color::redColor());
+    w.show(v);
+    bool done = false;
+    View::transition(v.get(), 0.5, {}, [&] { v->setBackgroundColor(Color::blueColor()); }, [&](bool) { done = true; });
+    EXPECT_EQ(v->backgroundColor(), Color::blueColor());
+    EXPECT_EQ(w.colorAt({50, 50}), Color::redColor()) << "the old picture still covers it";
+    w.runFor(0.25);
+    Color mid = w.colorAt({50, 50});
+    EXPECT_GT(mid.red(), 0.1);
+    EXPECT_GT(mid.blue(), 0.1);
+    w.runFor(0.3);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(w.colorAt({50, 50}), Color::blueColor());
+    EXPECT_EQ(v->subviews().size(), 0u);
+}
