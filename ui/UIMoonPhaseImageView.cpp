@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
-#include <numbers>
 #include <typeinfo>
 
 #include "core/astro/MoonPhase.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/MainClock.h"
 #include "platform/ui/Screen.h"
 #include "ui/MoonShadow.h"
@@ -18,26 +18,6 @@ namespace skyvela {
 using platform::Rect;
 
 namespace {
-
-// A small white spinner shown between a touch and the next display pass.
-class SpinnerView : public platform::View {
-public:
-    static std::shared_ptr<SpinnerView> create() { return platform::makeShared<SpinnerView>(); }
-    void draw(platform::GraphicsContext& ctx, const Rect&) override {
-        const Rect b = bounds();
-        const platform::Point c = b.center();
-        ctx.setLineWidth(2);
-        ctx.setLineCap(platform::LineCap::Round);
-        for (int i = 0; i < 8; ++i) {
-            const double a = i * std::numbers::pi / 4;
-            ctx.setStrokeColor(platform::Color(1, 1, 1, 0.3 + 0.7 * i / 7.0));
-            ctx.strokeLine({c.x + 4 * std::cos(a), c.y + 4 * std::sin(a)}, {c.x + 9 * std::cos(a), c.y + 9 * std::sin(a)});
-        }
-    }
-
-protected:
-    SpinnerView() : platform::View(Rect{0, 0, 20, 20}) { setUserInteractionEnabled(false); }
-};
 
 void logFailure(const char* where, const std::exception& e) {
     std::fprintf(stderr, "%s\n%s%s\n", where, typeid(e).name(), e.what());
@@ -145,6 +125,7 @@ void UIMoonPhaseImageView::redraw() {
 
 void UIMoonPhaseImageView::draw(platform::GraphicsContext& context, const Rect& rect) {
     if (activityIndicatorView_) {
+        activityIndicatorView_->stopAnimating();
         activityIndicatorView_->removeFromSuperview();
         activityIndicatorView_.reset();
     }
@@ -163,9 +144,11 @@ void UIMoonPhaseImageView::draw(platform::GraphicsContext& context, const Rect& 
 void UIMoonPhaseImageView::touchesEnded(const platform::TouchSet& touches, const platform::Event&) {
     if (touches.empty()) return;
     if (!activityIndicatorView_) {
-        activityIndicatorView_ = SpinnerView::create();
+        activityIndicatorView_ = platform::ActivityIndicatorView::create(platform::ActivityIndicatorStyle::Medium);
+        activityIndicatorView_->setColor(platform::Color::whiteColor());
         activityIndicatorView_->setCenter({frame().size.width / 2, frame().size.height / 2});
         addSubview(activityIndicatorView_);
+        activityIndicatorView_->startAnimating();
     }
     if (touches.front()->tapCount() == 2) {
         platform::main_clock::cancel(this);

@@ -10,6 +10,7 @@
 
 #include "platform/foundation/OperationQueue.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/View.h"
 
 namespace skyvela {
@@ -85,7 +86,7 @@ private:
     Values values_;
     std::shared_ptr<platform::Image> bufferImage_;
     std::weak_ptr<UIMoonPhaseImageViewDelegate> delegate_;
-    std::shared_ptr<platform::View> activityIndicatorView_;
+    std::shared_ptr<platform::ActivityIndicatorView> activityIndicatorView_;
     std::unique_ptr<platform::OperationQueue> operationQueue_;
 };
 
