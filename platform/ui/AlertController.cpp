@@ -86,6 +86,9 @@ void AlertController::loadView() {
     box_->setCornerRadius(13);
     box_->setClipsToBounds(true);
     root->addSubview(box_);
+    header_ = View::create();
+    header_->setBackgroundColor(Color::white(0.97));
+    box_->addSubview(header_);
     titleLabel_ = Label::create(alertTitle_.value_or(""));
     titleLabel_->setFont(sheet ? Font::boldSystemFont(13) : Font::boldSystemFont(17));
     titleLabel_->setTextColor(sheet ? Color::grayColor() : Color::blackColor());
@@ -153,6 +156,7 @@ void AlertController::viewDidLayoutSubviews() {
         y = f->frame().maxY();
     }
     if (y > 0) y += 19;
+    header_->setFrame({0, 0, width, y});
     std::vector<Button*> inBox;
     Button* separate = nullptr;
     for (auto& [a, btn] : buttons_) {

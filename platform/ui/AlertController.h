@@ -78,7 +78,7 @@ private:
     std::vector<std::shared_ptr<AlertAction>> actions_;
     std::shared_ptr<AlertAction> preferred_;
     std::vector<std::shared_ptr<TextField>> fields_;
-    std::shared_ptr<View> box_, cancelBox_;
+    std::shared_ptr<View> box_, cancelBox_, header_;
     std::shared_ptr<Label> titleLabel_, messageLabel_;
     std::vector<std::pair<std::shared_ptr<AlertAction>, std::shared_ptr<Button>>> buttons_;
     bool selecting_ = false;
