@@ -67,6 +67,11 @@ void TestWindow::runFor(double seconds) {
     main_clock::runUntilIdle();
 }
 
+void TestWindow::settle(double limit) {
+    runUntilIdle();
+    for (double t = 0; t < limit && Animator::shared().isAnimating(); t += 0.05) runFor(0.05);
+}
+
 void TestWindow::touchDown(Point p, int id) {
     window_->sendTouch(id, TouchPhase::Began, p);
     runUntilIdle();

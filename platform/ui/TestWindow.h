@@ -58,6 +58,9 @@ public:
     // --- Clock ---------------------------------------------------------------------------
     void runFor(double seconds);
     void runUntilIdle();
+    // Advances the clock until no animation runs any more (at most `limit` seconds), so that
+    // pushes, presentations and their completions are done.
+    void settle(double limit = 10);
 
     // --- Reading the screen ---------------------------------------------------------------
     // Views showing exactly `text` (labels, buttons, fields, segments, tabs, wheel rows), front-most

@@ -36,7 +36,7 @@ TEST(Controls, AlertButtonsDismissThenRunTheirHandler) {
     EXPECT_EQ(ok.y(), settings.y());
     EXPECT_TRUE(w.tapText("OK"));
     EXPECT_TRUE(ran.empty()) << "the handler waits for the dismissal";
-    w.runFor(0.5);
+    w.settle();
     EXPECT_EQ(ran, std::vector<std::string>{"OK"});
     EXPECT_EQ(root->presentedViewController(), nullptr);
 }
