@@ -160,6 +160,8 @@ public:
     Rect safeAreaFrame() const { return bounds_.inset(safeAreaInsets()); }
     EdgeInsets layoutMargins() const { return layoutMargins_; }
     void setLayoutMargins(const EdgeInsets& m) { layoutMargins_ = m; }
+    bool preservesSuperviewLayoutMargins() const { return preservesSuperviewMargins_; }
+    void setPreservesSuperviewLayoutMargins(bool p) { preservesSuperviewMargins_ = p; }
 
     // --- Drawing -----------------------------------------------------------------------------
     // Draws the view's own content in its bounds' coordinates; `rect` is the part to draw.
@@ -295,6 +297,7 @@ private:
     bool multipleTouchEnabled_ = false;
     bool exclusiveTouch_ = false;
     EdgeInsets layoutMargins_{8, 8, 8, 8};
+    bool preservesSuperviewMargins_ = false;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
     std::vector<PropertyAnimation> propertyAnimations_;
     std::map<std::string, std::shared_ptr<KeyframeAnimation>> keyframeAnimations_;
