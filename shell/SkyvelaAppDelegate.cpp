@@ -1,0 +1,405 @@
+#include "shell/SkyvelaAppDelegate.h"
+
+#include "core/geo/ColorConstants.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "photo/AbstractCamera.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/OperationQueue.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/URLCache.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/SystemServices.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/NavigationBar.h"
+#include "shell/ApplicationSkyvela.h"
+#include "shell/Camera.h"
+#include "shell/CoreDataNotification.h"
+#include "shell/Planning.h"
+#include "shell/ScreenClasses.h"
+#include "shell/TouchesOverlaySwitch.h"
+#include "shell/WhatsNewCardsViewController.h"
+#include "ui/DevicePlatform.h"
+#include "ui/MessageView.h"
+#include "ui/UIColor.h"
+
+namespace skyvela {
+namespace {
+
+constexpr std::size_t kURLCacheMemoryCapacity = 10485760;  // 10 MiB
+constexpr std::size_t kURLCacheDiskCapacity = 20971520;    // 20 MiB
+constexpr const char* kWhatsNewCardsClassName = "WhatsNewAwardsCardsViewController";
+
+std::string common(const char* key) { return platform::localizedString(key, "Common"); }
+
+}  // namespace
+
+std::shared_ptr<SkyvelaAppDelegate> SkyvelaAppDelegate::create(std::shared_ptr<platform::Window> window,
+                                                               Environment environment) {
+    return std::shared_ptr<SkyvelaAppDelegate>(new SkyvelaAppDelegate(std::move(window), std::move(environment)));
+}
+
+std::shared_ptr<SkyvelaAppDelegate> SkyvelaAppDelegate::create(std::shared_ptr<platform::Window> window) {
+    return create(std::move(window), Environment{});
+}
+
+SkyvelaAppDelegate::SkyvelaAppDelegate(std::shared_ptr<platform::Window> window, Environment environment)
+    : window_(std::move(window)), environment_(std::move(environment)) {}
+
+SkyvelaAppDelegate::~SkyvelaAppDelegate() {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    if (databaseObserver_) center.removeObserver(databaseObserver_);
+    if (syncObserver_) center.removeObserver(syncObserver_);
+    if (reachabilityObserver_) center.removeObserver(reachabilityObserver_);
+    if (reachability_) reachability_->stopNotifier();
+    platform::RunLoop::main().cancelPerforms(&reachabilityDebounceOwner_);
+}
+
+// ---- Start-up ---------------------------------------------------------------------------------
+
+bool SkyvelaAppDelegate::applicationDidFinishLaunching(platform::Application&) {
+    platform::UserDefaults& defaults = skyvelaUserDefaults();
+    std::weak_ptr<SkyvelaAppDelegate> weak = weak_from_this();
+
+    // 1. The map SDK's key (a setting; none is built in).
+    platform::SystemServices::shared().provideMapAPIKey(defaults.stringForKey(kUserDefaultsMapSDKKey).value_or(""));
+
+    // 2. Reachability starts as "connected, nothing processed yet".
+    userNotifiedOfReachability_ = false;
+    hasInternet_ = true;
+    lastNetworkStatus_ = 0;
+
+    // 3. The stores report their failures here.
+    database_ = environment_.database ? environment_.database : &Database::sharedInstance();
+    database_->setDelegate(weak);
+    auto userContext = database_->managedObjectContext();
+    auto staticContext = database_->staticManagedObjectContext();
+
+    // 4. A saved change to a plan reloads the plans widget.
+    databaseObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        this, platform::ManagedObjectContext::kDidSaveNotification,
+        [](const platform::Notification& n) {
+            if (hasModifiedObjectWithClass<Planning>(n)) platform::SystemServices::shared().reloadTimelinesOfKind(kPlansWidgetKind);
+        },
+        userContext.get());
+
+    // 5. Pushes of the cloud store, when synchronisation is on.
+    syncManager_ = environment_.syncManager ? environment_.syncManager : DatabaseSyncManaging::unavailable();
+    registerForRemoteNotificationsIfNeeded();
+
+    // 6. The shared URL cache.
+    auto cache = platform::URLCache::shared();
+    cache->setMemoryCapacity(kURLCacheMemoryCapacity);
+    cache->setDiskCapacity(kURLCacheDiskCapacity);
+
+    // 7. The defaults that ship with the application.
+    registerShippedDefaults();
+
+    // 8. The first camera of the static store when none is chosen yet. Without one the identifiers
+    // are 0 and the names absent, so the next start tries again.
+    if (!defaults.stringForKey(kUserDefaultsCameraModel)) {
+        std::shared_ptr<Camera> camera =
+            staticContext ? Camera::loadDefaultCameraWhenSettingsNullInManagedObjectContext(*staticContext) : nullptr;
+        if (camera) {
+            defaults.setInteger(camera->cameraId(), kUserDefaultsCamera);
+            defaults.setInteger(camera->cameraId(), kUserDefaultsCamera2);
+            defaults.setObject(platform::PlistValue(camera->modelString()), kUserDefaultsCameraModel);
+            defaults.setObject(platform::PlistValue(camera->modelString()), kUserDefaultsCamera2Model);
+        } else {
+            defaults.setInteger(0, kUserDefaultsCamera);
+            defaults.setInteger(0, kUserDefaultsCamera2);
+            defaults.removeObjectForKey(kUserDefaultsCameraModel);
+            defaults.removeObjectForKey(kUserDefaultsCamera2Model);
+        }
+        defaults.synchronize();
+    }
+
+    // 9. The main menu (screens it names are found by class name).
+    registerScreenClasses();
+    menu_ = environment_.makeMenu ? environment_.makeMenu() : SVMenuViewController::create();
+
+    // 10. The store's values win in conflicts with the user context.
+    if (userContext) userContext->setMergePolicy(platform::MergePolicy::MergeByPropertyStoreTrump);
+
+    // 11. The pair of contexts, for the menu and for every screen made by class name.
+    menu_->setManagedObjectContexts(SVManagedObjectContexts::managedObjectContextsWithUser(userContext, staticContext));
+    Database* database = database_;
+    DetailViewController::setManagedObjectContextsProvider([database] {
+        return SVManagedObjectContexts::managedObjectContextsWithUser(database->managedObjectContext(),
+                                                                     database->staticManagedObjectContext());
+    });
+
+    // 12. Synchronisation: every save of the user store starts an attempt.
+    setupSyncManagerWithManagedObjectContext(userContext);
+
+    // 13. Reachability of a public host (a setting).
+    reachabilityObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        this, platform::NetworkReachability::kReachabilityChangedNotification, [weak](const platform::Notification&) {
+            if (auto self = weak.lock()) self->didReachabilityChanged();
+        });
+    reachability_ = platform::NetworkReachability::reachabilityWithHostName(
+        defaults.stringForKey(kUserDefaultsReachabilityHost).value_or(""));
+    reachability_->startNotifier();
+
+    // 14. The navigation stack with the menu at its root (there is no swipe-back gesture to turn off).
+    navigationController_ = CustomNavigationController::create(menu_);
+
+    // 15. - 16. The look of bars and controls; the window shows the stack.
+    customizeAppearance();
+    if (window_) {
+        window_->setRootViewController(navigationController_);
+        window_->makeKeyAndVisible();
+    }
+    // A store that failed to open during start-up is reported now that there is a screen to show
+    // it on (the first report; one alert is shown at a time).
+    if (!pendingStoreErrors_.empty()) {
+        const auto [message, title] = pendingStoreErrors_.front();
+        pendingStoreErrors_.clear();
+        databasePersistentStoreCoordinatorDidGetError(message, title);
+    }
+
+    // 17. Analytics consent, what's-new cards, touch visualizer.
+    doFinalConfiguration();
+
+    // 18. Notification permission (the answer is not used).
+    auto& notifications = platform::UserNotificationCenter::current();
+    notifications.setDelegate(weak);
+    notifications.requestAuthorizationWithOptions(
+        platform::AuthorizationOptionBadge | platform::AuthorizationOptionSound | platform::AuthorizationOptionAlert, {});
+    return true;
+}
+
+void SkyvelaAppDelegate::registerForRemoteNotificationsIfNeeded() {
+    if (syncManager_ && syncManager_->canSynchronize()) platform::SystemServices::shared().registerForRemoteNotifications();
+}
+
+void SkyvelaAppDelegate::setupSyncManagerWithManagedObjectContext(
+    const std::shared_ptr<platform::ManagedObjectContext>& context) {
+    syncManager_->setup();
+    std::weak_ptr<SkyvelaAppDelegate> weak = weak_from_this();
+    syncObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        this, platform::ManagedObjectContext::kDidSaveNotification,
+        [weak](const platform::Notification&) {
+            if (auto self = weak.lock()) self->syncIfAppropiateWithCompletion();
+        },
+        context.get());
+}
+
+void SkyvelaAppDelegate::customizeAppearance() {
+    const platform::Color background = uiColor(ColorConstants::menuBackgroundColor());
+    const platform::Color blue = uiColor(ColorConstants::skyvelaBlue());
+    // Bar button items everywhere take the blue through the window's tint.
+    if (window_) window_->setTintColor(blue);
+    if (!navigationController_) return;
+    navigationController_->view()->setTintColor(blue);
+    if (auto* bar = navigationController_->navigationBar()) {
+        bar->setBarTintColor(background);
+        bar->setBackgroundColor(background);
+        bar->setTitleColor(platform::Color::whiteColor());
+        bar->setTintColor(blue);
+    }
+}
+
+void SkyvelaAppDelegate::doFinalConfiguration() {
+    if (skyvelaUserDefaults().boolForKey(kUserDefaultsTrackAnalytics))
+        performFinalAppConfigs();
+    else
+        askUserToTrackAnalytics();
+    TouchesOverlaySwitch::start();
+}
+
+void SkyvelaAppDelegate::askUserToTrackAnalytics() {
+    auto alert = platform::AlertController::create(common("gai_track_alert_title"), common("gai_track_alert_message"));
+    std::weak_ptr<SkyvelaAppDelegate> weak = weak_from_this();
+    alert->addAction(platform::AlertAction::create(common("gai_track_dontallow"), platform::AlertActionStyle::Default,
+                                                   [weak](platform::AlertAction&) {
+                                                       if (auto self = weak.lock()) self->processUserTrackResponse(false);
+                                                   }));
+    auto allow = platform::AlertAction::create(common("gai_track_allow"), platform::AlertActionStyle::Default,
+                                               [weak](platform::AlertAction&) {
+                                                   if (auto self = weak.lock()) self->processUserTrackResponse(true);
+                                               });
+    alert->addAction(allow);
+    alert->setPreferredAction(allow);
+    if (navigationController_) navigationController_->presentViewController(alert, true);
+}
+
+void SkyvelaAppDelegate::processUserTrackResponse(bool allow) {
+    auto& defaults = skyvelaUserDefaults();
+    defaults.setBool(true, kUserDefaultsTrackAnalytics);
+    defaults.setBool(!allow, kUserDefaultsAnalyticsOptOut);
+    defaults.synchronize();
+    performFinalAppConfigs();
+}
+
+void SkyvelaAppDelegate::performFinalAppConfigs() {
+    auto& defaults = skyvelaUserDefaults();
+    if (!defaults.boolForKey(kUserDefaultsAnalyticsOptOut)) {
+        auto& analytics = platform::Analytics::shared();
+        analytics.setEndpoint(defaults.stringForKey(kUserDefaultsAnalyticsEndpoint).value_or(""));
+        if (!analytics.isConfigured()) analytics.configure();
+        analytics.setAnalyticsCollectionEnabled(true);
+        analytics.setCrashlyticsCollectionEnabled(true);
+        analytics.setUserProperty(defaults.integerForKey(kUserDefaultsElevationsProvider) == 1 ? "Google" : "GeoNames",
+                                  "elevation_provider");
+    }
+    // Both are asked, in this order, whatever the first answers.
+    const bool fresh = WhatsNewCardsViewController::isFreshInstall();
+    const bool newVersion = WhatsNewCardsViewController::showWhatsNewCards();
+    if (fresh && newVersion && navigationController_)
+        if (auto cards = DetailViewController::controllerWithClassName(kWhatsNewCardsClassName))
+            navigationController_->presentViewController(cards, true);
+}
+
+// ---- Life cycle ---------------------------------------------------------------------------------
+
+void SkyvelaAppDelegate::applicationDidEnterBackground(platform::Application&) {
+    if (!canSyncDatabase()) return;
+    auto task = std::make_shared<long>(0);
+    *task = platform::SystemServices::shared().beginBackgroundTask(
+        [task] { platform::SystemServices::shared().endBackgroundTask(*task); });
+    std::weak_ptr<SkyvelaAppDelegate> weak = weak_from_this();
+    platform::OperationQueue::globalQueue().addOperation([weak, task] {
+        auto self = weak.lock();
+        if (!self) {
+            platform::RunLoop::main().post([task] { platform::SystemServices::shared().endBackgroundTask(*task); });
+            return;
+        }
+        auto sync = self->syncManager_;
+        self->syncIfAppropiateWithCompletion([sync, task](std::optional<platform::Error>) {
+            sync->flushPendingChanges(
+                [task](std::optional<platform::Error>) { platform::SystemServices::shared().endBackgroundTask(*task); });
+        });
+    });
+}
+
+void SkyvelaAppDelegate::applicationWillEnterForeground(platform::Application&) { syncIfAppropiateWithCompletion(); }
+
+void SkyvelaAppDelegate::applicationDidReceiveMemoryWarning(platform::Application&) {
+    platform::URLCache::shared()->removeAllCachedResponses();
+}
+
+void SkyvelaAppDelegate::applicationDidReceiveRemoteNotification(
+    platform::Application& app, const platform::PlistDict&, const std::function<void(BackgroundFetchResult)>& completion) {
+    if (app.applicationState() == platform::ApplicationState::Active) {
+        syncIfAppropiateWithCompletion();
+        if (completion) completion(BackgroundFetchResult::NewData);
+    } else if (completion) {
+        completion(BackgroundFetchResult::NoData);
+    }
+}
+
+bool SkyvelaAppDelegate::supportsLandscapeOrientations() const { return DevicePlatform::supportsLandscape(); }
+
+// ---- Synchronisation and reachability -----------------------------------------------------------
+
+long SkyvelaAppDelegate::currentReachabilityStatus() const {
+    return reachability_ ? static_cast<long>(reachability_->currentReachabilityStatus()) : 0;
+}
+
+bool SkyvelaAppDelegate::canSyncDatabase() const {
+    if (!syncManager_ || !syncManager_->canSynchronize()) return false;
+    const long status = currentReachabilityStatus();
+    return status == 1 || (status == 2 && syncManager_->useCellularData());
+}
+
+void SkyvelaAppDelegate::syncIfAppropiateWithCompletion(Completion completion) {
+    if (canSyncDatabase())
+        syncManager_->synchronizeWithCompletion(std::move(completion));
+    else if (completion)
+        completion(std::nullopt);
+}
+
+void SkyvelaAppDelegate::didReachabilityChanged() {
+    auto& loop = platform::RunLoop::main();
+    loop.cancelPerforms(&reachabilityDebounceOwner_);
+    std::weak_ptr<SkyvelaAppDelegate> weak = weak_from_this();
+    loop.performAfterDelay(&reachabilityDebounceOwner_, kReachabilityDebounce, [weak] {
+        if (auto self = weak.lock()) self->processReachabilityChange();
+    });
+}
+
+void SkyvelaAppDelegate::processReachabilityChange() {
+    const long status = currentReachabilityStatus();
+    const bool hadInternet = hasInternet_;
+    hasInternet_ = status != 0;
+    if (status != 0 && status != lastNetworkStatus_) {
+        if (status == 2) {
+            if (syncManager_->useCellularData())
+                syncIfAppropiateWithCompletion();
+            else
+                syncManager_->cancelSynchronizationWithCompletion({});
+        } else if (status == 1) {
+            syncIfAppropiateWithCompletion();
+        }
+    }
+    if (hadInternet && hasInternet_)
+        userNotifiedOfReachability_ = false;
+    else if (hadInternet && !hasInternet_ && !userNotifiedOfReachability_)
+        notifyUser();
+    else if (!hadInternet && hasInternet_)
+        userNotifiedOfReachability_ = false;
+    lastNetworkStatus_ = status;
+}
+
+void SkyvelaAppDelegate::notifyUser() {
+    if (!navigationController_) return;
+    const auto& stack = navigationController_->viewControllers();
+    if (stack.size() < 2) return;
+    auto detail = std::dynamic_pointer_cast<DetailViewController>(stack[1]);
+    if (detail && detail->needsInternet()) showNoInternetConnectionForViewController(*detail);
+}
+
+void SkyvelaAppDelegate::showNoInternetConnectionForViewControllerIfNotAvailable(DetailViewController& viewController) {
+    if (viewController.needsInternet() && !hasInternet_ && !userNotifiedOfReachability_)
+        showNoInternetConnectionForViewController(viewController);
+}
+
+void SkyvelaAppDelegate::showNoInternetConnectionForViewController(DetailViewController& viewController) {
+    userNotifiedOfReachability_ = true;
+    MessageView::showMessageWithTitle(viewController.noInternetAlertTitle(), viewController.noInternetAlertMessage(),
+                                      navigationController_.get());
+}
+
+void SkyvelaAppDelegate::databasePersistentStoreCoordinatorDidGetError(const std::string& message,
+                                                                       const std::string& title) {
+    if (!navigationController_ || !navigationController_->window()) {
+        pendingStoreErrors_.emplace_back(message, title);
+        return;
+    }
+    MessageView::showMessageWithTitle(title, message, navigationController_.get());
+}
+
+// ---- The countdown timer's notification ---------------------------------------------------------
+
+void SkyvelaAppDelegate::userNotificationCenterWillPresentNotification(platform::UserNotificationCenter&,
+                                                                       const platform::UserNotification& notification,
+                                                                       std::function<void(unsigned)> completion) {
+    const auto& info = notification.content.userInfo;
+    auto id = info.find(kTimerNotificationIdKey);
+    const bool isTimer = id != info.end() && id->second.stringValue() && *id->second.stringValue() == kTimerNotificationId;
+    if (isTimer && platform::Application::shared().applicationState() == platform::ApplicationState::Active) {
+        auto alert = platform::AlertController::create(std::nullopt, notification.content.body);
+        std::weak_ptr<SkyvelaAppDelegate> weak = weak_from_this();
+        alert->addAction(platform::AlertAction::create(common("button_ok"), platform::AlertActionStyle::Cancel,
+                                                       [weak](platform::AlertAction&) {
+                                                           if (auto self = weak.lock()) self->stopPlayer();
+                                                       }));
+        std::shared_ptr<platform::ViewController> top = window_ ? window_->rootViewController() : nullptr;
+        while (top && top->presentedViewController()) top = top->presentedViewController();
+        if (top) top->presentViewController(alert, true);
+        auto sound = info.find(kTimerNotificationSoundKey);
+        if (sound != info.end() && sound->second.stringValue()) playNotificationSound(*sound->second.stringValue());
+    }
+    // The system never shows its own banner while the application is in front.
+    if (completion) completion(platform::PresentationOptionNone);
+}
+
+void SkyvelaAppDelegate::playNotificationSound(const std::string& soundName) {
+    auto path = platform::Bundle::mainBundle().pathForResource(soundName);
+    if (!path) return;  // no sound; the alert still shows
+    platform::SystemServices::shared().playSound(*path, -1);
+}
+
+void SkyvelaAppDelegate::stopPlayer() { platform::SystemServices::shared().stopSound(); }
+
+}  // namespace skyvela

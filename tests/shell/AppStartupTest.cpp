@@ -1,0 +1,501 @@
+// Start-up order, analytics consent, what's-new cards hook, first camera, reachability, life cycle.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "photo/AbstractCamera.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/URLCache.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/SystemServices.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/TestWindow.h"
+#include "shell/ApplicationSkyvela.h"
+#include "shell/Camera.h"
+#include "shell/CustomPoi.h"
+#include "shell/Planning.h"
+#include "shell/SkyvelaAppDelegate.h"
+#include "shell/TouchesOverlay.h"
+#include "shell/WhatsNewCardsViewController.h"
+
+using namespace skyvela;
+using platform::NetworkStatus;
+
+namespace {
+
+std::vector<std::string>& events() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+class FakeServices : public platform::SystemServices {
+public:
+    void provideMapAPIKey(const std::string& key) override {
+        events().push_back("map key '" + key + "'");
+        SystemServices::provideMapAPIKey(key);
+    }
+    void registerForRemoteNotifications() override {
+        events().push_back("remote notifications");
+        SystemServices::registerForRemoteNotifications();
+    }
+};
+
+class FakeAnalytics : public platform::Analytics {
+public:
+    void configure() override {
+        events().push_back("analytics");
+        Analytics::configure();
+    }
+    std::vector<std::string> sent;
+
+protected:
+    void send(const std::string& json) override { sent.push_back(json); }
+};
+
+class FakeReachability : public platform::NetworkReachability {
+public:
+    explicit FakeReachability(std::string host) : NetworkReachability(std::move(host), "/nonexistent") {}
+    NetworkStatus status = NetworkStatus::ReachableViaWiFi;
+    NetworkStatus currentReachabilityStatus() const override { return status; }
+    bool startNotifier() override {
+        events().push_back("reachability '" + hostName() + "'");
+        return true;
+    }
+    void stopNotifier() override {}
+    void change(NetworkStatus s) {
+        status = s;
+        postChange();
+    }
+};
+
+class FakeSync : public DatabaseSyncManaging {
+public:
+    bool enabled = true, cellular = false;
+    int syncs = 0, cancels = 0, flushes = 0;
+    void setup() override { events().push_back("sync setup"); }
+    bool canSynchronize() const override { return enabled; }
+    bool useCellularData() const override { return cellular; }
+    void synchronizeWithCompletion(Completion c) override {
+        ++syncs;
+        platform::RunLoop::main().post([c] { if (c) c(std::nullopt); });
+    }
+    void cancelSynchronizationWithCompletion(Completion c) override {
+        ++cancels;
+        if (c) c(std::nullopt);
+    }
+    void flushPendingChanges(Completion c) override {
+        ++flushes;
+        platform::RunLoop::main().post([c] { if (c) c(std::nullopt); });
+    }
+};
+
+class FakeNotifications : public platform::UserNotificationCenter {
+public:
+    void requestAuthorizationWithOptions(unsigned options,
+                                         std::function<void(bool, std::optional<platform::Error>)> c) override {
+        events().push_back("notification permission " + std::to_string(options));
+        UserNotificationCenter::requestAuthorizationWithOptions(options, std::move(c));
+    }
+};
+
+// A detail screen that says it needs the network.
+class NetworkScreen : public DetailViewController {
+public:
+    static std::shared_ptr<NetworkScreen> create() { return platform::makeShared<NetworkScreen>(); }
+    bool needsInternet() const override { return true; }
+
+protected:
+    NetworkScreen() = default;
+    template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
+};
+
+void clearSettings() {
+    auto& defaults = skyvelaUserDefaults();
+    for (const auto& [key, value] : defaults.dictionaryRepresentation()) defaults.removeObjectForKey(key);
+    defaults.synchronize();
+}
+
+class AppStartup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        events().clear();
+        clearSettings();
+        services = std::make_shared<FakeServices>();
+        platform::SystemServices::setShared(services);
+        analytics = std::make_shared<FakeAnalytics>();
+        platform::Analytics::setShared(analytics);
+        notifications = std::make_shared<FakeNotifications>();
+        platform::UserNotificationCenter::setCurrent(notifications);
+        platform::NetworkReachability::setFactory([this](const std::string& host) {
+            reachability = std::make_shared<FakeReachability>(host);
+            return reachability;
+        });
+        sync = std::make_shared<FakeSync>();
+        platform::URLCache::shared()->setMemoryCapacity(1);
+        platform::URLCache::shared()->setDiskCapacity(1);
+        DetailViewController::registerControllerClass("WhatsNewAwardsCardsViewController", [] {
+            auto cards = platform::ViewController::create();
+            cards->setTitle("cards");
+            return cards;
+        });
+        DetailViewController::registerControllerClass("NetworkScreen", [] { return NetworkScreen::create(); });
+        useStores(Database::staticStoreURL());
+    }
+    void TearDown() override {
+        quit();
+        platform::SystemServices::setShared(nullptr);
+        platform::Analytics::setShared(nullptr);
+        platform::UserNotificationCenter::setCurrent(nullptr);
+        platform::NetworkReachability::setFactory({});
+        TouchesOverlay::stop();
+    }
+
+    void useStores(const std::string& staticStore) {
+        auto dir = std::filesystem::path(SKYVELA_TEST_TMP_DIR) / "startup";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        database = std::make_unique<Database>((dir / "Skyvela.sqlite").string(), staticStore);
+    }
+
+    void launch() {
+        window = std::make_unique<platform::TestWindow>();
+        SkyvelaAppDelegate::Environment env;
+        env.database = database.get();
+        env.syncManager = sync;
+        app = SkyvelaAppDelegate::create(window->windowShared(), env);
+        platform::Application::shared().setDelegate(app);
+        platform::Application::shared().finishLaunching();
+        window->runUntilIdle();
+    }
+    void quit() {
+        platform::Application::shared().setDelegate(nullptr);
+        app.reset();
+        window.reset();
+    }
+    void relaunch() {
+        quit();
+        events().clear();
+        launch();
+    }
+
+    // Someone who answered the consent question and ran this version before.
+    static void returningUser() {
+        skyvelaUserDefaults().setBool(true, kUserDefaultsTrackAnalytics);
+        skyvelaUserDefaults().setObject(platform::PlistValue(ApplicationSkyvela::appVersion()), kUserDefaultsAppVersion);
+    }
+
+    std::shared_ptr<platform::AlertController> presentedAlert() {
+        return std::dynamic_pointer_cast<platform::AlertController>(app->navigationController()->presentedViewController());
+    }
+    std::string presentedTitle() {
+        auto p = app->navigationController()->presentedViewController();
+        return p ? p->title() : std::string();
+    }
+    void answerConsent(bool allow) {
+        ASSERT_TRUE(presentedAlert());
+        ASSERT_TRUE(window->tapText(platform::localizedString(allow ? "gai_track_allow" : "gai_track_dontallow", "Common")));
+        window->runFor(1);
+    }
+
+    std::shared_ptr<FakeServices> services;
+    std::shared_ptr<FakeAnalytics> analytics;
+    std::shared_ptr<FakeNotifications> notifications;
+    std::shared_ptr<FakeReachability> reachability;
+    std::shared_ptr<FakeSync> sync;
+    std::unique_ptr<Database> database;
+    std::unique_ptr<platform::TestWindow> window;
+    std::shared_ptr<SkyvelaAppDelegate> app;
+};
+
+}  // namespace
+
+TEST_F(AppStartup, BringsTheSystemUpInOrder) {
+    // A returning user who allowed analytics, with synchronisation on.
+    auto& defaults = skyvelaUserDefaults();
+    defaults.setBool(true, kUserDefaultsTrackAnalytics);
+    defaults.setObject(platform::PlistValue("0.0.1"), kUserDefaultsAppVersion);
+    defaults.setObject(platform::PlistValue("key-from-settings"), kUserDefaultsMapSDKKey);
+    // Each fake notes what start-up had done when it was called.
+    auto state = [this] {
+        auto cache = platform::URLCache::shared();
+        std::string s;
+        s += cache->memoryCapacity() == 10485760 && cache->diskCapacity() == 20971520 ? "C" : "-";
+        s += skyvelaUserDefaults().stringForKey(kUserDefaultsCameraModel) ? "K" : "-";
+        s += app->menu() && app->menu()->managedObjectContexts() ? "M" : "-";
+        s += window->window().rootViewController() ? "W" : "-";
+        return s;
+    };
+    platform::NetworkReachability::setFactory([this, state](const std::string& host) {
+        events().push_back("reachability made " + state());
+        reachability = std::make_shared<FakeReachability>(host);
+        return reachability;
+    });
+    struct Snapshot : FakeSync {
+        std::function<std::string()> state;
+        void setup() override { events().push_back("sync setup " + state()); }
+    };
+    auto snapshotSync = std::make_shared<Snapshot>();
+    snapshotSync->state = state;
+    sync = snapshotSync;
+    struct SnapshotAnalytics : FakeAnalytics {
+        std::function<std::string()> state;
+        void configure() override { events().push_back("analytics " + state()); }
+    };
+    auto snapshotAnalytics = std::make_shared<SnapshotAnalytics>();
+    snapshotAnalytics->state = state;
+    platform::Analytics::setShared(snapshotAnalytics);
+
+    launch();
+    const std::vector<std::string> expected = {
+        "map key 'key-from-settings'", "remote notifications", "sync setup CKM-", "reachability made CKM-",
+        "reachability 'example.com'",  "analytics CKMW",       "notification permission 7"};
+    EXPECT_EQ(events(), expected);
+    EXPECT_EQ(services->mapAPIKey(), "key-from-settings");
+    EXPECT_EQ(database->delegate().lock(), app);
+    EXPECT_EQ(database->managedObjectContext()->mergePolicy(), platform::MergePolicy::MergeByPropertyStoreTrump);
+    auto nav = app->navigationController();
+    ASSERT_TRUE(nav);
+    EXPECT_EQ(window->window().rootViewController(), nav);
+    EXPECT_TRUE(window->window().isKeyWindow());
+    EXPECT_EQ(nav->viewControllers().front(), app->menu());
+    EXPECT_TRUE(nav->isNavigationBarHidden());
+    EXPECT_EQ(app->menu()->managedObjectContexts()->staticContext(), database->staticManagedObjectContext());
+    EXPECT_EQ(notifications->delegate(), app);
+    EXPECT_TRUE(snapshotAnalytics->isAnalyticsCollectionEnabled());
+    EXPECT_TRUE(snapshotAnalytics->isCrashlyticsCollectionEnabled());
+    // Registered shipped defaults are readable; the update records the version without cards.
+    EXPECT_EQ(defaults.integerForKey(kUserDefaultsMenuSection), 1);
+    EXPECT_EQ(defaults.stringForKey(kUserDefaultsAppVersion), ApplicationSkyvela::appVersion());
+    EXPECT_FALSE(nav->presentedViewController());
+    // The starting state of reachability.
+    EXPECT_TRUE(app->hasInternet());
+    EXPECT_FALSE(app->userNotifiedOfReachability());
+    EXPECT_EQ(app->lastNetworkStatus(), 0);
+}
+
+TEST_F(AppStartup, FirstLaunchAsksForConsentThenShowsTheCardsOnce) {
+    sync->enabled = false;
+    launch();
+    EXPECT_EQ(events(), (std::vector<std::string>{"map key ''", "sync setup", "reachability 'example.com'",
+                                                  "notification permission 7"}));
+    auto alert = presentedAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->alertTitle(), platform::localizedString("gai_track_alert_title", "Common"));
+    ASSERT_EQ(alert->actions().size(), 2u);
+    EXPECT_EQ(alert->actions()[0]->title(), platform::localizedString("gai_track_dontallow", "Common"));
+    EXPECT_EQ(alert->preferredAction(), alert->actions()[1]);
+    // Nothing after the question happens before the answer.
+    EXPECT_TRUE(WhatsNewCardsViewController::isFreshInstall());
+    EXPECT_FALSE(analytics->isConfigured());
+
+    answerConsent(true);
+    auto& defaults = skyvelaUserDefaults();
+    EXPECT_TRUE(defaults.boolForKey(kUserDefaultsTrackAnalytics));
+    EXPECT_FALSE(defaults.boolForKey(kUserDefaultsAnalyticsOptOut));
+    EXPECT_TRUE(analytics->isConfigured());
+    EXPECT_TRUE(analytics->isAnalyticsCollectionEnabled());
+    EXPECT_TRUE(analytics->sent.empty());  // no endpoint is configured: nothing leaves
+    EXPECT_EQ(presentedTitle(), "cards");
+
+    relaunch();
+    EXPECT_FALSE(presentedAlert());
+    EXPECT_EQ(presentedTitle(), "");
+    EXPECT_TRUE(analytics->isConfigured());
+}
+
+TEST_F(AppStartup, DeclinedConsentNeverStartsAnalytics) {
+    launch();
+    answerConsent(false);
+    EXPECT_TRUE(skyvelaUserDefaults().boolForKey(kUserDefaultsAnalyticsOptOut));
+    EXPECT_FALSE(analytics->isConfigured());
+    EXPECT_EQ(presentedTitle(), "cards");  // the cards do not depend on the answer
+    relaunch();
+    EXPECT_FALSE(presentedAlert());
+    EXPECT_FALSE(analytics->isConfigured());
+    EXPECT_EQ(std::count(events().begin(), events().end(), "analytics"), 0);
+}
+
+TEST_F(AppStartup, UnansweredQuestionIsAskedAgain) {
+    launch();
+    ASSERT_TRUE(presentedAlert());
+    relaunch();
+    EXPECT_TRUE(presentedAlert());
+}
+
+TEST(VersionMemory, FreshInstallUpdateAndSameVersion) {
+    clearSettings();
+    EXPECT_TRUE(WhatsNewCardsViewController::isFreshInstall());
+    EXPECT_TRUE(WhatsNewCardsViewController::showWhatsNewCards("1.0"));
+    EXPECT_FALSE(WhatsNewCardsViewController::isFreshInstall());
+    EXPECT_FALSE(WhatsNewCardsViewController::showWhatsNewCards("1.0"));
+    EXPECT_TRUE(WhatsNewCardsViewController::showWhatsNewCards("1.1"));
+    EXPECT_EQ(skyvelaUserDefaults().stringForKey(kUserDefaultsAppVersion), "1.1");
+    EXPECT_FALSE(ApplicationSkyvela::appVersion().empty());
+    EXPECT_NE(ApplicationSkyvela::environemntInfo().find("<br />         - Skyvela v" + ApplicationSkyvela::appVersion()),
+              std::string::npos);
+}
+
+TEST_F(AppStartup, FirstCameraOfTheStaticStoreBecomesTheCurrentOne) {
+    launch();
+    auto first = Camera::loadDefaultCameraWhenSettingsNullInManagedObjectContext(*database->staticManagedObjectContext());
+    ASSERT_TRUE(first);
+    auto& defaults = skyvelaUserDefaults();
+    EXPECT_EQ(defaults.integerForKey(kUserDefaultsCamera), first->cameraId());
+    EXPECT_EQ(defaults.integerForKey(kUserDefaultsCamera2), first->cameraId());
+    EXPECT_EQ(defaults.stringForKey(kUserDefaultsCameraModel), first->modelString());
+    EXPECT_EQ(defaults.stringForKey(kUserDefaultsCamera2Model), first->modelString());
+    // A chosen camera stays.
+    defaults.setObject(platform::PlistValue("My camera"), kUserDefaultsCameraModel);
+    defaults.setObject(platform::PlistValue("My camera"), kUserDefaultsCamera);
+    relaunch();
+    EXPECT_EQ(defaults.stringForKey(kUserDefaultsCamera), "My camera");
+}
+
+TEST_F(AppStartup, MissingStaticStoreIsReportedAndLeavesNoCameraBehind) {
+    useStores((std::filesystem::path(SKYVELA_TEST_TMP_DIR) / "missing" / "SkyvelaStatic.sqlite").string());
+    returningUser();
+    launch();
+    auto alert = presentedAlert();
+    ASSERT_TRUE(alert);  // the store's error, not the consent question
+    EXPECT_NE(alert->alertTitle(), platform::localizedString("gai_track_alert_title", "Common"));
+    auto& defaults = skyvelaUserDefaults();
+    EXPECT_EQ(defaults.integerForKey(kUserDefaultsCamera), 0);
+    EXPECT_FALSE(defaults.stringForKey(kUserDefaultsCameraModel));
+    EXPECT_FALSE(defaults.stringForKey(kUserDefaultsCamera2Model));
+    EXPECT_EQ(app->navigationController()->viewControllers().front(), app->menu());  // start-up went on
+}
+
+TEST_F(AppStartup, ReachabilityIsProcessedTwoSecondsAfterTheLastChange) {
+    returningUser();
+    launch();
+    auto nav = app->navigationController();
+    nav->pushViewController(NetworkScreen::create(), false);
+    window->runUntilIdle();
+    // Three changes within two seconds: one run, for the last.
+    reachability->change(NetworkStatus::NotReachable);
+    window->runFor(0.9);
+    reachability->change(NetworkStatus::ReachableViaWiFi);
+    window->runFor(0.9);
+    reachability->change(NetworkStatus::NotReachable);
+    window->runFor(1.9);
+    EXPECT_TRUE(app->hasInternet());
+    EXPECT_EQ(sync->syncs, 0);
+    window->runFor(0.2);
+    EXPECT_FALSE(app->hasInternet());
+    ASSERT_TRUE(presentedAlert());
+    EXPECT_EQ(presentedAlert()->alertTitle(), platform::localizedString("no_internet_alert_title_planner", "Common"));
+    window->tapText(platform::localizedString("button_ok", "Common"));
+    window->runFor(1);
+    // Still offline: nothing more.
+    reachability->change(NetworkStatus::NotReachable);
+    window->runFor(3);
+    EXPECT_FALSE(presentedAlert());
+    // Back on Wi-Fi (a sync attempt), then lost again: the notice comes again.
+    reachability->change(NetworkStatus::ReachableViaWiFi);
+    window->runFor(3);
+    EXPECT_EQ(sync->syncs, 1);
+    EXPECT_FALSE(app->userNotifiedOfReachability());
+    reachability->change(NetworkStatus::NotReachable);
+    window->runFor(3);
+    EXPECT_TRUE(presentedAlert());
+}
+
+TEST_F(AppStartup, CellularSyncFollowsTheCellularOption) {
+    returningUser();
+    launch();
+    reachability->change(NetworkStatus::ReachableViaWWAN);
+    window->runFor(3);
+    EXPECT_EQ(sync->syncs, 0);
+    EXPECT_EQ(sync->cancels, 1);
+    EXPECT_FALSE(app->canSyncDatabase());
+    sync->cellular = true;
+    EXPECT_TRUE(app->canSyncDatabase());
+    reachability->change(NetworkStatus::ReachableViaWiFi);
+    window->runFor(3);
+    reachability->change(NetworkStatus::ReachableViaWWAN);
+    window->runFor(3);
+    EXPECT_EQ(sync->syncs, 2);
+    EXPECT_EQ(sync->cancels, 1);
+    sync->enabled = false;
+    EXPECT_FALSE(app->canSyncDatabase());
+}
+
+TEST_F(AppStartup, SavesStartSyncAttemptsAndPlansReloadTheWidget) {
+    returningUser();
+    launch();
+    auto ctx = database->managedObjectContext();
+    ctx->insertNewObject<CustomPoi>();
+    ASSERT_TRUE(ctx->save());
+    EXPECT_EQ(sync->syncs, 1);
+    EXPECT_EQ(services->reloadCount(kPlansWidgetKind), 0);
+    ctx->insertNewObject<Planning>();
+    ASSERT_TRUE(ctx->save());
+    EXPECT_EQ(sync->syncs, 2);
+    EXPECT_EQ(services->reloadCount(kPlansWidgetKind), 1);
+}
+
+TEST_F(AppStartup, LifeCycleSyncsAndEmptiesTheCache) {
+    returningUser();
+    launch();
+    auto& application = platform::Application::shared();
+    application.enterBackground();
+    EXPECT_EQ(services->runningBackgroundTasks(), 1u);
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return services->runningBackgroundTasks() == 0; }, 10));
+    EXPECT_EQ(sync->syncs, 1);
+    EXPECT_EQ(sync->flushes, 1);
+    // A push while in the background does nothing.
+    std::optional<SkyvelaAppDelegate::BackgroundFetchResult> result;
+    app->applicationDidReceiveRemoteNotification(application, {}, [&](auto r) { result = r; });
+    EXPECT_EQ(result, SkyvelaAppDelegate::BackgroundFetchResult::NoData);
+    EXPECT_EQ(sync->syncs, 1);
+    application.enterForeground();
+    EXPECT_EQ(sync->syncs, 2);
+    app->applicationDidReceiveRemoteNotification(application, {}, [&](auto r) { result = r; });
+    EXPECT_EQ(result, SkyvelaAppDelegate::BackgroundFetchResult::NewData);
+    EXPECT_EQ(sync->syncs, 3);
+    // Offline: nothing runs in the background.
+    reachability->status = NetworkStatus::NotReachable;
+    application.enterBackground();
+    EXPECT_EQ(services->runningBackgroundTasks(), 0u);
+    application.enterForeground();
+    EXPECT_EQ(sync->syncs, 3);
+
+    platform::URLRequest request("https://tiles.example/1/2/3.png");
+    platform::CachedURLResponse cached;
+    cached.response.url = request.url;
+    cached.response.statusCode = 200;
+    cached.data = {1, 2, 3};
+    platform::URLCache::shared()->storeCachedResponse(cached, request);
+    ASSERT_TRUE(platform::URLCache::shared()->cachedResponseForRequest(request));
+    application.receiveMemoryWarning();
+    EXPECT_FALSE(platform::URLCache::shared()->cachedResponseForRequest(request));
+}
+
+TEST_F(AppStartup, TimerNotificationInFrontShowsAnAlertAndLoopsItsSound) {
+    returningUser();
+    launch();
+    platform::UserNotification timer{"t", {"", "Exposure finished", {{"aid", "skyvela-timer"}, {"sound", "Info.plist"}}}};
+    // Any shipped file stands in for the timer's sound here.
+    EXPECT_EQ(notifications->presentInForeground(timer), platform::PresentationOptionNone);
+    window->runUntilIdle();
+    auto alert = presentedAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_FALSE(alert->alertTitle());
+    EXPECT_EQ(alert->message(), "Exposure finished");
+    EXPECT_EQ(services->playingSound(), *platform::Bundle::mainBundle().pathForResource("Info", "plist"));
+    window->tapText(platform::localizedString("button_ok", "Common"));
+    window->runFor(1);
+    EXPECT_TRUE(services->playingSound().empty());
+    EXPECT_FALSE(presentedAlert());
+    // Other notifications, and any while in the background, are left alone.
+    platform::UserNotification other{"o", {"", "Something else", {{"aid", "elsewhere"}}}};
+    notifications->presentInForeground(other);
+    platform::Application::shared().enterBackground();
+    notifications->presentInForeground(timer);
+    platform::Application::shared().enterForeground();
+    window->runUntilIdle();
+    EXPECT_FALSE(presentedAlert());
+    EXPECT_TRUE(services->playingSound().empty());
+}
