@@ -20,7 +20,7 @@
 
 namespace platform {
 
-std::unique_ptr<SdlHost> SdlHost::open(const Options& options, std::string* error) {
+std::unique_ptr<SdlHost> SdlHost::open(const Options& options, std::string* error, std::shared_ptr<Window> window) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error)
             *error = std::string("No display is available to open a window on (") + SDL_GetError() +
@@ -51,7 +51,8 @@ std::unique_ptr<SdlHost> SdlHost::open(const Options& options, std::string* erro
         if (error) *error = std::string("The window could not be opened: ") + SDL_GetError();
         return nullptr;
     }
-    host->window_ = Window::create({0, 0, s.width, s.height});
+    host->window_ = window ? window : Window::create({0, 0, s.width, s.height});
+    host->window_->setFrame({0, 0, s.width, s.height});
     host->window_->setWindowSafeAreaInsets(options.profile.safeAreaInsets());
     host->window_->setKeyboardHeight(options.profile.keyboardHeight());
     host->window_->makeKeyAndVisible();

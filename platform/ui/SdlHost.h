@@ -26,7 +26,9 @@ public:
     };
 
     // Opens the window; null with a message in `error` when there is no display to open it on.
-    static std::unique_ptr<SdlHost> open(const Options& options, std::string* error);
+    // Shows `window` when given (the application's), else a new window of the profile's size.
+    static std::unique_ptr<SdlHost> open(const Options& options, std::string* error,
+                                         std::shared_ptr<Window> window = nullptr);
     ~SdlHost();
 
     Window& window() { return *window_; }

@@ -7,13 +7,19 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/MainClock.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform {
 
 std::shared_ptr<Window> Window::create(Rect frame) { return makeShared<Window>(frame); }
 
-Window::Window(Rect frame) : View(frame) {}
+Window::Window(Rect frame) : View(frame) {
+    // The device's shape until the host says otherwise.
+    const DeviceProfile& p = Screen::main().profile();
+    safeInsets_ = p.safeAreaInsets();
+    keyboardHeight_ = p.keyboardHeight();
+}
 
 void Window::setUp() {
     View::setUp();
