@@ -8,8 +8,10 @@
 namespace platform {
 
 Application& Application::shared() {
-    static std::shared_ptr<Application> app(new Application());
-    return *app;
+    // Lives as long as the process: windows and the delegate may still talk to it while
+    // static objects are destroyed at exit.
+    static auto* app = new std::shared_ptr<Application>(new Application());
+    return **app;
 }
 
 void Application::post(const char* name) { main_clock::notify(name, this); }
