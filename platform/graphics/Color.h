@@ -39,6 +39,18 @@ public:
     // The platform's default tint (buttons, check marks).
     static constexpr Color systemBlueColor() { return Color(0, 122 / 255.0, 1); }
 
+    // Semantic colours that follow the appearance (light / dark).
+    static Color labelColor() { return dynamic(Color(0, 0, 0), Color(1, 1, 1)); }
+    static Color secondaryLabelColor() { return dynamic(Color(0.24, 0.24, 0.26, 0.6), Color(0.92, 0.92, 0.96, 0.6)); }
+    static Color placeholderTextColor() { return dynamic(Color(0.24, 0.24, 0.26, 0.3), Color(0.92, 0.92, 0.96, 0.3)); }
+    static Color systemBackgroundColor() { return dynamic(Color(1, 1, 1), Color(0, 0, 0)); }
+    static Color secondarySystemBackgroundColor() {
+        return dynamic(Color(0.95, 0.95, 0.97), Color(0.11, 0.11, 0.12));
+    }
+    static Color barBackgroundColor() { return dynamic(Color(0.97, 0.97, 0.97), Color(0.11, 0.11, 0.11)); }
+    static Color separatorColor() { return dynamic(Color(0.24, 0.24, 0.26, 0.29), Color(0.33, 0.33, 0.35, 0.6)); }
+    static Color fillColor() { return dynamic(Color(0.47, 0.47, 0.5, 0.2), Color(0.47, 0.47, 0.5, 0.36)); }
+
     double red() const { return r_; }
     double green() const { return g_; }
     double blue() const { return b_; }

@@ -114,9 +114,9 @@ void ActivityViewController::cancel() { finish(std::nullopt, false); }
 void ActivityViewController::loadView() {
     bool popover = effectivePresentationStyle() == ModalPresentationStyle::Popover;
     auto root = View::create(Screen::main().bounds());
-    root->setBackgroundColor(popover ? Color::white(0.97) : Color::blackColor().withAlpha(0.4));
+    root->setBackgroundColor(popover ? Color::barBackgroundColor() : Color::blackColor().withAlpha(0.4));
     box_ = View::create();
-    box_->setBackgroundColor(Color::white(0.97));
+    box_->setBackgroundColor(Color::barBackgroundColor());
     box_->setCornerRadius(13);
     box_->setClipsToBounds(true);
     root->addSubview(box_);
@@ -141,7 +141,7 @@ void ActivityViewController::loadView() {
         auto cancel = Button::create(ButtonType::System);
         cancel->setTitle("Cancel");
         cancel->titleLabel()->setFont(Font::boldSystemFont(17));
-        cancel->setBackgroundColor(Color::white(0.97));
+        cancel->setBackgroundColor(Color::barBackgroundColor());
         cancel->setCornerRadius(13);
         cancel->addAction(ControlEvents::TouchUpInside, [weak](Control&) {
             if (auto self = weak.lock()) self->cancel();

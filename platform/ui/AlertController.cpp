@@ -80,23 +80,23 @@ void AlertController::loadView() {
     auto root = View::create(Screen::main().bounds());
     bool sheet = style_ == AlertControllerStyle::ActionSheet;
     bool inPopover = effectivePresentationStyle() == ModalPresentationStyle::Popover;
-    root->setBackgroundColor(inPopover ? Color::whiteColor() : Color::blackColor().withAlpha(0.4));
+    root->setBackgroundColor(inPopover ? Color::systemBackgroundColor() : Color::blackColor().withAlpha(0.4));
     box_ = View::create();
-    box_->setBackgroundColor(Color::white(0.97));
+    box_->setBackgroundColor(Color::barBackgroundColor());
     box_->setCornerRadius(13);
     box_->setClipsToBounds(true);
     root->addSubview(box_);
     header_ = View::create();
-    header_->setBackgroundColor(Color::white(0.97));
+    header_->setBackgroundColor(Color::barBackgroundColor());
     box_->addSubview(header_);
     titleLabel_ = Label::create(alertTitle_.value_or(""));
     titleLabel_->setFont(sheet ? Font::boldSystemFont(13) : Font::boldSystemFont(17));
-    titleLabel_->setTextColor(sheet ? Color::grayColor() : Color::blackColor());
+    titleLabel_->setTextColor(sheet ? Color::secondaryLabelColor() : Color::labelColor());
     titleLabel_->setTextAlignment(TextAlignment::Center);
     titleLabel_->setNumberOfLines(0);
     messageLabel_ = Label::create(message_.value_or(""));
     messageLabel_->setFont(Font::systemFont(13));
-    messageLabel_->setTextColor(sheet ? Color::grayColor() : Color::blackColor());
+    messageLabel_->setTextColor(sheet ? Color::secondaryLabelColor() : Color::labelColor());
     messageLabel_->setTextAlignment(TextAlignment::Center);
     messageLabel_->setNumberOfLines(0);
     box_->addSubview(titleLabel_);
@@ -121,7 +121,7 @@ void AlertController::loadView() {
             auto act = wa.lock();
             if (self && act) self->selectAction(act);
         });
-        b->setBackgroundColor(Color::white(0.97));
+        b->setBackgroundColor(Color::barBackgroundColor());
         buttons_.push_back({a, b});
         if (sheet && a->style() == AlertActionStyle::Cancel && !inPopover) {
             cancelBox_ = View::create();
@@ -174,7 +174,7 @@ void AlertController::viewDidLayoutSubviews() {
             y = btn->frame().maxY();
         }
     }
-    box_->setBackgroundColor(Color::white(0.8));
+    box_->setBackgroundColor(Color::separatorColor());
     double boxHeight = y;
     if (sheet && !inPopover) {
         double bottom = b.height() - view()->safeAreaInsets().bottom - 8;

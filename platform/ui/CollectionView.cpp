@@ -6,7 +6,7 @@ namespace platform {
 
 void CollectionView::setUp() {
     ScrollView::setUp();
-    setBackgroundColor(Color::blackColor());
+    setBackgroundColor(Color::systemBackgroundColor());
     if (!layout_) layout_ = std::make_shared<CollectionViewFlowLayout>();
     if (layout_->scrollDirection == CollectionViewScrollDirection::Vertical)
         panGestureRecognizer()->setAxis(PanGestureRecognizer::Axis::Vertical);

@@ -92,7 +92,7 @@ Size Label::intrinsicContentSize() const { return sizeThatFits({0, 0}); }
 Rect Label::textRectForBounds(const Rect& b, int) const {
     TextLayout l = layoutFor(b.size, false);
     double h = std::min(l.size().height, b.height());
-    return {b.x(), b.y() + std::max(0.0, (b.height() - l.size().height) / 2), b.width(), h};
+    return {b.x(), b.y() + (b.height() - l.size().height) / 2, b.width(), h};
 }
 
 void Label::drawTextInRect(GraphicsContext& ctx, const Rect& rect) {
@@ -104,8 +104,9 @@ void Label::drawTextInRect(GraphicsContext& ctx, const Rect& rect) {
         cache_ = Cache{rect.size, dark, color, layout, 0};
     }
     const TextLayout& l = *cache_->layout;
+    // Centred vertically, as the platform's labels are (a text taller than the label overflows
+    // both edges and is clipped).
     double y = rect.y() + (rect.height() - l.size().height) / 2;
-    if (l.size().height > rect.height()) y = rect.y();
     if (shadowColor_) {
         ctx.saveGState();
         ctx.setShadow(shadowOffset_, 0, *shadowColor_);

@@ -73,7 +73,7 @@ private:
     std::string text_;
     std::optional<AttributedString> attributed_;
     Font font_ = Font::systemFont(17);
-    Color textColor_ = Color::blackColor();
+    Color textColor_ = Color::labelColor();
     std::optional<Color> highlightedColor_;
     bool highlighted_ = false, enabled_ = true;
     TextAlignment alignment_ = TextAlignment::Left;

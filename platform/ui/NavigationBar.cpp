@@ -125,9 +125,9 @@ void NavigationBar::layoutSubviews() {
 
 void NavigationBar::draw(GraphicsContext& ctx, const Rect&) {
     Rect b = bounds();
-    ctx.setFillColor(barTint_.value_or(Color::white(0.97)));
+    ctx.setFillColor(barTint_.value_or(Color::barBackgroundColor()));
     ctx.fillRect({b.x(), b.y() - extendedTop_, b.width(), b.height() + extendedTop_});
-    ctx.setFillColor(Color::blackColor().withAlpha(0.2));
+    ctx.setFillColor(Color::separatorColor());
     ctx.fillRect({b.x(), b.maxY() - 0.5, b.width(), 0.5});
 }
 

@@ -49,7 +49,7 @@ private:
     std::shared_ptr<View> viewFor(const std::shared_ptr<BarButtonItem>& item);
     std::optional<Color> barTint_;
     Font titleFont_ = Font::boldSystemFont(17);
-    Color titleColor_ = Color::blackColor();
+    Color titleColor_ = Color::labelColor();
     double extendedTop_ = 0;
     NavigationItem* item_ = nullptr;
     std::shared_ptr<Label> title_;

@@ -31,7 +31,7 @@ void NavigationController::setUp() {
 
 void NavigationController::loadView() {
     auto v = View::create(Screen::main().bounds());
-    v->setBackgroundColor(Color::whiteColor());
+    v->setBackgroundColor(Color::systemBackgroundColor());
     v->addSubview(bar_);
     v->addGestureRecognizer(edgePan_);
     setView(v);

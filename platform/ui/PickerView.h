@@ -90,7 +90,7 @@ private:
     int dragging_ = -1;
     double dragStartOffset_ = 0;
     Font font_ = Font::systemFont(21);
-    Color textColor_ = Color::blackColor();
+    Color textColor_ = Color::labelColor();
 };
 
 }  // namespace platform

@@ -21,9 +21,9 @@ int TabBar::itemAt(Point p) const {
 
 void TabBar::draw(GraphicsContext& ctx, const Rect&) {
     Rect b = bounds();
-    ctx.setFillColor(barTint_.value_or(Color::white(0.97)));
+    ctx.setFillColor(barTint_.value_or(Color::barBackgroundColor()));
     ctx.fillRect(b);
-    ctx.setFillColor(Color::blackColor().withAlpha(0.2));
+    ctx.setFillColor(Color::separatorColor());
     ctx.fillRect({0, 0, b.width(), 0.5});
     for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
         const auto& item = items_[static_cast<std::size_t>(i)];

@@ -13,13 +13,13 @@ class DefaultHeader : public View {
 public:
     DefaultHeader(const std::string& title, bool plain) : View(Rect{0, 0, 320, 28}), title_(title), plain_(plain) {
         setUserInteractionEnabled(false);
-        setBackgroundColor(plain ? Color::white(0.97) : Color::clearColor());
+        setBackgroundColor(plain ? Color::secondarySystemBackgroundColor() : Color::clearColor());
     }
     void setUp() override {
         View::setUp();
         label_ = Label::create(title_);
         label_->setFont(plain_ ? Font::boldSystemFont(15) : Font::systemFont(13));
-        label_->setTextColor(Color::white(0.43));
+        label_->setTextColor(Color::secondaryLabelColor());
         addSubview(label_);
     }
     void layoutSubviews() override {
@@ -53,7 +53,7 @@ double TableView::SectionGeometry::bottom() const {
 
 void TableView::setUp() {
     ScrollView::setUp();
-    setBackgroundColor(Color::whiteColor());
+    setBackgroundColor(Color::systemBackgroundColor());
     setAlwaysBounceVertical(true);
     panGestureRecognizer()->setAxis(PanGestureRecognizer::Axis::Vertical);
 }

@@ -164,7 +164,7 @@ private:
     std::weak_ptr<TableViewDelegate> tableDelegate_;
     double rowHeight_ = 44, headerHeight_ = 28, footerHeight_ = 0, headerTopPadding_ = 0;
     TableViewCellSeparatorStyle separatorStyle_ = TableViewCellSeparatorStyle::SingleLine;
-    Color separatorColor_ = Color::white(0.78);
+    Color separatorColor_ = Color::separatorColor();
     std::shared_ptr<View> tableHeader_, tableFooter_, backgroundView_;
     bool allowsSelection_ = true, allowsMultiple_ = false;
     bool geometryValid_ = false;

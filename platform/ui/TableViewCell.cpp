@@ -48,7 +48,7 @@ TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifi
 
 void TableViewCell::setUp() {
     View::setUp();
-    setBackgroundColor(Color::whiteColor());
+    setBackgroundColor(Color::systemBackgroundColor());
     contentView_ = View::create(bounds());
     addSubview(contentView_);
 }
@@ -68,7 +68,7 @@ Label* TableViewCell::detailTextLabel() {
     if (!detailLabel_) {
         detailLabel_ = Label::create();
         if (style_ == TableViewCellStyle::Value1) {
-            detailLabel_->setTextColor(Color::white(0.56));
+            detailLabel_->setTextColor(Color::secondaryLabelColor());
             detailLabel_->setTextAlignment(TextAlignment::Right);
         } else if (style_ == TableViewCellStyle::Value2) {
             detailLabel_->setFont(Font::systemFont(15));
@@ -151,7 +151,7 @@ void TableViewCell::updateSelectionLook() {
     if (on) {
         if (!selectedBackground_) {
             selectedBackground_ = View::create();
-            selectedBackground_->setBackgroundColor(Color::white(0.85));
+            selectedBackground_->setBackgroundColor(Color::fillColor());
         }
         if (selectedBackground_->superview() != this) {
             selectedBackground_->setFrame(bounds());

@@ -147,16 +147,16 @@ void TextField::drawPlaceholderInRect(GraphicsContext& ctx, const Rect& rect) {
     o.numberOfLines = 1;
     o.alignment = alignment_;
     o.lineBreakMode = LineBreakMode::TruncateTail;
-    TextLayout layout(placeholder_, font_, Color::white(0.7), o, ctx.isDarkAppearance());
+    TextLayout layout(placeholder_, font_, Color::placeholderTextColor(), o, ctx.isDarkAppearance());
     layout.draw(ctx, {rect.x(), rect.y() + (rect.height() - layout.size().height) / 2});
 }
 
 void TextField::draw(GraphicsContext& ctx, const Rect&) {
     Rect b = bounds();
     if (border_ == TextBorderStyle::RoundedRect) {
-        ctx.setFillColor(Color::whiteColor());
+        ctx.setFillColor(Color::systemBackgroundColor());
         ctx.fill(Path::roundedRect(b, 5));
-        ctx.setStrokeColor(Color::white(0.8));
+        ctx.setStrokeColor(Color::separatorColor());
         Path p = Path::roundedRect(b.insetBy(0.5, 0.5), 5);
         ctx.stroke(p);
     } else if (border_ == TextBorderStyle::Line || border_ == TextBorderStyle::Bezel) {

@@ -125,7 +125,7 @@ private:
     bool replace(std::size_t byteStart, std::size_t byteLength, const std::string& with);
     std::string text_, placeholder_;
     Font font_ = Font::systemFont(17);
-    Color textColor_ = Color::blackColor();
+    Color textColor_ = Color::labelColor();
     TextAlignment alignment_ = TextAlignment::Left;
     TextBorderStyle border_ = TextBorderStyle::None;
     TextFieldViewMode clearMode_ = TextFieldViewMode::Never, leftMode_ = TextFieldViewMode::Never,

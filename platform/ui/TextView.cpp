@@ -9,7 +9,7 @@ namespace platform {
 
 void TextView::setUp() {
     ScrollView::setUp();
-    setBackgroundColor(Color::whiteColor());
+    setBackgroundColor(Color::systemBackgroundColor());
     setAlwaysBounceVertical(false);
     panGestureRecognizer()->setAxis(PanGestureRecognizer::Axis::Vertical);
 }

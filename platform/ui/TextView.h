@@ -75,7 +75,7 @@ private:
     bool replace(std::size_t start, std::size_t length, const std::string& with);
     std::string text_;
     Font font_ = Font::systemFont(12);
-    Color textColor_ = Color::blackColor();
+    Color textColor_ = Color::labelColor();
     TextAlignment alignment_ = TextAlignment::Left;
     bool editable_ = true, editing_ = false;
     EdgeInsets inset_{8, 5, 8, 5};

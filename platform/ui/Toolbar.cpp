@@ -65,9 +65,9 @@ void Toolbar::layoutSubviews() {
 }
 
 void Toolbar::draw(GraphicsContext& ctx, const Rect&) {
-    ctx.setFillColor(barTint_.value_or(Color::white(0.97)));
+    ctx.setFillColor(barTint_.value_or(Color::barBackgroundColor()));
     ctx.fillRect(bounds());
-    ctx.setFillColor(Color::blackColor().withAlpha(0.2));
+    ctx.setFillColor(Color::separatorColor());
     ctx.fillRect({0, 0, bounds().width(), 0.5});
 }
 

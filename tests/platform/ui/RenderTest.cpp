@@ -100,6 +100,6 @@ TEST(Render, TableScreenDrawsRowsHeadersAndAccessories) {
     ASSERT_TRUE(w.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/table.png"));
     // The floating "Sun" header covers the top of the table even though it scrolled.
     Point headerPoint = table->convertPoint({200, table->contentOffset().y + 5}, nullptr);
-    EXPECT_NEAR(w.colorAt(headerPoint).red(), 0.97, 0.01);
+    EXPECT_NEAR(w.colorAt(headerPoint).blue(), Color::secondarySystemBackgroundColor().resolved(false).blue(), 0.01);
     EXPECT_TRUE(w.findViewWithText("Golden hour 5"));
 }

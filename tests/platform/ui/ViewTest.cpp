@@ -210,6 +210,14 @@ TEST(View, DarkAppearanceResolvesDynamicColours) {
     v->setOverrideUserInterfaceStyle(UserInterfaceStyle::Dark);
     EXPECT_TRUE(v->isDarkAppearance());
     EXPECT_EQ(w.colorAt({10, 10}), Color::blackColor());
+    // Standard text follows: light letters on the dark background.
+    auto label = Label::create("IIII", {0, 0, 20, 20});
+    label->setFont(Font::boldSystemFont(30));
+    v->addSubview(label);
+    double brightest = 0;
+    for (double x = 1; x < 20; x += 1)
+        for (double y = 1; y < 20; y += 1) brightest = std::max(brightest, w.colorAt({x, y}).red());
+    EXPECT_GT(brightest, 0.9);
 }
 
 TEST(View, RenderingHonoursAlphaClippingCornersAndBorders) {
