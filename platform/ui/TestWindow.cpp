@@ -233,6 +233,11 @@ Color TestWindow::colorAt(Point p) {
     return img->colorAt(p);
 }
 
+std::shared_ptr<Image> TestWindow::snapshot(double scale) {
+    runUntilIdle();
+    return Renderer::renderToImage(*window_, scale);
+}
+
 bool TestWindow::renderToPng(const std::string& path) {
     runUntilIdle();
     return platform::renderToPng(*window_, path);

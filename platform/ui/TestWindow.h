@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/Window.h"
 
@@ -83,6 +84,9 @@ public:
     std::shared_ptr<ViewController> topViewController();
     // Renders the window and reads one pixel (window coordinates).
     Color colorAt(Point p);
+    // What the window shows now, for reading many pixels (window coordinates, `scale` pixels
+    // per point).
+    std::shared_ptr<Image> snapshot(double scale = 1);
     bool renderToPng(const std::string& path);
 
 private:

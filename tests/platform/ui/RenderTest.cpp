@@ -57,9 +57,10 @@ TEST(Render, SampleScreenShowsTextAndControls) {
     EXPECT_EQ(w.colorAt({380, 800}), Color::rgb(17, 17, 17));
     // Some yellow text pixels in the body label.
     bool yellow = false;
+    auto shot = w.snapshot();
     for (double x = 17; x < 373 && !yellow; x += 1)
         for (double y = 151; y < 231 && !yellow; y += 1) {
-            Color c = w.colorAt({x, y});
+            Color c = shot->colorAt({x, y});
             yellow = c.red() > 0.9 && c.green() > 0.7 && c.blue() < 0.2;
         }
     EXPECT_TRUE(yellow);

@@ -215,8 +215,9 @@ TEST(View, DarkAppearanceResolvesDynamicColours) {
     label->setFont(Font::boldSystemFont(30));
     v->addSubview(label);
     double brightest = 0;
+    auto shot = w.snapshot();
     for (double x = 1; x < 20; x += 1)
-        for (double y = 1; y < 20; y += 1) brightest = std::max(brightest, w.colorAt({x, y}).red());
+        for (double y = 1; y < 20; y += 1) brightest = std::max(brightest, shot->colorAt({x, y}).red());
     EXPECT_GT(brightest, 0.9);
 }
 
