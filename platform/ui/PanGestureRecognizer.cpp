@@ -46,9 +46,10 @@ void PanGestureRecognizer::touchesBegan(const TouchSet& touches, const Event& ev
         if (state() == GestureState::Possible) fail();
         return;
     }
-    last_ = locationInView(nullptr);
-    if (state() == GestureState::Possible) start_ = last_;
-    else start_ = start_;  // the centroid jump of an added finger is not a movement
+    Point centroid = locationInView(nullptr);
+    if (state() == GestureState::Possible && touches_.size() == touches.size()) start_ = centroid;
+    else start_ = start_ + (centroid - last_);  // the centroid jump of an added finger is not a movement
+    last_ = centroid;
     samples_.push_back({main_clock::now(), last_});
 }
 
@@ -76,7 +77,13 @@ void PanGestureRecognizer::touchesMoved(const TouchSet& touches, const Event& ev
 
 void PanGestureRecognizer::touchesEnded(const TouchSet& touches, const Event& event) {
     GestureRecognizer::touchesEnded(touches, event);
-    if (!touches_.empty()) return;
+    if (!touches_.empty()) {
+        // A finger lifted while others stay: the centroid jump is not a movement either.
+        Point centroid = locationInView(nullptr);
+        start_ = start_ + (centroid - last_);
+        last_ = centroid;
+        return;
+    }
     if (state() == GestureState::Began || state() == GestureState::Changed) setState(GestureState::Ended);
     else if (state() == GestureState::Possible) fail();
 }
