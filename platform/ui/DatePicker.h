@@ -1,6 +1,7 @@
 #pragma once
 // Wheels for a date, a time, both, or a countdown duration, in a time zone; turning a wheel
 // sets the date (kept within the minimum and maximum) and sends value-changed.
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 namespace platform {
 
 enum class DatePickerMode { Time, Date, DateAndTime, CountDownTimer };
+// How the picker presents itself; every style is drawn as wheels here.
+enum class DatePickerStyle { Automatic, Wheels, Compact, Inline };
 
 class DatePicker : public Control, public PickerViewDataSource, public PickerViewDelegate {
 public:
@@ -33,6 +36,9 @@ public:
     double countDownDuration() const { return countDown_; }
     void setCountDownDuration(double seconds);
     PickerView* picker() const { return picker_.get(); }
+    DatePickerStyle preferredDatePickerStyle() const { return style_; }
+    void setPreferredDatePickerStyle(DatePickerStyle s) { style_ = s; }
+    Size sizeThatFits(Size size) const override { return {std::max(size.width, 320.0), 216}; }
 
     // Wheels
     int numberOfComponentsInPickerView(PickerView& pv) override;
@@ -55,6 +61,7 @@ private:
     void showDate(bool animated);
     Date clamp(Date d) const;
     DatePickerMode mode_ = DatePickerMode::DateAndTime;
+    DatePickerStyle style_ = DatePickerStyle::Automatic;
     Date date_;
     std::optional<Date> min_, max_;
     int minuteInterval_ = 1;
