@@ -128,6 +128,10 @@ void TextField::drawTextInRect(GraphicsContext& ctx, const Rect& rect) {
     if (editing_ && layout.size().width > rect.width()) x -= layout.size().width - rect.width() + 2;
     ctx.saveGState();
     ctx.clipToRect(rect);
+    if (allSelected_) {
+        ctx.setFillColor(tintColor().withAlpha(0.25));
+        ctx.fillRect({x, y, layout.size().width, layout.size().height});
+    }
     layout.draw(ctx, {x, y});
     if (editing_) {
         double cx = x + (alignment_ == TextAlignment::Left || layout.size().width > rect.width()
@@ -179,6 +183,11 @@ bool TextField::becomeFirstResponder() {
     if (!Control::becomeFirstResponder()) return false;
     auto keep = sharedAs<TextField>();
     editing_ = true;
+    allSelected_ = false;
+    if (clearsOnBegin_ && !text_.empty()) {
+        text_.clear();
+        postNotification(kTextDidChangeNotification);
+    }
     setNeedsLayout();
     setNeedsDisplay();
     if (d) d->textFieldDidBeginEditing(*this);
@@ -194,6 +203,7 @@ bool TextField::resignFirstResponder() {
     if (!Control::resignFirstResponder()) return false;
     auto keep = sharedAs<TextField>();
     editing_ = false;
+    allSelected_ = false;
     setNeedsLayout();
     setNeedsDisplay();
     if (d) d->textFieldDidEndEditing(*this);
@@ -216,6 +226,12 @@ bool TextField::replace(std::size_t start, std::size_t length, const std::string
     return true;
 }
 
+void TextField::selectAll() {
+    if (!editing_ || text_.empty()) return;
+    allSelected_ = true;
+    setNeedsDisplay();
+}
+
 void TextField::insertText(const std::string& t) {
     if (!editing_) return;
     auto keep = sharedAs<TextField>();
@@ -227,11 +243,21 @@ void TextField::insertText(const std::string& t) {
         if (listens) resignFirstResponder();
         return;
     }
+    if (allSelected_) {
+        allSelected_ = false;
+        replace(0, text_.size(), t);
+        return;
+    }
     replace(text_.size(), 0, t);
 }
 
 void TextField::deleteBackward() {
     if (!editing_ || text_.empty()) return;
+    if (allSelected_) {
+        allSelected_ = false;
+        replace(0, text_.size(), "");
+        return;
+    }
     std::size_t i = text_.size() - 1;
     while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xC0) == 0x80) --i;
     replace(i, text_.size() - i, "");

@@ -82,6 +82,13 @@ public:
     std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<TextFieldDelegate> d) { delegate_ = std::move(d); }
     bool isEditing() const { return editing_; }
+    // Empties the field whenever editing begins.
+    bool clearsOnBeginEditing() const { return clearsOnBegin_; }
+    void setClearsOnBeginEditing(bool c) { clearsOnBegin_ = c; }
+    // Selects the whole text while editing: the next key replaces it. (The caret otherwise
+    // stays at the end of the text.)
+    void selectAll();
+    bool isAllSelected() const { return allSelected_; }
 
     // Geometry hooks (override to move the parts).
     virtual Rect textRectForBounds(const Rect& bounds) const;
@@ -134,7 +141,7 @@ private:
     std::shared_ptr<class Button> clearButton_;
     KeyboardType keyboard_ = KeyboardType::Default;
     ReturnKeyType returnKey_ = ReturnKeyType::Default;
-    bool secure_ = false, adjusts_ = false, editing_ = false;
+    bool secure_ = false, adjusts_ = false, editing_ = false, clearsOnBegin_ = false, allSelected_ = false;
     double minFontSize_ = 0;
     std::weak_ptr<TextFieldDelegate> delegate_;
 };

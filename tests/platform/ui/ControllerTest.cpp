@@ -210,6 +210,9 @@ TEST(Controller, TextFieldsTakeTypingReturnAndTheirDelegate) {
     field->becomeFirstResponder();
     w.typeText("a5b");
     EXPECT_EQ(field->text(), "15");
+    field->selectAll();
+    w.typeText("7");
+    EXPECT_EQ(field->text(), "7") << "a key replaces the selected text";
     field->clearButtonTapped();
     EXPECT_EQ(field->text(), "");
 
