@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <thread>
 #include <vector>
 #include <cmath>
@@ -16,7 +18,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MainClock.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/graphics/TextLayout.h"
 
 namespace platform {
 
@@ -167,6 +171,7 @@ void SdlHost::draw() {
     {
         GraphicsContext ctx(cr, window_->isDarkAppearance());
         Renderer::render(*window_, ctx);
+        if (options_.showStatusBar) drawStatusBar(ctx);
     }
     cairo_destroy(cr);
     cairo_surface_flush(target);
@@ -182,6 +187,43 @@ void SdlHost::draw() {
     SDL_UpdateWindowSurface(sdlWindow_);
     window_->clearNeedsRedraw();
     ++frames_;
+}
+
+void SdlHost::drawStatusBar(GraphicsContext& ctx) {
+    double h = options_.profile.statusBarHeight();
+    if (h <= 0) return;
+    // The style asked for by the screen on top (light text over dark screens).
+    std::shared_ptr<ViewController> top =
+        window_->presentedStack().empty() ? window_->rootViewController() : window_->presentedStack().back();
+    for (int guard = 0; top && guard < 16; ++guard) {
+        if (auto child = top->childViewControllerForStatusBarStyle()) { top = child; continue; }
+        if (auto nav = std::dynamic_pointer_cast<NavigationController>(top); nav && nav->topViewController()) {
+            top = nav->topViewController();
+            continue;
+        }
+        break;
+    }
+    StatusBarStyle style = top ? top->preferredStatusBarStyle() : StatusBarStyle::Default;
+    bool light = style == StatusBarStyle::LightContent || (style == StatusBarStyle::Default && window_->isDarkAppearance());
+    Color c = light ? Color::whiteColor() : Color::blackColor();
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[8];
+    std::snprintf(text, sizeof text, "%d:%02d", local.tm_hour, local.tm_min);
+    double w = window_->bounds().width();
+    Font f = Font::boldSystemFont(15);
+    double y = std::max(0.0, (h - f.lineHeight()) / 2 + (h > 30 ? 4 : 0));
+    drawText(ctx, text, {0, y, w * 0.3, f.lineHeight() + 2}, f, c, TextAlignment::Center, LineBreakMode::Clip);
+    // A battery outline at the right.
+    Rect b{w * 0.85 - 12, y + 3, 24, 11};
+    ctx.setStrokeColor(c);
+    ctx.setLineWidth(1);
+    Path outline = Path::roundedRect(b, 3);
+    ctx.stroke(outline);
+    ctx.setFillColor(c);
+    ctx.fill(Path::roundedRect(b.insetBy(2, 2), 1.5));
+    ctx.fillRect({b.maxX() + 1, b.midY() - 2, 1.5, 4});
 }
 
 void SdlHost::pumpOnce() {

@@ -23,6 +23,8 @@ public:
         // Desktop pixels per point; 0 picks the largest that fits the display (at most the
         // profile's scale).
         double scale = 0;
+        // Draws the clock of a phone's status bar over the top of the screen.
+        bool showStatusBar = true;
     };
 
     // Opens the window; null with a message in `error` when there is no display to open it on.
@@ -51,6 +53,7 @@ public:
 private:
     SdlHost() = default;
     void resizeToProfile();
+    void drawStatusBar(GraphicsContext& ctx);
     Options options_;
     SDL_Window* sdlWindow_ = nullptr;
     std::shared_ptr<Window> window_;
