@@ -170,7 +170,7 @@ void AlertController::viewDidLayoutSubviews() {
         y += 44.5;
     } else {
         for (auto* btn : inBox) {
-            btn->setFrame({0, y + 0.5, width, sheet ? 57 : 44});
+            btn->setFrame({0, y + 0.5, width, sheet ? 57.0 : 44.0});
             y = btn->frame().maxY();
         }
     }

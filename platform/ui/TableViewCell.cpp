@@ -13,7 +13,7 @@ namespace {
 // The standard accessories: a chevron or a check mark drawn in the tint.
 class AccessoryGlyph : public View {
 public:
-    AccessoryGlyph(TableViewCellAccessoryType t) : View({0, 0, t == TableViewCellAccessoryType::Checkmark ? 14 : 8, 13}), type_(t) {
+    AccessoryGlyph(TableViewCellAccessoryType t) : View({0, 0, t == TableViewCellAccessoryType::Checkmark ? 14.0 : 8.0, 13}), type_(t) {
         setUserInteractionEnabled(false);
     }
     void draw(GraphicsContext& ctx, const Rect&) override {
