@@ -5,7 +5,7 @@
 #include <map>
 #include <utility>
 
-#include "photo/NearestValue.h"
+#include "core/geo/NearestValue.h"
 #include "photo/PhotoSettings.h"
 #include "photo/PhotoStrings.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/geo/NearestValue.h"
 #include "photo/CameraNumberFormat.h"
-#include "photo/NearestValue.h"
 #include "photo/PhotoStrings.h"
 
 namespace skyvela {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/geo/DistanceUnitsManager.h"
+#include "core/geo/NearestValue.h"
 #include "photo/CameraFilter.h"
 #include "photo/CameraNumberFormat.h"
 #include "photo/Iso.h"
-#include "photo/NearestValue.h"
 #include "photo/PhotoStrings.h"
 #include "photo/ShutterSpeed.h"
 

@@ -3,7 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "photo/NearestValue.h"
+#include "core/geo/NearestValue.h"
 
 namespace skyvela {
 

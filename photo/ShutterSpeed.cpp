@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "photo/NearestValue.h"
+#include "core/geo/NearestValue.h"
 
 namespace skyvela {
 

@@ -1,8 +1,10 @@
 #include "core/geo/DistanceUnitsManager.h"
 
 #include <cmath>
+#include <limits>
 #include <mutex>
 
+#include "core/geo/NearestValue.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
 
@@ -94,15 +96,11 @@ const std::vector<InchesFraction>& DistanceUnitsManager::inchesFractions() const
 
 std::string DistanceUnitsManager::fractionInchesForValue(float x) const {
     const auto& table = inchesFractions();
-    std::size_t best = 0;
-    float bestDistance = std::fabs(x - table[0].decimalValue);
-    for (std::size_t k = 1; k < table.size(); ++k) {
-        const float d = std::fabs(x - table[k].decimalValue);
-        if (d > bestDistance) return table[best].fraction;
-        best = k;  // closer, or a tie: the larger fraction
-        bestDistance = d;
-    }
-    return table.back().fraction;
+    // Every fraction may be the answer, however far the value lies (ties: the larger fraction).
+    const long index = nearestValueIndex(
+        table.size(), [&](std::size_t k) { return std::fabs(x - table[k].decimalValue); },
+        std::numeric_limits<float>::infinity());
+    return table[static_cast<std::size_t>(index)].fraction;
 }
 
 }  // namespace skyvela

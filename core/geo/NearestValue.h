@@ -1,5 +1,6 @@
 #pragma once
-// The one nearest-value search used for every snapping to a photographic scale.
+// The one nearest-value search of the application: snapping to a photographic scale, to a table
+// of inch fractions.
 #include <cstddef>
 
 namespace skyvela {
