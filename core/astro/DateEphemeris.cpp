@@ -16,19 +16,6 @@ using platform::CalendarUnit;
 constexpr double kReferenceMjd = 51910.0;  // 2001-01-01 00:00 UTC
 constexpr double kSecondsPerDay = 86400.0;
 
-// Seconds since the reference date of GMT fields; out-of-range fields carry over. The calendar
-// is Gregorian from 1582-10-15 and Julian before, as the platform's Gregorian calendar.
-double gmtSeconds(std::int64_t year, std::int64_t month, std::int64_t day, std::int64_t hour, std::int64_t minute,
-                  std::int64_t second) {
-    const std::int64_t monthIndex = month - 1;
-    const std::int64_t carry = monthIndex >= 0 ? monthIndex / 12 : -((11 - monthIndex) / 12);
-    const std::int64_t y = year + carry;
-    const std::int64_t m = monthIndex - 12 * carry + 1;
-    const double dayStart = ts::ModifiedJulianDay(y, m, 1, 0, 0.0) + static_cast<double>(day - 1);
-    return (dayStart - kReferenceMjd) * kSecondsPerDay + static_cast<double>(hour) * 3600.0 +
-           static_cast<double>(minute) * 60.0 + static_cast<double>(second);
-}
-
 long field(const platform::Calendar& calendar, CalendarUnit unit, platform::Date date) {
     return calendar.component(unit, date);
 }
@@ -45,15 +32,8 @@ platform::Date dayAt(platform::Date date, const platform::Calendar& calendar, lo
 
 platform::Date DateEphemeris::dateWithEkDateTime(const ephemeris::EkDateTime& dt, bool withSeconds) {
     if (!std::isfinite(dt.minutes_)) return platform::Date(std::numeric_limits<double>::quiet_NaN());
-    std::int64_t minute = 0;
-    std::int64_t second = 0;
-    if (withSeconds) {
-        minute = static_cast<std::int64_t>(std::trunc(dt.minutes_));
-        second = static_cast<std::int64_t>(std::trunc((dt.minutes_ - static_cast<double>(minute)) * 60.0));
-    } else {
-        minute = static_cast<std::int64_t>(std::trunc(dt.minutes_ + 0.5));
-    }
-    return platform::Date(gmtSeconds(dt.year_, dt.month_, dt.day_, dt.hour_, minute, second));
+    return platform::Date(
+        ts::SecondsSinceReferenceDate(dt.year_, dt.month_, dt.day_, dt.hour_, dt.minutes_, withSeconds));
 }
 
 void DateEphemeris::ekDateTimeForDate(platform::Date date, ephemeris::EkDateTime* dateTime) {

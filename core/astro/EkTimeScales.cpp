@@ -21,6 +21,25 @@ double ModifiedJulianDay(int64_t year, int64_t month, int64_t day, int64_t hour,
     return midnight + static_cast<double>(hour) / 24.0 + minutes / 1440.0;
 }
 
+double SecondsSinceReferenceDate(int64_t year, int64_t month, int64_t day, int64_t hour, double minutes,
+                                 bool withSeconds) {
+    int64_t minute = 0;
+    int64_t second = 0;
+    if (withSeconds) {
+        minute = static_cast<int64_t>(std::trunc(minutes));
+        second = static_cast<int64_t>(std::trunc((minutes - static_cast<double>(minute)) * 60.0));
+    } else {
+        minute = static_cast<int64_t>(std::trunc(minutes + 0.5));
+    }
+    const int64_t monthIndex = month - 1;
+    const int64_t carry = monthIndex >= 0 ? monthIndex / 12 : -((11 - monthIndex) / 12);
+    const double dayStart =
+        ModifiedJulianDay(year + carry, monthIndex - 12 * carry + 1, 1, 0, 0.0) + static_cast<double>(day - 1);
+    constexpr double kReferenceMjd = 51910.0;  // 2001-01-01 00:00 UTC
+    return (dayStart - kReferenceMjd) * 86400.0 + static_cast<double>(hour) * 3600.0 +
+           static_cast<double>(minute) * 60.0 + static_cast<double>(second);
+}
+
 CivilFields FromJulianDay(double jd) {
     const double zf = std::trunc(jd + 0.5);
     const double f = jd + 0.5 - zf;

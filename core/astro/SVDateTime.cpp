@@ -81,26 +81,7 @@ int SVDateTime::comapreTo(const SVDateTime& o) const {
 std::optional<platform::Date> SVDateTime::toDate(bool withSeconds) const {
     std::lock_guard<std::mutex> guard(lock_);
     if (!isValid() || !std::isfinite(minutes_)) return std::nullopt;
-    int64_t minute;
-    int64_t second = 0;
-    if (withSeconds) {
-        minute = static_cast<int64_t>(std::trunc(minutes_));
-        second = static_cast<int64_t>(std::trunc((minutes_ - static_cast<double>(minute)) * 60.0));
-    } else {
-        minute = static_cast<int64_t>(std::trunc(minutes_ + 0.5));
-    }
-    // Gregorian calendar in GMT (Julian before the 1582 reform); months outside 1 to 12 carry
-    // into the year and days, hours and minutes outside their ranges carry over, as a lenient
-    // calendar does.
-    const int64_t monthIndex = month_ - 1;
-    const int64_t carry = monthIndex >= 0 ? monthIndex / 12 : -((11 - monthIndex) / 12);
-    const int64_t year = year_ + carry;
-    const int64_t month = monthIndex - 12 * carry + 1;
-    const double dayStart = ts::ModifiedJulianDay(year, month, 1, 0, 0.0) + static_cast<double>(day_ - 1);
-    constexpr double kReferenceMjd = 51910.0;  // 2001-01-01 00:00 UTC
-    const double seconds = (dayStart - kReferenceMjd) * 86400.0 + static_cast<double>(hour_) * 3600.0 +
-                           static_cast<double>(minute) * 60.0 + static_cast<double>(second);
-    return platform::Date(seconds);
+    return platform::Date(ts::SecondsSinceReferenceDate(year_, month_, day_, hour_, minutes_, withSeconds));
 }
 
 }  // namespace skyvela
