@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "core/astro/CachedCalendar.h"
+
 namespace skyvela {
 
 using platform::DateFormatter;
@@ -31,6 +33,8 @@ Formatters::Formatters() {
 }
 
 void Formatters::setTimeZone(const platform::TimeZone& zone) {
+    platform::TimeZone::setDefaultTimeZone(zone);
+    CachedCalendar::setTimeZone(zone);
     shortTimeFormatter_.setTimeZone(zone);
     shortDateFormatter_.setTimeZone(zone);
     shortDateTimeFormatter_.setTimeZone(zone);

@@ -6,6 +6,10 @@
 // The shared instance is created once (thread-safe). Its formatters belong to the main loop: they
 // are handed out read-only, their zone changes only through setTimeZone() on the main loop, and
 // work on other threads formats with a copy.
+//
+// setTimeZone() is where the working time zone changes: the process default zone, the cached
+// calendar of the event models and these formatters always take a new zone together, so every date
+// shown or split into days follows the same zone.
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/foundation/TimeZone.h"
@@ -20,7 +24,8 @@ public:
     // The locale's short date; "dd/MM/y" and "MM/dd/y" get a two-digit year.
     const platform::DateFormatter& shortDateFormatter() const { return shortDateFormatter_; }
     const platform::DateFormatter& shortDateTimeFormatter() const { return shortDateTimeFormatter_; }
-    // Gives the zone to the three shared formatters (main loop only).
+    // Makes `zone` the working zone (main loop only): the process default zone, the cached
+    // calendar's zone, then the zone of the three shared formatters.
     void setTimeZone(const platform::TimeZone& zone);
 
     // New formatters owned by the caller.

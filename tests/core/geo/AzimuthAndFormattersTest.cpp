@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "GeoTestSupport.h"
+#include "core/astro/DateEphemeris.h"
+#include "core/astro/EphemerisUtils.h"
 #include "core/geo/AzimuthManager.h"
 #include "core/geo/Formatters.h"
 
@@ -43,6 +47,7 @@ TEST(AzimuthReference, MagneticNorthUsesModelDeclination) {
 }
 
 TEST(FormattersTest, SharedFormattersFollowTheWorkingZone) {
+    geotest::ScopedWorkingZone restoreZone;
     // The shared formatters take the locale current at their creation.
     geotest::ScopedLocale locale("en_GB");
     auto& f = Formatters::sharedInstance();
@@ -57,6 +62,45 @@ TEST(FormattersTest, SharedFormattersFollowTheWorkingZone) {
     EXPECT_EQ(f.shortDateTimeFormatter().stringFromDate(march5.dateByAddingTimeInterval(5 * 3600)), "06/03/2024, 00:00");
     EXPECT_EQ(f.shortDateFormatter().stringFromDate(march5.dateByAddingTimeInterval(5 * 3600)), "06/03/24");
     f.setTimeZone(platform::TimeZone::gmt());
+}
+
+// One zone change reaches the default zone, the cached calendar (days of the event models, on any
+// thread) and the shared formatters: an instant falls on the same local day everywhere.
+TEST(FormattersTest, WorkingZoneSplitsDaysAlikeEverywhere) {
+    geotest::ScopedWorkingZone restoreZone;
+    geotest::ScopedLocale locale("en_GB");
+    auto& f = Formatters::sharedInstance();
+    const platform::Date instant = platform::Date::fromTimeIntervalSince1970(1709668800);  // 2024-03-05 20:00 GMT
+    const double mjd = DateEphemeris::modifiedJulianDay(instant);
+    const struct {
+        const char* zone;
+        long day;
+        double dayStart;  // seconds since 1970 of the local midnight
+        const char* date;
+        const char* time;
+    } cases[] = {
+        {"Asia/Tokyo", 6, 1709650800, "06/03/24", "05:00"},
+        {"Pacific/Honolulu", 5, 1709632800, "05/03/24", "10:00"},
+        {"Europe/Madrid", 5, 1709593200, "05/03/24", "21:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        const auto zone = *platform::TimeZone::timeZoneWithName(c.zone);
+        f.setTimeZone(zone);
+        EXPECT_EQ(platform::TimeZone::defaultTimeZone(), zone);
+        EXPECT_EQ(CachedCalendar::timeZone(), zone);
+        EXPECT_EQ(platform::Calendar::currentCalendar().component(platform::CalendarUnit::Day, instant), c.day);
+        EXPECT_EQ(DateEphemeris::dayValue(instant), c.day);
+        const platform::Date start = DateEphemeris::dateWithStartDateTime(instant);
+        EXPECT_EQ(start.timeIntervalSince1970(), c.dayStart);
+        EXPECT_FALSE(DateEphemeris::isDateSameDayAsDate(instant, start.dateByAddingTimeInterval(-1)));
+        long workerDay = 0;
+        std::thread([&] { workerDay = DateEphemeris::dayValue(instant); }).join();
+        EXPECT_EQ(workerDay, c.day);
+        EXPECT_EQ(f.shortDateFormatter().stringFromDate(instant), c.date);
+        EXPECT_EQ(f.shortTimeFormatter().stringFromDate(instant), c.time);
+        EXPECT_EQ(EphemerisUtils::mjdToString(mjd), c.time);
+    }
 }
 
 TEST(FormattersTest, MachineFormats) {

@@ -1,11 +1,13 @@
 #pragma once
-// Helpers of the geodesy tests: settings keys cleared around a test, a chosen locale and a chosen
-// system of units for its duration.
+// Helpers of the geodesy tests: settings keys cleared around a test, a chosen locale, a chosen
+// system of units and the working time zone restored after it.
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "core/astro/CachedCalendar.h"
 #include "core/geo/DistanceUnitsManager.h"
+#include "core/geo/Formatters.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Locale.h"
 
@@ -38,6 +40,15 @@ public:
 
 private:
     int previous_;
+};
+
+// Puts the system zone back as the working zone (default zone, cached calendar, shared formatters).
+class ScopedWorkingZone {
+public:
+    ~ScopedWorkingZone() {
+        skyvela::Formatters::sharedInstance().setTimeZone(platform::TimeZone::systemTimeZone());
+        platform::TimeZone::resetDefaultTimeZone();
+    }
 };
 
 }  // namespace geotest
