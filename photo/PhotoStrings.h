@@ -7,8 +7,7 @@ namespace skyvela {
 
 using PhotoStringLookup = std::function<std::string(const std::string& key, const std::string& table)>;
 
-// The text for `key` in `table` of the application's string tables; a key missing there reads as
-// its English text.
+// The text for `key` in `table` of the application's string tables.
 std::string photoLocalizedString(const std::string& key, const std::string& table);
 
 // Replaces the look-up (an empty function restores the string tables).
