@@ -1,0 +1,164 @@
+// The current camera resolved against the real stores: presets of the generated static store by
+// number, the user's cameras by name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "photo/PhotoSettings.h"
+#include "shell/Camera.h"
+#include "shell/CameraBrand.h"
+#include "shell/CustomCamera.h"
+#include "shell/Database.h"
+#include "shell/StoreCameraSource.h"
+
+using namespace skyvela;
+using platform::PlistValue;
+
+namespace {
+
+class StoreCameras : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto dir = std::filesystem::path(SKYVELA_TEST_TMP_DIR) / "store-cameras";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        db = std::make_unique<Database>((dir / "Skyvela.sqlite").string(),
+                                        std::string(SKYVELA_GENERATED_DIR) + "/SkyvelaStatic.sqlite");
+        contexts = SVManagedObjectContexts::managedObjectContextsWithUser(db->managedObjectContext(),
+                                                                          db->staticManagedObjectContext());
+        photoUserDefaults().removeObjectForKey(kUserDefaultsCamera);
+    }
+    void TearDown() override { photoUserDefaults().removeObjectForKey(kUserDefaultsCamera); }
+
+    std::shared_ptr<CustomCamera> addUserCamera(const std::string& model) {
+        auto c = db->managedObjectContext()->insertNewObject<CustomCamera>();
+        c->setModel(model);
+        c->setSensorWidth(23.5);
+        c->setSensorHeight(15.6);
+        c->setMegapixels(24.0);
+        return c;
+    }
+
+    std::unique_ptr<Database> db;
+    std::shared_ptr<SVManagedObjectContexts> contexts;
+};
+
+std::int32_t presetNumber(platform::ManagedObjectContext& ctx, const char* model) {
+    auto r = Camera::fetchRequest();
+    r.setPredicate(platform::Predicate::predicateWithFormat("model = %@", {model}));
+    auto found = ctx.fetch<Camera>(r);
+    return found.size() == 1 ? found[0]->cameraId() : -1;
+}
+
+}  // namespace
+
+TEST_F(StoreCameras, PresetCameraByNumber) {
+    const std::int32_t id = presetNumber(*db->staticManagedObjectContext(), "EOS 5D Mark IV");
+    ASSERT_GE(id, 0);
+    for (const PlistValue& key : {PlistValue(std::int64_t{id}), PlistValue(id + 0.75)}) {
+        auto camera = StoreCameraSource::cameraWithId(key, contexts);
+        ASSERT_TRUE(camera);
+        EXPECT_EQ(camera->cameraId(), key);
+        EXPECT_EQ(camera->modelString(), "Canon EOS 5D Mark IV");
+        EXPECT_EQ(camera->shortModelString(), "EOS 5D Mark IV");
+        EXPECT_FLOAT_EQ(camera->sensorSize().width(), 36.0f);
+        EXPECT_FLOAT_EQ(camera->sensorSize().height(), 24.0f);
+        EXPECT_FLOAT_EQ(camera->coc(), 0.03004626f);
+        EXPECT_FLOAT_EQ(camera->cropFactor(), 1.0f);
+        EXPECT_FLOAT_EQ(camera->megapixels(), 30.1f);
+        EXPECT_TRUE(camera->isDigital());
+        EXPECT_EQ(camera->fixedFocalLength(), 0.0f);
+        EXPECT_EQ(camera->fixedAperture(), 0.0f);
+    }
+    // The user's store is not asked for numbers, nor the static store for names.
+    EXPECT_FALSE(StoreCameraSource::cameraWithId(PlistValue("EOS 5D Mark IV"), contexts));
+    for (std::int64_t missing : {std::int64_t{-5}, std::int64_t{id} + (std::int64_t{1} << 32)})
+        EXPECT_FALSE(StoreCameraSource::cameraWithId(PlistValue(missing), contexts)) << missing;
+}
+
+// A film camera with a fixed lens: the static store ships none, so one is added to a scratch
+// child of the static context (fetches see its unsaved objects).
+TEST_F(StoreCameras, PresetFilmCameraWithFixedLens) {
+    auto scratch = platform::ManagedObjectContext::create();
+    scratch->setParentContext(db->staticManagedObjectContext());
+    auto brand = scratch->insertNewObject<CameraBrand>();
+    brand->setValue(std::string("Brand"), "name");
+    auto film = scratch->insertNewObject<Camera>();
+    film->setValue(std::int64_t{900001}, "cameraId");
+    film->setValue(std::string("Compact 35"), "model");
+    film->setValue(36.0, "sensorWidth");
+    film->setValue(24.0, "sensorHeight");
+    film->setValue(0.0, "film");  // present, whatever its value
+    film->setValue(35.0, "focalLength");
+    film->setValue(2.8, "aperture");
+    film->setRelatedObject(brand, "brand");
+
+    auto camera = StoreCameraSource::cameraWithId(
+        PlistValue(std::int64_t{900001}), SVManagedObjectContexts::managedObjectContextsWithUser(nullptr, scratch));
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->modelString(), "Brand Compact 35");
+    EXPECT_FALSE(camera->isDigital());
+    EXPECT_EQ(camera->megapixels(), 0.0f);
+    EXPECT_FLOAT_EQ(camera->fixedFocalLength(), 35.0f);
+    EXPECT_FLOAT_EQ(camera->fixedAperture(), 2.8f);
+}
+
+TEST_F(StoreCameras, UserCameraByName) {
+    auto mine = addUserCamera("My APS-C");
+    mine->setCoc(0.02);
+    mine->setIsFilm(true);
+    mine->setFocalLength(50.0);
+    mine->setAperture(1.8);
+    addUserCamera("Second");
+    ASSERT_TRUE(db->managedObjectContext()->save());
+
+    auto camera = StoreCameraSource::cameraWithId(PlistValue("My APS-C"), contexts);
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->cameraId(), PlistValue("My APS-C"));
+    EXPECT_FALSE(camera->brand());
+    EXPECT_EQ(camera->modelString(), "My APS-C");
+    EXPECT_FLOAT_EQ(camera->coc(), 0.02f);
+    EXPECT_NEAR(camera->cropFactor(), 1.533920f, 1e-6);  // 43.266617 / 28.206559
+    EXPECT_FLOAT_EQ(camera->megapixels(), 24.0f);
+    EXPECT_FALSE(camera->isDigital());
+    EXPECT_FLOAT_EQ(camera->fixedFocalLength(), 50.0f);
+    EXPECT_FLOAT_EQ(camera->fixedAperture(), 1.8f);
+
+    auto second = StoreCameraSource::cameraWithId(PlistValue("Second"), contexts);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->isDigital());
+    EXPECT_NEAR(second->coc(), 0.01958789f, 1e-8);  // 28.206559 / 1440
+    EXPECT_EQ(second->fixedFocalLength(), 0.0f);
+
+    // Names compare exactly.
+    EXPECT_FALSE(StoreCameraSource::cameraWithId(PlistValue("my aps-c"), contexts));
+    EXPECT_FALSE(StoreCameraSource::cameraWithId(PlistValue("My APS-C "), contexts));
+}
+
+TEST_F(StoreCameras, CurrentCameraFollowsTheSetting) {
+    auto mine = addUserCamera("Mine");
+    ASSERT_TRUE(db->managedObjectContext()->save());
+    const std::int32_t id = presetNumber(*db->staticManagedObjectContext(), "EOS 5D Mark IV");
+
+    EXPECT_FALSE(StoreCameraSource::currentCameraWithManagedObjectContexts(contexts));
+    photoUserDefaults().setInteger(id, kUserDefaultsCamera);
+    auto current = StoreCameraSource::currentCameraWithManagedObjectContexts(contexts);
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->modelString(), "Canon EOS 5D Mark IV");
+
+    photoUserDefaults().setObject(PlistValue("Mine"), kUserDefaultsCamera);
+    current = StoreCameraSource::currentCameraWithManagedObjectContexts(contexts);
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->modelString(), "Mine");
+
+    // Deleted (on another device, say): no current camera, and no crash.
+    db->managedObjectContext()->deleteObject(mine);
+    ASSERT_TRUE(db->managedObjectContext()->save());
+    EXPECT_FALSE(StoreCameraSource::currentCameraWithManagedObjectContexts(contexts));
+
+    // A pair without stores answers nothing.
+    photoUserDefaults().setInteger(id, kUserDefaultsCamera);
+    EXPECT_FALSE(StoreCameraSource::currentCameraWithManagedObjectContexts(
+        SVManagedObjectContexts::managedObjectContextsWithUser(nullptr, nullptr)));
+    EXPECT_FALSE(StoreCameraSource::currentCameraWithManagedObjectContexts(nullptr));
+}
