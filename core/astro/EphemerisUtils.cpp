@@ -141,9 +141,7 @@ std::string EphemerisUtils::mjdToString(double mjd, bool withSeconds) {
     if (mjd == kNoEvent) return texts::ephemeris("event_no_rise_set");
     if (mjd == kAlwaysAbove) return texts::ephemeris("body_circumpolar");
     if (mjd == kAlwaysBelow) return texts::ephemeris("body_always_invisible");
-    EkDateTime dt;
-    dt.FromModifiedJulianDay(mjd);
-    return texts::timeFormatter(withSeconds).stringFromDate(DateEphemeris::dateWithEkDateTime(dt, withSeconds));
+    return texts::timeFormatter(withSeconds).stringFromDate(DateEphemeris::dateFromModifiedJulianDay(mjd, withSeconds));
 }
 
 std::string EphemerisUtils::stringForMjd(double mjd, double azimuth) {
