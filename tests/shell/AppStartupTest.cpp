@@ -17,7 +17,9 @@
 #include "shell/CustomPoi.h"
 #include "shell/Planning.h"
 #include "shell/SkyvelaAppDelegate.h"
+#include "shell/NotBuiltViewController.h"
 #include "shell/TouchesOverlay.h"
+#include "shell/TouchesOverlaySwitch.h"
 #include "shell/WhatsNewCardsViewController.h"
 
 using namespace skyvela;
@@ -498,4 +500,31 @@ TEST_F(AppStartup, TimerNotificationInFrontShowsAnAlertAndLoopsItsSound) {
     window->runUntilIdle();
     EXPECT_FALSE(presentedAlert());
     EXPECT_TRUE(services->playingSound().empty());
+}
+
+TEST_F(AppStartup, TouchesAreDrawnFromTheFirstScreenWhenSwitchedOn) {
+    returningUser();
+    launch();
+    EXPECT_FALSE(TouchesOverlay::isRunning());
+    quit();
+    skyvelaUserDefaults().setBool(true, kUserDefaultsShowTouches);
+    launch();
+    ASSERT_TRUE(TouchesOverlay::isRunning());
+    // The visualizer watches without taking part: a tile still opens its screen.
+    auto* planner = window->findViewWithText(platform::localizedString("menu_qubos_planner", "Common"));
+    ASSERT_TRUE(planner);
+    const platform::Point p = planner->convertPoint({planner->bounds().midX(), planner->bounds().midY()}, nullptr);
+    window->touchDown(p);
+    const auto spots = TouchesOverlay::spotsInWindow(window->window());
+    ASSERT_EQ(spots.size(), 1u);
+    EXPECT_EQ(spots.begin()->second, p);
+    window->touchUp(p);
+    window->runFor(1);
+    EXPECT_TRUE(TouchesOverlay::spotsInWindow(window->window()).empty());
+    auto screen = std::dynamic_pointer_cast<NotBuiltViewController>(app->navigationController()->topViewController());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->title(), platform::localizedString("menu_qubos_planner", "Common"));
+    EXPECT_TRUE(window->isVisible(*screen->messageLabel()));
+    TouchesOverlaySwitch::stop();
+    EXPECT_FALSE(TouchesOverlay::isRunning());
 }
