@@ -122,10 +122,8 @@ bool SkyvelaAppDelegate::applicationDidFinishLaunching(platform::Application&) {
 
     // 11. The pair of contexts, for the menu and for every screen made by class name.
     menu_->setManagedObjectContexts(SVManagedObjectContexts::managedObjectContextsWithUser(userContext, staticContext));
-    Database* database = database_;
-    DetailViewController::setManagedObjectContextsProvider([database] {
-        return SVManagedObjectContexts::managedObjectContextsWithUser(database->managedObjectContext(),
-                                                                     database->staticManagedObjectContext());
+    DetailViewController::setManagedObjectContextsProvider([userContext, staticContext] {
+        return SVManagedObjectContexts::managedObjectContextsWithUser(userContext, staticContext);
     });
 
     // 12. Synchronisation: every save of the user store starts an attempt.

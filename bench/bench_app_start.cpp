@@ -1,0 +1,83 @@
+// Cold start of the application to its first drawn main menu, without a display: a new window
+// of the phone's shape, a new application delegate on a new user store (the shipped static
+// store), the whole start-up order, one layout pass and the first frame rendered at 3x.
+// A returning user: the consent question was answered, so the frame shows the menu alone.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainClock.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "shell/ApplicationSkyvela.h"
+#include "shell/Database.h"
+#include "shell/SkyvelaAppDelegate.h"
+#include "shell/WhatsNewCardsViewController.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path benchHome() { return fs::temp_directory_path() / "skyvela-bench-app-start"; }
+
+void BM_ColdStartToFirstDrawnMenu(benchmark::State& state) {
+    const platform::DeviceProfile profile = platform::DeviceProfile::phonePortrait();
+    platform::Screen::main().setProfile(profile);
+    auto& defaults = skyvela::skyvelaUserDefaults();
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const auto& [key, value] : defaults.dictionaryRepresentation()) defaults.removeObjectForKey(key);
+        defaults.setBool(true, skyvela::kUserDefaultsTrackAnalytics);
+        defaults.setObject(platform::PlistValue(skyvela::ApplicationSkyvela::appVersion()), skyvela::kUserDefaultsAppVersion);
+        defaults.synchronize();
+        const fs::path dir = benchHome() / ("run" + std::to_string(run++));
+        fs::create_directories(dir);
+        state.ResumeTiming();
+
+        auto database = std::make_unique<skyvela::Database>((dir / "Skyvela.sqlite").string(),
+                                                            skyvela::Database::staticStoreURL());
+        auto window = platform::Window::create({0, 0, profile.size().width, profile.size().height});
+        window->setWindowSafeAreaInsets(profile.safeAreaInsets());
+        skyvela::SkyvelaAppDelegate::Environment env;
+        env.database = database.get();
+        auto delegate = skyvela::SkyvelaAppDelegate::create(window, env);
+        platform::Application& app = platform::Application::shared();
+        app.setDelegate(delegate);
+        app.finishLaunching();
+        platform::main_clock::runUntilIdle();
+        window->displayPass();
+        auto frame = platform::Renderer::renderToImage(*window, profile.scale);
+        benchmark::DoNotOptimize(frame);
+
+        state.PauseTiming();
+        app.setDelegate(nullptr);
+        delegate.reset();
+        window->setRootViewController(nullptr);
+        platform::Application::shared().removeWindowInternal(window.get());
+        window.reset();
+        database.reset();
+        platform::main_clock::runUntilIdle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ColdStartToFirstDrawnMenu)->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::remove_all(benchHome());
+    fs::create_directories(benchHome());
+    setenv("SKYVELA_HOME", benchHome().c_str(), 1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::remove_all(benchHome());
+    return 0;
+}
