@@ -2,6 +2,7 @@
 // of the phone's shape, a new application delegate on a new user store (the shipped static
 // store), the whole start-up order, one layout pass and the first frame rendered at 3x.
 // A returning user: the consent question was answered, so the frame shows the menu alone.
+// The first start of the process is measured apart from the later ones.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -67,6 +68,10 @@ void BM_ColdStartToFirstDrawnMenu(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+// The very first start of the process: fonts, images, string tables and the static store are
+// loaded for the first time.
+BENCHMARK(BM_ColdStartToFirstDrawnMenu)->Name("FirstStartOfTheProcess")->Unit(benchmark::kMillisecond)->Iterations(1);
+// Later starts in the same process (what is shared between starts is already loaded).
 BENCHMARK(BM_ColdStartToFirstDrawnMenu)->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
