@@ -11,6 +11,7 @@
 #include "platform/services/SystemServices.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/ScreenEdgePanGestureRecognizer.h"
 #include "shell/ApplicationSkyvela.h"
 #include "shell/Camera.h"
 #include "shell/CoreDataNotification.h"
@@ -138,8 +139,9 @@ bool SkyvelaAppDelegate::applicationDidFinishLaunching(platform::Application&) {
         defaults.stringForKey(kUserDefaultsReachabilityHost).value_or(""));
     reachability_->startNotifier();
 
-    // 14. The navigation stack with the menu at its root (there is no swipe-back gesture to turn off).
+    // 14. The navigation stack with the menu at its root, without the swipe back from the edge.
     navigationController_ = CustomNavigationController::create(menu_);
+    if (auto* swipeBack = navigationController_->interactivePopGestureRecognizer()) swipeBack->setEnabled(false);
 
     // 15. - 16. The look of bars and controls; the window shows the stack.
     customizeAppearance();

@@ -11,6 +11,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/SystemServices.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/ScreenEdgePanGestureRecognizer.h"
 #include "platform/ui/TestWindow.h"
 #include "shell/ApplicationSkyvela.h"
 #include "shell/Camera.h"
@@ -263,6 +264,7 @@ TEST_F(AppStartup, BringsTheSystemUpInOrder) {
     EXPECT_TRUE(window->window().isKeyWindow());
     EXPECT_EQ(nav->viewControllers().front(), app->menu());
     EXPECT_TRUE(nav->isNavigationBarHidden());
+    EXPECT_FALSE(nav->interactivePopGestureRecognizer()->isEnabled());
     EXPECT_EQ(app->menu()->managedObjectContexts()->staticContext(), database->staticManagedObjectContext());
     EXPECT_EQ(notifications->delegate(), app);
     EXPECT_TRUE(snapshotAnalytics->isAnalyticsCollectionEnabled());
