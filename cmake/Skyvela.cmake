@@ -29,7 +29,8 @@ function(skyvela_add_test name)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${target} PRIVATE
     SKYVELA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    SKYVELA_TEST_TMP_DIR="${CMAKE_CURRENT_BINARY_DIR}/tmp")
+    SKYVELA_TEST_TMP_BASE="${CMAKE_CURRENT_BINARY_DIR}/tmp")
+  target_compile_options(${target} PRIVATE -include "${CMAKE_SOURCE_DIR}/tests/support/TestTmpDir.h")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SKYVELA_HOME=${CMAKE_CURRENT_BINARY_DIR}/home;SDL_VIDEODRIVER=dummy")
 endfunction()

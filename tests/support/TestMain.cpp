@@ -9,6 +9,18 @@
 #include <system_error>
 #include <unistd.h>
 
+const char* skyvelaTestTmpDir() {
+    static const std::string dir = [] {
+        std::filesystem::path base(SKYVELA_TEST_TMP_BASE);
+        std::error_code ec;
+        std::filesystem::create_directories(base, ec);
+        std::string pattern = (base / "p-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) return base.string();
+        return pattern;
+    }();
+    return dir.c_str();
+}
+
 namespace {
 
 class PrivateContainer : public ::testing::Environment {
@@ -26,9 +38,10 @@ public:
         }
     }
     void TearDown() override {
-        if (dir_.empty() || std::getenv("SKYVELA_KEEP_TEST_HOME")) return;
+        if (std::getenv("SKYVELA_KEEP_TEST_HOME")) return;
         std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+        if (std::string(SKYVELA_TEST_TMP_DIR) != SKYVELA_TEST_TMP_BASE) std::filesystem::remove_all(SKYVELA_TEST_TMP_DIR, ec);
     }
 
 private:
