@@ -308,7 +308,7 @@ double EkPlanet::FindTransit(double mjd0, double deltaT) {
         m += dm;
         if (std::fabs(dm) < kOneSecond) break;
     }
-    return m > 1.0 ? kNoEvent : mjd0 + m;
+    return (m > 1.0 || !std::isfinite(m)) ? kNoEvent : mjd0 + m;
 }
 
 namespace {

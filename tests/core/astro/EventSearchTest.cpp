@@ -153,6 +153,12 @@ TEST(FindTransit, ConvergesToTheMeridianWithinASecond) {
         }
     }
     RecordProperty("worst_seconds", std::to_string(worst));
+    // Instants the theories cannot serve give no transit, never a NaN.
+    EkMoon moon(places[0]);
+    for (const double mjd0 : {std::nan(""), HUGE_VAL, 1e300}) EXPECT_EQ(moon.FindTransit(mjd0, kDeltaT), kNoEvent);
+    EXPECT_EQ(moon.FindTransit(days[0], std::nan("")), kNoEvent);
+    EXPECT_EQ(moon.FindTimeAtAzimuth(std::nan(""), days[0], kDeltaT), kAlwaysBelow);
+    EXPECT_EQ(moon.FindTimeAtAzimuth(90.0, 1e300, kDeltaT), kAlwaysBelow);
 }
 
 // The moon near the equator and in the tropics, where it also passes north of the zenith: the
