@@ -7,8 +7,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <mutex>
+
+#include "platform/foundation/ContainerPaths.h"
 
 namespace platform {
 namespace {
@@ -33,6 +36,29 @@ void putBytes(Data& out, const void* p, std::size_t n) {
     putU32(out, static_cast<std::uint32_t>(n));
     auto* b = static_cast<const std::uint8_t*>(p);
     out.insert(out.end(), b, b + n);
+}
+
+// Whether `v` can be written and read back: nested no deeper than the reader goes, and no string,
+// data or collection too long for its 32-bit length.
+bool storable(const PlistValue& v, int depth) {
+    using T = PlistValue::Type;
+    constexpr std::size_t kMaxLength = std::numeric_limits<std::uint32_t>::max();
+    if (depth > UserDefaults::kMaximumDepth) return false;
+    switch (v.type()) {
+        case T::String: return v.stringValue()->size() <= kMaxLength;
+        case T::Data: return v.dataValue()->size() <= kMaxLength;
+        case T::Array:
+            if (v.arrayValue()->size() > kMaxLength) return false;
+            for (const auto& e : *v.arrayValue())
+                if (!storable(e, depth + 1)) return false;
+            return true;
+        case T::Dict:
+            if (v.dictValue()->size() > kMaxLength) return false;
+            for (const auto& [k, e] : *v.dictValue())
+                if (k.size() > kMaxLength || !storable(e, depth + 1)) return false;
+            return true;
+        default: return true;
+    }
 }
 
 void encode(const PlistValue& v, Data& out) {
@@ -99,7 +125,7 @@ struct Reader {
         return s;
     }
     PlistValue value(int depth) {
-        if (depth > 64 || !need(1)) {
+        if (depth > UserDefaults::kMaximumDepth || !need(1)) {
             ok = false;
             return {};
         }
@@ -198,16 +224,34 @@ public:
             removeObjectForKey(key);
             return;
         }
-        std::lock_guard<std::mutex> lock(mutex_);
-        writeLocked(key, &value);
+        if (!storable(value, 0)) {
+            // Saving it would succeed and read back as nothing: refuse it, keep the old value.
+            std::lock_guard<std::mutex> lock(mutex_);
+            lastError_ = Error{kDomain, ValueNotStorable,
+                               "The value for \"" + key + "\" cannot be saved: it is nested deeper than " +
+                                   std::to_string(kMaximumDepth) + " levels or too long."};
+            return;
+        }
+        FailureHandler report;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            writeLocked(key, &value);
+            report = takeReportLocked();
+        }
+        if (report) report(*lastError());
     }
     void setInteger(long value, const std::string& key) override { setObject(PlistValue(value), key); }
     void setDouble(double value, const std::string& key) override { setObject(PlistValue(value), key); }
     void setFloat(float value, const std::string& key) override { setObject(PlistValue(value), key); }
     void setBool(bool value, const std::string& key) override { setObject(PlistValue(value), key); }
     void removeObjectForKey(const std::string& key) override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        writeLocked(key, nullptr);
+        FailureHandler report;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            writeLocked(key, nullptr);
+            report = takeReportLocked();
+        }
+        if (report) report(*lastError());
     }
 
     void registerDefaults(const PlistDict& defaults) override {
@@ -216,14 +260,31 @@ public:
     }
 
     bool synchronize() override {
+        FailureHandler report;
+        bool ok;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ok = retryLocked();
+            report = takeReportLocked();
+        }
+        if (report) report(*lastError());
+        return ok;
+    }
+
+    void setFailureHandler(FailureHandler handler) override {
+        FailureHandler report;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            failureHandler_ = std::move(handler);
+            if (failing_) reportDue_ = true;  // failing already (the store did not open): told at once
+            report = takeReportLocked();
+        }
+        if (report) report(*lastError());
+    }
+
+    bool hasUnsavedChanges() const override {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!db_) openLocked();
-        if (!db_) return false;
-        // Values kept in memory after a failed write go to the file now.
-        auto pending = std::move(pending_);
-        pending_.clear();
-        for (auto& [key, value] : pending) writeLocked(key, value ? &*value : nullptr);
-        return pending_.empty();
+        return !pending_.empty();
     }
 
     PlistDict dictionaryRepresentation() const override {
@@ -261,6 +322,29 @@ private:
     void noteLocked(const std::string& what) const {
         std::string detail = db_ ? sqlite3_errmsg(db_) : "not open";
         lastError_ = Error{kDomain, db_ ? sqlite3_errcode(db_) : SQLITE_CANTOPEN, what + ": " + detail + " (" + path_ + ")"};
+        if (!failing_) {
+            failing_ = true;
+            reportDue_ = true;
+        }
+    }
+
+    // The handler to call (outside the lock) when a run of failures has just begun.
+    FailureHandler takeReportLocked() const {
+        if (!reportDue_) return {};
+        reportDue_ = false;
+        return failureHandler_;
+    }
+
+    // Opens the store when it is not open, then writes what waits in memory. True when nothing
+    // waits any more.
+    bool retryLocked() {
+        if (!db_) openLocked();
+        if (!db_) return false;
+        auto pending = std::move(pending_);
+        pending_.clear();
+        for (auto& [key, value] : pending) writeLocked(key, value ? &*value : nullptr, false);
+        if (pending_.empty()) failing_ = false;
+        return pending_.empty();
     }
 
     void closeLocked() {
@@ -273,9 +357,8 @@ private:
     }
 
     void openLocked() {
-        std::error_code ec;
-        auto parent = std::filesystem::path(path_).parent_path();
-        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        // The settings hold credentials: the file is the user's alone, made so before SQLite opens it.
+        ContainerPaths::preparePrivateFile(path_);
         if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                             nullptr) != SQLITE_OK) {
             noteLocked("opening the settings failed");
@@ -329,8 +412,13 @@ private:
     }
 
     // Writes one key (value null: removes it) in its own transaction. On failure the value is
-    // kept in memory, read back from there, and written again by synchronize().
-    void writeLocked(const std::string& key, const PlistValue* value) {
+    // kept in memory, read back from there, and written again by the next write and by synchronize().
+    void writeLocked(const std::string& key, const PlistValue* value, bool retryFirst = true) {
+        // Earlier changes still in memory go first, so a store that works again gets them all.
+        if (retryFirst && (!db_ || !pending_.empty())) {
+            pending_.erase(key);
+            retryLocked();
+        }
         if (db_) {
             sqlite3_stmt* st = value ? upsert_ : remove_;
             Data blob;
@@ -343,6 +431,7 @@ private:
             sqlite3_clear_bindings(st);
             if (rc == SQLITE_DONE) {
                 pending_.erase(key);
+                if (pending_.empty()) failing_ = false;
                 return;
             }
             noteLocked("writing a setting failed");
@@ -360,6 +449,9 @@ private:
     // Writes not yet in the file (the file could not be written): value, or none for a removal.
     std::map<std::string, std::optional<PlistValue>> pending_;
     mutable std::optional<Error> lastError_;
+    FailureHandler failureHandler_;
+    mutable bool failing_ = false;    // the store failed and has not worked since
+    mutable bool reportDue_ = false;  // a run of failures began and was not reported yet
 };
 
 }  // namespace
