@@ -39,7 +39,6 @@ std::string settingString(const char* key) {
     return skyvelaUserDefaults().stringForKey(key).value_or(std::string());
 }
 
-
 void replaceAll(std::string& text, const std::string& what, const std::string& with) {
     if (what.empty()) return;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))

@@ -4,6 +4,11 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <utility>
+#include <vector>
 
 #include <cstring>
 #include <filesystem>
@@ -184,8 +189,15 @@ public:
     }
 
     std::optional<PlistValue> objectForKey(const std::string& key) const override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return lookupLocked(key);
+        FailureHandler report;
+        std::optional<PlistValue> value;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            value = lookupLocked(key);
+            report = takeReportLocked();
+        }
+        if (report) report(*lastError());
+        return value;
     }
     long integerForKey(const std::string& key) const override {
         auto v = objectForKey(key);
@@ -288,7 +300,18 @@ public:
     }
 
     PlistDict dictionaryRepresentation() const override {
-        std::lock_guard<std::mutex> lock(mutex_);
+        FailureHandler report;
+        PlistDict all;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            all = dictionaryLocked();
+            report = takeReportLocked();
+        }
+        if (report) report(*lastError());
+        return all;
+    }
+
+    PlistDict dictionaryLocked() const {
         PlistDict all = registered_;
         if (db_) {
             sqlite3_stmt* st = nullptr;
@@ -338,6 +361,7 @@ private:
     // Opens the store when it is not open, then writes what waits in memory. True when nothing
     // waits any more.
     bool retryLocked() {
+        followFileLocked();
         if (!db_) openLocked();
         if (!db_) return false;
         auto pending = std::move(pending_);
@@ -383,6 +407,48 @@ private:
             sqlite3_prepare_v2(db_, "DELETE FROM defaults WHERE key = ?", -1, &remove_, nullptr) != SQLITE_OK) {
             noteLocked("preparing the settings failed");
             closeLocked();
+            return;
+        }
+        struct stat st{};
+        if (stat(path_.c_str(), &st) == 0) file_ = {st.st_dev, st.st_ino};
+    }
+
+    // The file under the open connection was removed (or replaced): writes would go to a file no
+    // one reads again and be lost at exit. The values of a removed file are carried into a new one
+    // at the same path; a replaced file is simply reopened (it is what the other programs now use).
+    void followFileLocked() {
+        if (!db_) return;
+        struct stat st{};
+        const bool gone = stat(path_.c_str(), &st) != 0;
+        if (gone && errno != ENOENT) return;
+        if (!gone && std::pair{st.st_dev, st.st_ino} == file_) return;
+        std::vector<std::pair<std::string, std::string>> rows;
+        if (gone) {
+            sqlite3_stmt* all = nullptr;
+            if (sqlite3_prepare_v2(db_, "SELECT key, value FROM defaults", -1, &all, nullptr) == SQLITE_OK) {
+                while (sqlite3_step(all) == SQLITE_ROW) {
+                    auto* k = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+                    auto* v = static_cast<const char*>(sqlite3_column_blob(all, 1));
+                    if (k && v) rows.emplace_back(k, std::string(v, static_cast<std::size_t>(sqlite3_column_bytes(all, 1))));
+                }
+            }
+            sqlite3_finalize(all);
+        }
+        closeLocked();
+        openLocked();
+        for (const auto& [key, blob] : rows) {
+            if (pending_.count(key)) continue;  // a newer change waits already
+            const bool written = db_ && [&] {
+                sqlite3_reset(upsert_);
+                sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_blob(upsert_, 2, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+                const int rc = sqlite3_step(upsert_);
+                sqlite3_reset(upsert_);
+                sqlite3_clear_bindings(upsert_);
+                return rc == SQLITE_DONE;
+            }();
+            if (written) continue;
+            if (auto v = decode(blob.data(), static_cast<int>(blob.size()))) pending_[key] = std::move(*v);
         }
     }
 
@@ -415,9 +481,12 @@ private:
     // kept in memory, read back from there, and written again by the next write and by synchronize().
     void writeLocked(const std::string& key, const PlistValue* value, bool retryFirst = true) {
         // Earlier changes still in memory go first, so a store that works again gets them all.
-        if (retryFirst && (!db_ || !pending_.empty())) {
-            pending_.erase(key);
-            retryLocked();
+        if (retryFirst) {
+            followFileLocked();
+            if (!db_ || !pending_.empty()) {
+                pending_.erase(key);
+                retryLocked();
+            }
         }
         if (db_) {
             sqlite3_stmt* st = value ? upsert_ : remove_;
@@ -450,11 +519,24 @@ private:
     std::map<std::string, std::optional<PlistValue>> pending_;
     mutable std::optional<Error> lastError_;
     FailureHandler failureHandler_;
+    std::pair<dev_t, ino_t> file_{};  // the file the connection opened
     mutable bool failing_ = false;    // the store failed and has not worked since
     mutable bool reportDue_ = false;  // a run of failures began and was not reported yet
 };
 
 }  // namespace
+
+std::optional<Data> UserDefaults::encodedValue(const PlistValue& value) {
+    if (value.isNone() || !storable(value, 0)) return std::nullopt;
+    Data out;
+    encode(value, out);
+    return out;
+}
+
+std::optional<PlistValue> UserDefaults::decodedValue(const std::uint8_t* bytes, std::size_t size) {
+    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
+    return decode(bytes, static_cast<int>(size));
+}
 
 std::shared_ptr<UserDefaults> UserDefaults::openSuite(const std::string& path) {
     return std::make_shared<SqliteUserDefaults>(path);

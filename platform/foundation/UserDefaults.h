@@ -3,6 +3,8 @@
 // several processes through one file in the app-group container. Safe from any thread.
 // A key neither written nor registered reads as absent: integer 0, float 0, bool false, object none.
 // The file is the user's alone (0600; an older file open to others is closed on opening).
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +61,11 @@ public:
     // The deepest nesting of arrays and dictionaries a value may have and still be read back. A
     // setter refuses a deeper value (the key keeps its value; lastError() says why).
     static constexpr int kMaximumDepth = 64;
+    // The stored form of one value, as the suite writes it to its file and reads it back (a tag
+    // byte, then the payload): none for a none value or one that could not be read back.
+    static std::optional<Data> encodedValue(const PlistValue& value);
+    // The value of stored bytes; none for bytes that are not exactly one well-formed value.
+    static std::optional<PlistValue> decodedValue(const std::uint8_t* bytes, std::size_t size);
     enum ErrorCode : long { ValueNotStorable = 1 };
 };
 

@@ -42,6 +42,7 @@ class LookupServer {
 public:
     LookupServer() {
         const auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+            Answer a;
             {
                 std::unique_lock<std::mutex> l(m_);
                 ++hits_;
@@ -51,8 +52,8 @@ public:
                 received_ = true;
                 cv_.notify_all();
                 cv_.wait(l, [&] { return !holding_; });
+                a = answer_;
             }
-            const Answer a = answer_;
             res.status = a.status;
             if (!a.cacheControl.empty()) res.set_header("Cache-Control", a.cacheControl);
             if (!a.location.empty()) res.set_header("Location", a.location);
@@ -71,7 +72,10 @@ public:
     }
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
     int port() const { return port_; }
-    void answer(Answer a) { answer_ = std::move(a); }
+    void answer(Answer a) {
+        std::lock_guard<std::mutex> l(m_);
+        answer_ = std::move(a);
+    }
     // Answers wait until release(); the next request counts as not yet received.
     void hold() {
         std::lock_guard<std::mutex> l(m_);

@@ -275,3 +275,34 @@ TEST(UserDefaults, ACorruptFileIsReportedAndLeftAlone) {
     EXPECT_EQ(d->integerForKey("k"), 2);
     EXPECT_EQ(std::filesystem::file_size(path), 4096u);
 }
+
+// A settings file removed under a running program: its values and the changes made since go to a
+// new file at the same path instead of a file no one reads again.
+TEST(UserDefaults, ARemovedFileIsWrittenAgain) {
+    const std::string path = freshSuite("removed");
+    auto d = UserDefaults::openSuite(path);
+    d->setInteger(1, "before");
+    d->setObject("kept", "text");
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+    d->setInteger(2, "after");
+    EXPECT_TRUE(d->synchronize());
+    auto other = UserDefaults::openSuite(path);
+    EXPECT_EQ(other->integerForKey("before"), 1);
+    EXPECT_EQ(other->stringForKey("text"), "kept");
+    EXPECT_EQ(other->integerForKey("after"), 2);
+    // Writes of the second program reach the first one's file as well.
+    other->setInteger(3, "from_other");
+    EXPECT_EQ(d->integerForKey("from_other"), 3);
+}
+
+TEST(UserDefaults, StoredFormRoundTripsAndRefusesBadBytes) {
+    const PlistValue value(PlistDict{{"a", PlistArray{1, 2.5, "x", Data{1, 2}}}, {"b", true}});
+    const auto bytes = UserDefaults::encodedValue(value);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(UserDefaults::decodedValue(bytes->data(), bytes->size()), value);
+    EXPECT_FALSE(UserDefaults::encodedValue(nestedArrays(UserDefaults::kMaximumDepth + 1)));
+    for (std::size_t cut = 0; cut < bytes->size(); ++cut) EXPECT_FALSE(UserDefaults::decodedValue(bytes->data(), cut)) << cut;
+    Data longer = *bytes;
+    longer.push_back(0);
+    EXPECT_FALSE(UserDefaults::decodedValue(longer.data(), longer.size()));
+}
