@@ -195,13 +195,14 @@ struct PersistentStoreCoordinator::Store {
     // The first time damage shows: a copy of the file is kept beside it (a writable store's
     // file is never changed again by this store) and the owner is told.
     void noteDamage(Error& e) {
-        if (!damaged) {
+        const bool first = !damaged;
+        if (first) {
             damaged = true;
             if (!readOnly) damagedCopy = keepCopyOfDamagedFile(path);
-            if (onDamage) onDamage(e);
         }
         if (!damagedCopy.empty() && e.localizedDescription.find(damagedCopy) == std::string::npos)
             e.localizedDescription += " (a copy of the file is kept at \"" + damagedCopy + "\")";
+        if (first && onDamage) onDamage(e);
     }
 
     // A cached prepared statement for `sql`; null (with `error` set) when it cannot be prepared.
@@ -611,7 +612,9 @@ bool PersistentStoreCoordinator::addSQLiteStore(const std::string& path, const S
         const int rc = sqlite3_step(check.get());
         if (rc != SQLITE_ROW) return unreadable(s->sqlError("Cannot check the store"));
         const unsigned char* verdict = sqlite3_column_text(check.get(), 0);
-        const std::string result = verdict ? reinterpret_cast<const char*>(verdict) : "no answer";
+        std::string result = verdict ? reinterpret_cast<const char*>(verdict) : "no answer";
+        for (char& c : result)
+            if (static_cast<unsigned char>(c) < 0x20) c = ' ';  // one line in the log
         if (result != "ok") {
             Error damaged = storeError(kStoreErrorCorruptFile, "The store \"" + path + "\" is damaged: " + result);
             s->noteDamage(damaged);
