@@ -309,13 +309,20 @@ struct PersistentStoreCoordinator::Store {
         return id.primaryKey();
     }
 
+    // The entity a Z_ENT value names; none for anything else.
+    const EntityDescription* entityOfColumn(sqlite3_stmt* s, int col) const {
+        if (sqlite3_column_type(s, col) != SQLITE_INTEGER) return nullptr;
+        const std::int64_t number = sqlite3_column_int64(s, col);
+        if (number <= 0 || number > INT_MAX) return nullptr;
+        auto e = entityById.find(static_cast<int>(number));
+        return e == entityById.end() ? nullptr : e->second;
+    }
+
     // Reads a row selected with Family::selectList (Z_PK, Z_ENT, Z_OPT first) into a snapshot.
     // Rows of an entity this model lacks, or of an entity kept in another table, are skipped.
     std::optional<detail::FetchedRow> readRow(sqlite3_stmt* s, const Family& family) {
-        if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return std::nullopt;
-        auto e = entityById.find(sqlite3_column_int(s, 1));
-        if (e == entityById.end()) return std::nullopt;
-        const EntityDescription* entity = e->second;
+        const EntityDescription* entity = entityOfColumn(s, 1);
+        if (!entity) return std::nullopt;
         const EntityInfo& info = entities.at(entity);
         if (info.family != &family) return std::nullopt;
         detail::FetchedRow row;
@@ -855,8 +862,9 @@ bool PersistentStoreCoordinator::toManyIDs(const ManagedObjectID& owner, const R
     for (std::size_t i = 0; i < ids.size(); ++i) sqlite3_bind_int(s.get(), static_cast<int>(i + 2), ids[i]);
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-        auto e = store_->entityById.find(sqlite3_column_int(s.get(), 1));
-        if (e != store_->entityById.end()) out.push_back(store_->idFor(e->second, sqlite3_column_int64(s.get(), 0)));
+        // Members of an entity the relation cannot hold (a malformed row) are left out.
+        const EntityDescription* member = store_->entityOfColumn(s.get(), 1);
+        if (member && member->isKindOfEntity(dest)) out.push_back(store_->idFor(member, sqlite3_column_int64(s.get(), 0)));
     }
     if (rc != SQLITE_DONE) {
         if (error) *error = store_->sqlError("Cannot read a relation");

@@ -283,20 +283,28 @@ TEST(StoreFile, MalformedBookkeepingIsAnErrorNotACrash) {
         }
     }
 
-    // A row filed under an entity of another table is not read as an object of that entity.
+    // A row filed under an entity it cannot be is not read as an object of that entity: one of
+    // another table, or a member of a relation that holds other entities.
     const std::string path = dir + "/foreign-row.sqlite";
     {
         auto s = openStack(path);
         s.context->insertNewObject("Badge")->setValue("badge", "label");
         s.context->insertNewObject("Folder")->setValue("folder", "name");
+        auto item = s.context->insertNewObject("Item");
+        item->addRelatedObject(s.context->insertNewObject("Photo"), "photos");
         ASSERT_TRUE(s.context->save());
     }
-    alterFile(path, "UPDATE ZBADGE SET Z_ENT = (SELECT Z_ENT FROM Z_PRIMARYKEY WHERE Z_NAME = 'Folder')");
+    alterFile(path, "UPDATE ZBADGE SET Z_ENT = (SELECT Z_ENT FROM Z_PRIMARYKEY WHERE Z_NAME = 'Folder'); "
+                    "UPDATE ZMEDIA SET Z_ENT = (SELECT Z_ENT FROM Z_PRIMARYKEY WHERE Z_NAME = 'Clip')");
     auto s = openStack(path);
     EXPECT_TRUE(fetchAll(*s.context, "Badge").empty());
     auto folders = fetchAll(*s.context, "Folder");
     ASSERT_EQ(folders.size(), 1u);
     EXPECT_EQ(folders[0]->valueForKey("name"), AttributeValue("folder"));
+    auto items = fetchAll(*s.context, "Item");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_TRUE(items[0]->relatedObjects("photos").empty());
+    EXPECT_EQ(fetchAll(*s.context, "Clip").size(), 1u);
 }
 
 TEST(StoreFile, DamagedFileIsReportedLeftAloneAndCopied) {
