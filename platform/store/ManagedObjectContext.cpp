@@ -406,8 +406,8 @@ std::vector<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetchLocked(co
     }
     const EntityDescription* entity = m->entityNamed(request.entityName());
     if (!entity) throw std::logic_error("Fetch of unknown entity '" + request.entityName() + "'");
-    if (request.predicate()) request.predicate()->validateForEntity(*entity);
     if (!detail::checkPredicateDepth(request, error)) return {};
+    if (request.predicate()) request.predicate()->validateForEntity(*entity);
     for (const SortDescriptor& d : request.sortDescriptors())
         if (!resolveKeyPath(*entity, d.key).attribute)
             throw std::logic_error("Sort key '" + d.key + "' does not end in an attribute");
@@ -469,8 +469,8 @@ std::size_t ManagedObjectContext::countForFetchRequest(const FetchRequest& reque
         const ManagedObjectModel* m = model();
         const EntityDescription* entity = m->entityNamed(request.entityName());
         if (!entity) throw std::logic_error("Count of unknown entity '" + request.entityName() + "'");
-        if (request.predicate()) request.predicate()->validateForEntity(*entity);
         if (!detail::checkPredicateDepth(request, error)) return 0;
+        if (request.predicate()) request.predicate()->validateForEntity(*entity);
         return src->countRows(request, n, error) ? n : 0;
     }
     Error e;

@@ -216,6 +216,7 @@ void Predicate::validateForEntity(const EntityDescription& entity) const {
 }
 
 bool Predicate::evaluateWithObject(const ManagedObject& object) const {
+    if (depth_ > kMaxDepth) return false;  // as deep as no fetch accepts: matches nothing
     switch (kind_) {
         case Kind::True: return true;
         case Kind::False: return false;

@@ -85,7 +85,8 @@ public:
     // Levels of nesting: 1 for a comparison or a constant, one more for each NOT, AND and OR.
     std::size_t depth() const { return depth_; }
 
-    // Tests an object (its current, possibly unsaved, values) with the store's rules.
+    // Tests an object (its current, possibly unsaved, values) with the store's rules. A predicate
+    // deeper than kMaxDepth matches nothing.
     bool evaluateWithObject(const ManagedObject& object) const;
     // Checks every key path and value against the entity; throws std::logic_error when one does not fit.
     void validateForEntity(const EntityDescription& entity) const;

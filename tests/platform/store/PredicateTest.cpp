@@ -206,6 +206,7 @@ TEST(StorePredicate, NestingHasOneLimitInTheStoreAndInMemory) {
         }
         FetchRequest tooDeep("Item");
         tooDeep.setPredicate(shape.make(Predicate::kMaxDepth + 1));
+        for (auto& o : everything) EXPECT_FALSE(tooDeep.predicate()->evaluateWithObject(*o));
         for (ManagedObjectContext* context : {&ctx, child.get()}) {
             Error error;
             EXPECT_TRUE(context->executeFetchRequest(tooDeep, &error).empty());
