@@ -163,8 +163,8 @@ protected:
         database = std::make_unique<Database>((dir / "Skyvela.sqlite").string(), staticStore);
     }
 
-    void launch() {
-        window = std::make_unique<platform::TestWindow>();
+    void launch(const platform::DeviceProfile& profile = platform::DeviceProfile::phonePortrait()) {
+        window = std::make_unique<platform::TestWindow>(profile);
         SkyvelaAppDelegate::Environment env;
         env.database = database.get();
         env.syncManager = sync;
@@ -590,4 +590,53 @@ TEST_F(AppStartup, SettingsAlertComesOverTheConsentQuestion) {
     window->runFor(1);
     EXPECT_EQ(presentedAlert(), consent);
     EXPECT_FALSE(consent->presentedViewController());
+}
+
+TEST_F(AppStartup, DamagedUserStoreIsExplainedAndStartUpGoesOn) {
+    returningUser();
+    struct Look {
+        const char* name;
+        platform::DeviceProfile profile;
+        platform::UserInterfaceStyle style;
+    };
+    const std::vector<Look> looks = {
+        {"phone-light", platform::DeviceProfile::phonePortrait(), platform::UserInterfaceStyle::Light},
+        {"phone-dark", platform::DeviceProfile::phonePortrait(), platform::UserInterfaceStyle::Dark},
+        {"tablet-light", platform::DeviceProfile::tabletPortrait(), platform::UserInterfaceStyle::Light},
+        {"tablet-dark", platform::DeviceProfile::tabletPortrait(), platform::UserInterfaceStyle::Dark},
+    };
+    const std::string missing = "\x01 not in the table";
+    const auto& bundle = platform::Bundle::mainBundle();
+    const std::string title = bundle.localizedStringForKey("persistent_store_unresolved_error_title", missing, "Common");
+    const std::string reason = bundle.localizedStringForKey("persistent_store_error_reason_damaged", missing, "Common");
+    ASSERT_NE(title, missing);
+    ASSERT_NE(reason, missing);
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        useStores(Database::staticStoreURL());
+        const std::string userStore = database->groupStoreURL();
+        std::ofstream(userStore) << std::string(8192, '#');  // a file that is no database
+        platform::Application::shared().setUserInterfaceStyle(look.style);
+        launch(look.profile);
+        auto alert = presentedAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->alertTitle(), title);
+        ASSERT_TRUE(alert->message());
+        EXPECT_NE(alert->message()->find(reason), std::string::npos);
+        EXPECT_EQ(alert->message()->find(userStore), std::string::npos);
+        window->runFor(1);  // the alert's entrance
+        // Looked at by people: SKYVELA_KEEP_TEST_HOME=1 keeps the pictures in the test's tmp folder.
+        EXPECT_TRUE(window->renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/damaged-store-" + look.name + ".png"));
+        if (look.style == platform::UserInterfaceStyle::Light) {
+            auto where = window->rectOfText(title);
+            ASSERT_TRUE(where);
+            EXPECT_GT(window->colorAt({where->x() - 8, where->y() + where->height() / 2}).red(), 0.9) << "the alert is drawn";
+        }
+        ASSERT_TRUE(window->tapText(bundle.localizedStringForKey("button_ok", "", "Common")));
+        window->runFor(1);
+        EXPECT_FALSE(presentedAlert());
+        EXPECT_EQ(app->navigationController()->viewControllers().front(), app->menu());
+        quit();
+    }
+    platform::Application::shared().setUserInterfaceStyle(platform::UserInterfaceStyle::Light);
 }
