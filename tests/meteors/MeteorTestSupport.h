@@ -4,6 +4,7 @@
 
 #include "core/astro/CachedCalendar.h"
 #include "core/astro/EkDateTime.h"
+#include "core/geo/Formatters.h"
 #include "meteors/MeteorShower.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/sensors/Location.h"
@@ -19,12 +20,13 @@ inline platform::Location place(double lat, double lng, double altitude = 0.0, d
     return l;
 }
 
+// The working zone (default zone, cached calendar, shared formatters) for one test.
 class ScopedZone {
 public:
     explicit ScopedZone(const char* name) : previous_(skyvela::CachedCalendar::timeZone()) {
-        skyvela::CachedCalendar::setTimeZone(*platform::TimeZone::timeZoneWithName(name));
+        skyvela::Formatters::sharedInstance().setTimeZone(*platform::TimeZone::timeZoneWithName(name));
     }
-    ~ScopedZone() { skyvela::CachedCalendar::setTimeZone(previous_); }
+    ~ScopedZone() { skyvela::Formatters::sharedInstance().setTimeZone(previous_); }
 
 private:
     platform::TimeZone previous_;

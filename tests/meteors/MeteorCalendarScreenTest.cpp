@@ -1,0 +1,184 @@
+// The meteor calendar driven the way a finger would: years, sections, rows, paging, selection.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "MeteorTestSupport.h"
+#include "core/astro/DateEphemeris.h"
+#include "core/geo/SVObserver.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "meteors/screen/MeteorShowerCalendarViewController.h"
+#include "meteors/screen/MeteorShowerTableCell.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TestWindow.h"
+
+using namespace skyvela;
+using namespace meteortest;
+
+namespace {
+
+class Chooser : public MeteorShowerCalendarViewControllerDelegate {
+public:
+    void viewControllerDidSelectMeteorShower(MeteorShowerCalendarViewController&, const MeteorShowerPtr& shower,
+                                             std::int64_t y) override {
+        chosen = shower;
+        year = y;
+    }
+    MeteorShowerPtr chosen;
+    std::int64_t year = 0;
+};
+
+class CalendarScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::remove(MeteorShowerCache::create(std::nullopt, "planner")->localCacheFilePath());
+        SVObserver observer;
+        observer.setCoordinate({45.0, 7.0});
+        skyvelaUserDefaults().setObject(observer.archivedData(), kUserDefaultsPlannerObserver);
+        skyvelaUserDefaults().setObject(platform::PlistValue(DateEphemeris::dateFromModifiedJulianDay(mjdOf(2025, 6, 10, 12))),
+                                        "planner_date");
+    }
+    void TearDown() override {
+        skyvelaUserDefaults().removeObjectForKey(kUserDefaultsPlannerObserver);
+        skyvelaUserDefaults().removeObjectForKey("planner_date");
+    }
+    static void waitForPeaks(const MeteorShowerCalendarViewController& calendar) {
+        platform::RunLoop::main().runUntil([&] {
+            for (const auto& m : calendar.managers()) {
+                if (m && m->runningPeakPasses() > 0) return false;
+            }
+            return true;
+        });
+        platform::RunLoop::main().runUntilIdle();
+    }
+    ScopedZone zone{"Europe/Rome"};
+};
+
+}  // namespace
+
+TEST_F(CalendarScreen, StandaloneFromThePlannerSettings) {
+    auto calendar = MeteorShowerCalendarViewController::create();
+    auto chooser = std::make_shared<Chooser>();
+    calendar->setCalendarDelegate(chooser);
+    auto root = platform::ViewController::create();
+    auto nav = platform::NavigationController::create(root);
+    platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+    window.show(nav);
+    nav->pushViewController(calendar, false);
+    window.settle();
+    waitForPeaks(*calendar);
+    window.runUntilIdle();
+
+    EXPECT_TRUE(calendar->openedFromPlanner());
+    EXPECT_EQ(calendar->currentYear(), 2025);
+    EXPECT_EQ(calendar->headerView()->previousLabel()->text(), "2024");
+    EXPECT_EQ(calendar->headerView()->currentLabel()->text(), "2025");
+    EXPECT_EQ(calendar->headerView()->nextLabel()->text(), "2026");
+    EXPECT_EQ(calendar->navigationItem().title(), "Meteor Showers");
+    ASSERT_TRUE(calendar->navigationItem().rightBarButtonItem());
+    EXPECT_EQ(calendar->navigationItem().rightBarButtonItem()->title(), "This year");
+    auto* page = calendar->middlePage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->tag(), 2025);
+    EXPECT_EQ(page->numberOfRowsInSection(0), 7);  // the major showers
+    EXPECT_TRUE(window.findViewWithText("Major showers"));
+    // Every major shower of the shown year has its peak at the place by now.
+    for (const auto& shower : calendar->managers()[1]->majorShowers()) {
+        const auto period = shower->activityPeriodForYear(2025);
+        ASSERT_TRUE(period);
+        EXPECT_NE(period->realPeakMjd, 0.0) << shower->name;
+    }
+    const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR");
+    if (dir) window.renderToPng(std::string(dir) + "/meteor_calendar_phone.png");
+
+    // Paging back once shows 2024 in the middle; the manager that served 2026 now serves 2023.
+    auto served2026 = calendar->managers()[2];
+    calendar->infiniteScroll()->goBackOnePage();
+    window.settle();
+    EXPECT_EQ(calendar->currentYear(), 2024);
+    EXPECT_EQ(calendar->headerView()->currentLabel()->text(), "2024");
+    EXPECT_EQ(calendar->headerView()->previousLabel()->text(), "2023");
+    EXPECT_EQ(calendar->managers()[0], served2026);
+    EXPECT_EQ(DateEphemeris::yearValue(served2026->currentDate()), 2023);
+    EXPECT_EQ(calendar->middlePage()->tag(), 2024);
+    waitForPeaks(*calendar);
+
+    // A tap on the Perseids reports them with the year of their period and closes the calendar.
+    const auto majors = calendar->managers()[1]->majorShowers();
+    int row = 0;
+    while (row < static_cast<int>(majors.size()) && majors[row]->imoCode != "PER") ++row;
+    ASSERT_LT(row, static_cast<int>(majors.size()));
+    calendar->tableViewDidSelectRowAtIndexPath(*calendar->middlePage(), platform::IndexPath::forRow(row, 0));
+    window.settle();
+    ASSERT_TRUE(chooser->chosen);
+    EXPECT_EQ(chooser->chosen->imoCode, "PER");
+    EXPECT_EQ(chooser->year, 2024);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+// Renders the calendar in the shapes and appearances people use, to look at
+// (SKYVELA_SCREENSHOT_DIR=folder); a coarse probe checks the dark rows are drawn.
+TEST_F(CalendarScreen, Renders) {
+    struct Case { const char* name; platform::DeviceProfile profile; platform::UserInterfaceStyle style; };
+    const Case cases[] = {
+        {"phone_light", platform::DeviceProfile::phonePortrait(), platform::UserInterfaceStyle::Light},
+        {"phone_landscape_dark", platform::DeviceProfile::phoneLandscape(), platform::UserInterfaceStyle::Dark},
+        {"tablet_dark", platform::DeviceProfile::tabletPortrait(), platform::UserInterfaceStyle::Dark},
+        {"tablet_landscape_light", platform::DeviceProfile::tabletLandscape(), platform::UserInterfaceStyle::Light},
+    };
+    const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR");
+    for (const Case& c : cases) {
+        auto calendar = MeteorShowerCalendarViewController::create();
+        auto nav = platform::NavigationController::create(calendar);
+        platform::TestWindow window(c.profile);
+        window.window().setOverrideUserInterfaceStyle(c.style);
+        window.show(nav);
+        window.settle();
+        waitForPeaks(*calendar);
+        window.runUntilIdle();
+        EXPECT_TRUE(window.findViewWithText("Major showers")) << c.name;
+        const platform::Rect header = calendar->headerView()->convertRect(calendar->headerView()->bounds(), nullptr);
+        EXPECT_LT(window.colorAt({header.midX(), header.maxY() + 30}).red(), 0.5) << c.name;
+        if (dir) window.renderToPng(std::string(dir) + "/meteor_calendar_" + c.name + ".png");
+    }
+}
+
+TEST_F(CalendarScreen, WithoutAStoredObserverThePagesAreEmpty) {
+    skyvelaUserDefaults().removeObjectForKey(kUserDefaultsPlannerObserver);
+    auto calendar = MeteorShowerCalendarViewController::create();
+    platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+    window.show(platform::NavigationController::create(calendar));
+    window.settle();
+    EXPECT_FALSE(calendar->managers()[1]);
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(calendar->middlePage()->numberOfRowsInSection(s), 0);
+}
+
+TEST(MeteorShowerTableCell, LinesFollowThePeak) {
+    ScopedZone zone("GMT");
+    auto data = LocationInfoQuboData::create();
+    data->setLocation(place(45, 7));
+    data->setCurrentMjd(mjdOf(2025, 8, 1, 12));
+    auto manager = MeteorShowerManager::create(data, -1, true, nullptr, smallCatalog());
+    auto shower = manager->meteorShowerWithId(7);
+    auto period = shower->activityPeriodForYear(2025);
+    platform::DateFormatter df, dtf;
+    platform::NumberFormatter nf;
+    auto cell = MeteorShowerTableCell::create(4, "Cell");
+    cell->setFrame({0, 0, 390, 64});
+    struct Case { double realPeak; bool moonShown; const char* moonText; };
+    for (const Case c : {Case{0, true, "--"}, Case{-4, false, nullptr}}) {
+        period->realPeakMjd = c.realPeak;
+        period->realPeakDate.reset();
+        cell->updateWithMeteorShower(shower, *manager, df, dtf, nf);
+        EXPECT_EQ(!cell->moonPhaseLabel()->isHidden(), c.moonShown);
+        if (c.moonText) {
+            EXPECT_EQ(cell->moonPhaseLabel()->text(), c.moonText);
+        }
+        const int lines = c.moonShown ? 3 : 2;
+        EXPECT_DOUBLE_EQ(cell->nameLabel()->frame().minY(), (64 - 16.0 * lines - 2.0 * (lines - 1)) / 2);
+        EXPECT_DOUBLE_EQ(cell->peakMjd(), c.realPeak);
+    }
+    EXPECT_EQ(cell->peakLabel()->text(), "No activity from your location");
+    EXPECT_EQ(cell->nameLabel()->attributedText()->string().rfind("Perseids (", 0), 0u);
+}
