@@ -6,6 +6,7 @@
 #include "core/geo/SVObserver.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "meteors/screen/MeteorShowerTableCell.h"
+#include "meteors/screen/MeteorShowerViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
@@ -199,17 +200,30 @@ void MeteorShowerCalendarViewController::tableViewDidSelectRowAtIndexPath(platfo
     const auto list = showerListForSection(path.section, *manager);
     if (path.row >= static_cast<int>(list.size())) return;
     const MeteorShowerPtr shower = list[path.row];
-    if (openedFromPlanner_) {
+    auto calendarDelegate = calendarDelegate_.lock();
+    if (openedFromPlanner_ && calendarDelegate) {
         const platform::Date date = manager->currentDate();
         auto period = shower->currentActivityPeriodAtDate(date);
         if (!period) period = shower->closestActivityPeriodToDate(date);
         if (!period) return;
-        if (auto d = calendarDelegate_.lock()) d->viewControllerDidSelectMeteorShower(*this, shower, period->year);
+        calendarDelegate->viewControllerDidSelectMeteorShower(*this, shower, period->year);
         if (auto* nav = navigationController()) nav->popViewController(true);
-    } else {
-        // The shower's detail screen opens from here once it is part of the application.
-        tv.deselectRowAtIndexPath(path, true);
+        return;
     }
+    // Embedded, or opened from the menu with nobody waiting for a choice: the shower's details.
+    refreshCurrentCalendar_ = true;
+    std::shared_ptr<MeteorShowerManager> pageManager;
+    for (const auto& m : managers_) {
+        if (m.get() == manager) pageManager = m;
+    }
+    auto detail = MeteorShowerViewController::create(shower, pageManager);
+    detail->setDelegate(std::static_pointer_cast<SVViewControllerDelegate>(sharedAs<MeteorShowerCalendarViewController>()));
+    platform::ViewController* host = parentViewController() && !openedFromPlanner_ ? parentViewController() : this;
+    if (auto* nav = host->navigationController()) nav->pushViewController(detail, true);
+}
+
+void MeteorShowerCalendarViewController::viewControllerDidSelectDate(platform::ViewController&, platform::Date date) {
+    if (auto d = delegate_.lock()) d->viewControllerDidSelectDate(*this, date);
 }
 
 void MeteorShowerCalendarViewController::refreshTableView(SVTableView& page) {

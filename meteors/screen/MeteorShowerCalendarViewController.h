@@ -35,7 +35,8 @@ class MeteorShowerCalendarViewController : public platform::ViewController,
                                            public platform::TableViewDataSource,
                                            public platform::TableViewDelegate,
                                            public UIInfiniteScrollViewDelegate,
-                                           public MeteorShowerManagerDelegate {
+                                           public MeteorShowerManagerDelegate,
+                                           public SVViewControllerDelegate {
 public:
     static constexpr const char* kClassName = "MeteorShowerCalendarViewController";
     static std::shared_ptr<MeteorShowerCalendarViewController> create();
@@ -89,6 +90,9 @@ public:
     // Peaks
     void meteorShowerManagerDelegateDidCalculateNewPeak(const MeteorShowerActivityPeriodPtr& period) override;
     void meteorShowerManagerDelegateDidEndCalculatingPeaks(std::int64_t year) override;
+
+    // From the detail screen: passed on to this calendar's delegate.
+    void viewControllerDidSelectDate(platform::ViewController& viewController, platform::Date date) override;
 
 protected:
     explicit MeteorShowerCalendarViewController(std::shared_ptr<MeteorShowerManager> manager);

@@ -9,6 +9,7 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "meteors/screen/MeteorShowerCalendarViewController.h"
 #include "meteors/screen/MeteorShowerTableCell.h"
+#include "meteors/screen/MeteorShowerViewController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
@@ -181,4 +182,56 @@ TEST(MeteorShowerTableCell, LinesFollowThePeak) {
     }
     EXPECT_EQ(cell->peakLabel()->text(), "No activity from your location");
     EXPECT_EQ(cell->nameLabel()->attributedText()->string().rfind("Perseids (", 0), 0u);
+}
+
+TEST(MeteorShowerDetail, ValueTexts) {
+    struct RaCase { double radians; const char* text; };
+    for (const RaCase c : {RaCase{4.0, "15h 17m"}, RaCase{5.999 * 15 / 57.29577951308232, "6h 0m"},
+                           RaCase{0.0, "0h 0m"}, RaCase{48.0 / 57.29577951308232, "3h 12m"}}) {
+        EXPECT_EQ(MeteorShowerViewController::rightAscensionText(c.radians), c.text) << c.radians;
+    }
+    platform::NumberFormatter f;
+    f.setLocale(platform::Locale("en_US"));
+    struct DecCase { double degrees; const char* text; };
+    for (const DecCase c : {DecCase{0.0, "0.0°"}, DecCase{58.0, "+58.0°"}, DecCase{-16.04, "-16.0°"}}) {
+        EXPECT_EQ(MeteorShowerViewController::declinationText(c.degrees / 57.29577951308232, f), c.text);
+    }
+    EXPECT_EQ(MeteorShowerViewController::meteorShowerClass(5), "Weak shower");
+    EXPECT_EQ(MeteorShowerViewController::meteorShowerClass(1), "Major shower");
+}
+
+TEST_F(CalendarScreen, PerseidDetailFromTheMenu) {
+    auto calendar = MeteorShowerCalendarViewController::create();
+    auto nav = platform::NavigationController::create(platform::ViewController::create());
+    platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+    window.show(nav);
+    nav->pushViewController(calendar, false);
+    window.settle();
+    waitForPeaks(*calendar);
+    const auto majors = calendar->managers()[1]->majorShowers();
+    int row = 0;
+    while (majors[row]->imoCode != "PER") ++row;
+    calendar->tableViewDidSelectRowAtIndexPath(*calendar->middlePage(), platform::IndexPath::forRow(row, 0));
+    window.settle();
+    ASSERT_EQ(nav->viewControllers().size(), 3u);
+    auto detail = std::dynamic_pointer_cast<MeteorShowerViewController>(nav->viewControllers().back());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->title(), "Perseids");
+    EXPECT_EQ(detail->headerView()->classLabel()->text(), "Major shower");
+    EXPECT_EQ(detail->activityPeriod()->year, 2025);
+    // The page's manager moved to the local peak.
+    EXPECT_NEAR(calendar->managers()[1]->currentMjdDate(), detail->activityPeriod()->realPeakMjd, 1.0 / 1440);
+    EXPECT_EQ(detail->dataRow(1).second, "PER/7");
+    EXPECT_EQ(detail->dataRow(4).second, "3h 12m");
+    EXPECT_EQ(detail->dataRow(9).second, "Perseus");
+    EXPECT_EQ(detail->dataRow(10).second, "109P/Swift-Tuttle");
+    EXPECT_TRUE(window.findViewWithText("Peak at your location"));
+    if (const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR")) {
+        window.renderToPng(std::string(dir) + "/meteor_detail_perseids_phone.png");
+    }
+    // Back in the calendar, the shown year is computed again.
+    nav->popViewController(false);
+    window.settle();
+    EXPECT_EQ(DateEphemeris::yearValue(calendar->managers()[1]->currentDate()), 2025);
+    EXPECT_EQ(calendar->middlePage()->numberOfRowsInSection(0), 7);
 }
