@@ -228,6 +228,17 @@ TEST_F(CalendarScreen, PerseidDetailFromTheMenu) {
     EXPECT_TRUE(window.findViewWithText("Peak at your location"));
     if (const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR")) {
         window.renderToPng(std::string(dir) + "/meteor_detail_perseids_phone.png");
+        for (const bool landscape : {false, true}) {
+            platform::TestWindow tablet(landscape ? platform::DeviceProfile::tabletLandscape()
+                                                  : platform::DeviceProfile::tabletPortrait());
+            tablet.window().setOverrideUserInterfaceStyle(landscape ? platform::UserInterfaceStyle::Light
+                                                                    : platform::UserInterfaceStyle::Dark);
+            auto again = MeteorShowerViewController::create(detail->activityPeriod() ? calendar->managers()[1]->meteorShowerWithId(7) : nullptr,
+                                                            calendar->managers()[1]);
+            tablet.show(platform::NavigationController::create(again));
+            tablet.settle();
+            tablet.renderToPng(std::string(dir) + "/meteor_detail_perseids_tablet" + (landscape ? "_landscape" : "") + ".png");
+        }
     }
     // Back in the calendar, the shown year is computed again.
     nav->popViewController(false);

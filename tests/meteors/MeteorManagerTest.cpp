@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -271,4 +272,39 @@ TEST_F(ManagerTest, WithoutAPlaceNothingIsComputedUntilOneArrives) {
     ASSERT_TRUE(m->meteorShowers());
     EXPECT_EQ(m->daysInfo().size(), 3u);
     EXPECT_EQ(names(m->activeShowers()), "PER SDA ");
+}
+
+TEST_F(ManagerTest, StepBackOneDayRotatesTheRecordsRight) {
+    auto m = track(make(45, 7, mjdOf(2025, 8, 12, 1, 30)));  // 03:30 local
+    const auto yesterday = m->daysInfo()[0];
+    const auto today = m->daysInfo()[1];
+    EXPECT_FALSE(m->jumpToMjdDate(mjdOf(2025, 8, 11, 21, 45)));  // 23:45 the day before, 0.16 day back
+    EXPECT_EQ(m->daysInfo()[1], yesterday);
+    EXPECT_EQ(m->daysInfo()[2], today);
+    EXPECT_DOUBLE_EQ(m->daysInfo()[0]->mjdEnd, m->mjdStart());
+    EXPECT_EQ(m->daysInfo()[0]->elevationsAndRates.size(), 145u);
+}
+
+TEST_F(ManagerTest, PeakOnTheDayOfASupermoon) {
+    // A shower peaking on the evening of 17 October 2024, the day of that year's closest full
+    // moon, with a radiant that culminates in the evening.
+    const double peak = mjdOf(2024, 10, 17, 19, 0);
+    const double lambda = MeteorShowers::calculateSolarLongitudeForMjd(peak);
+    const std::string path = std::string(skyvelaTestTmpDir()) + "/supermoon.json";
+    std::ofstream(path) << "[{\"id\": 900, \"name\": \"Test\", \"iau\": \"900\", \"imo\": \"TST\", \"constellation\": "
+                           "\"Pegasus\", \"month\": 10, \"starts\": \"10/10\", \"ends\": \"25/10\", \"sl\": "
+                        << lambda
+                        << ", \"showerClass\": 1, \"w\": 2.0, \"zhr\": 50, \"ra\": 335, \"dec\": 40, \"raDrift\": 0, "
+                           "\"decDrift\": 0, \"speed\": 40, \"r\": 2.5, \"parent\": \"\"}]";
+    auto data = LocationInfoQuboData::create();
+    data->setLocation(place(45, 7));
+    data->setCurrentMjd(mjdOf(2024, 10, 1, 12));
+    auto m = track(MeteorShowerManager::create(data, 900, false, nullptr, path));
+    m->calculatePeakForShowerId(900, DateEphemeris::dateFromModifiedJulianDay(mjdOf(2024, 1, 1)));
+    const auto period = m->meteorShowerWithId(900)->activityPeriodForYear(2024);
+    ASSERT_TRUE(period->realPeakDate);
+    EXPECT_EQ(DateEphemeris::dayValue(*period->realPeakDate), 17);
+    EXPECT_EQ(period->moonPhaseType, 2);
+    EXPECT_TRUE(period->isSupermoon);
+    EXPECT_GT(period->moonPhaseAtPeak, 0.98);
 }
