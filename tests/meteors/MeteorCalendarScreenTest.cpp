@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "MeteorTestSupport.h"
 #include "core/astro/DateEphemeris.h"
 #include "core/geo/SVObserver.h"
 #include "core/geo/SkyvelaUserDefaults.h"
+#include "meteors/screen/MeteorScreenClasses.h"
 #include "meteors/screen/MeteorShowerCalendarViewController.h"
+#include "ui/DetailViewController.h"
 #include "meteors/screen/MeteorShowerTableCell.h"
 #include "meteors/screen/MeteorShowerViewController.h"
 #include "platform/foundation/RunLoop.h"
@@ -245,4 +248,18 @@ TEST_F(CalendarScreen, PerseidDetailFromTheMenu) {
     window.settle();
     EXPECT_EQ(DateEphemeris::yearValue(calendar->managers()[1]->currentDate()), 2025);
     EXPECT_EQ(calendar->middlePage()->numberOfRowsInSection(0), 7);
+}
+
+// The main menu's meteor tile names a registered screen.
+TEST(MeteorScreens, TheMenuTileOpensTheCalendar) {
+    registerMeteorScreenClasses();
+    std::ifstream in(SKYVELA_RESOURCE_DIR "/navigation.plist");
+    const std::string layout((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto tile = layout.find("<string>menu_qubos_meteor_showers</string>");
+    ASSERT_NE(tile, std::string::npos);
+    const auto controller = layout.find("<key>Controller</key>", tile);
+    const auto start = layout.find("<string>", controller) + 8;
+    EXPECT_EQ(layout.substr(start, layout.find("</string>", start) - start), MeteorShowerCalendarViewController::kClassName);
+    EXPECT_TRUE(std::dynamic_pointer_cast<MeteorShowerCalendarViewController>(
+        DetailViewController::controllerWithClassName(MeteorShowerCalendarViewController::kClassName)));
 }
