@@ -62,18 +62,24 @@ void MeteorShowerCalendarViewController::setUp() {
         }
         const auto archive = defaults.dataForKey(kUserDefaultsPlannerObserver);
         const auto observer = archive ? SVObserver::unarchive(*archive) : nullptr;
-        if (!observer) {
+        record = LocationInfoQuboData::create();
+        if (observer) {
+            platform::Location location;
+            location.coordinate = observer->coordinate();
+            location.horizontalAccuracy = 0;
+            location.verticalAccuracy = -1;
+            record->setLocation(location);
+            cache = MeteorShowerCache::create(location, std::string("planner"));
+        } else if (record->location()) {
+            // Opened from the main menu before the planner was ever used: the information
+            // screens' place, with the information screens' cache.
+            date = platform::Date::now();
+            cache = MeteorShowerCache::create(record->location());
+        } else {
             currentYear_ = DateEphemeris::yearValue(date);
             return;  // no place: every page stays empty
         }
-        platform::Location location;
-        location.coordinate = observer->coordinate();
-        location.horizontalAccuracy = 0;
-        location.verticalAccuracy = -1;
-        record = LocationInfoQuboData::create();
-        record->setLocation(location);
         record->setCurrentDate(date);
-        cache = MeteorShowerCache::create(location, std::string("planner"));
     }
     currentYear_ = DateEphemeris::yearValue(date);
     const auto self = sharedAs<MeteorShowerCalendarViewController>();

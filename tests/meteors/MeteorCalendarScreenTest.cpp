@@ -148,8 +148,26 @@ TEST_F(CalendarScreen, Renders) {
     }
 }
 
-TEST_F(CalendarScreen, WithoutAStoredObserverThePagesAreEmpty) {
+TEST_F(CalendarScreen, WithoutAStoredObserverTheInformationPlaceServes) {
     skyvelaUserDefaults().removeObjectForKey(kUserDefaultsPlannerObserver);
+    auto info = LocationInfoQuboData::create();
+    info->setLocation(place(-33.9, 18.4));
+    info->saveUserDefaults();
+    auto calendar = MeteorShowerCalendarViewController::create();
+    platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+    window.show(platform::NavigationController::create(calendar));
+    window.settle();
+    waitForPeaks(*calendar);
+    ASSERT_TRUE(calendar->managers()[1]);
+    EXPECT_EQ(calendar->managers()[1]->location()->coordinate.latitude, -33.9);
+    EXPECT_EQ(calendar->currentYear(), DateEphemeris::yearValue(platform::Date::now()));
+    EXPECT_EQ(calendar->middlePage()->numberOfRowsInSection(0), 7);
+    skyvelaUserDefaults().removeObjectForKey(kBodyInfoLocationKey);
+}
+
+TEST_F(CalendarScreen, WithoutAnyStoredPlaceThePagesAreEmpty) {
+    skyvelaUserDefaults().removeObjectForKey(kUserDefaultsPlannerObserver);
+    skyvelaUserDefaults().removeObjectForKey(kBodyInfoLocationKey);
     auto calendar = MeteorShowerCalendarViewController::create();
     platform::TestWindow window(platform::DeviceProfile::phonePortrait());
     window.show(platform::NavigationController::create(calendar));
