@@ -299,3 +299,28 @@ TEST_F(CacheTest, KeepsSevenYearsButNeverTheCurrentAndNext) {
     cache->cacheMeteorShower(*shower, 2032, computed(2032, 62032));
     EXPECT_EQ(cache->cachedYears(), (std::vector<std::int32_t>{2025, 2026, 2028, 2029, 2030, 2031, 2032}));
 }
+
+// A file written for another catalogue is not used; one without peaks at all is an empty,
+// working cache.
+TEST_F(CacheTest, AFileOfAnotherCatalogueIsEmpty) {
+    {
+        auto cache = MeteorShowerCache::create(place(45, 7), "test");
+        cache->cacheMeteorShower(*shower, 2025, computed(2025, 60900.5));
+        cache->save();
+    }
+    const std::string saved = readFile(cachePath());
+    const std::string checksum = std::to_string(MeteorShowerCache::catalogChecksum());
+    std::string other = saved;
+    other.replace(other.find(checksum), checksum.size(), "12345");
+    std::ofstream(cachePath(), std::ios::trunc) << other;
+    EXPECT_TRUE(MeteorShowerCache::create(place(45, 7), "test")->cachedYears().empty());
+
+    std::string noActivity = saved;
+    noActivity.replace(noActivity.find("<key>activity</key>"), 19, "<key>unused</key>");
+    std::ofstream(cachePath(), std::ios::trunc) << noActivity;
+    auto cache = MeteorShowerCache::create(place(45, 7), "test");
+    EXPECT_TRUE(cache->cachedYears().empty());
+    ASSERT_TRUE(cache->cachedLocation());  // the place was read: a move of 0 m keeps the cache
+    cache->cacheMeteorShower(*shower, 2025, computed(2025, 60900.5));
+    EXPECT_TRUE(cache->activityPeriodForMeteorShower(*shower, 2025));
+}
