@@ -10,6 +10,7 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "meteors/screen/MeteorScreenClasses.h"
 #include "meteors/screen/MeteorShowerCalendarViewController.h"
+#include "meteors/screen/MeteorShowerInfoViewController.h"
 #include "ui/DetailViewController.h"
 #include "meteors/screen/MeteorShowerTableCell.h"
 #include "meteors/screen/MeteorShowerViewController.h"
@@ -269,7 +270,7 @@ TEST_F(CalendarScreen, PerseidDetailFromTheMenu) {
 }
 
 // The main menu's meteor tile names a registered screen.
-TEST(MeteorScreens, TheMenuTileOpensTheCalendar) {
+TEST(MeteorScreens, TheMenuTileOpensTheInformationPage) {
     registerMeteorScreenClasses();
     std::ifstream in(SKYVELA_RESOURCE_DIR "/navigation.plist");
     const std::string layout((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -277,7 +278,9 @@ TEST(MeteorScreens, TheMenuTileOpensTheCalendar) {
     ASSERT_NE(tile, std::string::npos);
     const auto controller = layout.find("<key>Controller</key>", tile);
     const auto start = layout.find("<string>", controller) + 8;
-    EXPECT_EQ(layout.substr(start, layout.find("</string>", start) - start), MeteorShowerCalendarViewController::kClassName);
+    EXPECT_EQ(layout.substr(start, layout.find("</string>", start) - start), MeteorShowerInfoViewController::kClassName);
+    EXPECT_TRUE(std::dynamic_pointer_cast<MeteorShowerInfoViewController>(
+        DetailViewController::controllerWithClassName(MeteorShowerInfoViewController::kClassName)));
     EXPECT_TRUE(std::dynamic_pointer_cast<MeteorShowerCalendarViewController>(
         DetailViewController::controllerWithClassName(MeteorShowerCalendarViewController::kClassName)));
 }
