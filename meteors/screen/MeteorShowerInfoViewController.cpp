@@ -133,10 +133,12 @@ void MeteorShowerInfoViewController::loadView() {
     table_->setBounces(false);
     table_->setDataSource(std::static_pointer_cast<platform::TableViewDataSource>(self));
     table_->setTableDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
+    graph_ = MeteorShowerElevationGraph::create();
+    graph_->setDelegate(std::static_pointer_cast<MeteorShowerElevationGraphDelegate>(self));
     elevationsView_ = MeteorShowerElevationsView::create();
     elevationsView_->setDelegate(std::static_pointer_cast<MeteorShowerElevationsViewDelegate>(self));
     for (const auto& v : std::initializer_list<std::shared_ptr<platform::View>>{majorTitle_, upcomingView_, table_,
-                                                                                 elevationsView_}) {
+                                                                                 graph_, elevationsView_}) {
         scrollView_->addSubview(v);
     }
     messageLabel_ = platform::Label::create(platform::localizedString("meteors_no_location", "Ephemeris"));
@@ -172,6 +174,7 @@ void MeteorShowerInfoViewController::displayData() {
     activityView_->setCurrentRate(manager_->currentMeteorRate());
     table_->reloadData();
     elevationsView_->updateData(*manager_);
+    graph_->updateData(manager_);
     MeteorShowerPtr peakToday;
     for (const auto& s : manager_->majorShowers()) {
         if (manager_->isPeakDay(*s)) {
@@ -214,9 +217,10 @@ void MeteorShowerInfoViewController::layoutContent() {
     majorTitle_->setFrame({0, 0, w, 32});
     upcomingView_->setFrame({0, 32, w, 124});
     table_->setFrame({0, 156, w, tableHeight});
+    graph_->setFrame({0, 156 + tableHeight, w, 142});
     const double g = elevationsView_->intrinsicContentSize().height;
-    elevationsView_->setFrame({0, 156 + tableHeight, w, g});
-    scrollView_->setContentSize({w, 156 + tableHeight + g});
+    elevationsView_->setFrame({0, 156 + tableHeight + 142, w, g});
+    scrollView_->setContentSize({w, 156 + tableHeight + 142 + g});
     elevationsView_->setNeedsDisplay();
 }
 
@@ -289,6 +293,11 @@ void MeteorShowerInfoViewController::didSelectMeteorShower(const MeteorShowerPtr
     if (!manager_) return;
     manager_->setSelectedMeteorShower(shower);
     displayData();
+}
+
+void MeteorShowerInfoViewController::locationInfoQuboBlockTranslateTimeByOffset(double minutes) {
+    if (!manager_) return;
+    didChangeToMjd(manager_->currentMjdDate() + minutes / 1440.0);
 }
 
 void MeteorShowerInfoViewController::viewControllerDidSelectDate(platform::ViewController&, platform::Date date) {

@@ -9,6 +9,7 @@
 
 #include "meteors/MeteorShowerManager.h"
 #include "meteors/screen/CurrentActivityView.h"
+#include "meteors/screen/MeteorShowerElevationGraph.h"
 #include "meteors/screen/MeteorShowerElevationsView.h"
 #include "meteors/screen/MeteorShowersUpcomingMajorShowersView.h"
 #include "platform/foundation/RunLoop.h"
@@ -26,7 +27,8 @@ class MeteorShowerInfoViewController : public platform::ViewController,
                                        public MeteorShowerManagerDelegate,
                                        public MeteorShowersUpcomingMajorShowersViewDelegate,
                                        public MeteorShowerElevationsViewDelegate,
-                                       public SVViewControllerDelegate {
+                                       public SVViewControllerDelegate,
+                                       public MeteorShowerElevationGraphDelegate {
 public:
     static constexpr const char* kClassName = "MeteorShowerInfoViewController";
     // The place from the settings (information screens, else planner); none: an explanation.
@@ -42,6 +44,7 @@ public:
     MeteorShowersUpcomingMajorShowersView* upcomingMajorShowersView() const { return upcomingView_.get(); }
     MeteorShowerElevationsView* elevationsView() const { return elevationsView_.get(); }
     SVTableView* meteorsTable() const { return table_.get(); }
+    MeteorShowerElevationGraph* elevationsGraph() const { return graph_.get(); }
     platform::Label* dateLabel() const { return dateLabel_.get(); }
 
     void loadView() override;
@@ -66,6 +69,8 @@ public:
     void didChangeToMjd(double mjd) override;
     void didSelectMeteorShower(const MeteorShowerPtr& shower) override;
     void viewControllerDidSelectDate(platform::ViewController& viewController, platform::Date date) override;
+    void locationInfoQuboBlockTranslateTimeByOffset(double minutes) override;
+    void locationInfoQuboBlockViewDidChangeDateToMjdDate(double mjd) override { didChangeToMjd(mjd); }
 
 protected:
     explicit MeteorShowerInfoViewController(std::shared_ptr<LocationInfoQuboData> data);
@@ -87,6 +92,7 @@ private:
     std::shared_ptr<MeteorShowersUpcomingMajorShowersView> upcomingView_;
     std::shared_ptr<SVTableView> table_;
     std::shared_ptr<MeteorShowerElevationsView> elevationsView_;
+    std::shared_ptr<MeteorShowerElevationGraph> graph_;
     std::shared_ptr<platform::Timer> refreshTimer_;
     platform::DateFormatter dateFormatter_, dateTimeFormatter_, dayFormatter_;
     platform::NumberFormatter numberFormatter_;

@@ -7,6 +7,7 @@
 #include "MeteorTestSupport.h"
 #include "core/astro/DateEphemeris.h"
 #include "meteors/screen/CurrentActivityView.h"
+#include "meteors/screen/MeteorShowerElevationGraph.h"
 #include "meteors/screen/MeteorShowerCalendarViewController.h"
 #include "meteors/screen/MeteorShowerInfoViewController.h"
 #include "platform/foundation/RunLoop.h"
@@ -62,6 +63,12 @@ TEST(MeteorInfoScreen, PerseidNightAtTurin) {
         EXPECT_EQ(page->elevationsView()->meteorShowers().size(), m.activeShowers().size());
         if (const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR")) {
             window.renderToPng(std::string(dir) + "/meteor_info_" + c.name + ".png");
+            // The graph and the radiant table further down.
+            auto* scroll = dynamic_cast<platform::ScrollView*>(page->elevationsGraph()->superview());
+            ASSERT_TRUE(scroll);
+            scroll->setContentOffset({0, page->elevationsGraph()->frame().minY() - 10}, false);
+            window.runUntilIdle();
+            window.renderToPng(std::string(dir) + "/meteor_info_" + c.name + "_graph.png");
         }
     }
 }
@@ -153,4 +160,39 @@ TEST(MeteorShowerElevationsView, Heights) {
     auto view = MeteorShowerElevationsView::create({0, 0, 390, 100});
     EXPECT_EQ(view->tableHeight(), 52.0);
     EXPECT_EQ(view->intrinsicContentSize().height, 92.0);
+}
+
+namespace {
+class TimeRecorder : public MeteorShowerElevationGraphDelegate {
+public:
+    void locationInfoQuboBlockTranslateTimeByOffset(double m) override { minutes += m; }
+    void locationInfoQuboBlockViewDidChangeDateToMjdDate(double mjd) override { jumped = mjd; }
+    double minutes = 0, jumped = 0;
+};
+}  // namespace
+
+TEST(MeteorShowerElevationGraph, DragsFlingsAndScales) {
+    auto graph = MeteorShowerElevationGraph::create({0, 0, 300, 142});
+    auto recorder = std::make_shared<TimeRecorder>();
+    graph->setDelegate(recorder);
+    struct Case { double points, minutes; };
+    for (const Case c : {Case{-30, 144}, Case{30, -144}}) {
+        recorder->minutes = 0;
+        graph->translateTimeByOffset(c.points);
+        EXPECT_NEAR(recorder->minutes, c.minutes, 1e-9);
+    }
+    // A fling at 1000 points per second hands over 200 points (960 minutes) in 0.6 s.
+    recorder->minutes = 0;
+    graph->startFling(-1000);
+    platform::RunLoop::main().runFor(0.3);
+    EXPECT_TRUE(graph->isFlinging());
+    EXPECT_GT(recorder->minutes, 480);  // the decaying curve covers most of the way early
+    platform::RunLoop::main().runFor(0.4);
+    EXPECT_FALSE(graph->isFlinging());
+    EXPECT_NEAR(recorder->minutes, 960, 1e-6);
+    // Scales: the horizon in the middle of the plot, 120 meteors per hour at its top.
+    EXPECT_DOUBLE_EQ(graph->yForElevation(0), 60);
+    EXPECT_DOUBLE_EQ(graph->yForElevation(90), 0);
+    EXPECT_DOUBLE_EQ(graph->yForRate(120), 0);
+    EXPECT_DOUBLE_EQ(graph->yForRate(0), 120);
 }
