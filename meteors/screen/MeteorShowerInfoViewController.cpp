@@ -18,7 +18,7 @@
 namespace skyvela {
 namespace {
 
-constexpr double kTopHeight = 120;
+constexpr double kTopHeight = 166;
 constexpr double kActivityHeight = 62;
 
 std::shared_ptr<platform::Label> titleStrip(const std::string& text) {
@@ -118,8 +118,9 @@ void MeteorShowerInfoViewController::loadView() {
         }
     });
     activityView_ = CurrentActivityView::create();
+    moonView_ = MeteorShowerMoonPhaseView::create();
     for (const auto& v : std::initializer_list<std::shared_ptr<platform::View>>{dateLabel_, placeLabel_, previousDayButton_,
-                                                                                 nextDayButton_, activityView_}) {
+                                                                                 nextDayButton_, activityView_, moonView_}) {
         topView_->addSubview(v);
     }
     root->addSubview(topView_);
@@ -172,6 +173,9 @@ void MeteorShowerInfoViewController::displayData() {
     if (peak.mjd != -4.0) peakDate = DateEphemeris::dateFromModifiedJulianDay(peak.mjd, true);
     activityView_->updatePeakWithDate(peakDate, peak.rate);
     activityView_->setCurrentRate(manager_->currentMeteorRate());
+    if (manager_->daysInfo().size() > 2) {
+        moonView_->updateMoonPhase(manager_->moonPhase(), manager_->isSupermoon(), manager_->moonlessHours());
+    }
     table_->reloadData();
     elevationsView_->updateData(*manager_);
     graph_->updateData(manager_);
@@ -203,6 +207,7 @@ void MeteorShowerInfoViewController::viewDidLayoutSubviews() {
     dateLabel_->setFrame({56, 8, b.width() - 112, 20});
     placeLabel_->setFrame({56, 30, b.width() - 112, 16});
     activityView_->setFrame({(b.width() - activityWidth) / 2, 50, activityWidth, kActivityHeight});
+    moonView_->setFrame({(b.width() - activityWidth) / 2, 50 + kActivityHeight + 8, activityWidth, 39});
     scrollView_->setFrame({0, kTopHeight, b.width(), b.height() - kTopHeight});
     messageLabel_->setFrame({20, 0, b.width() - 40, b.height()});
     layoutContent();

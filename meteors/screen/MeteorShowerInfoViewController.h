@@ -11,6 +11,7 @@
 #include "meteors/screen/CurrentActivityView.h"
 #include "meteors/screen/MeteorShowerElevationGraph.h"
 #include "meteors/screen/MeteorShowerElevationsView.h"
+#include "meteors/screen/MeteorShowerMoonPhaseView.h"
 #include "meteors/screen/MeteorShowersUpcomingMajorShowersView.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Button.h"
@@ -41,6 +42,7 @@ public:
     void showCalendar();
 
     CurrentActivityView* currentActivityView() const { return activityView_.get(); }
+    MeteorShowerMoonPhaseView* moonView() const { return moonView_.get(); }
     MeteorShowersUpcomingMajorShowersView* upcomingMajorShowersView() const { return upcomingView_.get(); }
     MeteorShowerElevationsView* elevationsView() const { return elevationsView_.get(); }
     SVTableView* meteorsTable() const { return table_.get(); }
@@ -87,6 +89,7 @@ private:
     std::shared_ptr<platform::Label> dateLabel_, placeLabel_, messageLabel_;
     std::shared_ptr<platform::Button> previousDayButton_, nextDayButton_;
     std::shared_ptr<CurrentActivityView> activityView_;
+    std::shared_ptr<MeteorShowerMoonPhaseView> moonView_;
     std::shared_ptr<platform::ScrollView> scrollView_;
     std::shared_ptr<platform::Label> majorTitle_;
     std::shared_ptr<MeteorShowersUpcomingMajorShowersView> upcomingView_;

@@ -61,6 +61,7 @@ TEST(MeteorInfoScreen, PerseidNightAtTurin) {
         EXPECT_EQ(page->currentActivityView()->currentRateLabel()->attributedText()->string().rfind("Current rate: ", 0), 0u);
         EXPECT_EQ(page->currentActivityView()->peakRateLabel()->attributedText()->string().rfind("Peak: ", 0), 0u);
         EXPECT_EQ(page->elevationsView()->meteorShowers().size(), m.activeShowers().size());
+        EXPECT_EQ(page->moonView()->timeWithNoMoonLabel()->text().rfind("Time with no moon: ", 0), 0u);
         if (const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR")) {
             window.renderToPng(std::string(dir) + "/meteor_info_" + c.name + ".png");
             // The graph and the radiant table further down.
@@ -116,6 +117,13 @@ TEST(MeteorInfoScreen, WithoutAPlaceItExplains) {
     EXPECT_FALSE(page->infoManager());
     EXPECT_TRUE(window.findViewWithText(
         "Choose a place in the information screens or the planner to see the meteor showers there."));
+}
+
+TEST(MeteorShowerMoonPhaseView, Hours) {
+    struct Case { double hours; const char* text; };
+    for (const Case c : {Case{1.999, "2h"}, Case{0.5, "30min"}, Case{2.25, "2h 15min"}, Case{0, "0h"}}) {
+        EXPECT_EQ(MeteorShowerMoonPhaseView::formatHours(c.hours), c.text) << c.hours;
+    }
 }
 
 TEST(CurrentActivityView, Texts) {
