@@ -1,5 +1,6 @@
 #include "shell/ScreenClasses.h"
 
+#include "meteors/screen/MeteorScreenClasses.h"
 #include "shell/NotBuiltViewController.h"
 #include "ui/DetailViewController.h"
 
@@ -8,6 +9,7 @@ namespace skyvela {
 void registerScreenClasses() {
     DetailViewController::registerControllerClass(NotBuiltViewController::kClassName,
                                                   [] { return NotBuiltViewController::create(); });
+    registerMeteorScreenClasses();
 }
 
 }  // namespace skyvela
