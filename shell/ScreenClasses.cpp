@@ -1,13 +1,31 @@
 #include "shell/ScreenClasses.h"
 
 #include "shell/NotBuiltViewController.h"
+#include "ui/DateTimePickerController.h"
 #include "ui/DetailViewController.h"
+#include "ui/RangeDateTimePickerController.h"
+#include "ui/TimeZonePickerController.h"
 
 namespace skyvela {
 
 void registerScreenClasses() {
     DetailViewController::registerControllerClass(NotBuiltViewController::kClassName,
                                                   [] { return NotBuiltViewController::create(); });
+    // The shared pickers can be opened by name too (tools and the --open switch).
+    DetailViewController::registerControllerClass(DateTimePickerController::kClassName,
+                                                  [] { return DateTimePickerController::create(); });
+    DetailViewController::registerControllerClass(RangeDateTimePickerController::kClassName, [] {
+        auto picker = RangeDateTimePickerController::create();
+        const platform::Date start = platform::Date::now();
+        picker->setStartDate(start);
+        picker->setEndDate(picker->endDateFromStartDate(start));
+        return picker;
+    });
+    DetailViewController::registerControllerClass("TimeZonePickerController", [] {
+        auto list = TimeZonePickerController::create();
+        list->setSelectedTimezone(platform::TimeZone::defaultTimeZone());
+        return list;
+    });
 }
 
 }  // namespace skyvela
