@@ -5,6 +5,7 @@
 #include "ui/DetailViewController.h"
 #include "ui/RangeDateTimePickerController.h"
 #include "ui/TimeZonePickerController.h"
+#include "ui/WebViewController.h"
 
 namespace skyvela {
 
@@ -21,6 +22,11 @@ void registerScreenClasses() {
         picker->setEndDate(picker->endDateFromStartDate(start));
         return picker;
     });
+    // Help pages: the acknowledgements of the menu and the planner's help.
+    DetailViewController::registerControllerClass("AcknowledgementsViewController",
+                                                  [] { return WebViewController::initWithResourceName("acknowledgements"); });
+    DetailViewController::registerControllerClass("HelpViewController",
+                                                  [] { return WebViewController::initWithResourceName("about"); });
     DetailViewController::registerControllerClass("TimeZonePickerController", [] {
         auto list = TimeZonePickerController::create();
         list->setSelectedTimezone(platform::TimeZone::defaultTimeZone());

@@ -19,6 +19,9 @@
 #include "shell/Planning.h"
 #include "shell/SkyvelaAppDelegate.h"
 #include "shell/NotBuiltViewController.h"
+#include "shell/SVMenuViewController.h"
+#include "platform/foundation/RunLoop.h"
+#include "ui/WebViewController.h"
 #include "shell/TouchesOverlay.h"
 #include "shell/TouchesOverlaySwitch.h"
 #include "shell/WhatsNewCardsViewController.h"
@@ -529,4 +532,21 @@ TEST_F(AppStartup, TouchesAreDrawnFromTheFirstScreenWhenSwitchedOn) {
     EXPECT_TRUE(window->isVisible(*screen->messageLabel()));
     TouchesOverlaySwitch::stop();
     EXPECT_FALSE(TouchesOverlay::isRunning());
+}
+
+TEST_F(AppStartup, HelpTilesPushTheirPageOnceItHasLoaded) {
+    returningUser();
+    launch();
+    auto menu = std::dynamic_pointer_cast<SVMenuViewController>(app->navigationController()->viewControllers().at(0));
+    ASSERT_TRUE(menu);
+    menu->setSelectedSectionIndex(2);
+    window->settle();
+    ASSERT_TRUE(window->tapText(platform::localizedString("menu_academy_acknowledgements", "Common")));
+    ASSERT_TRUE(platform::RunLoop::main().runUntil(
+        [&] { return std::dynamic_pointer_cast<WebViewController>(app->navigationController()->topViewController()) != nullptr; }, 10));
+    window->settle();
+    auto page = std::dynamic_pointer_cast<WebViewController>(app->navigationController()->topViewController());
+    EXPECT_EQ(page->webTitle(), "Acknowledgements | Skyvela");
+    EXPECT_EQ(page->webView()->navigationDelegate(), page) << "the screen takes its page back";
+    window->renderToPng("/tmp/kitpng/help_acknowledgements.png");
 }
