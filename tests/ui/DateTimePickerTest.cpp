@@ -109,6 +109,9 @@ TEST(DateTimePicker, ZoneIsStoredOnDoneOnly) {
 TEST(DateTimePicker, AutomaticZoneLocksTheZoneRow) {
     Fixture f(platform::Date::now());
     f.window.renderToPng("/tmp/kitpng/datetime_screen.png");
+    f.window.window().setOverrideUserInterfaceStyle(platform::UserInterfaceStyle::Dark);
+    f.window.renderToPng("/tmp/kitpng/datetime_screen_dark.png");
+    f.window.window().setOverrideUserInterfaceStyle(platform::UserInterfaceStyle::Unspecified);
     auto cell = f.picker->tableView()->cellForRowAtIndexPath({1, 0});
     ASSERT_TRUE(cell);
     auto sw = std::dynamic_pointer_cast<KTSwitch>(cell->accessoryView());

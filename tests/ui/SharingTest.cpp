@@ -141,6 +141,9 @@ TEST(Sharing, ProviderAnswersPerActivityType) {
     d.screen->presentViewController(sheet, false);
     d.window.settle();
     d.window.renderToPng("/tmp/kitpng/share_sheet.png");
+    d.window.window().setOverrideUserInterfaceStyle(platform::UserInterfaceStyle::Dark);
+    d.window.renderToPng("/tmp/kitpng/share_sheet_dark.png");
+    d.window.window().setOverrideUserInterfaceStyle(platform::UserInterfaceStyle::Unspecified);
     std::vector<std::string> types;
     for (auto& a : sheet->availableActivities()) types.push_back(a->activityType());
     EXPECT_EQ(types, (std::vector<std::string>{t::kMail, t::kCopyToPasteboard}));

@@ -71,6 +71,9 @@ TEST(WebPageScreen, ToolbarsFollowTheDeviceAndTheLoading) {
             EXPECT_NE(std::find(items.begin(), items.end(), screen->actionItem()), items.end());
         }
         window.renderToPng(std::string("/tmp/kitpng/url_page_") + (profile.isPad() ? "tablet" : "phone") + ".png");
+        window.window().setOverrideUserInterfaceStyle(platform::UserInterfaceStyle::Dark);
+        window.renderToPng(std::string("/tmp/kitpng/url_page_dark_") + (profile.isPad() ? "tablet" : "phone") + ".png");
+        window.window().setOverrideUserInterfaceStyle(platform::UserInterfaceStyle::Unspecified);
 
         screen->webView()->loadRequest(server.url("/plain.html"));
         ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return screen->titleItem()->title() == "Plain page"; }, 10));
