@@ -102,8 +102,14 @@ TEST(WebView, HelpPagesLoadWithStylesImagesAndAnchors) {
     EXPECT_EQ(p.web->layoutWidth(), 200);
     EXPECT_GT(p.web->documentHeight(), tall);
 
-    // A link of the help folder loads in the page; back and forward walk the history.
-    p.web->activateLink("importBackup.html");
+    // A finger on a link of the help folder loads it in the page; back and forward walk the history.
+    p.web->setContentOffset({0, 0});
+    std::optional<Point> onLink;
+    for (double y = 0; y < 600 && !onLink; y += 4)
+        for (double x = 0; x < 200 && !onLink; x += 4)
+            if (p.web->linkAtPoint({x, y}) == std::optional<std::string>("importBackup.html")) onLink = Point{x, y};
+    ASSERT_TRUE(onLink);
+    p.window.tap(p.web->convertPoint(*onLink, nullptr));
     ASSERT_TRUE(p.waitFor(2));
     EXPECT_EQ(p.web->title(), "Restoring a backup | Skyvela");
     EXPECT_TRUE(p.web->canGoBack());
