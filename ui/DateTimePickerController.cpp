@@ -34,6 +34,7 @@ void DateTimePickerController::viewDidLoad() {
         navigationItem().setLeftBarButtonItem(cancelButton_);
     }
     setTitle(localized("date_picker_title"));
+    setPreferredContentSize({320, 600});
 
     dateFormatter_.emplace();
     dateFormatter_->setDateStyle(platform::DateFormatter::Style::Short);

@@ -41,7 +41,6 @@ public:
     const std::shared_ptr<UIDatePickerWithToolbar>& datePickerWithToolbar() const { return datePickerWithToolbar_; }
     const platform::DateFormatter& dateFormatter() const { return *dateFormatter_; }
     const platform::DateFormatter& timeFormatter() const { return *timeFormatter_; }
-    platform::Size preferredContentSize() const { return {320, 600}; }
 
     // Closes the screen: `sender` is the Done (right) or the Cancel (left) bar button.
     void doButtonAction(platform::BarButtonItem* sender);

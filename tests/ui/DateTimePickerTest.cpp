@@ -149,3 +149,14 @@ TEST(DateTimePicker, TimeZoneListMarksAndReturnsTheZone) {
     EXPECT_EQ(f.nav->topViewController(), f.picker);
     EXPECT_EQ(f.picker->timeZone()->name(), "Asia/Tokyo");
 }
+
+TEST(DateTimePicker, TabletHasNoCancelButton) {
+    Fixture f(platform::Date::now(), platform::DeviceProfile::tabletPortrait());
+    EXPECT_TRUE(f.picker->navigationItem().leftBarButtonItems().empty());
+    EXPECT_EQ(f.picker->navigationItem().rightBarButtonItems().size(), 1u);
+    EXPECT_EQ(f.picker->preferredContentSize(), platform::Size(320, 600));
+    f.select(0, 0);
+    f.window.renderToPng("/tmp/kitpng/datetime_tablet.png");
+    f.window.window().setOverrideUserInterfaceStyle(platform::UserInterfaceStyle::Dark);
+    f.window.renderToPng("/tmp/kitpng/datetime_tablet_dark.png");
+}
