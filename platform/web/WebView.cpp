@@ -399,6 +399,7 @@ public:
             [weakView, url, cap](const Data& body, const std::optional<HTTPURLResponse>& response, const std::optional<Error>& error) {
                 auto view = weakView.lock();
                 if (!view || !view->document_ || error || !response || response->statusCode >= 400 || body.size() > cap) return;
+                if (!view->document_->requests.count(url)) return;  // asked for by a page no longer shown
                 auto image = Image::fromData(body);
                 if (!image) return;
                 view->document_->images[url] = image;
