@@ -17,6 +17,15 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(EXIF REQUIRED IMPORTED_TARGET libexif)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 find_package(JPEG REQUIRED)
+# litehtml (help and web pages): Debian's package config names the shared library without its
+# headers' folder and the UTF-8 switch, so one interface target carries all three.
+find_package(litehtml REQUIRED CONFIG)
+add_library(skyvela::litehtml INTERFACE IMPORTED)
+get_target_property(SKYVELA_LITEHTML_INCLUDES litehtml-static INTERFACE_INCLUDE_DIRECTORIES)
+set_target_properties(skyvela::litehtml PROPERTIES
+  INTERFACE_LINK_LIBRARIES litehtml
+  INTERFACE_INCLUDE_DIRECTORIES "${SKYVELA_LITEHTML_INCLUDES}"
+  INTERFACE_COMPILE_DEFINITIONS LITEHTML_UTF8)
 if(SKYVELA_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

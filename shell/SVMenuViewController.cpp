@@ -8,7 +8,9 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/SkyvelaAppDelegate.h"
 #include "ui/DetailViewController.h"
+#include "ui/DevicePlatform.h"
 #include "ui/ScreenSkyvela.h"
+#include "ui/WebViewController.h"
 
 namespace skyvela {
 namespace {
@@ -117,9 +119,14 @@ void SVMenuViewController::svMenuViewDelegateDidChangeSection(SVMenuView&, long 
 }
 
 void SVMenuViewController::createAndPushControllerOfButton(SVMenuButton& button) {
-    // A link wins over a class name. The desktop has no in-app browser view, so every link, web
-    // pages included, goes to the system.
+    // A link wins over a class name. Web pages open in the application's own web screen where
+    // the device can turn; everything else (and web pages on small phones) goes to the system.
     if (!button.url().empty()) {
+        auto* nav = navigationController();
+        if (button.url().rfind("http", 0) == 0 && DevicePlatform::supportsLandscape() && nav) {
+            nav->presentViewController(WebViewController::initWithUrl(button.url()), true);
+            return;
+        }
         platform::Application::shared().openURL(button.url());
         return;
     }
@@ -130,7 +137,10 @@ void SVMenuViewController::createAndPushControllerOfButton(SVMenuButton& button)
         detail->setManagedObjectContexts(managedObjectContexts_);
         detail->setTag(button.tag());
         detail->setTitle(button.viewTitle() ? *button.viewTitle() : button.titleLabel()->text());
-        if (auto* nav = navigationController()) {
+        if (auto web = std::dynamic_pointer_cast<WebViewController>(detail)) {
+            // A help page is pushed only once it has loaded.
+            if (auto* nav = navigationController()) web->loadThenPushOn(nav->sharedAs<platform::NavigationController>());
+        } else if (auto* nav = navigationController()) {
             nav->setNavigationBarHidden(false, false);
             nav->pushViewController(detail, true);
         }

@@ -2,7 +2,11 @@
 
 #include "meteors/screen/MeteorScreenClasses.h"
 #include "shell/NotBuiltViewController.h"
+#include "ui/DateTimePickerController.h"
 #include "ui/DetailViewController.h"
+#include "ui/RangeDateTimePickerController.h"
+#include "ui/TimeZonePickerController.h"
+#include "ui/WebViewController.h"
 
 namespace skyvela {
 
@@ -10,6 +14,26 @@ void registerScreenClasses() {
     DetailViewController::registerControllerClass(NotBuiltViewController::kClassName,
                                                   [] { return NotBuiltViewController::create(); });
     registerMeteorScreenClasses();
+    // The shared pickers can be opened by name too (tools and the --open switch).
+    DetailViewController::registerControllerClass(DateTimePickerController::kClassName,
+                                                  [] { return DateTimePickerController::create(); });
+    DetailViewController::registerControllerClass(RangeDateTimePickerController::kClassName, [] {
+        auto picker = RangeDateTimePickerController::create();
+        const platform::Date start = platform::Date::now();
+        picker->setStartDate(start);
+        picker->setEndDate(picker->endDateFromStartDate(start));
+        return picker;
+    });
+    // Help pages: the acknowledgements of the menu and the planner's help.
+    DetailViewController::registerControllerClass("AcknowledgementsViewController",
+                                                  [] { return WebViewController::initWithResourceName("acknowledgements"); });
+    DetailViewController::registerControllerClass("HelpViewController",
+                                                  [] { return WebViewController::initWithResourceName("about"); });
+    DetailViewController::registerControllerClass("TimeZonePickerController", [] {
+        auto list = TimeZonePickerController::create();
+        list->setSelectedTimezone(platform::TimeZone::defaultTimeZone());
+        return list;
+    });
 }
 
 }  // namespace skyvela

@@ -3,6 +3,7 @@
 // application's own (mail, calendar, open in maps, ...). An activity either performs directly
 // (then calls activityDidFinish) or supplies a screen that the sheet presents.
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -13,6 +14,7 @@ namespace platform {
 
 class ViewController;
 class ActivityViewController;
+class ActivityItemSource;
 
 // One thing to share: a text, a web or application link, an image or a file.
 struct ActivityItem {
@@ -20,12 +22,29 @@ struct ActivityItem {
     Kind kind = Kind::Text;
     std::string text;  // the text, the URL or the file's path
     std::shared_ptr<Image> image;
+    // An item that answers each activity with its own item (and subject); resolved by the sheet
+    // when an activity is chosen.
+    std::shared_ptr<ActivityItemSource> source;
 
     static ActivityItem makeText(std::string t) { return {Kind::Text, std::move(t), nullptr}; }
+    static ActivityItem makeSource(std::shared_ptr<ActivityItemSource> s) { return {Kind::Text, {}, nullptr, std::move(s)}; }
     static ActivityItem makeURL(std::string u) { return {Kind::URL, std::move(u), nullptr}; }
     static ActivityItem makeImage(std::shared_ptr<Image> i) { return {Kind::Image, {}, std::move(i)}; }
     static ActivityItem makeFile(std::string path) { return {Kind::File, std::move(path), nullptr}; }
 };
+
+class ActivityItemSource {
+public:
+    virtual ~ActivityItemSource() = default;
+    // The item given to an activity of that type; none gives it nothing.
+    virtual std::optional<ActivityItem> itemForActivityType(const std::string& activityType) = 0;
+    virtual std::optional<std::string> subjectForActivityType(const std::string& activityType) { return std::nullopt; }
+};
+
+// The items an activity of that type receives: sources replaced by their answers (or dropped),
+// and the first subject a source gives.
+std::vector<ActivityItem> resolveActivityItems(const std::vector<ActivityItem>& items, const std::string& activityType,
+                                               std::optional<std::string>* subject = nullptr);
 
 enum class ActivityCategory { Action, Share };
 
@@ -68,6 +87,21 @@ class CopyActivity : public Activity {
 public:
     std::string activityType() const override { return activity_type::kCopyToPasteboard; }
     std::string activityTitle() const override { return "Copy"; }
+    bool canPerformWithActivityItems(const std::vector<ActivityItem>& items) const override;
+    void prepareWithActivityItems(const std::vector<ActivityItem>& items) override { items_ = items; }
+    void performActivity() override;
+
+private:
+    std::vector<ActivityItem> items_;
+};
+
+// Hands the items to the desktop's mail client as a draft: texts (HTML as it stands, other text
+// escaped) make the body, the first subject a source gives is the subject, images go along as
+// JPEG attachments. Offered only when the desktop has a program for mail.
+class MailActivity : public Activity {
+public:
+    std::string activityType() const override { return activity_type::kMail; }
+    std::string activityTitle() const override { return "Mail"; }
     bool canPerformWithActivityItems(const std::vector<ActivityItem>& items) const override;
     void prepareWithActivityItems(const std::vector<ActivityItem>& items) override { items_ = items; }
     void performActivity() override;

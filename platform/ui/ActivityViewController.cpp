@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/services/MailService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/Screen.h"
@@ -10,6 +11,63 @@ namespace platform {
 
 void Activity::activityDidFinish(bool completed) {
     if (auto s = sheet.lock()) s->activityFinished(*this, completed);
+}
+
+std::vector<ActivityItem> resolveActivityItems(const std::vector<ActivityItem>& items, const std::string& type,
+                                               std::optional<std::string>* subject) {
+    std::vector<ActivityItem> out;
+    for (const auto& item : items) {
+        if (!item.source) {
+            out.push_back(item);
+            continue;
+        }
+        if (subject && !*subject) *subject = item.source->subjectForActivityType(type);
+        if (auto answered = item.source->itemForActivityType(type)) {
+            answered->source.reset();
+            out.push_back(std::move(*answered));
+        }
+    }
+    return out;
+}
+
+namespace {
+
+std::string escapedHtml(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '\n': out += "<br />"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool MailActivity::canPerformWithActivityItems(const std::vector<ActivityItem>& items) const {
+    return !items.empty() && MailService::shared().canSendMail();
+}
+
+void MailActivity::performActivity() {
+    std::optional<std::string> subject;
+    MailMessage message;
+    std::string body;
+    for (const auto& item : resolveActivityItems(items_, activityType(), &subject)) {
+        if (item.kind == ActivityItem::Kind::Image && item.image) {
+            message.attachments.push_back({item.image->jpegData(0.7), "image/jpeg", "Skyvela.jpg"});
+        } else if (item.kind == ActivityItem::Kind::Text && item.text.rfind("<html", 0) == 0) {
+            body += item.text;
+        } else if (item.kind != ActivityItem::Kind::File && !item.text.empty()) {
+            body += "<p>" + escapedHtml(item.text) + "</p>";
+        }
+    }
+    message.subject = subject.value_or("");
+    message.htmlBody = body.rfind("<html", 0) == 0 ? body : "<html><body>" + body + "</body></html>";
+    activityDidFinish(MailService::shared().send(message).result == MailComposeResult::Sent);
 }
 
 bool CopyActivity::canPerformWithActivityItems(const std::vector<ActivityItem>& items) const {
@@ -44,6 +102,7 @@ ActivityViewController::ActivityViewController(std::vector<ActivityItem> items,
 
 void ActivityViewController::setUp() {
     ViewController::setUp();
+    builtIn_.push_back(std::make_shared<MailActivity>());
     builtIn_.push_back(std::make_shared<CopyActivity>());
     setModalPresentationStyle(Screen::main().profile().isPad() ? ModalPresentationStyle::Popover
                                                                 : ModalPresentationStyle::OverFullScreen);
@@ -80,7 +139,8 @@ void ActivityViewController::chooseActivity(const std::shared_ptr<Activity>& a) 
     auto keep = sharedAs<ActivityViewController>();
     running_ = a;
     a->sheet = keep;
-    a->prepareWithActivityItems(items_);
+    a->prepareWithActivityItems(a->activityType() == activity_type::kMail ? items_
+                                                                          : resolveActivityItems(items_, a->activityType()));
     if (auto screen = a->activityViewController()) {
         // The sheet goes away and the activity's screen takes its place.
         ViewController* presenter = presentingViewController();

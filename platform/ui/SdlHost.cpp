@@ -1,5 +1,7 @@
 #include "platform/ui/SdlHost.h"
 
+#include "platform/ui/Pasteboard.h"
+
 #include <SDL.h>
 #include <cairo.h>
 
@@ -16,6 +18,7 @@
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/MainClock.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/NavigationController.h"
@@ -63,6 +66,16 @@ std::unique_ptr<SdlHost> SdlHost::open(const Options& options, std::string* erro
     SDL_StartTextInput();
     // Web pages and mail links open in the desktop's own programs: the URL is handed over as
     // one argument (no shell), and only for these schemes.
+    // Copied texts go to the desktop's clipboard and pasting reads it.
+    Pasteboard::general().setSystemClipboard(
+        {[](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
+         []() -> std::optional<std::string> {
+             if (!SDL_HasClipboardText()) return std::nullopt;
+             char* text = SDL_GetClipboardText();
+             std::optional<std::string> out = text ? std::optional<std::string>(text) : std::nullopt;
+             SDL_free(text);
+             return out;
+         }});
     Application::shared().setURLOpener([](const std::string& url) {
         bool allowed = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || url.rfind("mailto:", 0) == 0;
         if (!allowed || url.find('\n') != std::string::npos) return false;
@@ -77,6 +90,7 @@ std::unique_ptr<SdlHost> SdlHost::open(const Options& options, std::string* erro
 
 SdlHost::~SdlHost() {
     if (window_) Application::shared().removeWindowInternal(window_.get());
+    Pasteboard::general().setSystemClipboard({});
     if (sdlWindow_) SDL_DestroyWindow(sdlWindow_);
     SDL_StopTextInput();
 }

@@ -20,6 +20,9 @@
 #include "shell/Planning.h"
 #include "shell/SkyvelaAppDelegate.h"
 #include "shell/NotBuiltViewController.h"
+#include "shell/SVMenuViewController.h"
+#include "platform/foundation/RunLoop.h"
+#include "ui/WebViewController.h"
 #include "shell/TouchesOverlay.h"
 #include "shell/TouchesOverlaySwitch.h"
 #include "shell/WhatsNewCardsViewController.h"
@@ -639,4 +642,21 @@ TEST_F(AppStartup, DamagedUserStoreIsExplainedAndStartUpGoesOn) {
         quit();
     }
     platform::Application::shared().setUserInterfaceStyle(platform::UserInterfaceStyle::Light);
+}
+
+TEST_F(AppStartup, HelpTilesPushTheirPageOnceItHasLoaded) {
+    returningUser();
+    launch();
+    auto menu = std::dynamic_pointer_cast<SVMenuViewController>(app->navigationController()->viewControllers().at(0));
+    ASSERT_TRUE(menu);
+    menu->setSelectedSectionIndex(2);
+    window->settle();
+    ASSERT_TRUE(window->tapText(platform::localizedString("menu_academy_acknowledgements", "Common")));
+    ASSERT_TRUE(platform::RunLoop::main().runUntil(
+        [&] { return std::dynamic_pointer_cast<WebViewController>(app->navigationController()->topViewController()) != nullptr; }, 10));
+    window->settle();
+    auto page = std::dynamic_pointer_cast<WebViewController>(app->navigationController()->topViewController());
+    EXPECT_EQ(page->webTitle(), "Acknowledgements | Skyvela");
+    EXPECT_EQ(page->webView()->navigationDelegate(), page) << "the screen takes its page back";
+    EXPECT_TRUE(window->renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/help_acknowledgements.png"));
 }

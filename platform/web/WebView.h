@@ -1,0 +1,144 @@
+#pragma once
+// A web page drawn in-app: HTML and CSS laid out by litehtml, drawn through our graphics layer
+// (Pango text in DejaVu for every family, images through Image), scrolled as a scroll view and
+// laid out again when its width changes.
+//
+// What it loads: file: pages below one allowed folder (the application's help pages), and http(s)
+// pages through the URL session (time-out, text/html only, a size cap). It runs no scripts and
+// posts no forms. A network page never reads file: addresses (pages, images or style sheets).
+// Links: "#anchor" scrolls; a link to the same site loads in the page; other http, https and
+// mailto links go to Application::openURL; any other scheme does nothing.
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+#include "platform/foundation/URLSessionDataTask.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/ScrollView.h"
+
+namespace platform {
+
+class WebView;
+class WebDocument;
+
+enum class NavigationType { LinkActivated, BackForward, Reload, Other };
+enum class NavigationActionPolicy { Cancel, Allow };
+
+struct NavigationAction {
+    std::string url;
+    NavigationType navigationType = NavigationType::Other;
+};
+
+class WebNavigationDelegate {
+public:
+    virtual ~WebNavigationDelegate() = default;
+    virtual NavigationActionPolicy webViewDecidePolicyForNavigationAction(WebView& webView, const NavigationAction& action) {
+        return NavigationActionPolicy::Allow;
+    }
+    virtual void webViewDidStartProvisionalNavigation(WebView& webView) {}
+    virtual void webViewDidCommitNavigation(WebView& webView) {}
+    virtual void webViewDidFinishNavigation(WebView& webView) {}
+    virtual void webViewDidFailNavigation(WebView& webView, const Error& error) {}
+};
+
+class WebView : public ScrollView {
+public:
+    static constexpr const char* kErrorDomain = "WebViewErrorDomain";
+    enum ErrorCode : long { kFileNotFound = 1, kNotAllowed = 2, kNotHTML = 3, kTooLarge = 4, kHTTPStatus = 5, kNetwork = 6 };
+    static constexpr std::size_t kDefaultMaximumPageSize = 4 * 1024 * 1024;
+    static constexpr double kDefaultTimeout = 30;
+
+    static std::shared_ptr<WebView> create(Rect frame = {}) { return makeShared<WebView>(frame); }
+    ~WebView() override;
+
+    // Starts loading an address (file:, http:, https:).
+    void loadRequest(const std::string& url);
+    // Shows HTML text as a page at `baseURL` (relative addresses resolve against it).
+    void loadHTMLString(const std::string& html, const std::string& baseURL);
+    void stopLoading();
+    void reload();
+    bool isLoading() const { return loading_; }
+
+    bool canGoBack() const { return historyIndex_ > 0; }
+    bool canGoForward() const { return historyIndex_ + 1 < static_cast<long>(history_.size()); }
+    void goBack();
+    void goForward();
+    const std::vector<std::string>& backForwardList() const { return history_; }
+
+    // The page's <title>, and its address.
+    const std::string& title() const { return title_; }
+    const std::string& URL() const { return url_; }
+
+    std::shared_ptr<WebNavigationDelegate> navigationDelegate() const { return navigationDelegate_.lock(); }
+    void setNavigationDelegate(std::weak_ptr<WebNavigationDelegate> d) { navigationDelegate_ = std::move(d); }
+
+    // file: pages load only from below this folder (default: the main bundle's "Help" folder).
+    const std::string& allowedFileDirectory() const { return allowedFileDirectory_; }
+    void setAllowedFileDirectory(std::string dir);
+    double timeoutInterval() const { return timeout_; }
+    void setTimeoutInterval(double t) { timeout_ = t; }
+    std::size_t maximumPageSize() const { return maxSize_; }
+    void setMaximumPageSize(std::size_t s) { maxSize_ = s; }
+
+    // A link activated on the page (what a tap on an anchor does).
+    void activateLink(const std::string& href);
+    // The address a relative one stands for on this page.
+    std::string resolveURL(const std::string& href) const;
+    // Where an element with that id (or an anchor with that name) is, in content coordinates.
+    std::optional<Rect> rectOfElement(const std::string& idOrName) const;
+    // The address of the link under a point of the content, if any.
+    std::optional<std::string> linkAtPoint(Point contentPoint) const;
+    // Addresses the page asked for (images, style sheets), with whether they were read.
+    const std::map<std::string, bool>& resourceRequests() const;
+    // The laid-out height of the page and the width it was laid out for.
+    double documentHeight() const;
+    double layoutWidth() const { return layoutWidth_; }
+
+    void layoutSubviews() override;
+    void touchesEnded(const TouchSet& touches, const Event& event) override;
+
+    // Internal (the document's container): a resource finished; relayout and redraw.
+    void resourceArrived();
+    bool pageIsNetwork() const;
+    bool fileAllowed(const std::string& path) const;
+    std::shared_ptr<WebDocument> documentForDrawing() const;
+
+protected:
+    explicit WebView(Rect frame);
+    void setUp() override;
+
+private:
+    void navigate(const std::string& url, NavigationType type, bool addToHistory);
+    void showPage(const std::string& html, const std::string& url, NavigationType type, bool addToHistory);
+    void fail(long code, const std::string& text);
+    void relayout(bool force);
+
+    std::weak_ptr<WebNavigationDelegate> navigationDelegate_;
+    std::shared_ptr<WebDocument> document_;
+    std::shared_ptr<View> contentView_;
+    std::shared_ptr<URLSessionDataTask> task_;
+    std::vector<std::string> history_;
+    long historyIndex_ = -1;
+    std::string title_, url_;
+    std::string allowedFileDirectory_;
+    double timeout_ = kDefaultTimeout;
+    std::size_t maxSize_ = kDefaultMaximumPageSize;
+    double layoutWidth_ = -1;
+    bool loading_ = false;
+    std::uint64_t generation_ = 0;
+    friend class WebDocument;
+};
+
+// "scheme" of an address in lower case, empty when it has none.
+std::string urlScheme(const std::string& url);
+// Scheme, host and port ("https://example.org:8080"), empty for addresses without a host.
+std::string urlOrigin(const std::string& url);
+// Resolves `href` against `base` (RFC 3986, enough for pages: absolute, //host, /path, relative,
+// ?query, #fragment, dot segments).
+std::string resolveRelativeURL(const std::string& base, const std::string& href);
+
+}  // namespace platform

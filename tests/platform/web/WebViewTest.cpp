@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/TestWindow.h"
+#include "platform/ui/ViewController.h"
+#include "platform/web/WebView.h"
+#include "tests/support/PageServer.h"
+
+using namespace platform;
+
+namespace {
+
+struct Recorder : WebNavigationDelegate {
+    std::vector<std::string> events;
+    std::vector<Error> errors;
+    bool cancelAll = false;
+    NavigationActionPolicy webViewDecidePolicyForNavigationAction(WebView&, const NavigationAction& a) override {
+        events.push_back("policy:" + a.url);
+        return cancelAll ? NavigationActionPolicy::Cancel : NavigationActionPolicy::Allow;
+    }
+    void webViewDidCommitNavigation(WebView&) override { events.push_back("commit"); }
+    void webViewDidFinishNavigation(WebView& w) override { events.push_back("finish:" + w.URL()); }
+    void webViewDidFailNavigation(WebView&, const Error& e) override {
+        events.push_back("fail");
+        errors.push_back(e);
+    }
+    int count(const std::string& prefix) const {
+        int n = 0;
+        for (auto& e : events) n += e.rfind(prefix, 0) == 0;
+        return n;
+    }
+};
+
+std::string helpURL(const std::string& name) {
+    return "file://" + Bundle::mainBundle().resourcePath() + "/Help/en/" + name;
+}
+
+struct Page {
+    TestWindow window;
+    std::shared_ptr<WebView> web;
+    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    Page() {
+        auto screen = ViewController::create();
+        window.show(screen);
+        web = WebView::create(screen->view()->bounds());
+        screen->view()->addSubview(web);
+        web->setNavigationDelegate(recorder);
+        web->setTimeoutInterval(1);
+        window.runUntilIdle();
+        Application::shared().clearOpenedURLs();
+    }
+    bool waitFor(int finishesOrFails) {
+        return RunLoop::main().runUntil([&] { return recorder->count("finish") + recorder->count("fail") >= finishesOrFails; }, 20);
+    }
+};
+
+}  // namespace
+
+TEST(WebView, UrlResolution) {
+    struct Case {
+        const char *base, *href, *expected;
+    } cases[] = {
+        {"http://a.example/b/c/d?q", "g", "http://a.example/b/c/g"},
+        {"http://a.example/b/c/d?q", "../g", "http://a.example/b/g"},
+        {"http://a.example/b/c/d?q", "/g", "http://a.example/g"},
+        {"http://a.example/b/c/d?q", "//other.example/x", "http://other.example/x"},
+        {"http://a.example/b/c/d?q", "#s", "http://a.example/b/c/d?q#s"},
+        {"http://a.example/b/c/d?q", "?y", "http://a.example/b/c/d?y"},
+        {"file:///r/Help/en/about.html", "images/a.svg", "file:///r/Help/en/images/a.svg"},
+        {"file:///r/Help/en/about.html", "mailto:x@y.example", "mailto:x@y.example"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(resolveRelativeURL(c.base, c.href), c.expected) << c.href;
+    EXPECT_EQ(urlOrigin("HTTPS://Example.org:8080/x"), "https://example.org:8080");
+}
+
+TEST(WebView, HelpPagesLoadWithStylesImagesAndAnchors) {
+    Page p;
+    p.web->loadRequest(helpURL("about.html"));
+    ASSERT_TRUE(p.waitFor(1));
+    EXPECT_EQ(p.recorder->count("finish"), 1);
+    EXPECT_EQ(p.web->title(), "Using the planner | Skyvela");
+    const auto& requests = p.web->resourceRequests();
+    EXPECT_TRUE(requests.at(helpURL("help.css")));
+    EXPECT_TRUE(requests.at(helpURL("images/moonPhases.svg")));
+    auto phases = p.web->rectOfElement("phases");
+    ASSERT_TRUE(phases);
+    EXPECT_GT(phases->origin.y, 300);
+    p.window.renderToPng("/tmp/kitpng/web_help.png");
+
+    p.web->activateLink("#phases");
+    const double bottom = p.web->contentSize().height - p.web->bounds().size.height;
+    EXPECT_DOUBLE_EQ(p.web->contentOffset().y, std::min(phases->origin.y, bottom));
+    EXPECT_GT(p.web->contentOffset().y, 0);
+    EXPECT_EQ(p.recorder->count("policy"), 1) << "an anchor does not navigate";
+
+    // Narrower: laid out again, and taller.
+    const double tall = p.web->documentHeight();
+    p.web->setFrame({0, 0, 200, p.web->bounds().size.height});
+    p.web->layoutIfNeeded();
+    EXPECT_EQ(p.web->layoutWidth(), 200);
+    EXPECT_GT(p.web->documentHeight(), tall);
+
+    // A finger on a link of the help folder loads it in the page; back and forward walk the history.
+    p.web->setContentOffset({0, 0});
+    std::optional<Point> onLink;
+    for (double y = 0; y < 600 && !onLink; y += 4)
+        for (double x = 0; x < 200 && !onLink; x += 4)
+            if (p.web->linkAtPoint({x, y}) == std::optional<std::string>("importBackup.html")) onLink = Point{x, y};
+    ASSERT_TRUE(onLink);
+    p.window.tap(p.web->convertPoint(*onLink, nullptr));
+    ASSERT_TRUE(p.waitFor(2));
+    EXPECT_EQ(p.web->title(), "Restoring a backup | Skyvela");
+    EXPECT_TRUE(p.web->canGoBack());
+    p.web->goBack();
+    ASSERT_TRUE(p.waitFor(3));
+    EXPECT_EQ(p.web->URL(), helpURL("about.html"));
+    EXPECT_TRUE(p.web->canGoForward());
+    p.web->goForward();
+    ASSERT_TRUE(p.waitFor(4));
+    EXPECT_EQ(p.web->URL(), helpURL("importBackup.html"));
+
+    // Missing help files and files outside the help folder fail.
+    p.web->loadRequest(helpURL("nothing.html"));
+    ASSERT_TRUE(p.waitFor(5));
+    p.web->loadRequest("file:///etc/passwd");
+    ASSERT_TRUE(p.waitFor(6));
+    ASSERT_EQ(p.recorder->errors.size(), 2u);
+    EXPECT_EQ(p.recorder->errors[0].code, WebView::kFileNotFound);
+    EXPECT_EQ(p.recorder->errors[1].code, WebView::kNotAllowed);
+}
+
+TEST(WebView, NetworkPagesFollowTheLinkRules) {
+    testsupport::PageServer server({
+        {"/index.html",
+         {200, "text/html; charset=utf-8",
+          "<html><head><title>Night | Skyvela</title></head><body><h1>Night</h1>"
+          "<a id=same href=\"/two.html\">two</a> <a href=\"https://other.example/x\">out</a>"
+          "<a href=\"javascript:alert(1)\">js</a><a href=\"data:text/html,hi\">data</a>"
+          "<a href=\"file:///etc/passwd\">file</a><img src=\"file:///etc/passwd\"><script>document.title='x'</script>"
+          "</body></html>",
+          0}},
+        {"/two.html", {200, "text/html", "<html><title>Two</title><body>Two</body></html>", 0}},
+        {"/data.json", {200, "application/json", "{}", 0}},
+        {"/slow.html", {200, "text/html", "<html><title>Slow</title></html>", 5}},
+    });
+    Page p;
+    p.web->loadRequest(server.url("/index.html"));
+    ASSERT_TRUE(p.waitFor(1));
+    EXPECT_EQ(p.web->title(), "Night | Skyvela") << "no scripts run";
+    EXPECT_FALSE(p.web->resourceRequests().at("file:///etc/passwd")) << "a network page never reads files";
+
+    for (const char* inert : {"javascript:alert(1)", "data:text/html,hi", "file:///etc/passwd"}) p.web->activateLink(inert);
+    p.web->activateLink("https://other.example/x");
+    EXPECT_EQ(Application::shared().openedURLs(), std::vector<std::string>{"https://other.example/x"});
+    EXPECT_EQ(p.recorder->count("policy"), 1);
+
+    p.web->activateLink("/two.html");
+    ASSERT_TRUE(p.waitFor(2));
+    EXPECT_EQ(p.web->title(), "Two");
+    p.web->goBack();
+    ASSERT_TRUE(p.waitFor(3));
+    EXPECT_EQ(p.web->title(), "Night | Skyvela");
+
+    p.web->loadRequest(server.url("/missing.html"));
+    p.web->loadRequest(server.url("/data.json"));  // replaces the one before
+    ASSERT_TRUE(p.waitFor(4));
+    p.web->loadRequest(server.url("/slow.html"));
+    ASSERT_TRUE(p.waitFor(5));
+    ASSERT_EQ(p.recorder->errors.size(), 2u);
+    EXPECT_EQ(p.recorder->errors[0].code, WebView::kNotHTML);
+    EXPECT_EQ(p.recorder->errors[1].code, WebView::kNetwork) << "time-out";
+    p.web->loadRequest(server.url("/missing.html"));
+    ASSERT_TRUE(p.waitFor(6));
+    EXPECT_EQ(p.recorder->errors.back().code, WebView::kHTTPStatus);
+
+    p.recorder->cancelAll = true;
+    p.web->loadRequest(server.url("/two.html"));
+    p.window.runUntilIdle();
+    EXPECT_EQ(p.recorder->count("finish") + p.recorder->count("fail"), 6) << "a refused navigation does nothing";
+}

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/ActivityViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TestWindow.h"
+#include "tests/support/PageServer.h"
+#include "ui/WebViewController.h"
+
+using namespace skyvela;
+
+namespace {
+
+struct Watcher : platform::WebNavigationDelegate {
+    int finished = 0, failed = 0;
+    void webViewDidFinishNavigation(platform::WebView&) override { ++finished; }
+    void webViewDidFailNavigation(platform::WebView&, const platform::Error&) override { ++failed; }
+};
+
+testsupport::PageServer::Page html(std::string body, double delay = 0) { return {200, "text/html", std::move(body), delay}; }
+
+}  // namespace
+
+TEST(WebPageScreen, HelpPageLoadsBeforeItIsShown) {
+    platform::TestWindow window;
+    auto root = platform::ViewController::create();
+    auto nav = platform::NavigationController::create(root);
+    window.show(nav);
+    auto screen = WebViewController::initWithResourceName("about");
+    auto watcher = std::make_shared<Watcher>();
+    screen->setWebViewDelegate(watcher);
+    screen->loadRequest();
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return watcher->finished > 0; }, 10));
+    EXPECT_EQ(screen->webTitle(), "Using the planner | Skyvela");
+    screen->setWebViewDelegate(screen);
+    nav->pushViewController(screen, false);
+    window.settle();
+    EXPECT_FALSE(screen->topToolbar()) << "help pages have no toolbars";
+    window.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/help_screen_phone.png");
+
+    auto missing = WebViewController::initWithResourceName("noSuchPage");
+    auto watcher2 = std::make_shared<Watcher>();
+    missing->setWebViewDelegate(watcher2);
+    missing->loadRequest();
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return watcher2->failed > 0; }, 10));
+    EXPECT_EQ(watcher2->finished, 0);
+}
+
+TEST(WebPageScreen, ToolbarsFollowTheDeviceAndTheLoading) {
+    testsupport::PageServer server({{"/night.html", html("<html><title>Night sky | Skyvela</title><body><h1>Stars</h1></body></html>")},
+                                    {"/plain.html", html("<html><title>Plain page</title><body>x</body></html>")},
+                                    {"/slow.html", html("<html><title>Slow</title></html>", 5)}});
+    for (const auto& profile : {platform::DeviceProfile::phonePortrait(), platform::DeviceProfile::tabletPortrait()}) {
+        platform::TestWindow window(profile);
+        auto root = platform::ViewController::create();
+        window.show(root);
+        auto screen = WebViewController::initWithUrl(server.url("/night.html"));
+        root->presentViewController(screen, false);
+        window.runUntilIdle();
+        ASSERT_TRUE(screen->actionItem());
+        EXPECT_FALSE(screen->actionItem()->isEnabled()) << "no sharing while loading";
+        window.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/url_page_loading_" + (profile.isPad() ? "tablet" : "phone") + ".png");
+        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return screen->actionItem()->isEnabled(); }, 10));
+        EXPECT_EQ(screen->titleItem()->title(), "Night sky");
+        if (profile.isPad()) {
+            EXPECT_FALSE(screen->bottomToolbar());
+            EXPECT_EQ(screen->topToolbar()->items().size(), 9u);
+        } else {
+            ASSERT_TRUE(screen->bottomToolbar());
+            const auto& items = screen->bottomToolbar()->items();
+            EXPECT_NE(std::find(items.begin(), items.end(), screen->actionItem()), items.end());
+        }
+        window.renderToPng(std::string("/tmp/kitpng/url_page_") + (profile.isPad() ? "tablet" : "phone") + ".png");
+        window.window().setOverrideUserInterfaceStyle(platform::UserInterfaceStyle::Dark);
+        window.renderToPng(std::string("/tmp/kitpng/url_page_dark_") + (profile.isPad() ? "tablet" : "phone") + ".png");
+        window.window().setOverrideUserInterfaceStyle(platform::UserInterfaceStyle::Unspecified);
+
+        screen->webView()->loadRequest(server.url("/plain.html"));
+        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return screen->titleItem()->title() == "Plain page"; }, 10));
+        EXPECT_TRUE(screen->backItem()->isEnabled());
+        screen->doBack();
+        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return screen->titleItem()->title() == "Night sky"; }, 10));
+        EXPECT_TRUE(screen->forwardItem()->isEnabled());
+
+        // A failure (404, then a time-out) enables sharing again and keeps the title.
+        screen->webView()->setTimeoutInterval(0.5);
+        for (const char* path : {"/missing.html", "/slow.html"}) {
+            screen->webView()->loadRequest(server.url(path));
+            window.runUntilIdle();
+            EXPECT_FALSE(screen->actionItem()->isEnabled());
+            ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return screen->actionItem()->isEnabled(); }, 10)) << path;
+            EXPECT_EQ(screen->titleItem()->title(), "Night sky");
+        }
+
+        screen->doAction();
+        window.settle();
+        auto sheet = std::dynamic_pointer_cast<platform::ActivityViewController>(screen->presentedViewController());
+        ASSERT_TRUE(sheet);
+        auto acts = sheet->availableActivities();
+        ASSERT_FALSE(acts.empty());
+        EXPECT_EQ(acts[0]->activityType(), "org.skyvela.Skyvela.openInSafari");
+        sheet->cancel();
+        window.settle();
+        screen->doDone();
+        window.settle();
+        EXPECT_FALSE(root->presentedViewController());
+    }
+}
+
+TEST(WebPageScreen, TitleSuffixIsCut) {
+    EXPECT_EQ(WebViewController::displayTitle("Moon | Skyvela"), "Moon");
+    EXPECT_EQ(WebViewController::displayTitle("Moon and stars"), "Moon and stars");
+}

@@ -1,0 +1,262 @@
+#include "ui/DateTimePickerController.h"
+
+#include "core/astro/CachedCalendar.h"
+#include "core/geo/ColorConstants.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/NavigationController.h"
+#include "ui/DevicePlatform.h"
+#include "ui/SVTableViewCell.h"
+#include "ui/SVTableViewSectionHeader.h"
+#include "ui/TimeZonePickerController.h"
+#include "ui/TimeZoneString.h"
+#include "ui/UIColor.h"
+
+namespace skyvela {
+
+namespace {
+std::string localized(const char* key) { return platform::localizedString(key, "Ephemeris"); }
+}  // namespace
+
+void DateTimePickerController::viewDidLoad() {
+    SVTableViewController::viewDidLoad();
+    tableView()->setBounces(false);
+    tableView()->setSectionHeaderHeight(32);
+
+    std::weak_ptr<DateTimePickerController> weak = sharedAs<DateTimePickerController>();
+    auto action = [weak](platform::BarButtonItem& item) {
+        if (auto self = weak.lock()) self->doButtonAction(&item);
+    };
+    doneButton_ = platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Done, action);
+    navigationItem().setRightBarButtonItem(doneButton_);
+    if (!DevicePlatform::hasBigScreen()) {
+        cancelButton_ = platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Cancel, action);
+        navigationItem().setLeftBarButtonItem(cancelButton_);
+    }
+    setTitle(localized("date_picker_title"));
+    setPreferredContentSize({320, 600});
+
+    dateFormatter_.emplace();
+    dateFormatter_->setDateStyle(platform::DateFormatter::Style::Short);
+    dateFormatter_->setTimeStyle(platform::DateFormatter::Style::None);
+    timeFormatter_.emplace();
+    timeFormatter_->setDateStyle(platform::DateFormatter::Style::None);
+    timeFormatter_->setTimeStyle(platform::DateFormatter::Style::Short);
+
+    datePickerWithToolbar_ = UIDatePickerWithToolbar::create();
+    auto pickerView = datePickerWithToolbar_->view();
+    platform::Rect f = pickerView->frame();
+    f.size.width = view()->bounds().size.width;
+    pickerView->setFrame(f);
+    pickerView->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth | platform::AutoresizingMask::FlexibleTopMargin);
+    datePickerWithToolbar_->setDelegate(sharedAs<DateTimePickerController>());
+
+    if (!timeZone_) timeZone_ = platform::TimeZone::defaultTimeZone();
+    tableView()->reloadData();
+}
+
+std::string DateTimePickerController::timeZoneText() const {
+    const platform::TimeZone zone = timeZone_ ? *timeZone_ : platform::TimeZone::defaultTimeZone();
+    return zone.name() + " (" + TimeZoneString::gmtOffsetStringValueForDate(zone, date_) + ")";
+}
+
+std::shared_ptr<platform::View> DateTimePickerController::tableViewViewForHeaderInSection(platform::TableView&, int section) {
+    auto header = tableView()->tableViewSectionHeaderForHeight(32);
+    header->titleLabel()->setText(localized(section == 0 ? "date_picker_datetime_section" : "date_picker_timezone_section"));
+    return header;
+}
+
+std::shared_ptr<platform::TableViewCell> DateTimePickerController::tableViewCellForRowAtIndexPath(
+    platform::TableView&, const platform::IndexPath& path) {
+    using Style = platform::TableViewCellStyle;
+    if (path.section == 0 && path.row < 2) {
+        auto cell = SVTableViewCell::create(Style::Value1);
+        cell->textLabel()->setText(localized(path.row == 0 ? "date_picker_date" : "date_picker_time"));
+        cell->detailTextLabel()->setText((path.row == 0 ? *dateFormatter_ : *timeFormatter_).stringFromDate(date_));
+        return cell;
+    }
+    if (path.section == 0) {
+        auto cell = SVTableViewCell::create(Style::Default);
+        cell->textLabel()->setText(localized("date_now"));
+        cell->setTextColor(uiColor(ColorConstants::skyvelaBlue()));
+        cell->textLabel()->setTextColor(uiColor(ColorConstants::skyvelaBlue()));
+        return cell;
+    }
+    if (path.row == 0) {
+        auto cell = SVTableViewCell::create(Style::Default);
+        cell->textLabel()->setText(localized("date_picker_autodetect_timezone"));
+        cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
+        auto sw = KTSwitch::create();
+        sw->setOn(autoDetectTimeZone_, false);
+        std::weak_ptr<DateTimePickerController> weak = sharedAs<DateTimePickerController>();
+        sw->addAction(platform::ControlEvents::ValueChanged, [weak](platform::Control& c) {
+            if (auto self = weak.lock()) self->switchChanged(c);
+        });
+        cell->setAccessoryView(sw);
+        return cell;
+    }
+    auto cell = SVTableViewCell::create(Style::Value1);
+    cell->setShowDisclosureIndicator(true);
+    cell->setAccessoryType(platform::TableViewCellAccessoryType::DisclosureIndicator);
+    auto label = platform::Label::create(platform::Rect{17, 0, std::max(0.0, tableView()->bounds().size.width - 80), 64});
+    label->setTextColor(platform::Color::rgb(250, 219, 61));
+    label->setFont(platform::Font::systemFont(18));
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumScaleFactor(2.0 / 3.0);
+    label->setTag(kTimeZoneLabelTag);
+    label->setText(timeZoneText());
+    cell->contentView()->addSubview(label);
+    cell->setDisabled(autoDetectTimeZone_);
+    cell->setUserInteractionEnabled(!autoDetectTimeZone_);
+    return cell;
+}
+
+std::optional<platform::IndexPath> DateTimePickerController::tableViewWillSelectRowAtIndexPath(platform::TableView&,
+                                                                                              const platform::IndexPath& path) {
+    if (path.section == 1 && (path.row == 0 || autoDetectTimeZone_)) return std::nullopt;
+    return path;
+}
+
+bool DateTimePickerController::isPickerShown() const {
+    return datePickerWithToolbar_ && datePickerWithToolbar_->isViewLoaded() &&
+           datePickerWithToolbar_->view()->superview() != nullptr;
+}
+
+void DateTimePickerController::showPickerForRow(int row) {
+    auto* picker = datePickerWithToolbar_->datePicker();
+    const bool dateRow = row == 0;
+    picker->setDatePickerMode(dateRow ? platform::DatePickerMode::Date : platform::DatePickerMode::Time);
+    datePickerWithToolbar_->todayButton()->setTitle(localized(dateRow ? "date_today" : "date_now"));
+    picker->setPreferredDatePickerStyle(dateRow ? platform::DatePickerStyle::Inline : platform::DatePickerStyle::Wheels);
+    auto pickerView = datePickerWithToolbar_->view();
+    const platform::Rect bounds = view()->bounds();
+    const double height = datePickerWithToolbar_->viewSize().height;
+    const platform::Rect finalFrame{0, bounds.size.height - height, bounds.size.width, height};
+    if (!isPickerShown()) {
+        view()->addSubview(pickerView);
+        std::weak_ptr<DateTimePickerController> weak = sharedAs<DateTimePickerController>();
+        datePickerWithToolbar_->doneButton()->setAction([weak](platform::BarButtonItem&) {
+            if (auto self = weak.lock()) self->datePickerDoneButton();
+        });
+        pickerView->setFrame({0, bounds.origin.y + bounds.size.height, bounds.size.width, height});
+        picker->setDate(date_);
+        platform::View::animate(kSlideDuration, [pickerView, finalFrame] { pickerView->setFrame(finalFrame); });
+    } else {
+        pickerView->setFrame(finalFrame);
+    }
+}
+
+void DateTimePickerController::tableViewDidSelectRowAtIndexPath(platform::TableView& tv, const platform::IndexPath& path) {
+    if (path.section == 0 && path.row < 2) {
+        selectedDateRow_ = path.row;
+        showPickerForRow(path.row);
+        return;
+    }
+    if (path.section == 0) {
+        date_ = platform::Date::now();
+        doButtonAction(doneButton_.get());
+        return;
+    }
+    if (path.row == 1 && !autoDetectTimeZone_) {
+        auto list = TimeZonePickerController::create();
+        list->setSelectedTimezone(timeZone_);
+        list->setDelegate(sharedAs<DateTimePickerController>());
+        if (auto* nav = navigationController()) nav->pushViewController(list, true);
+        tv.deselectRowAtIndexPath(path, true);
+    }
+}
+
+void DateTimePickerController::updateDate() {
+    if (!selectedDateRow_) return;
+    const platform::Date picked = datePickerWithToolbar_->datePicker()->date();
+    const int row = *selectedDateRow_;
+    if (auto cell = std::dynamic_pointer_cast<SVTableViewCell>(tableView()->cellForRowAtIndexPath({0, row})))
+        cell->detailTextLabel()->setText((row == 0 ? *dateFormatter_ : *timeFormatter_).stringFromDate(picked));
+    // The day and the time of day are taken from the instants themselves, never read back from
+    // the shown texts (a two-digit year would move 2050 to 1950).
+    const platform::Calendar& calendar = CachedCalendar::cachedCalendar();
+    const platform::Date datePart = row == 0 ? picked : date_;
+    const platform::Date timePart = row == 1 ? picked : date_;
+    const auto day = calendar.components(platform::CalendarUnit::Year | platform::CalendarUnit::Month | platform::CalendarUnit::Day,
+                                         datePart);
+    const auto time = calendar.components(platform::CalendarUnit::Hour | platform::CalendarUnit::Minute, timePart);
+    platform::DateComponents c;
+    c.year = day.year;
+    c.month = day.month;
+    c.day = day.day;
+    c.hour = time.hour;
+    c.minute = time.minute;
+    c.second = 0;
+    if (auto combined = calendar.dateFromComponents(c)) date_ = *combined;
+    // The other row shows the combined instant too.
+    const int other = row == 0 ? 1 : 0;
+    if (auto cell = std::dynamic_pointer_cast<SVTableViewCell>(tableView()->cellForRowAtIndexPath({0, other})))
+        cell->detailTextLabel()->setText((other == 0 ? *dateFormatter_ : *timeFormatter_).stringFromDate(date_));
+}
+
+void DateTimePickerController::datePickerWithToolbarValueChanged(UIDatePickerWithToolbar&, platform::Date) { updateDate(); }
+
+void DateTimePickerController::switchChanged(platform::Control& control) {
+    autoDetectTimeZone_ = static_cast<KTSwitch&>(control).isOn();
+    if (auto cell = std::dynamic_pointer_cast<SVTableViewCell>(tableView()->cellForRowAtIndexPath({1, 1}))) {
+        cell->setDisabled(autoDetectTimeZone_);
+        cell->setUserInteractionEnabled(!autoDetectTimeZone_);
+        cell->setNeedsDisplay();
+    }
+    auto& defaults = skyvelaUserDefaults();
+    defaults.setBool(autoDetectTimeZone_, kUserDefaultsPlannerAutoTimeZone);
+    defaults.synchronize();
+}
+
+void DateTimePickerController::tableViewDidSelectValue(platform::TableView&, const std::any& value) {
+    if (const auto* zone = std::any_cast<platform::TimeZone>(&value)) {
+        timeZone_ = *zone;
+        if (auto cell = tableView()->cellForRowAtIndexPath({1, 1}))
+            if (auto* label = dynamic_cast<platform::Label*>(cell->viewWithTag(kTimeZoneLabelTag))) label->setText(timeZoneText());
+    }
+    tableView()->reloadData();
+}
+
+void DateTimePickerController::doButtonAction(platform::BarButtonItem* sender) {
+    const bool done = sender != nullptr && sender == doneButton_.get();
+    if (auto d = delegate()) {
+        if (done && !autoDetectTimeZone_ && timeZone_) {
+            auto& defaults = skyvelaUserDefaults();
+            defaults.setObject(timeZone_->name(), kUserDefaultsPlannerTimeZone);
+            defaults.synchronize();
+        }
+        d->viewControllerDidCloseWithDone(*this, done);
+    }
+    platform::ViewController* closing = navigationController() ? static_cast<platform::ViewController*>(navigationController()) : this;
+    if (closing->presentingViewController()) closing->dismissViewController(true);
+}
+
+void DateTimePickerController::doDone() { doButtonAction(doneButton_.get()); }
+
+void DateTimePickerController::datePickerDoneButton() { hidePicker(); }
+
+void DateTimePickerController::hidePicker() {
+    if (!isPickerShown()) return;
+    auto pickerView = datePickerWithToolbar_->view();
+    const platform::Rect b = view()->bounds();
+    platform::Rect down = pickerView->frame();
+    down.origin.y = b.size.height;
+    std::weak_ptr<DateTimePickerController> weak = sharedAs<DateTimePickerController>();
+    platform::View::animate(kSlideDuration, [pickerView, down] { pickerView->setFrame(down); },
+                            [weak, pickerView](bool) {
+                                pickerView->removeFromSuperview();
+                                auto self = weak.lock();
+                                if (!self) return;
+                                if (auto selected = self->tableView()->indexPathForSelectedRow())
+                                    self->tableView()->deselectRowAtIndexPath(*selected, true);
+                                self->selectedDateRow_.reset();
+                            });
+}
+
+bool DateTimePickerController::customTableViewDidTouchBackground(SVTableView&) {
+    if (!isPickerShown()) return false;
+    hidePicker();
+    return true;
+}
+
+}  // namespace skyvela

@@ -1,0 +1,70 @@
+#include "ui/UIDatePickerWithToolbar.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+
+namespace skyvela {
+
+void UIDatePickerWithToolbar::loadView() {
+    auto root = platform::View::create({0, 0, 320, kToolbarHeight + 216});
+    toolbar_ = platform::Toolbar::create({0, 0, 320, kToolbarHeight});
+    toolbar_->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth);
+    root->addSubview(toolbar_);
+    datePicker_ = platform::DatePicker::create({0, kToolbarHeight, 320, 216});
+    datePicker_->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth);
+    root->addSubview(datePicker_);
+    std::weak_ptr<UIDatePickerWithToolbar> weak = sharedAs<UIDatePickerWithToolbar>();
+    todayButton_ = platform::BarButtonItem::withTitle("", platform::BarButtonItemStyle::Plain, [weak](platform::BarButtonItem&) {
+        if (auto self = weak.lock()) self->todayButtonAction();
+    });
+    doneButton_ = platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Done);
+    toolbar_->setItems({todayButton_, platform::BarButtonItem::flexibleSpace(), doneButton_});
+    setView(root);
+}
+
+void UIDatePickerWithToolbar::viewDidLoad() {
+    platform::ViewController::viewDidLoad();
+    view()->setBackgroundColor(platform::Color::dynamic(platform::Color::whiteColor(), platform::Color::blackColor()));
+    todayButton_->setTitle(platform::localizedString("date_today", "Ephemeris"));
+    std::weak_ptr<UIDatePickerWithToolbar> weak = sharedAs<UIDatePickerWithToolbar>();
+    datePicker_->addAction(platform::ControlEvents::ValueChanged, [weak](platform::Control&) {
+        if (auto self = weak.lock()) self->dateDidChange();
+    });
+}
+
+void UIDatePickerWithToolbar::viewDidLayoutSubviews() {
+    platform::ViewController::viewDidLayoutSubviews();
+    const platform::Rect b = view()->bounds();
+    toolbar_->setFrame({0, 0, b.size.width, kToolbarHeight});
+    datePicker_->setFrame({0, kToolbarHeight, b.size.width, datePicker_->sizeThatFits({0, 0}).height});
+}
+
+platform::Size UIDatePickerWithToolbar::viewSize() {
+    double inset = 0;
+    if (platform::Window* w = platform::Application::shared().keyWindow()) inset = w->safeAreaInsets().bottom;
+    view();
+    return {view()->frame().size.width, inset + kToolbarHeight + datePicker_->sizeThatFits({0, 0}).height};
+}
+
+void UIDatePickerWithToolbar::todayButtonAction() {
+    datePicker()->setDate(platform::Date::now(), true);
+    dateDidChange();
+}
+
+void UIDatePickerWithToolbar::dateDidChange() {
+    if (auto d = delegate()) d->datePickerWithToolbarValueChanged(*this, datePicker_->date());
+}
+
+void UIDatePickerWithToolbar::didReceiveMemoryWarning() {
+    platform::ViewController::didReceiveMemoryWarning();
+    if (isViewLoaded() && !view()->window()) {
+        datePicker_.reset();
+        todayButton_.reset();
+        doneButton_.reset();
+        toolbar_.reset();
+        setView(nullptr);
+    }
+}
+
+}  // namespace skyvela

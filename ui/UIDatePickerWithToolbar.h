@@ -1,0 +1,57 @@
+#pragma once
+// A date picker under a toolbar with a today button (left) and a done button (right). Screens
+// add its view at their bottom edge, slide it in and out, set the done button's action and hear
+// every change of the date through the delegate.
+#include <memory>
+
+#include "platform/foundation/Date.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/ViewController.h"
+
+namespace skyvela {
+
+class UIDatePickerWithToolbar;
+
+class UIDatePickerWithToolbarDelegate {
+public:
+    virtual ~UIDatePickerWithToolbarDelegate() = default;
+    virtual void datePickerWithToolbarValueChanged(UIDatePickerWithToolbar& picker, platform::Date date) {}
+};
+
+class UIDatePickerWithToolbar : public platform::ViewController {
+public:
+    static constexpr double kToolbarHeight = 44;
+    static std::shared_ptr<UIDatePickerWithToolbar> create() { return platform::makeShared<UIDatePickerWithToolbar>(); }
+
+    // The owner's size for the view: its width; the key window's bottom inset + the toolbar +
+    // the picker's own height.
+    platform::Size viewSize();
+    void todayButtonAction();
+    void dateDidChange();
+
+    platform::DatePicker* datePicker() { view(); return datePicker_.get(); }
+    platform::BarButtonItem* todayButton() { view(); return todayButton_.get(); }
+    platform::BarButtonItem* doneButton() { view(); return doneButton_.get(); }
+    platform::Toolbar* toolbar() { view(); return toolbar_.get(); }
+    std::shared_ptr<UIDatePickerWithToolbarDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<UIDatePickerWithToolbarDelegate> d) { delegate_ = std::move(d); }
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    void didReceiveMemoryWarning() override;
+
+protected:
+    UIDatePickerWithToolbar() = default;
+    template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
+
+private:
+    std::shared_ptr<platform::DatePicker> datePicker_;
+    std::shared_ptr<platform::BarButtonItem> todayButton_, doneButton_;
+    std::shared_ptr<platform::Toolbar> toolbar_;
+    std::weak_ptr<UIDatePickerWithToolbarDelegate> delegate_;
+};
+
+}  // namespace skyvela
