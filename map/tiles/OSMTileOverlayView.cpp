@@ -1,6 +1,7 @@
 #include "map/tiles/OSMTileOverlayView.h"
 
 #include <cmath>
+#include <deque>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/NetworkReachability.h"
@@ -19,6 +20,45 @@ std::mutex& inFlightMutex() {
 std::map<std::string, std::string>& inFlight() {
     static std::map<std::string, std::string> table;
     return table;
+}
+
+// At most two downloads run at once in the process (the tile servers' usage policies ask for
+// no more); the others wait their turn, newest first, so the tiles of the current view come
+// before those the map has moved away from.
+struct DownloadGate {
+    static constexpr int kMaxActive = 2;
+    std::mutex mutex;
+    int active = 0;
+    std::deque<std::function<void()>> waiting;
+
+    void submit(std::function<void()> start) {
+        {
+            std::lock_guard<std::mutex> l(mutex);
+            if (active >= kMaxActive) {
+                waiting.push_front(std::move(start));
+                return;
+            }
+            ++active;
+        }
+        start();
+    }
+    void finished() {
+        std::function<void()> next;
+        {
+            std::lock_guard<std::mutex> l(mutex);
+            if (waiting.empty()) {
+                --active;
+                return;
+            }
+            next = std::move(waiting.front());
+            waiting.pop_front();
+        }
+        next();
+    }
+};
+DownloadGate& gate() {
+    static DownloadGate g;
+    return g;
 }
 
 std::mutex& providerMutex() {
@@ -178,28 +218,41 @@ void OSMTileOverlayView::startDownload(const TileKey& key) {
     std::weak_ptr<OSMTileOverlayView> weak = shared_from_this();
     TileImageCache* cache = cache_;
     platform::URLRequest req(url, kRequestTimeout, platform::URLRequestCachePolicy::ReloadIgnoringLocalCacheData);
-    auto task = session_->dataTask(
-        req,
-        [weak, cache, key](const platform::Data& body, const std::optional<platform::HTTPURLResponse>& response,
-                           const std::optional<platform::Error>& error) {
-            // On the session's thread: decode and store here, off the main loop.
-            bool stored = false;
-            if (!error && response && response->statusCode == 200 && !body.empty()) {
-                if (auto image = platform::Image::fromData(body)) {
-                    cache->storeImage(image, body, key, true);
-                    stored = true;
-                }
-            }
+    std::weak_ptr<platform::URLSession> session = session_;
+    gate().submit([session, req, weak, cache, key] {
+        auto s = session.lock();
+        if (!s) {
             {
                 std::lock_guard<std::mutex> l(inFlightMutex());
                 inFlight().erase(key.toString());
             }
-            platform::RunLoop::main().post([weak, key, stored] {
-                if (auto self = weak.lock()) self->downloadFinished(key, stored);
-            });
-        },
-        platform::CompletionDelivery::SessionThread);
-    task->resume();
+            gate().finished();
+            return;
+        }
+        auto task = s->dataTask(
+            req,
+            [weak, cache, key](const platform::Data& body, const std::optional<platform::HTTPURLResponse>& response,
+                               const std::optional<platform::Error>& error) {
+                // On the session's thread: decode and store here, off the main loop.
+                bool stored = false;
+                if (!error && response && response->statusCode == 200 && !body.empty()) {
+                    if (auto image = platform::Image::fromData(body)) {
+                        cache->storeImage(image, body, key, true);
+                        stored = true;
+                    }
+                }
+                {
+                    std::lock_guard<std::mutex> l(inFlightMutex());
+                    inFlight().erase(key.toString());
+                }
+                platform::RunLoop::main().post([weak, key, stored] {
+                    if (auto self = weak.lock()) self->downloadFinished(key, stored);
+                });
+                gate().finished();
+            },
+            platform::CompletionDelivery::SessionThread);
+        task->resume();
+    });
 }
 
 void OSMTileOverlayView::downloadFinished(const TileKey& key, bool stored) {

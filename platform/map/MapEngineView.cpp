@@ -98,9 +98,26 @@ void MapEngineView::setUp() {
 
 // --- Camera ---------------------------------------------------------------------------------
 
+void MapEngineView::requestVisibleTiles() {
+    if (!tileLayer_ || !(bounds().size.width > 0) || !(bounds().size.height > 0)) return;
+    int z = std::clamp(static_cast<int>(std::floor(camera_.zoom + 0.5)), tileLayer_->minimumZoomLevel(),
+                       tileLayer_->maximumZoomLevel());
+    long n = 1L << z;
+    double tileMap = kMapWorldSize / static_cast<double>(n);
+    MapRect vis = viewport_.visibleMapRect();
+    long x0 = static_cast<long>(std::floor(vis.minX() / tileMap)), x1 = static_cast<long>(std::floor(vis.maxX() / tileMap));
+    long y0 = std::max(0L, static_cast<long>(std::floor(vis.minY() / tileMap)));
+    long y1 = std::min(n - 1, static_cast<long>(std::floor(vis.maxY() / tileMap)));
+    if (x1 - x0 > 64 || y1 - y0 > 64) return;
+    for (long ty = y0; ty <= y1; ++ty)
+        for (long tx = x0; tx <= x1; ++tx)
+            tileLayer_->tileImage(z, static_cast<int>(((tx % n) + n) % n), static_cast<int>(ty), true);
+}
+
 void MapEngineView::applyCamera(const MapCamera& c) {
     camera_ = sanitized(c);
     viewport_ = MapViewport(camera_, bounds().size);
+    requestVisibleTiles();
     placeAnnotationViews();
     setNeedsDisplay();
     if (auto d = delegate_.lock()) d->mapEngineCameraDidChange(*this);
@@ -331,6 +348,7 @@ void MapEngineView::setTileLayer(std::shared_ptr<MapTileLayer> layer) {
         tileLayer_->tileDidLand = [weak] {
             if (auto v = weak.lock()) v->setNeedsDisplay();
         };
+        requestVisibleTiles();
     }
     setNeedsDisplay();
 }
@@ -473,6 +491,7 @@ void MapEngineView::layoutSubviews() { placeAnnotationViews(); }
 void MapEngineView::setFrame(const Rect& frame) {
     View::setFrame(frame);
     viewport_ = MapViewport(camera_, bounds().size);
+    requestVisibleTiles();
     placeAnnotationViews();
 }
 

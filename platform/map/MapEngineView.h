@@ -158,6 +158,8 @@ private:
     void gestureEnded();
     void placeAnnotationViews();
     void drawTiles(GraphicsContext& ctx, bool request, bool& complete);
+    // Asks the tile layer for every tile the camera shows (loading starts for missing ones).
+    void requestVisibleTiles();
     std::shared_ptr<MapAnnotationView> makeView(const std::shared_ptr<MapPointAnnotation>& a);
 
     std::weak_ptr<MapEngineDelegate> delegate_;

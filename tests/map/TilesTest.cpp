@@ -202,6 +202,8 @@ TEST(TileMaps, EachTypeDrawsItsSourceOverTheBaseMap) {
         auto map = MapView::initWithFrame({0, 0, 390, 844}, type);
         map->insertToView(*host);
         map->setCenterCoordinate({46, 7.5}, 5, false);
+        EXPECT_NEAR(std::fabs(map->innerMapView()->snapshot(1)->colorAt({60, 700}).blue() -
+                              platform::BaseMap::palette(baseMapStyleForMapType(type), false).water.blue()), 0, 0.05);
         bool tiles = raw == 3 || raw == 8;  // 4 and 5 wait for a key
         EXPECT_EQ(map->tileOverlayView() != nullptr, tiles) << raw;
         EXPECT_EQ(map->overlayBadge() != nullptr, tiles) << raw;
@@ -210,10 +212,16 @@ TEST(TileMaps, EachTypeDrawsItsSourceOverTheBaseMap) {
             ASSERT_TRUE(platform::RunLoop::main().runUntil(
                 [&] {
                     w.runUntilIdle();
-                    return map->innerMapView()->snapshot(1)->colorAt({195, 422}) !=
-                           platform::BaseMap::palette(baseMapStyleForMapType(type), false).land;
+                    // The sea off Genoa turns into tile colour.
+                    auto c = map->innerMapView()->snapshot(1)->colorAt({60, 700});
+                    return std::fabs(c.blue() - platform::BaseMap::palette(baseMapStyleForMapType(type), false).water.blue()) > 0.05;
                 },
-                10));
+                10))
+                << server.requests << " type " << raw << " mem " << TileImageCache::sharedImageCache().memoryCount()
+                << " z " << map->innerMapView()->zoomLevel() << " max " << map->tileOverlayView()->maximumZoomLevel()
+                << " src " << map->tileOverlayView()->overlay()->source() << " tile " << (map->tileOverlayView()->tileImage(5, 16, 11, false) != nullptr)
+                << " backoff " << map->tileOverlayView()->backoffRemaining({8, 5, 16, 11}) << " disk "
+                << TileImageCache::sharedImageCache().diskHasTile({8, 5, 16, 11}) << " started " << map->tileOverlayView()->requestsStarted();
         }
         map->innerMapView()->writeSnapshotPng(maptest::shotPath("type-" + std::to_string(raw) + ".png"), 1);
         map->setMapType(MapType::appleStandard);
