@@ -13,10 +13,10 @@ namespace skyvela {
 namespace {
 std::shared_ptr<platform::Image> markerImage(const platform::Color& c) {
     auto bc = platform::BitmapContext::create({22, 22}, 3);
-    bc->setShadow({0, 1}, 2, platform::Color(0, 0, 0, 0.4));
+    bc->setFillColor(platform::Color(0, 0, 0, 0.25));
+    bc->fillEllipse({1.5, 2.5, 19, 19});
     bc->setFillColor(platform::Color::whiteColor());
     bc->fillEllipse({2, 2, 18, 18});
-    bc->clearShadow();
     bc->setFillColor(c);
     bc->fillEllipse({5, 5, 12, 12});
     return bc->makeImage();
@@ -31,7 +31,6 @@ void MapDemoViewController::viewDidLoad() {
     mapView_ = MapView::initWithFrame(view()->bounds(), type);
     mapView_->setDelegate(std::dynamic_pointer_cast<MapViewDelegate>(shared_from_this()));
     mapView_->insertToView(*view());
-    mapView_->setRegion({{46.2, 7.6}, {0, 9}});
     addContent();
     std::weak_ptr<MapDemoViewController> weak =
         std::static_pointer_cast<MapDemoViewController>(shared_from_this());
@@ -59,7 +58,7 @@ void MapDemoViewController::addContent() {
     circle->style.strokeColor = platform::Color::rgb(250, 79, 16);
     inner->addOverlay(circle);
     mapView_->setShowsUserLocation(true);
-    inner->setUserLocation(platform::LocationCoordinate2D{46.02, 7.75});
+    inner->setUserLocation(platform::LocationCoordinate2D{46.62, 8.6});
     struct P { double lat, lon; const char* title; const char* subtitle; };
     std::vector<std::shared_ptr<MapAnnotation>> markers;
     for (P p : {P{45.977, 7.659, "Matterhorn", "4478 m"}, P{46.558, 7.835, "Jungfraujoch", "3466 m"},
@@ -74,7 +73,13 @@ void MapDemoViewController::addContent() {
 
 void MapDemoViewController::viewWillLayoutSubviews() {
     DetailViewController::viewWillLayoutSubviews();
-    if (mapView_) mapView_->setFrame(view()->bounds());
+    if (!mapView_) return;
+    mapView_->setFrame(view()->bounds());
+    // The first region once the view has its size.
+    if (!placed_ && view()->bounds().size.width > 0) {
+        placed_ = true;
+        mapView_->setRegion({{46.2, 7.6}, {0, 4}});
+    }
 }
 
 void MapDemoViewController::didReceiveMemoryWarning() {

@@ -44,6 +44,7 @@ private:
     void addContent();
     std::shared_ptr<MapView> mapView_;
     int regionChanges_ = 0, markerTaps_ = 0;
+    bool placed_ = false;
 };
 
 }  // namespace skyvela

@@ -39,7 +39,18 @@ void MapCalloutView::setUp() {
     subtitle_ = Label::create();
     subtitle_->setFont(Font::systemFont(12));
     subtitle_->setTextColor(Color::secondaryLabelColor());
-    button_ = Button::create(ButtonType::DetailDisclosure);
+    // A drawn "i" in a ring, so that the look does not hang on a font's symbols.
+    button_ = Button::create(ButtonType::Custom);
+    {
+        auto bc = BitmapContext::create({24, 24}, 3);
+        bc->setStrokeColor(Color::systemBlueColor());
+        bc->setLineWidth(1.6);
+        bc->strokeEllipse({1.5, 1.5, 21, 21});
+        bc->setFillColor(Color::systemBlueColor());
+        bc->fillEllipse({10.5, 6, 3, 3});
+        bc->fillRect({10.75, 10.5, 2.5, 8});
+        button_->setImage(bc->makeImage());
+    }
     button_->addAction(ControlEvents::TouchUpInside, [this](Control&) {
         if (onDetail) onDetail();
     });
@@ -69,7 +80,8 @@ void MapCalloutView::draw(GraphicsContext& ctx, const Rect&) {
     Rect b = bounds();
     double h = b.height() - kArrowHeight;
     Path p = Path::roundedRect({0, 0, b.width(), h}, 10);
-    ctx.setShadow({0, 1}, 4, Color(0, 0, 0, 0.3));
+    ctx.setFillColor(Color(0, 0, 0, 0.15));
+    ctx.fill(Path::roundedRect({-0.5, 0.5, b.width() + 1, h + 0.5}, 10.5));
     ctx.setFillColor(Color::dynamic(Color(1, 1, 1, 0.97), Color(0.17, 0.17, 0.18, 0.97)));
     ctx.fill(p);
     ctx.beginPath();
@@ -78,7 +90,6 @@ void MapCalloutView::draw(GraphicsContext& ctx, const Rect&) {
     ctx.addLineTo({b.width() / 2 + 9, h - 0.5});
     ctx.closePath();
     ctx.fillPath();
-    ctx.clearShadow();
 }
 
 }  // namespace platform

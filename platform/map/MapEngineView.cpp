@@ -713,10 +713,10 @@ void MapEngineView::drawMap(GraphicsContext& ctx, bool requestTiles) {
     }
     if (showsUserLocation_ && userLocation_) {
         Point p = viewport_.pointForCoordinate(*userLocation_);
-        ctx.setShadow({0, 1}, 3, Color(0, 0, 0, 0.35));
+        ctx.setFillColor(Color(0, 0, 0, 0.18));
+        ctx.fillEllipse({p.x - 11, p.y - 10.5, 22, 22});
         ctx.setFillColor(Color::whiteColor());
         ctx.fillEllipse({p.x - 10, p.y - 10, 20, 20});
-        ctx.clearShadow();
         ctx.setFillColor(Color(0, 0.48, 1));
         ctx.fillEllipse({p.x - 7, p.y - 7, 14, 14});
     }

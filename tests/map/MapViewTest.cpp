@@ -261,3 +261,34 @@ TEST(MapTypePicker, LooksRight) {
         EXPECT_TRUE(w.renderToPng(maptest::shotPath(dark ? "picker-dark.png" : "picker.png")));
     }
 }
+
+TEST(MapDemoScreen, ShowsTheMapWithMarkersOverlaysAndLocation) {
+    struct Shape { const char* name; platform::DeviceProfile profile; };
+    for (const Shape& s : {Shape{"phone", platform::DeviceProfile::phonePortrait()},
+                           Shape{"tablet", platform::DeviceProfile::tabletPortrait()}}) {
+        for (bool dark : {false, true}) {
+            platform::TestWindow w(s.profile);
+            w.window().setOverrideUserInterfaceStyle(dark ? platform::UserInterfaceStyle::Dark
+                                                          : platform::UserInterfaceStyle::Light);
+            skyvelaUserDefaults().setInteger(0, kUserDefaultsMapType);
+            auto screen = MapDemoViewController::create();
+            auto nav = platform::NavigationController::create(screen);
+            w.show(nav);
+            w.settle();
+            ASSERT_TRUE(screen->mapView());
+            EXPECT_EQ(screen->mapView()->innerMapView()->annotations().size(), 3u);
+            EXPECT_TRUE(w.findViewWithText("Matterhorn"));  // the first marker's callout
+            // The location dot at its place.
+            platform::Point dot = screen->mapView()->convertCoordinateToPointToView({46.62, 8.6}, nullptr);
+            platform::Color c = w.colorAt(dot);
+            EXPECT_GT(c.blue(), 0.8);
+            EXPECT_LT(c.red(), 0.2);
+            std::string name = std::string("demo-") + s.name + (dark ? "-dark" : "") + ".png";
+            EXPECT_TRUE(w.renderToPng(maptest::shotPath(name)));
+            // Picking another identity rebuilds the map with its content.
+            screen->tableViewDidSelectValue(*platform::TableView::create(), std::any(7L));
+            EXPECT_EQ(screen->mapView()->currentMapProvider(), MapProvider::google);
+            EXPECT_EQ(screen->mapView()->innerMapView()->annotations().size(), 3u);
+        }
+    }
+}
