@@ -229,5 +229,16 @@ TEST(TileMaps, EachTypeDrawsItsSourceOverTheBaseMap) {
         map->cleanMap();
         map->removeFromSuperview();
     }
+    // One badge at a time, also when the source changes with the identity.
+    auto map = MapView::initWithFrame({0, 0, 390, 844}, MapType::openStreetMap);
+    map->insertToView(*host);
+    map->setMapType(MapType::googleTerrain);
+    map->setMapType(MapType::openStreetMap);
+    int badges = 0;
+    for (auto& v : host->subviews()) badges += v->tag() == MapView::kBadgeTag;
+    EXPECT_EQ(badges, 1);
+    map->setMapType(MapType::appleSatellite);
+    EXPECT_EQ(map->overlayBadge(), nullptr);
+    map->removeFromSuperview();
     for (int t : {3, 8}) d.removeObjectForKey(tileTemplateKey(t));
 }

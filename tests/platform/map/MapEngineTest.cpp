@@ -213,6 +213,18 @@ TEST(BaseMapFile, DrawsLandAndSeaInEveryStyle) {
         EXPECT_NEAR(sea.blue(), pal.water.blue(), 0.02);
         map->setCenterCoordinate({46.5, 2.5}, 5, false);
     }
-    std::filesystem::path out = std::filesystem::path(SKYVELA_TEST_TMP_DIR) / "basemap.png";
-    EXPECT_TRUE(map->writeSnapshotPng(out.string()));
+    // World, country and city zooms, light and dark, to look at ($SKYVELA_MAP_SHOTS).
+    const char* dir = std::getenv("SKYVELA_MAP_SHOTS");
+    std::filesystem::path base = dir ? dir : SKYVELA_TEST_TMP_DIR;
+    struct View { const char* name; LocationCoordinate2D c; double zoom; } views[] = {
+        {"world", {20, 10}, 1}, {"country", {46.8, 8.2}, 6.5}, {"city", {46.02, 7.75}, 12}};
+    for (auto& v : views) {
+        for (bool dark : {false, true}) {
+            map->setOverrideUserInterfaceStyle(dark ? UserInterfaceStyle::Dark : UserInterfaceStyle::Light);
+            map->setBaseMapStyle(BaseMapStyle::Standard);
+            map->setCenterCoordinate(v.c, v.zoom, false);
+            auto out = base / (std::string("basemap-") + v.name + (dark ? "-dark" : "") + ".png");
+            EXPECT_TRUE(map->writeSnapshotPng(out.string(), 1));
+        }
+    }
 }
