@@ -26,27 +26,43 @@ void percentiles(benchmark::State& state, std::vector<double>& ms) {
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
 }
 
+// Overlays like the planner's: lines of 40 points from near the centre outwards (directions,
+// paths), sectors and outlines (polygons of 40 points around a place) and circles, spread over
+// about the view.
 std::shared_ptr<MapEngineView> mapWithOverlays(double zoom) {
     auto map = MapEngineView::create({0, 0, 390, 844});
     map->setCenterCoordinate({46.2, 7.6}, zoom, false);
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> d(-1, 1);
-    double spread = 40.0 / std::exp2(zoom);
+    double spread = 300.0 / std::exp2(zoom);  // degrees: about the view's width
     for (int i = 0; i < 50; ++i) {
+        LocationCoordinate2D c{46.2 + spread * 0.3 * d(rng), 7.6 + spread * 0.3 * d(rng)};
         std::vector<LocationCoordinate2D> pts;
-        for (int k = 0; k < 24; ++k) pts.push_back({46.2 + spread * d(rng), 7.6 + spread * d(rng)});
+        double a = M_PI * d(rng), r = spread * (0.2 + 0.3 * (d(rng) + 1));
         std::shared_ptr<MapOverlay> o;
-        if (i % 3 == 0) o = MapPolygon::create(pts);
-        else if (i % 3 == 1) o = MapPolyline::create(pts);
-        else o = MapCircle::create(pts[0], 2000 * spread * 50);
+        if (i % 3 == 0) {
+            for (int k = 0; k < 40; ++k) {
+                double t = 2 * M_PI * k / 40;
+                pts.push_back({c.latitude + r * 0.3 * std::sin(t), c.longitude + r * 0.4 * std::cos(t)});
+            }
+            o = MapPolygon::create(pts);
+        } else if (i % 3 == 1) {
+            for (int k = 0; k < 40; ++k) pts.push_back({c.latitude + r * k / 40 * std::sin(a), c.longitude + r * k / 40 * std::cos(a)});
+            o = MapPolyline::create(pts);
+            o->style.lineWidth = 2;
+        } else {
+            o = MapCircle::create(c, r * 111000 * 0.2);
+        }
         map->addOverlay(o);
     }
     return map;
 }
 
+// A frame of a pan (drawn as the engine draws while the map moves).
 void BM_MapFramePanning(benchmark::State& state) {
     double zoom = static_cast<double>(state.range(0));
     auto map = mapWithOverlays(zoom);
+    map->setFastDrawing(state.range(1) != 0);
     auto ctx = BitmapContext::create({390, 844}, 3, true);
     std::vector<double> ms;
     int step = 0;
@@ -61,7 +77,8 @@ void BM_MapFramePanning(benchmark::State& state) {
     }
     percentiles(state, ms);
 }
-BENCHMARK(BM_MapFramePanning)->Arg(3)->Arg(7)->Arg(12)->Unit(benchmark::kMillisecond);
+// Second argument: 1 a frame during the move, 0 the full-quality frame when the map stops.
+BENCHMARK(BM_MapFramePanning)->ArgsProduct({{3, 7, 12}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 void BM_CoordinateToPoint(benchmark::State& state) {
     MapViewport vp({mapPointForCoordinate({46.2, 7.6}), 9.5, 33, 0}, {390, 844});

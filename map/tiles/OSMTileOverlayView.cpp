@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <deque>
+#include <optional>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/NetworkReachability.h"
@@ -25,22 +26,37 @@ std::map<std::string, std::string>& inFlight() {
 // At most two downloads run at once in the process (the tile servers' usage policies ask for
 // no more); the others wait their turn, newest first, so the tiles of the current view come
 // before those the map has moved away from.
+// A long flight over the map leaves many waiting tiles behind: beyond kMaxWaiting the oldest are
+// dropped (and may be asked for again later).
 struct DownloadGate {
     static constexpr int kMaxActive = 2;
+    static constexpr std::size_t kMaxWaiting = 128;
     std::mutex mutex;
     int active = 0;
-    std::deque<std::function<void()>> waiting;
+    std::deque<std::pair<std::string, std::function<void()>>> waiting;
 
-    void submit(std::function<void()> start) {
+    void submit(const std::string& key, std::function<void()> start) {
+        std::optional<std::string> dropped;
+        bool runNow = false;
         {
             std::lock_guard<std::mutex> l(mutex);
             if (active >= kMaxActive) {
-                waiting.push_front(std::move(start));
-                return;
+                waiting.emplace_front(key, std::move(start));
+                if (waiting.size() > kMaxWaiting) {
+                    dropped = waiting.back().first;
+                    waiting.pop_back();
+                }
+            } else {
+                ++active;
+                runNow = true;
             }
-            ++active;
         }
-        start();
+        if (dropped) {
+            std::lock_guard<std::mutex> l(inFlightMutex());
+            inFlight().erase(*dropped);
+            return;
+        }
+        if (runNow) start();
     }
     void finished() {
         std::function<void()> next;
@@ -50,7 +66,7 @@ struct DownloadGate {
                 --active;
                 return;
             }
-            next = std::move(waiting.front());
+            next = std::move(waiting.front().second);
             waiting.pop_front();
         }
         next();
@@ -219,7 +235,7 @@ void OSMTileOverlayView::startDownload(const TileKey& key) {
     TileImageCache* cache = cache_;
     platform::URLRequest req(url, kRequestTimeout, platform::URLRequestCachePolicy::ReloadIgnoringLocalCacheData);
     std::weak_ptr<platform::URLSession> session = session_;
-    gate().submit([session, req, weak, cache, key] {
+    gate().submit(k, [session, req, weak, cache, key] {
         auto s = session.lock();
         if (!s) {
             {

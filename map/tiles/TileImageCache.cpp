@@ -78,6 +78,8 @@ sqlite3* TileImageCache::dbLocked(int source) {
     sqlite3_busy_timeout(db, 2000);
     const char* schema =
         "PRAGMA journal_mode=WAL;"
+        // A cache can be fetched again: no flush to the disk at every write.
+        "PRAGMA synchronous=NORMAL;"
         "CREATE TABLE IF NOT EXISTS metadata (name TEXT PRIMARY KEY, value TEXT);"
         "CREATE TABLE IF NOT EXISTS tiles (zoom_level INTEGER, tile_column INTEGER, tile_row INTEGER, tile_data BLOB,"
         " last_access REAL, PRIMARY KEY (zoom_level, tile_column, tile_row));"

@@ -157,31 +157,117 @@ BaseMap::Palette BaseMap::palette(BaseMapStyle style, bool dark) {
     }
 }
 
+namespace {
+
+// Sutherland–Hodgman: the part of a closed ring inside the rect (map points).
+void clipRing(const MapPoint* pts, std::size_t n, const MapRect& r, std::vector<MapPoint>& out,
+              std::vector<MapPoint>& tmp) {
+    out.assign(pts, pts + n);
+    for (int edge = 0; edge < 4 && !out.empty(); ++edge) {
+        tmp.clear();
+        auto inside = [&](const MapPoint& p) {
+            switch (edge) {
+            case 0: return p.x >= r.minX();
+            case 1: return p.x <= r.maxX();
+            case 2: return p.y >= r.minY();
+            default: return p.y <= r.maxY();
+            }
+        };
+        auto cross = [&](const MapPoint& a, const MapPoint& b) {
+            double t;
+            switch (edge) {
+            case 0: t = (r.minX() - a.x) / (b.x - a.x); break;
+            case 1: t = (r.maxX() - a.x) / (b.x - a.x); break;
+            case 2: t = (r.minY() - a.y) / (b.y - a.y); break;
+            default: t = (r.maxY() - a.y) / (b.y - a.y); break;
+            }
+            return MapPoint{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+        };
+        std::size_t m = out.size();
+        for (std::size_t i = 0; i < m; ++i) {
+            const MapPoint& cur = out[i];
+            const MapPoint& prev = out[(i + m - 1) % m];
+            bool ci = inside(cur), pi = inside(prev);
+            if (ci) {
+                if (!pi) tmp.push_back(cross(prev, cur));
+                tmp.push_back(cur);
+            } else if (pi) {
+                tmp.push_back(cross(prev, cur));
+            }
+        }
+        out.swap(tmp);
+    }
+}
+
+int outcode(const MapPoint& p, const MapRect& r) {
+    return (p.x < r.minX() ? 1 : 0) | (p.x > r.maxX() ? 2 : 0) | (p.y < r.minY() ? 4 : 0) | (p.y > r.maxY() ? 8 : 0);
+}
+
+}  // namespace
+
 void BaseMap::drawLayer(GraphicsContext& ctx, const MapViewport& vp, const Layer& layer, double worldOffset,
                         const MapRect& visible) const {
     cairo_t* cr = ctx.cairo();
     const MapPoint c = vp.camera().center;
     // Segments shorter than about half a point add nothing on screen.
     const double minStep = 0.5 / vp.scale();
+    // The visible rect (with a margin for line widths) in this world copy's coordinates.
+    double margin = 4 / vp.scale();
+    MapRect r{{visible.minX() - worldOffset - margin, visible.minY() - margin},
+              {visible.size.width + 2 * margin, visible.size.height + 2 * margin}};
+    thread_local std::vector<MapPoint> reduced, clipped, scratch;
     for (const Feature& f : layer.features) {
-        double fx = f.bounds.origin.x + worldOffset;
-        if (fx > visible.maxX() || fx + f.bounds.size.width < visible.minX() || f.bounds.origin.y > visible.maxY() ||
-            f.bounds.maxY() < visible.minY())
-            continue;
+        const MapRect& b = f.bounds;
+        if (b.minX() > r.maxX() || b.maxX() < r.minX() || b.minY() > r.maxY() || b.maxY() < r.minY()) continue;
+        bool whole = b.minX() >= r.minX() && b.maxX() <= r.maxX() && b.minY() >= r.minY() && b.maxY() <= r.maxY();
         for (std::uint32_t p = f.firstPart; p < f.firstPart + f.partCount; ++p) {
-            std::uint32_t a = layer.partStart[p], b = layer.partStart[p + 1];
-            if (b - a < 2) continue;
-            MapPoint last = layer.points[a];
-            Point s = vp.pointForOffset(last.x + worldOffset - c.x, last.y - c.y);
-            cairo_move_to(cr, s.x, s.y);
-            for (std::uint32_t k = a + 1; k < b; ++k) {
+            std::uint32_t a = layer.partStart[p], e = layer.partStart[p + 1];
+            if (e - a < 2) continue;
+            // Thin out points closer than half a point.
+            reduced.clear();
+            reduced.push_back(layer.points[a]);
+            for (std::uint32_t k = a + 1; k < e; ++k) {
                 const MapPoint& m = layer.points[k];
-                if (k + 1 < b && std::fabs(m.x - last.x) < minStep && std::fabs(m.y - last.y) < minStep) continue;
-                last = m;
-                s = vp.pointForOffset(m.x + worldOffset - c.x, m.y - c.y);
-                cairo_line_to(cr, s.x, s.y);
+                const MapPoint& last = reduced.back();
+                if (k + 1 < e && std::fabs(m.x - last.x) < minStep && std::fabs(m.y - last.y) < minStep) continue;
+                reduced.push_back(m);
             }
-            if (layer.closed) cairo_close_path(cr);
+            const std::vector<MapPoint>* pts = &reduced;
+            if (layer.closed) {
+                if (!whole) {
+                    clipRing(reduced.data(), reduced.size(), r, clipped, scratch);
+                    pts = &clipped;
+                }
+                if (pts->size() < 3) continue;
+                for (std::size_t k = 0; k < pts->size(); ++k) {
+                    const MapPoint& m = (*pts)[k];
+                    Point s = vp.pointForOffset(m.x + worldOffset - c.x, m.y - c.y);
+                    if (k == 0) cairo_move_to(cr, s.x, s.y);
+                    else cairo_line_to(cr, s.x, s.y);
+                }
+                cairo_close_path(cr);
+            } else {
+                // Lines: segments wholly beyond one side of the view lift the pen.
+                bool penDown = false;
+                int prevCode = outcode(reduced[0], r);
+                for (std::size_t k = 1; k < reduced.size(); ++k) {
+                    int code = outcode(reduced[k], r);
+                    if (code & prevCode) {
+                        penDown = false;
+                    } else {
+                        if (!penDown) {
+                            const MapPoint& m0 = reduced[k - 1];
+                            Point s0 = vp.pointForOffset(m0.x + worldOffset - c.x, m0.y - c.y);
+                            cairo_move_to(cr, s0.x, s0.y);
+                            penDown = true;
+                        }
+                        const MapPoint& m = reduced[k];
+                        Point s = vp.pointForOffset(m.x + worldOffset - c.x, m.y - c.y);
+                        cairo_line_to(cr, s.x, s.y);
+                    }
+                    prevCode = code;
+                }
+            }
         }
     }
 }

@@ -133,6 +133,7 @@ void MapEngineView::beginMove(bool animated) {
 void MapEngineView::endMove() {
     if (!moving_ || activeGestures_ > 0 || motion_ != Motion::None) return;
     moving_ = false;
+    setNeedsDisplay();
     if (auto d = delegate_.lock()) d->mapEngineRegionDidChange(*this, movingAnimated_);
 }
 
@@ -697,6 +698,9 @@ void MapEngineView::drawTiles(GraphicsContext& ctx, bool request, bool& complete
 void MapEngineView::drawMap(GraphicsContext& ctx, bool requestTiles) {
     viewport_ = MapViewport(camera_, bounds().size);
     bool dark = ctx.isDarkAppearance();
+    // Frames of a move are drawn with faster edges; the map is drawn again in full when it stops.
+    cairo_antialias_t antialias = cairo_get_antialias(ctx.cairo());
+    if (moving_ || fastDrawing_) cairo_set_antialias(ctx.cairo(), CAIRO_ANTIALIAS_FAST);
     if (baseMap_) baseMap_->draw(ctx, viewport_, style_, dark);
     else {
         ctx.setFillColor(BaseMap::palette(style_, dark).water);
@@ -720,6 +724,7 @@ void MapEngineView::drawMap(GraphicsContext& ctx, bool requestTiles) {
         ctx.setFillColor(Color(0, 0.48, 1));
         ctx.fillEllipse({p.x - 7, p.y - 7, 14, 14});
     }
+    cairo_set_antialias(ctx.cairo(), antialias);
     if (complete && requestTiles && tileLayer_)
         if (auto d = delegate_.lock()) d->mapEngineDidFinishRendering(*this);
 }

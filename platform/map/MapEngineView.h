@@ -77,6 +77,8 @@ public:
     // The camera that shows `rect` inside the view less `padding` (heading and pitch kept).
     MapCamera cameraThatFits(const MapRect& rect, EdgeInsets padding = {}) const;
     bool isMoving() const { return moving_; }
+    // Draws with faster (coarser) edges as during a move (for measuring move frames).
+    void setFastDrawing(bool fast) { fastDrawing_ = fast; setNeedsDisplay(); }
     // Ends a running animation or deceleration where it is.
     void stopMoving();
 
@@ -179,7 +181,7 @@ private:
     bool scrollEnabled_ = true, zoomEnabled_ = true, rotateEnabled_ = true;
 
     // Moves
-    bool moving_ = false, movingAnimated_ = false;
+    bool moving_ = false, movingAnimated_ = false, fastDrawing_ = false;
     int activeGestures_ = 0;
     enum class Motion { None, Animation, Deceleration } motion_ = Motion::None;
     MapCamera from_, to_;
