@@ -151,9 +151,9 @@ BaseMap::Palette BaseMap::palette(BaseMapStyle style, bool dark) {
                 0.8};
     case BaseMapStyle::Standard:
     default:
-        if (dark) return {rgb(24, 32, 44), rgb(48, 52, 58), rgb(24, 32, 44), rgb(70, 84, 100), rgb(110, 110, 120), 0.8, 0.8};
-        return {rgb(170, 211, 223), rgb(242, 239, 233), rgb(170, 211, 223), rgb(140, 170, 185), rgb(160, 140, 160), 0.8,
-                0.8};
+        if (dark) return {rgb(24, 32, 44), rgb(48, 52, 58), rgb(24, 32, 44), rgb(70, 84, 100), rgb(100, 100, 112, 0.8), 0.8, 0.7};
+        return {rgb(170, 211, 223), rgb(242, 239, 233), rgb(170, 211, 223), rgb(140, 170, 185), rgb(170, 150, 170, 0.8), 0.8,
+                0.7};
     }
 }
 
@@ -311,11 +311,10 @@ void BaseMap::draw(GraphicsContext& ctx, const MapViewport& vp, BaseMapStyle sty
                 break;
             case Kind::Border:
                 if (pal.borderWidth > 0) {
+                    // Solid: dashes cost several times more to draw, on every frame of a move.
                     ctx.setStrokeColor(pal.border);
                     ctx.setLineWidth(pal.borderWidth);
-                    ctx.setLineDash(0, {3, 2});
                     ctx.strokePath();
-                    ctx.setLineDash(0, {});
                 }
                 break;
             }
