@@ -9,7 +9,9 @@
 #include <fstream>
 #include <random>
 
+#include "map/tiles/OSMTileOverlayView.h"
 #include "map/tiles/TileImageCache.h"
+#include "platform/foundation/OperationQueue.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/map/BaseMap.h"
 #include "platform/map/MapEngineView.h"
@@ -26,9 +28,9 @@ void percentiles(benchmark::State& state, std::vector<double>& ms) {
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
 }
 
-// Overlays like the planner's: lines of 40 points from near the centre outwards (directions,
-// paths), sectors and outlines (polygons of 40 points around a place) and circles, spread over
-// about the view.
+// Overlays like the planner's: 40 lines of 40 points from near the centre outwards (directions,
+// paths, geodesics), 6 filled outlines (polygons of 40 points around a place) and 4 circles,
+// spread over about the view.
 std::shared_ptr<MapEngineView> mapWithOverlays(double zoom) {
     auto map = MapEngineView::create({0, 0, 390, 844});
     map->setCenterCoordinate({46.2, 7.6}, zoom, false);
@@ -40,13 +42,14 @@ std::shared_ptr<MapEngineView> mapWithOverlays(double zoom) {
         std::vector<LocationCoordinate2D> pts;
         double a = M_PI * d(rng), r = spread * (0.2 + 0.3 * (d(rng) + 1));
         std::shared_ptr<MapOverlay> o;
-        if (i % 3 == 0) {
+        int kind = i < 40 ? 1 : i < 46 ? 0 : 2;
+        if (kind == 0) {
             for (int k = 0; k < 40; ++k) {
                 double t = 2 * M_PI * k / 40;
                 pts.push_back({c.latitude + r * 0.3 * std::sin(t), c.longitude + r * 0.4 * std::cos(t)});
             }
             o = MapPolygon::create(pts);
-        } else if (i % 3 == 1) {
+        } else if (kind == 1) {
             for (int k = 0; k < 40; ++k) pts.push_back({c.latitude + r * k / 40 * std::sin(a), c.longitude + r * k / 40 * std::cos(a)});
             o = MapPolyline::create(pts);
             o->style.lineWidth = 2;
@@ -106,7 +109,8 @@ void BM_BaseMapLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_BaseMapLoad)->Unit(benchmark::kMillisecond);
 
-// 15 tiles (a phone screen at 256-point tiles) read and decoded from the disk cache.
+// 15 tiles (a phone screen at 256-point tiles) read and decoded from the disk cache, on as many
+// workers as the tile renderer's disk queue has.
 void BM_ScreenOfTilesFromDisk(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / "skyvela-bench-tiles";
     std::filesystem::remove_all(dir);
@@ -123,12 +127,17 @@ void BM_ScreenOfTilesFromDisk(benchmark::State& state) {
         cache.storeImage(img, img->pngData(), {3, 12, 2130 + i % 3, 1440 + i / 3}, true);
     }
     std::vector<double> ms;
+    platform::OperationQueue queue("bench.tiles");
+    queue.setMaxConcurrentOperationCount(skyvela::OSMTileOverlayView::kDiskWorkers);
     for (auto _ : state) {
         cache.clearMemory();
         auto t0 = Clock::now();
-        for (int i = 0; i < 15; ++i) benchmark::DoNotOptimize(cache.queryDiskCacheForKey({3, 12, 2130 + i % 3, 1440 + i / 3}));
+        for (int i = 0; i < 15; ++i)
+            queue.addOperation([&cache, i] { cache.queryDiskCacheForKey({3, 12, 2130 + i % 3, 1440 + i / 3}); });
+        queue.waitUntilAllOperationsAreFinished();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
+    state.counters["workers"] = skyvela::OSMTileOverlayView::kDiskWorkers;
     percentiles(state, ms);
     std::filesystem::remove_all(dir);
 }

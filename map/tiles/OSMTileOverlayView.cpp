@@ -170,7 +170,7 @@ OSMTileOverlayView::OSMTileOverlayView(std::shared_ptr<OSMTileOverlay> o, TileIm
                                        std::shared_ptr<platform::URLSession> s)
     : overlay_(std::move(o)), cache_(cache), session_(std::move(s)),
       diskQueue_(std::make_unique<platform::OperationQueue>("tiles.disk")) {
-    diskQueue_->setMaxConcurrentOperationCount(2);
+    diskQueue_->setMaxConcurrentOperationCount(kDiskWorkers);
 }
 
 OSMTileOverlayView::~OSMTileOverlayView() { diskQueue_.reset(); }

@@ -26,6 +26,8 @@ public:
     static constexpr double kRequestTimeout = 5.0;
     static constexpr double kFirstBackoff = 30.0;
     static constexpr double kMaxBackoff = 3600.0;
+    // Threads that read and decode tiles from the disk cache.
+    static constexpr int kDiskWorkers = 3;
 
     static std::shared_ptr<OSMTileOverlayView> initWithOverlay(std::shared_ptr<OSMTileOverlay> overlay,
                                                                TileImageCache* cache = nullptr,

@@ -100,7 +100,9 @@ long tmsRow(const TileKey& k) { return (1L << k.z) - 1 - k.y; }
 
 struct Stmt {
     sqlite3_stmt* s = nullptr;
-    Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
+    Stmt(sqlite3* db, const char* sql) {
+        if (sql) sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    }
     ~Stmt() { sqlite3_finalize(s); }
     explicit operator bool() const { return s != nullptr; }
 };
@@ -152,7 +154,7 @@ std::shared_ptr<platform::Image> TileImageCache::queryDiskCacheForKey(const Tile
         std::lock_guard<std::mutex> l(mutex_);
         sqlite3* db = dbLocked(key.source);
         if (!db) return nullptr;
-        Stmt st(db, "SELECT tile_data FROM tiles WHERE zoom_level = ? AND tile_column = ? AND tile_row = ?");
+        Stmt st(db, "SELECT tile_data, last_access FROM tiles WHERE zoom_level = ? AND tile_column = ? AND tile_row = ?");
         if (!st) return nullptr;
         sqlite3_bind_int(st.s, 1, key.z);
         sqlite3_bind_int64(st.s, 2, key.x);
@@ -160,9 +162,13 @@ std::shared_ptr<platform::Image> TileImageCache::queryDiskCacheForKey(const Tile
         if (sqlite3_step(st.s) != SQLITE_ROW) return nullptr;
         auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(st.s, 0));
         bytes.assign(p, p + sqlite3_column_bytes(st.s, 0));
-        Stmt up(db, "UPDATE tiles SET last_access = ? WHERE zoom_level = ? AND tile_column = ? AND tile_row = ?");
-        if (up) {
-            sqlite3_bind_double(up.s, 1, clock_());
+        double now = clock_();
+        // Ages count in days: a tile read again within the hour keeps its time (no write).
+        bool stale = now - sqlite3_column_double(st.s, 1) > 3600;
+        Stmt up(db, stale ? "UPDATE tiles SET last_access = ? WHERE zoom_level = ? AND tile_column = ? AND tile_row = ?"
+                          : nullptr);
+        if (stale && up) {
+            sqlite3_bind_double(up.s, 1, now);
             sqlite3_bind_int(up.s, 2, key.z);
             sqlite3_bind_int64(up.s, 3, key.x);
             sqlite3_bind_int64(up.s, 4, tmsRow(key));
