@@ -7,6 +7,7 @@
 #include "map/screens/MapTypeViewController.h"
 #include "map/tiles/TileImageCache.h"
 #include "MapTestSupport.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 
@@ -208,6 +209,30 @@ TEST(MapViewIdentities, MarkersShowAsEachIdentityDoes) {
     f.map->addMarkers({m});
     EXPECT_TRUE(f.map->isMarkerShown(*m));
     EXPECT_EQ(f.map->innerMapView()->viewForAnnotation(m.get())->reuseIdentifier(), "map.defaultPin");
+}
+
+TEST(MapViewIdentities, ScreensOwnGesturesWorkAlongsideTheMaps) {
+    for (const Identity& id : kIdentities) {
+        SCOPED_TRACE(id.name);
+        Fixture f(id.type);
+        int pressed = 0;
+        platform::Point where;
+        auto press = platform::LongPressGestureRecognizer::create([&](platform::GestureRecognizer& g) {
+            if (g.state() == platform::GestureState::Began) {
+                ++pressed;
+                where = MapView::locationInMapView(g, *f.map);
+            }
+        });
+        f.map->addGestureRecognizer(press);
+        f.window.longPress({120, 300});
+        EXPECT_EQ(pressed, 1);
+        EXPECT_NEAR(where.x, 120, 1e-9);
+        // cleanMap takes the screen's recognizers away and keeps the map's own.
+        f.map->cleanMap();
+        for (auto& g : f.map->innerMapView()->gestureRecognizers()) EXPECT_EQ(g->name.rfind("map.", 0), 0u);
+        f.window.pan({300, 400}, {100, 400}, 2.5, 10);
+        EXPECT_NE(f.map->centerCoordinate().longitude, 0);
+    }
 }
 
 TEST(MapViewProjections, CheckBoundsAndInfoWindow) {

@@ -143,6 +143,12 @@ TEST(TileDownloads, OneRequestPerTileBackoffOfflineAndJunk) {
     ASSERT_TRUE(waitFor([&] { return landed == 2; }));
     EXPECT_TRUE(view->tileImage(3, 1, 2, true));
     EXPECT_EQ(server.requests, 1);
+    // The shared cache empties its memory on the platform's memory warning.
+    TileImageCache::sharedImageCache().storeImage(view->tileImage(3, 1, 2, false), {}, {3, 0, 0, 0}, false);
+    EXPECT_GE(TileImageCache::sharedImageCache().memoryCount(), 1u);
+    platform::NotificationCenter::defaultCenter().postNotificationName(
+        platform::Application::kDidReceiveMemoryWarningNotification);
+    EXPECT_EQ(TileImageCache::sharedImageCache().memoryCount(), 0u);
 
     // A failing tile waits its back-off on the virtual clock, doubling.
     auto failing = OSMTileOverlayView::initWithOverlay(source(server.base() + "/fail/{z}/{x}/{y}.png", 6), &cache);
@@ -224,6 +230,7 @@ TEST(TileMaps, EachTypeDrawsItsSourceOverTheBaseMap) {
                 << TileImageCache::sharedImageCache().diskHasTile({8, 5, 16, 11}) << " started " << map->tileOverlayView()->requestsStarted();
         }
         map->innerMapView()->writeSnapshotPng(maptest::shotPath("type-" + std::to_string(raw) + ".png"), 1);
+        if (raw == 3) EXPECT_TRUE(w.renderToPng(maptest::shotPath("type-3-window.png")));
         map->setMapType(MapType::appleStandard);
         EXPECT_EQ(map->overlayBadge(), nullptr);
         map->cleanMap();

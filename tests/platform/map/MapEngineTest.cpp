@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/map/BaseMap.h"
 #include "platform/ui/RotationGestureRecognizer.h"
@@ -194,6 +196,23 @@ TEST(BaseMapFile, LoadsTheShippedMapAndRefusesBrokenFiles) {
     EXPECT_FALSE(BaseMap::fromBytes({'X'}, &error));
     // A count far beyond the file's size is refused, not allocated.
     EXPECT_FALSE(BaseMap::fromBytes({'S', 'V', 'B', 'M', 1, 1, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F}, &error));
+}
+
+TEST(BaseMapFile, DamagedFilesNeverCrashTheReader) {
+    std::ifstream in(std::string(SKYVELA_RESOURCE_DIR) + "/basemap.svbm", std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 4096u);
+    std::vector<std::uint8_t> head(bytes.begin(), bytes.begin() + 4096);
+    std::uint32_t seed = 12345;
+    for (int round = 0; round < 200; ++round) {
+        auto damaged = head;
+        for (int k = 0; k < 8; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            damaged[6 + seed % (damaged.size() - 6)] = static_cast<std::uint8_t>(seed >> 24);
+        }
+        damaged.resize(6 + seed % (damaged.size() - 6));
+        BaseMap::fromBytes(damaged);  // an error or a smaller map; never a crash
+    }
 }
 
 TEST(BaseMapFile, DrawsLandAndSeaInEveryStyle) {
