@@ -595,3 +595,27 @@ void MapView::mapEngineDidFinishRendering(platform::MapEngineView&) {
 }
 
 }  // namespace skyvela
+
+namespace skyvela {
+
+// The second identity shows a marker's info window (title, snippet, info image); a tap on it
+// reports the marker's user data.
+std::shared_ptr<platform::View> MapView::mapEngineCalloutView(platform::MapEngineView&, platform::MapAnnotationView& v) {
+    if (mapProvider_ != MapProvider::google) return nullptr;
+    auto m = std::dynamic_pointer_cast<MapAnnotation>(v.annotation());
+    if (!m) return nullptr;
+    auto w = MarkerInfoWindow::create({0, 0, 300, 50});
+    w->titleLabel()->setText(m->title.value_or(""));
+    w->snippetLabel()->setText(m->subtitle.value_or(""));
+    w->infoImageView()->setHidden(m->hideInfoImage);
+    w->fitToContent();
+    return w;
+}
+
+void MapView::mapEngineCalloutTapped(platform::MapEngineView&, platform::MapAnnotationView& v) {
+    auto m = std::dynamic_pointer_cast<MapAnnotation>(v.annotation());
+    if (!m) return;
+    if (auto d = delegate_.lock()) d->didTapOnMarkerWithTag(m->userData);
+}
+
+}  // namespace skyvela

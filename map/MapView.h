@@ -122,6 +122,8 @@ public:
                                         const std::vector<std::shared_ptr<platform::MapAnnotationView>>&) override;
     void mapEngineCalloutAccessoryTapped(platform::MapEngineView&, platform::MapAnnotationView&) override;
     void mapEngineDidFinishRendering(platform::MapEngineView&) override;
+    std::shared_ptr<platform::View> mapEngineCalloutView(platform::MapEngineView&, platform::MapAnnotationView&) override;
+    void mapEngineCalloutTapped(platform::MapEngineView&, platform::MapAnnotationView&) override;
 
 private:
     MapView(MapType t) : mapType_(t), mapProvider_(t.provider()) {}

@@ -444,7 +444,23 @@ void MapEngineView::selectAnnotation(const std::shared_ptr<MapPointAnnotation>& 
     deselectAnnotation();
     selected_ = a;
     v->setSelectedInternal(true);
-    if (v->canShowCallout() && a->title && !a->title->empty()) {
+    std::shared_ptr<View> custom;
+    if (v->canShowCallout())
+        if (auto d = delegate_.lock()) custom = d->mapEngineCalloutView(*this, *v);
+    if (custom) {
+        customCallout_ = custom;
+        std::weak_ptr<View> weakSelf = std::static_pointer_cast<View>(shared_from_this());
+        auto tap = TapGestureRecognizer::create([weakSelf](GestureRecognizer& g) {
+            if (g.state() != GestureState::Ended) return;
+            auto self = std::static_pointer_cast<MapEngineView>(weakSelf.lock());
+            if (!self) return;
+            auto sel = self->selected_.lock();
+            auto sv = sel ? self->viewForAnnotation(sel.get()) : nullptr;
+            if (auto d = self->delegate_.lock(); d && sv) d->mapEngineCalloutTapped(*self, *sv);
+        });
+        customCallout_->addGestureRecognizer(tap);
+        addSubview(customCallout_);
+    } else if (v->canShowCallout() && a->title && !a->title->empty()) {
         callout_->configure(*a->title, a->subtitle.value_or(""), v->hasDetailButton());
         callout_->setHidden(false);
         bringSubviewToFront(callout_.get());
@@ -458,6 +474,10 @@ void MapEngineView::deselectAnnotation() {
         if (auto v = viewForAnnotation(a.get())) v->setSelectedInternal(false);
     selected_.reset();
     callout_->setHidden(true);
+    if (customCallout_) {
+        customCallout_->removeFromSuperview();
+        customCallout_.reset();
+    }
 }
 
 void MapEngineView::setShowsUserLocation(bool s) {
@@ -477,12 +497,13 @@ void MapEngineView::placeAnnotationViews() {
         Point o = v->centerOffset();
         v->setCenter({p.x + o.x, p.y + o.y});
     }
-    if (auto a = selected_.lock(); a && !callout_->isHidden()) {
+    if (auto a = selected_.lock()) {
         auto v = viewForAnnotation(a.get());
-        if (v) {
+        View* bubble = customCallout_ ? customCallout_.get() : callout_->isHidden() ? nullptr : callout_.get();
+        if (v && bubble) {
             Rect f = v->frame();
-            Rect b = callout_->bounds();
-            callout_->setCenter({f.midX(), f.minY() - b.height() / 2 - 2});
+            Rect b = bubble->bounds();
+            bubble->setCenter({f.midX(), f.minY() - b.height() / 2 - 2});
         }
     }
 }
@@ -620,6 +641,7 @@ void MapEngineView::handleTap(GestureRecognizer& g) {
     if (g.state() != GestureState::Ended) return;
     Point p = g.locationInView(this);
     if (!callout_->isHidden() && callout_->frame().contains(p)) return;
+    if (customCallout_ && customCallout_->frame().contains(p)) return;
     // The front-most annotation view under the finger.
     for (std::size_t i = annotationViews_.size(); i-- > 0;) {
         auto& v = annotationViews_[i];

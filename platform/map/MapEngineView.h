@@ -43,6 +43,11 @@ public:
     virtual void mapEngineDidAddAnnotationViews(MapEngineView&, const std::vector<std::shared_ptr<MapAnnotationView>>&) {}
     virtual void mapEngineDidSelectAnnotationView(MapEngineView&, MapAnnotationView&) {}
     virtual void mapEngineCalloutAccessoryTapped(MapEngineView&, MapAnnotationView&) {}
+    // Contents of the bubble over a selected annotation view in place of the standard callout
+    // (title, subtitle, detail button); none keeps the standard one.
+    virtual std::shared_ptr<View> mapEngineCalloutView(MapEngineView&, MapAnnotationView&) { return nullptr; }
+    // A tap on such a bubble.
+    virtual void mapEngineCalloutTapped(MapEngineView&, MapAnnotationView&) {}
     // A frame was drawn with every visible tile at hand.
     virtual void mapEngineDidFinishRendering(MapEngineView&) {}
 };
@@ -113,6 +118,8 @@ public:
     void deselectAnnotation();
     std::shared_ptr<MapPointAnnotation> selectedAnnotation() const { return selected_.lock(); }
     MapCalloutView* calloutView() const { return callout_.get(); }
+    // The delegate's bubble of the selected annotation, if it gave one.
+    View* customCalloutView() const { return customCallout_.get(); }
 
     bool showsUserLocation() const { return showsUserLocation_; }
     void setShowsUserLocation(bool s);
@@ -176,6 +183,7 @@ private:
     std::vector<std::shared_ptr<MapAnnotationView>> reusable_;
     std::weak_ptr<MapPointAnnotation> selected_;
     std::shared_ptr<MapCalloutView> callout_;
+    std::shared_ptr<View> customCallout_;
     bool showsUserLocation_ = false;
     std::optional<LocationCoordinate2D> userLocation_;
     bool scrollEnabled_ = true, zoomEnabled_ = true, rotateEnabled_ = true;

@@ -192,12 +192,21 @@ TEST(MapViewIdentities, MarkersShowAsEachIdentityDoes) {
         f.map->addMarkers({m});
         EXPECT_TRUE(f.map->isMarkerShown(*m));
         EXPECT_EQ(f.rec->added, 1);
-        // The callout's button reports the answer's tag.
+        // Identity 0: the callout's button reports the answer's tag; identity 1: a tap on the
+        // marker's info window reports its user data.
         f.map->selectMarker(m);
         f.window.runUntilIdle();
-        auto* callout = f.map->innerMapView()->calloutView();
-        ASSERT_FALSE(callout->isHidden());
-        f.window.tap(*callout->detailButton());
+        if (second) {
+            auto* window = f.map->innerMapView()->customCalloutView();
+            ASSERT_TRUE(window);
+            EXPECT_LE(window->frame().width(), 300);
+            f.window.tap(*window);
+            f.window.runFor(0.5);
+        } else {
+            auto* callout = f.map->innerMapView()->calloutView();
+            ASSERT_FALSE(callout->isHidden());
+            f.window.tap(*callout->detailButton());
+        }
         EXPECT_EQ(f.rec->tags, 1);
         f.map->removeMarkers({m});
         EXPECT_FALSE(f.map->isMarkerShown(*m));
@@ -314,6 +323,8 @@ TEST(MapDemoScreen, ShowsTheMapWithMarkersOverlaysAndLocation) {
             screen->tableViewDidSelectValue(*platform::TableView::create(), std::any(7L));
             EXPECT_EQ(screen->mapView()->currentMapProvider(), MapProvider::google);
             EXPECT_EQ(screen->mapView()->innerMapView()->annotations().size(), 3u);
+            w.runUntilIdle();
+            EXPECT_TRUE(w.renderToPng(maptest::shotPath(std::string("demo-") + s.name + (dark ? "-dark" : "") + "-type7.png")));
         }
     }
 }
