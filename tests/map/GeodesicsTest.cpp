@@ -127,3 +127,26 @@ TEST(MapManagers, GeodesicLinesFollowPinsAndTolerance) {
     m->setDrawGeodesicLines(false);
     EXPECT_FALSE(m->getBlackPinLinePositions());
 }
+
+TEST(TiltedProjection, LinesUpWithTheTiltedMap) {
+    platform::TestWindow w(platform::DeviceProfile::phonePortrait());
+    auto host = platform::View::create({0, 0, 390, 844});
+    w.show(host);
+    auto map = MapView::initWithFrame({0, 0, 390, 844}, MapType::appleStandard);
+    map->insertToView(*host);
+    map->setCenterCoordinate({46, 7}, 12, false);
+    map->setHeading(30, false);
+    map->setViewingAngle(50);
+    TiltedMapProjection p;
+    p.rebuild(map->viewingAngle(), static_cast<float>(map->heading()));
+    p.centerPoint = map->convertCoordinateToPointToMapView({46, 7}, *map);
+    // A figure point 150 points east and 80 south of the observer (north-up figure coordinates)
+    // lands where the map shows that place.
+    platform::MapViewport vp = map->innerMapView()->viewport();
+    platform::MapPoint o = platform::mapPointForCoordinate({46, 7});
+    platform::MapPoint q{o.x + 150 / vp.scale(), o.y + 80 / vp.scale()};
+    platform::Point onMap = map->convertCoordinateToPointToMapView(platform::coordinateForMapPoint(q), *map);
+    platform::Point fig = p.project3DPointWithX(150, 80, 0);
+    EXPECT_NEAR(p.centerPoint.x + fig.x, onMap.x, 0.01);
+    EXPECT_NEAR(p.centerPoint.y + fig.y, onMap.y, 0.01);
+}
