@@ -209,8 +209,9 @@ void BaseMap::drawLayer(GraphicsContext& ctx, const MapViewport& vp, const Layer
                         const MapRect& visible) const {
     cairo_t* cr = ctx.cairo();
     const MapPoint c = vp.camera().center;
-    // Segments shorter than about half a point add nothing on screen.
-    const double minStep = 0.5 / vp.scale();
+    // Segments shorter than about half a point add nothing on screen (a point while the map
+    // moves and edges are drawn coarser).
+    const double minStep = (cairo_get_antialias(cr) == CAIRO_ANTIALIAS_FAST ? 1.0 : 0.5) / vp.scale();
     // The visible rect (with a margin for line widths) in this world copy's coordinates.
     double margin = 4 / vp.scale();
     MapRect r{{visible.minX() - worldOffset - margin, visible.minY() - margin},
