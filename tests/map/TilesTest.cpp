@@ -153,6 +153,8 @@ TEST(TileDownloads, OneRequestPerTileBackoffOfflineAndJunk) {
     // A failing tile waits its back-off on the virtual clock, doubling.
     auto failing = OSMTileOverlayView::initWithOverlay(source(server.base() + "/fail/{z}/{x}/{y}.png", 6), &cache);
     TileKey key{6, 2, 0, 0};
+    int failedRedraws = 0;
+    failing->tileDidLand = [&] { ++failedRedraws; };
     failing->requestTile(key);
     ASSERT_TRUE(waitFor([&] { return failing->backoffRemaining(key) > 0; }));
     EXPECT_NEAR(failing->backoffRemaining(key), OSMTileOverlayView::kFirstBackoff, 1e-6);
@@ -165,6 +167,7 @@ TEST(TileDownloads, OneRequestPerTileBackoffOfflineAndJunk) {
     ASSERT_TRUE(waitFor([&] { return failing->backoffRemaining(key) > 31; }));
     EXPECT_NEAR(failing->backoffRemaining(key), 2 * OSMTileOverlayView::kFirstBackoff, 1e-6);
     EXPECT_EQ(server.requests, before + 1);
+    EXPECT_EQ(failedRedraws, 0);  // a failure asks for no redraw
 
     // Junk with status 200 is not stored.
     auto junk = OSMTileOverlayView::initWithOverlay(source(server.base() + "/junk/{z}/{x}/{y}.png", 7), &cache);
