@@ -95,7 +95,8 @@ void MapView::applyMapType() {
         auto d = delegate_.lock();
         if (d) d->mapViewWillChangeProvider();
         removeEclipseMarkers();
-        if (mapProvider_ == MapProvider::apple) removeTiles();
+        // Both identities may show tiles here: the badge goes while the view is still in place.
+        removeTiles();
         Rect frame = inner_->frame();
         std::shared_ptr<platform::View> super = inner_->superviewShared();
         double h = heading(), z = zoomLevel();

@@ -11,6 +11,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TestWindow.h"
 
 using namespace skyvela;
@@ -247,6 +248,9 @@ TEST(TileMaps, EachTypeDrawsItsSourceOverTheBaseMap) {
     int badges = 0;
     for (auto& v : host->subviews()) badges += v->tag() == MapView::kBadgeTag;
     EXPECT_EQ(badges, 1);
+    auto* badge = dynamic_cast<platform::Label*>(map->overlayBadge());
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->text(), "© OpenStreetMap contributors");
     map->setMapType(MapType::appleSatellite);
     EXPECT_EQ(map->overlayBadge(), nullptr);
     map->removeFromSuperview();
