@@ -3,6 +3,9 @@
 #include "meteors/screen/MeteorScreenClasses.h"
 #include "shell/NotBuiltViewController.h"
 #include "ui/DateTimePickerController.h"
+#include "map/screens/MapDemoViewController.h"
+#include "map/screens/MapTypeViewController.h"
+#include "core/geo/SkyvelaUserDefaults.h"
 #include "ui/DetailViewController.h"
 #include "ui/RangeDateTimePickerController.h"
 #include "ui/TimeZonePickerController.h"
@@ -33,6 +36,12 @@ void registerScreenClasses() {
         auto list = TimeZonePickerController::create();
         list->setSelectedTimezone(platform::TimeZone::defaultTimeZone());
         return list;
+    });
+    DetailViewController::registerControllerClass(MapDemoViewController::kClassName,
+                                                  [] { return MapDemoViewController::create(); });
+    DetailViewController::registerControllerClass(MapTypeViewController::kClassName, [] {
+        long raw = skyvelaUserDefaults().integerForKey(kUserDefaultsMapType);
+        return MapTypeViewController::initWithMapType(MapType::fromRaw(raw).value_or(MapType::appleStandard));
     });
 }
 

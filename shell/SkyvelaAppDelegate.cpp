@@ -2,6 +2,7 @@
 
 #include "core/geo/ColorConstants.h"
 #include "core/geo/SkyvelaUserDefaults.h"
+#include "map/tiles/TileImageCache.h"
 #include "photo/AbstractCamera.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/OperationQueue.h"
@@ -108,6 +109,8 @@ bool SkyvelaAppDelegate::applicationDidFinishLaunching(platform::Application&) {
 
     // 7. The defaults that ship with the application.
     registerShippedDefaults();
+    // The map tiles' disk cache drops expired tiles and keeps to its size, off the main thread.
+    platform::OperationQueue::globalQueue().addOperation([] { TileImageCache::sharedImageCache(); });
 
     // 8. The first camera of the static store when none is chosen yet. Without one the identifiers
     // are 0 and the names absent, so the next start tries again.

@@ -111,8 +111,9 @@ void SdlHost::handleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT) break;
             mouseDown_ = true;
-            if (SDL_GetModState() & KMOD_CTRL) {
+            if (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) {
                 pinching_ = true;
+                twisting_ = (SDL_GetModState() & KMOD_SHIFT) != 0;
                 pinchCenter_ = pointForPixel(e.button.x, e.button.y);
                 window_->sendTouches({{1, TouchPhase::Began, pinchCenter_ - Point{40, 0}},
                                       {2, TouchPhase::Began, pinchCenter_ + Point{40, 0}}});
@@ -124,6 +125,13 @@ void SdlHost::handleEvent(const SDL_Event& e) {
             if (!mouseDown_) break;
             if (pinching_) {
                 Point p = pointForPixel(e.motion.x, e.motion.y);
+                if (twisting_) {
+                    // The fingers turn with the pointer's direction from the press point.
+                    double a = std::atan2(p.y - pinchCenter_.y, std::max(1.0, std::fabs(p.x - pinchCenter_.x) + 40));
+                    Point r{40 * std::cos(a), 40 * std::sin(a)};
+                    window_->sendTouches({{1, TouchPhase::Moved, pinchCenter_ - r}, {2, TouchPhase::Moved, pinchCenter_ + r}});
+                    break;
+                }
                 double d = std::max(10.0, 40 + (p.x - pinchCenter_.x) - (p.y - pinchCenter_.y));
                 window_->sendTouches({{1, TouchPhase::Moved, pinchCenter_ - Point{d, 0}},
                                       {2, TouchPhase::Moved, pinchCenter_ + Point{d, 0}}});

@@ -61,6 +61,7 @@ private:
     bool running_ = false;
     bool mouseDown_ = false, pinching_ = false;
     Point pinchCenter_;
+    bool twisting_ = false;  // shift-drag: two fingers turning around the press point
     int frames_ = 0;
 };
 

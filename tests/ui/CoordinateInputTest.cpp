@@ -42,7 +42,7 @@ TEST(CoordinateInput, DmsWritesAndReadsBack) {
     EXPECT_DOUBLE_EQ(c.latitude, -41.5);
     EXPECT_DOUBLE_EQ(c.longitude, 2.25);
     f.view->layoutIfNeeded();
-    f.window.renderToPng("/tmp/kitpng/coordinate_dms.png");
+    f.window.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/coordinate_dms.png");
 
     struct Case {
         const char *deg, *min, *sec;
@@ -91,7 +91,7 @@ TEST(CoordinateInput, DecimalRangesSignsAndLocale) {
     f.view->setCoordinate({48.125, 11.5});
     EXPECT_EQ(f.text(1), "48,125");
     platform::Locale::resetCurrentLocale();
-    f.window.renderToPng("/tmp/kitpng/coordinate_ddd.png");
+    f.window.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/coordinate_ddd.png");
 }
 
 TEST(CoordinateInput, FormatSwitchFocusAndReturnKey) {

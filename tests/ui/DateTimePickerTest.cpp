@@ -62,7 +62,7 @@ TEST(DateTimePicker, EditingKeepsTheOtherPartAndFarYears) {
     f.select(0, 1);  // time
     EXPECT_TRUE(f.picker->isPickerShown());
     EXPECT_EQ(f.picker->datePickerWithToolbar()->datePicker()->datePickerMode(), platform::DatePickerMode::Time);
-    f.window.renderToPng("/tmp/kitpng/datetime_time_wheels.png");
+    f.window.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/datetime_time_wheels.png");
     f.pick(f.at(2050, 6, 1, 14, 30));
     EXPECT_EQ(f.picker->date().timeIntervalSinceReferenceDate(), f.at(2050, 6, 1, 14, 30).timeIntervalSinceReferenceDate())
         << "the year 2050 survives a short date with two digits";
@@ -74,7 +74,7 @@ TEST(DateTimePicker, EditingKeepsTheOtherPartAndFarYears) {
     EXPECT_EQ(f.picker->datePickerWithToolbar()->view()->frame(), before);
     f.pick(f.at(2051, 2, 3, 0, 0));
     EXPECT_EQ(f.picker->date().timeIntervalSinceReferenceDate(), f.at(2051, 2, 3, 14, 30).timeIntervalSinceReferenceDate());
-    f.window.renderToPng("/tmp/kitpng/datetime_inline_date.png");
+    f.window.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/datetime_inline_date.png");
     f.picker->hidePicker();
     f.window.settle();
     EXPECT_FALSE(f.picker->isPickerShown());
@@ -108,9 +108,9 @@ TEST(DateTimePicker, ZoneIsStoredOnDoneOnly) {
 
 TEST(DateTimePicker, AutomaticZoneLocksTheZoneRow) {
     Fixture f(platform::Date::now());
-    f.window.renderToPng("/tmp/kitpng/datetime_screen.png");
+    f.window.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/datetime_screen.png");
     f.window.window().setOverrideUserInterfaceStyle(platform::UserInterfaceStyle::Dark);
-    f.window.renderToPng("/tmp/kitpng/datetime_screen_dark.png");
+    f.window.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/datetime_screen_dark.png");
     f.window.window().setOverrideUserInterfaceStyle(platform::UserInterfaceStyle::Unspecified);
     auto cell = f.picker->tableView()->cellForRowAtIndexPath({1, 0});
     ASSERT_TRUE(cell);
@@ -121,7 +121,7 @@ TEST(DateTimePicker, AutomaticZoneLocksTheZoneRow) {
     EXPECT_TRUE(skyvelaUserDefaults().boolForKey(kUserDefaultsPlannerAutoTimeZone));
     EXPECT_FALSE(f.picker->tableViewWillSelectRowAtIndexPath(*f.picker->tableView(), {1, 1}));
     f.window.runUntilIdle();
-    f.window.renderToPng("/tmp/kitpng/datetime_switch_on.png");
+    f.window.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/datetime_switch_on.png");
     f.picker->doDone();
     f.window.settle();
     EXPECT_FALSE(skyvelaUserDefaults().stringForKey(kUserDefaultsPlannerTimeZone));
@@ -137,7 +137,7 @@ TEST(DateTimePicker, TimeZoneListMarksAndReturnsTheZone) {
     auto checked = list->tableView()->cellForRowAtIndexPath({0, *list->selectedRow()});
     ASSERT_TRUE(checked) << "scrolled into view";
     EXPECT_EQ(checked->accessoryType(), platform::TableViewCellAccessoryType::Checkmark);
-    f.window.renderToPng("/tmp/kitpng/timezone_list.png");
+    f.window.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/timezone_list.png");
     const auto& zones = list->timeZones();
     EXPECT_TRUE(std::is_sorted(zones.begin(), zones.end(), [](auto& a, auto& b) { return a.name() < b.name(); }));
     int tokyo = -1;
@@ -156,7 +156,7 @@ TEST(DateTimePicker, TabletHasNoCancelButton) {
     EXPECT_EQ(f.picker->navigationItem().rightBarButtonItems().size(), 1u);
     EXPECT_EQ(f.picker->preferredContentSize(), platform::Size(320, 600));
     f.select(0, 0);
-    f.window.renderToPng("/tmp/kitpng/datetime_tablet.png");
+    f.window.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/datetime_tablet.png");
     f.window.window().setOverrideUserInterfaceStyle(platform::UserInterfaceStyle::Dark);
-    f.window.renderToPng("/tmp/kitpng/datetime_tablet_dark.png");
+    f.window.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/datetime_tablet_dark.png");
 }

@@ -61,7 +61,7 @@ TEST(TabBar, SlotsFollowTheDeviceShape) {
         Fixture f(DeviceProfile::phonePortrait(), 7);
         EXPECT_EQ(f.shownTags(), (std::vector<long>{100, 101, 102, 103, 104, -1}));
         EXPECT_DOUBLE_EQ(f.bar->moreButton()->frame().size.height, 49);
-        f.window.renderToPng("/tmp/kitpng/tabbar_phone.png");
+        f.window.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/tabbar_phone.png");
         f.window.tap(f.centerOf(*f.bar->moreButton()));
         f.window.settle();
         EXPECT_EQ(f.recorder->moreTaps, 1);
@@ -71,7 +71,7 @@ TEST(TabBar, SlotsFollowTheDeviceShape) {
         for (auto& a : sheet->actions()) titles.push_back(a->title());
         EXPECT_EQ(titles, (std::vector<std::string>{"Item 5", "Item 6", "Cancel"}));
         EXPECT_FALSE(f.bar->moreButton()->isActive());
-        f.window.renderToPng("/tmp/kitpng/tabbar_more_menu.png");
+        f.window.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/tabbar_more_menu.png");
         sheet->selectAction(sheet->actions()[1]);
         f.window.settle();
         EXPECT_EQ(f.recorder->selected, (std::vector<long>{106}));
@@ -85,7 +85,7 @@ TEST(TabBar, SlotsFollowTheDeviceShape) {
         EXPECT_DOUBLE_EQ(f.bar->items()[6]->frame().size.width, w);
         EXPECT_TRUE(f.bar->moreButton()->isHidden());
         f.bar->items()[2]->setBadgeValue(3);
-        f.window.renderToPng("/tmp/kitpng/tabbar_landscape_badge.png");
+        f.window.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/tabbar_landscape_badge.png");
     }
     {
         Fixture f(DeviceProfile::phonePortrait(), 6);
@@ -97,7 +97,7 @@ TEST(TabBar, SlotsFollowTheDeviceShape) {
         ASSERT_TRUE(f.bar->moreButton());
         EXPECT_TRUE(f.bar->moreButton()->isHidden());
         EXPECT_EQ(f.shownTags().size(), 10u);
-        f.window.renderToPng("/tmp/kitpng/tabbar_tablet.png");
+        f.window.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/tabbar_tablet.png");
     }
 }
 

@@ -70,9 +70,9 @@ TEST(WebPageScreen, ToolbarsFollowTheDeviceAndTheLoading) {
             const auto& items = screen->bottomToolbar()->items();
             EXPECT_NE(std::find(items.begin(), items.end(), screen->actionItem()), items.end());
         }
-        window.renderToPng(std::string("/tmp/kitpng/url_page_") + (profile.isPad() ? "tablet" : "phone") + ".png");
+        window.renderToPng((std::string(SKYVELA_TEST_TMP_DIR) + "/url_page_") + (profile.isPad() ? "tablet" : "phone") + ".png");
         window.window().setOverrideUserInterfaceStyle(platform::UserInterfaceStyle::Dark);
-        window.renderToPng(std::string("/tmp/kitpng/url_page_dark_") + (profile.isPad() ? "tablet" : "phone") + ".png");
+        window.renderToPng((std::string(SKYVELA_TEST_TMP_DIR) + "/url_page_dark_") + (profile.isPad() ? "tablet" : "phone") + ".png");
         window.window().setOverrideUserInterfaceStyle(platform::UserInterfaceStyle::Unspecified);
 
         screen->webView()->loadRequest(server.url("/plain.html"));

@@ -87,7 +87,7 @@ TEST(WebView, HelpPagesLoadWithStylesImagesAndAnchors) {
     auto phases = p.web->rectOfElement("phases");
     ASSERT_TRUE(phases);
     EXPECT_GT(phases->origin.y, 300);
-    p.window.renderToPng("/tmp/kitpng/web_help.png");
+    p.window.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/web_help.png");
 
     p.web->activateLink("#phases");
     const double bottom = p.web->contentSize().height - p.web->bounds().size.height;

@@ -1,0 +1,50 @@
+#pragma once
+// A map screen that shows what the map can do: the chosen map type (settings "global_mapType"),
+// markers with callouts, overlays (a line, a polygon with a hole, a circle), the location dot,
+// and a button that opens the map-type picker. It opens by class name.
+#include <memory>
+
+#include "map/MapView.h"
+#include "map/MapViewDelegate.h"
+#include "ui/CheckmarkTableViewController.h"
+#include "ui/DetailViewController.h"
+
+namespace skyvela {
+
+class MapDemoViewController : public DetailViewController,
+                              public MapViewDelegate,
+                              public CheckmarkTableViewControllerDelegate {
+public:
+    static constexpr const char* kClassName = "MapDemoViewController";
+    static std::shared_ptr<MapDemoViewController> create() { return platform::makeShared<MapDemoViewController>(); }
+
+    MapView* mapView() const { return mapView_.get(); }
+    int regionChanges() const { return regionChanges_; }
+    int markerTaps() const { return markerTaps_; }
+
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+    void didReceiveMemoryWarning() override;
+
+    void regionWillChangeAnimated(MapView&, bool) override {}
+    void regionDidChangeAnimated(MapView&, bool) override { ++regionChanges_; }
+    void mapViewDidFailLoadingMap(MapView&, const platform::Error&) override {}
+    void mapViewDidChangeProvider() override;
+    std::optional<std::shared_ptr<MapMarkerInfo>> mapMarkerInfo(const std::any& data) override;
+    bool didTapOnMarkerWithTag(const std::any& tag) override;
+    void tableViewDidSelectValue(platform::TableView& tableView, const std::any& value) override;
+
+    void showMapTypePicker();
+
+protected:
+    MapDemoViewController() = default;
+    template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
+
+private:
+    void addContent();
+    std::shared_ptr<MapView> mapView_;
+    int regionChanges_ = 0, markerTaps_ = 0;
+    bool placed_ = false;
+};
+
+}  // namespace skyvela

@@ -1,0 +1,249 @@
+#include "platform/map/MapEngineView.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/map/BaseMap.h"
+#include "platform/ui/RotationGestureRecognizer.h"
+#include "platform/ui/TestWindow.h"
+
+using namespace platform;
+
+namespace {
+
+class Recorder : public MapEngineDelegate {
+public:
+    int will = 0, did = 0, changes = 0, tapped = 0;
+    bool lastAnimated = false;
+    void mapEngineRegionWillChange(MapEngineView&, bool a) override { ++will; lastAnimated = a; }
+    void mapEngineRegionDidChange(MapEngineView&, bool a) override { ++did; lastAnimated = a; }
+    void mapEngineCameraDidChange(MapEngineView&) override { ++changes; }
+    void mapEngineCalloutAccessoryTapped(MapEngineView&, MapAnnotationView&) override { ++tapped; }
+};
+
+}  // namespace
+
+TEST(MapGeometry, MercatorRoundTripsAndKnownPoints) {
+    struct Case { double lat, lon; MapPoint expected; } cases[] = {
+        {0, 0, {kMapWorldSize / 2, kMapWorldSize / 2}},
+        {0, -180, {0, kMapWorldSize / 2}},
+        {kMapMaxLatitude, 180, {kMapWorldSize, 0}},
+    };
+    for (auto& c : cases) {
+        MapPoint m = mapPointForCoordinate({c.lat, c.lon});
+        EXPECT_NEAR(m.x, c.expected.x, 1e-3);
+        EXPECT_NEAR(m.y, c.expected.y, 1e-3);
+    }
+    for (double lat : {-80.0, -33.9, 0.0, 46.02, 78.2})
+        for (double lon : {-179.9, -71.5, 0.0, 7.75, 151.2}) {
+            auto c = coordinateForMapPoint(mapPointForCoordinate({lat, lon}));
+            EXPECT_NEAR(c.latitude, lat, 1e-9);
+            EXPECT_NEAR(c.longitude, lon, 1e-9);
+        }
+    // Beyond the square the latitude is held at its edge.
+    EXPECT_NEAR(mapPointForCoordinate({89, 0}).y, 0, 1e-3);
+}
+
+TEST(MapGeometry, DegenerateSpansGiveFiniteZoom) {
+    for (double d : {0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        double z = zoomForLongitudeDelta(390, d);
+        EXPECT_TRUE(std::isfinite(z)) << d;
+        EXPECT_LE(z, kMapMaxZoom);
+    }
+    EXPECT_EQ(clampZoom(std::nan("")), kMapMinZoom);
+    EXPECT_EQ(clampZoom(40), kMapMaxZoom);
+    // 1 km along the equator.
+    EXPECT_NEAR(metersBetweenCoordinates({0, 0}, {0, 0.008983152841195214}), 1000, 0.5);
+}
+
+TEST(MapViewport, ConversionsRoundTripUnderHeadingAndPitch) {
+    for (double heading : {0.0, 37.0, 90.0, 271.0})
+        for (double pitch : {0.0, 45.0}) {
+            MapCamera cam{mapPointForCoordinate({46.0, 7.7}), 9.3, heading, pitch};
+            MapViewport vp(cam, {390, 844});
+            Point centre = vp.pointForCoordinate({46.0, 7.7});
+            EXPECT_NEAR(centre.x, 195, 1e-6);
+            EXPECT_NEAR(centre.y, 422, 1e-6);
+            for (Point p : {Point{0, 0}, Point{390, 844}, Point{12.5, 700}}) {
+                Point q = vp.pointForCoordinate(vp.coordinateForPoint(p));
+                EXPECT_NEAR(q.x, p.x, 1e-5);
+                EXPECT_NEAR(q.y, p.y, 1e-5);
+            }
+        }
+    // Heading 90: east is up the screen.
+    MapViewport east({mapPointForCoordinate({0, 0}), 5, 90, 0}, {400, 400});
+    Point e = east.pointForCoordinate({0, 1});
+    EXPECT_NEAR(e.x, 200, 1e-6);
+    EXPECT_LT(e.y, 200);
+    // Points beyond the view are not clipped, and the nearer world copy is used across 180°.
+    MapViewport dateLine({mapPointForCoordinate({0, 179}), 8, 0, 0}, {400, 400});
+    EXPECT_GT(dateLine.pointForCoordinate({0, -179}).x, 400);
+}
+
+TEST(MapEngine, GesturesMoveZoomAndTurnTheCamera) {
+    TestWindow w(DeviceProfile::phonePortrait());
+    auto map = MapEngineView::create({0, 0, 390, 844});
+    auto rec = std::make_shared<Recorder>();
+    map->setEngineDelegate(rec);
+    w.show(map);
+    map->setCenterCoordinate({46, 8}, 6, false);
+    EXPECT_EQ(rec->will, 1);
+    EXPECT_EQ(rec->did, 1);
+    EXPECT_FALSE(rec->lastAnimated);
+
+    auto before = map->coordinateForPoint({195, 422});
+    w.pan({195, 422}, {95, 422}, 2.5, 10);  // slow: no fling
+    w.runFor(3);
+    // The map follows the finger: what was at the centre is now 100 points to the left.
+    auto moved = map->coordinateForPoint({95, 422});
+    EXPECT_NEAR(moved.longitude, before.longitude, 0.05);
+    EXPECT_EQ(rec->did, 2);
+
+    double z = map->zoomLevel();
+    w.pinch({195, 422}, 100, 200);
+    EXPECT_NEAR(map->zoomLevel(), z + 1, 0.01);
+
+    sendTwist(w.window(), {195, 422}, 80, 0, 45);
+    EXPECT_NEAR(map->heading(), 315, 1);
+
+    map->setHeading(0);
+    z = map->zoomLevel();
+    w.tap({195, 422}, 2);
+    w.runFor(1);
+    EXPECT_NEAR(map->zoomLevel(), std::floor(z) + 1, 1e-9);
+    EXPECT_FALSE(map->isMoving());
+    EXPECT_EQ(rec->will, rec->did);
+}
+
+TEST(MapEngine, FlingDeceleratesOnTheVirtualClock) {
+    TestWindow w(DeviceProfile::phonePortrait());
+    auto map = MapEngineView::create({0, 0, 390, 844});
+    w.show(map);
+    map->setCenterCoordinate({0, 0}, 5, false);
+    w.pan({300, 400}, {100, 400}, 0.1, 5);
+    EXPECT_TRUE(map->isMoving());
+    double lon1 = map->centerCoordinate().longitude;
+    w.runFor(3);
+    EXPECT_FALSE(map->isMoving());
+    EXPECT_GT(map->centerCoordinate().longitude, lon1);
+}
+
+TEST(MapEngine, RegionFittingAndAnimatedMoves) {
+    TestWindow w(DeviceProfile::phonePortrait());
+    auto map = MapEngineView::create({0, 0, 390, 844});
+    auto rec = std::make_shared<Recorder>();
+    map->setEngineDelegate(rec);
+    w.show(map);
+    map->setRegion({{46, 8}, {0, 2}});
+    EXPECT_NEAR(map->region().span.longitudeDelta, 2, 1e-9);
+    EXPECT_NEAR(map->centerCoordinate().latitude, 46, 1e-9);
+
+    map->setCenterCoordinate({10, 20}, true);
+    EXPECT_TRUE(map->isMoving());
+    int framesBefore = rec->changes;
+    w.runFor(1);
+    EXPECT_GT(rec->changes, framesBefore + 5);
+    EXPECT_NEAR(map->centerCoordinate().longitude, 20, 1e-9);
+    EXPECT_TRUE(rec->lastAnimated);
+    EXPECT_EQ(rec->will, rec->did);
+
+    // A zero-size view still answers.
+    auto tiny = MapEngineView::create({0, 0, 0, 0});
+    tiny->setRegion({{0, 0}, {0, 0}});
+    EXPECT_TRUE(std::isfinite(tiny->zoomLevel()));
+}
+
+TEST(MapEngine, AnnotationsSelectWithCalloutAndReportTheDetailButton) {
+    TestWindow w(DeviceProfile::phonePortrait());
+    auto map = MapEngineView::create({0, 0, 390, 844});
+    auto rec = std::make_shared<Recorder>();
+    map->setEngineDelegate(rec);
+    w.show(map);
+    map->setCenterCoordinate({46, 8}, 8, false);
+    auto a = MapPointAnnotation::create({46, 8});
+    a->title = "Zermatt";
+    a->subtitle = "1608 m";
+    map->addAnnotations({a});
+    auto v = map->viewForAnnotation(a.get());
+    ASSERT_TRUE(v);
+    v->setDetailButton(true);
+    EXPECT_NEAR(v->center().x, 195, 1e-6);
+    w.tap({195, 422});
+    w.runFor(0.5);
+    EXPECT_EQ(map->selectedAnnotation(), a);
+    EXPECT_TRUE(w.findViewWithText("Zermatt"));
+    auto* button = map->calloutView()->detailButton();
+    w.tap(*button);
+    EXPECT_EQ(rec->tapped, 1);
+    w.tap({50, 100});
+    w.runFor(0.5);
+    EXPECT_FALSE(map->selectedAnnotation());
+    map->removeAnnotations({a});
+    EXPECT_TRUE(map->annotations().empty());
+    EXPECT_TRUE(map->dequeueReusableAnnotationView("map.defaultPin"));
+}
+
+TEST(BaseMapFile, LoadsTheShippedMapAndRefusesBrokenFiles) {
+    auto map = BaseMap::shared();
+    ASSERT_TRUE(map);
+    EXPECT_GT(map->pointCount(), 100000u);
+    std::string error;
+    EXPECT_FALSE(BaseMap::fromBytes({'S', 'V', 'B', 'M', 1, 1, 0, 0, 1, 0xFF}, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(BaseMap::fromBytes({'X'}, &error));
+    // A count far beyond the file's size is refused, not allocated.
+    EXPECT_FALSE(BaseMap::fromBytes({'S', 'V', 'B', 'M', 1, 1, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F}, &error));
+}
+
+TEST(BaseMapFile, DamagedFilesNeverCrashTheReader) {
+    std::ifstream in(std::string(SKYVELA_RESOURCE_DIR) + "/basemap.svbm", std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 4096u);
+    std::vector<std::uint8_t> head(bytes.begin(), bytes.begin() + 4096);
+    std::uint32_t seed = 12345;
+    for (int round = 0; round < 200; ++round) {
+        auto damaged = head;
+        for (int k = 0; k < 8; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            damaged[6 + seed % (damaged.size() - 6)] = static_cast<std::uint8_t>(seed >> 24);
+        }
+        damaged.resize(6 + seed % (damaged.size() - 6));
+        BaseMap::fromBytes(damaged);  // an error or a smaller map; never a crash
+    }
+}
+
+TEST(BaseMapFile, DrawsLandAndSeaInEveryStyle) {
+    TestWindow w(DeviceProfile::phonePortrait());
+    auto map = MapEngineView::create({0, 0, 390, 844});
+    w.show(map);
+    map->setCenterCoordinate({46.5, 2.5}, 5, false);  // France: land in the middle
+    for (auto style : {BaseMapStyle::Standard, BaseMapStyle::Satellite, BaseMapStyle::Hybrid, BaseMapStyle::Terrain}) {
+        map->setBaseMapStyle(style);
+        auto img = map->snapshot(1);
+        ASSERT_TRUE(img);
+        auto pal = BaseMap::palette(style, false);
+        Color land = img->colorAt({195, 422});
+        EXPECT_NEAR(land.red(), pal.land.red(), 0.02);
+        map->setCenterCoordinate({-30, -30}, 5, false);  // South Atlantic
+        Color sea = map->snapshot(1)->colorAt({195, 422});
+        EXPECT_NEAR(sea.blue(), pal.water.blue(), 0.02);
+        map->setCenterCoordinate({46.5, 2.5}, 5, false);
+    }
+    // World, country and city zooms, light and dark, to look at ($SKYVELA_MAP_SHOTS).
+    const char* dir = std::getenv("SKYVELA_MAP_SHOTS");
+    std::filesystem::path base = dir ? dir : SKYVELA_TEST_TMP_DIR;
+    struct View { const char* name; LocationCoordinate2D c; double zoom; } views[] = {
+        {"world", {20, 10}, 1}, {"country", {46.8, 8.2}, 6.5}, {"city", {46.02, 7.75}, 12}};
+    for (auto& v : views) {
+        for (bool dark : {false, true}) {
+            map->setOverrideUserInterfaceStyle(dark ? UserInterfaceStyle::Dark : UserInterfaceStyle::Light);
+            map->setBaseMapStyle(BaseMapStyle::Standard);
+            map->setCenterCoordinate(v.c, v.zoom, false);
+            auto out = base / (std::string("basemap-") + v.name + (dark ? "-dark" : "") + ".png");
+            EXPECT_TRUE(map->writeSnapshotPng(out.string(), 1));
+        }
+    }
+}
