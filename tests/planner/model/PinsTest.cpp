@@ -1,6 +1,7 @@
 // Red-pin placements: what a move of each size resets, and what the delegate hears.
 #include "PlannerTestSupport.h"
 #include "core/geo/LocationUtils.h"
+#include "planner/model/PlannerManagerSwiftStub.h"
 
 using namespace plannertest;
 
@@ -69,4 +70,21 @@ TEST_F(PlannerTest, BlackPinMovesAndAltitudeLookUps) {
     EXPECT_EQ(b.altitudeOffset(), 0);
     m->getObserver()->setAltitude(PinLocation::kAltitudeLookingUp);
     EXPECT_TRUE(m->shouldReloadAltitude());
+}
+
+TEST_F(PlannerTest, ToolFacadeReadsTheManagerNow) {
+    auto m = place(46, 7, "UTC", at(2024, 6, 1, 12, 0));
+    PlannerManagerSwiftStub stub(m);
+    auto& b = *m->getObstacle();
+    b.setCoordinate({46.01, 7});
+    b.setIsVisible(false);
+    EXPECT_FALSE(stub.IsBlackPinVisible());
+    EXPECT_EQ(stub.blackPinCoordinate().latitude, 46.01);  // the last coordinate, shown or not
+    b.setJustDropped(true);
+    EXPECT_EQ(stub.blackPinAzimuth(), -1);
+    EXPECT_EQ(stub.redPinCoordinate().latitude, 46);
+    EXPECT_EQ(stub.getSunAngularDiameter(), m->getSunAngularDiameter());
+    m->setIsLoadingPlan(true);
+    EXPECT_TRUE(stub.isLoadingPlan());
+    EXPECT_EQ(&stub.getAzimuthManager(), &m->getAzimuthManager());
 }
