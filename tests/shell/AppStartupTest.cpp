@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "photo/AbstractCamera.h"
@@ -438,6 +439,10 @@ TEST_F(AppStartup, SavesStartSyncAttemptsAndPlansReloadTheWidget) {
     ASSERT_TRUE(ctx->save());
     EXPECT_EQ(sync->syncs, 2);
     EXPECT_EQ(services->reloadCount(kPlansWidgetKind), 1);
+    // The widget program sees one reload in its counter file.
+    long written = 0;
+    std::ifstream(platform::SystemServices::reloadCounterPath(kPlansWidgetKind)) >> written;
+    EXPECT_EQ(written, 1);
 }
 
 TEST_F(AppStartup, LifeCycleSyncsAndEmptiesTheCache) {
