@@ -162,7 +162,7 @@ void PlannerManager::recalculateRiseSetValuesNewDate(std::optional<platform::Dat
 
 void PlannerManager::fillBodyEvent(ephemeris::EkPlanet& body, CelestialBodyEvent& event, BodyLines& lines,
                                    const PlannerBodyLayerState* layer, platform::Date dayStart, double mjd0,
-                                   double deltaT, bool isSun) {
+                                   double deltaT) {
     double rise = -4, set = -4;
     body.FindEvents(ephemeris::kRiseSet, mjd0, deltaT, &rise, &set);
     const double transit = body.FindTransit(mjd0, deltaT);
@@ -193,7 +193,6 @@ void PlannerManager::fillBodyEvent(ephemeris::EkPlanet& body, CelestialBodyEvent
         lines.setRiseLine(std::move(r));
         lines.setSetLine(std::move(s));
     }
-    (void)isSun;
 }
 
 void PlannerManager::calculateRiseSetForDate(std::optional<platform::Date> dayStartIn, int slot) {
@@ -221,7 +220,7 @@ void PlannerManager::calculateRiseSetForDate(std::optional<platform::Date> daySt
             second = s2;
     }
     fillBodyEvent(*sun_, sunEvent, sunEvent, mapSettings_ ? mapSettings_->sunLayer().get() : nullptr, dayStart, mjd0,
-                  deltaT, true);
+                  deltaT);
     sunEvent.setCivilTwilight(TwilightEvent(r[ephemeris::kCivilTwilight], s[ephemeris::kCivilTwilight]));
     sunEvent.setNauticalTwilight(TwilightEvent(r[ephemeris::kNauticalTwilight], s[ephemeris::kNauticalTwilight]));
     sunEvent.setAstronomicalTwilight(TwilightEvent(astRise, astSet));
@@ -231,7 +230,7 @@ void PlannerManager::calculateRiseSetForDate(std::optional<platform::Date> daySt
 
     MoonEvent moonEvent = drawGeodesicLines_ ? MoonEvent(skyvelaUserDefaults()) : MoonEvent();
     fillBodyEvent(*moon_, moonEvent, moonEvent, mapSettings_ ? mapSettings_->moonLayer().get() : nullptr, dayStart,
-                  mjd0, deltaT, false);
+                  mjd0, deltaT);
     if (const auto* p = getPhaseForDay(day, month)) {
         moonEvent.setPhase(static_cast<std::int32_t>(p->moon_phase_type_));
         moonEvent.setMjdPhase(p->date_time_.ModifiedJulianDay());

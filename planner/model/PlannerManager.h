@@ -211,8 +211,7 @@ private:
     ephemeris::EkPosition observerPosition() const;
     void placeBodies();
     void fillBodyEvent(ephemeris::EkPlanet& body, CelestialBodyEvent& event, BodyLines& lines,
-                       const PlannerBodyLayerState* layer, platform::Date dayStart, double mjd0, double deltaT,
-                       bool isSun);
+                       const PlannerBodyLayerState* layer, platform::Date dayStart, double mjd0, double deltaT);
     void geodesicLine(std::optional<GeographicLib::GeodesicLine>& line, double azimuth);
     void linePositions(const std::optional<GeographicLib::GeodesicLine>& line, Positions& out);
     void bodyLinePositions(std::optional<std::vector<BodyLines::LinePosition>>& out,

@@ -119,7 +119,7 @@ std::optional<KMLDocument> KMLDocument::parse(std::string_view xml, Error* error
     if (std::string_view(root.name()) != "kml") return fail(4, "The document is not KML.");
     KMLDocument out;
     if (const auto n = root.child("Document").child("name")) out.name = n.text().as_string();
-    // Walk without recursion, in document order.
+    // Walk without recursion: a container's own placemarks, then those of its folders.
     std::vector<pugi::xml_node> stack{root};
     while (!stack.empty()) {
         const auto node = stack.back();

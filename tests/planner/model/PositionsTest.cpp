@@ -52,7 +52,7 @@ TEST_F(PlannerTest, IlluminationSnapsWithin150SecondsOfThePhase) {
     struct Case {
         double offset;
         bool snapped;
-    } cases[] = {{149, true}, {-149, true}, {200, false}, {-200, false}};
+    } cases[] = {{149, true}, {-149, true}, {151, false}, {-151, false}, {200, false}, {-200, false}};
     for (const auto& c : cases) {
         m->setCurrentDate(platform::Date(seconds + c.offset));
         const double shown = m->getCurrentMoonEvent()->phaseIllumination();
