@@ -219,13 +219,15 @@ TEST_F(PathsTest, PhaseJumpsAndDarkNewMoons) {
     EXPECT_NEAR(static_cast<double>(delegate->jumps[0]), at(2020, 3, 24, 9, 28).timeIntervalSinceReferenceDate(), 90);
     EXPECT_EQ(roll->currentDate(), at(2020, 3, 31, 23, 59, 59));
 
-    // Before 2001 the seconds are negative and truncate toward zero.
+    // Before 2001 the seconds are negative and truncate toward zero (not down).
     auto old = place(0, 0, "UTC", at(1999, 6, 10, 12, 0));
+    const auto phase = old->getPhaseNextOrPrevious(true, -1);
+    ASSERT_TRUE(phase);
+    const double seconds = PlannerManager::secondsForMjd(phase->date_time_.ModifiedJulianDay());
     old->jumpToNextMoonPhase();
     ASSERT_EQ(delegate->jumps.size(), 1u);
-    EXPECT_LT(delegate->jumps[0], 0);
-    EXPECT_EQ(static_cast<double>(delegate->jumps[0]),
-              std::trunc(static_cast<double>(delegate->jumps[0])));
+    EXPECT_EQ(delegate->jumps[0], static_cast<std::int64_t>(std::trunc(seconds)));
+    if (seconds != std::floor(seconds)) EXPECT_NE(delegate->jumps[0], static_cast<std::int64_t>(std::floor(seconds)));
 
     // At the pole in summer no new moon of the next two years has an astronomical dusk on its
     // day: the search gives up and restores the date without a jump.
