@@ -1,19 +1,38 @@
 #pragma once
 // A saved plan of the user store, in a folder (Project), with photos (PlanningImage).
 // Numbers are optional: an absent one reads as 0 wherever a plain value is taken from it.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/Date.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/KMLDocument.h"
+#include "platform/sensors/LocationCoordinate2D.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectContext.h"
 
+namespace platform {
+class DateFormatter;
+class NumberFormatter;
+}  // namespace platform
+
 namespace skyvela {
 
+class MapSettings;
+class Obstacle;
 class PlanningImage;
 class Project;
+class SVObserver;
+
+// A plan's map region: centre and span in degrees.
+struct PlanMapRegion {
+    platform::LocationCoordinate2D center;
+    double latitudeDelta = 0, longitudeDelta = 0;
+};
 
 class Planning : public platform::ManagedObject {
 public:
@@ -85,6 +104,42 @@ public:
     void removeImage(const std::shared_ptr<PlanningImage>& image);
 
     void awakeFromInsert() override;
+
+    // ---- Between the plan and the planner's settings keys ----------------------------------------
+    std::shared_ptr<SVObserver> observer() const;
+    bool hasObstacleData() const { return obstacleEnabled().value_or(false); }
+    std::shared_ptr<Obstacle> obstacle() const;
+    platform::LocationCoordinate2D mapCenter() const;
+    PlanMapRegion mapRegion() const;
+    void updatePlanDataWithCurrentPlannerData();
+    void updatePlannerDataWithPlanData() const;
+    // The map settings JSON of the planner's current state (with the active tool's entry).
+    static std::optional<std::string> encodeMapSettings();
+    std::optional<platform::Json> plannerCalculatorSettings() const;
+    std::shared_ptr<MapSettings> plannerMapSettings() const;
+    std::int64_t plannerMapState() const;
+    long sunMoonToggleButtonState() const;
+    long milkyWayToggleButtonState() const;
+    void setToLoadInPlanner();
+    // The map tools register how the active tool writes itself: its {"type", "settings"} entry
+    // for a tool type (raw value), none when it writes nothing.
+    using CalculatorJsonProvider = std::function<std::optional<platform::Json>(long toolType)>;
+    static void setCalculatorJsonProvider(CalculatorJsonProvider provider);
+
+    // ---- Plan link ("skyvela://planner?...") --------------------------------------------------------
+    std::optional<std::string> url() const;
+    // Fills the plan from a link; false, with an error naming the part, when a required part is
+    // missing, not a pair of finite numbers in range, or the date does not read.
+    bool loadDataFromUrl(const std::string& url, platform::Error* error = nullptr);
+    // The stored plan a link came from: the same date (within a second) and red pin (1e-6 deg).
+    static std::shared_ptr<Planning> loadPlanFromUrl(const std::string& url, platform::ManagedObjectContext& context);
+
+    // ---- KML placemark ---------------------------------------------------------------------------
+    platform::KMLPlacemark toKML() const;
+    // Fills the plan from a placemark; false, with an error, when its Point is missing or not a
+    // place on Earth (the plan is then left as it was).
+    bool loadFromKMZ(const platform::KMLPlacemark& placemark, const platform::NumberFormatter& numberFormatter,
+                     const platform::DateFormatter& dateFormatter, platform::Error* error = nullptr);
 
 private:
     std::optional<std::string> text(const char* key) const { return valueForKey(key).optionalString(); }

@@ -1,6 +1,10 @@
 #include "platform/services/SystemServices.h"
 
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/foundation/ContainerPaths.h"
 #include <mutex>
 
 namespace platform {
@@ -25,6 +29,40 @@ SystemServices& SystemServices::shared() {
 void SystemServices::setShared(std::shared_ptr<SystemServices> services) {
     std::lock_guard<std::mutex> lock(sharedMutex());
     sharedServices() = services ? std::move(services) : std::make_shared<SystemServices>();
+}
+
+std::string SystemServices::reloadCounterPath(const std::string& kind) {
+    if (kind.empty() || kind.size() > 64 ||
+        kind.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") != std::string::npos)
+        return {};
+    return ContainerPaths::containerDirectory() + "/Widgets/" + kind + ".reloads";
+}
+
+void SystemServices::reloadTimelinesOfKind(const std::string& kind) {
+    ++reloads_[kind];
+    const std::string path = reloadCounterPath(kind);
+    if (path.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    long count = 0;
+    {
+        std::ifstream in(path);
+        if (!(in >> count) || count < 0) count = 0;
+    }
+    // Written beside the counter, then renamed over it: the reader sees the old or the new value.
+    const std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        if (!out) return;
+        out << (count + 1) << "\n";
+        if (!out.flush()) {
+            out.close();
+            std::filesystem::remove(temp, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (ec) std::filesystem::remove(temp, ec);
 }
 
 int SystemServices::reloadCount(const std::string& kind) const {

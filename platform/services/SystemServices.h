@@ -22,9 +22,13 @@ public:
     virtual void provideMapAPIKey(const std::string& key) { mapKey_ = key; }
     const std::string& mapAPIKey() const { return mapKey_; }
 
-    // Asks the widgets of a kind to rebuild their timelines; counted per kind.
-    virtual void reloadTimelinesOfKind(const std::string& kind) { ++reloads_[kind]; }
+    // Asks the widgets of a kind to rebuild their timelines; counted per kind. The widget program
+    // learns of it from "<container>/Widgets/<kind>.reloads", a counter replaced atomically on
+    // each request (a kind that is not a plain name, or a failed write, only skips the file).
+    virtual void reloadTimelinesOfKind(const std::string& kind);
     int reloadCount(const std::string& kind) const;
+    // The counter file of a kind, none for a kind that is not a plain name.
+    static std::string reloadCounterPath(const std::string& kind);
 
     // Registers the application for pushes of its cloud store (there is no push service on the
     // desktop: the registration is recorded).

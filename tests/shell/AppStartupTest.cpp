@@ -444,6 +444,10 @@ TEST_F(AppStartup, SavesStartSyncAttemptsAndPlansReloadTheWidget) {
     ASSERT_TRUE(ctx->save());
     EXPECT_EQ(sync->syncs, 2);
     EXPECT_EQ(services->reloadCount(kPlansWidgetKind), 1);
+    // The widget program sees one reload in its counter file.
+    long written = 0;
+    std::ifstream(platform::SystemServices::reloadCounterPath(kPlansWidgetKind)) >> written;
+    EXPECT_EQ(written, 1);
 }
 
 TEST_F(AppStartup, LifeCycleSyncsAndEmptiesTheCache) {

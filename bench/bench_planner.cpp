@@ -1,0 +1,109 @@
+// The planner model under a time-wheel drag: a step within the day with every layer, the light
+// outlines and the geodesic lines on; a date-only step to the next day; and a red-pin placement,
+// which rebuilds the three days with the hourly paths. The settings live in a scratch container.
+//
+//   bench_planner --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "core/geo/Formatters.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "map/layers/MapSettings.h"
+#include "planner/model/PlannerManager.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UserDefaults.h"
+
+using namespace skyvela;
+
+namespace {
+
+struct Scratch {
+    std::string dir;
+    Scratch() {
+        dir = (std::filesystem::temp_directory_path() / "bench_planner-XXXXXX").string();
+        if (mkdtemp(dir.data())) setenv("SKYVELA_HOME", dir.c_str(), 1);
+    }
+    ~Scratch() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+Scratch& scratch() {
+    static Scratch s;
+    return s;
+}
+
+constexpr double kStart = 745000000;  // 2024-08-10 16:26 UTC
+
+std::shared_ptr<PlannerManager> makeManager(bool allLayers) {
+    scratch();
+    auto& d = skyvelaUserDefaults();
+    d.setBool(allLayers, "global_use_geodesics");
+    d.setObject(platform::Date(kStart), "planner_date");
+    auto m = PlannerManager::create();
+    m->createResources();
+    m->setCurrentTimeZone(*platform::TimeZone::timeZoneWithName("Europe/Rome"));
+    if (allLayers) {
+        auto& s = *m->mapSettings();
+        PlannerBodyLayerState body = PlannerBodyLayerState::initWithStateValue(1 | (1 << 1) | 16);
+        s.updateSunLayer(body);
+        s.updateMoonLayer(body);
+        MapLayerState on;
+        s.updateMilkyWayLayer(on);
+        s.updateTwilightsLayer(on);
+        PlannerShadowLayerState shadow;
+        s.updateShadowLayer(shadow);
+        m->setExpandLines(true);
+        auto& b = *m->getObstacle();
+        b.setCoordinate({46.63, 12.32});
+        b.setAltitude(2500);
+        b.setIsVisible(true);
+    }
+    m->setCurrentPosition({46.6189, 12.3025}, true);
+    return m;
+}
+
+void BM_SameDayStep(benchmark::State& state) {
+    auto m = makeManager(true);
+    double t = kStart;
+    for (auto _ : state) {
+        t += 60;
+        if (t > kStart + 5 * 3600) t = kStart;
+        m->setCurrentDate(platform::Date(t));
+        benchmark::DoNotOptimize(m->getSunPosition().azimuth_);
+    }
+    m->freeResources();
+}
+
+void BM_DateOnlyDayStep(benchmark::State& state) {
+    auto m = makeManager(true);
+    double t = kStart;
+    for (auto _ : state) {
+        t += 86400 - 600;  // across one midnight: the window shifts by a day
+        m->setCurrentDate(platform::Date(t), true);
+        benchmark::DoNotOptimize(m->sunEvents().data());
+    }
+    m->freeResources();
+}
+
+void BM_RedPinRebuild(benchmark::State& state) {
+    auto m = makeManager(true);
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        m->setCurrentPosition({flip ? 46.6189 : 46.6289, 12.3025}, false);
+        benchmark::DoNotOptimize(m->sunEvents().data());
+    }
+    m->freeResources();
+}
+
+}  // namespace
+
+BENCHMARK(BM_SameDayStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DateOnlyDayStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RedPinRebuild)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,143 @@
+#include "platform/foundation/KMLDocument.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+namespace platform {
+
+namespace {
+
+Error kmlError(long code, std::string text) { return Error{kKMLErrorDomain, code, std::move(text)}; }
+
+std::string formatCoordinate(double v) {
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// "lon,lat[,alt]" with finite numbers; none otherwise.
+std::optional<KMLPoint> parsePoint(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    std::vector<double> values;
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', pos);
+        std::string_view part = text.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
+        if (!part.empty() && part.front() == '+') part.remove_prefix(1);
+        double v = 0;
+        const auto r = std::from_chars(part.data(), part.data() + part.size(), v);
+        if (part.empty() || r.ec != std::errc() || r.ptr != part.data() + part.size() || !std::isfinite(v))
+            return std::nullopt;
+        values.push_back(v);
+        if (comma == std::string_view::npos) break;
+        pos = comma + 1;
+    }
+    if (values.size() < 2 || values.size() > 3) return std::nullopt;
+    return KMLPoint{values[0], values[1], values.size() == 3 ? values[2] : 0.0};
+}
+
+void readPlacemark(const pugi::xml_node& node, KMLPlacemark& p) {
+    if (const auto n = node.child("name")) p.name = n.text().as_string();
+    if (const auto d = node.child("description")) p.description = d.text().as_string();
+    if (const auto c = node.child("Point").child("coordinates")) p.point = parsePoint(c.text().as_string());
+    for (const auto& data : node.child("ExtendedData").children("Data")) {
+        KMLPlacemark::DataElement e{data.attribute("name").as_string(), std::nullopt};
+        if (const auto v = data.child("value")) e.value = v.text().as_string();
+        p.extendedData.push_back(std::move(e));
+    }
+}
+
+}  // namespace
+
+void KMLPlacemark::addExtendedDataWithName(const std::string& n, const std::optional<std::string>& value) {
+    extendedData.push_back({n, value});
+}
+
+std::optional<std::string> KMLPlacemark::extendedDataValueForName(const std::string& n) const {
+    for (const auto& e : extendedData)
+        if (e.name == n) return e.value;
+    return std::nullopt;
+}
+
+bool KMLPlacemark::hasExtendedDataWithName(const std::string& n) const {
+    for (const auto& e : extendedData)
+        if (e.name == n) return true;
+    return false;
+}
+
+std::string KMLDocument::toXML() const {
+    pugi::xml_document doc;
+    auto decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    auto kml = doc.append_child("kml");
+    kml.append_attribute("xmlns") = "http://www.opengis.net/kml/2.2";
+    auto document = kml.append_child("Document");
+    if (name) document.append_child("name").text().set(name->c_str());
+    for (const auto& p : placemarks) {
+        auto pm = document.append_child("Placemark");
+        if (p.name) pm.append_child("name").text().set(p.name->c_str());
+        if (p.description) pm.append_child("description").text().set(p.description->c_str());
+        if (!p.extendedData.empty()) {
+            auto ext = pm.append_child("ExtendedData");
+            for (const auto& e : p.extendedData) {
+                auto data = ext.append_child("Data");
+                data.append_attribute("name") = e.name.c_str();
+                if (e.value) data.append_child("value").text().set(e.value->c_str());
+            }
+        }
+        if (p.point && std::isfinite(p.point->longitude) && std::isfinite(p.point->latitude) &&
+            std::isfinite(p.point->altitude)) {
+            const std::string text = formatCoordinate(p.point->longitude) + "," + formatCoordinate(p.point->latitude) +
+                                     "," + formatCoordinate(p.point->altitude);
+            pm.append_child("Point").append_child("coordinates").text().set(text.c_str());
+        }
+    }
+    std::ostringstream out;
+    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    return out.str();
+}
+
+std::optional<KMLDocument> KMLDocument::parse(std::string_view xml, Error* error) {
+    const auto fail = [&](long code, std::string text) -> std::optional<KMLDocument> {
+        if (error) *error = kmlError(code, std::move(text));
+        return std::nullopt;
+    };
+    if (xml.size() > kMaxSize) return fail(1, "The KML document is too large.");
+    // No document type: entity declarations are how XML bombs and outside references come in.
+    if (xml.find("<!DOCTYPE") != std::string_view::npos || xml.find("<!ENTITY") != std::string_view::npos)
+        return fail(2, "The KML document declares a document type.");
+    pugi::xml_document doc;
+    const auto result = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default & ~pugi::parse_doctype, pugi::encoding_utf8);
+    if (!result) return fail(3, std::string("The KML document is not XML: ") + result.description() + " at byte " +
+                                    std::to_string(result.offset) + ".");
+    const auto root = doc.document_element();
+    if (std::string_view(root.name()) != "kml") return fail(4, "The document is not KML.");
+    KMLDocument out;
+    if (const auto n = root.child("Document").child("name")) out.name = n.text().as_string();
+    // Walk without recursion: a container's own placemarks, then those of its folders.
+    std::vector<pugi::xml_node> stack{root};
+    while (!stack.empty()) {
+        const auto node = stack.back();
+        stack.pop_back();
+        std::vector<pugi::xml_node> children;
+        for (const auto& child : node.children()) {
+            if (child.type() != pugi::node_element) continue;
+            if (std::string_view(child.name()) == "Placemark") {
+                KMLPlacemark p;
+                readPlacemark(child, p);
+                out.placemarks.push_back(std::move(p));
+            } else if (std::string_view(child.name()) == "Document" || std::string_view(child.name()) == "Folder") {
+                children.push_back(child);
+            }
+        }
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+    }
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# A plan written by planner_dump as KML reads back through GDAL's KML driver as one feature with
+# the same name, description, a 3-D point and the plan's Data fields; and back through
+# planner_dump itself. Usage: planner_dump_kml.sh PLANNER_DUMP OGRINFO SCRATCH_DIR
+set -euo pipefail
+dump="$1" ogrinfo="$2" dir="$3"
+mkdir -p "$dir"
+kml="$dir/plan.kml"
+"$dump" --lat 46.6189 --lon 12.3025 --alt 2320 --zone Europe/Rome --date 2024-08-12T22:30 \
+  --black-pin 46.62,12.31,2400 --name "Tre Cime & stars" --notes "Meteors <after> midnight" --kml "$kml" >/dev/null
+info="$("$ogrinfo" -ro -al "$kml")"
+fail() { echo "FAIL: $1"; echo "$info"; exit 1; }
+grep -q "Feature Count: 1" <<<"$info" || fail "not exactly one feature"
+grep -q "Name (String) = Tre Cime & stars" <<<"$info" || fail "name"
+grep -q "description (String) = Meteors <after> midnight" <<<"$info" || fail "description"
+grep -q "POINT Z (12.3025 46.6189 2320)" <<<"$info" || fail "point"
+for field in "date (String) = 2024-08-12T20:30:00Z" "timezone (String) = Europe/Rome" "obsEnabled (String) = 1" \
+             "obsLat (String) = 46.62" "horizonAlt (String) = -1" "mapState (String) = 0"; do
+  grep -qF "$field" <<<"$info" || fail "field $field"
+done
+grep -q "mapSettings (String) = {" <<<"$info" || fail "map settings"
+back="$("$dump" --open-kml "$kml")"
+grep -q 'plan "Tre Cime & stars": red pin 46.6189, 12.3025, date 2024-08-12T20:30:00Z' <<<"$back" || { echo "$back"; exit 1; }
+echo "not kml" >"$dir/bad.kml"
+out="$("$dump" --open-kml "$dir/bad.kml" || true)"
+grep -q "^error: " <<<"$out" || { echo "bad KML accepted: $out"; exit 1; }
+out="$("$dump" --open-link "skyvela://planner?mc=91,2&ms=1,1&l=1,2&d=2024-01-01T00:00:00Z" || true)"
+grep -q '^error: .*"mc"' <<<"$out" || { echo "bad link accepted: $out"; exit 1; }
+echo ok
