@@ -472,6 +472,39 @@ void collectPlistKeys(const platform::PlistValue& v, const LayoutKey& layout, st
     }
 }
 
+// Columns of the static store's data files whose values are keys of a table: (file, column) -> table.
+struct DataKey {
+    const char* file;
+    const char* column;
+    const char* table;
+};
+const DataKey kDataKeys[] = {
+    {"static/poi_categories.csv", "name", "PoiCategories"},
+};
+
+// The values of one column of a simple CSV file (no quoted commas).
+std::vector<std::string> csvColumn(const fs::path& path, const std::string& column) {
+    std::ifstream in(path);
+    std::string line;
+    std::vector<std::string> values;
+    if (!std::getline(in, line)) return values;
+    const auto split = [](const std::string& l) {
+        std::vector<std::string> cells;
+        std::stringstream s(l);
+        for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
+        return cells;
+    };
+    const auto header = split(line);
+    const auto at = std::find(header.begin(), header.end(), column);
+    if (at == header.end()) return values;
+    const auto index = static_cast<std::size_t>(at - header.begin());
+    while (std::getline(in, line)) {
+        const auto cells = split(line);
+        if (index < cells.size() && !cells[index].empty()) values.push_back(cells[index]);
+    }
+    return values;
+}
+
 std::string missingList(const std::vector<Use>& uses, const std::map<std::string, std::set<std::string>>& tables,
                         const std::set<std::string>& allowed) {
     std::set<std::string> missing;
@@ -511,7 +544,7 @@ TEST(StringKeys, EveryKeyUsedInTheSourcesHasAnEnglishText) {
     }
 }
 
-TEST(StringKeys, EveryKeyOfTheLayoutFilesHasAnEnglishText) {
+TEST(StringKeys, EveryKeyOfTheLayoutAndDataFilesHasAnEnglishText) {
     const auto tables = loadTables();
     std::vector<Use> uses;
     for (const auto& layout : kLayoutKeys) {
@@ -520,6 +553,11 @@ TEST(StringKeys, EveryKeyOfTheLayoutFilesHasAnEnglishText) {
         collectPlistKeys(*plist, layout, uses);
     }
     EXPECT_GT(uses.size(), 10u);
+    for (const auto& data : kDataKeys) {
+        const auto values = csvColumn(kResources / data.file, data.column);
+        EXPECT_FALSE(values.empty()) << data.file << " has no column " << data.column;
+        for (const auto& v : values) uses.push_back({data.table, v, std::string("resources/") + data.file});
+    }
     EXPECT_EQ(missingList(uses, tables, {}), "") << "keys without an English text";
 }
 
