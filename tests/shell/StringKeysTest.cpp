@@ -113,7 +113,11 @@ std::vector<Token> tokenize(const std::string& src) {
         }
         if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
             std::size_t j = i;
-            while (j < src.size() && (std::isalnum(static_cast<unsigned char>(src[j])) || src[j] == '_')) ++j;
+            const bool number = std::isdigit(static_cast<unsigned char>(c));
+            while (j < src.size() && (std::isalnum(static_cast<unsigned char>(src[j])) || src[j] == '_' ||
+                                      (number && src[j] == '\'' && j + 1 < src.size() &&
+                                       std::isalnum(static_cast<unsigned char>(src[j + 1])))))  // 1'000
+                ++j;
             // u8"..", L".." and the like: the prefix belongs to the literal.
             if (j < src.size() && src[j] == '"' && (src.compare(i, j - i, "u8") == 0 || src.compare(i, j - i, "L") == 0 ||
                                                      src.compare(i, j - i, "u") == 0 || src.compare(i, j - i, "U") == 0)) {
@@ -597,7 +601,7 @@ void f(int n) {
     auto e = label.common("member_call");
     const char* picked = n ? "local_a" : "local_b";
     auto g = platform::localizedStringForKey(picked, "", "Common");
-    auto h = common(someRuntimeValue());
+    auto h = common(someRuntimeValue()) + std::to_string(10'000) + '"';
     const auto twoLines = [](const char* first, const char* second) { return common(first) + common(second); };
     auto j = twoLines("lambda_a", "lambda_b");
     const std::string* title = stringFor(dict, "Title");
