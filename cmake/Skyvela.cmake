@@ -18,19 +18,73 @@ function(skyvela_add_library target)
   endif()
 endfunction()
 
+# Test support, built once and shared by every test program: the entry point (which owns the
+# precompiled GoogleTest headers that every test source reuses) and, for programs whose libraries
+# use the shared settings store, an empty store for each test case.
+function(_skyvela_test_support)
+  if(TARGET skyvela_test_main)
+    return()
+  endif()
+  add_library(skyvela_test_main STATIC "${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp")
+  target_link_libraries(skyvela_test_main PUBLIC GTest::gtest GTest::gmock Threads::Threads)
+  target_include_directories(skyvela_test_main PUBLIC ${CMAKE_SOURCE_DIR})
+  # Some libraries compile with -pthread (it defines _REENTRANT); the shared precompiled headers
+  # need the same macros in every test source.
+  target_compile_options(skyvela_test_main PUBLIC -pthread)
+  target_precompile_headers(skyvela_test_main PRIVATE ${SKYVELA_TEST_PCH_HEADERS})
+  if(TARGET skyvela_core_geo)
+    add_library(skyvela_test_settings OBJECT "${CMAKE_SOURCE_DIR}/tests/support/FreshSettingsPerTest.cpp")
+    target_link_libraries(skyvela_test_settings PUBLIC skyvela_core_geo GTest::gtest)
+    target_compile_options(skyvela_test_settings PRIVATE -pthread)
+    target_precompile_headers(skyvela_test_settings REUSE_FROM skyvela_test_main)
+  endif()
+endfunction()
+
+# Headers every test source sees first, precompiled once: the scratch folder's name,
+# GoogleTest and the standard library.
+set(SKYVELA_TEST_PCH_HEADERS
+  "${CMAKE_SOURCE_DIR}/tests/support/TestTmpDir.h" <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cmath> <cstdint> <filesystem> <functional> <map> <memory>
+  <optional> <set> <string> <vector>)
+
+# Whether one of `targets` is or links (directly or through others) the target `dep`.
+function(_skyvela_links_to out dep)
+  set(queue ${ARGN})
+  set(seen "")
+  set(found FALSE)
+  while(queue)
+    list(POP_FRONT queue t)
+    if(t STREQUAL dep)
+      set(found TRUE)
+      break()
+    endif()
+    if(NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(libs ${t} INTERFACE_LINK_LIBRARIES)
+    if(libs)
+      list(APPEND queue ${libs})
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # skyvela_add_test(<name> [LIBS <targets...>])
 # One GoogleTest executable per folder under tests/: every .cpp in the calling folder.
 function(skyvela_add_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  _skyvela_test_support()
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   set(target test_${name})
-  add_executable(${target} ${sources} "${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp")
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} skyvela_test_main GTest::gtest GTest::gmock Threads::Threads)
+  _skyvela_links_to(uses_settings skyvela_core_geo ${ARG_LIBS})
+  if(uses_settings)
+    target_link_libraries(${target} PRIVATE skyvela_test_settings)
+  endif()
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  target_compile_definitions(${target} PRIVATE
-    SKYVELA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    SKYVELA_TEST_TMP_BASE="${CMAKE_CURRENT_BINARY_DIR}/tmp")
-  target_compile_options(${target} PRIVATE -include "${CMAKE_SOURCE_DIR}/tests/support/TestTmpDir.h")
+  target_compile_definitions(${target} PRIVATE SKYVELA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  target_precompile_headers(${target} REUSE_FROM skyvela_test_main)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SKYVELA_HOME=${CMAKE_CURRENT_BINARY_DIR}/home;SDL_VIDEODRIVER=dummy")
 endfunction()

@@ -1,5 +1,6 @@
 #include "shell/Camera.h"
 
+#include "photo/CameraSource.h"
 #include "shell/CameraBrand.h"
 
 namespace skyvela {
@@ -20,6 +21,22 @@ std::shared_ptr<Camera> Camera::loadDefaultCameraWhenSettingsNullInManagedObject
 }
 
 std::shared_ptr<CameraBrand> Camera::brand() const { return relatedObject<CameraBrand>("brand"); }
+
+namespace {
+
+// One set of formulas for every camera: those of the record a calculation is built from.
+CameraRecord sensorRecord(const Camera& camera) {
+    CameraRecord record;
+    record.sensorWidth = camera.sensorWidth();
+    record.sensorHeight = camera.sensorHeight();
+    return record;
+}
+
+}  // namespace
+
+float Camera::sensorDiagonal() const { return sensorRecord(*this).sensorDiagonal(); }
+float Camera::CoC() const { return sensorRecord(*this).CoC(); }
+float Camera::cropFactor() const { return sensorRecord(*this).cropFactor(); }
 
 std::string Camera::modelString() const {
     auto b = brand();

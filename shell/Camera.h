@@ -32,6 +32,12 @@ public:
     // Present (whatever its value) for a film camera.
     std::optional<double> film() const { return valueForKey("film").optionalDouble(); }
 
+    // Derived values, single precision: the sensor's diagonal, the circle of confusion
+    // (diagonal / 1440) and the crop factor against a 36 x 24 mm frame (0 for a zero diagonal).
+    float sensorDiagonal() const;
+    float CoC() const;
+    float cropFactor() const;
+
     // "brand model".
     std::string modelString() const;
 };

@@ -1,5 +1,7 @@
 #include "shell/CustomCamera.h"
 
+#include "photo/CameraSource.h"
+
 #include "shell/UniqueIdentifier.h"
 
 namespace skyvela {
@@ -29,6 +31,24 @@ std::optional<bool> CustomCamera::isFilm() const {
     if (v.isNull()) return std::nullopt;
     return v.boolValue();
 }
+
+namespace {
+
+// One set of formulas for every camera: those of the record a calculation is built from.
+CameraRecord sensorRecord(const CustomCamera& camera) {
+    CameraRecord record;
+    record.sensorWidth = camera.sensorWidth().value_or(0.0);
+    record.sensorHeight = camera.sensorHeight().value_or(0.0);
+    record.coc = camera.coc();
+    return record;
+}
+
+}  // namespace
+
+float CustomCamera::sensorDiagonal() const { return sensorRecord(*this).sensorDiagonal(); }
+float CustomCamera::CoC() const { return sensorRecord(*this).CoC(); }
+float CustomCamera::calculateCocValue() const { return sensorRecord(*this).calculateCocValue(); }
+float CustomCamera::cropFactor() const { return sensorRecord(*this).cropFactor(); }
 
 void CustomCamera::awakeFromInsert() {
     if (!uniqueIdentifier() || uniqueIdentifier()->empty()) {

@@ -38,6 +38,15 @@ public:
     std::optional<double> focalLength() const { return valueForKey("focalLength").optionalDouble(); }
     void setFocalLength(const std::optional<double>& v) { setValue(v, "focalLength"); }
 
+    // Derived values, single precision: the sensor's diagonal; the circle of confusion, which is
+    // the user's `coc` when set and else the calculated one; the calculated one (diagonal / 1440)
+    // whatever `coc` holds, which the camera editor offers as the automatic value; the crop factor
+    // against a 36 x 24 mm frame (0 for a zero diagonal).
+    float sensorDiagonal() const;
+    float CoC() const;
+    float calculateCocValue() const;
+    float cropFactor() const;
+
     // A new camera gets a UUID and no fixed aperture, fixed focal length or film mark.
     void awakeFromInsert() override;
 };

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include "platform/graphics/GraphicsContext.h"
 
@@ -26,11 +30,15 @@ Size measureWithin(const std::string& text, const Font& font, double width) {
     return platform::measureText(text, font, width, LineBreakMode::WordWrap);
 }
 
+// Lays the text out in `rect` (moved to its computed top) and draws it. `bottom` is the lower edge
+// of the caller's box: a truncating text shows only the lines that end above it, so a text centred
+// lower than the box's top never draws a line across the box's bottom edge.
 void drawLaidOut(platform::GraphicsContext& ctx, const std::string& text, const Font& font,
-                 const platform::Color& color, const Rect& rect, LineBreakMode mode, platform::TextAlignment alignment) {
+                 const platform::Color& color, const Rect& rect, double bottom, LineBreakMode mode,
+                 platform::TextAlignment alignment) {
     TextLayoutOptions options;
     options.width = rect.size.width;
-    options.height = rect.size.height;
+    options.height = std::max(std::min(rect.size.height, bottom - rect.origin.y), 1e-3);
     options.lineBreakMode = mode;
     options.alignment = alignment;
     TextLayout layout(text, font, color, options, ctx.isDarkAppearance());
@@ -60,7 +68,7 @@ DrawnText StringSkyvela::drawInRect(const std::string& text, platform::GraphicsC
     }
     const double drawSize = std::max(size, minimum);
     const Rect placed{rect.origin.x, top, rect.size.width, rect.size.height};
-    drawLaidOut(context, text, font.withSize(drawSize), color, placed, lineBreakMode, alignment);
+    drawLaidOut(context, text, font.withSize(drawSize), color, placed, rect.maxY(), lineBreakMode, alignment);
     return {drawSize, placed};
 }
 
@@ -100,17 +108,24 @@ DrawnText StringSkyvela::drawInRectInMaxFontBreakIfNecessary(
     const Font drawFont = font.withSize(drawSize);
     const Rect placed{inner.origin.x, top, inner.size.width, inner.size.height};
     if (shadowColor) {
-        drawLaidOut(context, text, drawFont, *shadowColor, placed.offsetBy(1, 1), lineBreakMode, alignment);
+        drawLaidOut(context, text, drawFont, *shadowColor, placed.offsetBy(1, 1), inner.maxY() + 1, lineBreakMode,
+                    alignment);
     }
-    drawLaidOut(context, text, drawFont, color, placed, lineBreakMode, alignment);
+    drawLaidOut(context, text, drawFont, color, placed, inner.maxY(), lineBreakMode, alignment);
     return {drawSize, placed};
 }
 
 unsigned long StringSkyvela::wordCount(const std::string& text) {
+    // Words are runs of characters between Unicode white space (no-break and ideographic spaces
+    // included); a byte that is not valid UTF-8 counts as part of a word.
     unsigned long count = 0;
     bool inWord = false;
-    for (unsigned char c : text) {
-        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const int32_t length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        const bool blank = c >= 0 && u_isUWhiteSpace(c);
         if (!blank && !inWord) ++count;
         inWord = !blank;
     }

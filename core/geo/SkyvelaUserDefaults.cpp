@@ -1,7 +1,9 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ContainerPaths.h"
@@ -24,13 +26,28 @@ std::string skyvelaUserDefaultsPath() {
     return platform::ContainerPaths::containerDirectory() + "/Preferences/" + skyvelaAppGroupIdentifier() + ".sqlite";
 }
 
+namespace {
+
+std::mutex storeMutex;
+std::atomic<platform::UserDefaults*> currentStore{nullptr};
+// Every store ever opened, kept so that references handed out stay valid until the process ends.
+std::vector<std::shared_ptr<platform::UserDefaults>>* openedStores = nullptr;  // never destroyed
+
+}  // namespace
+
 platform::UserDefaults& skyvelaUserDefaults() {
-    static std::once_flag once;
-    static std::shared_ptr<platform::UserDefaults>* store = nullptr;  // never destroyed
-    std::call_once(once, [] {
-        store = new std::shared_ptr<platform::UserDefaults>(platform::UserDefaults::openSuite(skyvelaUserDefaultsPath()));
-    });
-    return **store;
+    if (platform::UserDefaults* store = currentStore.load(std::memory_order_acquire)) return *store;
+    std::lock_guard lock(storeMutex);
+    if (platform::UserDefaults* store = currentStore.load(std::memory_order_relaxed)) return *store;
+    if (!openedStores) openedStores = new std::vector<std::shared_ptr<platform::UserDefaults>>();
+    openedStores->push_back(platform::UserDefaults::openSuite(skyvelaUserDefaultsPath()));
+    currentStore.store(openedStores->back().get(), std::memory_order_release);
+    return *openedStores->back();
+}
+
+void reopenSkyvelaUserDefaults() {
+    std::lock_guard lock(storeMutex);
+    currentStore.store(nullptr, std::memory_order_release);
 }
 
 bool hasMigratedDefault() { return skyvelaUserDefaults().boolForKey(kMigratedKey); }

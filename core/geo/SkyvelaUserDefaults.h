@@ -26,6 +26,12 @@ inline constexpr const char* kUserDefaultsPlannerObstacleToggle = "planner_obsta
 // every call returns the same instance, which lives until the process ends.
 platform::UserDefaults& skyvelaUserDefaults();
 
+// Lets go of the shared store: the next call of skyvelaUserDefaults() opens the container's suite
+// again, reading its file afresh with nothing registered. A store handed out before stays valid
+// (it lives until the process ends) but is no longer the shared one. Test cases use it to start
+// from settings of their own; it must not run while another thread uses the store.
+void reopenSkyvelaUserDefaults();
+
 // The identifier of the app group (a build setting, SKYVELA_APP_GROUP) and the file of its suite
 // inside the container: <container>/Preferences/<group>.sqlite.
 std::string skyvelaAppGroupIdentifier();

@@ -143,6 +143,9 @@ void TextLayout::build(const AttributedString& text, const Font& font, bool dark
     pango_layout_set_text(layout, text.string().c_str(), static_cast<int>(text.length()));
 
     PangoAttrList* attrs = pango_attr_list_new();
+    // Words broken across lines are not hyphenated ("Astronomi-cal"): a long word breaks between
+    // characters without an added hyphen.
+    pango_attr_list_insert(attrs, pango_attr_insert_hyphens_new(FALSE));
     for (const auto& run : text.runs()) {
         const auto& a = run.attributes;
         if (a.font) addAttr(attrs, pango_attr_font_desc_new(a.font->pangoDescription()), run.start, run.length);
@@ -202,6 +205,28 @@ void TextLayout::build(const AttributedString& text, const Font& font, bool dark
     totalLines_ = pango_layout_get_line_count(layout);
     shownLines_ = maxLines > 0 ? std::min(maxLines, totalLines_) : totalLines_;
     if (text.empty()) shownLines_ = totalLines_ = 0;
+
+    // Truncating text in a box of fixed height shows only the lines whose bottom lies within the
+    // box (at least one). The estimate above uses the font's line height; runs in larger fonts or
+    // taller fallback fonts make real lines taller, so the real extents decide.
+    if (truncating(o.lineBreakMode) && o.height > 0 && hasWidth && shownLines_ > 1) {
+        int fitting = 0;
+        PangoLayoutIter* lines = pango_layout_get_iter(layout);
+        do {
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(lines, nullptr, &logical);
+            if ((logical.y + logical.height) / double(PANGO_SCALE) > o.height + 0.01) break;
+            ++fitting;
+        } while (fitting < shownLines_ && pango_layout_iter_next_line(lines));
+        pango_layout_iter_free(lines);
+        fitting = std::max(1, fitting);
+        if (fitting < shownLines_) {
+            maxLines = fitting;
+            pango_layout_set_height(layout, -maxLines);
+            totalLines_ = pango_layout_get_line_count(layout);
+            shownLines_ = std::min(maxLines, totalLines_);
+        }
+    }
 
     double w = 0, h = 0;
     PangoLayoutIter* it = pango_layout_get_iter(layout);

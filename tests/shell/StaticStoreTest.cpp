@@ -158,6 +158,7 @@ TEST(StaticStore, PointsOfInterestAndTheirDirectSqlForm) {
     ASSERT_FALSE(found.empty());
     EXPECT_NEAR(found[0]->latitude(), 27.99, 0.05);
     EXPECT_EQ(found[0]->category()->name(), "mountain");
+    EXPECT_EQ(found[0]->category()->localizedName(), "Mountain") << "the category's name is shown as its text";
     EXPECT_EQ(Poi::poiWithId(found[0]->pid(), *ctx), found[0]);
 
     // The points map reads the tables directly.

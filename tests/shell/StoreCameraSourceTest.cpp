@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "photo/PhotoSettings.h"
 #include "shell/Camera.h"
@@ -101,6 +102,56 @@ TEST_F(StoreCameras, PresetFilmCameraWithFixedLens) {
     EXPECT_EQ(camera->megapixels(), 0.0f);
     EXPECT_FLOAT_EQ(camera->fixedFocalLength(), 35.0f);
     EXPECT_FLOAT_EQ(camera->fixedAperture(), 2.8f);
+}
+
+// The records themselves give the optical values that the camera editor and the calculators
+// read, the same as the camera built from them.
+TEST_F(StoreCameras, RecordsDeriveDiagonalCircleOfConfusionAndCropFactor) {
+    auto preset = Camera::loadCameraWithId(presetNumber(*db->staticManagedObjectContext(), "EOS 5D Mark IV"),
+                                           *db->staticManagedObjectContext());
+    ASSERT_TRUE(preset);
+    EXPECT_FLOAT_EQ(preset->sensorDiagonal(), 43.266617f);
+    EXPECT_FLOAT_EQ(preset->CoC(), 0.03004626f);
+    EXPECT_EQ(preset->cropFactor(), 1.0f);
+    auto built = StoreCameraSource::cameraWithId(PlistValue(std::int64_t{preset->cameraId()}), contexts);
+    ASSERT_TRUE(built);
+    EXPECT_EQ(built->coc(), preset->CoC());
+    EXPECT_EQ(built->cropFactor(), preset->cropFactor());
+
+    auto scratch = platform::ManagedObjectContext::create();
+    scratch->setParentContext(db->staticManagedObjectContext());
+    auto empty = scratch->insertNewObject<Camera>();
+    empty->setValue(0.0, "sensorWidth");
+    empty->setValue(0.0, "sensorHeight");
+    EXPECT_EQ(empty->sensorDiagonal(), 0.0f);
+    EXPECT_EQ(empty->CoC(), 0.0f);
+    EXPECT_EQ(empty->cropFactor(), 0.0f) << "no division by zero";
+
+    const struct {
+        const char* model;
+        std::optional<double> width, height, coc;
+        float diagonal, CoC, calculated, crop;
+    } cases[] = {
+        {"Full frame", 36.0, 24.0, std::nullopt, 43.266617f, 0.03004626f, 0.03004626f, 1.0f},
+        {"Own circle", 23.5, 15.6, 0.02, 28.206559f, 0.02f, 0.01958789f, 1.533920f},
+        {"No sensor", 0.0, 0.0, std::nullopt, 0.0f, 0.0f, 0.0f, 0.0f},
+        {"Unset sensor", std::nullopt, std::nullopt, 0.05, 0.0f, 0.05f, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        auto mine = db->managedObjectContext()->insertNewObject<CustomCamera>();
+        mine->setModel(std::string(c.model));
+        mine->setSensorWidth(c.width);
+        mine->setSensorHeight(c.height);
+        mine->setCoc(c.coc);
+        EXPECT_NEAR(mine->sensorDiagonal(), c.diagonal, 1e-5) << c.model;
+        EXPECT_NEAR(mine->CoC(), c.CoC, 1e-7) << c.model;
+        EXPECT_NEAR(mine->calculateCocValue(), c.calculated, 1e-7) << c.model;
+        EXPECT_NEAR(mine->cropFactor(), c.crop, 1e-6) << c.model;
+        auto camera = StoreCameraSource::cameraWithId(PlistValue(c.model), contexts);
+        ASSERT_TRUE(camera) << c.model;
+        EXPECT_EQ(camera->coc(), mine->CoC()) << c.model;
+        EXPECT_EQ(camera->cropFactor(), mine->cropFactor()) << c.model;
+    }
 }
 
 TEST_F(StoreCameras, UserCameraByName) {

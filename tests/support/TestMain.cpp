@@ -9,9 +9,25 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "tests/support/TestTmpDir.h"
+
+namespace {
+
+// The scratch folders of a test program live in "tmp" next to the program.
+const std::string& tmpBase() {
+    static const std::string base = [] {
+        std::error_code ec;
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return ((ec ? std::filesystem::current_path() : exe.parent_path()) / "tmp").string();
+    }();
+    return base;
+}
+
+}  // namespace
+
 const char* skyvelaTestTmpDir() {
     static const std::string dir = [] {
-        std::filesystem::path base(SKYVELA_TEST_TMP_BASE);
+        std::filesystem::path base(tmpBase());
         std::error_code ec;
         std::filesystem::create_directories(base, ec);
         std::string pattern = (base / "p-XXXXXX").string();
@@ -41,7 +57,7 @@ public:
         if (std::getenv("SKYVELA_KEEP_TEST_HOME")) return;
         std::error_code ec;
         if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-        if (std::string(SKYVELA_TEST_TMP_DIR) != SKYVELA_TEST_TMP_BASE) std::filesystem::remove_all(SKYVELA_TEST_TMP_DIR, ec);
+        if (std::string(SKYVELA_TEST_TMP_DIR) != tmpBase()) std::filesystem::remove_all(SKYVELA_TEST_TMP_DIR, ec);
     }
 
 private:

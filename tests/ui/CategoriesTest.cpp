@@ -54,10 +54,48 @@ TEST(Categories, ShrinkToFitDrawingKeepsTheMinimumAndPlacesTheText) {
     EXPECT_GT(ctx->colorAt({100, 2}).blue(), 0.9) << "the background starts at the rectangle's top";
 }
 
+// A truncated text centred in a fixed box keeps every drawn line inside the box: nothing is drawn
+// below its bottom edge, whatever the font size.
+TEST(Categories, TruncatedTextStaysInsideItsBox) {
+    const std::string text = "Astronomical twilight begins when the sun is eighteen degrees below the horizon";
+    for (double size : {10.0, 12.0, 14.0, 20.0}) {
+        auto ctx = platform::BitmapContext::create({100, 60}, 1);
+        ctx->setFillColor(platform::Color::blackColor());
+        ctx->fillRect({0, 0, 100, 60});
+        const Rect box{0, 0, 100, 30};
+        StringSkyvela::drawInRect(text, *ctx, box, platform::Font::systemFont(size), platform::Color::whiteColor(), 1,
+                                  platform::LineBreakMode::TruncateTail);
+        StringSkyvela::drawInRectInMaxFontBreakIfNecessary(
+            text, box, *ctx, platform::Font::systemFont(size), platform::Color::whiteColor(), std::nullopt, 1,
+            platform::LineBreakMode::TruncateTail, platform::TextAlignment::Left, std::nullopt, std::nullopt, 0);
+        bool inked = false, below = false;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const bool lit = ctx->colorAt({x + 0.5, y + 0.5}).red() > 0.2;
+                inked = inked || lit;
+                below = below || (lit && y >= 30);
+            }
+        EXPECT_TRUE(inked) << size;
+        EXPECT_FALSE(below) << "font size " << size << " draws below the box";
+    }
+}
+
 TEST(Categories, WordsOffsetsAndClocks) {
-    EXPECT_EQ(StringSkyvela::wordCount("  golden \n\t hour   "), 2u);
-    EXPECT_EQ(StringSkyvela::wordCount(""), 0u);
-    EXPECT_EQ(StringSkyvela::wordCount("   "), 0u);
+    const struct {
+        const char* text;
+        unsigned long words;
+    } words[] = {
+        {"  golden \n\t hour   ", 2},
+        {"", 0},
+        {"   ", 0},
+        {"Golden\u00A0hour", 2},          // no-break space
+        {"\u3000\u6708\u306E\u51FA\u3000\u65E5\u306E\u51FA\u3000", 2},  // ideographic spaces
+        {"Blue\u2009hour\u202Fnow", 3},   // thin and narrow no-break spaces
+        {"Milky\u2028Way\u0085core", 3},  // line separator and next line
+        {"Sonnen\u00ADaufgang", 1},        // a soft hyphen joins
+        {"Mond\u00E9\xFF bad", 2},        // a stray byte stays inside its word
+    };
+    for (const auto& c : words) EXPECT_EQ(StringSkyvela::wordCount(c.text), c.words) << c.text;
 
     const platform::Date winter = platform::Date(757382400);  // 2025-01-01
     struct Case {

@@ -93,3 +93,34 @@ TEST(SkyvelaUserDefaults, ShippedDefaultsAreRegisteredAndBadFilesAreReported) {
     EXPECT_TRUE(registerShippedDefaults());
     EXPECT_EQ(skyvelaUserDefaults().doubleForKey(kUserDefaultsPlannerObstacleLatitude), -180.0);
 }
+
+// Reopening lets go of the shared store: the next one reads the file afresh (written values stay,
+// registered ones do not), and a store handed out before still works.
+TEST(SkyvelaUserDefaults, ReopeningReadsTheFileAfresh) {
+    auto& before = skyvelaUserDefaults();
+    before.registerDefaults({{"registered_only", true}});
+    before.setInteger(3, "written");
+    ASSERT_TRUE(before.synchronize());
+    reopenSkyvelaUserDefaults();
+    auto& after = skyvelaUserDefaults();
+    EXPECT_NE(&after, &before);
+    EXPECT_EQ(&skyvelaUserDefaults(), &after);
+    EXPECT_EQ(after.integerForKey("written"), 3);
+    EXPECT_FALSE(after.objectForKey("registered_only"));
+    EXPECT_TRUE(before.boolForKey("registered_only"));
+}
+
+// Test cases of one program run one after the other in the same process; each starts from empty
+// shared settings, whatever the one before registered or wrote (these two run in this order).
+TEST(SharedSettingsPerTest, ACaseLeavesSettingsBehind) {
+    ASSERT_TRUE(registerShippedDefaults());
+    skyvelaUserDefaults().setInteger(7, "left_behind");
+    skyvelaUserDefaults().synchronize();
+    EXPECT_TRUE(skyvelaUserDefaults().objectForKey(kUserDefaultsUnits));
+}
+
+TEST(SharedSettingsPerTest, TheNextCaseStartsEmpty) {
+    EXPECT_FALSE(skyvelaUserDefaults().objectForKey("left_behind"));
+    EXPECT_FALSE(skyvelaUserDefaults().objectForKey(kUserDefaultsUnits));
+    EXPECT_TRUE(skyvelaUserDefaults().dictionaryRepresentation().empty());
+}

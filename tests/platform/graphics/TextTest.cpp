@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pango/pango.h>
 
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/TextLayout.h"
@@ -55,6 +56,48 @@ TEST(Text, WrappingLineLimitsAndTruncation) {
     box.lineBreakMode = LineBreakMode::TruncateTail;
     box.height = f.lineHeight() * 2.5;
     EXPECT_EQ(TextLayout(text, f, Color::blackColor(), box).lineCount(), 2);
+}
+
+// Lines are counted by their real height: a run in a larger font makes lines taller than the
+// layout font's line height, and a truncating box still shows only whole lines that fit.
+TEST(Text, TruncationInABoxCountsRealLineHeights) {
+    const Font small = Font::systemFont(12);
+    const std::string text = "Astronomical twilight begins when the sun is eighteen degrees below the horizon";
+    AttributedString tall(text);
+    TextAttributes big;
+    big.font = Font::systemFont(20);
+    tall.addAttributes(big, 0, text.size());
+    TextLayoutOptions box;
+    box.width = 100;
+    box.height = 30;
+    box.lineBreakMode = LineBreakMode::TruncateTail;
+    const struct {
+        const char* name;
+        AttributedString text;
+        int lines;
+    } cases[] = {{"layout font", AttributedString(text), 2}, {"larger run", tall, 1}};
+    for (const auto& c : cases) {
+        TextLayout l(c.text, small, Color::blackColor(), box);
+        EXPECT_EQ(l.lineCount(), c.lines) << c.name;
+        EXPECT_LE(l.size().height, 30) << c.name;
+        EXPECT_TRUE(l.isTruncated()) << c.name;
+    }
+}
+
+// Words broken across lines get no inserted hyphen: every line shows exactly its own characters.
+TEST(Text, WrappedWordsAreNotHyphenated) {
+    const Font f = Font::systemFont(17);
+    for (const char* word : {"Astronomical", "Sonnenuntergangszeit"}) {
+        TextLayoutOptions narrow;
+        narrow.width = 60;
+        TextLayout l(word, f, Color::blackColor(), narrow);
+        ASSERT_GT(l.lineCount(), 1) << word;
+        int glyphs = 0;
+        for (GSList* line = pango_layout_get_lines_readonly(l.pangoLayout()); line; line = line->next)
+            for (GSList* run = static_cast<PangoLayoutLine*>(line->data)->runs; run; run = run->next)
+                glyphs += static_cast<PangoGlyphItem*>(run->data)->glyphs->num_glyphs;
+        EXPECT_EQ(glyphs, static_cast<int>(std::string(word).size())) << word;
+    }
 }
 
 TEST(Text, ShrinkToFitStopsAtTheMinimumScale) {
