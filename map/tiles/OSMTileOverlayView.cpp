@@ -13,14 +13,15 @@ namespace skyvela {
 
 namespace {
 
-// Tile key → address of the download under way, for the whole process.
+// Tile key → address of the download under way, for the whole process. Never destroyed: a
+// download's thread may still finish while the process exits.
 std::mutex& inFlightMutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 std::map<std::string, std::string>& inFlight() {
-    static std::map<std::string, std::string> table;
-    return table;
+    static auto* table = new std::map<std::string, std::string>;
+    return *table;
 }
 
 // At most two downloads run at once in the process (the tile servers' usage policies ask for
@@ -73,8 +74,8 @@ struct DownloadGate {
     }
 };
 DownloadGate& gate() {
-    static DownloadGate g;
-    return g;
+    static auto* g = new DownloadGate;  // never destroyed, like the table above
+    return *g;
 }
 
 std::mutex& providerMutex() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -111,10 +112,14 @@ RunLoop::PerformId RunLoop::performAfterDelay(const void* owner, double delay, T
 }
 
 void RunLoop::cancelPerforms(const void* owner) {
+    // Cancelled blocks are destroyed after the lock is released: one may hold the last reference
+    // to an object whose destructor cancels its own performs.
+    std::vector<Task> cancelled;
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto it = scheduled_.begin(); it != scheduled_.end();) {
         if (!it->second.timer && it->second.owner == owner) {
             performKeys_.erase(it->first.second);
+            cancelled.push_back(std::move(it->second.task));
             it = scheduled_.erase(it);
         } else {
             ++it;
@@ -123,10 +128,15 @@ void RunLoop::cancelPerforms(const void* owner) {
 }
 
 bool RunLoop::cancelPerform(PerformId id) {
+    Task cancelled;  // destroyed after the lock is released, as above
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = performKeys_.find(id);
     if (it == performKeys_.end()) return false;
-    scheduled_.erase(it->second);
+    auto entry = scheduled_.find(it->second);
+    if (entry != scheduled_.end()) {
+        cancelled = std::move(entry->second.task);
+        scheduled_.erase(entry);
+    }
     performKeys_.erase(it);
     return true;
 }
@@ -165,6 +175,7 @@ bool RunLoop::runOne(std::unique_lock<std::mutex>& lock) {
         posted_.pop_front();
         lock.unlock();
         task();
+        task = nullptr;  // released outside the lock: it may hold the last reference to an object that cancels its performs
         lock.lock();
         return true;
     }
@@ -179,6 +190,7 @@ bool RunLoop::runOne(std::unique_lock<std::mutex>& lock) {
         performKeys_.erase(key.second);
         lock.unlock();
         item.task();
+        item.task = nullptr;  // released outside the lock, as above
         lock.lock();
         return true;
     }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -32,12 +33,7 @@ const fs::path kSourceRoot = kResources.parent_path();
 
 // Keys whose texts ship with the store's error handling, from the branch that reworks the store.
 // Remove this entry when that work is merged.
-const std::set<std::string> kPendingKeys = {
-    "Common/persistent_store_unresolved_error_title",
-    "Common/persistent_store_unresolved_error_message_ios",
-    "Common/static_persistent_store_unresolved_error_title",
-    "Common/static_persistent_store_unresolved_error_message_ios",
-};
+const std::set<std::string> kPendingKeys = {};
 
 struct Token {
     enum Kind { Identifier, Literal, Punct } kind;
@@ -238,6 +234,7 @@ struct Lookup {
     std::vector<std::size_t> keyArgs;
     std::string table;         // a table name, or empty when it is an argument
     std::size_t tableArg = 0;  // used when `table` is empty
+    std::size_t paramCount = 0;
 };
 
 struct Use {
@@ -283,13 +280,13 @@ public:
         for (const auto& f : files_) {
             const Tokens& t = f.tokens;
             for (std::size_t i = 0; i + 1 < t.size(); ++i) {
-                const Lookup* lookup = callAt(t, i);
+                const Lookup* lookup = callAt(f, i);
                 if (!lookup) continue;
                 const auto args = arguments(t, i + 1);
                 std::string table = lookup->table;
                 if (table.empty()) {
                     if (args.size() <= lookup->tableArg) continue;
-                    table = tableOf(t, args[lookup->tableArg]);
+                    table = tableOf(f, args[lookup->tableArg]);
                     if (table.empty()) continue;  // passed on: checked where the wrapper is called
                 }
                 for (std::size_t keyArg : lookup->keyArgs) {
@@ -303,13 +300,32 @@ public:
     }
 
 private:
-    const Lookup* callAt(const Tokens& t, std::size_t i) const {
+    static std::string stemOf(const std::string& path) { return fs::path(path).replace_extension().string(); }
+
+    // The look-up a call names: the platform's own, else a helper of the calling file (or of its
+    // header or source), else the one helper of that name taking that many arguments anywhere.
+    const Lookup* lookupNamed(const SourceFile& f, const std::string& name, std::size_t argCount) const {
+        if (auto it = lookups_.find(name); it != lookups_.end()) return &it->second;
+        if (auto file = fileLookups_.find(stemOf(f.path)); file != fileLookups_.end())
+            if (auto it = file->second.find(name); it != file->second.end()) return &it->second;
+        const Lookup* only = nullptr;
+        for (const auto& [stem, helpers] : fileLookups_) {
+            auto it = helpers.find(name);
+            if (it == helpers.end() || it->second.paramCount != argCount) continue;
+            if (only) return nullptr;  // several helpers of that name: not this file's, so unknown
+            only = &it->second;
+        }
+        return only;
+    }
+
+    const Lookup* callAt(const SourceFile& f, std::size_t i) const {
+        const Tokens& t = f.tokens;
         if (t[i].kind != Token::Identifier || !(t[i + 1].kind == Token::Punct && t[i + 1].text == "(")) return nullptr;
-        auto it = lookups_.find(t[i].text);
-        if (it == lookups_.end()) return nullptr;
+        const Lookup* found = lookupNamed(f, t[i].text, arguments(t, i + 1).size());
+        if (!found) return nullptr;
         // A member call on some other object (`label.text(..)`) is not a look-up, nor a definition.
         if (i > 0 && t[i - 1].kind == Token::Punct && (t[i - 1].text == "." || t[i - 1].text == ">")) return nullptr;
-        return &it->second;
+        return found;
     }
 
     // `constexpr const char* kName = "literal";` anywhere: tables named by constants.
@@ -319,17 +335,30 @@ private:
             for (std::size_t i = 0; i + 3 < t.size(); ++i)
                 if (t[i].kind == Token::Identifier && t[i + 1].text == "=" && t[i + 2].kind == Token::Literal &&
                     t[i + 3].text == ";")
-                    constants_[t[i].text] = t[i + 2].text;
+                    constants_[t[i].text].emplace_back(f.path, t[i + 2].text);
         }
     }
 
-    std::string tableOf(const Tokens& t, std::pair<std::size_t, std::size_t> arg) const {
+    // A table named by a literal, or by a constant: the calling file's own, else that of its header
+    // or source, else the only one of that name (names such as kTable mean other things elsewhere).
+    std::string tableOf(const SourceFile& f, std::pair<std::size_t, std::size_t> arg) const {
+        const Tokens& t = f.tokens;
         for (std::size_t k = arg.first; k < arg.second; ++k) {
             if (t[k].kind == Token::Literal) return t[k].text;
         }
         if (arg.second > arg.first && t[arg.second - 1].kind == Token::Identifier) {
             auto it = constants_.find(t[arg.second - 1].text);
-            if (it != constants_.end()) return it->second;
+            if (it != constants_.end()) {
+                const auto stem = [](const std::string& path) { return fs::path(path).replace_extension().string(); };
+                for (const auto& [path, value] : it->second)
+                    if (path == f.path) return value;
+                for (const auto& [path, value] : it->second)
+                    if (stem(path) == stem(f.path)) return value;
+                // Elsewhere only a constant by its name (kTable), never a local or a parameter.
+                const std::string& name = it->first;
+                if (it->second.size() == 1 && name.size() > 1 && name[0] == 'k' && std::isupper(static_cast<unsigned char>(name[1])))
+                    return it->second.front().second;
+            }
         }
         return {};
     }
@@ -341,7 +370,7 @@ private:
             for (const auto& f : files_) {
                 const Tokens& t = f.tokens;
                 for (std::size_t i = 0; i + 1 < t.size(); ++i) {
-                    const Lookup* lookup = callAt(t, i);
+                    const Lookup* lookup = callAt(f, i);
                     if (!lookup) continue;
                     const Function* fn = enclosing(f.fns, i);
                     if (!fn || fn->name.empty() || fn->name == t[i].text) continue;
@@ -352,7 +381,8 @@ private:
                     const auto param = std::find(fn->params.begin(), fn->params.end(), t[key.first].text);
                     if (param == fn->params.end()) continue;
                     const auto index = static_cast<std::size_t>(param - fn->params.begin());
-                    if (auto known = lookups_.find(fn->name); known != lookups_.end()) {
+                    auto& helpers = fileLookups_[stemOf(f.path)];
+                    if (auto known = helpers.find(fn->name); known != helpers.end()) {
                         auto& keys = known->second.keyArgs;  // a second key parameter of a known helper
                         if (std::find(keys.begin(), keys.end(), index) == keys.end()) {
                             keys.push_back(index);
@@ -360,17 +390,17 @@ private:
                         }
                         continue;
                     }
-                    Lookup wrapper{{index}, lookup->table, 0};
+                    Lookup wrapper{{index}, lookup->table, 0, fn->params.size()};
                     if (wrapper.table.empty() && args.size() > lookup->tableArg) {
                         const auto tableArg = args[lookup->tableArg];
-                        wrapper.table = tableOf(t, tableArg);
+                        wrapper.table = tableOf(f, tableArg);
                         if (wrapper.table.empty() && tableArg.second - tableArg.first == 1) {
                             const auto tp = std::find(fn->params.begin(), fn->params.end(), t[tableArg.first].text);
                             if (tp == fn->params.end()) continue;
                             wrapper.tableArg = static_cast<std::size_t>(tp - fn->params.begin());
                         }
                     }
-                    lookups_[fn->name] = wrapper;
+                    helpers[fn->name] = wrapper;
                     grew = true;
                 }
             }
@@ -379,10 +409,18 @@ private:
 
     // Keys that a function returns (`const char* fooKey(..) { ... return "key"; ... }`), found as
     // for an argument: literals, or names of arrays and locals that hold them.
-    std::vector<std::string> returnedLiterals(const std::string& name, int depth) const {
+    // The function is looked for in the calling file, else in the files of the same name (its
+    // header or source): a common name such as `text` or `name` means different things elsewhere.
+    std::vector<std::string> returnedLiterals(const SourceFile& caller, const std::string& name, int depth) const {
         std::vector<std::string> out;
         if (depth > 3) return out;
-        for (const auto& f : files_)
+        const auto defines = [&](const SourceFile& f) {
+            return std::any_of(f.fns.begin(), f.fns.end(), [&](const Function& fn) { return fn.name == name; });
+        };
+        const auto stem = [](const std::string& path) { return fs::path(path).replace_extension().string(); };
+        const bool local = defines(caller);
+        for (const auto& f : files_) {
+            if (local ? &f != &caller : stem(f.path) != stem(caller.path)) continue;
             for (const auto& fn : f.fns) {
                 if (fn.name != name) continue;
                 for (std::size_t k = fn.bodyBegin; k + 1 < fn.bodyEnd; ++k) {
@@ -392,6 +430,7 @@ private:
                     for (auto& key : keysOf(f, k, {k + 1, end}, depth + 1)) out.push_back(key);
                 }
             }
+        }
         return out;
     }
 
@@ -405,7 +444,7 @@ private:
             if (t[k].kind == Token::Literal) {
                 keys.push_back(t[k].text);
             } else if (t[k].kind == Token::Identifier && k + 1 < arg.second && t[k + 1].text == "(") {
-                for (auto& key : returnedLiterals(t[k].text, depth)) keys.push_back(key);
+                for (auto& key : returnedLiterals(f, t[k].text, depth)) keys.push_back(key);
                 k = closing(t, k + 1) - 1;
             }
         }
@@ -423,7 +462,7 @@ private:
                     if (t[e].kind == Token::Literal) keys.push_back(t[e].text);
                     if (t[e].kind == Token::Identifier && e + 1 < call && t[e + 1].text == "(") {
                         // A call's own arguments are not keys; what it returns may be.
-                        for (auto& key : returnedLiterals(t[e].text, depth)) keys.push_back(key);
+                        for (auto& key : returnedLiterals(f, t[e].text, depth)) keys.push_back(key);
                         e = closing(t, e + 1) - 1;
                     }
                 }
@@ -433,8 +472,9 @@ private:
     }
 
     std::vector<SourceFile> files_;
-    std::map<std::string, std::string> constants_;
-    std::map<std::string, Lookup> lookups_;
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> constants_;  // name -> (file, value)
+    std::map<std::string, Lookup> lookups_;                                  // the platform's look-ups
+    std::map<std::string, std::map<std::string, Lookup>> fileLookups_;      // helpers by file stem, then name
 };
 
 std::map<std::string, std::set<std::string>> loadTables() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -149,4 +150,32 @@ TEST(RunLoop, MainLoopBelongsToTheMainThread) {
     bool onWorker = true;
     std::thread([&] { onWorker = RunLoop::isMainThread(); }).join();
     EXPECT_FALSE(onWorker);
+}
+
+// A block may hold the last reference to an object whose destructor cancels its own performs (a
+// view handed back from a worker): the loop must release blocks outside its lock, whether they
+// ran or were cancelled.
+TEST(RunLoop, BlocksAreReleasedOutsideTheLoopsLock) {
+    RunLoop loop;
+    struct CancelsOnDestruction {
+        RunLoop& loop;
+        int* destroyed;
+        ~CancelsOnDestruction() {
+            loop.cancelPerforms(this);
+            ++*destroyed;
+        }
+    };
+    int destroyed = 0;
+    {
+        std::shared_ptr<CancelsOnDestruction> owner(new CancelsOnDestruction{loop, &destroyed});
+        loop.post([owner] {});
+        loop.performAfterDelay(nullptr, 1.0, [owner] {});
+        const auto id = loop.performAfterDelay(nullptr, 2.0, [owner] {});
+        loop.performAfterDelay(&loop, 3.0, [owner] {});
+        loop.cancelPerform(id);
+        loop.cancelPerforms(&loop);
+    }
+    loop.runUntilIdle();
+    loop.runFor(5);
+    EXPECT_EQ(destroyed, 1);
 }
