@@ -1,13 +1,15 @@
 #include "shell/ScreenClasses.h"
 
+#include "shell/AppearanceGalleryViewController.h"
 #include "shell/NotBuiltViewController.h"
-#include "ui/DetailViewController.h"
 
 namespace skyvela {
 
 void registerScreenClasses() {
-    DetailViewController::registerControllerClass(NotBuiltViewController::kClassName,
-                                                  [] { return NotBuiltViewController::create(); });
+    registerScreen<NotBuiltViewController>();
+    registerScreen<AppearanceGalleryViewController>();
+    DetailViewController::registerControllerClass(AppearanceGalleryViewController::kAlertClassName,
+                                                  [] { return AppearanceGalleryViewController::create(true); });
 }
 
 }  // namespace skyvela

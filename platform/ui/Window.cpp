@@ -1,5 +1,7 @@
 #include "platform/ui/Window.h"
 
+#include "platform/ui/ScrollView.h"
+
 #include <algorithm>
 
 #include "platform/graphics/GraphicsContext.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/MainClock.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform {
@@ -99,13 +102,53 @@ public:
     KeyboardPanel() : View(Rect{}) { setUserInteractionEnabled(true); }
     void draw(GraphicsContext& ctx, const Rect&) override {
         Rect b = bounds();
-        ctx.setFillColor(Color::rgb(209, 212, 219));
+        // The keyboard follows the appearance: light grey keys by day, dark grey at night.
+        const bool dark = ctx.isDarkAppearance();
+        ctx.setFillColor(dark ? Color::rgb(43, 43, 45) : Color::rgb(209, 212, 219));
         ctx.fillRect(b);
-        drawText(ctx, "\u2328", {0, b.height() / 2 - 14, b.width(), 30}, Font::systemFont(22), Color::white(0.45),
-                 TextAlignment::Center, LineBreakMode::Clip);
+        drawText(ctx, "\u2328", {0, b.height() / 2 - 14, b.width(), 30}, Font::systemFont(22),
+                 dark ? Color::white(0.6) : Color::white(0.45), TextAlignment::Center, LineBreakMode::Clip);
     }
 };
 }  // namespace
+
+StatusBarStyle Window::statusBarStyle() const {
+    std::shared_ptr<ViewController> top = presented_.empty() ? root_ : presented_.back();
+    for (int guard = 0; top && guard < 32; ++guard) {
+        auto child = top->childViewControllerForStatusBarStyle();
+        if (!child) break;
+        top = child;
+    }
+    return top ? top->preferredStatusBarStyle() : StatusBarStyle::Default;
+}
+
+bool Window::statusBarContentIsLight() const {
+    StatusBarStyle style = statusBarStyle();
+    return style == StatusBarStyle::LightContent || (style == StatusBarStyle::Default && isDarkAppearance());
+}
+
+namespace {
+void collectScrollsToTop(View* v, std::vector<ScrollView*>& out) {
+    if (v->isHidden() || v->alpha() <= 0.01) return;
+    if (auto* scroll = dynamic_cast<ScrollView*>(v); scroll && scroll->scrollsToTop() &&
+                                                    scroll->contentSize().height + scroll->adjustedContentInset().top +
+                                                            scroll->adjustedContentInset().bottom >
+                                                        scroll->bounds().height() + 0.5)
+        out.push_back(scroll);
+    for (auto& s : v->subviews()) collectScrollsToTop(s.get(), out);
+}
+}  // namespace
+
+bool Window::scrollToTopFromStatusBar() {
+    std::shared_ptr<ViewController> top = presented_.empty() ? root_ : presented_.back();
+    if (!top || !top->isViewLoaded()) return false;
+    std::vector<ScrollView*> found;
+    collectScrollsToTop(top->view().get(), found);
+    if (found.size() != 1) return false;
+    ScrollView* scroll = found.front();
+    scroll->setContentOffset({scroll->contentOffset().x, -scroll->adjustedContentInset().top}, true);
+    return true;
+}
 
 void Window::placeKeyboard() {
     if (!keyboardVisible_) {

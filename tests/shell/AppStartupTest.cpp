@@ -3,6 +3,9 @@
 
 #include <filesystem>
 
+#include "core/astro/BodyInfoMoonEvent.h"
+#include "core/geo/ColorConstants.h"
+#include "core/geo/PositionManager.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "photo/AbstractCamera.h"
 #include "platform/foundation/Bundle.h"
@@ -10,18 +13,22 @@
 #include "platform/foundation/URLCache.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/SystemServices.h"
+#include "platform/sensors/LocationSource.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/ScreenEdgePanGestureRecognizer.h"
 #include "platform/ui/TestWindow.h"
 #include "shell/ApplicationSkyvela.h"
 #include "shell/Camera.h"
 #include "shell/CustomPoi.h"
+#include "shell/AppearanceGalleryViewController.h"
 #include "shell/Planning.h"
 #include "shell/SkyvelaAppDelegate.h"
 #include "shell/NotBuiltViewController.h"
 #include "shell/TouchesOverlay.h"
 #include "shell/TouchesOverlaySwitch.h"
 #include "shell/WhatsNewCardsViewController.h"
+#include "ui/UIColor.h"
 
 using namespace skyvela;
 using platform::NetworkStatus;
@@ -162,8 +169,8 @@ protected:
         database = std::make_unique<Database>((dir / "Skyvela.sqlite").string(), staticStore);
     }
 
-    void launch() {
-        window = std::make_unique<platform::TestWindow>();
+    void launch(const platform::DeviceProfile& profile = platform::DeviceProfile::phonePortrait()) {
+        window = std::make_unique<platform::TestWindow>(profile);
         SkyvelaAppDelegate::Environment env;
         env.database = database.get();
         env.syncManager = sync;
@@ -529,4 +536,101 @@ TEST_F(AppStartup, TouchesAreDrawnFromTheFirstScreenWhenSwitchedOn) {
     EXPECT_TRUE(window->isVisible(*screen->messageLabel()));
     TouchesOverlaySwitch::stop();
     EXPECT_FALSE(TouchesOverlay::isRunning());
+}
+
+namespace {
+class AccuracyReports : public PositionManagerDelegate {
+public:
+    void positionManagerDidUpdateToLocationGoodAccuracy(PositionManager&, const platform::Location&, bool good) override {
+        goods.push_back(good);
+    }
+    std::vector<bool> goods;
+};
+}  // namespace
+
+// Start-up gives the information screens their moon picture and the position accuracy its tablet
+// test, on phones and tablets alike.
+TEST_F(AppStartup, InstallsTheMoonPictureAndTheTabletTest) {
+    struct Case {
+        platform::DeviceProfile profile;
+        bool tablet;
+    };
+    for (const Case& c : {Case{platform::DeviceProfile::phonePortrait(), false},
+                          Case{platform::DeviceProfile::tabletPortrait(), true}}) {
+        BodyInfoMoonEvent::setMoonPhaseImageProvider({});
+        PositionManager::setDeviceIsPadTest({});
+        returningUser();
+        launch(c.profile);
+        auto event = BodyInfoMoonEvent::create(61021.5, "moon");
+        auto picture = event->moonPhaseImageWithWidth(40);
+        EXPECT_TRUE(picture) << c.tablet;
+
+        // A 150 m fix is good enough on a tablet only.
+        auto source = platform::SimulatedLocationSource::create();
+        platform::LocationSource::setCurrent(source);
+        auto reports = std::make_shared<AccuracyReports>();
+        auto manager = PositionManager::create();
+        manager->setDelegate(reports);
+        ASSERT_TRUE(manager->startUpdatingLocation());
+        platform::Location fix;
+        fix.coordinate = {46.0, 7.0};
+        fix.horizontalAccuracy = 150;
+        fix.timestamp = platform::Date::now();
+        source->sendLocations({fix});
+        window->runUntilIdle();
+        EXPECT_EQ(reports->goods, std::vector<bool>{c.tablet});
+        manager.reset();
+        platform::LocationSource::setCurrent(nullptr);
+        quit();
+    }
+    PositionManager::setDeviceIsPadTest({});
+}
+
+// Every bar and control takes the application's look: bars of the stack, of a presented stack
+// and outside a stack; toolbars, tab bars, sliders, progress bars and segmented controls.
+TEST_F(AppStartup, CustomizesTheAppearanceOfBarsAndControls) {
+    returningUser();
+    launch();
+    const platform::Color background = uiColor(ColorConstants::menuBackgroundColor());
+    const platform::Color blue = uiColor(ColorConstants::skyvelaBlue());
+    const platform::Color grey = uiColor(ColorConstants::menuTextButtonColor());
+    auto gallery = AppearanceGalleryViewController::create();
+    app->navigationController()->setNavigationBarHidden(false);
+    app->navigationController()->pushViewController(gallery, false);
+    window->settle();
+    gallery->presentSheet();
+    window->settle();
+    auto presented = std::dynamic_pointer_cast<platform::NavigationController>(app->navigationController()->presentedViewController());
+    ASSERT_TRUE(presented);
+    for (platform::NavigationBar* bar :
+         {app->navigationController()->navigationBar(), presented->navigationBar(), gallery->standaloneBar()}) {
+        EXPECT_EQ(bar->barTintColor(), background);
+        EXPECT_EQ(bar->barStyle(), platform::BarStyle::Black);
+        EXPECT_FALSE(bar->isTranslucent());
+        EXPECT_EQ(bar->titleColor(), platform::Color::whiteColor());
+        EXPECT_EQ(bar->tintColor(), blue);
+        ASSERT_TRUE(bar->shadowImage());
+        EXPECT_EQ(bar->shadowImage()->size(), platform::Size(0, 0));
+    }
+    EXPECT_EQ(gallery->toolbar()->barTintColor(), background);
+    EXPECT_EQ(gallery->tabBar()->barTintColor(), background);
+    EXPECT_EQ(gallery->tabBar()->tintColor(), grey);
+    EXPECT_EQ(platform::Appearance::tabBarItem().titleFont, platform::Font::boldSystemFont(10));
+    auto* slider = gallery->slider();
+    ASSERT_TRUE(slider->minimumTrackImage() && slider->maximumTrackImage());
+    EXPECT_EQ(slider->minimumTrackImage()->capInsets(), platform::EdgeInsets(5, 5, 5, 5));
+    EXPECT_EQ(slider->maximumTrackImage()->capInsets(), platform::EdgeInsets(5, 5, 5, 5));
+    ASSERT_TRUE(slider->thumbImage(false) && slider->thumbImage(true));
+    EXPECT_NE(slider->thumbImage(false), slider->thumbImage(true));
+    EXPECT_EQ(gallery->progressView()->trackTintColor(), platform::Color::blackColor());
+    EXPECT_EQ(gallery->progressView()->progressViewStyle(), platform::ProgressViewStyle::Bar);
+    EXPECT_EQ(platform::Appearance::segmentedControl().backgroundColor, uiColor(ColorConstants::searchBarColor()));
+    EXPECT_EQ(platform::Appearance::segmentedControl().selectedSegmentTintColor, grey);
+
+    // Under the black bar of an opened screen the status bar's text is light.
+    presented->dismissViewController(false);
+    window->settle();
+    EXPECT_TRUE(window->window().statusBarContentIsLight())
+        << window->window().presentedStack().size() << " " << static_cast<int>(window->window().statusBarStyle());
+    platform::Appearance::reset();
 }
