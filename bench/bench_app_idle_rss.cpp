@@ -16,6 +16,7 @@
 #include "shell/ApplicationSkyvela.h"
 #include "shell/Database.h"
 #include "shell/SkyvelaAppDelegate.h"
+#include "shell/WhatsNewCardsViewController.h"
 
 namespace {
 

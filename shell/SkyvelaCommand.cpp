@@ -95,7 +95,7 @@ bool writePng(platform::Window& window, const std::string& png, const platform::
     }
     const platform::Size size = profile.size();
     out << "skyvela: the screen (" << size.width << " x " << size.height << " points at " << profile.scale
-        << "x) is in " << png << "\n";
+        << "x) is in " << png << std::endl;
     return true;
 }
 

@@ -113,7 +113,14 @@ public:
 }  // namespace
 
 StatusBarStyle Window::statusBarStyle() const {
-    std::shared_ptr<ViewController> top = presented_.empty() ? root_ : presented_.back();
+    // Only a screen presented over the whole window takes the status bar over; alerts, sheets and
+    // popovers leave it to the screen below.
+    std::shared_ptr<ViewController> top = root_;
+    for (auto it = presented_.rbegin(); it != presented_.rend(); ++it)
+        if ((*it)->effectivePresentationStyle() == ModalPresentationStyle::FullScreen) {
+            top = *it;
+            break;
+        }
     for (int guard = 0; top && guard < 32; ++guard) {
         auto child = top->childViewControllerForStatusBarStyle();
         if (!child) break;

@@ -231,10 +231,18 @@ TEST_F(AppearanceTest, StatusBarStyleFollowsTheTopScreen) {
     nav->navigationBar()->setBarStyle(BarStyle::Black);
     nav->pushViewController(ViewController::create(), false);
     EXPECT_TRUE(w.window().statusBarContentIsLight());  // opened screens under a black bar
+    auto alert = AlertController::create("Alert", std::nullopt);
+    alert->addAction(AlertAction::create("OK", AlertActionStyle::Default));
+    nav->presentViewController(alert, false);
+    w.settle();
+    EXPECT_TRUE(w.window().statusBarContentIsLight());  // an alert leaves the bar to the screen below
+    alert->dismissViewController(false);
+    w.settle();
     auto presented = ViewController::create();
+    presented->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
     nav->presentViewController(presented, false);
     w.settle();
-    EXPECT_EQ(w.window().statusBarStyle(), StatusBarStyle::Default);
+    EXPECT_EQ(w.window().statusBarStyle(), StatusBarStyle::Default);  // a full-screen one takes it over
 }
 
 TEST_F(AppearanceTest, StatusBarTapScrollsTheOneScrollingViewToTheTop) {
