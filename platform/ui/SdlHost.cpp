@@ -283,6 +283,7 @@ void SdlHost::draw() {
 }
 
 void SdlHost::drawStatusBar(GraphicsContext& ctx) {
+    shownMinute_ = std::time(nullptr) / 60;
     double h = options_.profile.statusBarHeight();
     if (h <= 0) return;
     // The style asked for by the screen on top (light text over dark screens).
@@ -325,8 +326,8 @@ void SdlHost::run() {
         SDL_Event e;
         const int wait = idleWaitMilliseconds();
         if (wait > 0 && SDL_WaitEventTimeout(&e, wait)) handleEvent(e);
-        // The status bar's clock.
-        if (options_.showStatusBar && wait >= 1000) window_->scheduleDisplayPass();
+        // The status bar's clock turns to the next minute.
+        if (options_.showStatusBar && std::time(nullptr) / 60 != shownMinute_) window_->scheduleDisplayPass();
     }
     app.terminate();
     main_clock::setRealTime(false);

@@ -77,6 +77,7 @@ private:
     bool mouseDown_ = false, pinching_ = false, statusBarPress_ = false;
     Point pinchCenter_;
     int frames_ = 0;
+    long long shownMinute_ = -1;  // the minute the status bar's clock shows
 };
 
 }  // namespace platform

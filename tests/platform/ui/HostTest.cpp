@@ -140,4 +140,10 @@ TEST(Host, ResizeKeepsThePictureFilled) {
     host->fitToWindowSize(375, 667);
     EXPECT_DOUBLE_EQ(host->scale(), 1.0);
     EXPECT_GT(host->framesDrawn(), frames);
+
+    // Ctrl+R turns the device: the window takes the landscape shape and is drawn at once.
+    const int beforeTurn = host->framesDrawn();
+    host->handleEvent(keyDown(SDLK_r, KMOD_CTRL));
+    EXPECT_EQ(host->window().bounds().size, Size(667, 375));
+    EXPECT_GT(host->framesDrawn(), beforeTurn);
 }
