@@ -135,14 +135,19 @@ bool Window::statusBarContentIsLight() const {
 }
 
 namespace {
-void collectScrollsToTop(View* v, std::vector<ScrollView*>& out) {
+// Scroll views that scroll to top, scroll vertically and show on screen for the most part (the
+// pages of a paging view lying beside the screen do not count).
+void collectScrollsToTop(View* v, const Rect& screen, std::vector<ScrollView*>& out) {
     if (v->isHidden() || v->alpha() <= 0.01) return;
-    if (auto* scroll = dynamic_cast<ScrollView*>(v); scroll && scroll->scrollsToTop() &&
-                                                    scroll->contentSize().height + scroll->adjustedContentInset().top +
-                                                            scroll->adjustedContentInset().bottom >
-                                                        scroll->bounds().height() + 0.5)
-        out.push_back(scroll);
-    for (auto& s : v->subviews()) collectScrollsToTop(s.get(), out);
+    if (auto* scroll = dynamic_cast<ScrollView*>(v); scroll && scroll->scrollsToTop()) {
+        const EdgeInsets inset = scroll->adjustedContentInset();
+        const bool scrollsVertically = scroll->contentSize().height + inset.top + inset.bottom > scroll->bounds().height() + 0.5;
+        const Rect shown = scroll->convertRect(scroll->bounds(), nullptr).intersection(screen);
+        const bool onScreen = !shown.isNull() && shown.width() * shown.height() >=
+                                                     0.5 * scroll->bounds().width() * scroll->bounds().height();
+        if (scrollsVertically && onScreen) out.push_back(scroll);
+    }
+    for (auto& s : v->subviews()) collectScrollsToTop(s.get(), screen, out);
 }
 }  // namespace
 
@@ -150,7 +155,7 @@ bool Window::scrollToTopFromStatusBar() {
     std::shared_ptr<ViewController> top = presented_.empty() ? root_ : presented_.back();
     if (!top || !top->isViewLoaded()) return false;
     std::vector<ScrollView*> found;
-    collectScrollsToTop(top->view().get(), found);
+    collectScrollsToTop(top->view().get(), bounds(), found);
     if (found.size() != 1) return false;
     ScrollView* scroll = found.front();
     scroll->setContentOffset({scroll->contentOffset().x, -scroll->adjustedContentInset().top}, true);

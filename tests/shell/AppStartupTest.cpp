@@ -17,6 +17,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/ScreenEdgePanGestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TestWindow.h"
 #include "shell/ApplicationSkyvela.h"
 #include "shell/Camera.h"
@@ -633,4 +634,24 @@ TEST_F(AppStartup, CustomizesTheAppearanceOfBarsAndControls) {
     EXPECT_TRUE(window->window().statusBarContentIsLight())
         << window->window().presentedStack().size() << " " << static_cast<int>(window->window().statusBarStyle());
     platform::Appearance::reset();
+}
+
+// A tap on the status bar over the menu scrolls the page on screen to its top.
+TEST_F(AppStartup, StatusBarTapScrollsTheMenuPageToTheTop) {
+    returningUser();
+    launch();
+    window->settle();
+    platform::ScrollView* page = nullptr;
+    for (auto* scroll : window->findAll<platform::ScrollView>()) {
+        const platform::Rect shown = scroll->convertRect(scroll->bounds(), nullptr).intersection(window->window().bounds());
+        if (scroll->scrollsToTop() && !shown.isNull() && shown.width() > 300 &&
+            scroll->contentSize().height > scroll->bounds().height())
+            page = scroll;
+    }
+    ASSERT_TRUE(page);
+    page->setContentOffset({0, 200});
+    EXPECT_TRUE(window->window().scrollToTopFromStatusBar());
+    window->settle();
+    EXPECT_EQ(page->contentOffset().y, -page->adjustedContentInset().top);
+    EXPECT_TRUE(window->window().statusBarContentIsLight());  // the menu asks for light text
 }

@@ -253,8 +253,11 @@ TEST_F(AppearanceTest, StatusBarTapScrollsTheOneScrollingViewToTheTop) {
     list->setContentSize({390, 3000});
     auto strip = ScrollView::create({0, 0, 390, 50});  // scrolls sideways only: not a candidate
     strip->setContentSize({2000, 50});
+    auto beside = ScrollView::create({390, 0, 390, 800});  // a page beside the screen: not one either
+    beside->setContentSize({390, 3000});
     screen->view()->addSubview(list);
     screen->view()->addSubview(strip);
+    screen->view()->addSubview(beside);
     list->setContentOffset({0, 1200});
     EXPECT_TRUE(w.window().scrollToTopFromStatusBar());
     w.settle();
