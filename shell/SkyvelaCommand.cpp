@@ -246,6 +246,7 @@ int runSkyvela(const std::vector<std::string>& arguments, std::ostream& out, std
         if (why.empty()) {
             platform::SdlHost::Options options;
             options.profile = profile;
+            options.deferShow = true;  // shown once the menu is in place
             host = platform::SdlHost::open(options, &why);
             if (host && drawsNowhere()) {
                 host.reset();
@@ -277,7 +278,8 @@ int runSkyvela(const std::vector<std::string>& arguments, std::ostream& out, std
     auto delegate = SkyvelaAppDelegate::create(window);
     app.setDelegate(delegate);
     app.finishLaunching();
-    settle(*window);
+    // A PNG shows the screen at rest; a window plays the entrance animations on the real clock.
+    if (!host || !o.png.empty() || !o.open.empty()) settle(*window);
 
     int status = 0;
     if (!o.open.empty()) {
@@ -291,7 +293,10 @@ int runSkyvela(const std::vector<std::string>& arguments, std::ostream& out, std
     if (!host && !o.png.empty() && delegate->navigationController() &&
         delegate->navigationController()->presentedViewController() && o.open.empty())
         out << "skyvela: a question waits over the menu; it is asked again at the next start with a display\n";
-    if (host && status == 0) host->run();
+    if (host && status == 0) {
+        host->show();
+        host->run();
+    }
     app.terminate();
     app.setDelegate(nullptr);
     return status;

@@ -53,10 +53,7 @@ std::unique_ptr<SdlHost> SdlHost::open(const Options& options, std::string* erro
     host->window_->setWindowSafeAreaInsets(options.profile.safeAreaInsets());
     host->window_->setKeyboardHeight(options.profile.keyboardHeight());
     host->window_->makeKeyAndVisible();
-    // The first frame is ready before the window appears.
-    main_clock::runUntilIdle();
-    host->draw();
-    SDL_ShowWindow(host->sdlWindow_);
+    if (!options.deferShow) host->show();
     SDL_StartTextInput();
     // Work posted from other threads wakes the loop out of its wait.
     static const Uint32 wakeEvent = SDL_RegisterEvents(1);
@@ -146,6 +143,15 @@ void SdlHost::fitToWindowSize(int width, int height) {
     if (w != width || h != height) SDL_SetWindowSize(sdlWindow_, w, h);
     keepOnScreen();
     draw();
+}
+
+void SdlHost::show() {
+    if (shown_) return;
+    shown_ = true;
+    // The first frame is ready before the window appears.
+    main_clock::runUntilIdle();
+    draw();
+    SDL_ShowWindow(sdlWindow_);
 }
 
 bool SdlHost::goBack() {
@@ -320,6 +326,7 @@ void SdlHost::run() {
     main_clock::setRealTime(true);
     Application& app = Application::shared();
     if (app.applicationState() != ApplicationState::Active) app.finishLaunching();
+    show();
     while (running_) {
         pumpOnce();
         if (!running_) break;

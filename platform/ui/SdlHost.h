@@ -27,6 +27,9 @@ public:
         double scale = 0;
         // Draws the clock of a phone's status bar over the top of the screen.
         bool showStatusBar = true;
+        // Keeps the desktop window hidden until show() (or run()), so that the application can
+        // put its first screen in place before the first frame is drawn.
+        bool deferShow = false;
     };
 
     // Opens the window; null with a message in `error` when there is no display to open it on.
@@ -39,7 +42,9 @@ public:
     std::shared_ptr<Window> windowShared() { return window_; }
     double scale() const { return scale_; }
 
-    // Runs until the window is closed or stop() is called.
+    // Draws the first frame and then shows the desktop window (once).
+    void show();
+    // Runs until the window is closed or stop() is called; shows the window first.
     void run();
     void stop() { running_ = false; }
     // Handles the pending events, runs due work and draws if needed (one turn of run()).
@@ -73,7 +78,7 @@ private:
     SDL_Window* sdlWindow_ = nullptr;
     std::shared_ptr<Window> window_;
     double scale_ = 1;
-    bool running_ = false;
+    bool running_ = false, shown_ = false;
     bool mouseDown_ = false, pinching_ = false, statusBarPress_ = false;
     Point pinchCenter_;
     int frames_ = 0;

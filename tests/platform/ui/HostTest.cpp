@@ -147,3 +147,20 @@ TEST(Host, ResizeKeepsThePictureFilled) {
     EXPECT_EQ(host->window().bounds().size, Size(667, 375));
     EXPECT_GT(host->framesDrawn(), beforeTurn);
 }
+
+// With the show deferred, nothing is drawn until the application's screen is in place; the first
+// frame comes before the window shows.
+TEST(Host, FirstFrameBeforeTheWindowShows) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string error;
+    SdlHost::Options o;
+    o.deferShow = true;
+    auto host = SdlHost::open(o, &error);
+    ASSERT_TRUE(host) << error;
+    EXPECT_EQ(host->framesDrawn(), 0);
+    host->window().setRootViewController(ViewController::create());
+    host->show();
+    EXPECT_EQ(host->framesDrawn(), 1);
+    host->show();
+    EXPECT_EQ(host->framesDrawn(), 1);
+}
