@@ -140,7 +140,8 @@ void SdlHost::fitToWindowSize(int width, int height) {
     Size s = options_.profile.size();
     scale_ = std::max(0.1, std::min(width / s.width, height / s.height));
     const int w = static_cast<int>(std::lround(s.width * scale_)), h = static_cast<int>(std::lround(s.height * scale_));
-    if (w != width || h != height) SDL_SetWindowSize(sdlWindow_, w, h);
+    // A pixel of rounding is left alone, so that window and scale settle at once.
+    if (std::abs(w - width) > 1 || std::abs(h - height) > 1) SDL_SetWindowSize(sdlWindow_, w, h);
     keepOnScreen();
     draw();
 }
