@@ -10,6 +10,26 @@
 #include "ui/UIColor.h"
 
 namespace skyvela {
+
+std::shared_ptr<SVMenuButton> SVMenuButton::createWithMenuItem(const platform::PlistValue& item) {
+    auto button = SVMenuButton::create();
+    auto text = [&](const char* key) -> const std::string* {
+        const platform::PlistValue* v = item.valueForKey(key);
+        return v ? v->stringValue() : nullptr;
+    };
+    if (const std::string* viewTitle = text("ViewTitle")) button->setViewTitle(platform::localizedString(*viewTitle, "Common"));
+    if (const platform::PlistValue* tag = item.valueForKey("Tag")) button->setTag(static_cast<std::int32_t>(tag->integerValue()));
+    if (const std::string* title = text("Title")) {
+        button->identifier_ = *title;
+        button->setTitle(platform::localizedString(*title, "Common"));
+    }
+    if (const std::string* controller = text("Controller")) button->setControllerClass(*controller);
+    if (const std::string* image = text("Image"))
+        if (auto icon = platform::Image::named(*image))
+            button->setImage(icon->withRenderingMode(platform::Image::RenderingMode::AlwaysTemplate));
+    if (const platform::PlistValue* url = item.valueForKey("Url")) button->setUrl(SVMenuButton::resolvedURL(*url));
+    return button;
+}
 namespace {
 
 std::string languageOf(const std::string& tag) {

@@ -23,6 +23,11 @@ public:
     static constexpr double kContentHeight = 142;
     static constexpr double kMinimumScaleFactor = 0.7333333333333333;  // 11 of 15 points
 
+    // A tile for an entry of the layout file ("Title", "ViewTitle", "Tag", "Controller", "Image", "Url").
+    static std::shared_ptr<SVMenuButton> createWithMenuItem(const platform::PlistValue& item);
+    // The entry's "Title" key: the tile's identifier.
+    const std::string& identifier() const { return identifier_; }
+
     const std::string& controllerClass() const { return controllerClass_; }
     void setControllerClass(std::string c) { controllerClass_ = std::move(c); }
     const std::string& url() const { return url_; }
@@ -52,6 +57,7 @@ protected:
     void setUp() override;
 
 private:
+    std::string identifier_;
     std::string controllerClass_;
     std::string url_;
     std::optional<std::string> viewTitle_;

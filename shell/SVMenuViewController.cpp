@@ -1,5 +1,7 @@
 #include "shell/SVMenuViewController.h"
 
+#include "shell/SVMenuButton.h"
+
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyListSerialization.h"
@@ -116,6 +118,33 @@ void SVMenuViewController::svMenuViewDelegateDidChangeSection(SVMenuView&, long 
     auto& defaults = skyvelaUserDefaults();
     defaults.setInteger(section, kUserDefaultsMenuSection);
     defaults.synchronize();
+}
+
+std::vector<std::string> SVMenuViewController::tileIdentifiers() const {
+    std::vector<std::string> ids;
+    for (const auto& section : sections_) {
+        const platform::PlistValue* menu = section.valueForKey("Menu");
+        if (!menu || !menu->arrayValue()) continue;
+        for (const auto& item : *menu->arrayValue())
+            if (const platform::PlistValue* title = item.valueForKey("Title"); title && title->stringValue())
+                ids.push_back(*title->stringValue());
+    }
+    return ids;
+}
+
+bool SVMenuViewController::openTileWithIdentifier(const std::string& identifier) {
+    for (const auto& section : sections_) {
+        const platform::PlistValue* menu = section.valueForKey("Menu");
+        if (!menu || !menu->arrayValue()) continue;
+        for (const auto& item : *menu->arrayValue()) {
+            const platform::PlistValue* title = item.valueForKey("Title");
+            if (!title || !title->stringValue() || *title->stringValue() != identifier) continue;
+            auto button = SVMenuButton::createWithMenuItem(item);
+            createAndPushControllerOfButton(*button);
+            return true;
+        }
+    }
+    return false;
 }
 
 void SVMenuViewController::createAndPushControllerOfButton(SVMenuButton& button) {

@@ -39,6 +39,10 @@ public:
     // Makes a section current without animation, then settles as after a user's scroll.
     void setSelectedSectionIndex(unsigned long index) override;
     void createAndPushControllerOfButton(SVMenuButton& button);
+    // The identifiers of the tiles (their "Title" keys), in menu order.
+    std::vector<std::string> tileIdentifiers() const;
+    // Opens what the tile opens, as a tap on it does; false for an unknown identifier.
+    bool openTileWithIdentifier(const std::string& identifier);
     void svMenuUnloadView();
 
     // SVMenuViewDelegate

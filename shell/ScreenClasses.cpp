@@ -10,12 +10,11 @@
 #include "ui/RangeDateTimePickerController.h"
 #include "ui/TimeZonePickerController.h"
 #include "ui/WebViewController.h"
+#include "shell/AppearanceGalleryViewController.h"
 
 namespace skyvela {
 
 void registerScreenClasses() {
-    DetailViewController::registerControllerClass(NotBuiltViewController::kClassName,
-                                                  [] { return NotBuiltViewController::create(); });
     registerMeteorScreenClasses();
     // The shared pickers can be opened by name too (tools and the --open switch).
     DetailViewController::registerControllerClass(DateTimePickerController::kClassName,
@@ -43,6 +42,10 @@ void registerScreenClasses() {
         long raw = skyvelaUserDefaults().integerForKey(kUserDefaultsMapType);
         return MapTypeViewController::initWithMapType(MapType::fromRaw(raw).value_or(MapType::appleStandard));
     });
+    registerScreen<NotBuiltViewController>();
+    registerScreen<AppearanceGalleryViewController>();
+    DetailViewController::registerControllerClass(AppearanceGalleryViewController::kAlertClassName,
+                                                  [] { return AppearanceGalleryViewController::create(true); });
 }
 
 }  // namespace skyvela

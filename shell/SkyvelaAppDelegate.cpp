@@ -1,6 +1,7 @@
 #include "shell/SkyvelaAppDelegate.h"
 
 #include "core/geo/ColorConstants.h"
+#include "core/geo/PositionManager.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "map/tiles/TileImageCache.h"
 #include "photo/AbstractCamera.h"
@@ -12,6 +13,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/SystemServices.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScreenEdgePanGestureRecognizer.h"
 #include "shell/ApplicationSkyvela.h"
@@ -23,6 +25,7 @@
 #include "shell/WhatsNewCardsViewController.h"
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
+#include "ui/MoonShadow.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {
@@ -131,8 +134,11 @@ bool SkyvelaAppDelegate::applicationDidFinishLaunching(platform::Application&) {
         defaults.synchronize();
     }
 
-    // 9. The main menu (screens it names are found by class name).
+    // 9. The main menu (screens it names are found by class name). The information screens' moon
+    // pictures and the position accuracy's tablet test come from the interface layer.
     registerScreenClasses();
+    MoonShadow::installMoonPhaseImageProvider();
+    PositionManager::setDeviceIsPadTest([] { return DevicePlatform::isiPad(); });
     menu_ = environment_.makeMenu ? environment_.makeMenu() : SVMenuViewController::create();
 
     // 10. The store's values win in conflicts with the user context.
@@ -205,15 +211,67 @@ void SkyvelaAppDelegate::setupSyncManagerWithManagedObjectContext(
 void SkyvelaAppDelegate::customizeAppearance() {
     const platform::Color background = uiColor(ColorConstants::menuBackgroundColor());
     const platform::Color blue = uiColor(ColorConstants::skyvelaBlue());
+    const platform::Color textButton = uiColor(ColorConstants::menuTextButtonColor());
+    const platform::Color white = platform::Color::whiteColor();
+
+    // The root stack's own bar.
+    if (navigationController_) {
+        navigationController_->view()->setTintColor(blue);
+        if (auto* bar = navigationController_->navigationBar()) {
+            bar->setTintColor(blue);
+            bar->setBarStyle(platform::BarStyle::Black);
+        }
+    }
+
+    // Every navigation bar, also those of popovers and presented stacks: opaque, the menu's
+    // background, white titles, blue items, no hairline.
+    auto& bars = platform::Appearance::navigationBar();
+    bars.barTintColor = background;
+    bars.barStyle = platform::BarStyle::Black;
+    bars.translucent = false;
+    bars.tintColor = blue;
+    bars.shadowImage = platform::Image::emptyImage();
+    bars.backgroundImage = platform::Image::imageWithColor(background);
+    bars.backgroundColor = background;
+    bars.titleTextColor = white;
+    bars.largeTitleTextColor = white;
+    platform::Appearance::navigationBarInNavigationController().tintColor = blue;
+
+    auto& items = platform::Appearance::barButtonItem();
+    items.tintColor = blue;
+    platform::Appearance::barButtonItemInNavigationBar().titleTextColor = blue;
+
+    auto& tabs = platform::Appearance::tabBar();
+    tabs.barTintColor = background;
+    tabs.tintColor = textButton;
+    auto& tabItems = platform::Appearance::tabBarItem();
+    tabItems.titleTextColor = textButton;
+    tabItems.titleFont = platform::Font::boldSystemFont(10);
+
+    platform::Appearance::toolbar().barTintColor = background;
+
+    // Sliders: our own track and thumb pictures; the tracks stretch between 5-point caps.
+    auto& slider = platform::Appearance::slider();
+    const platform::EdgeInsets caps{5, 5, 5, 5};
+    if (auto image = platform::Image::named("sliderMinimum")) slider.minimumTrackImage = image->resizableImageWithCapInsets(caps);
+    if (auto image = platform::Image::named("sliderMaximum")) slider.maximumTrackImage = image->resizableImageWithCapInsets(caps);
+    slider.thumbImage = platform::Image::named("sliderThumb");
+    slider.thumbHighlightedImage = platform::Image::named("sliderThumbHover");
+
+    auto& progress = platform::Appearance::progressView();
+    progress.trackTintColor = platform::Color::blackColor();
+    progress.style = platform::ProgressViewStyle::Bar;
+
+    auto& segments = platform::Appearance::segmentedControl();
+    segments.backgroundColor = uiColor(ColorConstants::searchBarColor());
+    segments.selectedSegmentTintColor = textButton;
+    segments.titleTextColor = white;
+    segments.selectedTitleTextColor = white;
+
     // Bar button items everywhere take the blue through the window's tint.
-    if (window_) window_->setTintColor(blue);
-    if (!navigationController_) return;
-    navigationController_->view()->setTintColor(blue);
-    if (auto* bar = navigationController_->navigationBar()) {
-        bar->setBarTintColor(background);
-        bar->setBackgroundColor(background);
-        bar->setTitleColor(platform::Color::whiteColor());
-        bar->setTintColor(blue);
+    if (window_) {
+        window_->setTintColor(blue);
+        window_->setNeedsDisplay();
     }
 }
 

@@ -75,6 +75,12 @@ void DetailViewController::registerControllerClass(const std::string& className,
     registry()[className] = std::move(factory);
 }
 
+std::vector<std::string> DetailViewController::registeredClassNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : registry()) names.push_back(name);
+    return names;
+}
+
 std::shared_ptr<platform::ViewController> DetailViewController::controllerWithClassName(const std::string& className) {
     auto it = registry().find(className);
     if (it == registry().end() || !it->second) return nullptr;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Date.h"
 #include "platform/sensors/LocationCoordinate2D.h"
@@ -33,6 +34,8 @@ public:
 
     // --- Made by class name --------------------------------------------------------------------
     static void registerControllerClass(const std::string& className, Factory factory);
+    // The registered class names, sorted.
+    static std::vector<std::string> registeredClassNames();
     // A new screen of that class with plain creation; none for a name nobody registered.
     static std::shared_ptr<platform::ViewController> controllerWithClassName(const std::string& className);
     // The pair of contexts handed to every screen made here (the application's two stores).

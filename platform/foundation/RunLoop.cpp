@@ -96,19 +96,31 @@ void RunLoop::setRealTime(bool realTime) {
 
 void RunLoop::post(Task task) {
     if (!task) return;
-    std::lock_guard<std::mutex> lock(mutex_);
-    posted_.push_back(std::move(task));
-    wake_.notify_all();
+    std::function<void()> wake;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        posted_.push_back(std::move(task));
+        wake_.notify_all();
+        wake = wakeHandler_;
+    }
+    if (wake) wake();
 }
 
 RunLoop::PerformId RunLoop::performAfterDelay(const void* owner, double delay, Task task) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!(delay > 0)) delay = 0;  // NaN and negative delays run at the next turn
-    Key key{nowLocked() + delay, ++sequence_};
-    scheduled_.emplace(key, Scheduled{std::move(task), nullptr, owner});
-    performKeys_.emplace(key.second, key);
-    wake_.notify_all();
-    return key.second;
+    std::function<void()> wake;
+    PerformId id = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!(delay > 0)) delay = 0;  // NaN and negative delays run at the next turn
+        Key key{nowLocked() + delay, ++sequence_};
+        scheduled_.emplace(key, Scheduled{std::move(task), nullptr, owner});
+        performKeys_.emplace(key.second, key);
+        wake_.notify_all();
+        wake = wakeHandler_;
+        id = key.second;
+    }
+    if (wake) wake();
+    return id;
 }
 
 void RunLoop::cancelPerforms(const void* owner) {
@@ -148,6 +160,18 @@ void RunLoop::scheduleLocked(std::shared_ptr<Timer> timer, double due) {
     wake_.notify_all();
 }
 
+std::optional<double> RunLoop::secondsUntilNextWork() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!posted_.empty()) return 0.0;
+    if (scheduled_.empty()) return std::nullopt;
+    return std::max(0.0, scheduled_.begin()->first.first - nowLocked());
+}
+
+void RunLoop::setWakeHandler(std::function<void()> handler) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    wakeHandler_ = std::move(handler);
+}
+
 void RunLoop::removeTimerLocked(const Timer* timer) {
     auto it = timerKeys_.find(timer);
     if (it == timerKeys_.end()) return;
@@ -159,8 +183,13 @@ std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, bool repeats, Tim
     if (!(interval >= 0)) interval = 0;
     if (repeats) interval = std::max(interval, 0.001);
     std::shared_ptr<Timer> timer(new Timer(*this, interval, repeats, std::move(callback)));
-    std::lock_guard<std::mutex> lock(mutex_);
-    scheduleLocked(timer, nowLocked() + interval);
+    std::function<void()> wake;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        scheduleLocked(timer, nowLocked() + interval);
+        wake = wakeHandler_;
+    }
+    if (wake) wake();
     return timer;
 }
 

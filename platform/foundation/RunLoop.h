@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -109,6 +110,12 @@ public:
     // Makes run() return once the current task ends. Safe from any thread.
     void stop();
 
+    // For a host that waits on its own event queue: seconds until the loop has work (0 when work
+    // is waiting now), none when nothing is scheduled; and a handler called from any thread each
+    // time work is posted or scheduled, so that the host can wake up.
+    std::optional<double> secondsUntilNextWork() const;
+    void setWakeHandler(std::function<void()> handler);
+
     // Number of timers and delayed performs waiting (tests use it to check for leaks of timers).
     std::size_t scheduledCount() const;
 
@@ -138,6 +145,7 @@ private:
     std::map<PerformId, Key> performKeys_;
     std::uint64_t sequence_ = 0;
     bool realTime_ = false;
+    std::function<void()> wakeHandler_;  // guarded by mutex_
     double virtualNow_ = 0.0;
     double realOrigin_ = 0.0;  // loop time = realOrigin_ + machine clock when real
     bool stopRequested_ = false;

@@ -211,6 +211,26 @@ std::shared_ptr<Image> Image::copy() const {
     img->size_ = size_;
     img->scale_ = scale_;
     img->mode_ = mode_;
+    img->caps_ = caps_;
+    return img;
+}
+
+std::shared_ptr<Image> Image::resizableImageWithCapInsets(const EdgeInsets& caps) const {
+    auto img = copy();
+    img->caps_ = caps;
+    return img;
+}
+
+std::shared_ptr<Image> Image::emptyImage() { return std::shared_ptr<Image>(new Image()); }
+
+std::shared_ptr<Image> Image::imageWithColor(const Color& color) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgba(cr, color.red(), color.green(), color.blue(), color.alpha());
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    auto img = fromSurface(s, 1);
+    cairo_surface_destroy(s);
     return img;
 }
 
@@ -273,11 +293,8 @@ std::shared_ptr<Image> Image::cropped(const Rect& rect) const {
     return img;
 }
 
-void Image::draw(cairo_t* cr, const Rect& rect, double alpha, const Color* tint) const {
-    if (rect.isEmpty() || size_.width <= 0 || size_.height <= 0) return;
-    bool asMask = tint != nullptr;
+void Image::drawWhole(cairo_t* cr, const Rect& rect, double alpha, bool asMask) const {
     cairo_save(cr);
-    if (asMask) cairo_push_group(cr);
     cairo_translate(cr, rect.x(), rect.y());
     cairo_scale(cr, rect.width() / size_.width, rect.height() / size_.height);
     if (svg_) {
@@ -296,6 +313,41 @@ void Image::draw(cairo_t* cr, const Rect& rect, double alpha, const Color* tint)
         cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(surface_), cairo_image_surface_get_height(surface_));
         cairo_clip(cr);
         cairo_paint_with_alpha(cr, asMask ? 1.0 : alpha);
+    }
+    cairo_restore(cr);
+}
+
+void Image::draw(cairo_t* cr, const Rect& rect, double alpha, const Color* tint) const {
+    if (rect.isEmpty() || size_.width <= 0 || size_.height <= 0) return;
+    bool asMask = tint != nullptr;
+    cairo_save(cr);
+    if (asMask) cairo_push_group(cr);
+    if (!isResizable()) {
+        drawWhole(cr, rect, alpha, asMask);
+    } else {
+        // Nine slices: each source band maps onto its band of `rect`. Caps wider than the target
+        // shrink in proportion so that they never overlap.
+        const double W = size_.width, H = size_.height;
+        double l = std::min(caps_.left, W), r = std::min(caps_.right, W - l);
+        double t = std::min(caps_.top, H), b = std::min(caps_.bottom, H - t);
+        const double kx = std::min(1.0, rect.width() / std::max(1e-9, l + r));
+        const double ky = std::min(1.0, rect.height() / std::max(1e-9, t + b));
+        const double sx[4] = {0, l, W - r, W}, sy[4] = {0, t, H - b, H};
+        const double dx[4] = {rect.x(), rect.x() + l * kx, rect.maxX() - r * kx, rect.maxX()};
+        const double dy[4] = {rect.y(), rect.y() + t * ky, rect.maxY() - b * ky, rect.maxY()};
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                const double sw = sx[i + 1] - sx[i], sh = sy[j + 1] - sy[j];
+                const double dw = dx[i + 1] - dx[i], dh = dy[j + 1] - dy[j];
+                if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
+                const double fx = dw / sw, fy = dh / sh;
+                cairo_save(cr);
+                cairo_rectangle(cr, dx[i], dy[j], dw, dh);
+                cairo_clip(cr);
+                drawWhole(cr, {dx[i] - sx[i] * fx, dy[j] - sy[j] * fy, W * fx, H * fy}, alpha, asMask);
+                cairo_restore(cr);
+            }
+        }
     }
     if (asMask) {
         cairo_pattern_t* mask = cairo_pop_group(cr);

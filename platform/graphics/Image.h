@@ -48,6 +48,15 @@ public:
     std::shared_ptr<Image> rasterized(double scale) const;
     // Part of a bitmap image, rect in points.
     std::shared_ptr<Image> cropped(const Rect& rect) const;
+    // A copy that stretches only its middle when drawn at another size: the caps (points from
+    // each edge) keep their size, the edges stretch along their length, the centre both ways.
+    std::shared_ptr<Image> resizableImageWithCapInsets(const EdgeInsets& caps) const;
+    const EdgeInsets& capInsets() const { return caps_; }
+    bool isResizable() const { return caps_.top > 0 || caps_.left > 0 || caps_.bottom > 0 || caps_.right > 0; }
+    // An image of no size that draws nothing (the plain "no picture here").
+    static std::shared_ptr<Image> emptyImage();
+    // A 1 by 1 point image of one colour.
+    static std::shared_ptr<Image> imageWithColor(const Color& color);
 
     // Draws into `cr` filling `rect`; a template image (or any image when `tint` is given as a
     // mask colour) is drawn in the tint.
@@ -71,11 +80,13 @@ public:
 private:
     Image() = default;
     std::shared_ptr<Image> copy() const;
+    void drawWhole(cairo_t* cr, const Rect& rect, double alpha, bool asMask) const;
     cairo_surface_t* surface_ = nullptr;  // ARGB32, owned reference
     std::shared_ptr<RsvgHandle> svg_;
     Size size_;
     double scale_ = 1;
     RenderingMode mode_ = RenderingMode::Automatic;
+    EdgeInsets caps_;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/sensors/LocationSource.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -133,26 +134,43 @@ int SimulatedLocationSource::authorizationRequestCount() const {
 
 std::string FixedLocationSource::defaultPath() { return ContainerPaths::containerDirectory() + "/location.json"; }
 
+namespace {
+std::string numberText(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+}  // namespace
+
 std::shared_ptr<FixedLocationSource> FixedLocationSource::create(const std::string& path) {
-    std::optional<Location> fix;
+    auto make = [](std::optional<Location> fix, std::optional<std::string> problem) {
+        return std::shared_ptr<FixedLocationSource>(new FixedLocationSource(std::move(fix), std::move(problem)));
+    };
+    auto fail = [&](const std::string& why) {
+        return make(std::nullopt, "The fixed place in " + path + " is not used: " + why + ".");
+    };
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return make(std::nullopt, std::nullopt);  // no fixed place: that is fine
     std::ifstream in(path);
-    if (in) {
-        std::stringstream text;
-        text << in.rdbuf();
-        if (auto json = Json::parse(text.str()); json && json->isObject()) {
-            const auto lat = json->numberForKey("latitude");
-            const auto lng = json->numberForKey("longitude");
-            if (lat && lng && locationCoordinate2DIsValid({*lat, *lng})) {
-                Location l;
-                l.coordinate = {*lat, *lng};
-                l.altitude = json->numberForKey("altitude").value_or(0.0);
-                l.verticalAccuracy = json->contains("altitude") ? 10.0 : -1.0;
-                l.horizontalAccuracy = std::max(0.0, json->numberForKey("horizontalAccuracy").value_or(10.0));
-                fix = l;
-            }
-        }
-    }
-    return std::shared_ptr<FixedLocationSource>(new FixedLocationSource(fix));
+    if (!in) return fail("the file cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto json = Json::parse(text.str());
+    if (!json || !json->isObject()) return fail("it is not a JSON object");
+    const auto lat = json->numberForKey("latitude");
+    const auto lng = json->numberForKey("longitude");
+    if (!lat || !lng) return fail("it needs the numbers \"latitude\" and \"longitude\" (degrees)");
+    if (!(*lat >= -90 && *lat <= 90)) return fail("the latitude " + numberText(*lat) + " is outside -90 to 90");
+    if (!(*lng >= -180 && *lng <= 180))
+        return fail("the longitude " + numberText(*lng) + " is outside -180 to 180");
+    const auto accuracy = json->numberForKey("horizontalAccuracy");
+    if (accuracy && !(*accuracy >= 0)) return fail("the horizontal accuracy must be 0 or more metres");
+    Location l;
+    l.coordinate = {*lat, *lng};
+    l.altitude = json->numberForKey("altitude").value_or(0.0);
+    l.verticalAccuracy = json->contains("altitude") ? 10.0 : -1.0;
+    l.horizontalAccuracy = accuracy.value_or(10.0);
+    return make(l, std::nullopt);
 }
 
 void FixedLocationSource::managerDidStartUpdatingLocation(const std::shared_ptr<LocationManager>& manager) {

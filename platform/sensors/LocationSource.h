@@ -86,8 +86,11 @@ private:
 
 // A place written in a small JSON file,
 //   { "latitude": 41.38, "longitude": 2.17, "altitude": 12, "horizontalAccuracy": 25 }
-// delivered (stamped with the current time) to each manager that starts its updates. Without a
-// readable file with a valid coordinate, location services count as off. No compass.
+// (latitude -90…90 and longitude -180…180 in degrees, required; altitude in metres and
+// horizontal accuracy in metres, optional) delivered (stamped with the current time) to each
+// manager that starts its updates. Without a readable file with a valid coordinate, location
+// services count as off; a file that is there but cannot be used says why in problem(). No
+// compass.
 class FixedLocationSource : public LocationSource {
 public:
     // <container>/location.json
@@ -101,13 +104,17 @@ public:
     }
     void requestWhenInUseAuthorization() override {}
     const std::optional<Location>& fix() const { return fix_; }
+    // One sentence naming the file and what is wrong with it; none when the file is fine or absent.
+    const std::optional<std::string>& problem() const { return problem_; }
 
 protected:
     void managerDidStartUpdatingLocation(const std::shared_ptr<LocationManager>& manager) override;
 
 private:
-    explicit FixedLocationSource(std::optional<Location> fix) : fix_(std::move(fix)) {}
+    FixedLocationSource(std::optional<Location> fix, std::optional<std::string> problem)
+        : fix_(std::move(fix)), problem_(std::move(problem)) {}
     std::optional<Location> fix_;
+    std::optional<std::string> problem_;
 };
 
 }  // namespace platform

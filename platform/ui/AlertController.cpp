@@ -80,14 +80,20 @@ void AlertController::loadView() {
     auto root = View::create(Screen::main().bounds());
     bool sheet = style_ == AlertControllerStyle::ActionSheet;
     bool inPopover = effectivePresentationStyle() == ModalPresentationStyle::Popover;
-    root->setBackgroundColor(inPopover ? Color::systemBackgroundColor() : Color::blackColor().withAlpha(0.4));
+    // In the dark the box is lighter than the dimmed screen behind it and edged with a faint
+    // line, so that it stands apart; the dimming is deeper too.
+    const Color boxColor = Color::dynamic(Color(0.97, 0.97, 0.97), Color::rgb(44, 44, 46));
+    root->setBackgroundColor(inPopover ? Color::systemBackgroundColor()
+                                       : Color::dynamic(Color::blackColor().withAlpha(0.4), Color::blackColor().withAlpha(0.6)));
     box_ = View::create();
-    box_->setBackgroundColor(Color::barBackgroundColor());
+    box_->setBackgroundColor(boxColor);
     box_->setCornerRadius(13);
+    box_->setBorderWidth(inPopover ? 0 : 0.5);
+    box_->setBorderColor(Color::dynamic(Color::clearColor(), Color::whiteColor().withAlpha(0.18)));
     box_->setClipsToBounds(true);
     root->addSubview(box_);
     header_ = View::create();
-    header_->setBackgroundColor(Color::barBackgroundColor());
+    header_->setBackgroundColor(boxColor);
     box_->addSubview(header_);
     titleLabel_ = Label::create(alertTitle_.value_or(""));
     titleLabel_->setFont(sheet ? Font::boldSystemFont(13) : Font::boldSystemFont(17));
@@ -121,7 +127,7 @@ void AlertController::loadView() {
             auto act = wa.lock();
             if (self && act) self->selectAction(act);
         });
-        b->setBackgroundColor(Color::barBackgroundColor());
+        b->setBackgroundColor(boxColor);
         buttons_.push_back({a, b});
         if (sheet && a->style() == AlertActionStyle::Cancel && !inPopover) {
             cancelBox_ = View::create();

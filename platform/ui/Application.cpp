@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/PropertyListSerialization.h"
 #include "platform/ui/MainClock.h"
 #include "platform/ui/Window.h"
 
@@ -51,18 +53,44 @@ void Application::terminate() {
     if (delegate_) delegate_->applicationWillTerminate(*this);
 }
 
-bool Application::canOpenURL(const std::string& url) const {
+const std::vector<std::string>& Application::urlSchemes() const {
+    if (!schemes_) {
+        schemes_.emplace();
+        auto path = Bundle::mainBundle().pathForResource("Info", "plist");
+        auto info = path ? PropertyListSerialization::propertyListWithContentsOfFile(*path) : std::nullopt;
+        const PlistValue* types = info ? info->valueForKey("CFBundleURLTypes") : nullptr;
+        if (types && types->arrayValue())
+            for (const PlistValue& type : *types->arrayValue()) {
+                const PlistValue* schemes = type.valueForKey("CFBundleURLSchemes");
+                if (!schemes || !schemes->arrayValue()) continue;
+                for (const PlistValue& scheme : *schemes->arrayValue())
+                    if (scheme.stringValue() && !scheme.stringValue()->empty()) schemes_->push_back(*scheme.stringValue());
+            }
+    }
+    return *schemes_;
+}
+
+namespace {
+std::string schemeOf(const std::string& url) {
     auto colon = url.find(':');
-    if (colon == std::string::npos || colon == 0) return false;
-    std::string scheme = url.substr(0, colon);
+    return colon == std::string::npos ? std::string() : url.substr(0, colon);
+}
+}  // namespace
+
+bool Application::canOpenURL(const std::string& url) const {
+    const std::string scheme = schemeOf(url);
+    if (scheme.empty()) return false;
+    const auto& own = urlSchemes();
     return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "app-settings" ||
-           scheme == "skyvela" || scheme == "file";
+           scheme == "file" || std::find(own.begin(), own.end(), scheme) != own.end();
 }
 
 bool Application::openURL(const std::string& url) {
     opened_.push_back(url);
     if (!canOpenURL(url)) return false;
-    if (url.rfind("skyvela:", 0) == 0 && delegate_) return delegate_->applicationOpenURL(*this, url);
+    const auto& own = urlSchemes();
+    if (std::find(own.begin(), own.end(), schemeOf(url)) != own.end())
+        return delegate_ ? delegate_->applicationOpenURL(*this, url) : false;
     return opener_ ? opener_(url) : false;
 }
 

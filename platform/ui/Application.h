@@ -3,6 +3,7 @@
 // appearance default. One instance per process.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ public:
     bool openURL(const std::string& url);
     bool canOpenURL(const std::string& url) const;
     void setURLOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
+    // The schemes of links that open this application (handed to its delegate): the
+    // "CFBundleURLSchemes" of the main bundle's Info.plist, unless set here.
+    const std::vector<std::string>& urlSchemes() const;
+    void setURLSchemes(std::vector<std::string> schemes) { schemes_ = std::move(schemes); }
     const std::vector<std::string>& openedURLs() const { return opened_; }
     void clearOpenedURLs() { opened_.clear(); }
 
@@ -90,6 +95,7 @@ private:
     Window* keyWindow_ = nullptr;
     std::function<bool(const std::string&)> opener_;
     std::vector<std::string> opened_;
+    mutable std::optional<std::vector<std::string>> schemes_;
     UserInterfaceStyle style_ = UserInterfaceStyle::Light;
     bool idleTimerDisabled_ = false;
     long badge_ = 0;

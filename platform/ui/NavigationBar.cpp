@@ -6,7 +6,8 @@
 
 namespace platform {
 
-std::shared_ptr<View> makeBarItemView(const std::shared_ptr<BarButtonItem>& item, const Color& tint) {
+std::shared_ptr<View> makeBarItemView(const std::shared_ptr<BarButtonItem>& item, const Color& tint,
+                                      std::optional<Color> titleColor) {
     if (item->customView()) {
         item->barView = item->customView();
         return item->customView();
@@ -15,6 +16,7 @@ std::shared_ptr<View> makeBarItemView(const std::shared_ptr<BarButtonItem>& item
     b->setTintColor(item->tintColor().value_or(tint));
     if (item->image()) b->setImage(item->image());
     else b->setTitle(item->displayTitle());
+    if (titleColor && !item->tintColor()) b->setTitleColor(*titleColor);
     if (item->style() == BarButtonItemStyle::Done) b->titleLabel()->setFont(Font::boldSystemFont(17));
     b->setEnabled(item->isEnabled());
     b->setContentEdgeInsets({0, 8, 0, 8});
@@ -45,6 +47,44 @@ void NavigationBar::setUp() {
     addSubview(back_);
 }
 
+std::optional<Color> NavigationBar::barTintColor() const {
+    if (barTint_) return barTint_;
+    return Appearance::navigationBarValue(inNavigationController_, &NavigationBarAppearance::barTintColor);
+}
+
+Color NavigationBar::titleColor() const {
+    if (titleColor_) return *titleColor_;
+    return Appearance::navigationBarValue(inNavigationController_, &NavigationBarAppearance::titleTextColor)
+        .value_or(Color::labelColor());
+}
+
+BarStyle NavigationBar::barStyle() const {
+    if (barStyle_) return *barStyle_;
+    return Appearance::navigationBarValue(inNavigationController_, &NavigationBarAppearance::barStyle)
+        .value_or(BarStyle::Default);
+}
+
+bool NavigationBar::isTranslucent() const {
+    if (translucent_) return *translucent_;
+    return Appearance::navigationBarValue(inNavigationController_, &NavigationBarAppearance::translucent).value_or(true);
+}
+
+std::shared_ptr<Image> NavigationBar::backgroundImage() const {
+    if (backgroundImage_) return backgroundImage_;
+    const auto& inner = Appearance::navigationBarInNavigationController().backgroundImage;
+    return inNavigationController_ && inner ? inner : Appearance::navigationBar().backgroundImage;
+}
+
+std::shared_ptr<Image> NavigationBar::shadowImage() const {
+    if (shadowImage_) return shadowImage_;
+    const auto& inner = Appearance::navigationBarInNavigationController().shadowImage;
+    return inNavigationController_ && inner ? inner : Appearance::navigationBar().shadowImage;
+}
+
+std::optional<Color> NavigationBar::appearanceTintColor() const {
+    return Appearance::navigationBarValue(inNavigationController_, &NavigationBarAppearance::tintColor);
+}
+
 void NavigationBar::show(NavigationItem* item, std::optional<std::string> backTitle) {
     for (auto& v : leftViews_) v->removeFromSuperview();
     for (auto& v : rightViews_) v->removeFromSuperview();
@@ -67,20 +107,24 @@ void NavigationBar::show(NavigationItem* item, std::optional<std::string> backTi
     item->onChange = refresh;
     title_->setText(item->title());
     title_->setFont(titleFont_);
-    title_->setTextColor(titleColor_);
+    title_->setTextColor(titleColor());
+    const Color itemTint = Appearance::barButtonItemTintColor(true, tintColor());
+    const std::optional<Color> itemTitle = Appearance::barButtonItemTitleTextColor(true);
+    back_->setTintColor(itemTint);
+    if (itemTitle) back_->setTitleColor(*itemTitle);
     if (item->titleView()) {
         titleView_ = item->titleView();
         addSubview(titleView_);
     }
     for (auto& i : item->leftBarButtonItems()) {
-        auto v = makeBarItemView(i, tintColor());
+        auto v = makeBarItemView(i, itemTint, itemTitle);
         addSubview(v);
         leftViews_.push_back(v);
         i->onChange = refresh;
         shownItems_.push_back(i);
     }
     for (auto& i : item->rightBarButtonItems()) {
-        auto v = makeBarItemView(i, tintColor());
+        auto v = makeBarItemView(i, itemTint, itemTitle);
         addSubview(v);
         rightViews_.push_back(v);
         i->onChange = refresh;
@@ -125,10 +169,19 @@ void NavigationBar::layoutSubviews() {
 
 void NavigationBar::draw(GraphicsContext& ctx, const Rect&) {
     Rect b = bounds();
-    ctx.setFillColor(barTint_.value_or(Color::barBackgroundColor()));
-    ctx.fillRect({b.x(), b.y() - extendedTop_, b.width(), b.height() + extendedTop_});
-    ctx.setFillColor(Color::separatorColor());
-    ctx.fillRect({b.x(), b.maxY() - 0.5, b.width(), 0.5});
+    const Rect full{b.x(), b.y() - extendedTop_, b.width(), b.height() + extendedTop_};
+    const std::optional<Color> tint = barTintColor();
+    const bool black = barStyle() == BarStyle::Black;
+    ctx.setFillColor(tint.value_or(black ? Color::rgb(22, 22, 22) : Color::barBackgroundColor()));
+    ctx.fillRect(full);
+    if (auto image = backgroundImage()) ctx.drawImage(*image, full);
+    auto shadow = shadowImage();
+    if (!shadow) {
+        ctx.setFillColor(Color::separatorColor());
+        ctx.fillRect({b.x(), b.maxY() - 0.5, b.width(), 0.5});
+    } else if (shadow->size().width > 0 && shadow->size().height > 0) {
+        ctx.drawImage(*shadow, {b.x(), b.maxY(), b.width(), shadow->size().height});
+    }
 }
 
 }  // namespace platform

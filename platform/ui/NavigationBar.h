@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/graphics/Font.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
@@ -20,12 +21,27 @@ public:
     static std::shared_ptr<NavigationBar> create(Rect frame = {}) { return makeShared<NavigationBar>(frame); }
     static constexpr double kHeight = 44;
 
-    std::optional<Color> barTintColor() const { return barTint_; }
+    // Each look is the bar's own setting, else the application's appearance, else the default.
+    std::optional<Color> barTintColor() const;
     void setBarTintColor(std::optional<Color> c) { barTint_ = c; setNeedsDisplay(); }
     const Font& titleFont() const { return titleFont_; }
     void setTitleFont(const Font& f) { titleFont_ = f; setNeedsLayout(); }
-    Color titleColor() const { return titleColor_; }
-    void setTitleColor(const Color& c) { titleColor_ = c; setNeedsLayout(); }
+    Color titleColor() const;
+    void setTitleColor(std::optional<Color> c) { titleColor_ = c; setNeedsLayout(); }
+    // Black bars ask for light status bar content.
+    BarStyle barStyle() const;
+    void setBarStyle(std::optional<BarStyle> s) { barStyle_ = s; setNeedsDisplay(); }
+    bool isTranslucent() const;
+    void setTranslucent(std::optional<bool> t) { translucent_ = t; }
+    std::shared_ptr<Image> backgroundImage() const;
+    void setBackgroundImage(std::shared_ptr<Image> image) { backgroundImage_ = std::move(image); setNeedsDisplay(); }
+    // The hairline under the bar: an empty image (0 by 0 points) hides it.
+    std::shared_ptr<Image> shadowImage() const;
+    void setShadowImage(std::shared_ptr<Image> image) { shadowImage_ = std::move(image); setNeedsDisplay(); }
+    // Set by the navigation controller that owns the bar.
+    bool isInNavigationController() const { return inNavigationController_; }
+    void setInNavigationController(bool in) { inNavigationController_ = in; }
+    std::optional<Color> appearanceTintColor() const override;
     // Points of background drawn above the bar (under the status bar).
     void setExtendedTop(double h) { extendedTop_ = h; setNeedsDisplay(); }
 
@@ -49,7 +65,11 @@ private:
     std::shared_ptr<View> viewFor(const std::shared_ptr<BarButtonItem>& item);
     std::optional<Color> barTint_;
     Font titleFont_ = Font::boldSystemFont(17);
-    Color titleColor_ = Color::labelColor();
+    std::optional<Color> titleColor_;
+    std::optional<BarStyle> barStyle_;
+    std::optional<bool> translucent_;
+    std::shared_ptr<Image> backgroundImage_, shadowImage_;
+    bool inNavigationController_ = false;
     double extendedTop_ = 0;
     NavigationItem* item_ = nullptr;
     std::shared_ptr<Label> title_;
@@ -60,6 +80,9 @@ private:
 };
 
 // A button for a bar item, shared by the navigation bar and the toolbar.
-std::shared_ptr<View> makeBarItemView(const std::shared_ptr<BarButtonItem>& item, const Color& tint);
+// `tint` is the item's tint when it has none of its own; `titleColor` the normal title colour
+// (none: the tint).
+std::shared_ptr<View> makeBarItemView(const std::shared_ptr<BarButtonItem>& item, const Color& tint,
+                                      std::optional<Color> titleColor = std::nullopt);
 
 }  // namespace platform

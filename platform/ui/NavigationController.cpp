@@ -10,6 +10,7 @@ namespace platform {
 void NavigationController::setUp() {
     ViewController::setUp();
     bar_ = NavigationBar::create();
+    bar_->setInNavigationController(true);
     std::weak_ptr<NavigationController> weak = sharedAs<NavigationController>();
     bar_->onBack = [weak] {
         if (auto n = weak.lock()) n->popViewController(true);
@@ -27,6 +28,14 @@ void NavigationController::setUp() {
         initialRoot_->didMoveToParentViewController(this);
         initialRoot_.reset();
     }
+}
+
+StatusBarStyle NavigationController::preferredStatusBarStyle() const {
+    return bar_->barStyle() == BarStyle::Black ? StatusBarStyle::LightContent : StatusBarStyle::Default;
+}
+
+std::shared_ptr<ViewController> NavigationController::childViewControllerForStatusBarStyle() const {
+    return barHidden_ ? topViewController() : nullptr;
 }
 
 void NavigationController::loadView() {

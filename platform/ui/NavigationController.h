@@ -48,6 +48,10 @@ public:
 
     void loadView() override;
     void viewDidLayoutSubviews() override;
+    // With its bar showing, the bar's style decides the status bar (black bars: light content);
+    // with the bar hidden, the top screen decides.
+    StatusBarStyle preferredStatusBarStyle() const override;
+    std::shared_ptr<ViewController> childViewControllerForStatusBarStyle() const override;
 
 protected:
     explicit NavigationController(std::shared_ptr<ViewController> root) : initialRoot_(std::move(root)) {}

@@ -24,11 +24,11 @@ void ProgressView::setProgress(float p, bool animated) {
 
 void ProgressView::draw(GraphicsContext& ctx, const Rect&) {
     Rect b = bounds();
-    double r = b.height() / 2;
-    ctx.setFillColor(trackTint_.value_or(Color::white(0.85)));
+    double r = progressViewStyle() == ProgressViewStyle::Bar ? 0 : b.height() / 2;
+    ctx.setFillColor(trackTintColor().value_or(Color::white(0.85)));
     ctx.fill(Path::roundedRect(b, r));
     if (shown_ <= 0) return;
-    ctx.setFillColor(progressTint_.value_or(tintColor()));
+    ctx.setFillColor(progressTint_.value_or(Appearance::progressView().progressTintColor.value_or(tintColor())));
     ctx.fill(Path::roundedRect({0, 0, b.width() * shown_, b.height()}, r));
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 #include <cmath>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Pasteboard.h"
@@ -28,6 +29,8 @@
 namespace platform {
 
 std::unique_ptr<SdlHost> SdlHost::open(const Options& options, std::string* error, std::shared_ptr<Window> window) {
+    // Frames go to the window surface as plain pixels: no GL driver is loaded for them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error)
             *error = std::string("No display is available to open a window on (") + SDL_GetError() +
@@ -37,23 +40,13 @@ std::unique_ptr<SdlHost> SdlHost::open(const Options& options, std::string* erro
     auto host = std::unique_ptr<SdlHost>(new SdlHost());
     host->options_ = options;
     Screen::main().setProfile(options.profile);
-    double scale = options.scale;
-    if (scale <= 0) {
-        scale = options.profile.scale;
-        SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0) {
-            Size s = options.profile.size();
-            while (scale > 1 && (s.height * scale > mode.h * 0.9 || s.width * scale > mode.w * 0.9)) scale -= 1;
-            if (s.height * scale > mode.h * 0.9) scale = std::max(0.5, mode.h * 0.9 / s.height);
-        } else {
-            scale = 1;
-        }
-    }
+    double scale = options.scale > 0 ? options.scale : host->fittingScale(options.profile.size());
     host->scale_ = scale;
     Size s = options.profile.size();
     host->sdlWindow_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         static_cast<int>(std::lround(s.width * scale)),
-                                        static_cast<int>(std::lround(s.height * scale)), SDL_WINDOW_SHOWN);
+                                        static_cast<int>(std::lround(s.height * scale)),
+                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!host->sdlWindow_) {
         if (error) *error = std::string("The window could not be opened: ") + SDL_GetError();
         return nullptr;
@@ -63,7 +56,16 @@ std::unique_ptr<SdlHost> SdlHost::open(const Options& options, std::string* erro
     host->window_->setWindowSafeAreaInsets(options.profile.safeAreaInsets());
     host->window_->setKeyboardHeight(options.profile.keyboardHeight());
     host->window_->makeKeyAndVisible();
+    if (!options.deferShow) host->show();
     SDL_StartTextInput();
+    // Work posted from other threads wakes the loop out of its wait.
+    static const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    RunLoop::main().setWakeHandler([] {
+        if (RunLoop::isMainThread() || wakeEvent == static_cast<Uint32>(-1)) return;
+        SDL_Event e{};
+        e.type = wakeEvent;
+        SDL_PushEvent(&e);
+    });
     // Web pages and mail links open in the desktop's own programs: the URL is handed over as
     // one argument (no shell), and only for these schemes.
     // Copied texts go to the desktop's clipboard and pasting reads it.
@@ -89,19 +91,103 @@ std::unique_ptr<SdlHost> SdlHost::open(const Options& options, std::string* erro
 }
 
 SdlHost::~SdlHost() {
+    RunLoop::main().setWakeHandler({});
     if (window_) Application::shared().removeWindowInternal(window_.get());
     Pasteboard::general().setSystemClipboard({});
     if (sdlWindow_) SDL_DestroyWindow(sdlWindow_);
     SDL_StopTextInput();
 }
 
+const char* SdlHost::keysHelp() {
+    return "  click            a tap; hold for a long press; drag to pan or swipe\n"
+           "  wheel            a flick (scrolls lists and pages)\n"
+           "  Ctrl + drag      a pinch with two fingers\n"
+           "  click the status bar  scrolls the page to the top\n"
+           "  typing           text into the field being edited; Backspace deletes, Return ends a line\n"
+           "  Escape           back (closes what is shown on top, else the previous screen)\n"
+           "  Ctrl+R           turns the device between portrait and landscape\n"
+           "  Ctrl+S           shakes the device\n"
+           "  Ctrl+Q           quits\n";
+}
+
+double SdlHost::fittingScale(Size s) const {
+    double scale = options_.profile.scale;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.h <= 0) return 1;
+        usable = {0, 0, mode.w, mode.h};
+    }
+    while (scale > 1 && (s.height * scale > usable.h * 0.9 || s.width * scale > usable.w * 0.9)) scale -= 1;
+    if (s.height * scale > usable.h * 0.9 || s.width * scale > usable.w * 0.9)
+        scale = std::max(0.25, std::min(usable.h * 0.9 / s.height, usable.w * 0.9 / s.width));
+    return scale;
+}
+
+void SdlHost::keepOnScreen() {
+    SDL_Rect usable;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(sdlWindow_));
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(sdlWindow_, &x, &y);
+    SDL_GetWindowSize(sdlWindow_, &w, &h);
+    const int nx = std::clamp(x, usable.x, std::max(usable.x, usable.x + usable.w - w));
+    const int ny = std::clamp(y, usable.y, std::max(usable.y, usable.y + usable.h - h));
+    if (nx != x || ny != y) SDL_SetWindowPosition(sdlWindow_, nx, ny);
+}
+
 void SdlHost::resizeToProfile() {
     Size s = options_.profile.size();
-    SDL_SetWindowSize(sdlWindow_, static_cast<int>(std::lround(s.width * scale_)),
-                      static_cast<int>(std::lround(s.height * scale_)));
+    if (options_.scale <= 0) scale_ = fittingScale(s);
     Screen::main().setProfile(options_.profile);
     window_->setKeyboardHeight(options_.profile.keyboardHeight());
     window_->transitionToSize(s, options_.profile.safeAreaInsets());
+    SDL_SetWindowSize(sdlWindow_, static_cast<int>(std::lround(s.width * scale_)),
+                      static_cast<int>(std::lround(s.height * scale_)));
+    keepOnScreen();
+    main_clock::runUntilIdle();
+    draw();
+}
+
+void SdlHost::fitToWindowSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    Size s = options_.profile.size();
+    scale_ = std::max(0.1, std::min(width / s.width, height / s.height));
+    const int w = static_cast<int>(std::lround(s.width * scale_)), h = static_cast<int>(std::lround(s.height * scale_));
+    // A pixel of rounding is left alone, so that window and scale settle at once.
+    if (std::abs(w - width) > 1 || std::abs(h - height) > 1) SDL_SetWindowSize(sdlWindow_, w, h);
+    keepOnScreen();
+    draw();
+}
+
+void SdlHost::show() {
+    if (shown_) return;
+    shown_ = true;
+    // The first frame is ready before the window appears.
+    main_clock::runUntilIdle();
+    draw();
+    SDL_ShowWindow(sdlWindow_);
+}
+
+bool SdlHost::goBack() {
+    if (!window_->presentedStack().empty()) {
+        window_->presentedStack().back()->dismissViewController(true);
+        return true;
+    }
+    auto root = window_->rootViewController();
+    auto nav = std::dynamic_pointer_cast<NavigationController>(root);
+    if (!nav || nav->viewControllers().size() < 2) return false;
+    nav->popViewController(true);
+    return true;
+}
+
+int SdlHost::idleWaitMilliseconds() const {
+    if (Animator::shared().isAnimating()) return 8;
+    // The status bar's clock changes at the next minute.
+    std::time_t t = std::time(nullptr);
+    double wait = 60.0 - static_cast<double>(t % 60) + 0.05;
+    if (auto next = RunLoop::main().secondsUntilNextWork()) wait = std::min(wait, *next);
+    return static_cast<int>(std::clamp(std::ceil(wait * 1000), 0.0, 60000.0));
 }
 
 void SdlHost::handleEvent(const SDL_Event& e) {
@@ -110,6 +196,11 @@ void SdlHost::handleEvent(const SDL_Event& e) {
         case SDL_QUIT: running_ = false; break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT) break;
+            if (options_.showStatusBar && pointForPixel(e.button.x, e.button.y).y < options_.profile.statusBarHeight() &&
+                !(SDL_GetModState() & KMOD_CTRL)) {
+                statusBarPress_ = true;  // the status bar takes the touch
+                break;
+            }
             mouseDown_ = true;
             if (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) {
                 pinching_ = true;
@@ -140,6 +231,12 @@ void SdlHost::handleEvent(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && statusBarPress_) {
+                statusBarPress_ = false;
+                if (pointForPixel(e.button.x, e.button.y).y < options_.profile.statusBarHeight())
+                    window_->scrollToTopFromStatusBar();
+                break;
+            }
             if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
             mouseDown_ = false;
             if (pinching_) {
@@ -165,7 +262,9 @@ void SdlHost::handleEvent(const SDL_Event& e) {
         }
         case SDL_TEXTINPUT: window_->insertText(e.text.text); break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_BACKSPACE) window_->deleteBackward();
+            if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) running_ = false;
+            else if (e.key.keysym.sym == SDLK_ESCAPE) goBack();
+            else if (e.key.keysym.sym == SDLK_BACKSPACE) window_->deleteBackward();
             else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) window_->insertText("\n");
             else if (e.key.keysym.sym == SDLK_s && (e.key.keysym.mod & KMOD_CTRL)) window_->sendShake();
             else if (e.key.keysym.sym == SDLK_r && (e.key.keysym.mod & KMOD_CTRL)) {
@@ -174,7 +273,8 @@ void SdlHost::handleEvent(const SDL_Event& e) {
             }
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) window_->scheduleDisplayPass();
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) draw();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitToWindowSize(e.window.data1, e.window.data2);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) window_->cancelAllTouches();
             break;
         default: break;
@@ -212,22 +312,11 @@ void SdlHost::draw() {
 }
 
 void SdlHost::drawStatusBar(GraphicsContext& ctx) {
+    shownMinute_ = std::time(nullptr) / 60;
     double h = options_.profile.statusBarHeight();
     if (h <= 0) return;
     // The style asked for by the screen on top (light text over dark screens).
-    std::shared_ptr<ViewController> top =
-        window_->presentedStack().empty() ? window_->rootViewController() : window_->presentedStack().back();
-    for (int guard = 0; top && guard < 16; ++guard) {
-        if (auto child = top->childViewControllerForStatusBarStyle()) { top = child; continue; }
-        if (auto nav = std::dynamic_pointer_cast<NavigationController>(top); nav && nav->topViewController()) {
-            top = nav->topViewController();
-            continue;
-        }
-        break;
-    }
-    StatusBarStyle style = top ? top->preferredStatusBarStyle() : StatusBarStyle::Default;
-    bool light = style == StatusBarStyle::LightContent || (style == StatusBarStyle::Default && window_->isDarkAppearance());
-    Color c = light ? Color::whiteColor() : Color::blackColor();
+    Color c = window_->statusBarContentIsLight() ? Color::whiteColor() : Color::blackColor();
     std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
@@ -260,10 +349,15 @@ void SdlHost::run() {
     main_clock::setRealTime(true);
     Application& app = Application::shared();
     if (app.applicationState() != ApplicationState::Active) app.finishLaunching();
+    show();
     while (running_) {
         pumpOnce();
+        if (!running_) break;
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, Animator::shared().isAnimating() ? 4 : 16)) handleEvent(e);
+        const int wait = idleWaitMilliseconds();
+        if (wait > 0 && SDL_WaitEventTimeout(&e, wait)) handleEvent(e);
+        // The status bar's clock turns to the next minute.
+        if (options_.showStatusBar && std::time(nullptr) / 60 != shownMinute_) window_->scheduleDisplayPass();
     }
     app.terminate();
     main_clock::setRealTime(false);

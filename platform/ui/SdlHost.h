@@ -1,9 +1,11 @@
 #pragma once
 // Shows the root window on the desktop through SDL2: a window of the device profile's shape,
-// the mouse as a finger (Ctrl-drag pinches with two fingers, the wheel flicks), the keyboard
-// as typing (Backspace deletes, Return ends a line, Ctrl+R turns the device, Ctrl+S shakes it),
-// the main loop on
-// the real clock, and a redraw whenever something changed or moves.
+// the mouse as a finger (Ctrl-drag pinches with two fingers, the wheel flicks, a click on the
+// status bar scrolls to the top), the keyboard as typing (Backspace deletes, Return ends a line,
+// Escape goes back, Ctrl+R turns the device, Ctrl+S shakes it, Ctrl+Q quits), the main loop on
+// the real clock, and a redraw whenever something changed or moves. Frames are drawn with Cairo
+// and copied to SDL's window surface (no GL); the first frame is drawn before the window shows.
+// Between events the loop sleeps until the next timer of the interface is due.
 #include <memory>
 #include <string>
 
@@ -25,6 +27,9 @@ public:
         double scale = 0;
         // Draws the clock of a phone's status bar over the top of the screen.
         bool showStatusBar = true;
+        // Keeps the desktop window hidden until show() (or run()), so that the application can
+        // put its first screen in place before the first frame is drawn.
+        bool deferShow = false;
     };
 
     // Opens the window; null with a message in `error` when there is no display to open it on.
@@ -37,7 +42,9 @@ public:
     std::shared_ptr<Window> windowShared() { return window_; }
     double scale() const { return scale_; }
 
-    // Runs until the window is closed or stop() is called.
+    // Draws the first frame and then shows the desktop window (once).
+    void show();
+    // Runs until the window is closed or stop() is called; shows the window first.
     void run();
     void stop() { running_ = false; }
     // Handles the pending events, runs due work and draws if needed (one turn of run()).
@@ -46,6 +53,17 @@ public:
     void handleEvent(const SDL_Event& event);
     // Draws the window now into the desktop window.
     void draw();
+    // The keys of the host, as `--help` lists them.
+    static const char* keysHelp();
+    // Escape: dismisses the top presented screen, else goes back one screen. False when there is
+    // nowhere to go back to.
+    bool goBack();
+    // How long the loop may sleep now (milliseconds): until the next timer, at most a minute
+    // (the status bar's clock), a frame's time while something moves.
+    int idleWaitMilliseconds() const;
+    // The desktop window was resized to `width` by `height` pixels: the scale follows so that the
+    // screen fills it, and the window takes the screen's shape.
+    void fitToWindowSize(int width, int height);
     // The point (in the interface's points) of a desktop pixel.
     Point pointForPixel(int x, int y) const { return {x / scale_, y / scale_}; }
     int framesDrawn() const { return frames_; }
@@ -53,16 +71,19 @@ public:
 private:
     SdlHost() = default;
     void resizeToProfile();
+    double fittingScale(Size size) const;
+    void keepOnScreen();
     void drawStatusBar(GraphicsContext& ctx);
     Options options_;
     SDL_Window* sdlWindow_ = nullptr;
     std::shared_ptr<Window> window_;
     double scale_ = 1;
-    bool running_ = false;
-    bool mouseDown_ = false, pinching_ = false;
+    bool running_ = false, shown_ = false;
+    bool mouseDown_ = false, pinching_ = false, statusBarPress_ = false;
     Point pinchCenter_;
     bool twisting_ = false;  // shift-drag: two fingers turning around the press point
     int frames_ = 0;
+    long long shownMinute_ = -1;  // the minute the status bar's clock shows
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/ui/SegmentedControl.h"
 
+#include "platform/ui/Appearance.h"
+
 #include <algorithm>
 
 #include "platform/graphics/GraphicsContext.h"
@@ -111,10 +113,19 @@ void SegmentedControl::touchesEnded(const TouchSet& touches, const Event& event)
 void SegmentedControl::draw(GraphicsContext& ctx, const Rect&) {
     Rect b = bounds().insetBy(0.5, 0.5);
     Color tint = tintColor();
-    ctx.setStrokeColor(tint);
-    ctx.setLineWidth(1);
+    const SegmentedControlAppearance& look = Appearance::segmentedControl();
     Path outline = Path::roundedRect(b, 6);
-    ctx.stroke(outline);
+    // With an appearance background the control is a filled pill; else a tinted outline.
+    if (look.backgroundColor) {
+        ctx.setFillColor(*look.backgroundColor);
+        ctx.fill(outline);
+    } else {
+        ctx.setStrokeColor(tint);
+        ctx.setLineWidth(1);
+        ctx.stroke(outline);
+    }
+    const Color divider = look.backgroundColor ? Color::white(1, 0.2) : tint;
+    const Color selectedFill = selectedTint_.value_or(look.selectedSegmentTintColor.value_or(tint));
     for (int i = 0; i < numberOfSegments(); ++i) {
         Rect r = rectForSegment(i);
         const auto& s = segments_[static_cast<std::size_t>(i)];
@@ -122,15 +133,16 @@ void SegmentedControl::draw(GraphicsContext& ctx, const Rect&) {
         if (sel) {
             ctx.saveGState();
             ctx.clipToPath(outline);
-            ctx.setFillColor(selectedTint_.value_or(tint));
+            ctx.setFillColor(selectedFill);
             ctx.fillRect(r);
             ctx.restoreGState();
         }
-        if (i > 0) {
-            ctx.setFillColor(tint);
-            ctx.fillRect({r.x() - 0.5, 0, 1, bounds().height()});
+        if (i > 0 && !sel && i - 1 != selected_) {
+            ctx.setFillColor(divider);
+            ctx.fillRect({r.x() - 0.5, look.backgroundColor ? 6.0 : 0.0, 1,
+                          bounds().height() - (look.backgroundColor ? 12.0 : 0.0)});
         }
-        Color fg = sel ? Color::whiteColor() : tint;
+        Color fg = sel ? look.selectedTitleTextColor.value_or(Color::whiteColor()) : look.titleTextColor.value_or(tint);
         if (!s.enabled || !isEnabled()) fg = fg.withAlpha(0.4);
         if (s.image) {
             Size is = s.image->size();

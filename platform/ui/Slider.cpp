@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/Appearance.h"
 
 namespace platform {
 
@@ -61,10 +62,50 @@ void Slider::endTracking(const Touch*, const Event*) {
     changed_ = false;
 }
 
+std::shared_ptr<Image> Slider::minimumTrackImage() const {
+    return minImage_ ? minImage_ : Appearance::slider().minimumTrackImage;
+}
+
+std::shared_ptr<Image> Slider::maximumTrackImage() const {
+    return maxImage_ ? maxImage_ : Appearance::slider().maximumTrackImage;
+}
+
+std::shared_ptr<Image> Slider::thumbImage(bool highlighted) const {
+    if (highlighted) {
+        if (thumbHighlightedImage_) return thumbHighlightedImage_;
+        if (!thumbImage_ && Appearance::slider().thumbHighlightedImage) return Appearance::slider().thumbHighlightedImage;
+    }
+    return thumbImage_ ? thumbImage_ : Appearance::slider().thumbImage;
+}
+
 void Slider::draw(GraphicsContext& ctx, const Rect&) {
     Rect b = bounds();
     double y = b.height() / 2;
     double x = xForValue(value_);
+    auto minImage = minimumTrackImage(), maxImage = maximumTrackImage();
+    auto thumb = thumbImage(isTracking());
+    if (minImage || maxImage || thumb) {
+        // Pictures: each track half stretched to its length at the picture's own height.
+        auto track = [&](const std::shared_ptr<Image>& img, double from, double to) {
+            if (!img || to <= from) return;
+            double h = std::max(1.0, img->size().height);
+            ctx.drawImage(*img, {from, y - h / 2, to - from, h});
+        };
+        track(maxImage, x, b.width() - kThumb / 2 + 2);
+        track(minImage, kThumb / 2 - 2, x);
+        if (thumb) {
+            Size s = thumb->size();
+            ctx.drawImage(*thumb, {x - s.width / 2, y - s.height / 2, s.width, s.height});
+        } else {
+            ctx.setFillColor(thumbTint_.value_or(Color::whiteColor()));
+            ctx.fillEllipse({x - kThumb / 2, y - kThumb / 2, kThumb, kThumb});
+        }
+        if (!isEnabled()) {
+            ctx.setFillColor(Color::white(1, 0.5));
+            ctx.fillRect(b);
+        }
+        return;
+    }
     ctx.setFillColor(maxTint_.value_or(Color::white(0.85)));
     ctx.fill(Path::roundedRect({kThumb / 2, y - 2, b.width() - kThumb, 4}, 2));
     ctx.setFillColor(minTint_.value_or(tintColor()));

@@ -21,8 +21,9 @@ int TabBar::itemAt(Point p) const {
 
 void TabBar::draw(GraphicsContext& ctx, const Rect&) {
     Rect b = bounds();
-    ctx.setFillColor(barTint_.value_or(Color::barBackgroundColor()));
+    ctx.setFillColor(barTintColor().value_or(Color::barBackgroundColor()));
     ctx.fillRect(b);
+    const TabBarItemAppearance& itemLook = Appearance::tabBarItem();
     ctx.setFillColor(Color::separatorColor());
     ctx.fillRect({0, 0, b.width(), 0.5});
     for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
@@ -40,7 +41,8 @@ void TabBar::draw(GraphicsContext& ctx, const Rect&) {
         o.numberOfLines = 1;
         o.alignment = TextAlignment::Center;
         o.lineBreakMode = LineBreakMode::TruncateTail;
-        TextLayout l(item.title, Font::systemFont(10), c, o, ctx.isDarkAppearance());
+        const Color titleColor = i == selected_ ? c : itemLook.titleTextColor.value_or(c);
+        TextLayout l(item.title, itemLook.titleFont.value_or(Font::systemFont(10)), titleColor, o, ctx.isDarkAppearance());
         l.draw(ctx, {r.x() + 2, img ? r.y() + 35 : r.midY() - l.size().height / 2});
         if (item.badgeValue) {
             Size s = measureText(*item.badgeValue, Font::systemFont(13));

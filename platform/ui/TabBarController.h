@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ui/Appearance.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform {
@@ -20,9 +21,10 @@ public:
     void setItems(std::vector<TabBarItem> items) { items_ = std::move(items); setNeedsDisplay(); }
     int selectedIndex() const { return selected_; }
     void setSelectedIndex(int i) { selected_ = i; setNeedsDisplay(); }
-    std::optional<Color> barTintColor() const { return barTint_; }
+    std::optional<Color> barTintColor() const { return barTint_ ? barTint_ : Appearance::tabBar().barTintColor; }
     void setBarTintColor(std::optional<Color> c) { barTint_ = c; setNeedsDisplay(); }
     Color unselectedItemTintColor() const { return unselected_; }
+    std::optional<Color> appearanceTintColor() const override { return Appearance::tabBar().tintColor; }
     void setUnselectedItemTintColor(const Color& c) { unselected_ = c; setNeedsDisplay(); }
     // The tab under a point (bounds coordinates), or -1.
     int itemAt(Point p) const;

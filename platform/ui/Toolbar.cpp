@@ -1,6 +1,7 @@
 #include "platform/ui/Toolbar.h"
 
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/NavigationBar.h"
 
 namespace platform {
@@ -24,7 +25,8 @@ void Toolbar::rebuild() {
             views_.push_back(nullptr);
             continue;
         }
-        auto v = makeBarItemView(i, tintColor());
+        auto v = makeBarItemView(i, Appearance::barButtonItemTintColor(false, tintColor()),
+                                 Appearance::barButtonItemTitleTextColor(false));
         addSubview(v);
         views_.push_back(v);
     }
@@ -65,7 +67,7 @@ void Toolbar::layoutSubviews() {
 }
 
 void Toolbar::draw(GraphicsContext& ctx, const Rect&) {
-    ctx.setFillColor(barTint_.value_or(Color::barBackgroundColor()));
+    ctx.setFillColor(barTintColor().value_or(Color::barBackgroundColor()));
     ctx.fillRect(bounds());
     ctx.setFillColor(Color::separatorColor());
     ctx.fillRect({0, 0, bounds().width(), 0.5});

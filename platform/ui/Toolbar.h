@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ui/Appearance.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/View.h"
 
@@ -17,7 +18,7 @@ public:
 
     const std::vector<std::shared_ptr<BarButtonItem>>& items() const { return items_; }
     void setItems(std::vector<std::shared_ptr<BarButtonItem>> items, bool animated = false);
-    std::optional<Color> barTintColor() const { return barTint_; }
+    std::optional<Color> barTintColor() const { return barTint_ ? barTint_ : Appearance::toolbar().barTintColor; }
     void setBarTintColor(std::optional<Color> c) { barTint_ = c; setNeedsDisplay(); }
     // The view showing an item (null for spaces).
     std::shared_ptr<View> viewForItem(const BarButtonItem* item) const;

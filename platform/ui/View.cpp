@@ -273,8 +273,10 @@ void View::setShadow(const Color& color, double opacity, Size offset, double rad
 void View::setContentMode(ContentMode m) { contentMode_ = m; setNeedsDisplay(); }
 
 Color View::tintColor() const {
-    for (const View* v = this; v; v = v->superview_)
+    for (const View* v = this; v; v = v->superview_) {
         if (v->tintColor_) return *v->tintColor_;
+        if (auto c = v->appearanceTintColor()) return *c;
+    }
     return Color::systemBlueColor();
 }
 

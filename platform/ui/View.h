@@ -133,6 +133,8 @@ public:
     Color tintColor() const;
     void setTintColor(std::optional<Color> color);
     virtual void tintColorDidChange() { setNeedsDisplay(); }
+    // The tint this kind of view takes from the application's appearance when none is set on it.
+    virtual std::optional<Color> appearanceTintColor() const { return std::nullopt; }
 
     // Dark or light: this view's override, else its view controller's, else the superview's,
     // else the window's, else the application's.

@@ -1,5 +1,7 @@
 #include "platform/ui/Window.h"
 
+#include "platform/ui/ScrollView.h"
+
 #include <algorithm>
 
 #include "platform/graphics/GraphicsContext.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/MainClock.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform {
@@ -99,13 +102,65 @@ public:
     KeyboardPanel() : View(Rect{}) { setUserInteractionEnabled(true); }
     void draw(GraphicsContext& ctx, const Rect&) override {
         Rect b = bounds();
-        ctx.setFillColor(Color::rgb(209, 212, 219));
+        // The keyboard follows the appearance: light grey keys by day, dark grey at night.
+        const bool dark = ctx.isDarkAppearance();
+        ctx.setFillColor(dark ? Color::rgb(43, 43, 45) : Color::rgb(209, 212, 219));
         ctx.fillRect(b);
-        drawText(ctx, "\u2328", {0, b.height() / 2 - 14, b.width(), 30}, Font::systemFont(22), Color::white(0.45),
-                 TextAlignment::Center, LineBreakMode::Clip);
+        drawText(ctx, "\u2328", {0, b.height() / 2 - 14, b.width(), 30}, Font::systemFont(22),
+                 dark ? Color::white(0.6) : Color::white(0.45), TextAlignment::Center, LineBreakMode::Clip);
     }
 };
 }  // namespace
+
+StatusBarStyle Window::statusBarStyle() const {
+    // Only a screen presented over the whole window takes the status bar over; alerts, sheets and
+    // popovers leave it to the screen below.
+    std::shared_ptr<ViewController> top = root_;
+    for (auto it = presented_.rbegin(); it != presented_.rend(); ++it)
+        if ((*it)->effectivePresentationStyle() == ModalPresentationStyle::FullScreen) {
+            top = *it;
+            break;
+        }
+    for (int guard = 0; top && guard < 32; ++guard) {
+        auto child = top->childViewControllerForStatusBarStyle();
+        if (!child) break;
+        top = child;
+    }
+    return top ? top->preferredStatusBarStyle() : StatusBarStyle::Default;
+}
+
+bool Window::statusBarContentIsLight() const {
+    StatusBarStyle style = statusBarStyle();
+    return style == StatusBarStyle::LightContent || (style == StatusBarStyle::Default && isDarkAppearance());
+}
+
+namespace {
+// Scroll views that scroll to top, scroll vertically and show on screen for the most part (the
+// pages of a paging view lying beside the screen do not count).
+void collectScrollsToTop(View* v, const Rect& screen, std::vector<ScrollView*>& out) {
+    if (v->isHidden() || v->alpha() <= 0.01) return;
+    if (auto* scroll = dynamic_cast<ScrollView*>(v); scroll && scroll->scrollsToTop()) {
+        const EdgeInsets inset = scroll->adjustedContentInset();
+        const bool scrollsVertically = scroll->contentSize().height + inset.top + inset.bottom > scroll->bounds().height() + 0.5;
+        const Rect shown = scroll->convertRect(scroll->bounds(), nullptr).intersection(screen);
+        const bool onScreen = !shown.isNull() && shown.width() * shown.height() >=
+                                                     0.5 * scroll->bounds().width() * scroll->bounds().height();
+        if (scrollsVertically && onScreen) out.push_back(scroll);
+    }
+    for (auto& s : v->subviews()) collectScrollsToTop(s.get(), screen, out);
+}
+}  // namespace
+
+bool Window::scrollToTopFromStatusBar() {
+    std::shared_ptr<ViewController> top = presented_.empty() ? root_ : presented_.back();
+    if (!top || !top->isViewLoaded()) return false;
+    std::vector<ScrollView*> found;
+    collectScrollsToTop(top->view().get(), bounds(), found);
+    if (found.size() != 1) return false;
+    ScrollView* scroll = found.front();
+    scroll->setContentOffset({scroll->contentOffset().x, -scroll->adjustedContentInset().top}, true);
+    return true;
+}
 
 void Window::placeKeyboard() {
     if (!keyboardVisible_) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 
 namespace platform {
 
@@ -64,6 +65,16 @@ public:
     std::shared_ptr<Responder> firstResponder() const { return firstResponder_.lock(); }
     // Internal: the responder that became first (null: none); shows or hides the keyboard.
     void setFirstResponderInternal(const std::shared_ptr<Responder>& r);
+
+    // --- Status bar ---------------------------------------------------------------------------
+    // The style the top screen asks for: from the top presented screen (else the root), following
+    // each controller's child for the status-bar style; Default means dark content, or light in
+    // the dark appearance.
+    StatusBarStyle statusBarStyle() const;
+    bool statusBarContentIsLight() const;
+    // A tap on the status bar: the one vertically scrollable view of the top screen that scrolls
+    // to top goes there, animated. False when there is none or more than one.
+    bool scrollToTopFromStatusBar();
 
     // --- Display ------------------------------------------------------------------------------
     // Lays out what asked for it; the host draws afterwards.

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/astro/BodyInfoMoonEvent.h"
+#include "core/geo/ColorConstants.h"
+#include "core/geo/PositionManager.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "photo/AbstractCamera.h"
 #include "platform/foundation/Bundle.h"
@@ -11,12 +14,16 @@
 #include "platform/foundation/URLCache.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/SystemServices.h"
+#include "platform/sensors/LocationSource.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/ScreenEdgePanGestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TestWindow.h"
 #include "shell/ApplicationSkyvela.h"
 #include "shell/Camera.h"
 #include "shell/CustomPoi.h"
+#include "shell/AppearanceGalleryViewController.h"
 #include "shell/Planning.h"
 #include "shell/SkyvelaAppDelegate.h"
 #include "shell/NotBuiltViewController.h"
@@ -26,6 +33,7 @@
 #include "shell/TouchesOverlay.h"
 #include "shell/TouchesOverlaySwitch.h"
 #include "shell/WhatsNewCardsViewController.h"
+#include "ui/UIColor.h"
 
 using namespace skyvela;
 using platform::NetworkStatus;
@@ -663,4 +671,121 @@ TEST_F(AppStartup, HelpTilesPushTheirPageOnceItHasLoaded) {
     EXPECT_EQ(page->webTitle(), "Acknowledgements | Skyvela");
     EXPECT_EQ(page->webView()->navigationDelegate(), page) << "the screen takes its page back";
     EXPECT_TRUE(window->renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/help_acknowledgements.png"));
+}
+
+namespace {
+class AccuracyReports : public PositionManagerDelegate {
+public:
+    void positionManagerDidUpdateToLocationGoodAccuracy(PositionManager&, const platform::Location&, bool good) override {
+        goods.push_back(good);
+    }
+    std::vector<bool> goods;
+};
+}  // namespace
+
+// Start-up gives the information screens their moon picture and the position accuracy its tablet
+// test, on phones and tablets alike.
+TEST_F(AppStartup, InstallsTheMoonPictureAndTheTabletTest) {
+    struct Case {
+        platform::DeviceProfile profile;
+        bool tablet;
+    };
+    for (const Case& c : {Case{platform::DeviceProfile::phonePortrait(), false},
+                          Case{platform::DeviceProfile::tabletPortrait(), true}}) {
+        BodyInfoMoonEvent::setMoonPhaseImageProvider({});
+        PositionManager::setDeviceIsPadTest({});
+        returningUser();
+        launch(c.profile);
+        auto event = BodyInfoMoonEvent::create(61021.5, "moon");
+        auto picture = event->moonPhaseImageWithWidth(40);
+        EXPECT_TRUE(picture) << c.tablet;
+
+        // A 150 m fix is good enough on a tablet only.
+        auto source = platform::SimulatedLocationSource::create();
+        platform::LocationSource::setCurrent(source);
+        auto reports = std::make_shared<AccuracyReports>();
+        auto manager = PositionManager::create();
+        manager->setDelegate(reports);
+        ASSERT_TRUE(manager->startUpdatingLocation());
+        platform::Location fix;
+        fix.coordinate = {46.0, 7.0};
+        fix.horizontalAccuracy = 150;
+        fix.timestamp = platform::Date::now();
+        source->sendLocations({fix});
+        window->runUntilIdle();
+        EXPECT_EQ(reports->goods, std::vector<bool>{c.tablet});
+        manager.reset();
+        platform::LocationSource::setCurrent(nullptr);
+        quit();
+    }
+    PositionManager::setDeviceIsPadTest({});
+}
+
+// Every bar and control takes the application's look: bars of the stack, of a presented stack
+// and outside a stack; toolbars, tab bars, sliders, progress bars and segmented controls.
+TEST_F(AppStartup, CustomizesTheAppearanceOfBarsAndControls) {
+    returningUser();
+    launch();
+    const platform::Color background = uiColor(ColorConstants::menuBackgroundColor());
+    const platform::Color blue = uiColor(ColorConstants::skyvelaBlue());
+    const platform::Color grey = uiColor(ColorConstants::menuTextButtonColor());
+    auto gallery = AppearanceGalleryViewController::create();
+    app->navigationController()->setNavigationBarHidden(false);
+    app->navigationController()->pushViewController(gallery, false);
+    window->settle();
+    gallery->presentSheet();
+    window->settle();
+    auto presented = std::dynamic_pointer_cast<platform::NavigationController>(app->navigationController()->presentedViewController());
+    ASSERT_TRUE(presented);
+    for (platform::NavigationBar* bar :
+         {app->navigationController()->navigationBar(), presented->navigationBar(), gallery->standaloneBar()}) {
+        EXPECT_EQ(bar->barTintColor(), background);
+        EXPECT_EQ(bar->barStyle(), platform::BarStyle::Black);
+        EXPECT_FALSE(bar->isTranslucent());
+        EXPECT_EQ(bar->titleColor(), platform::Color::whiteColor());
+        EXPECT_EQ(bar->tintColor(), blue);
+        ASSERT_TRUE(bar->shadowImage());
+        EXPECT_EQ(bar->shadowImage()->size(), platform::Size(0, 0));
+    }
+    EXPECT_EQ(gallery->toolbar()->barTintColor(), background);
+    EXPECT_EQ(gallery->tabBar()->barTintColor(), background);
+    EXPECT_EQ(gallery->tabBar()->tintColor(), grey);
+    EXPECT_EQ(platform::Appearance::tabBarItem().titleFont, platform::Font::boldSystemFont(10));
+    auto* slider = gallery->slider();
+    ASSERT_TRUE(slider->minimumTrackImage() && slider->maximumTrackImage());
+    EXPECT_EQ(slider->minimumTrackImage()->capInsets(), platform::EdgeInsets(5, 5, 5, 5));
+    EXPECT_EQ(slider->maximumTrackImage()->capInsets(), platform::EdgeInsets(5, 5, 5, 5));
+    ASSERT_TRUE(slider->thumbImage(false) && slider->thumbImage(true));
+    EXPECT_NE(slider->thumbImage(false), slider->thumbImage(true));
+    EXPECT_EQ(gallery->progressView()->trackTintColor(), platform::Color::blackColor());
+    EXPECT_EQ(gallery->progressView()->progressViewStyle(), platform::ProgressViewStyle::Bar);
+    EXPECT_EQ(platform::Appearance::segmentedControl().backgroundColor, uiColor(ColorConstants::searchBarColor()));
+    EXPECT_EQ(platform::Appearance::segmentedControl().selectedSegmentTintColor, grey);
+
+    // Under the black bar of an opened screen the status bar's text is light.
+    presented->dismissViewController(false);
+    window->settle();
+    EXPECT_TRUE(window->window().statusBarContentIsLight())
+        << window->window().presentedStack().size() << " " << static_cast<int>(window->window().statusBarStyle());
+    platform::Appearance::reset();
+}
+
+// A tap on the status bar over the menu scrolls the page on screen to its top.
+TEST_F(AppStartup, StatusBarTapScrollsTheMenuPageToTheTop) {
+    returningUser();
+    launch();
+    window->settle();
+    platform::ScrollView* page = nullptr;
+    for (auto* scroll : window->findAll<platform::ScrollView>()) {
+        const platform::Rect shown = scroll->convertRect(scroll->bounds(), nullptr).intersection(window->window().bounds());
+        if (scroll->scrollsToTop() && !shown.isNull() && shown.width() > 300 &&
+            scroll->contentSize().height > scroll->bounds().height())
+            page = scroll;
+    }
+    ASSERT_TRUE(page);
+    page->setContentOffset({0, 200});
+    EXPECT_TRUE(window->window().scrollToTopFromStatusBar());
+    window->settle();
+    EXPECT_EQ(page->contentOffset().y, -page->adjustedContentInset().top);
+    EXPECT_TRUE(window->window().statusBarContentIsLight());  // the menu asks for light text
 }

@@ -1,0 +1,131 @@
+#include "shell/AppearanceGalleryViewController.h"
+
+#include "core/geo/ColorConstants.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "ui/CustomNavigationController.h"
+#include "ui/ScreenSkyvela.h"
+#include "ui/UIColor.h"
+
+namespace skyvela {
+namespace {
+
+std::shared_ptr<platform::Label> caption(const std::string& text) {
+    auto label = platform::Label::create(text);
+    label->setFont(platform::Font::systemFont(13));
+    label->setTextColor(uiColor(ColorConstants::menuTextButtonColor()));
+    return label;
+}
+
+}  // namespace
+
+void AppearanceGalleryViewController::loadView() {
+    auto root = platform::View::create(ScreenSkyvela::appFrame());
+    root->setBackgroundColor(uiColor(ColorConstants::panelColor()));
+
+    bar_ = platform::NavigationBar::create();
+    barItem_.setTitle("A bar outside a stack");
+    barItem_.setLeftBarButtonItem(platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Cancel));
+    barItem_.setRightBarButtonItem(platform::BarButtonItem::withTitle("Save", platform::BarButtonItemStyle::Done));
+    root->addSubview(bar_);
+
+    segments_ = platform::SegmentedControl::create({"Sun", "Moon", "Milky Way"});
+    segments_->setSelectedSegmentIndex(1);
+    slider_ = platform::Slider::create();
+    slider_->setValue(0.35f);
+    slider2_ = platform::Slider::create();
+    slider2_->setValue(0.8f);
+    progress_ = platform::ProgressView::create();
+    progress_->setProgress(0.6f);
+    for (const char* text : {"Segmented control", "Sliders", "Progress"}) {
+        auto label = caption(text);
+        label->setTag(1);
+        root->addSubview(label);
+    }
+    root->addSubview(segments_);
+    root->addSubview(slider_);
+    root->addSubview(slider2_);
+    root->addSubview(progress_);
+
+    tabBar_ = platform::TabBar::create();
+    tabBar_->setItems({{"Sun", platform::Image::named("menuSun"), nullptr, 0, std::nullopt},
+                       {"Moon", platform::Image::named("menuMoon"), nullptr, 1, std::nullopt},
+                       {"Planner", platform::Image::named("menuPlanner"), nullptr, 2, std::string("3")}});
+    root->addSubview(tabBar_);
+
+    toolbar_ = platform::Toolbar::create();
+    toolbar_->setItems({platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Refresh),
+                        platform::BarButtonItem::flexibleSpace(), platform::BarButtonItem::withTitle("Share"),
+                        platform::BarButtonItem::flexibleSpace(),
+                        platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Trash)});
+    root->addSubview(toolbar_);
+    setView(root);
+}
+
+void AppearanceGalleryViewController::viewDidLoad() {
+    DetailViewController::viewDidLoad();
+    if (title().empty()) setTitle("Appearance");
+    std::weak_ptr<AppearanceGalleryViewController> weak = sharedAs<AppearanceGalleryViewController>();
+    navigationItem().setRightBarButtonItem(platform::BarButtonItem::withTitle("Present", platform::BarButtonItemStyle::Plain,
+                                                                             [weak](platform::BarButtonItem&) {
+                                                                                 if (auto self = weak.lock()) self->presentSheet();
+                                                                             }));
+    bar_->show(&barItem_, std::nullopt);
+}
+
+void AppearanceGalleryViewController::viewDidAppear(bool animated) {
+    DetailViewController::viewDidAppear(animated);
+    if (showsAlert_ && !alertShown_) {
+        alertShown_ = true;
+        showAlert();
+    }
+}
+
+void AppearanceGalleryViewController::viewDidLayoutSubviews() {
+    DetailViewController::viewDidLayoutSubviews();
+    const platform::Rect b = view()->bounds();
+    const double bottom = b.height() - view()->safeAreaInsets().bottom;
+    const double w = b.width() - 40;
+    bar_->setFrame({0, 0, b.width(), platform::NavigationBar::kHeight});
+    double y = platform::NavigationBar::kHeight + 20;
+    std::vector<platform::View*> captions;
+    for (auto& v : view()->subviews())
+        if (v->tag() == 1) captions.push_back(v.get());
+    auto place = [&](platform::View* label, std::initializer_list<platform::View*> controls, double height) {
+        if (label) label->setFrame({20, y, w, 18});
+        y += 24;
+        for (auto* c : controls) {
+            c->setFrame({20, y, w, height});
+            y += height + 12;
+        }
+        y += 8;
+    };
+    place(captions.size() > 0 ? captions[0] : nullptr, {segments_.get()}, 32);
+    place(captions.size() > 1 ? captions[1] : nullptr, {slider_.get(), slider2_.get()}, 31);
+    place(captions.size() > 2 ? captions[2] : nullptr, {progress_.get()}, 4);
+    toolbar_->setFrame({0, bottom - platform::Toolbar::kHeight, b.width(), platform::Toolbar::kHeight});
+    tabBar_->setFrame({0, toolbar_->frame().y() - platform::TabBar::kHeight - 16, b.width(), platform::TabBar::kHeight});
+}
+
+void AppearanceGalleryViewController::showAlert() {
+    auto alert = platform::AlertController::create("Alert", "An alert stands apart from the dimmed screen behind it.");
+    alert->addAction(platform::AlertAction::create("Cancel", platform::AlertActionStyle::Cancel));
+    alert->addAction(platform::AlertAction::create("OK", platform::AlertActionStyle::Default));
+    presentViewController(alert, true);
+}
+
+void AppearanceGalleryViewController::presentSheet() {
+    auto inner = platform::ViewController::create();
+    inner->setTitle("Presented");
+    auto nav = CustomNavigationController::create(inner);
+    std::weak_ptr<platform::NavigationController> weakNav = nav;
+    inner->navigationItem().setRightBarButtonItem(platform::BarButtonItem::withSystemItem(
+        platform::BarButtonSystemItem::Done, [weakNav](platform::BarButtonItem&) {
+            if (auto n = weakNav.lock()) n->dismissViewController(true);
+        }));
+    nav->setModalPresentationStyle(platform::ModalPresentationStyle::FormSheet);
+    presentViewController(nav, true);
+}
+
+}  // namespace skyvela

@@ -1,0 +1,305 @@
+#include "shell/SkyvelaCommand.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/sensors/LocationSource.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DeviceProfile.h"
+#include "platform/ui/MainClock.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SdlHost.h"
+#include "platform/ui/Window.h"
+#include "shell/ApplicationSkyvela.h"
+#include "shell/SVMenuViewController.h"
+#include "shell/ScreenClasses.h"
+#include "shell/SkyvelaAppDelegate.h"
+
+namespace skyvela {
+namespace {
+
+const char* const kProfiles[] = {"phone",           "compact",           "plus",           "tablet",
+                                 "largetablet",     "phone-landscape",   "compact-landscape", "plus-landscape",
+                                 "tablet-landscape", "largetablet-landscape"};
+
+bool knownProfile(const std::string& name) {
+    return std::any_of(std::begin(kProfiles), std::end(kProfiles), [&](const char* p) { return name == p; });
+}
+
+// Where a window could be shown: empty when there is a display to try, else why not.
+std::string missingDisplay() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver) {
+        const std::string d = driver;
+        if (d == "offscreen" || d == "dummy") return "SDL's video driver \"" + d + "\" shows no window";
+        return {};
+    }
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY")) return {};
+    return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
+std::string displayName() {
+    if (const char* d = std::getenv("WAYLAND_DISPLAY"); d && *d) return std::string("Wayland display ") + d;
+    if (const char* d = std::getenv("DISPLAY"); d && *d) return std::string("X display ") + d;
+    return "the display";
+}
+
+bool drawsNowhere() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string d = driver ? driver : "";
+    return d == "offscreen" || d == "dummy";
+}
+
+void listNames(std::ostream& err) {
+    const OpenableNames names = openableNames();
+    err << "Main-menu tiles:";
+    for (const auto& n : names.tiles) err << " " << n;
+    err << "\nScreens:";
+    for (const auto& n : names.screens) err << " " << n;
+    err << "\n";
+}
+
+// Opens a tile or a screen by name on the running application; false for an unknown name.
+bool openByName(SkyvelaAppDelegate& app, const std::string& name) {
+    auto nav = app.navigationController();
+    if (!nav) return false;
+    // A question over the menu (the analytics consent) stays unanswered and is asked again at
+    // the next start; the screen asked for is what is shown.
+    if (nav->presentedViewController()) nav->dismissViewController(false);
+    platform::main_clock::runUntilIdle();
+    if (app.menu() && app.menu()->openTileWithIdentifier(name)) return true;
+    auto screen = DetailViewController::controllerWithClassName(name);
+    if (!screen) return false;
+    screen->view();  // loaded: a screen that names itself has done so now
+    if (screen->title().empty()) screen->setTitle(name);
+    nav->setNavigationBarHidden(false, false);
+    nav->pushViewController(screen, false);
+    return true;
+}
+
+bool writePng(platform::Window& window, const std::string& png, const platform::DeviceProfile& profile,
+              std::ostream& out, std::ostream& err) {
+    window.displayPass();
+    if (!platform::renderToPng(window, png, profile.scale)) {
+        err << "skyvela: the screen could not be written to " << png << ".\n";
+        return false;
+    }
+    const platform::Size size = profile.size();
+    out << "skyvela: the screen (" << size.width << " x " << size.height << " points at " << profile.scale
+        << "x) is in " << png << std::endl;
+    return true;
+}
+
+// Lets start-up and the opening animations finish on the loop's virtual clock.
+void settle(platform::Window& window) {
+    platform::main_clock::runUntilIdle();
+    window.displayPass();
+    platform::main_clock::runFor(2);
+    window.displayPass();
+}
+
+}  // namespace
+
+void printSkyvelaUsage(std::ostream& out) {
+    out << "usage: skyvela [--device PROFILE] [--open NAME] [--png FILE] [--headless] [--dark]\n"
+           "       skyvela --help | --version\n"
+           "  --device PROFILE  the device's shape:";
+    for (const char* p : kProfiles) out << " " << p;
+    out << " (default: phone)\n"
+           "  --open NAME       opens a main-menu tile (its identifier, e.g. menu_qubos_sun) or a screen\n"
+           "                    by class name (e.g. AppearanceGalleryViewController); an unknown name lists\n"
+           "                    the known ones\n"
+           "  --png FILE        also writes what the screen shows to FILE (without a display: only that)\n"
+           "  --headless        no window even when a display is available (needs --png)\n"
+           "  --dark            the dark appearance\n"
+           "  --version         the version\n"
+           "Options also take the form --name=value.\n"
+           "Keys and gestures in the window:\n"
+        << platform::SdlHost::keysHelp()
+        << "A fixed place for the device's position: location.json in $SKYVELA_HOME (default\n"
+           "~/.local/share/skyvela), e.g. {\"latitude\": 46.02, \"longitude\": 7.75, \"altitude\": 1608}.\n";
+}
+
+bool parseSkyvelaArguments(const std::vector<std::string>& args, SkyvelaOptions& o, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (name.rfind("--", 0) == 0)
+            if (auto eq = name.find('='); eq != std::string::npos) {
+                inlineValue = name.substr(eq + 1);
+                name = name.substr(0, eq);
+            }
+        auto value = [&](const char* what, std::string& into) {
+            if (inlineValue) {
+                into = *inlineValue;
+            } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                into = args[++i];
+            } else {
+                error = name + " needs a value (" + what + ")";
+                return false;
+            }
+            if (into.empty()) {
+                error = name + " needs a value (" + what + ")";
+                return false;
+            }
+            return true;
+        };
+        auto flag = [&](bool& into) {
+            if (inlineValue) {
+                error = name + " takes no value";
+                return false;
+            }
+            into = true;
+            return true;
+        };
+        bool ok = true;
+        if (name == "--device") ok = value("a device profile", o.device);
+        else if (name == "--png") ok = value("a file name", o.png);
+        else if (name == "--open") ok = value("a tile identifier or a screen's class name", o.open);
+        else if (name == "--headless") ok = flag(o.headless);
+        else if (name == "--dark") ok = flag(o.dark);
+        else if (name == "--help" || name == "-h") ok = flag(o.help);
+        else if (name == "--version") ok = flag(o.version);
+        else {
+            error = "unknown option " + args[i];
+            return false;
+        }
+        if (!ok) return false;
+    }
+    if (!knownProfile(o.device)) {
+        error = "unknown device profile " + o.device;
+        return false;
+    }
+    if (o.headless && o.png.empty()) {
+        error = "--headless needs --png FILE (where the screen goes)";
+        return false;
+    }
+    return true;
+}
+
+OpenableNames openableNames() {
+    registerScreenClasses();
+    OpenableNames names;
+    if (auto menu = SVMenuViewController::create()) names.tiles = menu->tileIdentifiers();
+    names.screens = DetailViewController::registeredClassNames();
+    return names;
+}
+
+int runSkyvela(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    SkyvelaOptions o;
+    std::string error;
+    if (!parseSkyvelaArguments(arguments, o, error)) {
+        err << "skyvela: " << error << ". See skyvela --help.\n";
+        return 2;
+    }
+    if (o.help) {
+        printSkyvelaUsage(out);
+        return 0;
+    }
+    if (o.version) {
+        out << "Skyvela " << ApplicationSkyvela::appVersion() << "\n";
+        return 0;
+    }
+
+    // Everything the application shows comes from its resources folder.
+    const std::string resources = platform::Bundle::mainBundle().resourcePath();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(resources) / "Info.plist", ec)) {
+        err << "skyvela: the resources folder " << resources
+            << (std::filesystem::is_directory(resources, ec) ? " has no Info.plist" : " is missing")
+            << " (set SKYVELA_RESOURCES to the folder that holds Info.plist, the images and the strings).\n";
+        return 1;
+    }
+
+    // The device's position comes from the fixed place in the container, when there is one.
+    auto fixed = platform::FixedLocationSource::create(platform::FixedLocationSource::defaultPath());
+    platform::LocationSource::setCurrent(fixed);
+    if (fixed->problem()) err << "skyvela: " << *fixed->problem() << "\n";
+
+    if (!o.open.empty()) {
+        const OpenableNames names = openableNames();
+        const bool known = std::find(names.tiles.begin(), names.tiles.end(), o.open) != names.tiles.end() ||
+                           std::find(names.screens.begin(), names.screens.end(), o.open) != names.screens.end();
+        if (!known) {
+            err << "skyvela: nothing is called " << o.open << ". These can be opened:\n";
+            listNames(err);
+            return 2;
+        }
+    }
+
+    const platform::DeviceProfile profile = platform::DeviceProfile::named(o.device);
+    platform::Application& app = platform::Application::shared();
+    app.setUserInterfaceStyle(o.dark ? platform::UserInterfaceStyle::Dark : platform::UserInterfaceStyle::Light);
+
+    std::unique_ptr<platform::SdlHost> host;
+    if (!o.headless) {
+        std::string why = missingDisplay();
+        if (why.empty()) {
+            platform::SdlHost::Options options;
+            options.profile = profile;
+            options.deferShow = true;  // shown once the menu is in place
+            host = platform::SdlHost::open(options, &why);
+            if (host && drawsNowhere()) {
+                host.reset();
+                why = std::string("SDL's video driver \"") + SDL_GetCurrentVideoDriver() + "\" shows no window";
+            }
+            if (!host) why = displayName() + " cannot be reached: " + why;
+        }
+        if (!host) {
+            if (o.png.empty()) {
+                err << "skyvela: no window can be shown (" << why
+                    << "). To see a screen without a display: skyvela --png FILE.\n";
+                return 1;
+            }
+            err << "skyvela: no window can be shown (" << why << "); rendering to " << o.png << " only.\n";
+        }
+    }
+
+    // The window exists before start-up; the host's when there is one.
+    std::shared_ptr<platform::Window> window;
+    if (host) {
+        window = host->windowShared();
+    } else {
+        platform::Screen::main().setProfile(profile);
+        const platform::Size size = profile.size();
+        window = platform::Window::create({0, 0, size.width, size.height});
+        window->setWindowSafeAreaInsets(profile.safeAreaInsets());
+        window->setKeyboardHeight(profile.keyboardHeight());
+    }
+    auto delegate = SkyvelaAppDelegate::create(window);
+    app.setDelegate(delegate);
+    app.finishLaunching();
+    // A PNG shows the screen at rest; a window plays the entrance animations on the real clock.
+    if (!host || !o.png.empty() || !o.open.empty()) settle(*window);
+
+    int status = 0;
+    if (!o.open.empty()) {
+        if (!openByName(*delegate, o.open)) {
+            err << "skyvela: " << o.open << " could not be opened.\n";
+            status = 1;
+        }
+        settle(*window);
+    }
+    if (!o.png.empty() && !writePng(*window, o.png, profile, out, err)) status = 1;
+    if (!host && !o.png.empty() && delegate->navigationController() &&
+        delegate->navigationController()->presentedViewController() && o.open.empty())
+        out << "skyvela: a question waits over the menu; it is asked again at the next start with a display\n";
+    if (host && status == 0) {
+        host->show();
+        host->run();
+    }
+    app.terminate();
+    app.setDelegate(nullptr);
+    return status;
+}
+
+}  // namespace skyvela

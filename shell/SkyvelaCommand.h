@@ -1,0 +1,37 @@
+#pragma once
+// The `skyvela` program: reads the command line, checks the resources folder, reads the fixed
+// place of location.json, starts the application in a desktop window of a device's shape and/or
+// renders it to a PNG file, optionally with one screen opened by name.
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace skyvela {
+
+struct SkyvelaOptions {
+    std::string device = "phone";
+    std::string png;      // where the rendered screen goes (empty: no PNG)
+    std::string open;     // a main-menu tile's identifier or a screen's class name
+    bool headless = false;
+    bool dark = false;
+    bool help = false;
+    bool version = false;
+};
+
+// Options as "--name value" or "--name=value". False with one sentence in `error` for an unknown
+// option, a missing value (naming the option) or an unknown device.
+bool parseSkyvelaArguments(const std::vector<std::string>& arguments, SkyvelaOptions& options, std::string& error);
+void printSkyvelaUsage(std::ostream& out);
+
+// The names --open accepts: the menu's tile identifiers and the registered screen class names.
+struct OpenableNames {
+    std::vector<std::string> tiles;
+    std::vector<std::string> screens;
+};
+OpenableNames openableNames();
+
+// Runs the program; the process's exit status (0 success, 1 failure, 2 a bad command line).
+int runSkyvela(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+}  // namespace skyvela
