@@ -1,6 +1,7 @@
 #include "platform/sensors/LocationSource.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -165,9 +166,11 @@ std::shared_ptr<FixedLocationSource> FixedLocationSource::create(const std::stri
         return fail("the longitude " + numberText(*lng) + " is outside -180 to 180");
     const auto accuracy = json->numberForKey("horizontalAccuracy");
     if (accuracy && !(*accuracy >= 0)) return fail("the horizontal accuracy must be 0 or more metres");
+    const auto altitude = json->numberForKey("altitude");
+    if (altitude && !std::isfinite(*altitude)) return fail("the altitude must be a finite number of metres");
     Location l;
     l.coordinate = {*lat, *lng};
-    l.altitude = json->numberForKey("altitude").value_or(0.0);
+    l.altitude = altitude.value_or(0.0);
     l.verticalAccuracy = json->contains("altitude") ? 10.0 : -1.0;
     l.horizontalAccuracy = accuracy.value_or(10.0);
     return make(l, std::nullopt);

@@ -147,13 +147,15 @@ TEST_F(Sources, FixedPlaceFromAFile) {
     EXPECT_EQ(w.recorder->events, (std::vector<std::string>{"fix 25"}));
     EXPECT_LT(std::fabs(w.manager->location()->timestamp.timeIntervalSinceDate(Date::now())), 60);
 
-    // Accuracy defaults to 10 m and is never negative; a bad or missing file means no services.
+    // Accuracy defaults to 10 m; a negative accuracy, a bad or missing file means no services.
     const struct {
         const char* text;
         double accuracy;  // < 0: no fix
     } cases[] = {
         {R"({"latitude": -33.9, "longitude": 151.2})", 10},
-        {R"({"latitude": 0, "longitude": 0, "horizontalAccuracy": -4})", 0},
+        {R"({"latitude": 0, "longitude": 0, "horizontalAccuracy": -4})", -1},
+        {R"({"latitude": 0, "longitude": 0, "horizontalAccuracy": 0})", 0},
+        {R"({"latitude": 1, "longitude": 2, "altitude": 1e400})", -1},
         {"", -1},
         {"[1]", -1},
         {R"({"latitude": 95, "longitude": 0})", -1},
