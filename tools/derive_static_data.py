@@ -13,8 +13,10 @@ Our own selection and format, re-keyed for the static store:
                       (contact times from the shadow geometry, the moon's right ascension and
                       declination polynomials, sidereal time and parallax from a lunar series);
                       then run skyvela_lunar_eclipse_contacts (tools/LunarEclipseContacts.cpp) on
-                      it, which recomputes greatest eclipse and the contacts from the core's
-                      ephemeris (the catalogue gives them to the whole minute only)
+                      it, which recomputes greatest eclipse, the magnitudes, the type and the
+                      contacts from the core's ephemeris in Danjon's shadow (the catalogue gives
+                      times to the whole minute only, magnitudes from a larger shadow) and gives
+                      the records of the years to come the catalogue's delta T forecast
   poi_categories.csv  categories numbered 0, 1, 2, ... without gaps
   pois.csv            peaks, natural features, parks and places
 

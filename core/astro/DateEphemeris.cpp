@@ -43,7 +43,11 @@ void DateEphemeris::ekDateTimeForDate(platform::Date date, ephemeris::EkDateTime
 
 ephemeris::EkDateTime DateEphemeris::ekDateTimeForDate(platform::Date date) {
     const double t = date.timeIntervalSinceReferenceDate();
-    if (!std::isfinite(t)) return ephemeris::EkDateTime(0, 0, 0, 0, std::numeric_limits<double>::quiet_NaN());
+    // Beyond about 300 million years the day count no longer has whole seconds (and the year
+    // would not fit its field): no date-time, as for NaN.
+    if (!std::isfinite(t) || std::fabs(t) > 1e16) {
+        return ephemeris::EkDateTime(0, 0, 0, 0, std::numeric_limits<double>::quiet_NaN());
+    }
     const double seconds = std::floor(t);
     const double days = std::floor(seconds / kSecondsPerDay);
     const auto secondOfDay = static_cast<std::int64_t>(seconds - days * kSecondsPerDay);

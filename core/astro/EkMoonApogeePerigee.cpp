@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/astro/EkMath.h"
+#include "core/astro/EkTimeScales.h"
 
 namespace ephemeris {
 namespace {
@@ -261,6 +262,7 @@ bool EkMoonApogeePerigee::CalculateForK(double k, EkApogeePerigee* record) {
 }
 
 void EkMoonApogeePerigee::CalculateValuesForYear(int year, std::vector<EkApogeePerigee>& list) {
+    if (!timescales::IsServedYear(year)) return;
     double k = std::floor((year - 1.0 / 12.0 - 1999.97) * 13.2555);
     // About 28 events a year; the bound only guards against a calendar that never advances.
     for (int i = 0; i < 64; ++i, k += 0.5) {

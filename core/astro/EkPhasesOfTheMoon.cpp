@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/astro/EkMath.h"
+#include "core/astro/EkTimeScales.h"
 
 namespace ephemeris {
 namespace {
@@ -167,7 +168,9 @@ double EkPhasesOfTheMoon::JulianEphemerisDayOfPhase(double k, MoonPhaseType type
 bool EkPhasesOfTheMoon::CalculatePhase(const EkDateTime& date, MoonPhaseType type, double* before,
                                        double* atOrAfter, double* next) const {
     if (!IsPrincipal(type)) return false;
-    if (!std::isfinite(date.JulianDay())) return false;
+    // The series serve the served years only; the year field must agree with the instant (the
+    // first k comes from it).
+    if (!timescales::IsServedJulianDay(date.JulianDay()) || !timescales::IsServedYear(date.year_)) return false;
 
     // An instant that the date-time rounding (a few microseconds) puts just before the date
     // still counts as at the date: a date-time made from a phase's instant finds that phase.
@@ -181,8 +184,11 @@ bool EkPhasesOfTheMoon::CalculatePhase(const EkDateTime& date, MoonPhaseType typ
     double jdeBefore = 0.0;
     double jdeAfter = 0.0;
     double kAfter = k;
-    // Each step moves toward the date; the loop ends once the date is bracketed.
-    while (!(haveBefore && haveAfter)) {
+    // Each step moves toward the date; the loop ends once the date is bracketed, within a few
+    // steps of the first k (a date whose month field is far outside 1 to 12 may need more).
+    constexpr int kMaxSteps = 64;
+    for (int step = 0; !(haveBefore && haveAfter); ++step) {
+        if (step == kMaxSteps) return false;
         const double jde = JulianEphemerisDayOfPhase(k, type);
         if (jde >= jd - kSameInstant) {
             if (!haveAfter || jde < jdeAfter) {
@@ -208,7 +214,7 @@ void EkPhasesOfTheMoon::CalculatePhasesForMonth(const EkDateTime& date,
     for (int p = 0; p <= 3; ++p) {
         const auto type = static_cast<MoonPhaseType>(p);
         double instants[3];
-        CalculatePhase(date, type, &instants[0], &instants[1], &instants[2]);
+        if (!CalculatePhase(date, type, &instants[0], &instants[1], &instants[2])) continue;
         for (double jde : instants) {
             EkMoonPhaseWithDate phase;
             phase.moon_phase_type_ = type;

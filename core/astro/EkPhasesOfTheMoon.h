@@ -15,12 +15,13 @@ public:
 
     // For a principal phase (new moon to last quarter) writes the JDE of the last such
     // phase before the date, of the first at or after it, and of the one after that.
-    // Returns false and writes nothing for any other phase type or a date that is not finite.
+    // Returns false and writes nothing for any other phase type, or a date that is not finite or
+    // lies outside the years -2000 to 6000.
     bool CalculatePhase(const EkDateTime& date, MoonPhaseType type, double* before,
                         double* atOrAfter, double* next) const;
 
     // Appends the principal phases at or after the date (normally eight, two of each type),
-    // then sorts the list by date-time.
+    // then sorts the list by date-time; nothing for a date CalculatePhase refuses.
     void CalculatePhasesForMonth(const EkDateTime& date, std::vector<EkMoonPhaseWithDate>& list) const;
 
     // JDE of the principal phase with lunation number k (k = 0 is the new moon of

@@ -285,63 +285,93 @@ void EkPlanet::FindEvents(SearchEvent kind, double mjd0, double deltaT, double* 
     *set = sets ? mjd0 + utSet / 24.0 : kNoEvent;
 }
 
-// Meridian transit with one interpolation step (Meeus, Astronomical Algorithms, chapter 15).
+// Meridian transit (Meeus, Astronomical Algorithms, chapter 15): the first estimate comes from
+// the right ascension of the day's start; each correction then takes the body's own right
+// ascension at the estimate, until a step moves it by less than a second. The moon moves about
+// half a degree in right ascension per hour, so one step alone leaves minutes.
 double EkPlanet::FindTransit(double mjd0, double deltaT) {
-    Vector3D p1 = GetEquatorialPosition(mjd0 - 1.0, deltaT, true);
-    Vector3D p3 = GetEquatorialPosition(mjd0 + 1.0, deltaT, true);
-    Vector3D p2 = GetEquatorialPosition(mjd0, deltaT, true);  // last: its nutation serves the sidereal time
-    const double a1 = p1[phi] * kRadiansToDegrees;
-    double a2 = p2[phi] * kRadiansToDegrees;
-    double a3 = p3[phi] * kRadiansToDegrees;
-    if (a2 < a1) a2 += 360.0;
-    if (a3 < a2) a3 += 360.0;
-
+    if (!std::isfinite(mjd0) || !std::isfinite(deltaT)) return kNoEvent;
+    const Vector3D p0 = GetEquatorialPosition(mjd0, deltaT, true);  // its nutation serves the sidereal time
     const double lon = observer_.longitude_;
     const double theta0 = CalculateApparentSiderealTime(mjd0) * 15.0;
-    double m0 = (a2 - lon - theta0) / 360.0;
-    m0 -= std::floor(m0);
-    const double th = theta0 + 360.985647 * m0;
-    const double n = m0 + deltaT;
-    const double alpha = a2 + 0.5 * n * ((a3 - a1) + n * (a1 + a3 - 2.0 * a2));
-    const double H = NormalizeAngle(lon + std::fmod(th, 360.0) - alpha);
-    const double m = m0 - H / 360.0;
-    return m > 1.0 ? kNoEvent : mjd0 + m;
+    double m = (p0[phi] * kRadiansToDegrees - lon - theta0) / 360.0;
+    m -= std::floor(m);
+    constexpr double kOneSecond = 1.0 / 86400.0;
+    constexpr int kMaxSteps = 12;
+    for (int step = 0; step < kMaxSteps; ++step) {
+        const double mjd = mjd0 + m;
+        const double hourAngle = LocalHourAngle(GetEquatorialPosition(mjd, deltaT, true)[phi], mjd, deltaT);
+        // The hour angle grows by 360.985647 degrees per day less the body's own motion, which
+        // the next step takes up.
+        const double H = NormalizeAngle(hourAngle * kRadiansToDegrees);
+        const double dm = -H / 360.985647;
+        m += dm;
+        if (std::fabs(dm) < kOneSecond) break;
+    }
+    return (m > 1.0 || !std::isfinite(m)) ? kNoEvent : mjd0 + m;
 }
 
+namespace {
+
+// A body within a degree of the horizon (rising or setting, with the refraction and dip of the
+// moment) still counts as above it for the azimuth searches.
+constexpr double kAzimuthSearchHorizon = -1.0;
+
+}  // namespace
+
+// The two instants of a day at which the body's azimuth is A (the body crosses every vertical
+// circle twice a day, once above and once below the horizon, or both above near the zenith):
+// for each root of the azimuth equation the hour angle is improved with the body's position at
+// the estimate until it moves by less than 18 s. The first root that really lies at the azimuth
+// with the body above the horizon is the answer; kAlwaysBelow when neither does.
 double EkPlanet::FindTimeAtAzimuth(double azimuth, double mjd0, double deltaT) {
+    if (!std::isfinite(azimuth) || !std::isfinite(mjd0) || !std::isfinite(deltaT)) return kAlwaysBelow;
     const double lat = observer_.latitude_ * kDegreesToRadians;
     const double lonRad = observer_.longitude_ * kDegreesToRadians;
     const double A = azimuth * kDegreesToRadians;
     const double tanA = std::tan(A);
     const double k = tanA * std::sin(lat);
     const bool southern = azimuth > 90.0 && azimuth < 270.0;
-    const double sign = ((observer_.latitude_ >= 0.0 && southern) || (observer_.latitude_ < 0.0 && !southern)) ? 1.0 : -1.0;
+    const double preferred =
+        ((observer_.latitude_ >= 0.0 && southern) || (observer_.latitude_ < 0.0 && !southern)) ? 1.0 : -1.0;
 
-    double t = 12.0 - observer_.longitude_ / 15.0;
-    for (int pass = 0; pass < 10; ++pass) {
-        const double mjd = mjd0 + t / 24.0;
-        Vector3D eq = GetEquatorialPosition(mjd, deltaT, false);
-        const double alpha = eq[phi];
-        const double delta = eq[theta];
-        const double gast = CalculateApparentSiderealTime(mjd);
-        const double g = tanA * std::tan(delta) * std::cos(lat);
-        const double disc = 1.0 + k * k - g * g;
-        double cosH;
-        if (azimuth == 90.0 || azimuth == 270.0 || disc < 0.0) {
-            cosH = std::clamp(g / k, -1.0, 1.0);
-        } else {
-            cosH = (k * g + sign * std::sqrt(disc)) / (1.0 + k * k);
+    auto iterate = [&](double sign) {
+        double t = 12.0 - observer_.longitude_ / 15.0;
+        for (int pass = 0; pass < 10; ++pass) {
+            const double mjd = mjd0 + t / 24.0;
+            Vector3D eq = GetEquatorialPosition(mjd, deltaT, false);
+            const double alpha = eq[phi];
+            const double delta = eq[theta];
+            const double gast = CalculateApparentSiderealTime(mjd);
+            const double g = tanA * std::tan(delta) * std::cos(lat);
+            const double disc = 1.0 + k * k - g * g;
+            double cosH;
+            if (azimuth == 90.0 || azimuth == 270.0 || disc < 0.0) {
+                cosH = std::clamp(g / k, -1.0, 1.0);
+            } else {
+                cosH = (k * g + sign * std::sqrt(disc)) / (1.0 + k * k);
+            }
+            const double H = std::acos(cosH) * kRadiansToDegrees;
+            const double hc = Modulo2Pi(gast * kHoursToRadians + lonRad - alpha) * kRadiansToDegrees;
+            double next = azimuth < 180.0 ? t - (hc + H) / 15.0 : t - (hc - H) / 15.0;
+            if (!std::isfinite(next)) return std::nan("");
+            next = std::fmod(next, 24.0);
+            if (next < 0.0) next += 24.0;
+            const bool converged = std::fabs(next - t) <= 0.005;
+            t = next;
+            if (converged) break;
         }
-        const double H = std::acos(cosH) * kRadiansToDegrees;
-        const double hc = Modulo2Pi(gast * kHoursToRadians + lonRad - alpha) * kRadiansToDegrees;
-        double next = azimuth < 180.0 ? t - (hc + H) / 15.0 : t - (hc - H) / 15.0;
-        while (next < 0.0) next += 24.0;
-        while (next > 24.0) next -= 24.0;
-        const bool converged = std::fabs(next - t) <= 0.005;
-        t = next;
-        if (converged) break;
+        return mjd0 + t / 24.0;
+    };
+
+    for (double sign : {preferred, -preferred}) {
+        const double mjd = iterate(sign);
+        if (!std::isfinite(mjd)) continue;
+        double a = 0.0, e = 0.0;
+        LowPrecisionHorizontal(mjd, deltaT, &a, &e);
+        if (e >= kAzimuthSearchHorizon && std::fabs(AngleDifference(a, azimuth)) < 1.0) return mjd;
     }
-    return mjd0 + t / 24.0;
+    return kAlwaysBelow;
 }
 
 void EkPlanet::LowPrecisionHorizontal(double mjd, double deltaT, double* azimuth, double* elevation) {
@@ -388,9 +418,10 @@ double EkPlanet::FindTimeAtAzimuthElevation(double azimuth, double azimuthTolera
     const double az2 = wrap360(azimuth + azimuthTolerance);
     const double t1 = FindTimeAtAzimuth(az1, mjd0, deltaT);
     const double t2 = FindTimeAtAzimuth(az2, mjd0, deltaT);
-    double a1 = 0.0, e1 = 0.0, a2 = 0.0, e2 = 0.0;
-    LowPrecisionHorizontal(t1, deltaT, &a1, &e1);
-    LowPrecisionHorizontal(t2, deltaT, &a2, &e2);
+    // No crossing above the horizon at a bracket azimuth counts as one below it.
+    double a1 = 0.0, e1 = -90.0, a2 = 0.0, e2 = -90.0;
+    if (t1 != kAlwaysBelow) LowPrecisionHorizontal(t1, deltaT, &a1, &e1);
+    if (t2 != kAlwaysBelow) LowPrecisionHorizontal(t2, deltaT, &a2, &e2);
 
     if (e1 < 0.0 && e2 < 0.0 && std::fabs(observer_.latitude_) > 23.0) return kAlwaysBelow;
 

@@ -84,9 +84,10 @@ public:
     double GetSinH(double apparentElevation, AltitudeType type, double distance);
     // Sine of the geocentric altitude at mjd0 + hour / 24 (no refraction, no parallax).
     double SinAlt(double mjd0, double deltaT, double hour, double cosLatitude, double sinLatitude);
-    // Meridian transit on the day from mjd0, or kNoEvent.
+    // Meridian transit on the day from mjd0 (to about a second), or kNoEvent.
     double FindTransit(double mjd0, double deltaT);
-    // MJD within the day at which the body stands at an azimuth (degrees).
+    // MJD within the day at which the body stands at an azimuth (degrees) above the horizon (or
+    // within a degree below it, rising or setting), or kAlwaysBelow when it never does.
     double FindTimeAtAzimuth(double azimuth, double mjd0, double deltaT);
     // Minute-by-minute scan for an azimuth; -1 when no minute qualifies.
     double ScanTimeAtAzimuth(double azimuth, double mjd0, double deltaT);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/astro/EkMath.h"
+#include "core/astro/EkTimeScales.h"
 
 namespace ephemeris {
 
@@ -236,7 +237,10 @@ double EkSun::CalculateSemidiameterAtUnitDistance(double, double distance) {
 }
 
 void EkSun::EquinoxSolstice(int kind, EkDateTime* dateTime, double year) {
-    if (kind < 0 || kind > 3) {
+    // The mean-event polynomials serve the years -2000 to 6000 (and NaN serves none).
+    const bool served = year >= static_cast<double>(timescales::kFirstServedYear) &&
+                        year < static_cast<double>(timescales::kLastServedYear + 1);
+    if (kind < 0 || kind > 3 || !served) {
         dateTime->year_ = -1;
         dateTime->month_ = -1;
         dateTime->day_ = -1;

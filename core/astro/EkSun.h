@@ -21,8 +21,8 @@ public:
 
     // Instant of an equinox or solstice of a year: kind 0 March equinox, 1 June solstice,
     // 2 September equinox, 3 December solstice. The dynamical-time instant is written as it
-    // stands (delta T is not taken off). Another kind sets year, month and day to -1 and leaves
-    // the rest alone.
+    // stands (delta T is not taken off). Another kind, or a year outside -2000 to 6000 (or NaN),
+    // sets year, month and day to -1 and leaves the rest alone.
     static void EquinoxSolstice(int kind, EkDateTime* dateTime, double year);
 
     // Fills points (latitude, longitude pairs in degrees; longitude in (-180, 180]) with the

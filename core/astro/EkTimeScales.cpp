@@ -1,10 +1,30 @@
 #include "core/astro/EkTimeScales.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 
 namespace ephemeris::timescales {
 
+namespace {
+
+bool FieldsInRange(int64_t year, int64_t month, int64_t day, int64_t hour) {
+    for (const int64_t v : {year, month, day, hour}) {
+        if (v > kLargestCalendarField || v < -kLargestCalendarField) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsServedJulianDay(double jd) {
+    if (!std::isfinite(jd)) return false;
+    const double year = 2000.0 + (jd - 2451545.0) / 365.25;
+    return year >= static_cast<double>(kFirstServedYear) && year < static_cast<double>(kLastServedYear + 1);
+}
+
 double ModifiedJulianDay(int64_t year, int64_t month, int64_t day, int64_t hour, double minutes) {
+    if (!FieldsInRange(year, month, day, hour)) return std::numeric_limits<double>::quiet_NaN();
     int64_t y = year;
     int64_t m = month;
     if (m <= 2) {
@@ -23,6 +43,10 @@ double ModifiedJulianDay(int64_t year, int64_t month, int64_t day, int64_t hour,
 
 double SecondsSinceReferenceDate(int64_t year, int64_t month, int64_t day, int64_t hour, double minutes,
                                  bool withSeconds) {
+    if (!FieldsInRange(year, month, day, hour) || !std::isfinite(minutes) ||
+        std::fabs(minutes) > static_cast<double>(kLargestCalendarField)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
     int64_t minute = 0;
     int64_t second = 0;
     if (withSeconds) {
@@ -41,6 +65,12 @@ double SecondsSinceReferenceDate(int64_t year, int64_t month, int64_t day, int64
 }
 
 CivilFields FromJulianDay(double jd) {
+    if (!std::isfinite(jd) || std::fabs(jd) > kLargestJulianDay) {
+        CivilFields absent;
+        absent.year = absent.month = absent.day = -1;
+        absent.minutes = std::numeric_limits<double>::quiet_NaN();
+        return absent;
+    }
     const double zf = std::trunc(jd + 0.5);
     const double f = jd + 0.5 - zf;
     double a = zf;

@@ -386,8 +386,10 @@ float EphemerisUtils::moonlessHoursForNightAtDate(platform::Date date, EkSun& su
     std::vector<MoonRiseSet> spans;
     addMoonRiseSets(spans, moonRise0, moonSet0);
     if (!spans.empty() && spans.back().mjdSet() == kNoEvent) {
-        spans.back().setMjdSet(moonSet1);
-        spans.emplace_back(moonRise1, kNoEvent);
+        // The moon that rose on the first day sets on the next; a span that begins on the next
+        // day exists only when the moon rises again that day.
+        if (IsEventInstant(moonSet1)) spans.back().setMjdSet(moonSet1);
+        if (IsEventInstant(moonRise1)) spans.emplace_back(moonRise1, kNoEvent);
     } else {
         addMoonRiseSets(spans, moonRise1, moonSet1);
     }

@@ -4,6 +4,7 @@
 #include "core/astro/CachedCalendar.h"
 #include "core/astro/DateEphemeris.h"
 #include "core/astro/EkPhasesOfTheMoon.h"
+#include "core/astro/EkTimeScales.h"
 
 namespace skyvela {
 
@@ -26,6 +27,8 @@ MoonPhaseDistance MoonDistancesYear::moonDistanceWithMoon(const EkMoon& moon, co
 }
 
 void MoonDistancesYear::recalculateDistances() {
+    // Outside the years the lunar series serve there is nothing to list.
+    if (!timescales::IsServedYear(year_)) return;
     const std::vector<MoonDistance> events = ApogeePerigee::apogeePerigeesForYear(year_, calendar_);
     const EkPosition observer(location_.latitude, location_.longitude, 0.0, 0.0);
     EkSun sun(observer);

@@ -23,13 +23,19 @@ public:
     MoonDistancesYear(const Location& location, std::int32_t year);
     MoonDistancesYear(const Location& location, std::int32_t year, const platform::Calendar& calendar);
 
-    MoonDistancesYear nextYear() const { return MoonDistancesYear(location_, year_ + 1, calendar_); }
-    MoonDistancesYear previousYear() const { return MoonDistancesYear(location_, year_ - 1, calendar_); }
+    // The year stays put at the ends of its range rather than wrapping.
+    MoonDistancesYear nextYear() const {
+        return MoonDistancesYear(location_, year_ == INT32_MAX ? year_ : year_ + 1, calendar_);
+    }
+    MoonDistancesYear previousYear() const {
+        return MoonDistancesYear(location_, year_ == INT32_MIN ? year_ : year_ - 1, calendar_);
+    }
 
     // From the two bodies' current positions (computed by the caller at mjd).
     static MoonPhaseDistance moonDistanceWithMoon(const ephemeris::EkMoon& moon, const ephemeris::EkSun& sun,
                                                   double mjd);
-    // Appends the year's apogees, perigees and supermoons (the lists are not emptied first).
+    // Appends the year's apogees, perigees and supermoons (the lists are not emptied first);
+    // nothing for a year outside -2000 to 6000.
     void recalculateDistances();
 
     std::int32_t year() const { return year_; }

@@ -81,7 +81,9 @@ int SVDateTime::comapreTo(const SVDateTime& o) const {
 std::optional<platform::Date> SVDateTime::toDate(bool withSeconds) const {
     std::lock_guard<std::mutex> guard(lock_);
     if (!isValid() || !std::isfinite(minutes_)) return std::nullopt;
-    return platform::Date(ts::SecondsSinceReferenceDate(year_, month_, day_, hour_, minutes_, withSeconds));
+    const double seconds = ts::SecondsSinceReferenceDate(year_, month_, day_, hour_, minutes_, withSeconds);
+    if (!std::isfinite(seconds)) return std::nullopt;  // fields too large for a day count
+    return platform::Date(seconds);
 }
 
 }  // namespace skyvela

@@ -1,5 +1,8 @@
 #include "core/geo/PlanetHelper.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/astro/CachedCalendar.h"
 #include "core/astro/DateEphemeris.h"
 #include "core/astro/EkMoon.h"
@@ -53,6 +56,14 @@ double PlanetHelper::expandSectorWithRiseSet(SVSector& sector, EkPlanet& body, d
     return riseAzimuth;
 }
 
+namespace {
+
+// The rise and set directions repeat within the moon's 18.6-year nodal cycle (the sun's within
+// a year): a longer period adds nothing to a sector, and is scanned only that far.
+constexpr int kLongestScanYears = 19;
+
+}  // namespace
+
 SVSector PlanetHelper::calculateRiseSetSectorForBody(int body, const SVObserver& observer, platform::Date fromDate,
                                                      platform::Date toDate) const {
     SVSector sector;
@@ -60,9 +71,10 @@ SVSector PlanetHelper::calculateRiseSetSectorForBody(int body, const SVObserver&
 
     if (body == kSun) {
         EkSun sun(position);
-        const int firstYear = DateEphemeris::yearValue(fromDate, calendar_);
-        const int lastYear = DateEphemeris::yearValue(toDate, calendar_);
-        for (int year = firstYear; year <= lastYear + 1; ++year) {
+        const std::int64_t firstYear = DateEphemeris::yearValue(fromDate, calendar_);
+        const std::int64_t lastYear =
+            std::min<std::int64_t>(DateEphemeris::yearValue(toDate, calendar_) + 1, firstYear + kLongestScanYears);
+        for (std::int64_t year = firstYear; year <= lastYear; ++year) {
             for (int kind = 0; kind < 4; ++kind) {
                 EkDateTime instant;
                 EkSun::EquinoxSolstice(kind, &instant, static_cast<double>(year));
@@ -81,7 +93,8 @@ SVSector PlanetHelper::calculateRiseSetSectorForBody(int body, const SVObserver&
     const EkDateTime first = DateEphemeris::ekDateTimeForDate(DateEphemeris::dateWithStartDateTime(fromDate, calendar_));
     double mjd = first.ModifiedJulianDay();
     const double deltaT = first.DeltaT();
-    const double end = DateEphemeris::modifiedJulianDay(DateEphemeris::dateWithEndDateTime(toDate, calendar_));
+    const double end = std::min(DateEphemeris::modifiedJulianDay(DateEphemeris::dateWithEndDateTime(toDate, calendar_)),
+                                mjd + kLongestScanYears * 365.25);
     double previous = -999.0;
     bool settled = false;
     while (mjd <= end) {

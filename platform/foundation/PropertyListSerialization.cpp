@@ -101,8 +101,16 @@ void civilFromDays(long long z, long long& y, unsigned& m, unsigned& d) {
     y += m <= 2;
 }
 
-std::string formatDate(Date date) {
+// The years a <date> element can carry: the reader takes a year of at most five characters,
+// sign included.
+constexpr long long kFirstWritableYear = -9999;
+constexpr long long kLastWritableYear = 99999;
+
+// The text of a date, or nothing for one that is not finite or lies outside the writable years.
+std::optional<std::string> formatDate(Date date) {
     const double sinceEpoch = date.timeIntervalSince1970();
+    // About 3.2 million years either way: far beyond the writable years, well inside long long.
+    if (!std::isfinite(sinceEpoch) || std::fabs(sinceEpoch) > 1e14) return std::nullopt;
     const double whole = std::floor(sinceEpoch);
     const long long secs = static_cast<long long>(whole);
     long long days = secs / 86400;
@@ -114,6 +122,7 @@ std::string formatDate(Date date) {
     long long y;
     unsigned m, d;
     civilFromDays(days, y, m, d);
+    if (y < kFirstWritableYear || y > kLastWritableYear) return std::nullopt;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02lld:%02lld:%02lld", y, m, d, rem / 3600, (rem / 60) % 60,
                   rem % 60);
@@ -373,9 +382,13 @@ struct Writer {
                 out += "<data>" + encodeBase64(*v.dataValue()) + "</data>\n";
                 return true;
             case PlistValue::Type::Date:
+            {
+                const std::optional<std::string> text = formatDate(*v.dateValue());
+                if (!text) return fail(path, "A date that is not finite or lies outside the years -9999 to 99999 cannot be written");
                 indent(depth);
-                out += "<date>" + formatDate(*v.dateValue()) + "</date>\n";
+                out += "<date>" + *text + "</date>\n";
                 return true;
+            }
             case PlistValue::Type::Array: {
                 const PlistArray& a = *v.arrayValue();
                 indent(depth);

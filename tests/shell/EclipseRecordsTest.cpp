@@ -2,8 +2,13 @@
 // reproduce published predictions, their dates and texts, and overlay paths stay in their folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/astro/DateEphemeris.h"
 #include "core/astro/EkDateTime.h"
@@ -174,6 +179,67 @@ TEST_F(EclipseRecordsTest, LunarRecordsGiveNasaContactTimes) {
             EXPECT_NEAR(secondsFrom(instants[i], c.year, c.month, c.day, c.times[i]), 0.0, 10.0);
             EXPECT_GT(altitudes[i], 0.0);
         }
+    }
+}
+
+// Every lunar record 1900-2200: greatest eclipse (UT, with the record's delta T) stays at the
+// catalogue's minute, which the record keeps as jd less its delta T, within the minute's
+// rounding (30 s) and the few seconds by which the ephemerides differ, with no drift: every
+// half century averages out near 0 (before the records carried the catalogue's delta T
+// forecast, 2150-2200 averaged -28 s). Magnitudes, type and contacts come from one shadow: the
+// type follows the umbral magnitude, every record is at least penumbral, the contacts of the
+// type's phases are in order, and the magnitudes of two recent eclipses are NASA's (Danjon's
+// shadow, whose contacts the test above checks).
+TEST_F(EclipseRecordsTest, LunarRecordsHoldTheCatalogueMinuteAndOneShadow) {
+    platform::FetchRequest all = Eclipse::fetchRequest();
+    all.setSortDescriptors({{"mjd"}});
+    int count = 0;
+    double sumSquares = 0.0, worst = 0.0;
+    std::map<int, std::pair<double, int>> byHalfCentury;  // sum of seconds, count
+    for (const auto& e : context_->fetch<Eclipse>(all)) {
+        if (e->isSolarEclipse()) continue;
+        const auto el = EclipseRecords::moonEclipseElements(*e);
+        ASSERT_TRUE(el);
+        SCOPED_TRACE(e->name().value_or(""));
+        const double ut = e->mjd() - el->i2 * kSecond;
+        const double minute = std::round((ut - 0.5) * 1440.0) / 1440.0 + 0.5;
+        EXPECT_NEAR(ut, minute, 0.1 * kSecond);
+        const double greatest = std::floor(e->mjd() - el->i1 / 24.0) + 0.5 + (el->i1 + el->mid) / 24.0 - el->i2 * kSecond;
+        const double seconds = (greatest - minute) * 86400.0;
+        EXPECT_LT(std::fabs(seconds), 36.0);
+        sumSquares += seconds * seconds;
+        worst = std::max(worst, std::fabs(seconds));
+        ++count;
+        const int year = static_cast<int>(std::floor(2000.0 + (minute - 2451545.0) / 365.25));
+        auto& block = byHalfCentury[std::min(year, 2199) / 50 * 50];
+        block.first += seconds;
+        ++block.second;
+
+        const int type = static_cast<int>(el->i5);
+        EXPECT_EQ(type, el->i4 >= 1.0 ? 1 : (el->i4 > 0.0 ? 2 : 3));
+        EXPECT_GT(el->i3, 0.0);
+        std::vector<double> phases = {el->p1, el->mid, el->p4};
+        if (type <= 2) phases = {el->p1, el->u1, el->mid, el->u4, el->p4};
+        if (type == 1) phases = {el->p1, el->u1, el->u2, el->mid, el->u3, el->u4, el->p4};
+        EXPECT_TRUE(std::is_sorted(phases.begin(), phases.end()));
+        EXPECT_GT(phases.back(), phases.front());
+    }
+    EXPECT_GT(count, 690);
+    const double rms = std::sqrt(sumSquares / count);
+    EXPECT_LT(rms, 19.0);  // a uniform error within the rounding gives 17.3 s
+    for (const auto& [start, block] : byHalfCentury) EXPECT_NEAR(block.first / block.second, 0.0, 6.0) << start;
+    RecordProperty("greatest_rms_seconds", std::to_string(rms));
+    RecordProperty("greatest_worst_seconds", std::to_string(worst));
+
+    struct Magnitudes {
+        const char* eclipse;
+        double penumbral, umbral;
+    };
+    for (const Magnitudes& m : {Magnitudes{"LE2025Mar14T", 2.2595, 1.1781}, Magnitudes{"LE2022Nov08T", 2.4159, 1.3589}}) {
+        const auto el = EclipseRecords::moonEclipseElements(*eclipse(m.eclipse));
+        ASSERT_TRUE(el);
+        EXPECT_NEAR(el->i3, m.penumbral, 0.003) << m.eclipse;
+        EXPECT_NEAR(el->i4, m.umbral, 0.003) << m.eclipse;
     }
 }
 

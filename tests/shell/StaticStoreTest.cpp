@@ -120,7 +120,7 @@ TEST(StaticStore, AnswersEclipseQueries) {
     auto le = lunar->lunarEclipse();
     ASSERT_TRUE(le);
     EXPECT_DOUBLE_EQ(le->i5(), 1.0);                   // total
-    EXPECT_NEAR(le->i3(), 2.286, 1e-9);                // penumbral magnitude
+    EXPECT_NEAR(le->i3(), 2.2595, 0.003);              // penumbral magnitude in Danjon's shadow
     // Greatest eclipse 06:58:43 UT; totality 06:26:06 to 07:31:26 UT (NASA GSFC).
     auto ut = [&](double hours) { return le->i1() + hours - le->i2() / 3600.0; };
     EXPECT_NEAR(ut(le->mid()), 6 + 58.72 / 60, 1.0 / 60);

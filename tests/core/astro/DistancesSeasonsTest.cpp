@@ -1,7 +1,9 @@
 // Apogees, perigees and supermoons of a year; equinoxes and solstices; galactic-centre windows.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <thread>
 
 #include "DayEventsFixture.h"
@@ -130,6 +132,26 @@ TEST(MoonDistances, YearOfAPlaceOnAnotherThread) {
     EXPECT_EQ(next.calendar().timeZone().name(), "Asia/Tokyo");
     EXPECT_TRUE(next.supermoons().empty());
     EXPECT_EQ(year.previousYear().year(), 2009);
+}
+
+// Years outside -2000 to 6000 list nothing, at once; the neighbours of the last 32-bit year do
+// not wrap around.
+TEST(MoonDistances, YearsOutsideTheSeriesListNothing) {
+    for (const std::int32_t y : {1000000, -16777216, 6001, -2001, INT32_MAX, INT32_MIN}) {
+        MoonDistancesYear year({0.0, 0.0}, y);
+        year.recalculateDistances();
+        EXPECT_TRUE(year.apogees().empty()) << y;
+        EXPECT_TRUE(year.perigees().empty()) << y;
+        EXPECT_TRUE(year.supermoons().empty()) << y;
+        EXPECT_TRUE(ApogeePerigee::apogeePerigeesForYear(y).empty()) << y;
+    }
+    EXPECT_EQ(MoonDistancesYear({0.0, 0.0}, INT32_MAX).nextYear().year(), INT32_MAX);
+    EXPECT_EQ(MoonDistancesYear({0.0, 0.0}, INT32_MIN).previousYear().year(), INT32_MIN);
+    for (const double y : {1e9, std::nan(""), -2001.0}) {
+        EkDateTime dt(2024, 1, 1, 0, 0.0);
+        EkSun::EquinoxSolstice(0, &dt, y);
+        EXPECT_EQ(dt.year_, -1) << y;
+    }
 }
 
 // Equinoxes and solstices against the published UT list: within 3 minutes (the series gives

@@ -314,7 +314,12 @@ TEST(EphemerisUtils, MoonlessHoursSteps) {
         {"dark at midnight", t0 + 0.02, kAlwaysBelow, kNoEvent, t1 + 0.12, kAlwaysBelow, kAlwaysBelow, 0, 0, 2.88f},
         // Dawn missing on the next day: no end, no hours.
         {"no end", t0 + 0.9, kAlwaysBelow, t1 + 0.9, kNoEvent, kAlwaysBelow, kAlwaysBelow, 0, 0, 0.0f},
+        // Rises at 19:12 and sets at 00:00; the next day has no moonrise: only that one span.
+        {"no rise next day", t0 + 0.9, kAlwaysBelow, t1 + 0.9, t1 + 0.2, t0 + 0.8, kNoEvent, kNoEvent, t1 + 0.0, 4.8f},
+        // Rises at 19:12 and stays up all the next day: the whole night is taken.
+        {"up all next day", t0 + 0.9, kAlwaysBelow, t1 + 0.9, t1 + 0.2, t0 + 0.8, kNoEvent, kAlwaysAbove, kAlwaysAbove, 0.0f},
     };
+    ::testing::internal::CaptureStderr();
     for (const Case& c : cases) {
         ScriptedBody<EkSun> sun;
         ScriptedBody<EkMoon> moon;
@@ -328,4 +333,6 @@ TEST(EphemerisUtils, MoonlessHoursSteps) {
         moon.answer(kRiseSet, t1, c.moonRise1, c.moonSet1);
         EXPECT_NEAR(EphemerisUtils::moonlessHoursForNightAtDate(date, sun, moon), c.hours, 1e-3) << c.what;
     }
+    // Every span handed to the overlap is one it knows.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("Unknown case"), std::string::npos);
 }

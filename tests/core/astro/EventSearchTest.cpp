@@ -1,10 +1,15 @@
 // Event searches: rise, set and twilight crossings, transit, azimuth and elevation searches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/astro/EkDateTime.h"
 #include "core/astro/EkMath.h"
+#include "core/astro/EkMoon.h"
 #include "core/astro/EkSun.h"
 
 using namespace ephemeris;
@@ -117,6 +122,84 @@ TEST(FindTransit, NoonAndMissingTransit) {
     // East of Greenwich the transit is earlier by the longitude.
     EkSun east(EkPosition(51.5, 30, 0, 0));
     EXPECT_NEAR((transit - east.FindTransit(mjd0, kDeltaT)) * 1440.0, 120.0, 0.2);
+}
+
+// The transit found against the instant at which the body's own hour angle passes 0 (bisection
+// on the high-precision position): the moon, which moves half a degree an hour, and the sun.
+TEST(FindTransit, ConvergesToTheMeridianWithinASecond) {
+    const EkPosition places[] = {EkPosition(51.5, -0.1, 0, 0), EkPosition(-33.9, 151.2, 0, 0), EkPosition(0, 0, 0, 0),
+                                 EkPosition(64.1, -21.9, 0, 0)};
+    const double days[] = {MjdOf(2024, 3, 10), MjdOf(2025, 7, 21), MjdOf(2026, 11, 2), MjdOf(2031, 1, 16)};
+    double worst = 0.0;
+    for (const EkPosition& place : places) {
+        EkMoon moon(place);
+        EkSun sun(place);
+        for (EkPlanet* body : {static_cast<EkPlanet*>(&moon), static_cast<EkPlanet*>(&sun)}) {
+            for (double mjd0 : days) {
+                const double transit = body->FindTransit(mjd0, kDeltaT);
+                if (transit == kNoEvent) continue;
+                auto hourAngle = [&](double mjd) {
+                    const double ra = body->GetEquatorialPosition(mjd, kDeltaT, true)[phi];
+                    return NormalizeAngle(body->LocalHourAngle(ra, mjd, kDeltaT) * kRadiansToDegrees);
+                };
+                double a = transit - 0.02, b = transit + 0.02;
+                ASSERT_LT(hourAngle(a), 0.0);
+                ASSERT_GT(hourAngle(b), 0.0);
+                for (int i = 0; i < 40; ++i) (hourAngle(0.5 * (a + b)) < 0.0 ? a : b) = 0.5 * (a + b);
+                const double seconds = std::fabs(transit - 0.5 * (a + b)) * 86400.0;
+                EXPECT_LT(seconds, 1.5) << place.latitude_ << " " << mjd0;
+                worst = std::max(worst, seconds);
+            }
+        }
+    }
+    RecordProperty("worst_seconds", std::to_string(worst));
+    // Instants the theories cannot serve give no transit, never a NaN.
+    EkMoon moon(places[0]);
+    for (const double mjd0 : {std::nan(""), HUGE_VAL, 1e300}) EXPECT_EQ(moon.FindTransit(mjd0, kDeltaT), kNoEvent);
+    EXPECT_EQ(moon.FindTransit(days[0], std::nan("")), kNoEvent);
+    EXPECT_EQ(moon.FindTimeAtAzimuth(std::nan(""), days[0], kDeltaT), kAlwaysBelow);
+    EXPECT_EQ(moon.FindTimeAtAzimuth(90.0, 1e300, kDeltaT), kAlwaysBelow);
+}
+
+// The moon near the equator and in the tropics, where it also passes north of the zenith: the
+// azimuth search answers an instant at which the moon stands at that azimuth above the horizon,
+// and answers one whenever a minute-by-minute look at the day shows such a crossing.
+TEST(AzimuthSearch, MoonAtAzimuthIsAboveTheHorizon) {
+    struct Place {
+        double latitude, longitude, mjd0;
+    };
+    const Place places[] = {{0, 0, 61021}, {10, -75, 60906}, {-10, 30, 60906}, {23, 90, 61021},
+                            {-23, -45, 61040}, {45, 7, 60906}, {-45, 170, 61021}, {60, 25, 61040}};
+    int answered = 0;
+    for (const Place& p : places) {
+        EkMoon moon(EkPosition(p.latitude, p.longitude, 0, 0));
+        // Azimuth and apparent elevation of every minute of the day.
+        std::vector<std::pair<double, double>> minutes;
+        for (int i = 0; i <= 1440; ++i) {
+            moon.CalculateEclipticEquatorialAndHorizontalPositions(p.mjd0 + i / 1440.0, kDeltaT, false);
+            minutes.emplace_back(moon.horizontal_.azimuth_, moon.horizontal_.elevation_);
+        }
+        for (double A = 15.0; A < 360.0; A += 30.0) {
+            bool crossesAbove = false;
+            for (size_t i = 0; i + 1 < minutes.size(); ++i) {
+                const double d0 = AngleDifference(minutes[i].first, A), d1 = AngleDifference(minutes[i + 1].first, A);
+                if ((d0 < 0) != (d1 < 0) && std::fabs(d0 - d1) < 90.0 && minutes[i].second > 0.5 &&
+                    minutes[i + 1].second > 0.5)
+                    crossesAbove = true;
+            }
+            const double t = moon.FindTimeAtAzimuth(A, p.mjd0, kDeltaT);
+            const std::string where = std::to_string(p.latitude) + " " + std::to_string(A);
+            if (crossesAbove) EXPECT_NE(t, kAlwaysBelow) << where;
+            if (t == kAlwaysBelow) continue;
+            ++answered;
+            EXPECT_GE(t, p.mjd0) << where;
+            EXPECT_LE(t, p.mjd0 + 1.0) << where;
+            moon.CalculateEclipticEquatorialAndHorizontalPositions(t, kDeltaT, false);
+            EXPECT_GE(moon.horizontal_.elevation_, -1.0) << where;
+            EXPECT_LT(std::fabs(AngleDifference(moon.horizontal_.azimuth_, A)), 1.0) << where;
+        }
+    }
+    EXPECT_GT(answered, 0);
 }
 
 TEST(AzimuthSearch, ScanPrefersMinutesAboveTheHorizon) {

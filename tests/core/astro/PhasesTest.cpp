@@ -47,6 +47,33 @@ TEST(MoonPhases, OnlyPrincipalPhasesAreSearched) {
     EXPECT_EQ(next, -1.0);
 }
 
+// Dates outside the years the series serve answer nothing at once (they once looped for ever or
+// gave full moons months apart); the first and last served years still work.
+TEST(MoonPhases, DatesOutsideTheServedYearsAnswerNothing) {
+    EkPhasesOfTheMoon phases;
+    EkDateTime nan(2024, 1, 1, 0, 0.0);
+    nan.minutes_ = std::nan("");
+    const EkDateTime refused[] = {EkDateTime(-16777216, 1, 1, 0, 0.0), EkDateTime(1000000000, 1, 1, 0, 0.0),
+                                  EkDateTime(1000000, 6, 1, 0, 0.0), EkDateTime(-2001, 12, 31, 0, 0.0),
+                                  EkDateTime(6001, 1, 1, 0, 0.0), EkDateTime(2024, 2000000000, 1, 0, 0.0), nan};
+    for (const EkDateTime& date : refused) {
+        double before = -1.0, atOrAfter = -1.0, next = -1.0;
+        EXPECT_FALSE(phases.CalculatePhase(date, MoonPhaseType::FullMoon, &before, &atOrAfter, &next)) << date.year_;
+        EXPECT_EQ(atOrAfter, -1.0);
+        std::vector<EkMoonPhaseWithDate> list;
+        phases.CalculatePhasesForMonth(date, list);
+        EXPECT_TRUE(list.empty()) << date.year_;
+    }
+    for (const EkDateTime& date : {EkDateTime(-1999, 3, 1, 0, 0.0), EkDateTime(5999, 9, 1, 0, 0.0)}) {
+        double before = 0.0, atOrAfter = 0.0, next = 0.0;
+        ASSERT_TRUE(phases.CalculatePhase(date, MoonPhaseType::FullMoon, &before, &atOrAfter, &next)) << date.year_;
+        EXPECT_LT(before, date.JulianDay());
+        EXPECT_GE(atOrAfter, date.JulianDay());
+        EXPECT_NEAR(atOrAfter - before, 29.53, 0.6) << date.year_;
+        EXPECT_NEAR(next - atOrAfter, 29.53, 0.6) << date.year_;
+    }
+}
+
 // A date exactly at a full moon finds that full moon as the first at or after it, and the
 // phase list of that date starts with it.
 TEST(MoonPhases, PhaseAtTheDateCountsAsAtOrAfter) {

@@ -1,7 +1,9 @@
 // Time scales: civil date-times, Julian Days, delta T, sidereal time, decimal year.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "core/astro/EkDateTime.h"
 #include "core/astro/SVDateTime.h"
@@ -208,4 +210,36 @@ TEST(SVDateTime, ToDate) {
     EXPECT_FALSE(SVDateTime(2024, 1, 1, 0, NAN).toDate().has_value());
     // Month 13 carries into January of the next year.
     EXPECT_DOUBLE_EQ(SVDateTime(2000, 13, 1, 0, 0).toDate()->timeIntervalSinceReferenceDate(), 0.0);
+}
+
+// Instants that are not finite, or whose year would not fit the 32-bit field, give the absent
+// date (year, month and day -1) and a NaN MJD back; years just inside keep their value.
+TEST(EkDateTime, InstantsBeyondTheCalendarGiveTheAbsentDate) {
+    const double farFuture = SVDateTime(3000000000, 1, 1, 0, 0.0).modifiedJulianDay();  // year 3e9
+    for (const double mjd : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e300, farFuture, -farFuture}) {
+        EkDateTime dt(2024, 5, 1, 12, 0.0);
+        dt.FromModifiedJulianDay(mjd);
+        EXPECT_EQ(dt.year_, -1) << mjd;
+        EXPECT_EQ(dt.month_, -1) << mjd;
+        EXPECT_EQ(dt.day_, -1) << mjd;
+        EXPECT_TRUE(std::isnan(dt.ModifiedJulianDay())) << mjd;
+        auto sv = SVDateTime::create(2024, 5, 1, 12, 0.0);
+        sv->fromModifiedJulianDay(mjd);
+        EXPECT_FALSE(sv->isValid()) << mjd;
+        EXPECT_FALSE(sv->toDate(true)) << mjd;
+    }
+    for (const int year : {900000000, 6000, -2000, -4000}) {
+        EkDateTime dt;
+        dt.FromModifiedJulianDay(EkDateTime(year, 7, 14, 6, 30.0).ModifiedJulianDay());
+        EXPECT_EQ(dt.year_, year);
+        EXPECT_EQ(dt.month_, 7);
+        EXPECT_EQ(dt.day_, 14);
+    }
+    // Calendar fields too large for the day count: NaN, never an overflow.
+    const int64_t big = INT64_MAX;
+    EXPECT_TRUE(std::isnan(SVDateTime(big, 1, 1, 0, 0.0).modifiedJulianDay()));
+    EXPECT_TRUE(std::isnan(SVDateTime(2024, big, 1, 0, 0.0).modifiedJulianDay()));
+    EXPECT_TRUE(std::isnan(SVDateTime(2024, 1, -big, 0, 0.0).modifiedJulianDay()));
+    EXPECT_FALSE(SVDateTime(big, 1, 1, 0, 0.0).toDate());
+    EXPECT_FALSE(SVDateTime(2024, 1, 1, 0, 1e300).toDate(true));
 }

@@ -176,6 +176,22 @@ TEST(PlanetHelper, SunSectors) {
     EXPECT_NEAR(reversed.startAngle(), juneRise, 0.05);
 }
 
+// A period of thousands of years is answered at once: the directions repeat within 19 years, so
+// the sector is that of the first 19 years.
+TEST(PlanetHelper, LongPeriodsScanNineteenYears) {
+    const platform::Calendar madrid = calendarIn("Europe/Madrid");
+    const PlanetHelper helper(madrid);
+    const SVObserver observer = observerAt(40.4168, -3.7038);
+    for (const int body : {PlanetHelper::kSun, PlanetHelper::kMoon}) {
+        const SVSector nineteen = helper.calculateRiseSetSectorForBody(body, observer, localDate(madrid, 2024, 1, 1),
+                                                                       localDate(madrid, 2042, 12, 31));
+        const SVSector long_ = helper.calculateRiseSetSectorForBody(body, observer, localDate(madrid, 2024, 1, 1),
+                                                                    localDate(madrid, 9999, 12, 31));
+        EXPECT_NEAR(long_.startAngle(), nineteen.startAngle(), 0.01) << body;
+        EXPECT_NEAR(long_.angle(), nineteen.angle(), 0.01) << body;
+    }
+}
+
 TEST(PlanetHelper, MoonSectors) {
     const platform::Calendar madrid = calendarIn("Europe/Madrid");
     const PlanetHelper helper(madrid);

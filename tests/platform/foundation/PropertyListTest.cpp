@@ -88,6 +88,12 @@ TEST(PropertyList, XmlRoundTripKeepsEveryValue) {
     });
     EXPECT_EQ(roundTrip(original), original);
 
+    // The first and last writable years come back as they went.
+    for (const double since1970 : {-377705116800.0, 3093527980800.0 - 0.5}) {
+        const PlistValue edge(PlistArray{Date::fromTimeIntervalSince1970(since1970)});
+        EXPECT_EQ(roundTrip(edge), edge) << since1970;
+    }
+
     const PlistValue nan = roundTrip(PlistValue(std::nan("")));
     EXPECT_EQ(nan.type(), PlistValue::Type::Real);
     EXPECT_TRUE(std::isnan(nan.doubleValue()));
@@ -187,6 +193,12 @@ TEST(PropertyList, UnwritableValuesAreErrorsWithTheirPath) {
         {PlistValue(PlistDict{{"outer", PlistArray{1, PlistValue()}}}), "outer[1]"},
         {PlistValue(PlistDict{{"bell", "ring\x07"}}), "cannot carry at bell"},
         {PlistValue(PlistDict{{std::string("k\x01"), 1}}), "control character"},
+        // Dates the reader would refuse, and ones whose seconds do not fit a whole number.
+        {PlistValue(PlistDict{{"nan", Date(std::nan(""))}}), "date that is not finite"},
+        {PlistValue(PlistDict{{"inf", Date(-std::numeric_limits<double>::infinity())}}), "years -9999 to 99999 cannot be written at inf"},
+        {PlistValue(PlistDict{{"huge", Date(1e300)}}), "at huge"},
+        {PlistValue(PlistDict{{"year100000", Date::fromTimeIntervalSince1970(3093527980800.0)}}), "at year100000"},
+        {PlistValue(PlistDict{{"year-10000", Date::fromTimeIntervalSince1970(-377705116800.0 - 86400.0)}}), "at year-10000"},
     };
     for (const auto& c : cases) {
         Error error;
