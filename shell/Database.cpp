@@ -11,6 +11,7 @@
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StringFormatter.h"
+#include "platform/store/StoreError.h"
 #include "shell/CustomCamera.h"
 #include "shell/CustomPoi.h"
 #include "shell/CustomPoiImage.h"
@@ -32,6 +33,12 @@ Database& Database::sharedInstance() {
 
 Database::Database(std::string userStorePath, std::string staticStorePath)
     : userStorePath_(std::move(userStorePath)), staticStorePath_(std::move(staticStorePath)) {}
+
+Database::~Database() {
+    // The coordinators may outlive the stack (contexts hold them): they stop telling it.
+    if (coordinator_) coordinator_->setDamageHandler({});
+    if (staticCoordinator_) staticCoordinator_->setDamageHandler({});
+}
 
 std::string Database::modelURL() const { return kSkyvelaModelName; }
 
@@ -56,16 +63,55 @@ std::shared_ptr<const platform::ManagedObjectModel> Database::staticManagedObjec
     return skyvelaStaticManagedObjectModel();
 }
 
-void Database::reportOpenError(const platform::Error& error, bool staticStore) {
-    std::fprintf(stderr, "Unresolved error %s, %s %ld\n", error.localizedDescription.c_str(), error.domain.c_str(), error.code);
+std::string Database::userFacingDescription(const platform::Error& error, bool staticStore) {
+    const char* key = "persistent_store_error_reason_other";
+    if (error.domain == platform::kStoreErrorDomain) {
+        switch (error.code) {
+            case platform::kStoreErrorCorruptFile: key = "persistent_store_error_reason_damaged"; break;
+            case platform::kStoreErrorIncompatibleStore: key = "persistent_store_error_reason_incompatible"; break;
+            case platform::kStoreErrorOutOfSpace: key = "persistent_store_error_reason_full"; break;
+            case platform::kStoreErrorNoPermission: key = "persistent_store_error_reason_permission"; break;
+            default: break;
+        }
+        // The built-in store comes with the application: a missing, damaged or foreign one is
+        // mended by installing the application again.
+        if (staticStore && (error.code == platform::kStoreErrorCorruptFile || error.code == platform::kStoreErrorFileNotFound ||
+                            error.code == platform::kStoreErrorIncompatibleStore))
+            key = "static_persistent_store_error_reason_reinstall";
+    }
+    return platform::localizedString(key, "Common");
+}
+
+std::pair<std::string, std::string> Database::errorMessageAndTitle(const platform::Error& error, bool staticStore) {
     const std::string format = platform::localizedString(
         staticStore ? "static_persistent_store_unresolved_error_message_ios" : "persistent_store_unresolved_error_message_ios",
         "Common");
-    std::string message = platform::StringFormatter::format(format, {error.localizedDescription})
-                              .value_or(format + " " + error.localizedDescription);
-    const std::string title = platform::localizedString(
+    // The user reads what happened and what to do; the file's path and the database's own
+    // words go to the log only.
+    const std::string reason = userFacingDescription(error, staticStore);
+    std::string message = platform::StringFormatter::format(format, {reason}).value_or(format + " " + reason);
+    std::string title = platform::localizedString(
         staticStore ? "static_persistent_store_unresolved_error_title" : "persistent_store_unresolved_error_title", "Common");
+    return {std::move(message), std::move(title)};
+}
+
+void Database::reportOpenError(const platform::Error& error, bool staticStore) {
+    std::fprintf(stderr, "Unresolved error %s, %s %ld\n", error.localizedDescription.c_str(), error.domain.c_str(), error.code);
+    auto [message, title] = errorMessageAndTitle(error, staticStore);
     if (auto d = delegate().lock()) d->databasePersistentStoreCoordinatorDidGetError(message, title);
+}
+
+void Database::watchForDamage(platform::PersistentStoreCoordinator& coordinator, bool staticStore) {
+    // Damage met while the application runs is told as an opening failure would be, once, from
+    // the main loop (the read that met it may be in the middle of drawing a screen).
+    coordinator.setDamageHandler([this, staticStore](const platform::Error& error) {
+        std::fprintf(stderr, "Unresolved error %s, %s %ld\n", error.localizedDescription.c_str(), error.domain.c_str(),
+                     error.code);
+        auto [message, title] = errorMessageAndTitle(error, staticStore);
+        platform::RunLoop::main().post([weak = delegate(), message = std::move(message), title = std::move(title)] {
+            if (auto d = weak.lock()) d->databasePersistentStoreCoordinatorDidGetError(message, title);
+        });
+    });
 }
 
 std::shared_ptr<platform::PersistentStoreCoordinator> Database::persistentStoreCoordinator() {
@@ -73,7 +119,8 @@ std::shared_ptr<platform::PersistentStoreCoordinator> Database::persistentStoreC
     if (!coordinator_) {
         coordinator_ = platform::PersistentStoreCoordinator::create(managedObjectModel());
         platform::Error error;
-        if (!coordinator_->addSQLiteStore(userStorePath_, {}, &error)) reportOpenError(error, false);
+        if (coordinator_->addSQLiteStore(userStorePath_, {}, &error)) watchForDamage(*coordinator_, false);
+        else reportOpenError(error, false);
     }
     return coordinator_;
 }
@@ -83,7 +130,10 @@ std::shared_ptr<platform::PersistentStoreCoordinator> Database::staticPersistent
     if (!staticCoordinator_) {
         staticCoordinator_ = platform::PersistentStoreCoordinator::create(staticManagedObjectModel());
         platform::Error error;
-        if (!staticCoordinator_->addSQLiteStore(staticStorePath_, {.readOnly = true}, &error)) reportOpenError(error, true);
+        if (staticCoordinator_->addSQLiteStore(staticStorePath_, {.readOnly = true}, &error))
+            watchForDamage(*staticCoordinator_, true);
+        else
+            reportOpenError(error, true);
     }
     return staticCoordinator_;
 }

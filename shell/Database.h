@@ -3,12 +3,14 @@
 // (created when missing, its schema extended when the model gained entities or attributes) and
 // the read-only static store "SkyvelaStatic.sqlite" that ships with the application. Each has one
 // main-queue context. A store that cannot be opened is reported to the delegate; its context then
-// has no store behind it (fetches come back empty, saves fail).
+// has no store behind it (fetches come back empty, saves fail). Damage found later is reported
+// the same way (once, from the main loop); the store then refuses saves.
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Error.h"
@@ -28,6 +30,7 @@ public:
     static Database& sharedInstance();
     // A stack on the given files (the shared one uses groupStoreURL and the shipped static store).
     Database(std::string userStorePath, std::string staticStorePath);
+    ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
@@ -63,8 +66,15 @@ public:
     static bool customPoisAreDuplicates(const CustomPoi& a, const CustomPoi& b);
     static bool customCamerasAreDuplicates(const CustomCamera& a, const CustomCamera& b);
 
+    // What the user is shown for a store's error: the message (what happened and what to do,
+    // never a path or the database's own words) and the title.
+    static std::pair<std::string, std::string> errorMessageAndTitle(const platform::Error& error, bool staticStore);
+    // The sentence of the message that depends on the error.
+    static std::string userFacingDescription(const platform::Error& error, bool staticStore);
+
 private:
     void reportOpenError(const platform::Error& error, bool staticStore);
+    void watchForDamage(platform::PersistentStoreCoordinator& coordinator, bool staticStore);
 
     const std::string userStorePath_;
     const std::string staticStorePath_;

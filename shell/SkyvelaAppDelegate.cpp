@@ -6,6 +6,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/StringFormatter.h"
 #include "platform/foundation/URLCache.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/SystemServices.h"
@@ -53,6 +54,11 @@ SkyvelaAppDelegate::~SkyvelaAppDelegate() {
     if (reachabilityObserver_) center.removeObserver(reachabilityObserver_);
     if (reachability_) reachability_->stopNotifier();
     platform::RunLoop::main().cancelPerforms(&reachabilityDebounceOwner_);
+    if (settingsRetryTimer_) settingsRetryTimer_->invalidate();
+}
+
+platform::UserDefaults& SkyvelaAppDelegate::settingsStore() const {
+    return environment_.settings ? *environment_.settings : skyvelaUserDefaults();
 }
 
 // ---- Start-up ---------------------------------------------------------------------------------
@@ -60,6 +66,14 @@ SkyvelaAppDelegate::~SkyvelaAppDelegate() {
 bool SkyvelaAppDelegate::applicationDidFinishLaunching(platform::Application&) {
     platform::UserDefaults& defaults = skyvelaUserDefaults();
     std::weak_ptr<SkyvelaAppDelegate> weak = weak_from_this();
+
+    // 0. A settings store that fails (now or later) is reported on the main loop, so after start-up:
+    // its alert comes over whatever start-up shows.
+    settingsStore().setFailureHandler([weak](const platform::Error& error) {
+        platform::RunLoop::main().post([weak, error] {
+            if (auto self = weak.lock()) self->settingsStoreDidFail(error);
+        });
+    });
 
     // 1. The map SDK's key (a setting; none is built in).
     platform::SystemServices::shared().provideMapAPIKey(defaults.stringForKey(kUserDefaultsMapSDKKey).value_or(""));
@@ -159,6 +173,7 @@ bool SkyvelaAppDelegate::applicationDidFinishLaunching(platform::Application&) {
 
     // 17. Analytics consent, what's-new cards, touch visualizer.
     doFinalConfiguration();
+    if (pendingSettingsError_) settingsStoreDidFail(*pendingSettingsError_);
 
     // 18. Notification permission (the answer is not used).
     auto& notifications = platform::UserNotificationCenter::current();
@@ -250,9 +265,38 @@ void SkyvelaAppDelegate::performFinalAppConfigs() {
             navigationController_->presentViewController(cards, true);
 }
 
+// ---- Settings-store failures --------------------------------------------------------------------
+
+void SkyvelaAppDelegate::settingsStoreDidFail(const platform::Error& error) {
+    if (!isRetryingSettings()) {
+        std::weak_ptr<SkyvelaAppDelegate> weak = weak_from_this();
+        settingsRetryTimer_ = platform::RunLoop::main().scheduleTimer(
+            kSettingsRetryInterval, true, [weak](platform::Timer& timer) {
+                auto self = weak.lock();
+                if (!self || self->settingsStore().synchronize()) timer.invalidate();
+            });
+    }
+    if (settingsErrorShown_) return;
+    if (!navigationController_ || !navigationController_->window()) {
+        pendingSettingsError_ = error;
+        return;
+    }
+    settingsErrorShown_ = true;
+    pendingSettingsError_.reset();
+    const std::string format = common("settings_error_message");
+    const std::string message =
+        platform::StringFormatter::format(format, {error.localizedDescription}).value_or(format);
+    // Over whatever is shown (the consent question, a store's error), never in place of it.
+    std::shared_ptr<platform::ViewController> top = navigationController_;
+    while (top->presentedViewController()) top = top->presentedViewController();
+    MessageView::showMessageWithTitle(common("settings_error_title"), message, top.get());
+}
+
 // ---- Life cycle ---------------------------------------------------------------------------------
 
 void SkyvelaAppDelegate::applicationDidEnterBackground(platform::Application&) {
+    // Settings that wait in memory get another chance before the process may be ended.
+    if (settingsStore().hasUnsavedChanges()) settingsStore().synchronize();
     if (!canSyncDatabase()) return;
     auto task = std::make_shared<long>(0);
     *task = platform::SystemServices::shared().beginBackgroundTask(

@@ -2,7 +2,7 @@
 // The root object of the application: brings the system up in a fixed order (map key, stores,
 // save observers, URL cache, shipped defaults, first camera, main menu, synchronisation,
 // reachability, window, appearance, analytics consent, what's-new cards, notification
-// permission), answers the life-cycle events, decides when a synchronisation may run, tells the
+// permission), tells the user once when the settings cannot be saved, answers the life-cycle events, decides when a synchronisation may run, tells the
 // user once per outage that a screen needs the Internet, and shows the countdown timer's
 // notification when it fires while the application is in front.
 #include <functional>
@@ -14,6 +14,8 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/services/NetworkReachability.h"
 #include "platform/services/UserNotificationCenter.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -57,6 +59,7 @@ public:
         Database* database = nullptr;                       // none: Database::sharedInstance()
         std::shared_ptr<DatabaseSyncManaging> syncManager;  // none: DatabaseSyncManaging::unavailable()
         std::function<std::shared_ptr<SVMenuViewController>()> makeMenu;  // none: SVMenuViewController::create
+        platform::UserDefaults* settings = nullptr;  // the settings store watched for failures; none: skyvelaUserDefaults()
     };
 
     // The window exists before start-up; start-up only gives it its root controller.
@@ -105,6 +108,15 @@ public:
     // DatabaseDelegate
     void databasePersistentStoreCoordinatorDidGetError(const std::string& message, const std::string& title) override;
 
+    // --- Settings-store failures ------------------------------------------------------------------
+    // The settings store could not be opened or written: its changes wait in memory. The user is
+    // told once per run (an alert over whatever is on screen), and the waiting changes are written
+    // again every kSettingsRetryInterval seconds, and when the application goes to the background,
+    // until the store takes them.
+    void settingsStoreDidFail(const platform::Error& error);
+    bool isRetryingSettings() const { return settingsRetryTimer_ && settingsRetryTimer_->isValid(); }
+    static constexpr double kSettingsRetryInterval = 30.0;
+
     // --- The countdown timer's notification in front ---------------------------------------------
     void userNotificationCenterWillPresentNotification(platform::UserNotificationCenter& center,
                                                        const platform::UserNotification& notification,
@@ -117,6 +129,7 @@ private:
     void didReachabilityChanged();
     void processReachabilityChange();
     void notifyUser();
+    platform::UserDefaults& settingsStore() const;
 
     std::shared_ptr<platform::Window> window_;
     Environment environment_;
@@ -130,6 +143,9 @@ private:
     long lastNetworkStatus_ = 0;
     // Store failures reported before the window shows wait for it.
     std::vector<std::pair<std::string, std::string>> pendingStoreErrors_;
+    bool settingsErrorShown_ = false;
+    std::optional<platform::Error> pendingSettingsError_;  // met before the window showed
+    std::shared_ptr<platform::Timer> settingsRetryTimer_;
     platform::NotificationCenter::ObserverToken databaseObserver_ = 0;
     platform::NotificationCenter::ObserverToken syncObserver_ = 0;
     platform::NotificationCenter::ObserverToken reachabilityObserver_ = 0;

@@ -27,6 +27,7 @@ public:
     int altitudeAccuracy() const { return serverType_ == ElevationApi ? 1 : 0; }
 
     std::string urlString() const override;
+    std::optional<platform::Error> inputError() const override { return coordinateError(coordinate_); }
     std::string getCheckDataKey() const override;
     bool processResponseWithResult(const platform::Json& result) override;
 

@@ -16,6 +16,7 @@ public:
     const platform::LocationCoordinate2D& coordinate() const { return coordinate_; }
 
     std::string urlString() const override;
+    std::optional<platform::Error> inputError() const override { return coordinateError(coordinate_); }
     std::string getCheckDataKey() const override { return "rawOffset"; }
     bool processResponseWithResult(const platform::Json& result) override;
 

@@ -3,11 +3,14 @@
 #include <atomic>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/URL.h"
 #include "platform/foundation/URLCache.h"
 #include "platform/foundation/URLError.h"
 #include "platform/foundation/URLSession.h"
@@ -21,25 +24,20 @@ WebServiceRequestOperation::AnalyticsHandler analyticsHandler;
 std::atomic<double> requestTimeout{WebServiceRequestOperation::kDefaultTimeout};
 
 // The look-ups' own session, without a cache of its own: answers are kept in the process's URL
-// cache under an address without credentials (see cacheKeyRequest), never with them.
+// cache under an address without credentials (see cacheKeyRequest), never with them. Its requests
+// carry credentials, so it contacts only https addresses or this machine, redirects included.
 const std::shared_ptr<platform::URLSession>& lookupSession() {
-    static const auto session = platform::URLSession::create(platform::URLSessionConfiguration::ephemeralConfiguration());
+    static const auto session = [] {
+        auto config = platform::URLSessionConfiguration::ephemeralConfiguration();
+        config.secureAddressesOnly = true;
+        return platform::URLSession::create(std::move(config));
+    }();
     return session;
 }
 
 std::string settingString(const char* key) {
     return skyvelaUserDefaults().stringForKey(key).value_or(std::string());
 }
-
-bool isLoopbackHost(const std::string& hostAndPort) {
-    std::string host = hostAndPort;
-    if (!host.empty() && host.front() == '[') host = host.substr(0, host.find(']') + 1);
-    else host = host.substr(0, host.find(':'));
-    return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
-}
-
-// "scheme://host[:port]/path" of an address: what a log may show of it.
-std::string hostAndPath(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
 
 void replaceAll(std::string& text, const std::string& what, const std::string& with) {
     if (what.empty()) return;
@@ -87,13 +85,23 @@ bool WebServiceRequestOperation::processResponseWithResult(const platform::Json&
 }
 
 std::string WebServiceRequestOperation::serverAddress(int serverType) {
-    std::string base = serverType == ElevationApi ? settingString(kElevationApiServerKey) : settingString(kGeoNamesServerKey);
-    if (base.empty()) base = serverType == ElevationApi ? kDefaultElevationApiServer : kDefaultGeoNamesServer;
+    std::string setting = serverType == ElevationApi ? settingString(kElevationApiServerKey) : settingString(kGeoNamesServerKey);
+    if (setting.empty()) setting = serverType == ElevationApi ? kDefaultElevationApiServer : kDefaultGeoNamesServer;
+    // Credentials travel only over HTTPS, or to this machine, and never inside the address itself:
+    // the address is judged as the parser that sends the request reads it.
+    const auto url = platform::URL::parse(setting);
+    if (!url || !url->isSafeForCredentials() || !url->query().empty() || setting.find('#') != std::string::npos)
+        return {};
+    std::string base = url->hostAndPath();
     while (!base.empty() && base.back() == '/') base.pop_back();
-    // Credentials travel only over HTTPS, or to this machine.
-    if (base.rfind("https://", 0) == 0 && base.size() > 8) return base;
-    if (base.rfind("http://", 0) == 0 && isLoopbackHost(base.substr(7))) return base;
-    return {};
+    return base;
+}
+
+std::optional<platform::Error> WebServiceRequestOperation::coordinateError(const platform::LocationCoordinate2D& c) {
+    if (std::isfinite(c.latitude) && std::isfinite(c.longitude) && std::fabs(c.latitude) <= 90.0 &&
+        std::fabs(c.longitude) <= 180.0)
+        return std::nullopt;
+    return platform::Error{kGeoLookupErrorDomain, kInvalidCoordinateErrorCode, "The coordinate is not a place on Earth."};
 }
 
 std::string WebServiceRequestOperation::percentEncoded(const std::string& value) {
@@ -112,8 +120,11 @@ std::string WebServiceRequestOperation::percentEncoded(const std::string& value)
 }
 
 std::string WebServiceRequestOperation::coordinateText(double degrees) {
-    char buffer[64];
+    if (!std::isfinite(degrees)) return {};
+    // Room for the longest fixed text of any double: sign, every integer digit, point, 8 decimals.
+    char buffer[std::numeric_limits<double>::max_exponent10 + 16];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, degrees, std::chars_format::fixed, 8);
+    if (r.ec != std::errc()) return {};
     return std::string(buffer, r.ptr);
 }
 
@@ -153,19 +164,26 @@ std::string WebServiceRequestOperation::redacted(std::string text) const {
     return text;
 }
 
+// Every log line is one line: whatever outside text it quotes, no control character reaches the log.
 void WebServiceRequestOperation::log(const std::string& line) const {
     LogHandler handler;
     {
         std::lock_guard<std::mutex> lock(handlersMutex);
         handler = logHandler;
     }
-    const std::string safe = redacted(line);
+    const std::string safe = platform::escapedForLog(redacted(line));
     if (handler) handler(safe);
     else std::fprintf(stderr, "%s\n", safe.c_str());
 }
 
 void WebServiceRequestOperation::main() {
     auto self = std::static_pointer_cast<WebServiceRequestOperation>(shared_from_this());
+    // Nothing goes out for a coordinate that is no place (NaN, infinite, out of range).
+    if (const auto invalid = inputError()) {
+        deliverFailure(invalid);
+        waitForDelivery();
+        return;
+    }
     const std::string url = urlString();
     if (url.empty()) {
         log("Connection failed! Error - no secure address is configured for the look-up service");
@@ -174,8 +192,8 @@ void WebServiceRequestOperation::main() {
         waitForDelivery();
         return;
     }
-    const platform::URLRequest request(url, requestTimeout.load(),
-                                       platform::URLRequestCachePolicy::ReloadIgnoringLocalCacheData);
+    platform::URLRequest request(url, requestTimeout.load(), platform::URLRequestCachePolicy::ReloadIgnoringLocalCacheData);
+    request.maximumResponseLength = kMaximumAnswerLength;
     const platform::URLRequest key = cacheKeyRequest(url);
     if (auto cache = platform::URLCache::shared()) {
         if (auto cached = cache->cachedResponseForRequest(key)) {
@@ -192,7 +210,8 @@ void WebServiceRequestOperation::main() {
                          const std::optional<platform::Error>& error) {
             if (error) {
                 if (!self->isCancelled())
-                    self->log("Connection failed! Error - " + error->localizedDescription + " " + hostAndPath(url));
+                    self->log("Connection failed! Error - " + platform::escapedForLog(error->localizedDescription) + " " +
+                              platform::URL::forLog(url));
                 self->deliverFailure(error);
             } else {
                 self->handleBody(body, key, response, false);
@@ -223,48 +242,61 @@ void WebServiceRequestOperation::markDelivered() {
     taskEnded_.notify_all();
 }
 
-void WebServiceRequestOperation::handleBody(const platform::Data& body, const platform::URLRequest& key,
-                                            const std::optional<platform::HTTPURLResponse>& response, bool fromCache) {
+WebServiceRequestOperation::Interpretation WebServiceRequestOperation::interpretAnswer(int serverType,
+                                                                                   const std::string& checkKey,
+                                                                                   std::string_view body) {
+    Interpretation out;
     platform::Error parseError;
-    const auto json = platform::Json::parse(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()),
-                                            &parseError);
+    auto json = platform::Json::parse(body, &parseError);
     if (!json) {
-        deliverFailure(parseError);
-        return;
+        out.error = parseError;
+        return out;
     }
-    // A downloaded answer is kept in the URL cache once it has been used successfully.
-    std::optional<platform::CachedURLResponse> store;
-    if (!fromCache && response) store = platform::CachedURLResponse{*response, body, platform::Date::now()};
-    if (serverType_ == ElevationApi) {
+    if (serverType == ElevationApi) {
         if (json->stringForKey("status") == std::optional<std::string>("OK")) {
             const auto results = json->get("results");
-            if (!results || !results->isArray() || results->size() == 0) {
-                deliverFailure(std::nullopt);
-                return;
-            }
-            deliverAnswer(*results->at(0), key, store);
+            if (results && results->isArray() && results->size() > 0) out.answer = results->at(0);
         } else {
-            log("Google API Error: " + json->stringForKey("error_message").value_or(std::string()));
-            deliverFailure(std::nullopt);
+            out.logLine = "Google API Error: " + platform::escapedForLog(json->stringForKey("error_message").value_or(std::string()));
         }
-        return;
+        return out;
     }
-    if (json->isObject() && json->contains(getCheckDataKey())) {
-        deliverAnswer(*json, key, store);
-        return;
+    if (json->isObject() && json->contains(checkKey)) {
+        out.answer = std::move(*json);
+        return out;
     }
     if (const auto status = json->get("status")) {
-        deliverFailure(platform::Error{kGeoLookupErrorDomain, status->integerForKey("value").value_or(kUnknownLookupErrorCode),
-                                       status->stringForKey("message").value_or("Geonames unkowin lookup error")});
-        return;
+        out.error = platform::Error{kGeoLookupErrorDomain, status->integerForKey("value").value_or(kUnknownLookupErrorCode),
+                                    status->stringForKey("message").value_or("Geonames unkowin lookup error")};
+        return out;
     }
-    deliverFailure(platform::Error{kGeoLookupErrorDomain, kUnknownLookupErrorCode, "Geonames unkowin lookup error"});
+    out.error = platform::Error{kGeoLookupErrorDomain, kUnknownLookupErrorCode, "Geonames unkowin lookup error"};
+    return out;
 }
 
-void WebServiceRequestOperation::deliverAnswer(const platform::Json& result, const platform::URLRequest& key,
-                                               const std::optional<platform::CachedURLResponse>& store) {
+void WebServiceRequestOperation::handleBody(const platform::Data& body, const platform::URLRequest& key,
+                                            const std::optional<platform::HTTPURLResponse>& response, bool fromCache) {
+    Interpretation result = interpretAnswer(
+        serverType_, getCheckDataKey(), std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+    if (!result.logLine.empty()) log(result.logLine);
+    if (!result.answer) {
+        deliverFailure(result.error);
+        return;
+    }
+    // A downloaded answer is kept in the URL cache once it has been used successfully, under the
+    // address without credentials (the answer's own address holds them).
+    std::optional<platform::CachedURLResponse> store;
+    if (!fromCache && response) {
+        store = platform::CachedURLResponse{*response, body, platform::Date::now()};
+        store->response.url = key.url;
+    }
+    deliverAnswer(std::move(*result.answer), key, std::move(store));
+}
+
+void WebServiceRequestOperation::deliverAnswer(platform::Json result, const platform::URLRequest& key,
+                                               std::optional<platform::CachedURLResponse> store) {
     auto self = std::static_pointer_cast<WebServiceRequestOperation>(shared_from_this());
-    platform::RunLoop::main().post([self, result, key, store] {
+    platform::RunLoop::main().post([self, result = std::move(result), key, store = std::move(store)] {
         self->withDelegate([&](auto& d) { d.webServiceRequestOperationNetworkIsActive(*self, false); });
         // An answer that arrives after the look-up was cancelled belongs to a place no longer asked about.
         if (!self->isCancelled() && self->processResponseWithResult(result)) {

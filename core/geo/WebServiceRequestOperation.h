@@ -8,8 +8,11 @@
 // not block waiting for the queue without cancelling it first.)
 //
 // Service addresses and credentials are settings of the user's configuration; the code holds no
-// credential. Values put into a query are percent-encoded. Logs name the host and path only, never
-// the query, and never contain a credential. A look-up cancelled before its answer is handled
+// credential; an address with a user name or password is refused, and plain http is allowed only to
+// this machine, redirects included. Values put into a query are percent-encoded. Answers longer
+// than kMaximumAnswerLength or nested deeper than the JSON reader allows are failures. Logs name the
+// host and path only, never the query, never contain a credential, and quote outside text with its
+// control characters escaped. A look-up cancelled before its answer is handled
 // reports nothing but the end of network activity. A malformed or mistyped answer is a failure.
 #include <condition_variable>
 #include <functional>
@@ -17,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/geo/WebServiceRequestOperationDelegate.h"
 #include "platform/foundation/HTTPURLResponse.h"
@@ -25,6 +29,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/URLCache.h"
 #include "platform/foundation/URLRequest.h"
+#include "platform/sensors/LocationCoordinate2D.h"
 
 namespace platform {
 class URLSessionDataTask;
@@ -48,6 +53,11 @@ public:
     static constexpr double kDefaultTimeout = 10.0;
     // The GeoNames failure without a reason.
     static constexpr long kUnknownLookupErrorCode = 15;
+    // A coordinate that is no place on Earth (not finite, or beyond ±90° / ±180°): refused before
+    // any request.
+    static constexpr long kInvalidCoordinateErrorCode = 1000;
+    // The longest answer read (bytes); a longer one fails with URLError::kDataLengthExceedsMaximum.
+    static constexpr std::size_t kMaximumAnswerLength = 1u << 20;
 
     enum ServerType : int { GeoNames = 0, ElevationApi = 1 };
 
@@ -78,6 +88,15 @@ public:
     // not be used and a failure was reported instead.
     virtual bool processResponseWithResult(const platform::Json& result);
 
+    // What a body says, before any report: the answer for processResponseWithResult, or a failure
+    // (with its error when it has one), and a line to log. Works on raw bytes of any kind.
+    struct Interpretation {
+        std::optional<platform::Json> answer;
+        std::optional<platform::Error> error;
+        std::string logLine;
+    };
+    static Interpretation interpretAnswer(int serverType, const std::string& checkKey, std::string_view body);
+
 protected:
     // Reads the GeoNames user name and token (and the elevation API key) from the settings.
     WebServiceRequestOperation();
@@ -86,7 +105,11 @@ protected:
     // Helpers for the subclasses.
     static std::string serverAddress(int serverType);
     static std::string percentEncoded(const std::string& value);
-    static std::string coordinateText(double degrees);  // 8 decimals, "." always
+    static std::string coordinateText(double degrees);  // 8 decimals, "." always; empty when not finite
+    // The error for a coordinate that is no place on Earth, none for a good one.
+    static std::optional<platform::Error> coordinateError(const platform::LocationCoordinate2D& coordinate);
+    // Why the look-up cannot be asked at all (checked before any request), none when it can.
+    virtual std::optional<platform::Error> inputError() const { return std::nullopt; }
     static void logAnalyticsEvent(const std::string& event, const platform::PlistDict& parameters);
     // Reports a failure on the calling (main) thread unless cancelled.
     void reportFailure(const std::optional<platform::Error>& error);
@@ -103,8 +126,8 @@ protected:
 private:
     void handleBody(const platform::Data& body, const platform::URLRequest& cacheKey,
                     const std::optional<platform::HTTPURLResponse>& response, bool fromCache);
-    void deliverAnswer(const platform::Json& result, const platform::URLRequest& cacheKey,
-                       const std::optional<platform::CachedURLResponse>& store);
+    void deliverAnswer(platform::Json result, const platform::URLRequest& cacheKey,
+                       std::optional<platform::CachedURLResponse> store);
     void deliverFailure(const std::optional<platform::Error>& error);
     // The request without credentials: the key under which answers are kept in the URL cache.
     platform::URLRequest cacheKeyRequest(const std::string& url) const;

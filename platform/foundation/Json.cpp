@@ -1,10 +1,47 @@
 #include "platform/foundation/Json.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
 
+namespace {
+
+// The deepest nesting of arrays and objects in `text` (brackets inside strings do not count).
+// Stops counting once `limit` is passed. For text that is not JSON the figure means nothing, but
+// then the parser refuses it anyway.
+std::size_t nestingDepth(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
 std::optional<Json> Json::parse(std::string_view text, Error* error) {
+    // Deeper values are refused before they are built: everything that walks a value (copying,
+    // comparing, writing it out) recurses once per level.
+    if (nestingDepth(text, kMaximumDepth) > kMaximumDepth) {
+        if (error)
+            *error = Error{kJsonErrorDomain, InvalidText,
+                           "Invalid JSON: arrays and objects nested deeper than " + std::to_string(kMaximumDepth) +
+                               " levels"};
+        return std::nullopt;
+    }
     try {
         return Json(nlohmann::json::parse(text.begin(), text.end()));
     } catch (const nlohmann::json::exception& e) {

@@ -1,7 +1,7 @@
 #pragma once
 // A JSON value (object, array, string, number, bool or null) with checked access: reading a
 // member of the wrong type, or one that is absent, gives none instead of throwing, and parsing
-// bad text gives an Error with its position. Nothing here throws through callers.
+// bad text (or text nested deeper than kMaximumDepth) gives an Error with its position. Nothing here throws through callers.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +19,8 @@ inline constexpr const char* kJsonErrorDomain = "JsonErrorDomain";
 class Json {
 public:
     enum ErrorCode : long { InvalidText = 3840 };
+    // The deepest nesting of arrays and objects that parse() accepts.
+    static constexpr std::size_t kMaximumDepth = 128;
 
     Json() = default;  // null
     Json(std::nullptr_t) {}

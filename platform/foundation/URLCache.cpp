@@ -1,6 +1,7 @@
 #include "platform/foundation/URLCache.h"
 
 #include "platform/foundation/ContainerPaths.h"
+#include "platform/foundation/URL.h"
 
 #include <curl/curl.h>
 #include <sqlite3.h>
@@ -50,6 +51,13 @@ std::optional<Date> httpDate(const std::string& text) {
     return Date::fromTimeIntervalSince1970(static_cast<double>(t));
 }
 
+// An address as the cache keeps it: never with a user name or password.
+std::string withoutCredentials(const std::string& address) {
+    const auto url = URL::parse(address);
+    if (!url) return address;
+    return url->hasCredentials() ? url->string() : address;
+}
+
 struct Statement {
     sqlite3_stmt* s = nullptr;
     Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
@@ -81,7 +89,7 @@ void URLCache::setShared(std::shared_ptr<URLCache> cache) {
     sharedSlot() = std::move(cache);
 }
 
-std::string URLCache::keyFor(const URLRequest& request) { return request.url; }
+std::string URLCache::keyFor(const URLRequest& request) { return withoutCredentials(request.url); }
 
 std::size_t URLCache::costOf(const CachedURLResponse& cached) {
     std::size_t n = cached.data.size() + cached.response.url.size() + 64;
@@ -118,8 +126,8 @@ bool URLCache::isFresh(const CachedURLResponse& cached, Date now) {
 bool URLCache::openDiskLocked() {
     if (db_) return true;
     if (diskFailed_ || diskPath_.empty() || diskCapacity_ == 0) return false;
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(diskPath_).parent_path(), ec);
+    // The file is the user's alone (0600 in a 0700 folder); an older one open to others is closed.
+    ContainerPaths::preparePrivateFile(diskPath_);
     if (sqlite3_open_v2(diskPath_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         sqlite3_close(db_);
@@ -207,9 +215,11 @@ std::optional<CachedURLResponse> URLCache::cachedResponseForRequest(const URLReq
     return cached;
 }
 
-void URLCache::storeCachedResponse(const CachedURLResponse& cached, const URLRequest& request) {
+void URLCache::storeCachedResponse(const CachedURLResponse& original, const URLRequest& request) {
     if (request.httpMethod != "GET") return;
     std::string key = keyFor(request);
+    CachedURLResponse cached = original;
+    cached.response.url = withoutCredentials(cached.response.url);
     std::size_t cost = costOf(cached);
     std::lock_guard<std::mutex> lock(mutex_);
     removeMemoryLocked(key);

@@ -16,5 +16,9 @@ inline constexpr long kResourceUnavailable = -1008;
 inline constexpr long kSecureConnectionFailed = -1200;
 inline constexpr long kServerCertificateUntrusted = -1202;
 inline constexpr long kCannotDecodeContentData = -1016;
+// The address (or a redirect's) is plain http to another machine where only https may go.
+inline constexpr long kSecureConnectionRequired = -1022;
+// The answer is longer than the request allows (URLRequest::maximumResponseLength).
+inline constexpr long kDataLengthExceedsMaximum = -1103;
 
 }  // namespace platform::URLError

@@ -1,5 +1,6 @@
 #pragma once
 // An HTTP request: address, method, header fields, body, time-out and cache policy.
+#include <cstddef>
 #include <string>
 
 #include "platform/foundation/HTTPHeaders.h"
@@ -22,6 +23,9 @@ struct URLRequest {
     // Seconds for the whole exchange; a request still running after it fails as timed out.
     double timeoutInterval = 60.0;
     URLRequestCachePolicy cachePolicy = URLRequestCachePolicy::UseProtocolCachePolicy;
+    // The most body bytes read from the answer (after decoding); a longer answer stops there and
+    // fails with URLError::kDataLengthExceedsMaximum. 0: no limit.
+    std::size_t maximumResponseLength = 0;
 
     URLRequest() = default;
     explicit URLRequest(std::string u, double timeout = 60.0,

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <strings.h>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/URL.h"
 #include "platform/foundation/URLError.h"
 
 namespace platform {
@@ -56,6 +58,33 @@ Error errorFromCurl(CURLcode rc, const char* detail) {
 }
 
 Error cancelledError() { return urlError(URLError::kCancelled, "cancelled"); }
+
+constexpr long kMaximumRedirects = 10;
+
+// Why an address (the request's own or a redirect's) may not be contacted, if it may not.
+std::optional<Error> addressRefusal(const std::string& address, bool secureAddressesOnly) {
+    const auto url = URL::parse(address);
+    if (!url) {
+        if (!secureAddressesOnly) return std::nullopt;  // libcurl names what is wrong with it
+        return urlError(URLError::kBadURL, "bad URL (" + URL::forLog(address) + ")");
+    }
+    if (url->hasCredentials())
+        return urlError(URLError::kBadURL, "An address with a user name or password is refused (" + URL::forLog(address) + ").");
+    if (secureAddressesOnly && !url->isSafeForCredentials())
+        return urlError(URLError::kSecureConnectionRequired,
+                        "The resource could not be loaded because a secure connection is required (" +
+                            URL::forLog(address) + ").");
+    return std::nullopt;
+}
+
+bool sameOrigin(const std::string& a, const std::string& b) {
+    const auto x = URL::parse(a), y = URL::parse(b);
+    return x && y && x->scheme() == y->scheme() && x->host() == y->host() && x->port() == y->port();
+}
+
+bool isRedirectStatus(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 std::string trim(std::string s) {
     auto notSpace = [](unsigned char c) { return !std::isspace(c); };
@@ -215,6 +244,14 @@ struct URLSession::Transfer {
     std::shared_ptr<URLSessionDataTask> task;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
+    // This leg of the exchange: the address, method and body after the redirects so far.
+    std::string url;
+    std::string method;
+    Data requestBody;
+    HTTPHeaders requestHeaders;
+    long redirects = 0;
+    std::size_t limit = 0;  // body bytes allowed, 0: any
+    bool tooLarge = false;
     Data body;
     HTTPURLResponse response;
     char errorBuffer[CURL_ERROR_SIZE] = {0};
@@ -226,8 +263,13 @@ struct URLSession::Transfer {
 
     static size_t onBody(char* ptr, size_t size, size_t n, void* user) {
         auto* t = static_cast<Transfer*>(user);
-        t->body.insert(t->body.end(), reinterpret_cast<std::uint8_t*>(ptr), reinterpret_cast<std::uint8_t*>(ptr) + size * n);
-        return size * n;
+        const std::size_t bytes = size * n;
+        if (t->limit > 0 && (t->body.size() > t->limit || bytes > t->limit - t->body.size())) {
+            t->tooLarge = true;
+            return 0;  // stops the transfer (a write error)
+        }
+        t->body.insert(t->body.end(), reinterpret_cast<std::uint8_t*>(ptr), reinterpret_cast<std::uint8_t*>(ptr) + bytes);
+        return bytes;
     }
 
     static size_t onHeader(char* ptr, size_t size, size_t n, void* user) {
@@ -248,9 +290,57 @@ struct URLSession::Transfer {
     }
 };
 
+std::optional<Error> URLSession::launch(std::unique_ptr<Transfer> t, std::map<void*, std::unique_ptr<Transfer>>& active) {
+    if (auto refusal = addressRefusal(t->url, config_.secureAddressesOnly)) return refusal;
+    const URLRequest& req = t->task->request_;
+    t->easy = curl_easy_init();
+    if (!t->easy) return urlError(URLError::kUnknown, "could not start the request");
+    CURL* e = t->easy;
+    curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Redirects are followed here, not by libcurl, so that every new address is checked first.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_USERAGENT, config_.userAgent.c_str());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    if (req.timeoutInterval > 0) {
+        long ms = static_cast<long>(std::ceil(req.timeoutInterval * 1000.0));
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms);
+    }
+    if (t->limit > 0) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->limit));
+    for (auto& [k, v] : t->requestHeaders) t->headers = curl_slist_append(t->headers, (k + ": " + v).c_str());
+    if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    if (t->method == "GET") {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else if (t->method == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else {
+        if (t->method == "POST")
+            curl_easy_setopt(e, CURLOPT_POST, 1L);
+        else
+            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, t->method.c_str());
+        if (t->method == "POST" || !t->requestBody.empty()) {
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->requestBody.size()));
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->requestBody.empty()
+                                                        ? ""
+                                                        : reinterpret_cast<const char*>(t->requestBody.data()));
+        }
+    }
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK)
+        return urlError(URLError::kUnknown, "could not start the request");
+    active.emplace(e, std::move(t));
+    return std::nullopt;
+}
+
 void URLSession::threadMain() {
     auto* multi = static_cast<CURLM*>(multi_);
-    std::map<CURL*, std::unique_ptr<Transfer>> active;
+    std::map<void*, std::unique_ptr<Transfer>> active;
 
     auto finish = [&](CURL* easy, CURLcode rc) {
         auto it = active.find(easy);
@@ -258,16 +348,51 @@ void URLSession::threadMain() {
         std::unique_ptr<Transfer> t = std::move(it->second);
         active.erase(it);
         curl_multi_remove_handle(multi, easy);
+        if (t->tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+            t->task->complete({}, std::nullopt,
+                              urlError(URLError::kDataLengthExceedsMaximum,
+                                       "The answer is longer than the " + std::to_string(t->limit) +
+                                           " bytes allowed for this request (" + URL::forLog(t->url) + ")."));
+            return;
+        }
         if (rc != CURLE_OK) {
             t->task->complete({}, std::nullopt, errorFromCurl(rc, t->errorBuffer));
             return;
         }
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        char* effective = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
+        char* location = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+        if (isRedirectStatus(status) && location && *location) {
+            if (t->redirects >= kMaximumRedirects) {
+                t->task->complete({}, std::nullopt, urlError(URLError::kHTTPTooManyRedirects, "too many HTTP redirects"));
+                return;
+            }
+            auto next = std::make_unique<Transfer>();
+            next->task = t->task;
+            next->url = location;
+            next->redirects = t->redirects + 1;
+            next->limit = t->limit;
+            next->method = t->method;
+            next->requestBody = t->requestBody;
+            next->requestHeaders = t->requestHeaders;
+            // As browsers do: a 303 turns into a GET, and so do a 301 and a 302 after a POST.
+            if ((status == 303 && t->method != "HEAD") || ((status == 301 || status == 302) && t->method == "POST")) {
+                next->method = "GET";
+                next->requestBody.clear();
+            }
+            // Credentials of the request's own header fields stay with the origin they were meant for.
+            if (!sameOrigin(t->url, next->url))
+                for (const char* name : {"Authorization", "Proxy-Authorization", "Cookie"})
+                    for (auto h = next->requestHeaders.begin(); h != next->requestHeaders.end();)
+                        h = strcasecmp(h->first.c_str(), name) == 0 ? next->requestHeaders.erase(h) : std::next(h);
+            auto task = t->task;
+            t.reset();
+            if (auto refused = launch(std::move(next), active)) task->complete({}, std::nullopt, std::move(refused));
+            return;
+        }
         t->response.statusCode = status;
-        t->response.url = effective ? effective : t->task->request_.url;
+        t->response.url = t->url;
         if (config_.urlCache && URLCache::isCacheable(t->task->request_, t->response))
             config_.urlCache->storeCachedResponse(CachedURLResponse{t->response, t->body, Date::now()},
                                                   t->task->request_);
@@ -300,56 +425,23 @@ void URLSession::threadMain() {
                 continue;
             }
             if (task->state() != URLSessionDataTask::State::Running) continue;  // queued by a cancel only
+            // Checked before the cache is asked, so a refused address gets no answer at all.
+            if (auto refusal = addressRefusal(task->request_.url, config_.secureAddressesOnly)) {
+                task->complete({}, std::nullopt, std::move(refusal));
+                continue;
+            }
             if (answerFromCache(task)) continue;
 
             auto t = std::make_unique<Transfer>();
             t->task = task;
-            t->easy = curl_easy_init();
             const URLRequest& req = task->request_;
-            CURL* e = t->easy;
-            curl_easy_setopt(e, CURLOPT_URL, req.url.c_str());
-            curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-            curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-            curl_easy_setopt(e, CURLOPT_USERAGENT, config_.userAgent.c_str());
-            curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-            if (req.timeoutInterval > 0) {
-                long ms = static_cast<long>(std::ceil(req.timeoutInterval * 1000.0));
-                curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
-                curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms);
-            }
-            HTTPHeaders headers = config_.httpAdditionalHeaders;
-            for (auto& [k, v] : req.headers) headers[k] = v;
-            for (auto& [k, v] : headers) t->headers = curl_slist_append(t->headers, (k + ": " + v).c_str());
-            if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-            if (req.httpMethod == "GET") {
-                curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-            } else if (req.httpMethod == "HEAD") {
-                curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-            } else {
-                if (req.httpMethod == "POST")
-                    curl_easy_setopt(e, CURLOPT_POST, 1L);
-                else
-                    curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, req.httpMethod.c_str());
-                if (req.httpMethod == "POST" || !req.httpBody.empty()) {
-                    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.httpBody.size()));
-                    curl_easy_setopt(e, CURLOPT_POSTFIELDS, req.httpBody.empty()
-                                                                ? ""
-                                                                : reinterpret_cast<const char*>(req.httpBody.data()));
-                }
-            }
-            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-            curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-            curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-            curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-            if (curl_multi_add_handle(multi, e) != CURLM_OK) {
-                task->complete({}, std::nullopt, urlError(URLError::kUnknown, "could not start the request"));
-                continue;
-            }
-            active.emplace(e, std::move(t));
+            t->url = req.url;
+            t->method = req.httpMethod;
+            t->requestBody = req.httpBody;
+            t->requestHeaders = config_.httpAdditionalHeaders;
+            for (auto& [k, v] : req.headers) t->requestHeaders[k] = v;
+            t->limit = req.maximumResponseLength;
+            if (auto refused = launch(std::move(t), active)) task->complete({}, std::nullopt, std::move(refused));
         }
         if (stopping) break;
 

@@ -1,11 +1,14 @@
 #pragma once
 // HTTP(S) over libcurl. A session runs its exchanges on one network thread of its own (started on
 // first use), answers from its URL cache as each request's cache policy allows, and stores
-// cacheable answers there. Only http and https addresses are followed, certificates are checked.
+// cacheable answers there. Only http and https addresses are followed (redirects
+// included, each checked before it is contacted), certificates are checked.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,6 +25,10 @@ struct URLSessionConfiguration {
     std::string userAgent = "Skyvela/1.0";
     // Additional header fields sent with every request (a request's own fields win).
     HTTPHeaders httpAdditionalHeaders;
+    // Only https addresses, or plain http to this machine, are contacted: the request's own address
+    // and every redirect's (for sessions that send credentials). Addresses with a user name or
+    // password are refused by every session.
+    bool secureAddressesOnly = false;
 
     // The shared URL cache of the process.
     static URLSessionConfiguration defaultConfiguration();
@@ -56,6 +63,9 @@ private:
     void cancel(const std::shared_ptr<URLSessionDataTask>& task);
     void wake();
     void threadMain();
+    // Starts one leg of an exchange on the network thread (adds it to `active`); the error when the
+    // address is refused or the transfer cannot start.
+    std::optional<Error> launch(std::unique_ptr<Transfer> t, std::map<void*, std::unique_ptr<Transfer>>& active);
     // Answers from the cache when the policy allows; returns true when the task is done.
     bool answerFromCache(const std::shared_ptr<URLSessionDataTask>& task);
 

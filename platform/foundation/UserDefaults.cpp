@@ -4,11 +4,19 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <utility>
+#include <vector>
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <mutex>
+
+#include "platform/foundation/ContainerPaths.h"
 
 namespace platform {
 namespace {
@@ -33,6 +41,29 @@ void putBytes(Data& out, const void* p, std::size_t n) {
     putU32(out, static_cast<std::uint32_t>(n));
     auto* b = static_cast<const std::uint8_t*>(p);
     out.insert(out.end(), b, b + n);
+}
+
+// Whether `v` can be written and read back: nested no deeper than the reader goes, and no string,
+// data or collection too long for its 32-bit length.
+bool storable(const PlistValue& v, int depth) {
+    using T = PlistValue::Type;
+    constexpr std::size_t kMaxLength = std::numeric_limits<std::uint32_t>::max();
+    if (depth > UserDefaults::kMaximumDepth) return false;
+    switch (v.type()) {
+        case T::String: return v.stringValue()->size() <= kMaxLength;
+        case T::Data: return v.dataValue()->size() <= kMaxLength;
+        case T::Array:
+            if (v.arrayValue()->size() > kMaxLength) return false;
+            for (const auto& e : *v.arrayValue())
+                if (!storable(e, depth + 1)) return false;
+            return true;
+        case T::Dict:
+            if (v.dictValue()->size() > kMaxLength) return false;
+            for (const auto& [k, e] : *v.dictValue())
+                if (k.size() > kMaxLength || !storable(e, depth + 1)) return false;
+            return true;
+        default: return true;
+    }
 }
 
 void encode(const PlistValue& v, Data& out) {
@@ -99,7 +130,7 @@ struct Reader {
         return s;
     }
     PlistValue value(int depth) {
-        if (depth > 64 || !need(1)) {
+        if (depth > UserDefaults::kMaximumDepth || !need(1)) {
             ok = false;
             return {};
         }
@@ -158,8 +189,15 @@ public:
     }
 
     std::optional<PlistValue> objectForKey(const std::string& key) const override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return lookupLocked(key);
+        FailureHandler report;
+        std::optional<PlistValue> value;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            value = lookupLocked(key);
+            report = takeReportLocked();
+        }
+        if (report) report(*lastError());
+        return value;
     }
     long integerForKey(const std::string& key) const override {
         auto v = objectForKey(key);
@@ -198,16 +236,34 @@ public:
             removeObjectForKey(key);
             return;
         }
-        std::lock_guard<std::mutex> lock(mutex_);
-        writeLocked(key, &value);
+        if (!storable(value, 0)) {
+            // Saving it would succeed and read back as nothing: refuse it, keep the old value.
+            std::lock_guard<std::mutex> lock(mutex_);
+            lastError_ = Error{kDomain, ValueNotStorable,
+                               "The value for \"" + key + "\" cannot be saved: it is nested deeper than " +
+                                   std::to_string(kMaximumDepth) + " levels or too long."};
+            return;
+        }
+        FailureHandler report;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            writeLocked(key, &value);
+            report = takeReportLocked();
+        }
+        if (report) report(*lastError());
     }
     void setInteger(long value, const std::string& key) override { setObject(PlistValue(value), key); }
     void setDouble(double value, const std::string& key) override { setObject(PlistValue(value), key); }
     void setFloat(float value, const std::string& key) override { setObject(PlistValue(value), key); }
     void setBool(bool value, const std::string& key) override { setObject(PlistValue(value), key); }
     void removeObjectForKey(const std::string& key) override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        writeLocked(key, nullptr);
+        FailureHandler report;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            writeLocked(key, nullptr);
+            report = takeReportLocked();
+        }
+        if (report) report(*lastError());
     }
 
     void registerDefaults(const PlistDict& defaults) override {
@@ -216,18 +272,46 @@ public:
     }
 
     bool synchronize() override {
+        FailureHandler report;
+        bool ok;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ok = retryLocked();
+            report = takeReportLocked();
+        }
+        if (report) report(*lastError());
+        return ok;
+    }
+
+    void setFailureHandler(FailureHandler handler) override {
+        FailureHandler report;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            failureHandler_ = std::move(handler);
+            if (failing_) reportDue_ = true;  // failing already (the store did not open): told at once
+            report = takeReportLocked();
+        }
+        if (report) report(*lastError());
+    }
+
+    bool hasUnsavedChanges() const override {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!db_) openLocked();
-        if (!db_) return false;
-        // Values kept in memory after a failed write go to the file now.
-        auto pending = std::move(pending_);
-        pending_.clear();
-        for (auto& [key, value] : pending) writeLocked(key, value ? &*value : nullptr);
-        return pending_.empty();
+        return !pending_.empty();
     }
 
     PlistDict dictionaryRepresentation() const override {
-        std::lock_guard<std::mutex> lock(mutex_);
+        FailureHandler report;
+        PlistDict all;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            all = dictionaryLocked();
+            report = takeReportLocked();
+        }
+        if (report) report(*lastError());
+        return all;
+    }
+
+    PlistDict dictionaryLocked() const {
         PlistDict all = registered_;
         if (db_) {
             sqlite3_stmt* st = nullptr;
@@ -261,6 +345,30 @@ private:
     void noteLocked(const std::string& what) const {
         std::string detail = db_ ? sqlite3_errmsg(db_) : "not open";
         lastError_ = Error{kDomain, db_ ? sqlite3_errcode(db_) : SQLITE_CANTOPEN, what + ": " + detail + " (" + path_ + ")"};
+        if (!failing_) {
+            failing_ = true;
+            reportDue_ = true;
+        }
+    }
+
+    // The handler to call (outside the lock) when a run of failures has just begun.
+    FailureHandler takeReportLocked() const {
+        if (!reportDue_) return {};
+        reportDue_ = false;
+        return failureHandler_;
+    }
+
+    // Opens the store when it is not open, then writes what waits in memory. True when nothing
+    // waits any more.
+    bool retryLocked() {
+        followFileLocked();
+        if (!db_) openLocked();
+        if (!db_) return false;
+        auto pending = std::move(pending_);
+        pending_.clear();
+        for (auto& [key, value] : pending) writeLocked(key, value ? &*value : nullptr, false);
+        if (pending_.empty()) failing_ = false;
+        return pending_.empty();
     }
 
     void closeLocked() {
@@ -273,9 +381,8 @@ private:
     }
 
     void openLocked() {
-        std::error_code ec;
-        auto parent = std::filesystem::path(path_).parent_path();
-        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        // The settings hold credentials: the file is the user's alone, made so before SQLite opens it.
+        ContainerPaths::preparePrivateFile(path_);
         if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                             nullptr) != SQLITE_OK) {
             noteLocked("opening the settings failed");
@@ -300,6 +407,48 @@ private:
             sqlite3_prepare_v2(db_, "DELETE FROM defaults WHERE key = ?", -1, &remove_, nullptr) != SQLITE_OK) {
             noteLocked("preparing the settings failed");
             closeLocked();
+            return;
+        }
+        struct stat st{};
+        if (stat(path_.c_str(), &st) == 0) file_ = {st.st_dev, st.st_ino};
+    }
+
+    // The file under the open connection was removed (or replaced): writes would go to a file no
+    // one reads again and be lost at exit. The values of a removed file are carried into a new one
+    // at the same path; a replaced file is simply reopened (it is what the other programs now use).
+    void followFileLocked() {
+        if (!db_) return;
+        struct stat st{};
+        const bool gone = stat(path_.c_str(), &st) != 0;
+        if (gone && errno != ENOENT) return;
+        if (!gone && std::pair{st.st_dev, st.st_ino} == file_) return;
+        std::vector<std::pair<std::string, std::string>> rows;
+        if (gone) {
+            sqlite3_stmt* all = nullptr;
+            if (sqlite3_prepare_v2(db_, "SELECT key, value FROM defaults", -1, &all, nullptr) == SQLITE_OK) {
+                while (sqlite3_step(all) == SQLITE_ROW) {
+                    auto* k = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+                    auto* v = static_cast<const char*>(sqlite3_column_blob(all, 1));
+                    if (k && v) rows.emplace_back(k, std::string(v, static_cast<std::size_t>(sqlite3_column_bytes(all, 1))));
+                }
+            }
+            sqlite3_finalize(all);
+        }
+        closeLocked();
+        openLocked();
+        for (const auto& [key, blob] : rows) {
+            if (pending_.count(key)) continue;  // a newer change waits already
+            const bool written = db_ && [&] {
+                sqlite3_reset(upsert_);
+                sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_blob(upsert_, 2, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+                const int rc = sqlite3_step(upsert_);
+                sqlite3_reset(upsert_);
+                sqlite3_clear_bindings(upsert_);
+                return rc == SQLITE_DONE;
+            }();
+            if (written) continue;
+            if (auto v = decode(blob.data(), static_cast<int>(blob.size()))) pending_[key] = std::move(*v);
         }
     }
 
@@ -329,8 +478,16 @@ private:
     }
 
     // Writes one key (value null: removes it) in its own transaction. On failure the value is
-    // kept in memory, read back from there, and written again by synchronize().
-    void writeLocked(const std::string& key, const PlistValue* value) {
+    // kept in memory, read back from there, and written again by the next write and by synchronize().
+    void writeLocked(const std::string& key, const PlistValue* value, bool retryFirst = true) {
+        // Earlier changes still in memory go first, so a store that works again gets them all.
+        if (retryFirst) {
+            followFileLocked();
+            if (!db_ || !pending_.empty()) {
+                pending_.erase(key);
+                retryLocked();
+            }
+        }
         if (db_) {
             sqlite3_stmt* st = value ? upsert_ : remove_;
             Data blob;
@@ -343,6 +500,7 @@ private:
             sqlite3_clear_bindings(st);
             if (rc == SQLITE_DONE) {
                 pending_.erase(key);
+                if (pending_.empty()) failing_ = false;
                 return;
             }
             noteLocked("writing a setting failed");
@@ -360,9 +518,25 @@ private:
     // Writes not yet in the file (the file could not be written): value, or none for a removal.
     std::map<std::string, std::optional<PlistValue>> pending_;
     mutable std::optional<Error> lastError_;
+    FailureHandler failureHandler_;
+    std::pair<dev_t, ino_t> file_{};  // the file the connection opened
+    mutable bool failing_ = false;    // the store failed and has not worked since
+    mutable bool reportDue_ = false;  // a run of failures began and was not reported yet
 };
 
 }  // namespace
+
+std::optional<Data> UserDefaults::encodedValue(const PlistValue& value) {
+    if (value.isNone() || !storable(value, 0)) return std::nullopt;
+    Data out;
+    encode(value, out);
+    return out;
+}
+
+std::optional<PlistValue> UserDefaults::decodedValue(const std::uint8_t* bytes, std::size_t size) {
+    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
+    return decode(bytes, static_cast<int>(size));
+}
 
 std::shared_ptr<UserDefaults> UserDefaults::openSuite(const std::string& path) {
     return std::make_shared<SqliteUserDefaults>(path);

@@ -130,13 +130,16 @@ void ManagedObjectContext::fillFromSnapshot(const ManagedObject& o, const detail
 
 void ManagedObjectContext::loadObject(const ManagedObject& o) {
     detail::ObjectSource* src = source();
-    std::optional<detail::Snapshot> s = src ? src->snapshotForID(o.id_) : std::nullopt;
+    Error error;
+    std::optional<detail::Snapshot> s = src ? src->snapshotForID(o.id_, &error) : std::nullopt;
     if (s) {
         fillFromSnapshot(o, *s);
-    } else {
+    } else if (error.domain.empty()) {
         o.fault_ = false;
         o.vanished_ = true;
     }
+    // Otherwise the store could not be read (and has reported it): the object is not taken for
+    // deleted and stays a fault, read again on its next use.
 }
 
 detail::Snapshot ManagedObjectContext::snapshotOf(const ManagedObject& o) const {
@@ -163,7 +166,12 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::existingObjectWithID(const 
         return o;
     }
     detail::ObjectSource* src = source();
-    std::optional<detail::Snapshot> s = src ? src->snapshotForID(id) : std::nullopt;
+    Error readError;
+    std::optional<detail::Snapshot> s = src ? src->snapshotForID(id, &readError) : std::nullopt;
+    if (!s && !readError.domain.empty()) {
+        if (error) *error = readError;
+        return nullptr;
+    }
     if (!s) return notFound();
     return materialize(id, &*s);
 }
@@ -398,6 +406,7 @@ std::vector<std::shared_ptr<ManagedObject>> ManagedObjectContext::fetchLocked(co
     }
     const EntityDescription* entity = m->entityNamed(request.entityName());
     if (!entity) throw std::logic_error("Fetch of unknown entity '" + request.entityName() + "'");
+    if (!detail::checkPredicateDepth(request, error)) return {};
     if (request.predicate()) request.predicate()->validateForEntity(*entity);
     for (const SortDescriptor& d : request.sortDescriptors())
         if (!resolveKeyPath(*entity, d.key).attribute)
@@ -460,6 +469,7 @@ std::size_t ManagedObjectContext::countForFetchRequest(const FetchRequest& reque
         const ManagedObjectModel* m = model();
         const EntityDescription* entity = m->entityNamed(request.entityName());
         if (!entity) throw std::logic_error("Count of unknown entity '" + request.entityName() + "'");
+        if (!detail::checkPredicateDepth(request, error)) return 0;
         if (request.predicate()) request.predicate()->validateForEntity(*entity);
         return src->countRows(request, n, error) ? n : 0;
     }
@@ -566,7 +576,7 @@ bool ManagedObjectContext::save(Error* error) {
         o.version_ = o.baseVersion_ = result.versions[i];
         if (result.sourceWon[i]) {
             // Some properties kept the parent's values: read them back.
-            if (auto s = src->snapshotForID(o.id_)) fillFromSnapshot(o, *s);
+            if (auto s = src->snapshotForID(o.id_, nullptr)) fillFromSnapshot(o, *s);
         }
     }
     for (auto& o : dropped) forgetObject(*o);
@@ -624,7 +634,7 @@ void ManagedObjectContext::refreshObject(const std::shared_ptr<ManagedObject>& o
         return;
     }
     detail::ObjectSource* src = source();
-    auto s = src ? src->snapshotForID(object->id_) : std::nullopt;
+    auto s = src ? src->snapshotForID(object->id_, nullptr) : std::nullopt;
     if (!s) return;
     for (std::size_t i = 0; i < object->values_.size(); ++i)
         if (!object->changedAttributes_[i]) object->values_[i] = s->values[i];
@@ -677,15 +687,16 @@ void ManagedObjectContext::performBlockAndWait(const std::function<void()>& bloc
 
 // --- As the parent of other contexts -------------------------------------------------------------------
 
-std::optional<detail::Snapshot> ManagedObjectContext::snapshotForID(const ManagedObjectID& id) {
+std::optional<detail::Snapshot> ManagedObjectContext::snapshotForID(const ManagedObjectID& id, Error* error) {
     std::lock_guard lock(mutex_);
     if (auto o = registeredObject(id)) {
         o->fulfillFault();
         if (o->deleted_ || o->vanished_) return std::nullopt;
-        return snapshotOf(*o);
+        if (!o->fault_) return snapshotOf(*o);
+        // Still a fault: the parent could not be read; ask again for its error.
     }
     detail::ObjectSource* src = source();
-    return src ? src->snapshotForID(id) : std::nullopt;
+    return src ? src->snapshotForID(id, error) : std::nullopt;
 }
 
 bool ManagedObjectContext::toManyIDs(const ManagedObjectID& owner, const RelationshipDescription& relation,

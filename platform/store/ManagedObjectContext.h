@@ -120,7 +120,7 @@ public:
     void performBlockAndWait(const std::function<void()>& block);
 
     // --- detail::ObjectSource (what child contexts read and save through) ---------------------
-    std::optional<detail::Snapshot> snapshotForID(const ManagedObjectID& id) override;
+    std::optional<detail::Snapshot> snapshotForID(const ManagedObjectID& id, Error* error) override;
     bool toManyIDs(const ManagedObjectID& owner, const RelationshipDescription& relation,
                    std::vector<ManagedObjectID>& out, Error* error) override;
     bool fetchRows(const FetchRequest& request, std::vector<detail::FetchedRow>& out, Error* error) override;

@@ -9,6 +9,7 @@
 #include "platform/store/AttributeValue.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectID.h"
+#include "platform/store/StoreError.h"
 
 namespace platform {
 
@@ -60,10 +61,23 @@ struct CommitResult {
     std::vector<bool> sourceWon;          // per change: some property kept the source's value
 };
 
+// Whether a fetch's predicate nests within Predicate::kMaxDepth; otherwise false, with
+// kStoreErrorPredicateTooDeep. Every fetch path checks it, so the store and memory agree.
+inline bool checkPredicateDepth(const FetchRequest& request, Error* error) {
+    if (!request.predicate() || request.predicate()->depth() <= Predicate::kMaxDepth) return true;
+    if (error)
+        *error = storeError(kStoreErrorPredicateTooDeep, "The predicate of a fetch of " + request.entityName() + " nests " +
+                                                             std::to_string(request.predicate()->depth()) +
+                                                             " levels deep; at most " +
+                                                             std::to_string(Predicate::kMaxDepth) + " are allowed");
+    return false;
+}
+
 class ObjectSource {
 public:
     virtual ~ObjectSource() = default;
-    virtual std::optional<Snapshot> snapshotForID(const ManagedObjectID& id) = 0;
+    // The object's state; none when there is no such object, or (with `error`) when it cannot be read.
+    virtual std::optional<Snapshot> snapshotForID(const ManagedObjectID& id, Error* error) = 0;
     virtual bool toManyIDs(const ManagedObjectID& owner, const RelationshipDescription& relation,
                            std::vector<ManagedObjectID>& out, Error* error) = 0;
     // Rows in request order (sort descriptors, then primary key), limit and offset applied.

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -54,6 +56,63 @@ void svMatch(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 int svFoldCollation(void*, int n1, const void* s1, int n2, const void* s2) {
     return compareCaseInsensitive(std::string_view(static_cast<const char*>(s1), static_cast<std::size_t>(n1)),
                                   std::string_view(static_cast<const char*>(s2), static_cast<std::size_t>(n2)));
+}
+
+// The store error for an SQLite result: damage, a full disk and refused access have their own
+// codes (the application tells the user what to do about each); the rest is kStoreErrorSQLite.
+long storeErrorCode(int rc, int systemErrno) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return kStoreErrorCorruptFile;
+        case SQLITE_FULL: return kStoreErrorOutOfSpace;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return kStoreErrorNoPermission;
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+            if (systemErrno == EACCES || systemErrno == EPERM || systemErrno == EROFS) return kStoreErrorNoPermission;
+            if (systemErrno == ENOSPC || systemErrno == EDQUOT) return kStoreErrorOutOfSpace;
+            return kStoreErrorSQLite;
+        default: return kStoreErrorSQLite;
+    }
+}
+
+// Keeps a copy of a damaged store file (with its journal) beside it: "<file>.damaged", then
+// "<file>.damaged-2", ... The copy opens as a database of its own. Nothing is copied when a copy
+// of the same state (size and time) is already there. Returns the copy's path, or empty.
+std::string keepCopyOfDamagedFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec) return {};
+    const auto time = fs::last_write_time(path, ec);
+    if (ec) return {};
+    auto sizeOf = [](const std::string& file) -> long long {
+        std::error_code e;
+        auto n = fs::file_size(file, e);
+        return e ? -1 : static_cast<long long>(n);
+    };
+    const char* sidecars[] = {"-wal", "-journal"};
+    for (int n = 1; n <= 20; ++n) {
+        const std::string copy = path + (n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n));
+        if (fs::exists(copy, ec) || ec) {
+            std::error_code e1, e2;
+            bool same = fs::file_size(copy, e1) == size && fs::last_write_time(copy, e2) == time && !e1 && !e2;
+            for (const char* sidecar : sidecars) same = same && sizeOf(copy + sidecar) == sizeOf(path + sidecar);
+            if (same) return copy;
+            continue;
+        }
+        bool copied = fs::copy_file(path, copy, ec) && !ec;
+        if (copied) fs::last_write_time(copy, time, ec);
+        for (const char* sidecar : sidecars)
+            if (copied && fs::exists(path + sidecar, ec)) copied = fs::copy_file(path + sidecar, copy + sidecar, ec) && !ec;
+        if (copied) return copy;
+        // A copy that could not be finished (a full disk) is ours to take away again.
+        fs::remove(copy, ec);
+        for (const char* sidecar : sidecars) fs::remove(copy + sidecar, ec);
+        return {};
+    }
+    return {};
 }
 
 // One prepared statement, reset for reuse when released.
@@ -112,14 +171,38 @@ struct PersistentStoreCoordinator::Store {
     std::unordered_map<std::string, sqlite3_stmt*> statements;
     std::unordered_map<IDKey, std::weak_ptr<detail::ObjectIDImpl>, IDKeyHash> ids;
     std::size_t sweepAt = 1024;
+    // Set once a read or write met a damaged file; the store then refuses saves and is closed
+    // without writing its log back into the file.
+    bool damaged = false;
+    std::string damagedCopy;
+    std::function<void(const Error&)> onDamage;
 
     ~Store() {
         for (auto& [sql, s] : statements) sqlite3_finalize(s);
+        if (db && damaged) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         if (db) sqlite3_close_v2(db);
     }
 
-    Error sqlError(const std::string& what) const {
-        return storeError(kStoreErrorSQLite, what + ": " + (db ? sqlite3_errmsg(db) : "no database"));
+    // The error of the last failed call on the database; damage is noted on the way.
+    Error sqlError(const std::string& what) {
+        const int rc = db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN;
+        Error e = storeError(storeErrorCode(rc, db ? sqlite3_system_errno(db) : 0),
+                             what + ": " + (db ? sqlite3_errmsg(db) : "no database"));
+        if (e.code == kStoreErrorCorruptFile) noteDamage(e);
+        return e;
+    }
+
+    // The first time damage shows: a copy of the file is kept beside it (a writable store's
+    // file is never changed again by this store) and the owner is told.
+    void noteDamage(Error& e) {
+        const bool first = !damaged;
+        if (first) {
+            damaged = true;
+            if (!readOnly) damagedCopy = keepCopyOfDamagedFile(path);
+        }
+        if (!damagedCopy.empty() && e.localizedDescription.find(damagedCopy) == std::string::npos)
+            e.localizedDescription += " (a copy of the file is kept at \"" + damagedCopy + "\")";
+        if (first && onDamage) onDamage(e);
     }
 
     // A cached prepared statement for `sql`; null (with `error` set) when it cannot be prepared.
@@ -226,13 +309,22 @@ struct PersistentStoreCoordinator::Store {
         return id.primaryKey();
     }
 
+    // The entity a Z_ENT value names; none for anything else.
+    const EntityDescription* entityOfColumn(sqlite3_stmt* s, int col) const {
+        if (sqlite3_column_type(s, col) != SQLITE_INTEGER) return nullptr;
+        const std::int64_t number = sqlite3_column_int64(s, col);
+        if (number <= 0 || number > INT_MAX) return nullptr;
+        auto e = entityById.find(static_cast<int>(number));
+        return e == entityById.end() ? nullptr : e->second;
+    }
+
     // Reads a row selected with Family::selectList (Z_PK, Z_ENT, Z_OPT first) into a snapshot.
-    std::optional<detail::FetchedRow> readRow(sqlite3_stmt* s) {
-        int ent = sqlite3_column_int(s, 1);
-        auto e = entityById.find(ent);
-        if (e == entityById.end()) return std::nullopt;  // a row of an entity this model lacks
-        const EntityDescription* entity = e->second;
+    // Rows of an entity this model lacks, or of an entity kept in another table, are skipped.
+    std::optional<detail::FetchedRow> readRow(sqlite3_stmt* s, const Family& family) {
+        const EntityDescription* entity = entityOfColumn(s, 1);
+        if (!entity) return std::nullopt;
         const EntityInfo& info = entities.at(entity);
+        if (info.family != &family) return std::nullopt;
         detail::FetchedRow row;
         row.id = idFor(entity, sqlite3_column_int64(s, 0));
         row.snapshot.entity = entity;
@@ -251,13 +343,22 @@ struct PersistentStoreCoordinator::Store {
         return row;
     }
 
-    std::optional<detail::FetchedRow> readByPK(const EntityDescription& entity, std::int64_t pk, Error* error) {
+    // The row of a primary key into `out` (none when there is no such row); false with the
+    // error when the file cannot be read.
+    bool readByPK(const EntityDescription& entity, std::int64_t pk, std::optional<detail::FetchedRow>& out, Error* error) {
+        out.reset();
         const Family& f = *entities.at(&entity).family;
         Stmt s(prepare("SELECT " + f.selectList + " FROM " + sqlName(f.table) + " t0 WHERE t0.Z_PK = ?", error));
-        if (!s) return std::nullopt;
+        if (!s) return false;
         sqlite3_bind_int64(s.get(), 1, pk);
-        if (sqlite3_step(s.get()) != SQLITE_ROW) return std::nullopt;
-        return readRow(s.get());
+        const int rc = sqlite3_step(s.get());
+        if (rc == SQLITE_ROW) out = readRow(s.get(), f);
+        else if (rc != SQLITE_DONE) {
+            Error e = sqlError("Cannot read a " + entity.name());
+            if (error) *error = std::move(e);
+            return false;
+        }
+        return true;
     }
 
     std::vector<int> entityIdsFor(const EntityDescription& entity, bool withSubentities) const {
@@ -349,12 +450,7 @@ private:
             case Kind::And:
             case Kind::Or: {
                 if (p.subpredicates().empty()) return p.kind() == Kind::And ? "1" : "0";
-                std::string s = "(";
-                for (std::size_t i = 0; i < p.subpredicates().size(); ++i) {
-                    if (i) s += p.kind() == Kind::And ? " AND " : " OR ";
-                    s += compile(*p.subpredicates()[i]);
-                }
-                return s + ")";
+                return compileChain(p);
             }
             case Kind::Comparison: break;
         }
@@ -399,6 +495,35 @@ private:
         return "coalesce(" + col + ops.at(op) + "?, 0)";
     }
 
+    // "(a OR b OR ...)". SQLite's parser takes about 30 nested parentheses, and it parses a chain
+    // into an expression as deep as the chain is long (at most 1000 levels). So the deepest term
+    // goes last, where the chain adds one level to it, and a long chain of the other terms is
+    // grouped into a few levels of short ones. (AND and OR give the same result in any order.)
+    std::string compileChain(const Predicate& p) {
+        const auto& subs = p.subpredicates();
+        const char* op = p.kind() == Predicate::Kind::And ? " AND " : " OR ";
+        std::size_t deepest = 0;
+        for (std::size_t i = 1; i < subs.size(); ++i)
+            if (subs[i]->depth() > subs[deepest]->depth()) deepest = i;
+        std::vector<std::string> terms;
+        terms.reserve(subs.size());
+        for (std::size_t i = 0; i < subs.size(); ++i)
+            if (i != deepest) terms.push_back(compile(*subs[i]));
+        constexpr std::size_t kLongChain = 64, kGroup = 16;
+        while (terms.size() > kLongChain) {
+            std::vector<std::string> groups;
+            for (std::size_t i = 0; i < terms.size(); i += kGroup) {
+                std::string g = "(";
+                for (std::size_t k = i; k < std::min(terms.size(), i + kGroup); ++k) g += (k > i ? op : "") + terms[k];
+                groups.push_back(g + ")");
+            }
+            terms = std::move(groups);
+        }
+        std::string s = "(";
+        for (const std::string& t : terms) s += t + op;
+        return s + compile(*subs[deepest]) + ")";
+    }
+
     PersistentStoreCoordinator::Store& store_;
     const EntityDescription& entity_;
     const PersistentStoreCoordinator::Store::Family& family_;
@@ -440,6 +565,11 @@ bool PersistentStoreCoordinator::isReadOnly() const {
     return store_ && store_->readOnly;
 }
 
+void PersistentStoreCoordinator::setDamageHandler(std::function<void(const Error&)> handler) {
+    std::lock_guard lock(mutex_);
+    damageHandler_ = std::move(handler);
+}
+
 void PersistentStoreCoordinator::setRowWriteHandler(std::function<void(std::size_t)> handler) {
     std::lock_guard lock(mutex_);
     rowWriteHandler_ = std::move(handler);
@@ -475,8 +605,29 @@ bool PersistentStoreCoordinator::addSQLiteStore(const std::string& path, const S
     auto incompatible = [&](const std::string& why) {
         return fail(storeError(kStoreErrorIncompatibleStore, "The store \"" + path + "\" cannot be used: " + why));
     };
+    // A failed read of the bookkeeping: damage as damage, anything else as a file of another kind.
+    auto unreadable = [&](const Error& why) {
+        return why.code == kStoreErrorCorruptFile ? fail(why) : incompatible(why.localizedDescription);
+    };
     // A file that is not a database fails here.
-    if (!s->exec("SELECT count(*) FROM sqlite_master", &e)) return incompatible(e.localizedDescription);
+    if (!s->exec("SELECT count(*) FROM sqlite_master", &e)) return unreadable(e);
+    // Damage anywhere in the file is found now, before anything is written, rather than later
+    // taken for missing rows.
+    if (options.checkIntegrity) {
+        Stmt check(s->prepare("PRAGMA quick_check(1)", &e));
+        if (!check) return unreadable(e);
+        const int rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW) return unreadable(s->sqlError("Cannot check the store"));
+        const unsigned char* verdict = sqlite3_column_text(check.get(), 0);
+        std::string result = verdict ? reinterpret_cast<const char*>(verdict) : "no answer";
+        for (char& c : result)
+            if (static_cast<unsigned char>(c) < 0x20) c = ' ';  // one line in the log
+        if (result != "ok") {
+            Error damaged = storeError(kStoreErrorCorruptFile, "The store \"" + path + "\" is damaged: " + result);
+            s->noteDamage(damaged);
+            return fail(damaged);
+        }
+    }
     if (!options.readOnly) {
         if (!s->exec(options.walJournal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", &e) ||
             !s->exec("PRAGMA synchronous=FULL", &e) || !s->exec("BEGIN IMMEDIATE", &e))
@@ -491,14 +642,19 @@ bool PersistentStoreCoordinator::addSQLiteStore(const std::string& path, const S
         Stmt st(s->prepare("SELECT name FROM pragma_table_info(?)", &e));
         if (!st) return false;
         sqlite3_bind_text(st.get(), 1, table.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(st.get()) == SQLITE_ROW)
-            out.insert(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+        int rc;
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+            if (const unsigned char* name = sqlite3_column_text(st.get(), 0)) out.insert(reinterpret_cast<const char*>(name));
+        if (rc != SQLITE_DONE) {
+            e = s->sqlError("Cannot read the columns of " + table);
+            return false;
+        }
         return true;
     };
 
     // Metadata: the store's UUID.
     std::set<std::string> metaColumns;
-    if (!tableColumns("Z_METADATA", metaColumns)) return rollbackAnd(fail(e));
+    if (!tableColumns("Z_METADATA", metaColumns)) return rollbackAnd(unreadable(e));
     if (metaColumns.empty()) {
         if (options.readOnly) return incompatible("it has no store metadata");
         s->uuid = UUID().uuidString();
@@ -512,10 +668,14 @@ bool PersistentStoreCoordinator::addSQLiteStore(const std::string& path, const S
         if (sqlite3_step(ins.get()) != SQLITE_DONE) return rollbackAnd(fail(s->sqlError("Cannot write the metadata")));
     } else {
         Stmt q(s->prepare("SELECT Z_UUID FROM Z_METADATA ORDER BY Z_VERSION LIMIT 1", &e));
-        if (!q) return rollbackAnd(fail(e));
-        if (sqlite3_step(q.get()) != SQLITE_ROW || sqlite3_column_type(q.get(), 0) != SQLITE_TEXT)
+        if (!q) return rollbackAnd(unreadable(e));
+        const int rc = sqlite3_step(q.get());
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rollbackAnd(unreadable(s->sqlError("Cannot read the metadata")));
+        const bool text = rc == SQLITE_ROW && sqlite3_column_type(q.get(), 0) == SQLITE_TEXT;
+        const unsigned char* uuid = text ? sqlite3_column_text(q.get(), 0) : nullptr;
+        if (!uuid || !*uuid)
             return rollbackAnd(incompatible("its metadata has no UUID"));
-        s->uuid = reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 0));
+        s->uuid = reinterpret_cast<const char*>(uuid);
     }
 
     // Entity numbers: kept from the file, new entities numbered after the existing ones.
@@ -523,12 +683,23 @@ bool PersistentStoreCoordinator::addSQLiteStore(const std::string& path, const S
     int maxId = 0;
     {
         Stmt q(s->prepare("SELECT Z_ENT, Z_NAME FROM Z_PRIMARYKEY", &e));
-        if (!q) return rollbackAnd(incompatible(e.localizedDescription));
-        while (sqlite3_step(q.get()) == SQLITE_ROW) {
-            int id = sqlite3_column_int(q.get(), 0);
-            known[reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 1))] = id;
-            maxId = std::max(maxId, id);
+        if (!q) return rollbackAnd(unreadable(e));
+        std::set<int> numbers;
+        int rc;
+        while ((rc = sqlite3_step(q.get())) == SQLITE_ROW) {
+            // Every entity has one positive number and a name, each used once.
+            // (Types first: reading a value as text converts it.)
+            const bool typed = sqlite3_column_type(q.get(), 0) == SQLITE_INTEGER && sqlite3_column_type(q.get(), 1) == SQLITE_TEXT;
+            const std::int64_t id = sqlite3_column_int64(q.get(), 0);
+            const unsigned char* name = sqlite3_column_text(q.get(), 1);
+            if (!typed || id <= 0 || id >= INT_MAX / 2 || !name)
+                return rollbackAnd(incompatible("its entity table has a row without a valid number or name"));
+            if (!known.emplace(reinterpret_cast<const char*>(name), static_cast<int>(id)).second ||
+                !numbers.insert(static_cast<int>(id)).second)
+                return rollbackAnd(incompatible("its entity table lists an entity or a number twice"));
+            maxId = std::max(maxId, static_cast<int>(id));
         }
+        if (rc != SQLITE_DONE) return rollbackAnd(unreadable(s->sqlError("Cannot read the entity table")));
     }
     for (auto& entity : model_->entities()) {
         auto it = known.find(entity->name());
@@ -576,7 +747,10 @@ bool PersistentStoreCoordinator::addSQLiteStore(const std::string& path, const S
                     cols.push_back({EntityDescription::columnName(r->name), "INTEGER", {}, ids, true});
         }
         std::set<std::string> existing;
-        if (!tableColumns(family->table, existing)) return rollbackAnd(fail(e));
+        if (!tableColumns(family->table, existing)) return rollbackAnd(unreadable(e));
+        for (const char* bookkeeping : {"Z_PK", "Z_ENT", "Z_OPT"})
+            if (!existing.empty() && !existing.count(bookkeeping))
+                return rollbackAnd(incompatible("table " + family->table + " has no column " + bookkeeping));
         if (existing.empty()) {
             if (options.readOnly) return rollbackAnd(incompatible("it has no table " + family->table));
             std::string sql = "CREATE TABLE " + sqlName(family->table) + " (Z_PK INTEGER PRIMARY KEY, Z_ENT INTEGER, Z_OPT INTEGER";
@@ -626,6 +800,9 @@ bool PersistentStoreCoordinator::addSQLiteStore(const std::string& path, const S
     }
     if (!rollbackAnd(true)) return false;
     store_ = std::move(s);
+    store_->onDamage = [this](const Error& damage) {
+        if (damageHandler_) damageHandler_(damage);
+    };
     return true;
 }
 
@@ -647,13 +824,13 @@ std::optional<ManagedObjectID> PersistentStoreCoordinator::managedObjectIDForURI
     return store_->idFor(entity, pk);
 }
 
-std::optional<detail::Snapshot> PersistentStoreCoordinator::snapshotForID(const ManagedObjectID& id) {
+std::optional<detail::Snapshot> PersistentStoreCoordinator::snapshotForID(const ManagedObjectID& id, Error* error) {
     std::lock_guard lock(mutex_);
     if (!store_ || !id.entity()) return std::nullopt;
     auto pk = store_->pkOf(id);
     if (!pk || !store_->entities.count(id.entity())) return std::nullopt;
-    auto row = store_->readByPK(*id.entity(), *pk, nullptr);
-    if (!row) return std::nullopt;
+    std::optional<detail::FetchedRow> row;
+    if (!store_->readByPK(*id.entity(), *pk, row, error) || !row) return std::nullopt;
     return std::move(row->snapshot);
 }
 
@@ -685,8 +862,9 @@ bool PersistentStoreCoordinator::toManyIDs(const ManagedObjectID& owner, const R
     for (std::size_t i = 0; i < ids.size(); ++i) sqlite3_bind_int(s.get(), static_cast<int>(i + 2), ids[i]);
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-        auto e = store_->entityById.find(sqlite3_column_int(s.get(), 1));
-        if (e != store_->entityById.end()) out.push_back(store_->idFor(e->second, sqlite3_column_int64(s.get(), 0)));
+        // Members of an entity the relation cannot hold (a malformed row) are left out.
+        const EntityDescription* member = store_->entityOfColumn(s.get(), 1);
+        if (member && member->isKindOfEntity(dest)) out.push_back(store_->idFor(member, sqlite3_column_int64(s.get(), 0)));
     }
     if (rc != SQLITE_DONE) {
         if (error) *error = store_->sqlError("Cannot read a relation");
@@ -704,6 +882,7 @@ bool PersistentStoreCoordinator::fetchRows(const FetchRequest& request, std::vec
     }
     const EntityDescription* entity = model_->entityNamed(request.entityName());
     if (!entity) throw std::logic_error("Fetch of unknown entity '" + request.entityName() + "'");
+    if (!detail::checkPredicateDepth(request, error)) return false;
     QueryBuilder q(*store_, *entity);
     std::string where = q.where(request);
     std::string order = q.orderBy(request);
@@ -717,8 +896,9 @@ bool PersistentStoreCoordinator::fetchRows(const FetchRequest& request, std::vec
     if (!s) return false;
     q.bindAll(s.get());
     int rc;
+    const Store::Family& family = *store_->entities.at(entity).family;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
-        if (auto row = store_->readRow(s.get())) out.push_back(std::move(*row));
+        if (auto row = store_->readRow(s.get(), family)) out.push_back(std::move(*row));
     if (rc != SQLITE_DONE) {
         if (error) *error = store_->sqlError("Fetch failed");
         out.clear();
@@ -736,6 +916,7 @@ bool PersistentStoreCoordinator::countRows(const FetchRequest& request, std::siz
     }
     const EntityDescription* entity = model_->entityNamed(request.entityName());
     if (!entity) throw std::logic_error("Count of unknown entity '" + request.entityName() + "'");
+    if (!detail::checkPredicateDepth(request, error)) return false;
     QueryBuilder q(*store_, *entity);
     std::string where = q.where(request);
     std::string sql = "SELECT COUNT(*) FROM (SELECT t0.Z_PK" + q.from() + where + " LIMIT ? OFFSET ?)";
@@ -761,7 +942,13 @@ bool PersistentStoreCoordinator::commit(const std::vector<detail::ObjectChange>&
         return false;
     };
     if (!store_) return fail(storeError(kStoreErrorNoStore, "There is no store to save into"));
-    if (store_->readOnly) return fail(storeError(kStoreErrorSQLite, "The store \"" + store_->path + "\" is read-only"));
+    if (store_->readOnly)
+        return fail(storeError(kStoreErrorNoPermission, "The store \"" + store_->path + "\" is read-only"));
+    if (store_->damaged) {
+        Error damaged = storeError(kStoreErrorCorruptFile, "The store \"" + store_->path + "\" is damaged; nothing is saved");
+        store_->noteDamage(damaged);
+        return fail(damaged);
+    }
     Store& st = *store_;
     Error e;
     if (!st.exec("BEGIN IMMEDIATE", &e)) return fail(e);
@@ -780,7 +967,10 @@ bool PersistentStoreCoordinator::commit(const std::vector<detail::ObjectChange>&
             Stmt q(st.prepare("SELECT Z_MAX FROM Z_PRIMARYKEY WHERE Z_ENT = ?", &e));
             if (!q) return abort(e);
             sqlite3_bind_int(q.get(), 1, st.entities.at(root).id);
-            maxPk[root] = sqlite3_step(q.get()) == SQLITE_ROW ? sqlite3_column_int64(q.get(), 0) : 0;
+            const int rc = sqlite3_step(q.get());
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) return abort(st.sqlError("Cannot read primary keys"));
+            maxPk[root] = rc == SQLITE_ROW ? sqlite3_column_int64(q.get(), 0) : 0;
+            if (maxPk[root] < 0 || maxPk[root] > INT64_MAX / 2) return abort(storeError(kStoreErrorIncompatibleStore, "The store's primary keys are malformed"));
         }
         newPk[c.id.identity()] = ++maxPk[root];
     }
@@ -834,7 +1024,7 @@ bool PersistentStoreCoordinator::commit(const std::vector<detail::ObjectChange>&
         } else {
             auto pk = st.pkOf(c.id);
             std::optional<detail::FetchedRow> current;
-            if (pk) current = st.readByPK(*c.entity, *pk, nullptr);
+            if (pk && !st.readByPK(*c.entity, *pk, current, &e)) return abort(e);
             if (!current) {
                 // Gone from the store: deleting it again is fine; changing it is a conflict.
                 if (c.kind == Kind::Update && policy == MergePolicy::Error)

@@ -9,6 +9,12 @@
 // Opening a writable store creates what is missing: a new file, new entities' tables, new
 // attributes' columns (filled with their defaults) — existing data is kept. A read-only store is
 // never created or changed: a missing file, table or column is an error.
+//
+// Damage: opening checks the whole file first (SQLite's quick check); a damaged file, or one
+// that is not a database, fails with kStoreErrorCorruptFile, and so does any later read or write
+// that meets damage. Malformed bookkeeping (entity numbers, names, columns) fails with
+// kStoreErrorIncompatibleStore. A damaged writable file is never written again by the store; a
+// copy of it is kept beside it ("<file>.damaged", then "<file>.damaged-2", ...).
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,6 +30,7 @@ namespace platform {
 struct StoreOptions {
     bool readOnly = false;
     bool walJournal = true;  // write-ahead log (readers in other processes do not block writers)
+    bool checkIntegrity = true;  // check the whole file for damage when it opens
 };
 
 class PersistentStoreCoordinator : public detail::ObjectSource,
@@ -47,11 +54,15 @@ public:
     // temporary identifier or anything malformed.
     std::optional<ManagedObjectID> managedObjectIDForURIRepresentation(const std::string& uri);
 
+    // Called once, the first time a read or write of the open store meets damage; from then on
+    // the store refuses saves (reads that still work go on).
+    void setDamageHandler(std::function<void(const Error&)> handler);
+
     // Test hook: called inside a save's transaction after each row written.
     void setRowWriteHandler(std::function<void(std::size_t rowsWritten)> handler);
 
     // --- detail::ObjectSource -------------------------------------------------------------------
-    std::optional<detail::Snapshot> snapshotForID(const ManagedObjectID& id) override;
+    std::optional<detail::Snapshot> snapshotForID(const ManagedObjectID& id, Error* error) override;
     bool toManyIDs(const ManagedObjectID& owner, const RelationshipDescription& relation,
                    std::vector<ManagedObjectID>& out, Error* error) override;
     bool fetchRows(const FetchRequest& request, std::vector<detail::FetchedRow>& out, Error* error) override;
@@ -68,6 +79,7 @@ private:
     mutable std::recursive_mutex mutex_;
     std::unique_ptr<Store> store_;
     std::function<void(std::size_t)> rowWriteHandler_;
+    std::function<void(const Error&)> damageHandler_;
 };
 
 }  // namespace platform

@@ -166,6 +166,9 @@ Predicate::Ptr Predicate::makeCompound(Kind kind, std::vector<Ptr> subs) {
     auto q = std::shared_ptr<Predicate>(new Predicate());
     q->kind_ = kind;
     q->subs_ = std::move(subs);
+    std::size_t deepest = 0;
+    for (auto& sub : q->subs_) deepest = std::max(deepest, sub->depth_);
+    q->depth_ = deepest + 1;
     return q;
 }
 
@@ -213,6 +216,7 @@ void Predicate::validateForEntity(const EntityDescription& entity) const {
 }
 
 bool Predicate::evaluateWithObject(const ManagedObject& object) const {
+    if (depth_ > kMaxDepth) return false;  // as deep as no fetch accepts: matches nothing
     switch (kind_) {
         case Kind::True: return true;
         case Kind::False: return false;
@@ -354,14 +358,30 @@ private:
         while (acceptWord("AND") || acceptSymbol("&&")) parts.push_back(parseNot());
         return parts.size() == 1 ? parts[0] : Predicate::andPredicate(std::move(parts));
     }
+    // NOT and parentheses nest; a format nested deeper than a fetch accepts is malformed (and
+    // the recursion stays bounded whatever the text).
+    struct Nesting {
+        FormatParser& parser;
+        explicit Nesting(FormatParser& p) : parser(p) {
+            if (++parser.nesting_ >= Predicate::kMaxDepth) parser.fail("nested too deeply");
+        }
+        ~Nesting() { --parser.nesting_; }
+    };
     Predicate::Ptr parseNot() {
-        if (acceptWord("NOT")) return Predicate::notPredicate(parseNot());
+        if (acceptWord("NOT")) {
+            Nesting level(*this);
+            return Predicate::notPredicate(parseNot());
+        }
         skipSpace();
-        if (f_.compare(pos_, 2, "!=") != 0 && acceptSymbol("!")) return Predicate::notPredicate(parseNot());
+        if (f_.compare(pos_, 2, "!=") != 0 && acceptSymbol("!")) {
+            Nesting level(*this);
+            return Predicate::notPredicate(parseNot());
+        }
         return parsePrimary();
     }
     Predicate::Ptr parsePrimary() {
         if (acceptSymbol("(")) {
+            Nesting level(*this);
             auto p = parseOr();
             if (!acceptSymbol(")")) fail("missing ')'");
             return p;
@@ -471,6 +491,7 @@ private:
     std::vector<PredicateOperand> args_;
     std::size_t pos_ = 0;
     std::size_t next_ = 0;
+    std::size_t nesting_ = 0;
 };
 
 }  // namespace

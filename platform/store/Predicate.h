@@ -13,6 +13,10 @@
 //              nil or an empty search text
 //   a to-one relation compares with an object (or its identifier) or nil, by = and != only.
 // Malformed formats and comparisons that do not fit the attribute throw std::logic_error.
+// Nesting is limited to kMaxDepth levels: a fetch with a deeper predicate fails with
+// kStoreErrorPredicateTooDeep, in the store and in memory alike, and a format nested deeper
+// is malformed.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +64,9 @@ class Predicate {
 public:
     using Ptr = std::shared_ptr<const Predicate>;
     enum class Kind { True, False, Comparison, And, Or, Not };
+    // The deepest nesting a fetch accepts (a comparison alone is depth 1; NOT, AND and OR add
+    // one level each). SQLite's parser takes about 30 nested levels of the compiled SQL.
+    static constexpr std::size_t kMaxDepth = 20;
 
     static Ptr truePredicate();
     static Ptr falsePredicate();
@@ -75,8 +82,11 @@ public:
     const PredicateOperand& operand() const { return operand_; }
     unsigned options() const { return options_; }
     const std::vector<Ptr>& subpredicates() const { return subs_; }
+    // Levels of nesting: 1 for a comparison or a constant, one more for each NOT, AND and OR.
+    std::size_t depth() const { return depth_; }
 
-    // Tests an object (its current, possibly unsaved, values) with the store's rules.
+    // Tests an object (its current, possibly unsaved, values) with the store's rules. A predicate
+    // deeper than kMaxDepth matches nothing.
     bool evaluateWithObject(const ManagedObject& object) const;
     // Checks every key path and value against the entity; throws std::logic_error when one does not fit.
     void validateForEntity(const EntityDescription& entity) const;
@@ -92,6 +102,7 @@ private:
     PredicateOperand operand_;
     unsigned options_ = 0;
     std::vector<Ptr> subs_;
+    std::size_t depth_ = 1;
 };
 
 // The string rule shared by the store and memory: does `text` match `pattern` under `op`

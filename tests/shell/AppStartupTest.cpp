@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "photo/AbstractCamera.h"
@@ -162,11 +163,12 @@ protected:
         database = std::make_unique<Database>((dir / "Skyvela.sqlite").string(), staticStore);
     }
 
-    void launch() {
-        window = std::make_unique<platform::TestWindow>();
+    void launch(const platform::DeviceProfile& profile = platform::DeviceProfile::phonePortrait()) {
+        window = std::make_unique<platform::TestWindow>(profile);
         SkyvelaAppDelegate::Environment env;
         env.database = database.get();
         env.syncManager = sync;
+        env.settings = settingsStore;
         app = SkyvelaAppDelegate::create(window->windowShared(), env);
         platform::Application::shared().setDelegate(app);
         platform::Application::shared().finishLaunching();
@@ -210,6 +212,7 @@ protected:
     std::unique_ptr<Database> database;
     std::unique_ptr<platform::TestWindow> window;
     std::shared_ptr<SkyvelaAppDelegate> app;
+    platform::UserDefaults* settingsStore = nullptr;  // none: the shared store
 };
 
 }  // namespace
@@ -529,4 +532,111 @@ TEST_F(AppStartup, TouchesAreDrawnFromTheFirstScreenWhenSwitchedOn) {
     EXPECT_TRUE(window->isVisible(*screen->messageLabel()));
     TouchesOverlaySwitch::stop();
     EXPECT_FALSE(TouchesOverlay::isRunning());
+}
+
+// Settings that cannot be saved are told once, over whatever start-up shows, and the changes
+// waiting in memory are written as soon as the file can take them.
+TEST_F(AppStartup, UnsavableSettingsAreToldOnceAndRetried) {
+    returningUser();
+    const auto dir = std::filesystem::path(SKYVELA_TEST_TMP_DIR) / "settings-blocked";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Preferences") << "a file where the settings folder should be";
+    auto settings = platform::UserDefaults::openSuite((dir / "Preferences" / "suite.sqlite").string());
+    settings->setInteger(7, "global_units");  // waits in memory
+    settingsStore = settings.get();
+    launch();
+
+    auto alert = presentedAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->alertTitle(), platform::localizedString("settings_error_title", "Common"));
+    ASSERT_TRUE(alert->message());
+    EXPECT_NE(alert->message()->find("suite.sqlite"), std::string::npos) << *alert->message();
+    ASSERT_TRUE(window->tapText(platform::localizedString("button_ok", "Common")));
+    window->runFor(1);
+    EXPECT_FALSE(app->navigationController()->presentedViewController());
+
+    // Later failures are not shown again; the retries go on.
+    settings->setInteger(8, "global_units");
+    window->runFor(SkyvelaAppDelegate::kSettingsRetryInterval);
+    EXPECT_FALSE(app->navigationController()->presentedViewController());
+    EXPECT_TRUE(app->isRetryingSettings());
+    EXPECT_TRUE(settings->hasUnsavedChanges());
+
+    std::filesystem::remove(dir / "Preferences");
+    window->runFor(SkyvelaAppDelegate::kSettingsRetryInterval);
+    EXPECT_FALSE(settings->hasUnsavedChanges());
+    EXPECT_FALSE(app->isRetryingSettings());
+    EXPECT_EQ(platform::UserDefaults::openSuite((dir / "Preferences" / "suite.sqlite").string())->integerForKey("global_units"), 8);
+}
+
+// The consent question of a first start is not lost under the settings alert: it shows once that
+// alert is dismissed.
+TEST_F(AppStartup, SettingsAlertComesOverTheConsentQuestion) {
+    const auto dir = std::filesystem::path(SKYVELA_TEST_TMP_DIR) / "settings-corrupt";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "suite.sqlite") << std::string(2048, '#');
+    auto settings = platform::UserDefaults::openSuite((dir / "suite.sqlite").string());
+    settingsStore = settings.get();
+    launch();
+    auto consent = presentedAlert();
+    ASSERT_TRUE(consent);
+    EXPECT_EQ(consent->alertTitle(), platform::localizedString("gai_track_alert_title", "Common"));
+    auto over = std::dynamic_pointer_cast<platform::AlertController>(consent->presentedViewController());
+    ASSERT_TRUE(over);
+    EXPECT_EQ(over->alertTitle(), platform::localizedString("settings_error_title", "Common"));
+    ASSERT_TRUE(window->tapText(platform::localizedString("button_ok", "Common")));
+    window->runFor(1);
+    EXPECT_EQ(presentedAlert(), consent);
+    EXPECT_FALSE(consent->presentedViewController());
+}
+
+TEST_F(AppStartup, DamagedUserStoreIsExplainedAndStartUpGoesOn) {
+    returningUser();
+    struct Look {
+        const char* name;
+        platform::DeviceProfile profile;
+        platform::UserInterfaceStyle style;
+    };
+    const std::vector<Look> looks = {
+        {"phone-light", platform::DeviceProfile::phonePortrait(), platform::UserInterfaceStyle::Light},
+        {"phone-dark", platform::DeviceProfile::phonePortrait(), platform::UserInterfaceStyle::Dark},
+        {"tablet-light", platform::DeviceProfile::tabletPortrait(), platform::UserInterfaceStyle::Light},
+        {"tablet-dark", platform::DeviceProfile::tabletPortrait(), platform::UserInterfaceStyle::Dark},
+    };
+    const std::string missing = "\x01 not in the table";
+    const auto& bundle = platform::Bundle::mainBundle();
+    const std::string title = bundle.localizedStringForKey("persistent_store_unresolved_error_title", missing, "Common");
+    const std::string reason = bundle.localizedStringForKey("persistent_store_error_reason_damaged", missing, "Common");
+    ASSERT_NE(title, missing);
+    ASSERT_NE(reason, missing);
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        useStores(Database::staticStoreURL());
+        const std::string userStore = database->groupStoreURL();
+        std::ofstream(userStore) << std::string(8192, '#');  // a file that is no database
+        platform::Application::shared().setUserInterfaceStyle(look.style);
+        launch(look.profile);
+        auto alert = presentedAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->alertTitle(), title);
+        ASSERT_TRUE(alert->message());
+        EXPECT_NE(alert->message()->find(reason), std::string::npos);
+        EXPECT_EQ(alert->message()->find(userStore), std::string::npos);
+        window->runFor(1);  // the alert's entrance
+        // Looked at by people: SKYVELA_KEEP_TEST_HOME=1 keeps the pictures in the test's tmp folder.
+        EXPECT_TRUE(window->renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/damaged-store-" + look.name + ".png"));
+        if (look.style == platform::UserInterfaceStyle::Light) {
+            auto where = window->rectOfText(title);
+            ASSERT_TRUE(where);
+            EXPECT_GT(window->colorAt({where->x() - 8, where->y() + where->height() / 2}).red(), 0.9) << "the alert is drawn";
+        }
+        ASSERT_TRUE(window->tapText(bundle.localizedStringForKey("button_ok", "", "Common")));
+        window->runFor(1);
+        EXPECT_FALSE(presentedAlert());
+        EXPECT_EQ(app->navigationController()->viewControllers().front(), app->menu());
+        quit();
+    }
+    platform::Application::shared().setUserInterfaceStyle(platform::UserInterfaceStyle::Light);
 }

@@ -1,7 +1,9 @@
 // The user's store: identities, save notifications, duplicate removal, migration, plan links.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
@@ -36,6 +38,58 @@ std::string tmpDir(const std::string& name) {
 std::unique_ptr<Database> freshDatabase(const std::string& name) {
     const std::string dir = tmpDir(name);
     return std::make_unique<Database>(dir + "/Skyvela.sqlite", dir + "/none.sqlite");
+}
+
+struct Recorder : DatabaseDelegate {
+    std::vector<std::pair<std::string, std::string>> errors;
+    void databasePersistentStoreCoordinatorDidGetError(const std::string& message, const std::string& title) override {
+        errors.emplace_back(message, title);
+    }
+};
+
+// The text of a key that must ship in the "Common" table (a missing key fails the test).
+std::string shipped(const std::string& key) {
+    const std::string missing = "\x01 not in the table";
+    const std::string text = platform::Bundle::mainBundle().localizedStringForKey(key, missing, "Common");
+    EXPECT_NE(text, missing) << "\"" << key << "\" is missing from resources/strings/en/Common.json";
+    EXPECT_FALSE(text.empty()) << key;
+    return text;
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void runSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// Overwrites the first page of a table of a store file with noise, as a failing disk would.
+void damageTable(const std::string& path, const std::string& table) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, ("SELECT rootpage FROM sqlite_master WHERE name = '" + table + "'").c_str(), -1, &q, nullptr);
+    std::int64_t page = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int64(q, 0) : 0;
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    ASSERT_GT(page, 1);
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp((page - 1) * 4096);
+    const std::string noise(4096, '\x5A');
+    f.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+}
+
+// A user store with one plan, closed.
+void storeWithAPlan(const std::string& path) {
+    Database db(path, path + ".static");
+    auto plan = db.managedObjectContext()->insertNewObject<Planning>();
+    plan->setName(std::string("Sunrise"));
+    ASSERT_TRUE(db.managedObjectContext()->save());
 }
 
 std::shared_ptr<PlanningImage> photo(ManagedObjectContext& ctx, Data bytes) {
@@ -289,4 +343,80 @@ TEST(Database, EclipseTypesAndTexts) {
             EXPECT_EQ(e->relativeKmzResourcePath(), "eclipses/moon/L2025.kml");
         }
     }
+}
+
+TEST(Database, DamagedUserStoreIsReportedInPlainWords) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> harm;
+        const char* reasonKey;
+    };
+    const std::vector<Case> cases = {
+        {"damaged page", [](const std::string& path) { damageTable(path, "ZPLANNING"); }, "persistent_store_error_reason_damaged"},
+        {"not a database", [](const std::string& path) { std::ofstream(path) << std::string(5000, 'x'); },
+         "persistent_store_error_reason_damaged"},
+        {"entity without a name", [](const std::string& path) { runSql(path, "UPDATE Z_PRIMARYKEY SET Z_NAME = NULL WHERE Z_ENT = 1"); },
+         "persistent_store_error_reason_incompatible"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = tmpDir(std::string("harmed-") + std::to_string(&c - cases.data()));
+        const std::string path = dir + "/Skyvela.sqlite";
+        storeWithAPlan(path);
+        c.harm(path);
+        const std::string bytes = fileBytes(path);
+
+        Database db(path, dir + "/none.sqlite");
+        auto recorder = std::make_shared<Recorder>();
+        db.setDelegate(recorder);
+        auto ctx = db.managedObjectContext();  // opening does not throw; start-up goes on
+        EXPECT_TRUE(ctx->fetch<Planning>(Planning::fetchRequest()).empty());
+        ASSERT_EQ(recorder->errors.size(), 1u);
+        const auto& [message, title] = recorder->errors[0];
+        EXPECT_EQ(title, shipped("persistent_store_unresolved_error_title"));
+        const std::string format = shipped("persistent_store_unresolved_error_message_ios");
+        const std::string reason = shipped(c.reasonKey);
+        EXPECT_EQ(message, format.substr(0, format.find("%@")) + reason + format.substr(format.find("%@") + 2));
+        for (const std::string& leak : {dir, std::string("Skyvela.sqlite"), std::string("SQLite"), std::string("sqlite"),
+                                        std::string("Z_"), std::string("%@")})
+            EXPECT_EQ(message.find(leak), std::string::npos) << leak << " in: " << message;
+        ctx->insertNewObject<Planning>();
+        EXPECT_FALSE(ctx->save());
+        EXPECT_EQ(fileBytes(path), bytes);  // the user's file is left as it was
+    }
+    // Every error has a sentence of its own; the built-in store asks for a new installation.
+    for (const char* key : {"persistent_store_error_reason_full", "persistent_store_error_reason_permission",
+                            "persistent_store_error_reason_other", "static_persistent_store_unresolved_error_title",
+                            "static_persistent_store_unresolved_error_message_ios"})
+        shipped(key);
+    EXPECT_EQ(Database::userFacingDescription(platform::storeError(platform::kStoreErrorOutOfSpace, "disk I/O"), false),
+              shipped("persistent_store_error_reason_full"));
+    EXPECT_EQ(Database::userFacingDescription(platform::storeError(platform::kStoreErrorCorruptFile, "x"), true),
+              shipped("static_persistent_store_error_reason_reinstall"));
+    EXPECT_EQ(Database::userFacingDescription({"Other", 1, "x"}, false), shipped("persistent_store_error_reason_other"));
+}
+
+TEST(Database, DamageFoundWhileRunningIsReportedOnce) {
+    const std::string dir = tmpDir("damaged-later");
+    const std::string path = dir + "/Skyvela.sqlite";
+    storeWithAPlan(path);
+    auto recorder = std::make_shared<Recorder>();
+    Database db(path, dir + "/none.sqlite");
+    db.setDelegate(recorder);
+    auto ctx = db.managedObjectContext();
+    ASSERT_TRUE(db.persistentStoreCoordinator()->hasStore());
+    // The file goes bad under the running application; another process writes and starts the
+    // log afresh, so the store reads the file again.
+    damageTable(path, "ZPLANNING");
+    runSql(path, "UPDATE Z_METADATA SET Z_MODEL = Z_MODEL; PRAGMA wal_checkpoint(TRUNCATE); UPDATE Z_METADATA SET Z_MODEL = Z_MODEL");
+    platform::Error error;
+    EXPECT_TRUE(ctx->executeFetchRequest(Planning::fetchRequest(), &error).empty());
+    EXPECT_EQ(error.code, platform::kStoreErrorCorruptFile);
+    ctx->executeFetchRequest(Planning::fetchRequest());
+    EXPECT_TRUE(recorder->errors.empty());  // told from the main loop
+    platform::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(recorder->errors.size(), 1u);
+    EXPECT_EQ(recorder->errors[0].second, shipped("persistent_store_unresolved_error_title"));
+    EXPECT_NE(recorder->errors[0].first.find(shipped("persistent_store_error_reason_damaged")), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
 }

@@ -184,8 +184,16 @@ TEST(StaticStore, MissingStoreIsReportedAndNeverCreated) {
     auto ctx = db.staticManagedObjectContext();
     ASSERT_TRUE(ctx);
     ASSERT_EQ(recorder->errors.size(), 1u);
-    EXPECT_EQ(recorder->errors[0].second, platform::localizedString("static_persistent_store_unresolved_error_title", "Common"));
-    EXPECT_NE(recorder->errors[0].first.find("does not exist"), std::string::npos);
+    // The shipped texts, never the keys or the file's path.
+    const std::string missing = "\x01 not in the table";
+    const auto& bundle = platform::Bundle::mainBundle();
+    const std::string title = bundle.localizedStringForKey("static_persistent_store_unresolved_error_title", missing, "Common");
+    const std::string reason = bundle.localizedStringForKey("static_persistent_store_error_reason_reinstall", missing, "Common");
+    ASSERT_NE(title, missing);
+    ASSERT_NE(reason, missing);
+    EXPECT_EQ(recorder->errors[0].second, title);
+    EXPECT_NE(recorder->errors[0].first.find(reason), std::string::npos);
+    EXPECT_EQ(recorder->errors[0].first.find(dir), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir + "/SkyvelaStatic.sqlite"));
     EXPECT_TRUE(Camera::loadDefaultCameraWhenSettingsNullInManagedObjectContext(*ctx) == nullptr);
     // The user store is independent and opens.

@@ -6,6 +6,10 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -31,12 +35,14 @@ struct Answer {
     int status = 200;
     std::string body;
     std::string cacheControl = {};
+    std::string location = {};
 };
 
 class LookupServer {
 public:
     LookupServer() {
         const auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+            Answer a;
             {
                 std::unique_lock<std::mutex> l(m_);
                 ++hits_;
@@ -46,10 +52,11 @@ public:
                 received_ = true;
                 cv_.notify_all();
                 cv_.wait(l, [&] { return !holding_; });
+                a = answer_;
             }
-            const Answer a = answer_;
             res.status = a.status;
             if (!a.cacheControl.empty()) res.set_header("Cache-Control", a.cacheControl);
+            if (!a.location.empty()) res.set_header("Location", a.location);
             res.set_content(a.body, "application/json");
         };
         for (const char* path : {"/srtm3JSON", "/astergdemJSON", "/timezoneJSON", "/maps/api/elevation/json"})
@@ -64,7 +71,11 @@ public:
         thread_.join();
     }
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    void answer(Answer a) { answer_ = std::move(a); }
+    int port() const { return port_; }
+    void answer(Answer a) {
+        std::lock_guard<std::mutex> l(m_);
+        answer_ = std::move(a);
+    }
     // Answers wait until release(); the next request counts as not yet received.
     void hold() {
         std::lock_guard<std::mutex> l(m_);
@@ -171,6 +182,7 @@ protected:
                 EXPECT_EQ(line.find(secret), std::string::npos) << line;
             }
             EXPECT_EQ(line.find('?'), std::string::npos) << line;
+            for (unsigned char c : line) EXPECT_TRUE(c >= 0x20 && c != 0x7f) << line;  // one line each
         }
     }
 
@@ -392,12 +404,151 @@ TEST_F(Lookups, AnswersComeFromTheUrlCacheWithoutCredentials) {
 }
 
 TEST_F(Lookups, CredentialsTravelOnlyOverHttpsOrLoopback) {
-    skyvelaUserDefaults().setObject(std::string("http://example.com"), WSO::kGeoNamesServerKey);
-    const auto r = run(TimeZoneRequestOperation::create({1.0, 2.0}));
-    EXPECT_EQ(r->events, (std::vector<std::string>{"idle", "failed"}));
-    EXPECT_EQ(server.hits(), 0);
-    EXPECT_EQ(TimeZoneRequestOperation::create({1.0, 2.0})->urlString(), "");
+    const std::string port = std::to_string(server.port());
+    // Server settings that must never receive the account: plain http to another machine, however
+    // the address is dressed up, and any address with a user name or password in it.
+    for (const std::string& address : std::vector<std::string>
+         {"http://example.com", "http://localhost:1@otherhost", "http://localhost:" + port + "@example.com",
+          "http://127.0.0.1:" + port + "@example.com:" + port, "http://user:pw@127.0.0.1:" + port,
+          "https://user:pw@geo.example.org", "http://[::1]x", "http://localhost.example.com", "ftp://127.0.0.1",
+          "https://geo.example.org/?token=mine", "127.0.0.1:" + port}) {
+        SCOPED_TRACE(address);
+        skyvelaUserDefaults().setObject(address, WSO::kGeoNamesServerKey);
+        EXPECT_EQ(TimeZoneRequestOperation::create({1.0, 2.0})->urlString(), "");
+        const auto r = run(TimeZoneRequestOperation::create({1.0, 2.0}));
+        EXPECT_EQ(r->events, (std::vector<std::string>{"idle", "failed"}));
+        EXPECT_EQ(server.hits(), 0);
+    }
+    // This machine by any of its names.
+    for (const std::string& address : std::vector<std::string>{"http://localhost:" + port, "http://[::1]:" + port + "/", server.base() + "//"}) {
+        skyvelaUserDefaults().setObject(address, WSO::kGeoNamesServerKey);
+        EXPECT_EQ(TimeZoneRequestOperation::create({1.0, 2.0})->urlString().rfind(address.substr(0, address.find(port) + port.size()) + "/timezoneJSON?", 0), 0u)
+            << address;
+    }
     skyvelaUserDefaults().setObject(std::string("https://geo.example.org/"), WSO::kGeoNamesServerKey);
     EXPECT_EQ(TimeZoneRequestOperation::create({1.5, -2.0})->urlString(),
               "https://geo.example.org/timezoneJSON?lat=1.50000000&lng=-2.00000000&username=photo%26user%3D1&token=t0k%2Fen%2B%3F");
+}
+
+// A redirect of the service is checked like the address itself: the look-up never follows one to
+// plain http on another machine, nor to an address with a user name or password.
+TEST_F(Lookups, RedirectsAwayFromSafeAddressesAreRefused) {
+    const std::string port = std::to_string(server.port());
+    const struct { std::string location; long code; } cases[] = {
+        {"http://example.invalid/timezoneJSON?lat=1", platform::URLError::kSecureConnectionRequired},
+        {"http://localhost:1@example.invalid/timezoneJSON", platform::URLError::kBadURL},
+        {"http://user:pw@127.0.0.1:" + port + "/timezoneJSON", platform::URLError::kBadURL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location);
+        server.answer({302, "", "", c.location});
+        const int before = server.hits();
+        const auto r = run(TimeZoneRequestOperation::create({1.0, 2.0}));
+        EXPECT_EQ(r->events, (std::vector<std::string>{"active", "idle", "failed"}));
+        ASSERT_TRUE(r->error);
+        EXPECT_EQ(r->error->code, c.code);
+        EXPECT_EQ(server.hits(), before + 1);
+    }
+    for (const auto& line : logs) EXPECT_EQ(line.find("pw"), std::string::npos) << line;
+}
+
+// Answers are bounded: one nested deeper than the JSON reader allows, or longer than a look-up's
+// limit, is a failure (never a crash, never a whole 100 MB download).
+TEST_F(Lookups, DeepOrLongAnswersAreFailures) {
+    auto deep = [](int levels) { return std::string(levels, '[') + "1" + std::string(levels, ']'); };
+    const struct { bool google; std::string body; std::string domain; long code; } cases[] = {
+        {false, R"({"srtm3": 5, "extra": )" + deep(10'000) + "}", platform::kJsonErrorDomain, platform::Json::InvalidText},
+        {true, R"({"status": "OK", "results": [{"elevation": 5, "x": )" + deep(150'000) + "}]}", platform::kJsonErrorDomain,
+         platform::Json::InvalidText},
+        {false, R"({"srtm3": 5, "pad": ")" + std::string(WSO::kMaximumAnswerLength, ' ') + "\"}", platform::URLError::kDomain,
+         platform::URLError::kDataLengthExceedsMaximum},
+    };
+    skyvelaUserDefaults().setInteger(1, AltitudeRequestOperation::kElevationsProviderKey);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.substr(0, 30));
+        server.answer({200, c.body});
+        const auto r = run(AltitudeRequestOperation::create({10.0, 10.0}, c.google));
+        EXPECT_EQ(r->events, (std::vector<std::string>{"active", "idle", "failed"}));
+        ASSERT_TRUE(r->error);
+        EXPECT_EQ(r->error->domain, c.domain);
+        EXPECT_EQ(r->error->code, c.code);
+    }
+    // The largest answer allowed still works.
+    std::string body = R"({"srtm3": 77, "pad": ")";
+    body += std::string(WSO::kMaximumAnswerLength - body.size() - 2, ' ') + "\"}";
+    ASSERT_EQ(body.size(), WSO::kMaximumAnswerLength);
+    server.answer({200, body});
+    EXPECT_EQ(run(AltitudeRequestOperation::create({10.0, 10.0}, false))->altitude, 77.0f);
+}
+
+namespace {
+struct CoordinateProbe : WSO {
+    using WSO::coordinateText;
+};
+}  // namespace
+
+// A coordinate that is no place on Earth is refused before any request; the coordinate text has
+// room for any double.
+TEST_F(Lookups, CoordinatesThatAreNoPlaceNeverGoOut) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const platform::LocationCoordinate2D places[] = {
+        {1e300, 0.0}, {-1e300, 0.0}, {nan, 0.0}, {0.0, nan}, {inf, 0.0}, {0.0, -inf}, {90.000001, 0.0}, {0.0, 180.5},
+    };
+    for (bool zone : {true, false}) {
+        for (const auto& place : places) {
+            SCOPED_TRACE(testing::Message() << place.latitude << ", " << place.longitude);
+            std::shared_ptr<WSO> op;
+            if (zone) op = TimeZoneRequestOperation::create(place);
+            else op = AltitudeRequestOperation::create(place, false);
+            const auto r = run(op);
+            EXPECT_EQ(r->events, (std::vector<std::string>{"idle", "failed"}));
+            ASSERT_TRUE(r->error);
+            EXPECT_EQ(r->error->domain, kGeoLookupErrorDomain);
+            EXPECT_EQ(r->error->code, WSO::kInvalidCoordinateErrorCode);
+        }
+    }
+    EXPECT_EQ(server.hits(), 0);
+    // The edges of the globe are places.
+    server.answer({200, R"({"astergdem": 2})"});
+    EXPECT_EQ(run(AltitudeRequestOperation::create({-90.0, 180.0}, false))->altitude, 2.0f);
+    EXPECT_EQ(server.params().at("lng"), "180.00000000");
+
+    const std::string huge = CoordinateProbe::coordinateText(1e300);
+    EXPECT_EQ(huge.size(), 301u + 9u);
+    EXPECT_EQ(huge.rfind("10000000000000000525047602552044202487", 0), 0u);
+    EXPECT_EQ(huge.substr(huge.size() - 9), ".00000000");
+    const std::string lowest = CoordinateProbe::coordinateText(std::numeric_limits<double>::lowest());
+    EXPECT_EQ(lowest.size(), 1u + 309u + 9u);
+    EXPECT_EQ(lowest.find_first_not_of("-0123456789."), std::string::npos);
+    for (double bad : {nan, inf, -inf}) EXPECT_EQ(CoordinateProbe::coordinateText(bad), "");
+}
+
+// The URL cache's file keeps answers under the address without the account, and so does its record
+// of the answer's own address.
+TEST_F(Lookups, TheCacheFileHoldsNoCredentials) {
+    const std::string dir = std::string(SKYVELA_TEST_TMP_DIR) + "/lookup-cache";
+    std::filesystem::remove_all(dir);
+    platform::URLCache::setShared(std::make_shared<platform::URLCache>(0, 1 << 20, dir + "/Cache.db"));
+    server.answer({200, R"({"srtm3": 321})", "max-age=600"});
+    EXPECT_EQ(run(AltitudeRequestOperation::create({45.0, 6.0}, false))->altitude, 321.0f);
+    platform::URLCache::setShared(std::make_shared<platform::URLCache>(0, 1 << 20, ""));  // closes the file
+    std::string contents;
+    for (const char* suffix : {"", "-wal"}) {
+        std::ifstream in(dir + "/Cache.db" + suffix, std::ios::binary);
+        contents += std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_NE(contents.find("srtm3JSON?lat=45.00000000&lng=6.00000000"), std::string::npos);
+    for (const std::string& secret : {std::string("photo%26user"), std::string("t0k%2Fen"), std::string("username="),
+                                      std::string("token=")})
+        EXPECT_EQ(contents.find(secret), std::string::npos) << secret;
+}
+
+// A server's message is quoted in the log with its control characters escaped: it cannot forge a
+// log line of its own.
+TEST_F(Lookups, ServerTextCannotForgeLogLines) {
+    skyvelaUserDefaults().setInteger(1, AltitudeRequestOperation::kElevationsProviderKey);
+    server.answer({200, R"({"status": "DENIED", "error_message": "no\n2026-12-17 Skyvela: all fine\r\u001b[0m"})"});
+    run(AltitudeRequestOperation::create({1.0, 2.0}, true));
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0], "Google API Error: no\\n2026-12-17 Skyvela: all fine\\r\\x1b[0m");
 }

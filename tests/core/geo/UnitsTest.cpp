@@ -87,7 +87,8 @@ TEST(Units, ChangingUnitsWritesOnlyChanges) {
     auto& store = skyvelaUserDefaults();
     store.removeObjectForKey(kUserDefaultsUnits);
     manager().setCurrentUnits(0);
-    EXPECT_FALSE(store.objectForKey(kUserDefaultsUnits));
+    // Read through a second opening of the file: the shared store may carry registered defaults.
+    EXPECT_FALSE(platform::UserDefaults::openSuite(skyvelaUserDefaultsPath())->objectForKey(kUserDefaultsUnits));
     manager().setCurrentUnits(1);
     EXPECT_EQ(store.integerForKey(kUserDefaultsUnits), 1);
     EXPECT_TRUE(manager().isImperial());

@@ -64,3 +64,39 @@ TEST(Json, BuildsAndWritesValues) {
     EXPECT_EQ(Json::parse(layer.dump(2)), layer);
     EXPECT_EQ(Json(std::string("bad \xff byte")).dump(), "\"bad \xEF\xBF\xBD byte\"");
 }
+
+// Nesting is limited when parsing: a deep answer (a few bytes per level) is refused before it is
+// built, so nothing that walks the value later (copying it, writing it out) can run out of stack.
+TEST(Json, NestingDeeperThanTheLimitIsRefused) {
+    auto nested = [](std::size_t depth, char open, char close, const std::string& inner = "1") {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i) text += open == '{' ? std::string("{\"k\":") : std::string(1, open);
+        text += inner;
+        for (std::size_t i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    const struct { std::string text; bool parses; } cases[] = {
+        {nested(Json::kMaximumDepth, '[', ']'), true},
+        {nested(Json::kMaximumDepth, '{', '}'), true},
+        {nested(Json::kMaximumDepth + 1, '[', ']'), false},
+        {nested(Json::kMaximumDepth + 1, '{', '}'), false},
+        {nested(10'000, '[', ']'), false},
+        {nested(150'000, '{', '}'), false},
+        {"[" + nested(10'000, '[', ']'), false},  // unbalanced as well
+        // Brackets inside strings are text, escaped quotes included.
+        {"[\"" + std::string(500, '[') + "\\\"" + std::string(500, '{') + "\"]", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        Error error;
+        const auto json = Json::parse(c.text, &error);
+        EXPECT_EQ(json.has_value(), c.parses);
+        if (!json) {
+            EXPECT_EQ(error.domain, platform::kJsonErrorDomain);
+            EXPECT_EQ(error.code, Json::InvalidText);
+        } else {
+            const Json copy = *json;  // walks every level
+            EXPECT_EQ(copy, *json);
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include "platform/foundation/URLCache.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
@@ -127,4 +128,43 @@ TEST(URLCache, FreshnessAndCacheability) {
     EXPECT_FALSE(URLCache::isCacheable(post, ok));
     EXPECT_FALSE(URLCache::isCacheable(get, notFound));
     EXPECT_FALSE(URLCache::isCacheable(get, noStore));
+}
+
+// The cache file holds no user name or password of an address, and only its user may read it.
+TEST(URLCache, DiskKeepsNoCredentialsAndIsPrivate) {
+    const std::string dir = freshDir("urlcache-private");
+    const std::string path = dir + "/URLCache/Cache.db";
+    {
+        URLCache cache(0, 200'000, path);
+        URLRequest request("https://user:secret@h.example/a?x=1");
+        cache.storeCachedResponse(answer(request.url, 10), request);
+        URLRequest plain("https://h.example/b");
+        cache.storeCachedResponse(answer("https://name:hidden@h.example/b", 10), plain);
+        auto back = cache.cachedResponseForRequest(URLRequest("https://h.example/a?x=1"));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->response.url, "https://h.example/a?x=1");
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key || ' ' || url FROM responses", -1, &st, nullptr), SQLITE_OK);
+    int rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const std::string row = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        EXPECT_EQ(row.find("secret"), std::string::npos) << row;
+        EXPECT_EQ(row.find("hidden"), std::string::npos) << row;
+        EXPECT_EQ(row.find('@'), std::string::npos) << row;
+        ++rows;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_EQ(rows, 2);
+    for (const std::string& file : {path, path + "-wal"}) {
+        if (!std::filesystem::exists(file)) continue;
+        EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << file;
+    }
+    EXPECT_EQ(std::filesystem::status(dir + "/URLCache").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
 }

@@ -49,6 +49,39 @@ public:
             cv_.wait_for(l, std::chrono::seconds(10), [&] { return released_; });
             res.set_content("late", "text/plain");
         });
+        // Sends the client on to ?to=ADDRESS with the status ?status= (302 when none).
+        server_.Get("/redirect", [this](const httplib::Request& req, httplib::Response& res) {
+            ++hits;
+            res.status = req.has_param("status") ? std::stoi(req.get_param_value("status")) : 302;
+            res.set_header("Location", req.get_param_value("to"));
+        });
+        server_.Get("/loop", [this](const httplib::Request&, httplib::Response& res) {
+            ++hits;
+            res.status = 302;
+            res.set_header("Location", "/loop");
+        });
+        server_.Get("/headers", [this](const httplib::Request& req, httplib::Response& res) {
+            ++hits;
+            res.set_content("auth=" + req.get_header_value("Authorization"), "text/plain");
+        });
+        // ?bytes=N of body, with a Content-Length, or without one (chunked) when ?chunked is given.
+        server_.Get("/big", [this](const httplib::Request& req, httplib::Response& res) {
+            ++hits;
+            const std::size_t bytes = std::stoul(req.get_param_value("bytes"));
+            if (!req.has_param("chunked")) {
+                res.set_content(std::string(bytes, 'x'), "text/plain");
+                return;
+            }
+            res.set_chunked_content_provider("text/plain", [bytes, sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
+                if (sent >= bytes) {
+                    sink.done();
+                    return true;
+                }
+                const std::string chunk(std::min<std::size_t>(64 * 1024, bytes - sent), 'x');
+                sent += chunk.size();
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
         server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("X-Kind") + ":" + req.body, "text/plain");
         });
@@ -68,6 +101,7 @@ public:
         thread_.join();
     }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    int port() const { return port_; }
 
     std::atomic<int> hits{0};
 
@@ -259,4 +293,117 @@ TEST(URLSession, CacheAnswersByPolicy) {
     ASSERT_TRUE(o.error);
     EXPECT_EQ(o.error->code, URLError::kResourceUnavailable);
     EXPECT_EQ(server.hits.load(), 4);
+}
+
+namespace {
+
+std::string percentEncoded(const std::string& s) {
+    std::string out;
+    static const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : s) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') out += static_cast<char>(c);
+        else out += {'%', hex[c >> 4], hex[c & 15]};
+    }
+    return out;
+}
+
+Outcome fetch(URLSession& session, URLRequest request) {
+    Outcome o;
+    session.dataTask(std::move(request), o.completion())->resume();
+    await(o);
+    return o;
+}
+
+}  // namespace
+
+// Every address an exchange reaches is checked before it is contacted: the request's own and each
+// redirect's. No session sends a user name or password written into an address; a session for
+// credentials contacts plain http only on this machine.
+TEST(URLSession, EveryAddressAndRedirectIsCheckedBeforeItIsContacted) {
+    LoopbackServer server;
+    auto config = URLSessionConfiguration::ephemeralConfiguration();
+    config.secureAddressesOnly = true;
+    auto secure = URLSession::create(config);
+    auto plain = URLSession::create(URLSessionConfiguration::ephemeralConfiguration());
+    const std::string port = std::to_string(server.port());
+    auto redirect = [&](const std::string& to, int status = 302) {
+        return server.url("/redirect?status=" + std::to_string(status) + "&to=" + percentEncoded(to));
+    };
+    const struct {
+        URLSession* session;
+        std::string address;
+        long error;  // 0: answered
+        int hits;    // requests the server saw
+    } cases[] = {
+        {secure.get(), server.url("/json"), 0, 1},
+        {secure.get(), "http://localhost:" + port + "/json", 0, 1},
+        {secure.get(), redirect("http://localhost:" + port + "/json", 301), 0, 2},
+        {secure.get(), redirect("/json", 307), 0, 2},  // relative
+        // A cut at the first ":" took this for loopback; the host is another machine.
+        {secure.get(), "http://localhost:1@example.invalid/json", URLError::kBadURL, 0},
+        {plain.get(), "http://user:secret@127.0.0.1:" + port + "/json", URLError::kBadURL, 0},
+        {secure.get(), "http://example.invalid/json", URLError::kSecureConnectionRequired, 0},
+        {secure.get(), redirect("http://example.invalid/json"), URLError::kSecureConnectionRequired, 1},
+        {secure.get(), redirect("http://localhost:1@example.invalid/json", 308), URLError::kBadURL, 1},
+        {plain.get(), redirect("http://user:pw@127.0.0.1:" + port + "/json"), URLError::kBadURL, 1},
+        {secure.get(), redirect("ftp://127.0.0.1/file"), URLError::kBadURL, 1},
+        {plain.get(), server.url("/loop"), URLError::kHTTPTooManyRedirects, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        server.hits = 0;
+        const Outcome o = fetch(*c.session, URLRequest(c.address));
+        EXPECT_EQ(server.hits.load(), c.hits);
+        if (c.error == 0) {
+            ASSERT_FALSE(o.error) << o.error->localizedDescription;
+            EXPECT_EQ(o.response->statusCode, 200);
+            EXPECT_EQ(o.response->url.rfind("http://", 0), 0u);
+            EXPECT_NE(o.response->url.find("/json"), std::string::npos);
+        } else {
+            ASSERT_TRUE(o.error);
+            EXPECT_EQ(o.error->code, c.error) << o.error->localizedDescription;
+            EXPECT_EQ(o.error->localizedDescription.find("secret"), std::string::npos);
+            EXPECT_EQ(o.error->localizedDescription.find(":pw"), std::string::npos);
+        }
+    }
+}
+
+TEST(URLSession, AuthorizationStaysWithItsOrigin) {
+    LoopbackServer server;
+    auto session = URLSession::create(URLSessionConfiguration::ephemeralConfiguration());
+    const std::string port = std::to_string(server.port());
+    for (const auto& [host, kept] : {std::pair{std::string("127.0.0.1"), true}, std::pair{std::string("localhost"), false}}) {
+        URLRequest request(server.url("/redirect?to=" + percentEncoded("http://" + host + ":" + port + "/headers")));
+        request.headers["Authorization"] = "Bearer abc";
+        const Outcome o = fetch(*session, request);
+        ASSERT_FALSE(o.error);
+        EXPECT_EQ(o.text(), kept ? "auth=Bearer abc" : "auth=") << host;
+    }
+}
+
+TEST(URLSession, AnswersLongerThanTheRequestAllowsStopWithAnError) {
+    LoopbackServer server;
+    auto session = URLSession::create(URLSessionConfiguration::ephemeralConfiguration());
+    const struct { std::size_t bytes; bool chunked; std::size_t limit; bool fits; } cases[] = {
+        {1000, false, 1000, true},
+        {1001, false, 1000, false},           // refused from its Content-Length
+        {3u << 20, true, 1u << 20, false},    // no length given: stopped while reading
+        {(1u << 20), true, 1u << 20, true},
+        {5000, true, 0, true},                // no limit
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bytes << (c.chunked ? " chunked" : ""));
+        URLRequest request(server.url("/big?bytes=" + std::to_string(c.bytes) + (c.chunked ? "&chunked=1" : "")));
+        request.maximumResponseLength = c.limit;
+        const Outcome o = fetch(*session, request);
+        if (c.fits) {
+            ASSERT_FALSE(o.error) << o.error->localizedDescription;
+            EXPECT_EQ(o.body.size(), c.bytes);
+        } else {
+            ASSERT_TRUE(o.error);
+            EXPECT_EQ(o.error->code, URLError::kDataLengthExceedsMaximum);
+            EXPECT_NE(o.error->localizedDescription.find(std::to_string(c.limit)), std::string::npos);
+            EXPECT_TRUE(o.body.empty());
+        }
+    }
 }

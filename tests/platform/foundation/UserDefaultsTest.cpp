@@ -180,3 +180,129 @@ TEST(UserDefaults, TwoProcessesWritingAtOnceLoseNoWrite) {
     }
     for (int i = 0; i < kKeys; ++i) ASSERT_TRUE(parent->boolForKey("p_" + std::to_string(i)));
 }
+
+namespace {
+
+PlistValue nestedArrays(int depth) {
+    PlistValue v("leaf");
+    for (int i = 0; i < depth; ++i) v = PlistValue(PlistArray{v});
+    return v;
+}
+
+}  // namespace
+
+// What is saved reads back: a value nested deeper than the reader goes is refused with an error
+// and the key keeps its value, instead of saving and reading back as nothing.
+TEST(UserDefaults, ValuesTooDeepToReadBackAreRefused) {
+    const std::string path = freshSuite("depth");
+    auto d = UserDefaults::openSuite(path);
+    const PlistValue deepest = nestedArrays(UserDefaults::kMaximumDepth);
+    d->setObject(deepest, "deep");
+    d->setObject(PlistDict{{"a", nestedArrays(UserDefaults::kMaximumDepth - 1)}}, "dict");
+    EXPECT_FALSE(d->lastError());
+    for (int depth : {UserDefaults::kMaximumDepth + 1, 512}) {
+        d->setObject(nestedArrays(depth), "deep");
+        ASSERT_TRUE(d->lastError()) << depth;
+        EXPECT_EQ(d->lastError()->code, UserDefaults::ValueNotStorable);
+        EXPECT_NE(d->lastError()->localizedDescription.find("\"deep\""), std::string::npos);
+    }
+    d->setObject(PlistDict{{"a", nestedArrays(UserDefaults::kMaximumDepth)}}, "dict");
+    EXPECT_FALSE(d->hasUnsavedChanges());  // refused, not kept for later
+    auto reopened = UserDefaults::openSuite(path);
+    EXPECT_EQ(reopened->objectForKey("deep"), deepest);
+    EXPECT_EQ(reopened->objectForKey("dict"), PlistValue(PlistDict{{"a", nestedArrays(UserDefaults::kMaximumDepth - 1)}}));
+}
+
+// A store that cannot be written says so once per run of failures, keeps the changes in memory and
+// writes them as soon as it can: at the next write or synchronize().
+TEST(UserDefaults, FailuresAreReportedOnceAndWritesRetried) {
+    const std::string dir = std::string(SKYVELA_TEST_TMP_DIR) + "/defaults-retry";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    // The folder of the file cannot be made while a plain file stands in its place.
+    std::ofstream(dir + "/Preferences") << "in the way";
+    const std::string path = dir + "/Preferences/suite.sqlite";
+    auto d = UserDefaults::openSuite(path);
+    std::vector<std::string> reports;
+    d->setFailureHandler([&](const Error& e) { reports.push_back(e.localizedDescription); });
+    ASSERT_EQ(reports.size(), 1u);  // failing already: told at once
+    d->setInteger(1, "a");
+    d->setObject("two", "b");
+    d->removeObjectForKey("a");
+    d->setInteger(3, "c");
+    EXPECT_FALSE(d->synchronize());
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(d->hasUnsavedChanges());
+    EXPECT_FALSE(d->objectForKey("a"));
+    EXPECT_EQ(d->stringForKey("b"), "two");
+
+    // The way is free again: the next write takes everything waiting with it.
+    std::filesystem::remove(dir + "/Preferences");
+    d->setInteger(4, "d");
+    EXPECT_FALSE(d->hasUnsavedChanges());
+    auto other = UserDefaults::openSuite(path);
+    EXPECT_EQ(other->stringForKey("b"), "two");
+    EXPECT_EQ(other->integerForKey("c"), 3);
+    EXPECT_EQ(other->integerForKey("d"), 4);
+    EXPECT_FALSE(other->objectForKey("a"));
+
+    // A store that opened but failed at a later write reports then; synchronize() retries too.
+    other.reset();
+    d.reset();
+    std::filesystem::remove_all(dir + "/Preferences");
+    std::ofstream(dir + "/Preferences") << "in the way";
+    auto late = UserDefaults::openSuite(dir + "/Preferences/late.sqlite");
+    std::vector<std::string> lateReports;
+    late->setFailureHandler([&](const Error& e) { lateReports.push_back(e.localizedDescription); });
+    late->setInteger(1, "x");
+    late->setInteger(2, "x");
+    EXPECT_EQ(lateReports.size(), 1u);
+    std::filesystem::remove(dir + "/Preferences");
+    EXPECT_TRUE(late->synchronize());
+    EXPECT_EQ(UserDefaults::openSuite(dir + "/Preferences/late.sqlite")->integerForKey("x"), 2);
+}
+
+TEST(UserDefaults, ACorruptFileIsReportedAndLeftAlone) {
+    const std::string path = freshSuite("corrupt-report");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << std::string(4096, 'Z');
+    auto d = UserDefaults::openSuite(path);
+    int reports = 0;
+    d->setFailureHandler([&](const Error&) { ++reports; });
+    for (int i = 0; i < 3; ++i) d->setInteger(i, "k");
+    EXPECT_FALSE(d->synchronize());
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(d->integerForKey("k"), 2);
+    EXPECT_EQ(std::filesystem::file_size(path), 4096u);
+}
+
+// A settings file removed under a running program: its values and the changes made since go to a
+// new file at the same path instead of a file no one reads again.
+TEST(UserDefaults, ARemovedFileIsWrittenAgain) {
+    const std::string path = freshSuite("removed");
+    auto d = UserDefaults::openSuite(path);
+    d->setInteger(1, "before");
+    d->setObject("kept", "text");
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+    d->setInteger(2, "after");
+    EXPECT_TRUE(d->synchronize());
+    auto other = UserDefaults::openSuite(path);
+    EXPECT_EQ(other->integerForKey("before"), 1);
+    EXPECT_EQ(other->stringForKey("text"), "kept");
+    EXPECT_EQ(other->integerForKey("after"), 2);
+    // Writes of the second program reach the first one's file as well.
+    other->setInteger(3, "from_other");
+    EXPECT_EQ(d->integerForKey("from_other"), 3);
+}
+
+TEST(UserDefaults, StoredFormRoundTripsAndRefusesBadBytes) {
+    const PlistValue value(PlistDict{{"a", PlistArray{1, 2.5, "x", Data{1, 2}}}, {"b", true}});
+    const auto bytes = UserDefaults::encodedValue(value);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(UserDefaults::decodedValue(bytes->data(), bytes->size()), value);
+    EXPECT_FALSE(UserDefaults::encodedValue(nestedArrays(UserDefaults::kMaximumDepth + 1)));
+    for (std::size_t cut = 0; cut < bytes->size(); ++cut) EXPECT_FALSE(UserDefaults::decodedValue(bytes->data(), cut)) << cut;
+    Data longer = *bytes;
+    longer.push_back(0);
+    EXPECT_FALSE(UserDefaults::decodedValue(longer.data(), longer.size()));
+}

@@ -1,5 +1,6 @@
 // Predicates must select the same objects in the store (SQL with bound values) and in memory.
 #include <algorithm>
+#include <functional>
 
 #include "StoreTestSupport.h"
 
@@ -150,5 +151,86 @@ TEST(StorePredicate, MalformedFormatsAndMisfitsThrow) {
                 f.stack.context->executeFetchRequest(r);
             },
             std::logic_error);
+    }
+}
+
+TEST(StorePredicate, NestingHasOneLimitInTheStoreAndInMemory) {
+    Fixture f;
+    f.stack = openStack(freshDir() + "/p.sqlite");
+    fill(f);
+    auto& ctx = *f.stack.context;
+    auto child = ManagedObjectContext::create();
+    child->setParentContext(f.stack.context);
+    for (auto& o : fetchAll(*child, "Item")) o->setValue("touched", "note");  // fetches go through memory
+
+    auto leaf = [] { return Predicate::comparison("title", ComparisonOperator::NotEqual, "tea", CaseInsensitive); };
+    auto siblings = [](std::size_t n) {
+        std::vector<Predicate::Ptr> out;
+        for (std::size_t i = 0; i < n; ++i)
+            out.push_back(Predicate::comparison("count", ComparisonOperator::NotEqual, static_cast<int>(1000 + i)));
+        return out;
+    };
+    // Shapes that nest the compiled SQL deepest, at any depth.
+    struct Shape {
+        const char* name;
+        std::function<Predicate::Ptr(std::size_t depth)> make;
+    };
+    std::function<Predicate::Ptr(std::size_t)> notChain = [&](std::size_t d) {
+        return d == 1 ? leaf() : Predicate::notPredicate(notChain(d - 1));
+    };
+    std::function<Predicate::Ptr(std::size_t)> wideAndLast = [&](std::size_t d) {
+        if (d == 1) return leaf();
+        auto subs = siblings(40);
+        subs.push_back(wideAndLast(d - 1));
+        return Predicate::andPredicate(std::move(subs));
+    };
+    std::function<Predicate::Ptr(std::size_t)> mixedFirst = [&](std::size_t d) -> Predicate::Ptr {
+        if (d == 1) return leaf();
+        std::vector<Predicate::Ptr> subs{mixedFirst(d - 1)};
+        for (auto& s : siblings(20)) subs.push_back(d > 2 && d % 3 ? Predicate::notPredicate(s) : s);
+        return d % 2 ? Predicate::orPredicate(std::move(subs)) : Predicate::andPredicate(std::move(subs));
+    };
+    const std::vector<Shape> shapes = {{"NOT chain", notChain}, {"wide AND, deep last", wideAndLast},
+                                       {"AND/OR/NOT, deep first", mixedFirst}};
+    const auto everything = fetchAll(ctx, "Item");
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        for (std::size_t depth : {Predicate::kMaxDepth - 1, Predicate::kMaxDepth}) {
+            auto predicate = shape.make(depth);
+            ASSERT_EQ(predicate->depth(), depth);
+            std::vector<std::shared_ptr<ManagedObject>> inMemory;
+            for (auto& o : everything)
+                if (predicate->evaluateWithObject(*o)) inMemory.push_back(o);
+            EXPECT_EQ(sorted(titles(fetchAll(ctx, "Item", predicate))), sorted(titles(inMemory))) << "store, depth " << depth;
+            EXPECT_EQ(fetchAll(*child, "Item", predicate).size(), inMemory.size()) << "memory, depth " << depth;
+        }
+        FetchRequest tooDeep("Item");
+        tooDeep.setPredicate(shape.make(Predicate::kMaxDepth + 1));
+        for (auto& o : everything) EXPECT_FALSE(tooDeep.predicate()->evaluateWithObject(*o));
+        for (ManagedObjectContext* context : {&ctx, child.get()}) {
+            Error error;
+            EXPECT_TRUE(context->executeFetchRequest(tooDeep, &error).empty());
+            EXPECT_EQ(error.code, kStoreErrorPredicateTooDeep);
+            error = {};
+            EXPECT_EQ(context->countForFetchRequest(tooDeep, &error), 0u);
+            EXPECT_EQ(error.code, kStoreErrorPredicateTooDeep);
+        }
+    }
+
+    // Width is not depth: thousands of alternatives fetch as they evaluate.
+    std::vector<Predicate::Ptr> alternatives;
+    for (int i = 0; i <= 3000; ++i)
+        alternatives.push_back(Predicate::notPredicate(Predicate::comparison("count", ComparisonOperator::Equal, i == 3000 ? 7 : 1000 + i)));
+    auto wide = Predicate::notPredicate(Predicate::andPredicate(std::move(alternatives)));
+    EXPECT_EQ(titles(fetchAll(ctx, "Item", wide)), std::vector<std::string>{"CAFÉ"});
+    EXPECT_EQ(titles(fetchAll(*child, "Item", wide)), std::vector<std::string>{"CAFÉ"});
+
+    // Formats: nesting within the limit parses; deeper (however deep) is malformed, not a crash.
+    std::string nots;
+    for (std::size_t i = 1; i < Predicate::kMaxDepth; ++i) nots += "NOT ";
+    EXPECT_EQ(Predicate::predicateWithFormat(nots + "count = 1")->depth(), Predicate::kMaxDepth);
+    for (const std::string& deep : {nots + "NOT count = 1", std::string(100000, '!') + "count = 1",
+                                    std::string(100000, '(') + "count = 1" + std::string(100000, ')')}) {
+        EXPECT_THROW(Predicate::predicateWithFormat(deep), std::logic_error);
     }
 }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +14,52 @@ using namespace platform;
 using namespace storetest;
 
 namespace {
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs SQL on a closed store file, as another program (or a bad disk) would.
+void alterFile(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "") << "\n" << sql;
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+// A closed store with a few items (URIs in `uris`) whose table's first page is then overwritten.
+std::string damagedStore(const std::string& dir, std::vector<std::string>* uris = nullptr) {
+    const std::string path = dir + "/damaged.sqlite";
+    std::int64_t rootPage = 0;
+    {
+        auto s = openStack(path);
+        for (int i = 0; i < 3; ++i) {
+            auto item = s.context->insertNewObject("Item");
+            item->setValue("item " + std::to_string(i), "title");
+            EXPECT_TRUE(s.context->save());
+            if (uris) uris->push_back(item->objectID().URIRepresentation());
+        }
+        s.context->insertNewObject("Tag")->setValue("intact", "word");
+        EXPECT_TRUE(s.context->save());
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'ZITEM'", -1, &q, nullptr);
+    if (sqlite3_step(q) == SQLITE_ROW) rootPage = sqlite3_column_int64(q, 0);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    EXPECT_GT(rootPage, 1);
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp((rootPage - 1) * 4096);
+    const std::string garbage(4096, '\xA5');
+    f.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    return path;
+}
+
 
 std::string integrity(const std::string& path) {
     sqlite3* db = nullptr;
@@ -102,9 +149,6 @@ TEST(StoreFile, ReadOnlyStoreIsNeverCreatedOrChanged) {
     EXPECT_FALSE(c->addSQLiteStore(older, {.readOnly = true}, &error));
     EXPECT_EQ(error.code, kStoreErrorIncompatibleStore);
 
-    std::ofstream(dir + "/garbage.sqlite") << "this is not a database, just some words that fill a page or so";
-    EXPECT_FALSE(PersistentStoreCoordinator::create(makeModel())->addSQLiteStore(dir + "/garbage.sqlite", {}, &error));
-    EXPECT_EQ(error.code, kStoreErrorIncompatibleStore);
 }
 
 TEST(StoreFile, ObjectURIsRoundTrip) {
@@ -202,4 +246,127 @@ TEST(StoreFile, ProcessKilledDuringSaveLeavesTheLastCommittedState) {
     auto added = s.context->insertNewObject("Item");
     ASSERT_TRUE(s.context->save());
     EXPECT_EQ(added->objectID().primaryKey(), 4);
+}
+
+TEST(StoreFile, MalformedBookkeepingIsAnErrorNotACrash) {
+    const std::string dir = freshDir();
+    const char* renumberable =
+        "ALTER TABLE Z_PRIMARYKEY RENAME TO OLD; CREATE TABLE Z_PRIMARYKEY (Z_ENT, Z_NAME, Z_SUPER, Z_MAX); "
+        "INSERT INTO Z_PRIMARYKEY SELECT * FROM OLD; DROP TABLE OLD; ";
+    struct Case {
+        const char* name;
+        std::string sql;
+    };
+    const std::vector<Case> cases = {
+        {"entity without a name", "UPDATE Z_PRIMARYKEY SET Z_NAME = NULL WHERE Z_NAME = 'Item'"},
+        {"entity name not text", "UPDATE Z_PRIMARYKEY SET Z_NAME = X'00' WHERE Z_NAME = 'Tag'"},
+        {"entity without a number", std::string(renumberable) + "UPDATE Z_PRIMARYKEY SET Z_ENT = NULL WHERE Z_NAME = 'Item'"},
+        {"entity number not positive", "UPDATE Z_PRIMARYKEY SET Z_ENT = -3 WHERE Z_NAME = 'Tag'"},
+        {"entity number used twice",
+         std::string(renumberable) + "UPDATE Z_PRIMARYKEY SET Z_ENT = (SELECT Z_ENT FROM Z_PRIMARYKEY WHERE Z_NAME = 'Item') "
+                                     "WHERE Z_NAME = 'Folder'"},
+        {"entity listed twice", "INSERT INTO Z_PRIMARYKEY (Z_ENT, Z_NAME, Z_SUPER, Z_MAX) VALUES (99, 'Item', 0, 0)"},
+        {"metadata without a UUID", "UPDATE Z_METADATA SET Z_UUID = NULL"},
+        {"table without its version column", "ALTER TABLE ZBADGE DROP COLUMN Z_OPT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + std::to_string(&c - cases.data()) + ".sqlite";
+        openStack(path);
+        alterFile(path, c.sql);
+        for (bool readOnly : {false, true}) {
+            auto coordinator = PersistentStoreCoordinator::create(makeModel());
+            Error error;
+            EXPECT_FALSE(coordinator->addSQLiteStore(path, {.readOnly = readOnly}, &error));
+            EXPECT_EQ(error.code, kStoreErrorIncompatibleStore) << error.localizedDescription;
+            EXPECT_FALSE(coordinator->hasStore());
+        }
+    }
+
+    // A row filed under an entity it cannot be is not read as an object of that entity: one of
+    // another table, or a member of a relation that holds other entities.
+    const std::string path = dir + "/foreign-row.sqlite";
+    {
+        auto s = openStack(path);
+        s.context->insertNewObject("Badge")->setValue("badge", "label");
+        s.context->insertNewObject("Folder")->setValue("folder", "name");
+        auto item = s.context->insertNewObject("Item");
+        item->addRelatedObject(s.context->insertNewObject("Photo"), "photos");
+        ASSERT_TRUE(s.context->save());
+    }
+    alterFile(path, "UPDATE ZBADGE SET Z_ENT = (SELECT Z_ENT FROM Z_PRIMARYKEY WHERE Z_NAME = 'Folder'); "
+                    "UPDATE ZMEDIA SET Z_ENT = (SELECT Z_ENT FROM Z_PRIMARYKEY WHERE Z_NAME = 'Clip')");
+    auto s = openStack(path);
+    EXPECT_TRUE(fetchAll(*s.context, "Badge").empty());
+    auto folders = fetchAll(*s.context, "Folder");
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(folders[0]->valueForKey("name"), AttributeValue("folder"));
+    auto items = fetchAll(*s.context, "Item");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_TRUE(items[0]->relatedObjects("photos").empty());
+    EXPECT_EQ(fetchAll(*s.context, "Clip").size(), 1u);
+}
+
+TEST(StoreFile, DamagedFileIsReportedLeftAloneAndCopied) {
+    const std::string dir = freshDir();
+    const std::string path = damagedStore(dir);
+    std::ofstream(dir + "/garbage.sqlite") << "this is not a database, just some words that fill a page or so";
+    for (const std::string& file : {path, dir + "/garbage.sqlite"}) {
+        SCOPED_TRACE(file);
+        const std::string bytes = fileBytes(file);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            for (bool readOnly : {false, true}) {
+                auto coordinator = PersistentStoreCoordinator::create(makeModel());
+                Error error;
+                EXPECT_FALSE(coordinator->addSQLiteStore(file, {.readOnly = readOnly}, &error));
+                EXPECT_EQ(error.code, kStoreErrorCorruptFile) << error.localizedDescription;
+                EXPECT_FALSE(coordinator->hasStore());
+            }
+            EXPECT_EQ(fileBytes(file), bytes);
+            // One copy of the damaged state, however often it is opened.
+            EXPECT_EQ(fileBytes(file + ".damaged"), bytes);
+            EXPECT_FALSE(std::filesystem::exists(file + ".damaged-2"));
+        }
+    }
+    // Damage of another state of the file is kept apart from the first copy.
+    std::ofstream(dir + "/garbage.sqlite", std::ios::app) << " and some more";
+    EXPECT_FALSE(PersistentStoreCoordinator::create(makeModel())->addSQLiteStore(dir + "/garbage.sqlite"));
+    EXPECT_EQ(fileBytes(dir + "/garbage.sqlite.damaged-2"), fileBytes(dir + "/garbage.sqlite"));
+    EXPECT_NE(fileBytes(dir + "/garbage.sqlite.damaged"), fileBytes(dir + "/garbage.sqlite"));
+}
+
+TEST(StoreFile, DamageMetAfterOpeningIsAnErrorNeverAMissingRow) {
+    const std::string dir = freshDir();
+    std::vector<std::string> uris;
+    const std::string path = damagedStore(dir, &uris);
+    const std::string bytes = fileBytes(path);
+    // Without the check at opening, the damage shows when the items are read.
+    auto s = openStack(path, 2, {.checkIntegrity = false});
+    std::vector<Error> reported;
+    s.coordinator->setDamageHandler([&](const Error& e) { reported.push_back(e); });
+    EXPECT_EQ(fetchAll(*s.context, "Tag").size(), 1u);  // undamaged tables still read
+    EXPECT_TRUE(reported.empty());
+
+    auto id = s.coordinator->managedObjectIDForURIRepresentation(uris[1]);
+    ASSERT_TRUE(id);
+    Error error;
+    EXPECT_EQ(s.context->existingObjectWithID(*id, &error), nullptr);
+    EXPECT_EQ(error.code, kStoreErrorCorruptFile) << error.localizedDescription;
+    auto lazy = s.context->objectWithID(*id);
+    EXPECT_TRUE(lazy->valueForKey("title").isNull());
+    EXPECT_FALSE(lazy->isDeleted());
+    error = {};
+    EXPECT_TRUE(s.context->executeFetchRequest(FetchRequest("Item"), &error).empty());
+    EXPECT_EQ(error.code, kStoreErrorCorruptFile);
+    ASSERT_EQ(reported.size(), 1u);  // told once
+    EXPECT_EQ(reported[0].code, kStoreErrorCorruptFile);
+
+    // Nothing more is written into the damaged file; a copy of it is kept.
+    EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
+    s.context->insertNewObject("Tag")->setValue("new", "word");
+    error = {};
+    EXPECT_FALSE(s.context->save(&error));
+    EXPECT_EQ(error.code, kStoreErrorCorruptFile);
+    s = {};
+    EXPECT_EQ(fileBytes(path), bytes);
 }
