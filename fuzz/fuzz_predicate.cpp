@@ -142,9 +142,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         storeRefused = true;
     }
 
-    if (memoryRefused != storeRefused)
-        skyvela::fuzz::fail("store and memory disagree on refusing " + predicate->predicateFormat() + ": " +
-                            error.localizedDescription);
+    // Past the nesting limit the store refuses the fetch and memory matches nothing; below it
+    // neither may refuse.
+    const bool tooDeep = predicate->depth() > Predicate::kMaxDepth;
+    if (memoryRefused) skyvela::fuzz::fail("memory evaluation threw for " + predicate->predicateFormat());
+    if (storeRefused != tooDeep)
+        skyvela::fuzz::fail("the store's refusal does not follow the nesting limit for " + predicate->predicateFormat() +
+                            ": " + error.localizedDescription);
+    if (tooDeep && !inMemory.empty()) skyvela::fuzz::fail("memory matched a predicate past the nesting limit");
     if (!storeRefused && inMemory != inStore)
         skyvela::fuzz::fail("store and memory select different objects for " + predicate->predicateFormat());
     return 0;
