@@ -1,5 +1,11 @@
 #include "shell/ScreenClasses.h"
 
+#include "photo/ApertureManager.h"
+#include "photo/inputs/AngleInputViewController.h"
+#include "photo/inputs/ApertureInputViewController.h"
+#include "photo/inputs/DistanceInputViewController.h"
+#include "photo/inputs/FocalLengthInputViewController.h"
+#include "photo/inputs/FocusDistanceInputViewController.h"
 #include "shell/NotBuiltViewController.h"
 #include "ui/DetailViewController.h"
 
@@ -8,6 +14,22 @@ namespace skyvela {
 void registerScreenClasses() {
     DetailViewController::registerControllerClass(NotBuiltViewController::kClassName,
                                                   [] { return NotBuiltViewController::create(); });
+
+    // The value popovers, opened by name with sample values (the calculators present them with theirs).
+    DetailViewController::registerControllerClass("FocalLengthInputViewController", [] {
+        return FocalLengthInputViewController::create("Focal length", 0.05f, 1, 1, 1.5f, 0, true, false);
+    });
+    DetailViewController::registerControllerClass("ApertureInputViewController", [] {
+        const auto& stops = ApertureManager::sharedInstance().stops();
+        return ApertureInputViewController::create("Aperture", stops.empty() ? Aperture() : stops.front());
+    });
+    DetailViewController::registerControllerClass("DistanceInputViewController",
+                                                  [] { return DistanceInputViewController::create("Distance", 10); });
+    DetailViewController::registerControllerClass("FocusDistanceInputViewController", [] {
+        return FocusDistanceInputViewController::create("Focus distance", 3, 0, true);
+    });
+    DetailViewController::registerControllerClass("AngleInputViewController",
+                                                  [] { return AngleInputViewController::create("Angle", 45); });
 }
 
 }  // namespace skyvela
