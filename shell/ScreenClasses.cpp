@@ -7,6 +7,12 @@
 #include "photo/inputs/FocalLengthInputViewController.h"
 #include "photo/inputs/FocusDistanceInputViewController.h"
 #include "shell/NotBuiltViewController.h"
+#include "shell/SVMenuButtonAction.h"
+#include "shell/settings/AcknowledgementsViewController.h"
+#include "shell/settings/FeedbackController.h"
+#include "shell/settings/SettingsViewController.h"
+#include "shell/sync/SyncFolderChooserViewController.h"
+#include "shell/sync/SyncSettingsViewController.h"
 #include "ui/DetailViewController.h"
 
 namespace skyvela {
@@ -14,6 +20,16 @@ namespace skyvela {
 void registerScreenClasses() {
     DetailViewController::registerControllerClass(NotBuiltViewController::kClassName,
                                                   [] { return NotBuiltViewController::create(); });
+
+    DetailViewController::registerControllerClass(SettingsViewController::kClassName,
+                                                  [] { return SettingsViewController::create(); });
+    DetailViewController::registerControllerClass(SyncSettingsViewController::kClassName,
+                                                  [] { return SyncSettingsViewController::create(); });
+    DetailViewController::registerControllerClass("SyncFolderChooserViewController",
+                                                  [] { return SyncFolderChooserViewController::create(); });
+    DetailViewController::registerControllerClass(AcknowledgementsViewController::kClassName,
+                                                  [] { return AcknowledgementsViewController::create(); });
+    SVMenuButtonAction::registerActionClass(FeedbackController::kClassName, [] { return FeedbackController::create(); });
 
     // The value popovers, opened by name with sample values (the calculators present them with theirs).
     DetailViewController::registerControllerClass("FocalLengthInputViewController", [] {

@@ -9,6 +9,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TestWindow.h"
+#include "shell/SVMenuButtonAction.h"
 #include "shell/ScreenClasses.h"
 #include "shell/SVMenuViewController.h"
 #include "ui/CustomNavigationController.h"
@@ -167,7 +168,10 @@ TEST(MainMenu, ShippedLayoutNamesRegisteredScreensWithTextsAndIcons) {
         for (const auto& item : *section.valueForKey("Menu")->arrayValue()) {
             const std::string caption = *item.valueForKey("Title")->stringValue();
             EXPECT_NE(platform::localizedString(caption, "Common"), caption);
-            EXPECT_TRUE(DetailViewController::controllerWithClassName(*item.valueForKey("Controller")->stringValue())) << caption;
+            const std::string controller = *item.valueForKey("Controller")->stringValue();
+            EXPECT_TRUE(DetailViewController::controllerWithClassName(controller) ||
+                        SVMenuButtonAction::actionWithClassName(controller))
+                << caption;
             EXPECT_TRUE(platform::Image::named(*item.valueForKey("Image")->stringValue())) << caption;
         }
     }
