@@ -82,8 +82,11 @@ void SyncProgressOverlay::hide() {
     if (!showing_) return;
     showing_ = false;
     const double left = kMinShowTime - (platform::main_clock::now() - shownAt_);
-    auto self = sharedAs<SyncProgressOverlay>();
-    auto finish = [self] {
+    // The view it covers keeps it until then; the pending hide never owns it.
+    std::weak_ptr<SyncProgressOverlay> weak = sharedAs<SyncProgressOverlay>();
+    auto finish = [weak] {
+        auto self = weak.lock();
+        if (!self) return;
         self->spinner_->stopAnimating();
         self->setHidden(true);
         self->removeFromSuperview();
