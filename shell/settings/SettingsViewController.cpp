@@ -355,12 +355,11 @@ void SettingsViewController::tableViewDidSelectRowAtIndexPath(platform::TableVie
     case CameraModelRow: screen = screenNamed("CameraSettingsViewController", title); break;
     case MapTypeRow: screen = screenNamed("MapTypeViewController", title); break;
     case HeightARRow: screen = screenNamed("HeightARViewController", title); break;
-    case AcknowledgementsRow: {
-        auto s = AcknowledgementsViewController::create();
-        s->loadRequest();
-        screen = s;
+    case AcknowledgementsRow:
+        // By name: whichever screen the application shows its help pages with.
+        screen = screenNamed(AcknowledgementsViewController::kClassName, common("menu_academy_acknowledgements"));
+        if (auto ack = std::dynamic_pointer_cast<AcknowledgementsViewController>(screen)) ack->loadRequest();
         break;
-    }
     default: return;
     }
     if (auto detail = std::dynamic_pointer_cast<DetailViewController>(screen))

@@ -68,7 +68,8 @@ struct Settings : ::testing::Test {
         DistanceUnitsManager::sharedInstance().setCurrentUnits(units);
         ApertureManager::sharedInstance().setCurrentApertureStopType(stops);
         for (const char* k : {"global_device_height_AR", "global_mapType", "global_show_touches", "global_coordinate_system",
-                              "global_elevations_provider", "global_analytics_opt_out", "global_calendar_identifier"})
+                              "global_elevations_provider", "global_analytics_opt_out", "global_calendar_identifier",
+                              FeedbackController::kSupportAddressKey})
             skyvelaUserDefaults().removeObjectForKey(k);
         platform::Analytics::setShared(nullptr);
         platform::Locale::resetCurrentLocale();
@@ -193,6 +194,14 @@ TEST_F(Settings, RowsShowTheirValuesAndChoicesComeBack) {
         w.settle();
     }
 
+    s->tableViewDidSelectRowAtIndexPath(*s->tableView(), {0, SettingsViewController::AcknowledgementsRow});
+    w.settle();
+    auto ack = std::dynamic_pointer_cast<AcknowledgementsViewController>(nav->topViewController());
+    ASSERT_TRUE(ack);
+    EXPECT_FALSE(ack->blocks().empty()) << "the page is read before the screen shows";
+    nav->popViewController(false);
+    w.settle();
+
     // Returning from the analytics screen shows its new value.
     s->tableViewDidSelectRowAtIndexPath(*s->tableView(), {0, SettingsViewController::AnalyticsRow});
     w.settle();
@@ -292,9 +301,11 @@ TEST_F(Settings, FeedbackMailEndsWithTheDeviceBlock) {
 
     auto composer = std::make_shared<FakeComposer>();
     FeedbackMailComposer::setShared(composer);
+    skyvelaUserDefaults().setObject(platform::PlistValue(std::string("help@example.org")),
+                                    FeedbackController::kSupportAddressKey);
     feedback->doAction();
     EXPECT_EQ(composer->mail.subject, "Skyvela App Feedback");
-    EXPECT_EQ(composer->mail.recipients, std::vector<std::string>{"support@skyvela.example"});
+    EXPECT_EQ(composer->mail.recipients, std::vector<std::string>{"help@example.org"});
     const std::string block = ApplicationSkyvela::environemntInfo();
     ASSERT_GE(composer->mail.htmlBody.size(), block.size());
     EXPECT_EQ(composer->mail.htmlBody.substr(composer->mail.htmlBody.size() - block.size()), block);
