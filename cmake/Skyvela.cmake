@@ -1,10 +1,17 @@
-# skyvela_add_library(<target> [DEPS <targets...>])
-# One static library per folder: every .cpp directly in the calling folder belongs to it.
+# skyvela_add_library(<target> [DEPS <targets...>] [SUBDIRS <folders...>])
+# One static library per folder: every .cpp directly in the calling folder belongs to it, and
+# every .cpp of the sub-feature folders named by SUBDIRS (shell/settings, shell/sync, ...).
 # Headers are included by their path from the repository root: #include "core/astro/EkSun.h".
 function(skyvela_add_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  foreach(sub IN LISTS ARG_SUBDIRS)
+    file(GLOB sub_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp")
+    file(GLOB sub_headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.h")
+    list(APPEND sources ${sub_sources})
+    list(APPEND headers ${sub_headers})
+  endforeach()
   if(NOT sources)
     set(sources "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
   endif()

@@ -6,6 +6,18 @@
 #include "map/screens/MapDemoViewController.h"
 #include "map/screens/MapTypeViewController.h"
 #include "core/geo/SkyvelaUserDefaults.h"
+#include "photo/ApertureManager.h"
+#include "photo/inputs/AngleInputViewController.h"
+#include "photo/inputs/ApertureInputViewController.h"
+#include "photo/inputs/DistanceInputViewController.h"
+#include "photo/inputs/FocalLengthInputViewController.h"
+#include "photo/inputs/FocusDistanceInputViewController.h"
+#include "shell/NotBuiltViewController.h"
+#include "shell/SVMenuButtonAction.h"
+#include "shell/settings/FeedbackController.h"
+#include "shell/settings/SettingsViewController.h"
+#include "shell/sync/SyncFolderChooserViewController.h"
+#include "shell/sync/SyncSettingsViewController.h"
 #include "ui/DetailViewController.h"
 #include "ui/RangeDateTimePickerController.h"
 #include "ui/TimeZonePickerController.h"
@@ -46,6 +58,30 @@ void registerScreenClasses() {
     registerScreen<AppearanceGalleryViewController>();
     DetailViewController::registerControllerClass(AppearanceGalleryViewController::kAlertClassName,
                                                   [] { return AppearanceGalleryViewController::create(true); });
+
+    DetailViewController::registerControllerClass(SettingsViewController::kClassName,
+                                                  [] { return SettingsViewController::create(); });
+    DetailViewController::registerControllerClass(SyncSettingsViewController::kClassName,
+                                                  [] { return SyncSettingsViewController::create(); });
+    DetailViewController::registerControllerClass("SyncFolderChooserViewController",
+                                                  [] { return SyncFolderChooserViewController::create(); });
+    SVMenuButtonAction::registerActionClass(FeedbackController::kClassName, [] { return FeedbackController::create(); });
+
+    // The value popovers, opened by name with sample values (the calculators present them with theirs).
+    DetailViewController::registerControllerClass("FocalLengthInputViewController", [] {
+        return FocalLengthInputViewController::create("Focal length", 0.05f, 1, 1, 1.5f, 0, true, false);
+    });
+    DetailViewController::registerControllerClass("ApertureInputViewController", [] {
+        const auto& stops = ApertureManager::sharedInstance().stops();
+        return ApertureInputViewController::create("Aperture", stops.empty() ? Aperture() : stops.front());
+    });
+    DetailViewController::registerControllerClass("DistanceInputViewController",
+                                                  [] { return DistanceInputViewController::create("Distance", 10); });
+    DetailViewController::registerControllerClass("FocusDistanceInputViewController", [] {
+        return FocusDistanceInputViewController::create("Focus distance", 3, 0, true);
+    });
+    DetailViewController::registerControllerClass("AngleInputViewController",
+                                                  [] { return AngleInputViewController::create("Angle", 45); });
 }
 
 }  // namespace skyvela

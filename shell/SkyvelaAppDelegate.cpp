@@ -1,4 +1,5 @@
 #include "shell/SkyvelaAppDelegate.h"
+#include "shell/sync/DatabaseSyncManager.h"
 
 #include "core/geo/ColorConstants.h"
 #include "core/geo/PositionManager.h"
@@ -102,7 +103,8 @@ bool SkyvelaAppDelegate::applicationDidFinishLaunching(platform::Application&) {
         userContext.get());
 
     // 5. Pushes of the cloud store, when synchronisation is on.
-    syncManager_ = environment_.syncManager ? environment_.syncManager : DatabaseSyncManaging::unavailable();
+    syncManager_ = environment_.syncManager ? environment_.syncManager
+                                            : std::static_pointer_cast<DatabaseSyncManaging>(DatabaseSyncManager::sharedInstancePtr());
     registerForRemoteNotificationsIfNeeded();
 
     // 6. The shared URL cache.

@@ -57,7 +57,7 @@ public:
     // What start-up works with; every member has a default.
     struct Environment {
         Database* database = nullptr;                       // none: Database::sharedInstance()
-        std::shared_ptr<DatabaseSyncManaging> syncManager;  // none: DatabaseSyncManaging::unavailable()
+        std::shared_ptr<DatabaseSyncManaging> syncManager;  // none: DatabaseSyncManager::sharedInstancePtr()
         std::function<std::shared_ptr<SVMenuViewController>()> makeMenu;  // none: SVMenuViewController::create
         platform::UserDefaults* settings = nullptr;  // the settings store watched for failures; none: skyvelaUserDefaults()
     };

@@ -9,7 +9,9 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TestWindow.h"
+#include "shell/SVMenuButtonAction.h"
 #include "shell/ScreenClasses.h"
+#include "shell/settings/SettingsViewController.h"
 #include "shell/SVMenuViewController.h"
 #include "ui/CustomNavigationController.h"
 #include "ui/DetailViewController.h"
@@ -167,7 +169,10 @@ TEST(MainMenu, ShippedLayoutNamesRegisteredScreensWithTextsAndIcons) {
         for (const auto& item : *section.valueForKey("Menu")->arrayValue()) {
             const std::string caption = *item.valueForKey("Title")->stringValue();
             EXPECT_NE(platform::localizedString(caption, "Common"), caption);
-            EXPECT_TRUE(DetailViewController::controllerWithClassName(*item.valueForKey("Controller")->stringValue())) << caption;
+            const std::string controller = *item.valueForKey("Controller")->stringValue();
+            EXPECT_TRUE(DetailViewController::controllerWithClassName(controller) ||
+                        SVMenuButtonAction::actionWithClassName(controller))
+                << caption;
             EXPECT_TRUE(platform::Image::named(*item.valueForKey("Image")->stringValue())) << caption;
         }
     }
@@ -189,4 +194,17 @@ TEST(MainMenu, MemoryWarningDropsTheHiddenMenuViewAndRebuildsIt) {
     ASSERT_TRUE(m.menu->isViewLoaded());
     EXPECT_EQ(m.menu->menuView()->menus()[0]->buttons().size(), 1u);
     EXPECT_TRUE(m.window.findViewWithText("plain_tile"));
+}
+
+TEST(MainMenu, SettingsTileOpensTheSettingsList) {
+    registerScreenClasses();
+    skyvelaUserDefaults().setInteger(2, kUserDefaultsMenuSection);
+    Menu m(SVMenuViewController::create());
+    auto* tile = m.window.findViewWithText(platform::localizedString("menu_academy_settings", "Common"));
+    ASSERT_TRUE(tile);
+    m.window.tap(*tile);
+    m.window.runFor(1);
+    auto settings = std::dynamic_pointer_cast<SettingsViewController>(m.nav->topViewController());
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->title(), platform::localizedString("menu_academy_settings", "Common"));
 }

@@ -1,0 +1,49 @@
+#include "photo/inputs/AngleInputViewController.h"
+
+#include <algorithm>
+
+#include "photo/inputs/InputNumbers.h"
+
+namespace skyvela {
+
+std::shared_ptr<AngleInputViewController> AngleInputViewController::create(const std::string& title, float angle) {
+    return platform::makeShared<AngleInputViewController>(title, angle);
+}
+
+void AngleInputViewController::setAngle(float a) {
+    angle_ = a;
+    refreshText();
+}
+
+void AngleInputViewController::loadView() {
+    CalculatorInputValueViewController::loadView();
+    const double w = view()->bounds().width();
+    angleField_ = KTTextFieldWithUnits::create({(w - 175) / 2, 40, 175, 42});
+    angleField_->setFontSize(17);
+    angleField_->units()->setText("°");
+    angleField_->valueField()->setKeyboardType(platform::KeyboardType::DecimalPad);
+    angleField_->setAutoresizingMask(platform::AutoresizingMask::FlexibleLeftMargin |
+                                     platform::AutoresizingMask::FlexibleRightMargin);
+    view()->addSubview(angleField_);
+    refreshText();
+}
+
+void AngleInputViewController::viewDidAppear(bool animated) {
+    CalculatorInputValueViewController::viewDidAppear(animated);
+    if (angleField_) angleField_->valueField()->becomeFirstResponder();
+}
+
+void AngleInputViewController::refreshText() {
+    if (angleField_) angleField_->valueField()->setText(InputNumbers::format(angle_, 2));
+}
+
+void AngleInputViewController::updateValue() {
+    CalculatorInputValueViewController::updateValue();
+    if (!angleField_) return;
+    // Text that is not a number reads as 0, as an empty field does.
+    const double number = InputNumbers::parse(angleField_->valueField()->text()).value_or(0);
+    if (number != 0 || allowZero_) angle_ = std::min(static_cast<float>(number), maxAngle_);
+    angleField_->valueField()->resignFirstResponder();
+}
+
+}  // namespace skyvela

@@ -1,0 +1,16 @@
+#pragma once
+// Numbers as the value popovers read and write them: the user's locale, decimal style, no
+// grouping separators, rounding half up.
+#include <optional>
+#include <string>
+
+namespace skyvela {
+
+struct InputNumbers {
+    // The text read as a number in the user's locale; none for empty or unreadable text.
+    static std::optional<double> parse(const std::string& text);
+    // At most `fractionDigits` fraction digits, half up, no grouping.
+    static std::string format(double value, int fractionDigits);
+};
+
+}  // namespace skyvela

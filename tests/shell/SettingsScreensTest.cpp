@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/geo/DistanceUnitsManager.h"
+#include "core/geo/LocationUtils.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "photo/ApertureManager.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Locale.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TestWindow.h"
+#include "shell/ApplicationSkyvela.h"
+#include "shell/Eclipse.h"
+#include "shell/NotBuiltViewController.h"
+#include "shell/ScreenClasses.h"
+#include "shell/TouchesOverlaySwitch.h"
+#include "ui/WebViewController.h"
+#include "shell/settings/AnalyticsSettingsViewController.h"
+#include "shell/settings/ApertureSettingsViewController.h"
+#include "shell/settings/CalendarSettingsViewController.h"
+#include "shell/settings/CoordSystemViewController.h"
+#include "shell/settings/FeedbackController.h"
+#include "shell/settings/MapElevationProviderSettingsViewController.h"
+#include "shell/settings/SettingsViewController.h"
+#include "shell/settings/UnitsSettingsViewController.h"
+#include "ui/SVTableViewCell.h"
+
+using namespace skyvela;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string common(const char* key) { return platform::localizedString(key, "Common"); }
+
+class RecordingAnalytics : public platform::Analytics {
+public:
+    void setUserProperty(const std::optional<std::string>& value, const std::string& name) override {
+        properties[name] = value.value_or("");
+        Analytics::setUserProperty(value, name);
+    }
+    void logEvent(const std::string& name, const platform::PlistDict& parameters) override {
+        auto it = parameters.find("screen_name");
+        if (it != parameters.end() && it->second.stringValue()) screens.push_back(*it->second.stringValue());
+    }
+    std::map<std::string, std::string> properties;
+    std::vector<std::string> screens;
+
+protected:
+    void send(const std::string&) override {}
+};
+
+struct Settings : ::testing::Test {
+    void SetUp() override {
+        platform::Locale::setCurrentLocale(platform::Locale("en_US"));
+        analytics = std::make_shared<RecordingAnalytics>();
+        platform::Analytics::setShared(analytics);
+        units = DistanceUnitsManager::sharedInstance().currentUnits();
+        stops = ApertureManager::sharedInstance().currentApertureStopType();
+        registerScreenClasses();
+    }
+    void TearDown() override {
+        DistanceUnitsManager::sharedInstance().setCurrentUnits(units);
+        ApertureManager::sharedInstance().setCurrentApertureStopType(stops);
+        for (const char* k : {"global_device_height_AR", "global_mapType", "global_show_touches", "global_coordinate_system",
+                              "global_elevations_provider", "global_analytics_opt_out", "global_calendar_identifier",
+                              FeedbackController::kSupportAddressKey})
+            skyvelaUserDefaults().removeObjectForKey(k);
+        platform::Analytics::setShared(nullptr);
+        platform::Locale::resetCurrentLocale();
+        SettingsViewController::setMapTypeNameFunction({});
+        FeedbackMailComposer::setShared(nullptr);
+    }
+    // The settings list in a navigation controller, shown.
+    std::shared_ptr<SettingsViewController> show(platform::TestWindow& w) {
+        auto s = SettingsViewController::create();
+        nav = platform::NavigationController::create(s);
+        w.show(nav);
+        return s;
+    }
+    std::string detail(SettingsViewController& s, int row) {
+        auto cell = std::dynamic_pointer_cast<SVTableViewCell>(s.tableView()->cellForRowAtIndexPath({0, row}));
+        if (!cell) cell = std::dynamic_pointer_cast<SVTableViewCell>(s.tableViewCellForRowAtIndexPath(*s.tableView(), {0, row}));
+        return cell && cell->detailTextLabel() ? cell->detailTextLabel()->text() : "";
+    }
+    std::shared_ptr<platform::AlertController> presentedAlert() {
+        return std::dynamic_pointer_cast<platform::AlertController>(nav ? nav->presentedViewController() : nullptr);
+    }
+    std::shared_ptr<RecordingAnalytics> analytics;
+    std::shared_ptr<platform::NavigationController> nav;
+    int units = 0, stops = 0;
+};
+
+TEST_F(Settings, EyeHeightInEachUnitSystem) {
+    struct Case {
+        int units;
+        float metres;
+        std::string expected;
+    } cases[] = {
+        {0, 1.2345f, "1.23 " + common("unit_abbr_m")},
+        {1, 1.83f, "6'"},
+        {1, 1.70f, "5' 7\""},
+        {1, 0.25f, "10\""},
+        {1, 1.825f, "6'"},  // 5.9875 ft: the 11.85 inches round to a whole foot and carry
+        {1, 0.30f, "1'"},
+        {1, 0, "0'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.metres);
+        DistanceUnitsManager::sharedInstance().setCurrentUnits(c.units);
+        skyvelaUserDefaults().setFloat(c.metres, "global_device_height_AR");
+        EXPECT_EQ(SettingsViewController::currentHeightARValue(), c.expected);
+    }
+}
+
+TEST_F(Settings, EclipseFilesAreCountedAndDeleted) {
+    const fs::path dir = Eclipse::parentAbsoluteResourceDirectory();
+    fs::remove_all(dir);
+    const std::string none = SettingsViewController::currentEclipseFiles();
+    EXPECT_EQ(none, "0 files");
+    fs::create_directories(dir / "solar");
+    for (const char* name : {"a.kml", "b.kml", "solar/c.kml"}) std::ofstream(dir / name) << std::string(1500, 'x');
+    EXPECT_EQ(SettingsViewController::currentEclipseFiles(), "3 files (5 KB)");
+
+    platform::TestWindow w;
+    auto s = show(w);
+    s->tableViewDidSelectRowAtIndexPath(*s->tableView(), {0, SettingsViewController::EclipseFilesRow});
+    w.settle();
+    EXPECT_FALSE(fs::exists(dir));
+    EXPECT_EQ(detail(*s, SettingsViewController::EclipseFilesRow), "0 files");
+    EXPECT_EQ(nav->viewControllers().size(), 1u) << "no screen opens";
+}
+
+TEST_F(Settings, FiveTapsOnTheVersionToggleTheTouchVisualizer) {
+    platform::TestWindow w;
+    auto s = show(w);
+    s->tableView()->scrollToRowAtIndexPath({0, SettingsViewController::VersionRow},
+                                            platform::TableViewScrollPosition::Bottom, false);
+    w.runUntilIdle();
+    auto cell = s->tableView()->cellForRowAtIndexPath({0, SettingsViewController::VersionRow});
+    ASSERT_TRUE(cell);
+    w.tap(*cell, 4);
+    w.runFor(1);
+    EXPECT_FALSE(skyvelaUserDefaults().boolForKey("global_show_touches"));
+    EXPECT_FALSE(presentedAlert());
+    w.tap(*cell, 5);
+    w.settle();
+    EXPECT_TRUE(skyvelaUserDefaults().boolForKey("global_show_touches"));
+    auto alert = presentedAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "Visual touches");
+    EXPECT_EQ(alert->message(), "Visual touches enabled. Tap 5 times on the app version to disable it.");
+    TouchesOverlaySwitch::stop();
+}
+
+TEST_F(Settings, RowsShowTheirValuesAndChoicesComeBack) {
+    std::int64_t askedType = -1;
+    SettingsViewController::setMapTypeNameFunction([&](std::int64_t t) {
+        askedType = t;
+        return std::string("Hybrid");
+    });
+    DistanceUnitsManager::sharedInstance().setCurrentUnits(0);
+    platform::TestWindow w;
+    auto s = show(w);
+    EXPECT_EQ(detail(*s, SettingsViewController::MapTypeRow), "Hybrid");
+    EXPECT_EQ(askedType, 9) << "no stored map type reads as type 9";
+    EXPECT_EQ(detail(*s, SettingsViewController::VersionRow), ApplicationSkyvela::appVersion());
+    EXPECT_EQ(detail(*s, SettingsViewController::CalendarRow), common("settings_default_calendar"));
+    EXPECT_EQ(analytics->screens, std::vector<std::string>{"Settings"});
+
+    // Units: the list shows the choice at once; the manager takes it when the list shows again.
+    s->tableViewDidSelectRowAtIndexPath(*s->tableView(), {0, SettingsViewController::UnitsRow});
+    w.settle();
+    auto unitsList = std::dynamic_pointer_cast<UnitsSettingsViewController>(nav->topViewController());
+    ASSERT_TRUE(unitsList);
+    EXPECT_TRUE(unitsList->delegate());
+    unitsList->tableViewDidSelectRowAtIndexPath(*unitsList->tableView(), {0, 1});
+    EXPECT_EQ(detail(*s, SettingsViewController::UnitsRow), DistanceUnitsManager::sharedInstance().distanceUnitToString(1));
+    w.settle();
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_EQ(DistanceUnitsManager::sharedInstance().currentUnits(), 1);
+
+    // Screens of features not in the application yet.
+    for (int row : {SettingsViewController::CameraModelRow, SettingsViewController::HeightARRow}) {
+        s->tableViewDidSelectRowAtIndexPath(*s->tableView(), {0, row});
+        w.settle();
+        EXPECT_TRUE(std::dynamic_pointer_cast<NotBuiltViewController>(nav->topViewController())) << row;
+        nav->popViewController(false);
+        w.settle();
+    }
+
+    s->tableViewDidSelectRowAtIndexPath(*s->tableView(), {0, SettingsViewController::AcknowledgementsRow});
+    w.settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<WebViewController>(nav->topViewController())) << "the help page screen";
+    nav->popViewController(false);
+    w.settle();
+
+    // Returning from the analytics screen shows its new value.
+    s->tableViewDidSelectRowAtIndexPath(*s->tableView(), {0, SettingsViewController::AnalyticsRow});
+    w.settle();
+    auto consent = std::dynamic_pointer_cast<AnalyticsSettingsViewController>(nav->topViewController());
+    ASSERT_TRUE(consent);
+    ASSERT_TRUE(consent->switchView());
+    consent->switchView()->setOn(false);
+    nav->popViewController(true);
+    w.settle();
+    EXPECT_EQ(detail(*s, SettingsViewController::AnalyticsRow), common("gai_track_disabled"));
+    auto alert = presentedAlert();
+    ASSERT_TRUE(alert) << "turning analytics off asks for a restart";
+    EXPECT_EQ(alert->title(), common("restart_app"));
+    EXPECT_FALSE(platform::Analytics::shared().isAnalyticsCollectionEnabled());
+}
+
+TEST_F(Settings, ChoiceListsStoreAndReport) {
+    struct Recorder : CheckmarkTableViewControllerDelegate {
+        void tableViewDidSelectValue(platform::TableView&, const std::any& v) override { values.push_back(v); }
+        std::vector<std::any> values;
+    };
+    auto recorder = std::make_shared<Recorder>();
+    platform::TestWindow w;
+
+    auto aperture = ApertureSettingsViewController::create();
+    aperture->setDelegate(recorder);
+    aperture->setSelectedStopType(0);
+    w.show(platform::NavigationController::create(aperture));
+    EXPECT_EQ(aperture->tableView()->cellForRowAtIndexPath({0, 2})->accessoryType(),
+              platform::TableViewCellAccessoryType::Checkmark);
+    aperture->tableViewDidSelectRowAtIndexPath(*aperture->tableView(), {0, 0});
+    ASSERT_EQ(recorder->values.size(), 1u);
+    EXPECT_EQ(std::any_cast<int>(recorder->values[0]), 2) << "full stops come first";
+
+    skyvelaUserDefaults().setInteger(1, "global_coordinate_system");
+    auto coords = CoordSystemViewController::create(1);
+    w.show(platform::NavigationController::create(coords));
+    for (int row = 0; row < 3; ++row) {
+        auto cell = std::dynamic_pointer_cast<SVTableViewCell>(coords->tableView()->cellForRowAtIndexPath({0, row}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->accessoryType() == platform::TableViewCellAccessoryType::Checkmark, row == 1);
+        EXPECT_EQ(cell->detailTextLabel()->text(), LocationUtils::latLonStringWithCoordinate({40.0009, 3.8362}, row));
+    }
+
+    for (int row : {1, 0}) {
+        auto elevation = MapElevationProviderSettingsViewController::create(1 - row);
+        elevation->setDelegate(recorder);
+        w.show(platform::NavigationController::create(elevation));
+        elevation->tableViewDidSelectRowAtIndexPath(*elevation->tableView(), {0, row});
+        EXPECT_EQ(skyvelaUserDefaults().integerForKey("global_elevations_provider"), row);
+        EXPECT_EQ(analytics->properties["elevation_provider"], row == 1 ? "Google" : "GeoNames");
+        EXPECT_EQ(std::any_cast<long>(recorder->values.back()), row);
+    }
+
+    skyvelaUserDefaults().setObject(platform::PlistValue(std::string("gone")), "global_calendar_identifier");
+    auto calendars = CalendarSettingsViewController::create();
+    calendars->setDelegate(recorder);
+    calendars->setCalendars({{"Work", "", "w"}, {"Home", "Family", "h"}});
+    w.show(platform::NavigationController::create(calendars));
+    auto first = std::dynamic_pointer_cast<SVTableViewCell>(calendars->tableView()->cellForRowAtIndexPath({0, 1}));
+    EXPECT_EQ(first->textLabel()->text(), "Home") << "sorted by title";
+    for (int row = 0; row < 3; ++row)
+        EXPECT_NE(calendars->tableView()->cellForRowAtIndexPath({0, row})->accessoryType(),
+                  platform::TableViewCellAccessoryType::Checkmark)
+            << "a stored calendar that is gone marks nothing";
+    EXPECT_EQ(std::dynamic_pointer_cast<SVTableViewCell>(calendars->tableView()->cellForRowAtIndexPath({0, 2}))
+                  ->detailTextLabel()->text(), "")
+        << "an account without a name";
+    calendars->tableViewDidSelectRowAtIndexPath(*calendars->tableView(), {0, 0});
+    EXPECT_FALSE(skyvelaUserDefaults().objectForKey("global_calendar_identifier"));
+    EXPECT_FALSE(recorder->values.back().has_value());
+}
+
+class FakeComposer : public FeedbackMailComposer {
+public:
+    bool canSendMail() override { return true; }
+    void compose(const FeedbackMail& m, platform::ViewController&, Finished f) override {
+        mail = m;
+        finished = std::move(f);
+    }
+    FeedbackMail mail;
+    Finished finished;
+};
+
+TEST_F(Settings, FeedbackMailEndsWithTheDeviceBlock) {
+    platform::TestWindow w;
+    auto root = platform::NavigationController::create(platform::ViewController::create());
+    w.show(root);
+    auto feedback = FeedbackController::create();
+    feedback->doAction();
+    w.settle();
+    auto alert = std::dynamic_pointer_cast<platform::AlertController>(root->presentedViewController());
+    ASSERT_TRUE(alert) << "no mail program";
+    EXPECT_EQ(alert->title(), common("no_mail_title"));
+    root->dismissViewController(false);
+    w.settle();
+
+    auto composer = std::make_shared<FakeComposer>();
+    FeedbackMailComposer::setShared(composer);
+    skyvelaUserDefaults().setObject(platform::PlistValue(std::string("help@example.org")),
+                                    FeedbackController::kSupportAddressKey);
+    feedback->doAction();
+    EXPECT_EQ(composer->mail.subject, "Skyvela App Feedback");
+    EXPECT_EQ(composer->mail.recipients, std::vector<std::string>{"help@example.org"});
+    const std::string block = ApplicationSkyvela::environemntInfo();
+    ASSERT_GE(composer->mail.htmlBody.size(), block.size());
+    EXPECT_EQ(composer->mail.htmlBody.substr(composer->mail.htmlBody.size() - block.size()), block);
+    EXPECT_NE(composer->mail.htmlBody.find("<br />____________________________<br />"), std::string::npos);
+    composer->finished(FeedbackMailResult::Cancelled);
+    w.settle();
+    EXPECT_FALSE(root->presentedViewController());
+    composer->finished(FeedbackMailResult::Failed);
+    w.settle();
+    alert = std::dynamic_pointer_cast<platform::AlertController>(root->presentedViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), common("error_send_mail_title"));
+}
+
+TEST_F(Settings, AcknowledgementsListEveryLibrary) {
+    std::ifstream in(std::string(SKYVELA_RESOURCE_DIR) + "/Help/en/acknowledgements.html");
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(all.empty());
+    for (const char* lib : {"GeographicLib", "SQLite", "ICU", "Cairo", "Pango", "SDL", "libcurl", "pugixml", "minizip",
+                            "litehtml", "Natural Earth", "OpenStreetMap"})
+        EXPECT_NE(all.find(lib), std::string::npos) << lib;
+}
+
+// The settings screens, for a person to look at ($SKYVELA_PNG_DIR keeps them).
+TEST_F(Settings, RendersTheScreens) {
+    const char* keep = std::getenv("SKYVELA_PNG_DIR");
+    const fs::path dir = keep && *keep ? fs::path(keep) : fs::path(SKYVELA_TEST_TMP_DIR) / "settings";
+    fs::create_directories(dir);
+    const std::pair<const char*, platform::DeviceProfile> profiles[] = {
+        {"phone", platform::DeviceProfile::phonePortrait()}, {"tablet", platform::DeviceProfile::tabletPortrait()}};
+    for (const auto& [name, profile] : profiles) {
+        for (bool dark : {false, true}) {
+            const std::string suffix = std::string(name) + (dark ? "-dark" : "-light") + ".png";
+            std::vector<std::pair<std::string, std::shared_ptr<platform::ViewController>>> screens = {
+                {"settings", SettingsViewController::create()},
+                {"coords", CoordSystemViewController::create(1)},
+                {"analytics", AnalyticsSettingsViewController::create()},
+                {"acknowledgements", WebViewController::initWithResourceName("acknowledgements")},
+            };
+            for (auto& [screenName, screen] : screens) {
+                platform::TestWindow w(profile);
+                w.window().setOverrideUserInterfaceStyle(dark ? platform::UserInterfaceStyle::Dark
+                                                              : platform::UserInterfaceStyle::Light);
+                w.show(platform::NavigationController::create(screen));
+                w.runFor(0.5);
+                EXPECT_TRUE(w.renderToPng((dir / (screenName + "-" + suffix)).string()));
+            }
+        }
+    }
+}
+
+}  // namespace
