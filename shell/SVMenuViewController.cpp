@@ -162,7 +162,14 @@ void SVMenuViewController::createAndPushControllerOfButton(SVMenuButton& button)
     if (auto screen = DetailViewController::controllerWithClassName(button.controllerClass())) {
         currentViewController_ = screen;
         auto detail = std::dynamic_pointer_cast<DetailViewController>(screen);
-        if (!detail) return;
+        if (!detail) {  // a plain screen: shown with the tile's title
+            screen->setTitle(button.viewTitle() ? *button.viewTitle() : button.titleLabel()->text());
+            if (auto* nav = navigationController()) {
+                nav->setNavigationBarHidden(false, false);
+                nav->pushViewController(screen, true);
+            }
+            return;
+        }
         detail->setManagedObjectContexts(managedObjectContexts_);
         detail->setTag(button.tag());
         detail->setTitle(button.viewTitle() ? *button.viewTitle() : button.titleLabel()->text());

@@ -77,6 +77,20 @@ bool openByName(SkyvelaAppDelegate& app, const std::string& name) {
     if (nav->presentedViewController()) nav->dismissViewController(false);
     platform::main_clock::runUntilIdle();
     if (app.menu() && app.menu()->openTileWithIdentifier(name)) return true;
+    // A screen that a tile opens comes as the tile opens it (with the tile's title).
+    if (app.menu()) {
+        for (const auto& section : app.menu()->sections()) {
+            const platform::PlistValue* menu = section.valueForKey("Menu");
+            if (!menu || !menu->arrayValue()) continue;
+            for (const auto& item : *menu->arrayValue()) {
+                const platform::PlistValue* controller = item.valueForKey("Controller");
+                const platform::PlistValue* title = item.valueForKey("Title");
+                if (controller && title && controller->stringValue() && title->stringValue() &&
+                    *controller->stringValue() == name && !item.valueForKey("Url"))
+                    return app.menu()->openTileWithIdentifier(*title->stringValue());
+            }
+        }
+    }
     auto screen = DetailViewController::controllerWithClassName(name);
     if (!screen) return false;
     screen->view();  // loaded: a screen that names itself has done so now

@@ -1,5 +1,7 @@
 #include "meteors/screen/MeteorShowerInfoViewController.h"
 
+#include "platform/sensors/LocationSource.h"
+
 #include "core/astro/DateEphemeris.h"
 #include "core/geo/ColorConstants.h"
 #include "core/geo/Formatters.h"
@@ -41,6 +43,10 @@ std::shared_ptr<MeteorShowerInfoViewController> MeteorShowerInfoViewController::
             location.horizontalAccuracy = 0;
             data->setLocation(location);
         }
+    }
+    if (!data->location()) {  // else the device's place, when one is known
+        auto fixed = std::dynamic_pointer_cast<platform::FixedLocationSource>(platform::LocationSource::current());
+        if (fixed && fixed->fix()) data->setLocation(*fixed->fix());
     }
     return createWithData(data);
 }

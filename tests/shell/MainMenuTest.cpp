@@ -15,6 +15,7 @@
 #include "shell/SVMenuViewController.h"
 #include "ui/CustomNavigationController.h"
 #include "ui/DetailViewController.h"
+#include "ui/WebViewController.h"
 
 using namespace skyvela;
 
@@ -207,4 +208,24 @@ TEST(MainMenu, SettingsTileOpensTheSettingsList) {
     auto settings = std::dynamic_pointer_cast<SettingsViewController>(m.nav->topViewController());
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->title(), platform::localizedString("menu_academy_settings", "Common"));
+}
+
+// Every shipped tile that names a screen pushes it, whatever the screen's base class.
+TEST(MainMenu, EveryShippedScreenTileOpensItsScreen) {
+    registerScreenClasses();
+    Menu m(SVMenuViewController::create());
+    for (const auto& section : m.menu->sections()) {
+        for (const auto& item : *section.valueForKey("Menu")->arrayValue()) {
+            const std::string caption = *item.valueForKey("Title")->stringValue();
+            const std::string controller = *item.valueForKey("Controller")->stringValue();
+            auto probe = DetailViewController::controllerWithClassName(controller);
+            if (!probe || item.valueForKey("Url") || std::dynamic_pointer_cast<WebViewController>(probe)) continue;
+            ASSERT_TRUE(m.menu->openTileWithIdentifier(caption)) << caption;
+            m.window.runFor(1);
+            ASSERT_EQ(m.nav->viewControllers().size(), 2u) << caption;
+            EXPECT_EQ(m.nav->topViewController()->title(), platform::localizedString(caption, "Common")) << caption;
+            m.nav->popViewController(false);
+            m.window.runFor(1);
+        }
+    }
 }
