@@ -436,7 +436,9 @@ private:
         }
         closeLocked();
         openLocked();
-        for (const auto& [key, blob] : rows) {
+        for (const auto& row : rows) {
+            const std::string& key = row.first;  // named, not bound: the lambda below captures them
+            const std::string& blob = row.second;
             if (pending_.count(key)) continue;  // a newer change waits already
             const bool written = db_ && [&] {
                 sqlite3_reset(upsert_);
