@@ -1,6 +1,7 @@
 // The planner model under a time-wheel drag: a step within the day with every layer, the light
 // outlines and the geodesic lines on; a date-only step to the next day; and a red-pin placement,
-// which rebuilds the three days with the hourly paths. The settings live in a scratch container.
+// which rebuilds the three days with the hourly paths; the same steps with the meteor layer on
+// (the Perseids on the shower catalogue). The settings live in a scratch container.
 //
 //   bench_planner --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -101,8 +102,37 @@ void BM_RedPinRebuild(benchmark::State& state) {
     m->freeResources();
 }
 
+// Time-wheel steps with the meteor layer on: the meteor model follows each step, and every
+// 20 minutes of a night the radiant path is rebuilt with the night window.
+void BM_MeteorLayerSameDayStep(benchmark::State& state) {
+    auto m = makeManager(false);
+    m->enableMeteorShower(7, "Perseids", 2024);
+    double t = kStart;
+    for (auto _ : state) {
+        t += 60;
+        if (t > kStart + 12 * 3600) t = kStart;
+        m->setCurrentDate(platform::Date(t));
+        benchmark::DoNotOptimize(m->meteorShowerPositionsPerHour());
+    }
+    m->freeResources();
+}
+
+void BM_MeteorLayerRedPinMove(benchmark::State& state) {
+    auto m = makeManager(false);
+    m->enableMeteorShower(7, "Perseids", 2024);
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;  // 50 km each way: the peak is searched again
+        m->setCurrentPosition({flip ? 46.6189 : 47.0689, 12.3025}, false);
+        benchmark::DoNotOptimize(m->currentMeteorShowerActivityPeriod());
+    }
+    m->freeResources();
+}
+
 }  // namespace
 
+BENCHMARK(BM_MeteorLayerSameDayStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeteorLayerRedPinMove)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SameDayStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DateOnlyDayStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedPinRebuild)->Unit(benchmark::kMicrosecond);

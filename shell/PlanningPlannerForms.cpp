@@ -332,9 +332,14 @@ std::optional<LinkValues> readLink(const std::string& url, platform::Error* erro
         const auto x = n.numberFromString(it->second);
         return x && std::isfinite(*x) ? x : std::nullopt;
     };
-    v.a = p.count("a") ? numberFor("a") : std::optional<double>(kMissingAltitude);
+    // Altitudes are stored as floats: a number beyond a float's range reads as unreadable.
+    const auto altitudeFor = [&](const char* key) -> std::optional<double> {
+        const auto x = numberFor(key);
+        return x && std::fabs(*x) <= std::numeric_limits<float>::max() ? x : std::nullopt;
+    };
+    v.a = p.count("a") ? altitudeFor("a") : std::optional<double>(kMissingAltitude);
     if (!readPair(p, "h", PairKind::Coordinate, false, v.h, &v.hasH, error)) return std::nullopt;
-    if (v.hasH) v.ha = p.count("ha") ? numberFor("ha") : std::optional<double>(kMissingAltitude);
+    if (v.hasH) v.ha = p.count("ha") ? altitudeFor("ha") : std::optional<double>(kMissingAltitude);
     if (!readPair(p, "o", PairKind::Coordinate, false, v.o, &v.hasO, error)) return std::nullopt;
     const auto d = p.find("d");
     if (d == p.end()) {
@@ -450,7 +455,9 @@ platform::KMLPlacemark Planning::toKML() const {
 
 bool Planning::loadFromKMZ(const platform::KMLPlacemark& p, const platform::NumberFormatter& n,
                            const platform::DateFormatter& f, platform::Error* error) {
-    if (!p.point || std::fabs(p.point->latitude) > 90 || std::fabs(p.point->longitude) > 180) {
+    if (!p.point || !std::isfinite(p.point->latitude) || !std::isfinite(p.point->longitude) ||
+        std::fabs(p.point->latitude) > 90 || std::fabs(p.point->longitude) > 180 ||
+        !(std::fabs(p.point->altitude) <= std::numeric_limits<float>::max())) {
         if (error) *error = planError(4, "The placemark has no valid Point.");
         return false;
     }
@@ -460,8 +467,9 @@ bool Planning::loadFromKMZ(const platform::KMLPlacemark& p, const platform::Numb
         const auto x = n.numberFromString(*t);
         return x && std::isfinite(*x) ? x : std::nullopt;
     };
+    // Stored as floats: a number beyond a float's range reads as absent.
     const auto asFloat = [](const std::optional<double>& v) -> std::optional<float> {
-        if (!v) return std::nullopt;
+        if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return std::nullopt;
         return static_cast<float>(*v);
     };
     const auto asBool = [](const std::optional<double>& v) -> std::optional<bool> {
@@ -477,7 +485,8 @@ bool Planning::loadFromKMZ(const platform::KMLPlacemark& p, const platform::Numb
     setDate(d ? f.dateFromString(*d) : std::nullopt);
     setTimezone(value("timezone"));
     const auto hAlt = N(value("horizonAlt"));
-    setHorizonAltitude(!hAlt || *hAlt == -1 ? kUnsetAltitude : static_cast<float>(*hAlt));
+    const auto hAltFloat = asFloat(hAlt);
+    setHorizonAltitude(!hAltFloat || *hAltFloat == -1 ? kUnsetAltitude : *hAltFloat);
     setHorizonLat(N(value("horizonLat")).value_or(-180));
     setHorizonLng(N(value("horizonLng")).value_or(-180));
     const auto cLat = N(value("mapCenterLat")), cLng = N(value("mapCenterLng"));

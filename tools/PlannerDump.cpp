@@ -6,9 +6,16 @@
 //
 //   planner_dump --lat 46.5 --lon 12.1 [--alt 2200] [--zone Europe/Rome] [--date 2024-08-12T22:00]
 //                [--layers sun,moon,milkyway,shadow,twilights,eclipse] [--black-pin LAT,LON[,ALT]]
-//                [--eclipse LE2025Mar14T] [--name TEXT] [--notes TEXT] [--json] [--link] [--kml FILE]
+//                [--eclipse LE2025Mar14T] [--meteor ID|NAME|CODE] [--name TEXT] [--notes TEXT] [--json]
+//                [--link] [--kml FILE]
 //   planner_dump --open-link URL | --open-kml FILE
+//
+// --meteor turns the meteor layer on for a shower of the catalogue (its id, its name or its IMO
+// code, e.g. 7, Perseids or PER) in the year of the date, and prints its nominal and local peak
+// and the radiant's path over the night.
+#include <cctype>
 #include <cmath>
+#include <optional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +28,9 @@
 #include "core/astro/SearchEvent.h"
 #include "core/geo/Formatters.h"
 #include "core/geo/SkyvelaUserDefaults.h"
+#include "meteors/MeteorShowers.h"
 #include "planner/model/PlannerManager.h"
+#include "planner/model/PlannerMeteorShowerAdapter.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/KMLDocument.h"
@@ -37,7 +46,7 @@ namespace {
 
 struct Options {
     double lat = NAN, lon = NAN, alt = 0;
-    std::string zone = "UTC", date, layers, blackPin, eclipse, name = "Plan", notes, kml, openLink, openKml;
+    std::string zone = "UTC", date, layers, blackPin, eclipse, meteor, name = "Plan", notes, kml, openLink, openKml;
     bool json = false, link = false;
 };
 
@@ -45,7 +54,8 @@ struct Options {
     std::cerr << "planner_dump: " << why << "\n"
               << "usage: planner_dump --lat DEG --lon DEG [--alt M] [--zone NAME] [--date YYYY-MM-DDTHH:MM[:SS][Z]]\n"
               << "       [--layers sun,moon,milkyway,shadow,twilights,eclipse] [--black-pin LAT,LON[,ALT]]\n"
-              << "       [--eclipse NAME] [--name TEXT] [--notes TEXT] [--json] [--link] [--kml FILE]\n"
+              << "       [--eclipse NAME] [--meteor ID|NAME|CODE] [--name TEXT] [--notes TEXT] [--json] [--link]\n"
+              << "       [--kml FILE]\n"
               << "       planner_dump --open-link URL | --open-kml FILE\n";
     std::exit(2);
 }
@@ -141,6 +151,28 @@ void applyLayers(MapSettings& s, const std::string& list) {
     s.setEclipseVisibility(has("eclipse"));
 }
 
+// The catalogue shower named by an id, a name or an IMO code (case-insensitive); none when unknown.
+MeteorShowerPtr findMeteorShower(const std::string& key, platform::LocationCoordinate2D at) {
+    const auto catalog = MeteorShowers::create(plannerMeteorLocation(at));
+    const auto lower = [](std::string t) {
+        for (auto& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return t;
+    };
+    for (const auto& shower : catalog->showers) {
+        if (std::to_string(shower->meteorId) == key || lower(shower->name) == lower(key) ||
+            lower(shower->imoCode) == lower(key))
+            return shower;
+    }
+    return nullptr;
+}
+
+// A computed peak as text: an instant, or why there is none.
+std::string peakText(double mjd) {
+    if (mjd == 0) return "not_computed";
+    if (mjd < 0) return "no_night";
+    return isoUtc(mjd);
+}
+
 int openLink(const std::string& url, Database& db) {
     auto plan = db.managedObjectContext()->insertNewObject<Planning>();
     platform::Error error;
@@ -207,6 +239,7 @@ int main(int argc, char** argv) {
         else if (a == "--layers") o.layers = next();
         else if (a == "--black-pin") o.blackPin = next();
         else if (a == "--eclipse") o.eclipse = next();
+        else if (a == "--meteor") o.meteor = next();
         else if (a == "--name") o.name = next();
         else if (a == "--notes") o.notes = next();
         else if (a == "--kml") o.kml = next();
@@ -276,6 +309,14 @@ int main(int argc, char** argv) {
         m->setCurrentEclipse(e);
     }
     m->setCurrentPosition({o.lat, o.lon}, true);
+    std::optional<PlannerMeteorShowerActivityPeriod> meteorPeriod;
+    if (!o.meteor.empty()) {
+        const auto shower = findMeteorShower(o.meteor, {o.lat, o.lon});
+        if (!shower) usage("no meteor shower " + o.meteor);
+        meteorPeriod = m->enableMeteorShower(static_cast<long>(shower->meteorId), shower->name,
+                                             static_cast<long>(DateEphemeris::yearValue(m->currentDate())));
+        if (!meteorPeriod) usage("meteor shower " + o.meteor + " has no activity in that year");
+    }
     if (m->getObstacle()->isVisible()) {
         m->getObstacle()->recalculateDataWithObserver(*m->getObserver());
         m->recalculateAltitudeAboveBlackPin();
@@ -351,6 +392,30 @@ int main(int argc, char** argv) {
         j.set("umbral_magnitude", l->umbralMagnitude);
         out.set("eclipse", j);
     }
+    if (meteorPeriod) {
+        const auto& shower = *m->selectedMeteorShower();
+        auto j = platform::Json::object();
+        j.set("id", shower.meteorId());
+        j.set("name", shower.name());
+        j.set("year", meteorPeriod->year);
+        j.set("active", shower.isActiveAtDate(m->currentDate()));
+        j.set("peak", peakText(meteorPeriod->peakMjd));
+        j.set("local_peak", peakText(meteorPeriod->realPeakMjd));
+        auto path = platform::Json::array();
+        if (const auto& items = m->meteorShowerPositionsPerHour()) {
+            for (const auto& item : *items) {
+                auto p = platform::Json::object();
+                p.set("time", isoUtc(item.mjd()));
+                p.set("azimuth", item.azimuth() * 180.0 / M_PI);
+                p.set("elevation", item.elevation() * 180.0 / M_PI);
+                p.set("main", item.isMainPoint());
+                if (item.breakPath()) p.set("break", true);
+                path.push(p);
+            }
+        }
+        j.set("radiant_path", path);
+        out.set("meteor_shower", j);
+    }
 
     if (o.json) {
         std::cout << out.dump(2) << "\n";
@@ -386,6 +451,22 @@ int main(int argc, char** argv) {
                   << m->getMoonShadowLength() << " m\n"
                   << "Milky Way visible " << isoLocal(mw.mjdVisibilityFrom(), *zone) << " to "
                   << isoLocal(mw.mjdVisibilityTo(), *zone) << "\n";
+        if (meteorPeriod) {
+            const auto& shower = *m->selectedMeteorShower();
+            const auto local = [&](double mjd) { return mjd > 0 ? isoLocal(mjd, *zone) : peakText(mjd); };
+            std::cout << "meteor shower " << shower.name() << " (" << shower.meteorId() << "), "
+                      << (shower.isActiveAtDate(m->currentDate()) ? "active" : "not active") << "; peak "
+                      << local(meteorPeriod->peakMjd) << ", here " << local(meteorPeriod->realPeakMjd) << "\n";
+            if (const auto& items = m->meteorShowerPositionsPerHour()) {
+                for (const auto& item : *items) {
+                    if (!item.isMainPoint()) continue;
+                    std::cout << "  radiant " << isoLocal(item.mjd(), *zone) << " az " << item.azimuth() * 180.0 / M_PI
+                              << " el " << item.elevation() * 180.0 / M_PI << "\n";
+                }
+            } else {
+                std::cout << "  radiant: no night\n";
+            }
+        }
     }
 
     if (o.link || !o.kml.empty()) {

@@ -163,8 +163,10 @@ public:
     }
     std::optional<PlannerMeteorShowerActivityPeriod> currentMeteorShowerActivityPeriod() const;
     void updateMeteorShowerInfo();
-    // The meteor subsystem registers how its model is made.
+    // The meteor model the layer uses; by default the catalogue's MeteorShowerManager. None turns
+    // the meteor layer off (it stays empty).
     static void setMeteorShowerManagerFactory(PlannerMeteorShowerManagerFactory factory);
+    static PlannerMeteorShowerManagerFactory defaultMeteorShowerManagerFactory();
 
     // ---- Hourly paths -------------------------------------------------------------------------
     std::optional<std::vector<BodyPathItem>> positionPerHourForBody(ephemeris::EkPlanet& body, platform::Date dayStart,

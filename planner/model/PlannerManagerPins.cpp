@@ -7,6 +7,7 @@
 #include "core/geo/LocationUtils.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "planner/model/PlannerManager.h"
+#include "planner/model/PlannerMeteorShowerAdapter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "shell/Eclipse.h"
 #include "shell/EclipseRecords.h"
@@ -16,10 +17,14 @@ namespace skyvela {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 PlannerMeteorShowerManagerFactory& meteorFactory() {
-    static PlannerMeteorShowerManagerFactory factory;
+    static PlannerMeteorShowerManagerFactory factory = PlannerManager::defaultMeteorShowerManagerFactory();
     return factory;
 }
 }  // namespace
+
+PlannerMeteorShowerManagerFactory PlannerManager::defaultMeteorShowerManagerFactory() {
+    return meteorShowerPlannerFactory();
+}
 
 void PlannerManager::setMeteorShowerManagerFactory(PlannerMeteorShowerManagerFactory factory) {
     meteorFactory() = std::move(factory);

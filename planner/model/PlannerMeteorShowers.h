@@ -1,7 +1,7 @@
 #pragma once
 // What the planner asks of the meteor-shower model: the calls it makes, under the meteor model's
-// own names. The meteor subsystem's manager implements these and registers a factory; without a
-// factory the planner's meteor layer stays empty.
+// own names. PlannerMeteorShowerAdapter puts the meteor subsystem's manager behind them and is
+// the default factory; without a factory the planner's meteor layer stays empty.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -68,7 +68,7 @@ protected:
             });
     }
     void TearDown() override {
-        PlannerManager::setMeteorShowerManagerFactory(nullptr);
+        PlannerManager::setMeteorShowerManagerFactory(PlannerManager::defaultMeteorShowerManagerFactory());
         PlannerTest::TearDown();
     }
     std::shared_ptr<FixtureManager> fixture;

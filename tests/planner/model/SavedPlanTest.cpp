@@ -154,6 +154,12 @@ TEST_F(SavedPlanTest, BadLinksAnswerNoAndChangeNothing) {
     EXPECT_TRUE(plan->loadDataFromUrl("skyvela://planner?" + good + "&o=3,4&b=9"));
     EXPECT_TRUE(plan->obstacleEnabled().value_or(false));
     EXPECT_EQ(plan->mapState(), 9);
+
+    // Altitudes beyond a float's range read as unreadable rather than as infinities.
+    ASSERT_TRUE(plan->loadDataFromUrl("skyvela://planner?" + good + "&a=1e300&h=1,2&ha=-1e39"));
+    EXPECT_FALSE(plan->altitude());
+    EXPECT_FALSE(plan->horizonAltitude());
+    EXPECT_TRUE(plan->url());
 }
 
 TEST_F(SavedPlanTest, QueryPieces) {
@@ -257,6 +263,20 @@ TEST_F(SavedPlanTest, KmlImportFallbacksAndRefusals) {
         EXPECT_FALSE(error.localizedDescription.empty());
         EXPECT_EQ(keep->latitude(), -33.9);
     }
+    // Numbers beyond a float's range: a Point so high is refused, other altitudes read as absent.
+    pm.point = platform::KMLPoint{10, 45, 1e300};
+    {
+        auto keep = sparsePlan();
+        platform::Error error;
+        EXPECT_FALSE(keep->loadFromKMZ(pm, n, f, &error));
+        EXPECT_EQ(keep->latitude(), -33.9);
+    }
+    pm.point = platform::KMLPoint{10, 45, 100};
+    pm.addExtendedDataWithName("horizonAlt", "1e300");
+    pm.addExtendedDataWithName("altitudeOffset", "-1e39");
+    ASSERT_TRUE(plan->loadFromKMZ(pm, n, f));
+    EXPECT_EQ(plan->horizonAltitude(), static_cast<double>(std::numeric_limits<float>::min()));
+    EXPECT_EQ(plan->altitudeOffset(), 0.0);
     // Not KML at all.
     for (const char* text : {"not xml", "<gpx/>", "<!DOCTYPE kml [<!ENTITY a 'b'>]><kml/>"}) {
         platform::Error error;
