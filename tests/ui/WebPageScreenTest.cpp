@@ -47,7 +47,8 @@ TEST(WebPageScreen, HelpPageLoadsBeforeItIsShown) {
 }
 
 TEST(WebPageScreen, ToolbarsFollowTheDeviceAndTheLoading) {
-    testsupport::PageServer server({{"/night.html", html("<html><title>Night sky | Skyvela</title><body><h1>Stars</h1></body></html>")},
+    testsupport::PageServer server({// answers after half a second, so the screen is seen while it loads
+                                    {"/night.html", html("<html><title>Night sky | Skyvela</title><body><h1>Stars</h1></body></html>", 0.5)},
                                     {"/plain.html", html("<html><title>Plain page</title><body>x</body></html>")},
                                     {"/slow.html", html("<html><title>Slow</title></html>", 5)}});
     for (const auto& profile : {platform::DeviceProfile::phonePortrait(), platform::DeviceProfile::tabletPortrait()}) {
