@@ -94,7 +94,10 @@ Predicate::Ptr build(FuzzInput& in, int depth) {
             const bool text = attribute == 0;
             const bool flag = attribute == 4;
             auto op = static_cast<ComparisonOperator>(in.byte() % (text ? 9 : (flag ? 2 : 6)));
-            const unsigned options = text ? (in.byte() & 3u) : 0u;
+            const bool ordering = op == ComparisonOperator::Less || op == ComparisonOperator::LessOrEqual ||
+                                  op == ComparisonOperator::Greater || op == ComparisonOperator::GreaterOrEqual;
+            // [c]/[d] on an ordering is a programming error the predicate refuses by throwing.
+            const unsigned options = text && !ordering ? (in.byte() & 3u) : 0u;
             PredicateOperand operand = operandFor(in, attribute);
             return Predicate::comparison(keys[attribute], op, std::move(operand), options);
         }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -144,7 +145,14 @@ struct Reader {
                 std::string s = bytes();
                 return PlistValue(Data(s.begin(), s.end()));
             }
-            case TDate: return PlistValue(Date(real()));
+            case TDate: {
+                const double seconds = real();
+                if (!std::isfinite(seconds)) {  // no stored date is NaN or infinite: damaged bytes
+                    ok = false;
+                    return PlistValue();
+                }
+                return PlistValue(Date(seconds));
+            }
             case TArray: {
                 std::uint32_t n = u32();
                 PlistArray a;

@@ -1,6 +1,10 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <cmath>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -305,4 +309,12 @@ TEST(UserDefaults, StoredFormRoundTripsAndRefusesBadBytes) {
     Data longer = *bytes;
     longer.push_back(0);
     EXPECT_FALSE(UserDefaults::decodedValue(longer.data(), longer.size()));
+    // A stored date is a finite number of seconds: NaN or infinite bytes are damage, not a date.
+    for (const double seconds : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        const auto date = UserDefaults::encodedValue(PlistValue(Date(7.5e8)));
+        ASSERT_TRUE(date);
+        Data damaged = *date;
+        std::memcpy(damaged.data() + 1, &seconds, sizeof seconds);
+        EXPECT_FALSE(UserDefaults::decodedValue(damaged.data(), damaged.size())) << seconds;
+    }
 }
