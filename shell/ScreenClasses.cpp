@@ -1,5 +1,6 @@
 #include "shell/ScreenClasses.h"
 
+#include "info/screen/LocationInfoQuboViewController.h"
 #include "meteors/screen/MeteorScreenClasses.h"
 #include "shell/NotBuiltViewController.h"
 #include "ui/DateTimePickerController.h"
@@ -42,6 +43,7 @@ void registerScreenClasses() {
         long raw = skyvelaUserDefaults().integerForKey(kUserDefaultsMapType);
         return MapTypeViewController::initWithMapType(MapType::fromRaw(raw).value_or(MapType::appleStandard));
     });
+    registerScreen<LocationInfoQuboViewController>();
     registerScreen<NotBuiltViewController>();
     registerScreen<AppearanceGalleryViewController>();
     DetailViewController::registerControllerClass(AppearanceGalleryViewController::kAlertClassName,
