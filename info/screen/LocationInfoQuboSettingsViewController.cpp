@@ -12,6 +12,9 @@
 #include "info/LocationArchive.h"
 #include "info/LocationInfoQuboData.h"
 #include "info/LocationInfoQuboGeocoding.h"
+#include "info/screen/LocationInfoQuboDateTimePicker.h"
+#include "info/screen/LocationInfoQuboPositionPickerViewController.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/foundation/Bundle.h"
 #include "ui/SVTableViewCell.h"
 #include "ui/TimeZoneString.h"
@@ -113,6 +116,36 @@ std::shared_ptr<platform::TableViewCell> LocationInfoQuboSettingsViewController:
 void LocationInfoQuboSettingsViewController::tableViewDidSelectRowAtIndexPath(platform::TableView& tv,
                                                                              const platform::IndexPath& path) {
     tv.deselectRowAtIndexPath(path, true);
+    if (path.row == 0) showPositionPicker();
+    else showDateTimePicker();
+}
+
+void LocationInfoQuboSettingsViewController::showDateTimePicker() {
+    auto picker = LocationInfoQuboDateTimePicker::create();
+    picker->setDate(currentDate());
+    picker->setAutoupdateDate(!currentDate_.has_value());
+    picker->setAutodetectTimeZone(skyvelaUserDefaults().boolForKey(kBodyInfoAutoTimezoneKey));
+    picker->setTimeZone(platform::TimeZone::defaultTimeZone());
+    picker->setDelegate(std::static_pointer_cast<SVViewControllerDelegate>(sharedAs<LocationInfoQuboSettingsViewController>()));
+    if (auto* nav = navigationController()) nav->pushViewController(picker, true);
+}
+
+void LocationInfoQuboSettingsViewController::showPositionPicker() {
+    auto picker = LocationInfoQuboPositionPickerViewController::create();
+    picker->setDelegate(std::static_pointer_cast<BodyInfoPositionPickerViewControllerDelegate>(
+        sharedAs<LocationInfoQuboSettingsViewController>()));
+    if (auto* nav = navigationController()) nav->pushViewController(picker, true);
+}
+
+void LocationInfoQuboSettingsViewController::viewControllerDidCloseWithDone(platform::ViewController& viewController, bool done) {
+    auto* picker = dynamic_cast<LocationInfoQuboDateTimePicker*>(&viewController);
+    if (!picker || !done) return;
+    LocationInfoQuboDateTimeChoice choice;
+    choice.autoupdateDate = picker->autoupdateDate();
+    choice.date = picker->date();
+    choice.autodetectTimeZone = picker->autodetectTimeZone();
+    choice.timeZone = picker->timeZone();
+    dateTimePickerDidClose(true, choice);
 }
 
 void LocationInfoQuboSettingsViewController::dateTimePickerDidClose(bool done, const LocationInfoQuboDateTimeChoice& choice) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "info/screen/LocationInfoQuboMainViewController.h"
+#include "info/screen/LocationInfoQuboPositionPickerViewController.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/sensors/Geocoder.h"
 #include "ui/SVTableViewController.h"
@@ -17,10 +18,12 @@ struct LocationInfoQuboDateTimeChoice {
     bool autoupdateDate = false;
     platform::Date date;
     bool autodetectTimeZone = false;
-    platform::TimeZone timeZone;
+    platform::TimeZone timeZone = platform::TimeZone::gmt();
 };
 
-class LocationInfoQuboSettingsViewController : public SVTableViewController, public SVViewControllerDelegate {
+class LocationInfoQuboSettingsViewController : public SVTableViewController,
+                                               public SVViewControllerDelegate,
+                                               public BodyInfoPositionPickerViewControllerDelegate {
 public:
     static constexpr const char* kCellId = "TextCellId";
 
@@ -56,6 +59,15 @@ public:
     std::shared_ptr<platform::TableViewCell> tableViewCellForRowAtIndexPath(platform::TableView& tv,
                                                                            const platform::IndexPath& path) override;
     void tableViewDidSelectRowAtIndexPath(platform::TableView& tv, const platform::IndexPath& path) override;
+    void viewControllerDidCloseWithDone(platform::ViewController& viewController, bool done) override;
+    void bodyInfoPositionPickerViewControllerDidUpdateLocation(LocationInfoQuboPositionPickerViewController&,
+                                                              const std::optional<platform::Location>& location,
+                                                              bool autoUpdate) override {
+        positionPickerDidUpdateLocation(location, autoUpdate);
+    }
+    // Pushes the date, time and zone picker filled with this screen's values.
+    void showDateTimePicker();
+    void showPositionPicker();
 
 protected:
     LocationInfoQuboSettingsViewController() = default;

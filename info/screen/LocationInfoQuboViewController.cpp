@@ -9,6 +9,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverPresentationController.h"
@@ -244,7 +245,41 @@ void LocationInfoQuboViewController::showServicesAlert() {
 }
 
 void LocationInfoQuboViewController::showLatLonInputViewControllerIfPositionNotSet() {
-    // The position picker is not part of this screen yet; the settings reach the place.
+    if (quboData_->location()) return;
+    auto picker = LocationInfoQuboPositionPickerViewController::create();
+    picker->setDelegate(std::static_pointer_cast<BodyInfoPositionPickerViewControllerDelegate>(
+        sharedAs<LocationInfoQuboViewController>()));
+    auto nav = platform::NavigationController::create(picker);
+    std::weak_ptr<LocationInfoQuboViewController> weak = sharedAs<LocationInfoQuboViewController>();
+    std::weak_ptr<platform::NavigationController> weakNav = nav;
+    picker->navigationItem().setLeftBarButtonItem(platform::BarButtonItem::withSystemItem(
+        platform::BarButtonSystemItem::Cancel, [weak, weakNav](platform::BarButtonItem&) {
+            auto presented = weakNav.lock();
+            if (!presented) return;
+            auto alert = platform::AlertController::create(platform::localizedString("no_location_warning_title", "Common"),
+                                                           platform::localizedString("no_location_warning_message", "Common"));
+            alert->addAction(platform::AlertAction::create(platform::localizedString("no", "Common"),
+                                                           platform::AlertActionStyle::Cancel));
+            alert->addAction(platform::AlertAction::create(
+                platform::localizedString("yes", "Common"), platform::AlertActionStyle::Default,
+                [weak, weakNav](platform::AlertAction&) {
+                    auto n = weakNav.lock();
+                    if (!n) return;
+                    n->dismissViewController(true, [weak] {
+                        auto s = weak.lock();
+                        if (s && s->navigationController()) s->navigationController()->popViewController(true);
+                    });
+                }));
+            presented->presentViewController(alert, true);
+        }));
+    if (auto* host = navigationController()) host->presentViewController(nav, true);
+    else presentViewController(nav, true);
+}
+
+void LocationInfoQuboViewController::bodyInfoPositionPickerViewControllerDidUpdateLocation(
+    LocationInfoQuboPositionPickerViewController&, const std::optional<platform::Location>& location, bool) {
+    quboData_->setLocation(location);
+    if (auto page = mainPage()) page->locationUpdated(location, true);
 }
 
 // --- Answers of the main page --------------------------------------------------------------

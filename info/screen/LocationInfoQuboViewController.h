@@ -15,6 +15,7 @@
 #include "core/geo/WebServiceRequestOperationDelegate.h"
 #include "info/LocationInfoQuboData.h"
 #include "info/screen/LocationInfoQuboMainViewController.h"
+#include "info/screen/LocationInfoQuboPositionPickerViewController.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/ui/ActivityViewController.h"
 #include "ui/CustomMailActivity.h"
@@ -33,7 +34,8 @@ class LocationInfoQuboViewController : public DetailViewController,
                                        public WebServiceRequestOperationDelegate,
                                        public CustomMailActivityDelegate,
                                        public CustomSendToPlannerActivityDelegate,
-                                       public KTTabBarDelegate {
+                                       public KTTabBarDelegate,
+                                       public BodyInfoPositionPickerViewControllerDelegate {
 public:
     enum Tag : long { kTagInfo = 0, kTagAR = 1, kTagAction = 2, kTagCalendar = 3, kTagExtra = 4 };
     static constexpr const char* kClassName = "LocationInfoQuboViewController";
@@ -104,6 +106,11 @@ public:
     // WebServiceRequestOperationDelegate
     void webServiceRequestOperationDidLookUpTimezone(WebServiceRequestOperation& operation,
                                                      const std::optional<platform::TimeZone>& zone) override;
+
+    // BodyInfoPositionPickerViewControllerDelegate
+    void bodyInfoPositionPickerViewControllerDidUpdateLocation(LocationInfoQuboPositionPickerViewController& picker,
+                                                              const std::optional<platform::Location>& location,
+                                                              bool autoUpdate) override;
 
     // Sharing
     void performMailActivity(CustomMailActivity& activity) override;
