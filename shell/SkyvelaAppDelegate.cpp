@@ -23,6 +23,8 @@
 #include "shell/ScreenClasses.h"
 #include "shell/TouchesOverlaySwitch.h"
 #include "shell/WhatsNewCardsViewController.h"
+#include "info/LocationInfoQuboGeocoding.h"
+#include "info/NearestPlaceGeocoder.h"
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
 #include "ui/MoonShadow.h"
@@ -70,6 +72,8 @@ platform::UserDefaults& SkyvelaAppDelegate::settingsStore() const {
 bool SkyvelaAppDelegate::applicationDidFinishLaunching(platform::Application&) {
     platform::UserDefaults& defaults = skyvelaUserDefaults();
     std::weak_ptr<SkyvelaAppDelegate> weak = weak_from_this();
+    // Names of places for the information screens come from the places that ship with the app.
+    LocationInfoQuboGeocoding::setGeocoderFactory([] { return std::make_unique<NearestPlaceGeocoder>(); });
 
     // 0. A settings store that fails (now or later) is reported on the main loop, so after start-up:
     // its alert comes over whatever start-up shows.

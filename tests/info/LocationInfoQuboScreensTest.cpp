@@ -10,6 +10,8 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "core/geo/TimeZoneRequestOperation.h"
 #include "info/LocationArchive.h"
+#include "info/LocationInfoQuboGeocoding.h"
+#include "info/NearestPlaceGeocoder.h"
 #include "info/screen/LocationInfoQuboSettingsViewController.h"
 #include "info/screen/LocationInfoQuboViewController.h"
 #include "platform/ui/NavigationController.h"
@@ -269,4 +271,48 @@ TEST_F(InfoScreens, RendersOnPhoneAndTablet) {
             w.renderToPng(std::string(dir) + "/info_main_" + c.name + ".png");
         }
     }
+}
+
+TEST_F(InfoScreens, NearestShippedPlaceNamesThePageWithin30Km) {
+    NearestPlaceGeocoder geocoder;
+    struct Case { double lat, lng; const char* name; };
+    const Case cases[] = {
+        {45.07, 7.69, "Turin"},
+        {45.07 + 0.2, 7.69, "Turin"},    // about 22 km north
+        {45.07 + 0.35, 7.69, nullptr},   // about 39 km: none
+        {0.0, -140.0, nullptr},          // open ocean
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lat);
+        const auto p = geocoder.placemarkNear({c.lat, c.lng});
+        ASSERT_EQ(p.has_value(), c.name != nullptr);
+        if (p) EXPECT_EQ(p->name.value_or(""), c.name);
+    }
+
+    // On the page: a stored name within 50 m is kept without a look-up, one 60 m away is replaced.
+    LocationInfoQuboGeocoding::setGeocoderFactory([] { return std::make_unique<NearestPlaceGeocoder>(); });
+    struct Stored { double offsetMetres; bool kept; };
+    for (const Stored& s : {Stored{40, true}, Stored{60, false}}) {
+        SCOPED_TRACE(s.offsetMetres);
+        clearKeys();
+        platform::Placemark old;
+        old.name = "Old name";
+        platform::Location near = turin();
+        near.coordinate.latitude += s.offsetMetres / 111195.0;
+        old.location = near;
+        auto& d = skyvelaUserDefaults();
+        d.setObject(platform::PlistValue(LocationArchive::archivedDataWithPlacemark(old)), kBodyInfoPlacemarkKey);
+        d.setObject(platform::PlistValue(LocationArchive::archivedDataWithLocation(turin())), kBodyInfoLocationKey);
+        auto screen = LocationInfoQuboViewController::create();
+        auto nav = platform::NavigationController::create(screen);
+        platform::TestWindow w(platform::DeviceProfile::phonePortrait());
+        w.show(nav);
+        w.settle();
+        const auto stored = d.dataForKey(kBodyInfoPlacemarkKey);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(LocationArchive::placemarkFromData(*stored)->name.value_or(""), s.kept ? "Old name" : "Turin");
+        const std::string line = screen->mainPage()->bodyView()->topView()->locationLabel()->text();
+        EXPECT_EQ(line.find(s.kept ? "Old name" : "Turin") != std::string::npos, true) << line;
+    }
+    LocationInfoQuboGeocoding::setGeocoderFactory({});
 }
