@@ -25,6 +25,7 @@
 #include "shell/WhatsNewCardsViewController.h"
 #include "info/LocationInfoQuboGeocoding.h"
 #include "info/NearestPlaceGeocoder.h"
+#include "platform/ui/SignificantTimeChangeMonitor.h"
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
 #include "ui/MoonShadow.h"
@@ -74,6 +75,9 @@ bool SkyvelaAppDelegate::applicationDidFinishLaunching(platform::Application&) {
     std::weak_ptr<SkyvelaAppDelegate> weak = weak_from_this();
     // Names of places for the information screens come from the places that ship with the app.
     LocationInfoQuboGeocoding::setGeocoderFactory([] { return std::make_unique<NearestPlaceGeocoder>(); });
+    // Midnight, clock jumps and system zone changes reach the screens as one notification.
+    static const auto timeChanges = platform::SignificantTimeChangeMonitor::create();
+    timeChanges->start();
 
     // 0. A settings store that fails (now or later) is reported on the main loop, so after start-up:
     // its alert comes over whatever start-up shows.
