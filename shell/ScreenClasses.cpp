@@ -1,6 +1,7 @@
 #include "shell/ScreenClasses.h"
 
 #include "info/screen/LocationInfoQuboViewController.h"
+#include "info/screen/SunInfoViewController.h"
 #include "meteors/screen/MeteorScreenClasses.h"
 #include "shell/NotBuiltViewController.h"
 #include "ui/DateTimePickerController.h"
@@ -44,6 +45,7 @@ void registerScreenClasses() {
         return MapTypeViewController::initWithMapType(MapType::fromRaw(raw).value_or(MapType::appleStandard));
     });
     registerScreen<LocationInfoQuboViewController>();
+    registerScreen<SunInfoViewController>();
     registerScreen<NotBuiltViewController>();
     registerScreen<AppearanceGalleryViewController>();
     DetailViewController::registerControllerClass(AppearanceGalleryViewController::kAlertClassName,
