@@ -13,6 +13,11 @@
 #include "info/screen/SunInfoViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/services/CalendarService.h"
+#include "tests/support/MailAndCalendarReaders.h"
+#include "ui/CustomAddToCalendarCoordinate.h"
+#include <map>
 
 using namespace skyvela;
 
@@ -168,4 +173,52 @@ TEST_F(SunScreen, Renders) {
         EXPECT_EQ(platform::TimeZone::defaultTimeZone().name(), "Europe/Rome");  // the stored zone, screen after screen
         if (const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR")) w.renderToPng(std::string(dir) + "/sun_" + c.name + ".png");
     }
+}
+
+namespace {
+class CapturingCalendar : public platform::CalendarService {
+public:
+    std::optional<std::string> openEvent(const platform::CalendarEvent& event, platform::Error*) override {
+        ics = platform::icsFromEvent(event, platform::Date::now());
+        return std::string("captured.ics");
+    }
+    std::string ics;
+};
+}  // namespace
+
+TEST_F(SunScreen, AddToCalendarWritesThePagesTitleAndInstant) {
+    skyvelaUserDefaults().setObject(platform::PlistValue(std::string("Asia/Tokyo")), kBodyInfoTimezoneKey);
+    storePlace(35.68, 139.69);
+    auto calendar = std::make_shared<CapturingCalendar>();
+    platform::CalendarService::setShared(calendar);
+    auto screen = SunInfoViewController::create();
+    auto nav = platform::NavigationController::create(screen);
+    platform::TestWindow w(platform::DeviceProfile::phonePortrait());
+    w.show(nav);
+    w.settle();
+    auto page = std::dynamic_pointer_cast<SunInfoMainViewController>(screen->currentViewController());
+    ASSERT_TRUE(page);
+    page->setMjd(localMjd("Asia/Tokyo", 2025, 3, 20, 18, 2));
+    w.settle();
+    ASSERT_TRUE(w.tapText(platform::localizedString("body_info_action", "Ephemeris")));
+    w.settle();
+    auto sheet = screen->activityController();
+    ASSERT_TRUE(sheet);
+    std::shared_ptr<platform::Activity> entry;
+    for (const auto& a : sheet->availableActivities())
+        if (std::dynamic_pointer_cast<CustomAddToCalendarCoordinate>(a)) entry = a;
+    ASSERT_TRUE(entry);
+    sheet->chooseActivity(entry);
+    w.settle();
+    platform::CalendarService::setShared(nullptr);
+
+    std::map<std::string, std::vector<std::string>> ics;
+    for (auto& [name, value] : testsupport::parseIcs(calendar->ics)) ics[name].push_back(value);
+    EXPECT_EQ(ics["SUMMARY"], std::vector<std::string>{page->titleForCalendarEvent()});
+    const platform::Date shown = screen->quboData()->currentDate();
+    EXPECT_EQ(ics["DTSTART"], std::vector<std::string>{platform::icsUtcDateTime(shown)});
+    EXPECT_EQ(ics["DTEND"], std::vector<std::string>{platform::icsUtcDateTime(shown.dateByAddingTimeInterval(3600))});
+    EXPECT_EQ(ics["TRIGGER"], (std::vector<std::string>{"-P1D", "-PT1H"}));
+    // The share item does not stay selected: the information tab shows again.
+    EXPECT_EQ(screen->tabBar()->activeItem()->tag(), LocationInfoQuboViewController::kTagInfo);
 }
