@@ -3,6 +3,11 @@
 #include "core/astro/CachedCalendar.h"
 #include "core/astro/EphemerisUtils.h"
 #include "core/astro/SearchEvent.h"
+#include "core/astro/ApogeePerigee.h"
+#include "core/astro/DateEphemeris.h"
+#include "core/geo/DistanceUnitsManager.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/NumberFormatter.h"
 
 namespace skyvela {
 namespace {
@@ -130,6 +135,46 @@ void SunInfoManager::calculateRealTimeData() {
     shadowRatio_ = sun_->ShadowRatio();
     semiDiameter_ = sun_->semidiameter_;
     recalculateTimeToRiseSet();
+}
+
+// --- Moon ----------------------------------------------------------------------------------
+
+std::shared_ptr<MoonInfoManager> MoonInfoManager::create(std::shared_ptr<LocationInfoQuboData> data) {
+    std::shared_ptr<MoonInfoManager> manager(new MoonInfoManager(std::move(data)));
+    manager->setUp();
+    return manager;
+}
+
+void MoonInfoManager::calculateRealTimeData() {
+    BodyInfoManager::calculateRealTimeData();
+    if (!moon_ || !sun_) return;
+    moonPhaseResult_ = EphemerisUtils::moonPhaseDataForMjd(currentMjdDate(), deltaT_, *sun_, *moon_, currentDate());
+    sunPosition_ = {sun_->horizontal_.azimuth_, sun_->horizontal_.elevation_, sun_->horizontal_.distance_};
+    moonPosition_ = {moon_->horizontal_.azimuth_, moon_->horizontal_.elevation_, moon_->horizontal_.distance_};
+    // Kept with the positions: the day's searches leave the moon at other instants.
+    shadowRatio_ = moon_->ShadowRatio();
+    semiDiameter_ = moon_->semidiameter_;
+    recalculateTimeToRiseSet();
+}
+
+void MoonInfoManager::recalculateDataForBody() {
+    if (!moon_ || !sun_) return;
+    isSupermoon_ = false;
+    const MoonPhaseResult day = EphemerisUtils::moonPhaseDataForMjd(mjdStart_, deltaT_, *sun_, *moon_, currentDate());
+    if (day.phase() == 2 && day.mjdPhase() > 0) {
+        moon_->CalculateEclipticEquatorialAndHorizontalPositions(day.mjdPhase(), deltaT_, true);
+        isSupermoon_ = ApogeePerigee::isFullMoonDateASupermoonDay(DateEphemeris::dateFromModifiedJulianDay(day.mjdPhase(), true),
+                                                                  moon_->horizontal_.distance_);
+    }
+}
+
+std::string MoonInfoManager::formatDistance(double kilometres) {
+    const bool imperial = DistanceUnitsManager::sharedInstance().currentUnits() == 1;
+    platform::NumberFormatter f;
+    f.setMaximumFractionDigits(0);
+    f.setUsesGroupingSeparator(true);
+    return f.stringFromNumber(imperial ? kilometres * 0.6213712096214294 : kilometres) + " " +
+           platform::localizedString(imperial ? "unit_abbr_mi" : "unit_abbr_km", "Common");
 }
 
 }  // namespace skyvela

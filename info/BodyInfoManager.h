@@ -10,6 +10,7 @@
 
 #include "core/astro/EkMoon.h"
 #include "core/astro/EkSun.h"
+#include "core/astro/MoonPhaseResult.h"
 #include "info/LocationInfoQuboManager.h"
 
 namespace skyvela {
@@ -103,6 +104,50 @@ protected:
 
 private:
     Position sunPosition_;
+    double shadowRatio_ = 0;
+    double semiDiameter_ = -1;
+};
+
+// The moon page's model: the phase and the positions of both bodies at the shown instant, the
+// moon's shadow ratio and size, and whether the day's full moon is a supermoon.
+class MoonInfoManager : public BodyInfoManager {
+public:
+    struct Position {
+        double azimuth = 0;    // degrees from true north
+        double elevation = 0;  // degrees, refracted
+        double distance = 0;   // the body's unit (kilometres for the moon)
+    };
+
+    static std::shared_ptr<MoonInfoManager> create(std::shared_ptr<LocationInfoQuboData> data);
+
+    int bodyType() const override { return 1; }
+    bool drawSunElevation() const override { return true; }
+    bool drawMoonElevation() const override { return true; }
+    ephemeris::EkPlanet* currentBody() override { return moon_.get(); }
+    double currentBodyMjdRise() const override { return mjdMoonRise_; }
+    double currentBodyMjdSet() const override { return mjdMoonSet_; }
+    double currentBodyMjdTransit() const { return mjdMoonTransit_; }
+    void calculateRealTimeData() override;
+    void recalculateDataForBody() override;
+
+    const MoonPhaseResult& moonPhaseResult() const { return moonPhaseResult_; }
+    const Position& sunPosition() const { return sunPosition_; }
+    const Position& moonPosition() const { return moonPosition_; }
+    bool isSupermoon() const { return isSupermoon_; }
+    // Taken with the positions at the shown instant: 0 and -1 without a moon.
+    double shadowRatio() const { return shadowRatio_; }
+    double semiDiameter() const { return semiDiameter_; }
+
+    // "384,400 km" or, in imperial units, "238,855 mi".
+    static std::string formatDistance(double kilometres);
+
+protected:
+    using BodyInfoManager::BodyInfoManager;
+
+private:
+    MoonPhaseResult moonPhaseResult_;
+    Position sunPosition_, moonPosition_;
+    bool isSupermoon_ = false;
     double shadowRatio_ = 0;
     double semiDiameter_ = -1;
 };

@@ -1,6 +1,7 @@
 #include "shell/ScreenClasses.h"
 
 #include "info/screen/LocationInfoQuboViewController.h"
+#include "info/screen/MoonInfoViewController.h"
 #include "info/screen/SunInfoViewController.h"
 #include "meteors/screen/MeteorScreenClasses.h"
 #include "shell/NotBuiltViewController.h"
@@ -46,6 +47,7 @@ void registerScreenClasses() {
     });
     registerScreen<LocationInfoQuboViewController>();
     registerScreen<SunInfoViewController>();
+    registerScreen<MoonInfoViewController>();
     registerScreen<NotBuiltViewController>();
     registerScreen<AppearanceGalleryViewController>();
     DetailViewController::registerControllerClass(AppearanceGalleryViewController::kAlertClassName,

@@ -83,10 +83,20 @@ void SunInfoTopView::layoutSubviews() {
     lightLabel_->setFrame({x, b.size.height / 2 + 38, w, 22});
     riseSetLabel_->setTextAlignment(alignmentForDateLabel());
     lightLabel_->setTextAlignment(alignmentForDateLabel());
+    if (bodyImageView_) bodyImageView_->setFrame({b.size.width / 2 - 14, b.size.height / 2 - 18, 28, 28});
+}
+
+void SunInfoTopView::setBodyImageView(std::shared_ptr<platform::View> v) {
+    if (bodyImageView_) bodyImageView_->removeFromSuperview();
+    bodyImageView_ = std::move(v);
+    if (bodyImageView_) addSubview(bodyImageView_);
+    setNeedsLayout();
+    setNeedsDisplay();
 }
 
 void SunInfoTopView::draw(platform::GraphicsContext& ctx, const platform::Rect& rect) {
     LocationInfoQuboTopView::draw(ctx, rect);
+    if (bodyImageView_) return;
     const platform::Rect b = bounds();
     // The sun's disc in the colour of the light of the moment, centred between the date and the rise line.
     const double d = 18;

@@ -21,6 +21,9 @@ public:
     std::string lightType() const { return lightLabel_->text(); }
     const std::shared_ptr<platform::Label>& riseSetLabel() const { return riseSetLabel_; }
     void setSunColor(const platform::Color& c) { sunColor_ = c; setNeedsDisplay(); }
+    // A picture in place of the sun's disc (the moon page's phase image).
+    void setBodyImageView(std::shared_ptr<platform::View> v);
+    const std::shared_ptr<platform::View>& bodyImageView() const { return bodyImageView_; }
     void layoutSubviews() override;
     void draw(platform::GraphicsContext& ctx, const platform::Rect& rect) override;
 
@@ -32,6 +35,7 @@ protected:
 private:
     std::shared_ptr<platform::Label> riseSetLabel_, lightLabel_;
     std::string stateText_;
+    std::shared_ptr<platform::View> bodyImageView_;
     platform::Color sunColor_ = platform::Color::whiteColor();
 };
 
