@@ -42,6 +42,21 @@ void BM_SunDay(benchmark::State& state) {
 }
 BENCHMARK(BM_SunDay)->Unit(benchmark::kMillisecond);
 
+void BM_MoonDay(benchmark::State& state) {
+    Formatters::sharedInstance().setTimeZone(*platform::TimeZone::timeZoneWithName("Australia/Sydney"));
+    auto data = LocationInfoQuboData::create();
+    platform::Location sydney = turin();
+    sydney.coordinate = {-33.87, 151.21};
+    data->setLocation(sydney);
+    data->setCurrentMjd(mjdOf(2025, 11, 5, 14));
+    auto m = MoonInfoManager::create(data);
+    for (auto _ : state) {
+        m->calculateDayData();
+        benchmark::DoNotOptimize(m->isSupermoon());
+    }
+}
+BENCHMARK(BM_MoonDay)->Unit(benchmark::kMillisecond);
+
 void BM_SunPageRedraw(benchmark::State& state) {
     Formatters::sharedInstance().setTimeZone(*platform::TimeZone::timeZoneWithName("Europe/Rome"));
     auto screen = SunInfoViewController::create();
