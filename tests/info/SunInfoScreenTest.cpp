@@ -222,3 +222,23 @@ TEST_F(SunScreen, AddToCalendarWritesThePagesTitleAndInstant) {
     // The share item does not stay selected: the information tab shows again.
     EXPECT_EQ(screen->tabBar()->activeItem()->tag(), LocationInfoQuboViewController::kTagInfo);
 }
+
+TEST_F(SunScreen, DaylightSavingDaysKeep145SamplesEndingAtMidnight) {
+    applyWorkingTimeZone(*platform::TimeZone::timeZoneWithName("Europe/Berlin"));
+    auto data = LocationInfoQuboData::create();
+    platform::Location berlin;
+    berlin.coordinate = {52.52, 13.40};
+    berlin.verticalAccuracy = -1;
+    data->setLocation(berlin);
+    struct Case { int month, day; double hours; };
+    for (const Case& c : {Case{3, 31, 23}, Case{10, 27, 25}, Case{6, 21, 24}}) {
+        SCOPED_TRACE(c.month);
+        data->setCurrentMjd(localMjd("Europe/Berlin", 2024, c.month, c.day, 12, 0));
+        auto m = SunInfoManager::create(data);
+        m->calculateDayData();
+        EXPECT_NEAR((m->mjdEnd() - m->mjdStart()) * 24, c.hours, 1e-6);
+        ASSERT_EQ(m->elevations().size(), 145u);
+        EXPECT_NEAR(m->elevations().back().mjd, m->mjdEnd(), 1e-9);
+        EXPECT_NEAR(m->elevations()[1].mjd - m->elevations()[0].mjd, c.hours / 24 / 144, 1e-9);
+    }
+}
