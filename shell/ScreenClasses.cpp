@@ -1,5 +1,8 @@
 #include "shell/ScreenClasses.h"
 
+#include "info/screen/LocationInfoQuboViewController.h"
+#include "info/screen/MoonInfoViewController.h"
+#include "info/screen/SunInfoViewController.h"
 #include "meteors/screen/MeteorScreenClasses.h"
 #include "shell/NotBuiltViewController.h"
 #include "ui/DateTimePickerController.h"
@@ -54,6 +57,9 @@ void registerScreenClasses() {
         long raw = skyvelaUserDefaults().integerForKey(kUserDefaultsMapType);
         return MapTypeViewController::initWithMapType(MapType::fromRaw(raw).value_or(MapType::appleStandard));
     });
+    registerScreen<LocationInfoQuboViewController>();
+    registerScreen<SunInfoViewController>();
+    registerScreen<MoonInfoViewController>();
     registerScreen<NotBuiltViewController>();
     registerScreen<AppearanceGalleryViewController>();
     DetailViewController::registerControllerClass(AppearanceGalleryViewController::kAlertClassName,

@@ -24,6 +24,9 @@
 #include "shell/ScreenClasses.h"
 #include "shell/TouchesOverlaySwitch.h"
 #include "shell/WhatsNewCardsViewController.h"
+#include "info/LocationInfoQuboGeocoding.h"
+#include "info/NearestPlaceGeocoder.h"
+#include "platform/ui/SignificantTimeChangeMonitor.h"
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
 #include "ui/MoonShadow.h"
@@ -71,6 +74,11 @@ platform::UserDefaults& SkyvelaAppDelegate::settingsStore() const {
 bool SkyvelaAppDelegate::applicationDidFinishLaunching(platform::Application&) {
     platform::UserDefaults& defaults = skyvelaUserDefaults();
     std::weak_ptr<SkyvelaAppDelegate> weak = weak_from_this();
+    // Names of places for the information screens come from the places that ship with the app.
+    LocationInfoQuboGeocoding::setGeocoderFactory([] { return std::make_unique<NearestPlaceGeocoder>(); });
+    // Midnight, clock jumps and system zone changes reach the screens as one notification.
+    static const auto timeChanges = platform::SignificantTimeChangeMonitor::create();
+    timeChanges->start();
 
     // 0. A settings store that fails (now or later) is reported on the main loop, so after start-up:
     // its alert comes over whatever start-up shows.

@@ -1,0 +1,111 @@
+#include "info/NearestPlaceGeocoder.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "info/LocationInfoQuboGeocoding.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace skyvela {
+namespace {
+
+constexpr const char* kCityCategory = "3";
+
+// One CSV record; quoted fields may hold commas and doubled quotes.
+std::vector<std::string> splitCsvLine(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                fields.back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                fields.back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            fields.emplace_back();
+        } else if (c != '\r') {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+}  // namespace
+
+std::vector<NearestPlaceGeocoder::Place> NearestPlaceGeocoder::placesFromCsv(const std::string& text) {
+    std::vector<Place> places;
+    std::istringstream in(text);
+    std::string line;
+    std::getline(in, line);  // header: pid,cid,name,country,latitude,longitude,link,notes
+    while (std::getline(in, line)) {
+        const auto f = splitCsvLine(line);
+        if (f.size() < 6 || f[1] != kCityCategory || f[2].empty()) continue;
+        try {
+            places.push_back({f[2], f[3], {std::stod(f[4]), std::stod(f[5])}});
+        } catch (const std::exception&) {
+            // a damaged row is skipped
+        }
+    }
+    return places;
+}
+
+std::shared_ptr<const std::vector<NearestPlaceGeocoder::Place>> NearestPlaceGeocoder::shippedPlaces() {
+    static const std::shared_ptr<const std::vector<Place>> places = [] {
+        std::string text;
+        if (const auto path = platform::Bundle::mainBundle().pathForResource("pois", "csv", "static")) {
+            std::ifstream file(*path, std::ios::binary);
+            std::ostringstream buffer;
+            buffer << file.rdbuf();
+            text = buffer.str();
+        }
+        return std::make_shared<const std::vector<Place>>(placesFromCsv(text));
+    }();
+    return places;
+}
+
+NearestPlaceGeocoder::NearestPlaceGeocoder(std::shared_ptr<const std::vector<Place>> places) : places_(std::move(places)) {}
+
+std::optional<platform::Placemark> NearestPlaceGeocoder::placemarkNear(platform::LocationCoordinate2D coordinate) const {
+    const Place* best = nullptr;
+    double bestDistance = kMaximumDistance;
+    for (const Place& p : *places_) {
+        // A cheap box test first: 30 km is well under 0.5° of latitude.
+        if (std::abs(p.coordinate.latitude - coordinate.latitude) > 0.5) continue;
+        const double d = LocationInfoQuboGeocoding::distanceBetween(coordinate, p.coordinate);
+        if (d <= bestDistance) {
+            bestDistance = d;
+            best = &p;
+        }
+    }
+    if (!best) return std::nullopt;
+    platform::Placemark placemark;
+    placemark.name = best->name;
+    placemark.locality = best->name;
+    if (!best->country.empty()) placemark.country = best->country;
+    platform::Location location;
+    location.coordinate = coordinate;
+    placemark.location = location;
+    return placemark;
+}
+
+void NearestPlaceGeocoder::reverseGeocodeLocation(const platform::Location& location, Completion completion) {
+    *cancelled_ = true;  // a new request replaces the one pending
+    cancelled_ = std::make_shared<bool>(false);
+    std::vector<platform::Placemark> found;
+    if (auto p = placemarkNear(location.coordinate)) found.push_back(*p);
+    platform::RunLoop::main().post([cancelled = cancelled_, found = std::move(found), completion = std::move(completion)] {
+        if (!*cancelled) completion(found, std::nullopt);
+    });
+}
+
+void NearestPlaceGeocoder::cancelGeocode() { *cancelled_ = true; }
+
+}  // namespace skyvela

@@ -1,0 +1,246 @@
+#include "info/screen/LocationInfoQuboDateTimePicker.h"
+
+#include <algorithm>
+
+#include "core/astro/CachedCalendar.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "info/LocationInfoQuboData.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/NavigationController.h"
+#include "ui/SVTableViewCell.h"
+#include "ui/SVTableViewSectionHeader.h"
+#include "ui/TimeZonePickerController.h"
+#include "ui/TimeZoneString.h"
+
+namespace skyvela {
+namespace {
+std::string localized(const char* key) { return platform::localizedString(key, "Ephemeris"); }
+}  // namespace
+
+void LocationInfoQuboDateTimePicker::viewDidLoad() {
+    SVTableViewController::viewDidLoad();
+    auto& defaults = skyvelaUserDefaults();
+    autodetectTimeZone_ = defaults.boolForKey(kBodyInfoAutoTimezoneKey);
+    if (const auto name = defaults.stringForKey(kBodyInfoTimezoneKey)) {
+        if (auto zone = platform::TimeZone::timeZoneWithName(*name)) timeZone_ = *zone;
+    }
+    tableView()->setBounces(false);
+    tableView()->setSectionHeaderHeight(32);
+    setTitle(localized("date_picker_title"));
+    std::weak_ptr<LocationInfoQuboDateTimePicker> weak = sharedAs<LocationInfoQuboDateTimePicker>();
+    doneButton_ = platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Done, [weak](platform::BarButtonItem& item) {
+        if (auto s = weak.lock()) s->doButtonAction(&item);
+    });
+    navigationItem().setRightBarButtonItem(doneButton_);
+    dateFormatter_.setDateStyle(platform::DateFormatter::Style::Short);
+    dateFormatter_.setTimeStyle(platform::DateFormatter::Style::None);
+    timeFormatter_.setDateStyle(platform::DateFormatter::Style::None);
+    timeFormatter_.setTimeStyle(platform::DateFormatter::Style::Short);
+    datePickerWithToolbar_ = UIDatePickerWithToolbar::create();
+    auto pickerView = datePickerWithToolbar_->view();
+    platform::Rect f = pickerView->frame();
+    f.size.width = view()->bounds().size.width;
+    pickerView->setFrame(f);
+    pickerView->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth | platform::AutoresizingMask::FlexibleTopMargin);
+    datePickerWithToolbar_->setDelegate(sharedAs<LocationInfoQuboDateTimePicker>());
+    tableView()->reloadData();
+}
+
+std::string LocationInfoQuboDateTimePicker::timeZoneText() const {
+    return timeZone_.name() + " (" + TimeZoneString::gmtOffsetStringValueForDate(timeZone_, date_) + ")";
+}
+
+std::shared_ptr<platform::View> LocationInfoQuboDateTimePicker::tableViewViewForHeaderInSection(platform::TableView&, int section) {
+    auto header = tableView()->tableViewSectionHeaderForHeight(32);
+    header->titleLabel()->setText(localized(section == 0 ? "date_picker_datetime_section" : "date_picker_timezone_section"));
+    return header;
+}
+
+std::shared_ptr<platform::TableViewCell> LocationInfoQuboDateTimePicker::tableViewCellForRowAtIndexPath(
+    platform::TableView&, const platform::IndexPath& path) {
+    using Style = platform::TableViewCellStyle;
+    std::weak_ptr<LocationInfoQuboDateTimePicker> weak = sharedAs<LocationInfoQuboDateTimePicker>();
+    if (path.row == 0) {
+        const bool dateSwitch = path.section == 0;
+        auto cell = SVTableViewCell::create(Style::Default, dateSwitch ? "AutoupdateTimeSwitchCellId"
+                                                                       : "AutoupdateTimeZoneSwitchCellId");
+        cell->textLabel()->setText(localized(dateSwitch ? "body_info_autoupdate_date" : "date_picker_autodetect_timezone"));
+        cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
+        auto sw = KTSwitch::create();
+        sw->setOn(dateSwitch ? autoupdateDate_ : autodetectTimeZone_, false);
+        sw->addAction(platform::ControlEvents::ValueChanged, [weak, dateSwitch](platform::Control& c) {
+            auto s = weak.lock();
+            if (!s) return;
+            const bool on = static_cast<KTSwitch&>(c).isOn();
+            if (dateSwitch) s->autoupdateDateSwitchChanged(on);
+            else s->autodetectTimeZoneSwitchChanged(on);
+        });
+        cell->setAccessoryView(sw);
+        return cell;
+    }
+    if (path.section == 0) {
+        auto cell = SVTableViewCell::create(Style::Value1, "TextCellId");
+        cell->textLabel()->setText(localized(path.row == 1 ? "date_picker_date" : "date_picker_time"));
+        cell->detailTextLabel()->setText((path.row == 1 ? dateFormatter_ : timeFormatter_).stringFromDate(date_));
+        cell->setDisabled(autoupdateDate_);
+        cell->setUserInteractionEnabled(!autoupdateDate_);
+        return cell;
+    }
+    auto cell = SVTableViewCell::create(Style::Value1, "TextTimeZoneCellId");
+    cell->setShowDisclosureIndicator(true);
+    const double width = std::max(0.0, tableView()->bounds().size.width - 2 * 17 - 46);
+    auto label = platform::Label::create(platform::Rect{17, 0, width, 64});
+    label->setTextColor(platform::Color::rgb(250, 219, 61));
+    label->setFont(platform::Font::systemFont(18));
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumScaleFactor(2.0 / 3.0);
+    label->setTag(kTimeZoneLabelTag);
+    label->setText(timeZoneText());
+    cell->contentView()->addSubview(label);
+    cell->setDisabled(autodetectTimeZone_);
+    cell->setUserInteractionEnabled(!autodetectTimeZone_);
+    return cell;
+}
+
+std::optional<platform::IndexPath> LocationInfoQuboDateTimePicker::tableViewWillSelectRowAtIndexPath(
+    platform::TableView&, const platform::IndexPath& path) {
+    if (path.row == 0) return std::nullopt;
+    if (path.section == 0 && autoupdateDate_) return std::nullopt;
+    if (path.section == 1 && autodetectTimeZone_) return std::nullopt;
+    return path;
+}
+
+void LocationInfoQuboDateTimePicker::tableViewDidSelectRowAtIndexPath(platform::TableView& tv, const platform::IndexPath& path) {
+    if (path.section == 0) {
+        selectedRow_ = path.row;
+        showPickerForRow(path.row);
+        return;
+    }
+    auto list = TimeZonePickerController::create();
+    list->setSelectedTimezone(timeZone_);
+    list->setDelegate(sharedAs<LocationInfoQuboDateTimePicker>());
+    if (auto* nav = navigationController()) nav->pushViewController(list, true);
+    tv.deselectRowAtIndexPath(path, true);
+}
+
+bool LocationInfoQuboDateTimePicker::isPickerShown() const {
+    return datePickerWithToolbar_ && datePickerWithToolbar_->isViewLoaded() && datePickerWithToolbar_->view()->superview();
+}
+
+void LocationInfoQuboDateTimePicker::showPickerForRow(int row) {
+    auto* picker = datePickerWithToolbar_->datePicker();
+    const bool dateRow = row == 1;
+    picker->setDatePickerMode(dateRow ? platform::DatePickerMode::Date : platform::DatePickerMode::Time);
+    picker->setPreferredDatePickerStyle(dateRow ? platform::DatePickerStyle::Inline : platform::DatePickerStyle::Wheels);
+    datePickerWithToolbar_->todayButton()->setTitle(localized(dateRow ? "date_today" : "date_now"));
+    auto pickerView = datePickerWithToolbar_->view();
+    const platform::Rect b = view()->bounds();
+    const double c = datePickerWithToolbar_->viewSize().height;
+    const double e = b.origin.y + b.size.height;
+    if (isPickerShown()) {
+        pickerView->setFrame({0, e - c, b.size.width, c});
+        return;
+    }
+    view()->addSubview(pickerView);
+    std::weak_ptr<LocationInfoQuboDateTimePicker> weak = sharedAs<LocationInfoQuboDateTimePicker>();
+    datePickerWithToolbar_->doneButton()->setAction([weak](platform::BarButtonItem&) {
+        if (auto s = weak.lock()) s->hidePicker();
+    });
+    pickerView->setFrame({0, e, b.size.width, c});
+    picker->setDate(date_);
+    const platform::Rect up{0, e - c, b.size.width, c};
+    platform::View::animate(kSlideDuration, [pickerView, up] { pickerView->setFrame(up); });
+}
+
+void LocationInfoQuboDateTimePicker::hidePicker() {
+    if (!isPickerShown()) return;
+    auto pickerView = datePickerWithToolbar_->view();
+    platform::Rect down = pickerView->frame();
+    down.origin.y = view()->bounds().origin.y + view()->bounds().size.height;
+    std::weak_ptr<LocationInfoQuboDateTimePicker> weak = sharedAs<LocationInfoQuboDateTimePicker>();
+    platform::View::animate(kSlideDuration, [pickerView, down] { pickerView->setFrame(down); },
+                            [weak, pickerView](bool) {
+                                pickerView->removeFromSuperview();
+                                auto s = weak.lock();
+                                if (!s) return;
+                                if (auto selected = s->tableView()->indexPathForSelectedRow())
+                                    s->tableView()->deselectRowAtIndexPath(*selected, true);
+                                s->selectedRow_.reset();
+                            });
+}
+
+bool LocationInfoQuboDateTimePicker::customTableViewDidTouchBackground(SVTableView&) {
+    if (!isPickerShown()) return false;
+    hidePicker();
+    return true;
+}
+
+void LocationInfoQuboDateTimePicker::updateDateWithPickedValue(platform::Date picked) {
+    // The other part comes from the instant held, never from the row's text (a two-digit year
+    // would read 2050 as 1950).
+    const bool dateRow = !selectedRow_ || *selectedRow_ == 1;
+    const platform::Calendar& calendar = CachedCalendar::cachedCalendar();
+    const platform::Date datePart = dateRow ? picked : date_;
+    const platform::Date timePart = dateRow ? date_ : picked;
+    const auto day = calendar.components(platform::CalendarUnit::Year | platform::CalendarUnit::Month | platform::CalendarUnit::Day,
+                                         datePart);
+    const auto time = calendar.components(platform::CalendarUnit::Hour | platform::CalendarUnit::Minute, timePart);
+    platform::DateComponents c;
+    c.year = day.year;
+    c.month = day.month;
+    c.day = day.day;
+    c.hour = time.hour;
+    c.minute = time.minute;
+    c.second = 0;
+    if (auto joined = calendar.dateFromComponents(c)) date_ = *joined;
+    if (!isViewLoaded()) return;
+    for (int row : {1, 2}) {
+        if (auto cell = std::dynamic_pointer_cast<SVTableViewCell>(tableView()->cellForRowAtIndexPath({0, row})))
+            cell->detailTextLabel()->setText((row == 1 ? dateFormatter_ : timeFormatter_).stringFromDate(date_));
+    }
+}
+
+void LocationInfoQuboDateTimePicker::datePickerWithToolbarValueChanged(UIDatePickerWithToolbar&, platform::Date date) {
+    updateDateWithPickedValue(date);
+}
+
+void LocationInfoQuboDateTimePicker::autoupdateDateSwitchChanged(bool on) {
+    autoupdateDate_ = on;
+    for (int row : {1, 2}) {
+        if (auto cell = std::dynamic_pointer_cast<SVTableViewCell>(tableView()->cellForRowAtIndexPath({0, row}))) {
+            cell->setDisabled(on);
+            cell->setUserInteractionEnabled(!on);
+        }
+    }
+    hidePicker();
+}
+
+void LocationInfoQuboDateTimePicker::autodetectTimeZoneSwitchChanged(bool on) {
+    autodetectTimeZone_ = on;
+    if (auto cell = std::dynamic_pointer_cast<SVTableViewCell>(tableView()->cellForRowAtIndexPath({1, 1}))) {
+        cell->setDisabled(on);
+        cell->setUserInteractionEnabled(!on);
+    }
+}
+
+void LocationInfoQuboDateTimePicker::tableViewDidSelectValue(platform::TableView&, const std::any& value) {
+    if (const auto* zone = std::any_cast<platform::TimeZone>(&value)) timeZone_ = *zone;
+    tableView()->reloadData();
+}
+
+void LocationInfoQuboDateTimePicker::doButtonAction(platform::BarButtonItem* sender) {
+    doneButtonTapped_ = sender && sender == doneButton_.get();
+    reported_ = true;
+    auto self = sharedAs<LocationInfoQuboDateTimePicker>();  // alive through the pop
+    if (auto* nav = navigationController()) nav->popViewController(true);
+    if (auto d = delegate_.lock()) d->viewControllerDidCloseWithDone(*this, doneButtonTapped_);
+}
+
+void LocationInfoQuboDateTimePicker::viewDidDisappear(bool animated) {
+    SVTableViewController::viewDidDisappear(animated);
+    if (doneButtonTapped_ || reported_) return;
+    // Backed out (or covered by the zone list): the opener keeps its values.
+    if (auto d = delegate_.lock()) d->viewControllerDidCloseWithDone(*this, false);
+}
+
+}  // namespace skyvela

@@ -1,0 +1,176 @@
+#include "info/screen/LocationInfoQuboPositionPickerViewController.h"
+
+#include <algorithm>
+
+#include "core/geo/ColorConstants.h"
+#include "core/geo/LocationManagerSkyvela.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "info/LocationArchive.h"
+#include "info/LocationInfoQuboData.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/NavigationController.h"
+#include "ui/MessageView.h"
+#include "ui/SVTableViewCell.h"
+#include "ui/UIColor.h"
+
+namespace skyvela {
+
+void LocationInfoQuboPositionPickerViewController::viewDidLoad() {
+    auto& defaults = skyvelaUserDefaults();
+    autoupdatePosition_ = defaults.boolForKey(kBodyInfoTrackLocationKey);
+    ensureCoordinateView();
+    std::weak_ptr<LocationInfoQuboPositionPickerViewController> weak = sharedAs<LocationInfoQuboPositionPickerViewController>();
+    doneButton_ = platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Done, [weak](platform::BarButtonItem& item) {
+        if (auto s = weak.lock()) s->doButtonAction(&item);
+    });
+    navigationItem().setRightBarButtonItem(doneButton_);
+    view()->setBackgroundColor(uiColor(ColorConstants::panelColor()));
+    SVTableViewController::viewDidLoad();
+    if (const auto data = defaults.dataForKey(kBodyInfoLocationKey)) location_ = LocationArchive::locationFromData(*data);
+    setTitle(platform::localizedString("position_picker_title", "Ephemeris"));
+}
+
+void LocationInfoQuboPositionPickerViewController::viewWillAppear(bool animated) {
+    SVTableViewController::viewWillAppear(animated);
+    if (location_) coordinateView_->setCoordinate(location_->coordinate);
+    tableView()->reloadData();
+}
+
+void LocationInfoQuboPositionPickerViewController::ensureCoordinateView() {
+    if (coordinateView_) return;
+    coordinateView_ = SVCoordinateInputView::create({0, 0, 320, 200});
+    coordinateView_->setSelectedCoordFormat(
+        static_cast<unsigned long>(skyvelaUserDefaults().integerForKey(kLatLonFormatKey)));
+    coordinateView_->setDelegate(std::static_pointer_cast<SVCoordinateInputViewDelegate>(
+        sharedAs<LocationInfoQuboPositionPickerViewController>()));
+}
+
+bool LocationInfoQuboPositionPickerViewController::followingDevice() const {
+    return autoupdatePosition_ && LocationManagerSkyvela::locationServicesEnabledOrAuthorized();
+}
+
+std::optional<double> LocationInfoQuboPositionPickerViewController::tableViewHeightForRowAtIndexPath(platform::TableView&,
+                                                                                                   const platform::IndexPath& path) {
+    ensureCoordinateView();
+    return path.row == 0 ? 64.0 : coordinateView_->minHeight();
+}
+
+std::shared_ptr<platform::TableViewCell> LocationInfoQuboPositionPickerViewController::tableViewCellForRowAtIndexPath(
+    platform::TableView&, const platform::IndexPath& path) {
+    if (path.row == 0) {
+        auto cell = SVTableViewCell::create(platform::TableViewCellStyle::Default, "AutoupdatePositionSwitchCellId");
+        cell->textLabel()->setText(platform::localizedString("body_info_autoupdate_position", "Ephemeris"));
+        cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
+        auto sw = KTSwitch::create();
+        sw->setOn(followingDevice(), false);
+        std::weak_ptr<LocationInfoQuboPositionPickerViewController> weak = sharedAs<LocationInfoQuboPositionPickerViewController>();
+        sw->addAction(platform::ControlEvents::ValueChanged, [weak](platform::Control& c) {
+            if (auto s = weak.lock()) s->positionSwitchChanged(static_cast<KTSwitch&>(c).isOn());
+        });
+        cell->setAccessoryView(sw);
+        return cell;
+    }
+    ensureCoordinateView();
+    auto cell = SVTableViewCell::create(platform::TableViewCellStyle::Default, "TextCellId");
+    cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
+    coordinateView_->removeFromSuperview();
+    coordinateView_->setFrame({0, 0, cell->contentView()->bounds().size.width, coordinateView_->minHeight()});
+    coordinateView_->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth);
+    cell->contentView()->addSubview(coordinateView_);
+    cell->setDisabled(followingDevice());
+    cell->setUserInteractionEnabled(!followingDevice());
+    return cell;
+}
+
+void LocationInfoQuboPositionPickerViewController::svCoordinateInputViewDidChangeCoordinateFormat(SVCoordinateInputView& v) {
+    auto& defaults = skyvelaUserDefaults();
+    defaults.setInteger(static_cast<long>(v.selectedCoordFormat()), kLatLonFormatKey);
+    defaults.synchronize();
+    tableView()->reloadData();
+}
+
+void LocationInfoQuboPositionPickerViewController::positionSwitchChanged(bool on) {
+    if (LocationManagerSkyvela::locationServicesEnabledOrAuthorized()) {
+        autoupdatePosition_ = on;
+        tableView()->reloadData();
+        return;
+    }
+    if (on) {
+        MessageView::showMessageWithTitle(platform::localizedString("location_denied_error_title", "Common"),
+                                          platform::localizedString("location_denied_error_message_ios", "Common"),
+                                          navigationController());
+        tableView()->reloadData();  // the switch shows off again
+    }
+}
+
+platform::LocationCoordinate2D LocationInfoQuboPositionPickerViewController::checkCoordinatesBounds(platform::LocationCoordinate2D c) {
+    c.latitude = std::clamp(c.latitude, -kMaxLatitude, kMaxLatitude);
+    c.longitude = std::clamp(c.longitude, -kMaxLongitude, kMaxLongitude);
+    return c;
+}
+
+bool LocationInfoQuboPositionPickerViewController::validateValues() {
+    if (followingDevice()) return true;
+    const platform::LocationCoordinate2D typed = coordinateView_->coordinate();
+    if (!platform::locationCoordinate2DIsValid(typed)) {
+        unsigned long index = 0;
+        const bool latitudeWrong = coordinateView_->isLatitudeValidWithErrorAtIndex(&index);
+        bool longitudeWrong = false;
+        if (!latitudeWrong) longitudeWrong = coordinateView_->isLongitudeValidWithErrorAtIndex(&index);
+        auto alert = platform::AlertController::create(platform::localizedString("validate_error_title", "Common"),
+                                                       platform::localizedString(latitudeWrong ? "latitude_error" : "longitude_error",
+                                                                                 "Common"));
+        alert->addAction(platform::AlertAction::create(platform::localizedString("button_ok", "Common"),
+                                                       platform::AlertActionStyle::Cancel));
+        presentViewController(alert, true);
+        if (latitudeWrong) coordinateView_->setFocusOnLatitudeAtIndex(index);
+        else if (longitudeWrong) coordinateView_->setFocusOnLongitudeAtIndex(index);
+        return false;
+    }
+    platform::Location place;
+    place.coordinate = checkCoordinatesBounds(typed);
+    place.timestamp = platform::Date::now();
+    location_ = place;
+    return true;
+}
+
+void LocationInfoQuboPositionPickerViewController::doButtonAction(platform::BarButtonItem* sender) {
+    doneButtonTapped_ = sender && sender == doneButton_.get();
+    auto& defaults = skyvelaUserDefaults();
+    const bool oldTracking = defaults.boolForKey(kBodyInfoTrackLocationKey);
+    const auto storedData = defaults.dataForKey(kBodyInfoLocationKey);
+    const auto stored = storedData ? LocationArchive::locationFromData(*storedData) : std::nullopt;
+    if (!validateValues()) return;
+    bool placeChanged = false;
+    const bool following = followingDevice();
+    if (following) {
+        defaults.setBool(true, kBodyInfoTrackLocationKey);
+    } else {
+        defaults.setBool(autoupdatePosition_, kBodyInfoTrackLocationKey);
+        // With nothing stored every typed place is new, 0, 0 included.
+        const bool differs = !stored || stored->coordinate.latitude != location_->coordinate.latitude ||
+                             stored->coordinate.longitude != location_->coordinate.longitude;
+        if (differs) {
+            defaults.setObject(platform::PlistValue(LocationArchive::archivedDataWithLocation(*location_)), kBodyInfoLocationKey);
+            defaults.removeObjectForKey(kBodyInfoPlacemarkKey);
+            placeChanged = true;
+        }
+    }
+    const bool trackingChanged = oldTracking != defaults.boolForKey(kBodyInfoTrackLocationKey);
+    if (trackingChanged) defaults.removeObjectForKey(kBodyInfoPlacemarkKey);
+    defaults.synchronize();
+    auto self = sharedAs<LocationInfoQuboPositionPickerViewController>();
+    if (trackingChanged || placeChanged) {
+        if (following) location_.reset();
+        if (auto d = delegate_.lock()) d->bodyInfoPositionPickerViewControllerDidUpdateLocation(*this, location_, autoupdatePosition_);
+    }
+    auto* nav = navigationController();
+    if (nav && !nav->viewControllers().empty() && nav->viewControllers().front().get() == this) {
+        nav->dismissViewController(true);
+    } else if (nav) {
+        nav->popViewController(true);
+    }
+}
+
+}  // namespace skyvela

@@ -1,0 +1,79 @@
+#pragma once
+// The place of the information screens: follow the device, or a fixed place typed as
+// coordinates. It stores the choice itself ("body_info_track_location", "body_info_location")
+// and tells its delegate when the choice changed.
+#include <memory>
+#include <optional>
+
+#include "platform/sensors/Location.h"
+#include "platform/ui/BarButtonItem.h"
+#include "ui/KTSwitch.h"
+#include "ui/SVCoordinateInputView.h"
+#include "ui/SVTableViewController.h"
+
+namespace skyvela {
+
+class LocationInfoQuboPositionPickerViewController;
+
+class BodyInfoPositionPickerViewControllerDelegate {
+public:
+    virtual ~BodyInfoPositionPickerViewControllerDelegate() = default;
+    // No place with autoUpdate: follow the device.
+    virtual void bodyInfoPositionPickerViewControllerDidUpdateLocation(LocationInfoQuboPositionPickerViewController& picker,
+                                                                      const std::optional<platform::Location>& location,
+                                                                      bool autoUpdate) = 0;
+};
+
+class LocationInfoQuboPositionPickerViewController : public SVTableViewController, public SVCoordinateInputViewDelegate {
+public:
+    static constexpr const char* kClassName = "LocationInfoQuboPositionPickerViewController";
+    static constexpr const char* kLatLonFormatKey = "planner_latlon_format";
+    static constexpr double kMaxLatitude = 84, kMaxLongitude = 178;
+
+    void ensureCoordinateView();
+    static std::shared_ptr<LocationInfoQuboPositionPickerViewController> create() {
+        return platform::makeShared<LocationInfoQuboPositionPickerViewController>();
+    }
+
+    void setDelegate(std::weak_ptr<BodyInfoPositionPickerViewControllerDelegate> d) { delegate_ = std::move(d); }
+    const std::optional<platform::Location>& location() const { return location_; }
+    bool autoupdatePosition() const { return autoupdatePosition_; }
+    const std::shared_ptr<SVCoordinateInputView>& coordinateView() {
+        ensureCoordinateView();
+        return coordinateView_;
+    }
+    const std::shared_ptr<platform::BarButtonItem>& doneButton() const { return doneButton_; }
+
+    // Latitude to ±84°, longitude to ±178°.
+    static platform::LocationCoordinate2D checkCoordinatesBounds(platform::LocationCoordinate2D c);
+    bool validateValues();
+    void positionSwitchChanged(bool on);
+    void doButtonAction(platform::BarButtonItem* sender);
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    int numberOfSectionsInTableView(platform::TableView&) override { return 1; }
+    int tableViewNumberOfRowsInSection(platform::TableView&, int) override { return 2; }
+    std::shared_ptr<platform::TableViewCell> tableViewCellForRowAtIndexPath(platform::TableView& tv,
+                                                                           const platform::IndexPath& path) override;
+    std::optional<double> tableViewHeightForRowAtIndexPath(platform::TableView& tv, const platform::IndexPath& path) override;
+    std::optional<platform::IndexPath> tableViewWillSelectRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override {
+        return std::nullopt;
+    }
+    void svCoordinateInputViewDidChangeCoordinateFormat(SVCoordinateInputView& view) override;
+
+protected:
+    LocationInfoQuboPositionPickerViewController() = default;
+    template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
+
+private:
+    bool followingDevice() const;
+    std::weak_ptr<BodyInfoPositionPickerViewControllerDelegate> delegate_;
+    std::optional<platform::Location> location_;
+    bool autoupdatePosition_ = false;
+    bool doneButtonTapped_ = false;
+    std::shared_ptr<SVCoordinateInputView> coordinateView_;
+    std::shared_ptr<platform::BarButtonItem> doneButton_;
+};
+
+}  // namespace skyvela

@@ -1,0 +1,449 @@
+#include "info/screen/LocationInfoQuboViewController.h"
+
+#include "core/geo/LocationManagerSkyvela.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "core/geo/TimeZoneRequestOperation.h"
+#include "core/geo/ColorConstants.h"
+#include "info/screen/LocationInfoQuboSettingsViewController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PopoverPresentationController.h"
+#include "ui/CustomAddToCalendarCoordinate.h"
+#include "ui/DevicePlatform.h"
+#include "ui/SVActivityProvider.h"
+#include "ui/ScreenSkyvela.h"
+#include "ui/SharerManager.h"
+#include "ui/UIColor.h"
+
+namespace skyvela {
+namespace {
+
+LocationInfoQuboViewController::TimeZoneLookupFactory& lookupFactory() {
+    static LocationInfoQuboViewController::TimeZoneLookupFactory f;
+    return f;
+}
+
+}  // namespace
+
+void LocationInfoQuboViewController::setTimeZoneLookupFactory(TimeZoneLookupFactory factory) {
+    lookupFactory() = std::move(factory);
+}
+
+LocationInfoQuboViewController::LocationInfoQuboViewController() = default;
+
+void LocationInfoQuboViewController::setUp() {
+    DetailViewController::setUp();
+    quboData_ = LocationInfoQuboData::create();
+    positionManager_ = PositionManager::create();
+    positionManager_->setDelegate(std::static_pointer_cast<PositionManagerDelegate>(sharedAs<LocationInfoQuboViewController>()));
+    geoNameOperationsQueue_ = std::make_shared<platform::OperationQueue>();
+    // The working zone of the screen, chosen once.
+    auto& defaults = skyvelaUserDefaults();
+    if (defaults.boolForKey(kBodyInfoTrackLocationKey) && quboData_->autoDetectTimeZone()) {
+        applyWorkingTimeZone(platform::TimeZone::systemTimeZone());
+    } else if (const auto name = defaults.stringForKey(kBodyInfoTimezoneKey)) {
+        if (const auto zone = platform::TimeZone::timeZoneWithName(*name)) applyWorkingTimeZone(*zone);
+    }
+}
+
+LocationInfoQuboViewController::~LocationInfoQuboViewController() {
+    current_.reset();
+    if (positionManager_) {
+        positionManager_->setDelegate({});
+        positionManager_->stopUpdatingLocation();
+    }
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    platform::RunLoop::main().cancelPerforms(this);
+    applyWorkingTimeZone(platform::TimeZone::systemTimeZone());
+    for (auto& op : timeZoneOperations_) {
+        op->setDelegate({});
+        op->cancel();
+    }
+    if (geoNameOperationsQueue_) geoNameOperationsQueue_->cancelAllOperations();
+}
+
+void LocationInfoQuboViewController::loadView() {
+    platform::Rect frame = ScreenSkyvela::appFrame();
+    frame.origin = {0, 0};
+    if (auto* nav = navigationController()) frame.size.height -= nav->navigationBar()->frame().size.height;
+    auto root = platform::View::create(frame);
+    root->setBackgroundColor(uiColor(ColorConstants::panelColor()));
+    setView(root);
+}
+
+void LocationInfoQuboViewController::viewDidLoad() {
+    DetailViewController::viewDidLoad();
+    originalTitle_ = title();
+    std::weak_ptr<LocationInfoQuboViewController> weak = sharedAs<LocationInfoQuboViewController>();
+    if (LocationManagerSkyvela::locationServicesEnabledOrAuthorized()) {
+        platform::NotificationCenter::defaultCenter().addObserver(
+            this, platform::Application::kDidBecomeActiveNotification, [weak](const platform::Notification&) {
+                if (auto s = weak.lock()) s->startUpdatingLocationIfNecessary();
+            });
+    } else if (skyvelaUserDefaults().boolForKey(kBodyInfoTrackLocationKey)) {
+        platform::RunLoop::main().post([weak] {
+            if (auto s = weak.lock()) s->showServicesAlert();
+        });
+    }
+    auto items = tabBarItems();
+    if (!items.empty()) {
+        const platform::Rect b = view()->bounds();
+        const double h = SVTabBar::defaultHeight();
+        tabBar_ = SVTabBar::create({0, b.size.height - h, b.size.width, h});
+        tabBar_->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth |
+                                     platform::AutoresizingMask::FlexibleTopMargin);
+        tabBar_->setItems(items);
+        tabBar_->setDelegate(std::static_pointer_cast<KTTabBarDelegate>(sharedAs<LocationInfoQuboViewController>()));
+        view()->addSubview(tabBar_);
+        for (const auto& item : items) {
+            if (item->tag() == lastSelectedItemIndex_) {
+                tabBar_->setActiveItem(item);
+                tabBarDidSelectItem(*tabBar_, *item);
+                break;
+            }
+        }
+    } else {
+        showChildViewController(makeChildForTag(kTagInfo));
+    }
+}
+
+void LocationInfoQuboViewController::viewDidLayoutSubviews() {
+    DetailViewController::viewDidLayoutSubviews();
+    if (current_ && current_->isViewLoaded()) current_->view()->setFrame(tabViewControllerFrame());
+    if (tabBar_) {
+        const platform::Rect b = view()->bounds();
+        const double h = SVTabBar::defaultHeight();
+        tabBar_->setFrame({0, b.size.height - h, b.size.width, h});
+    }
+}
+
+void LocationInfoQuboViewController::viewWillAppear(bool animated) {
+    DetailViewController::viewWillAppear(animated);
+    startUpdatingLocationIfNecessary();
+}
+
+platform::Rect LocationInfoQuboViewController::tabViewControllerFrame() const {
+    const platform::Rect b = const_cast<LocationInfoQuboViewController*>(this)->view()->bounds();
+    const double h = tabBar_ ? SVTabBar::defaultHeight() : 0.0;
+    return {0, 0, b.size.width, b.size.height - h};
+}
+
+std::shared_ptr<platform::ViewController> LocationInfoQuboViewController::makeChildForTag(long tag) {
+    if (tag != kTagInfo) return nullptr;
+    auto page = LocationInfoQuboMainViewController::create(quboData_);
+    page->setDelegate(std::static_pointer_cast<LocationInfoQuboMainViewControllerProtocol>(
+        sharedAs<LocationInfoQuboViewController>()));
+    return page;
+}
+
+void LocationInfoQuboViewController::showChildViewController(const std::shared_ptr<platform::ViewController>& child) {
+    auto previous = current_;
+    if (child) {
+        addChildViewController(child);
+        child->view()->setFrame(tabViewControllerFrame());
+        child->view()->setAutoresizingMask(platform::AutoresizingMask::FlexibleSize);
+        if (tabBar_) view()->insertSubviewBelow(child->view(), tabBar_.get());
+        else view()->addSubview(child->view());
+        child->didMoveToParentViewController(this);
+    }
+    if (previous && previous != child) {
+        previous->willMoveToParentViewController(nullptr);
+        previous->view()->removeFromSuperview();
+        previous->removeFromParentViewController();
+    }
+    current_ = child;
+    if (auto page = mainPage(); page && positionManager_->isUpdatingLocation()) page->didStartUpdatingLocation();
+}
+
+// --- Tabs ----------------------------------------------------------------------------------
+
+void LocationInfoQuboViewController::restoreLastSelectedItem() {
+    if (tabBar_ && lastSelectedItem_) tabBar_->setActiveItem(lastSelectedItem_);
+}
+
+void LocationInfoQuboViewController::tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) {
+    const long tag = item.tag();
+    if (tag == kTagAction) {
+        preShowActionSheet();
+        restoreLastSelectedItem();
+        return;
+    }
+    if (tag == kTagAR) {
+        restoreLastSelectedItem();
+        showAR();
+        return;
+    }
+    lastSelectedItem_ = bar.activeItem();
+    lastSelectedItemIndex_ = tag;
+    setTitle(originalTitle_);
+    if (auto child = makeChildForTag(tag)) showChildViewController(child);
+}
+
+// --- Device location -----------------------------------------------------------------------
+
+void LocationInfoQuboViewController::startUpdatingLocationIfNecessary() {
+    if (!LocationManagerSkyvela::locationServicesEnabledOrAuthorized()) return;
+    if (!skyvelaUserDefaults().boolForKey(kBodyInfoTrackLocationKey)) return;
+    if (!firstTime_ && quboData_->location()) {
+        const double age = platform::Date::now().timeIntervalSinceDate(quboData_->location()->timestamp);
+        if (age <= kMaximumFixAge) return;
+    }
+    firstTime_ = false;
+    positionManager_->startUpdatingLocation();
+    if (auto page = mainPage()) page->didStartUpdatingLocation();
+}
+
+void LocationInfoQuboViewController::positionManagerDidUpdateToLocationGoodAccuracy(PositionManager& manager,
+                                                                                   const platform::Location& location,
+                                                                                   bool goodAccuracy) {
+    if (!skyvelaUserDefaults().boolForKey(kBodyInfoTrackLocationKey)) return;
+    quboData_->setLocation(location);
+    if (auto page = mainPage()) page->locationUpdated(location, goodAccuracy);
+    if (goodAccuracy) {
+        manager.stopUpdatingLocation();
+        quboData_->saveUserDefaults();
+    }
+}
+
+void LocationInfoQuboViewController::positionManagerDidDeniedLocatingPosition(PositionManager&) {
+    quboData_->setLocation(std::nullopt);
+    if (auto page = mainPage()) page->didFailLocatingPosition();
+    showServicesAlert();
+}
+
+void LocationInfoQuboViewController::positionManagerDidTimeoutUpdatingLocation(PositionManager& manager) {
+    manager.stopUpdatingLocation();
+    auto alert = platform::AlertController::create(std::nullopt, platform::localizedString("location_timeout", "Common"));
+    alert->addAction(platform::AlertAction::create(platform::localizedString("button_ok", "Common"),
+                                                   platform::AlertActionStyle::Cancel));
+    if (auto* nav = navigationController()) nav->presentViewController(alert, true);
+    if (auto page = mainPage()) page->didFailLocatingPosition();
+}
+
+void LocationInfoQuboViewController::showServicesAlert() {
+    const bool known = quboData_->location().has_value();
+    auto alert = platform::AlertController::create(
+        platform::localizedString("location_denied_error_title", "Common"),
+        platform::localizedString(known ? "body_info_location_services_disabled"
+                                        : "body_info_location_services_disabled_no_location",
+                                  "Common"));
+    std::weak_ptr<LocationInfoQuboViewController> weak = sharedAs<LocationInfoQuboViewController>();
+    alert->addAction(platform::AlertAction::create(platform::localizedString("button_ok", "Common"),
+                                                   platform::AlertActionStyle::Cancel, [weak](platform::AlertAction&) {
+                                                       if (auto s = weak.lock()) s->showLatLonInputViewControllerIfPositionNotSet();
+                                                   }));
+    alert->addAction(platform::AlertAction::create(platform::localizedString("settings_view_title", "Common"),
+                                                   platform::AlertActionStyle::Default,
+                                                   [](platform::AlertAction&) { DevicePlatform::openSettings(); }));
+    if (auto* nav = navigationController()) nav->presentViewController(alert, true);
+    else presentViewController(alert, true);
+}
+
+void LocationInfoQuboViewController::showLatLonInputViewControllerIfPositionNotSet() {
+    if (quboData_->location()) return;
+    auto picker = LocationInfoQuboPositionPickerViewController::create();
+    picker->setDelegate(std::static_pointer_cast<BodyInfoPositionPickerViewControllerDelegate>(
+        sharedAs<LocationInfoQuboViewController>()));
+    auto nav = platform::NavigationController::create(picker);
+    std::weak_ptr<LocationInfoQuboViewController> weak = sharedAs<LocationInfoQuboViewController>();
+    std::weak_ptr<platform::NavigationController> weakNav = nav;
+    picker->navigationItem().setLeftBarButtonItem(platform::BarButtonItem::withSystemItem(
+        platform::BarButtonSystemItem::Cancel, [weak, weakNav](platform::BarButtonItem&) {
+            auto presented = weakNav.lock();
+            if (!presented) return;
+            auto alert = platform::AlertController::create(platform::localizedString("no_location_warning_title", "Common"),
+                                                           platform::localizedString("no_location_warning_message", "Common"));
+            alert->addAction(platform::AlertAction::create(platform::localizedString("no", "Common"),
+                                                           platform::AlertActionStyle::Cancel));
+            alert->addAction(platform::AlertAction::create(
+                platform::localizedString("yes", "Common"), platform::AlertActionStyle::Default,
+                [weak, weakNav](platform::AlertAction&) {
+                    auto n = weakNav.lock();
+                    if (!n) return;
+                    n->dismissViewController(true, [weak] {
+                        auto s = weak.lock();
+                        if (s && s->navigationController()) s->navigationController()->popViewController(true);
+                    });
+                }));
+            presented->presentViewController(alert, true);
+        }));
+    if (auto* host = navigationController()) host->presentViewController(nav, true);
+    else presentViewController(nav, true);
+}
+
+void LocationInfoQuboViewController::bodyInfoPositionPickerViewControllerDidUpdateLocation(
+    LocationInfoQuboPositionPickerViewController&, const std::optional<platform::Location>& location, bool) {
+    quboData_->setLocation(location);
+    if (auto page = mainPage()) page->locationUpdated(location, true);
+}
+
+// --- Answers of the main page --------------------------------------------------------------
+
+void LocationInfoQuboViewController::locationInfoQuboMainInfoViewControllerDidChangeToMjdDate(platform::ViewController&,
+                                                                                             double mjd) {
+    quboData_->setCurrentMjd(mjd);
+}
+
+void LocationInfoQuboViewController::locationInfoQuboMainInfoViewControllerDidChangeToLocation(
+    platform::ViewController&, const std::optional<platform::Location>& location, bool autoUpdate) {
+    if (autoUpdate && LocationManagerSkyvela::locationServicesEnabledOrAuthorized()) {
+        quboData_->setLocation(std::nullopt);
+        startUpdatingLocationIfNecessary();
+        if (quboData_->autoDetectTimeZone()) updateTimeZone(platform::TimeZone::systemTimeZone());
+        return;
+    }
+    positionManager_->stopUpdatingLocation();
+    quboData_->setLocation(location);
+    auto& loop = platform::RunLoop::main();
+    loop.cancelPerforms(this);
+    std::weak_ptr<LocationInfoQuboViewController> weak = sharedAs<LocationInfoQuboViewController>();
+    loop.performAfterDelay(this, kTimeZoneDebounce, [weak] {
+        if (auto s = weak.lock()) s->recalculateTimeZone();
+    });
+}
+
+void LocationInfoQuboViewController::locationInfoQuboMainInfoViewControllerDidChangeAutoTimeZone(platform::ViewController&,
+                                                                                                bool flag) {
+    const bool tracking = skyvelaUserDefaults().boolForKey(kBodyInfoTrackLocationKey);
+    quboData_->setAutoDetectTimeZone(flag);
+    if (tracking && flag) {
+        updateTimeZone(platform::TimeZone::systemTimeZone());
+    } else if (flag) {
+        auto& loop = platform::RunLoop::main();
+        loop.cancelPerforms(this);
+        std::weak_ptr<LocationInfoQuboViewController> weak = sharedAs<LocationInfoQuboViewController>();
+        loop.performAfterDelay(this, kTimeZoneDebounce, [weak] {
+            if (auto s = weak.lock()) s->recalculateTimeZone();
+        });
+    }
+}
+
+void LocationInfoQuboViewController::viewControllerDidSelectDate(platform::ViewController&, platform::Date date) {
+    quboData_->setCurrentDate(date);
+    if (!tabBar_) return;
+    for (const auto& item : tabBar_->items()) {
+        if (item->tag() == kTagInfo) {
+            tabBar_->setActiveItem(item);
+            tabBarDidSelectItem(*tabBar_, *item);
+            return;
+        }
+    }
+}
+
+// --- Time zone -----------------------------------------------------------------------------
+
+void LocationInfoQuboViewController::recalculateTimeZone() {
+    if (!quboData_->autoDetectTimeZone() || !quboData_->location()) return;
+    const auto coordinate = quboData_->location()->coordinate;
+    std::shared_ptr<WebServiceRequestOperation> op =
+        lookupFactory() ? lookupFactory()(coordinate) : TimeZoneRequestOperation::create(coordinate);
+    if (!op) return;
+    // Only the latest place counts: an earlier look-up still under way is dropped.
+    for (auto& earlier : timeZoneOperations_) {
+        earlier->setDelegate({});
+        earlier->cancel();
+    }
+    timeZoneOperations_.clear();
+    op->setDelegate(std::static_pointer_cast<WebServiceRequestOperationDelegate>(sharedAs<LocationInfoQuboViewController>()));
+    timeZoneOperations_.push_back(op);
+    latestTimeZoneOperation_ = op;
+    geoNameOperationsQueue_->addOperation(op);
+}
+
+void LocationInfoQuboViewController::webServiceRequestOperationDidLookUpTimezone(WebServiceRequestOperation& operation,
+                                                                              const std::optional<platform::TimeZone>& zone) {
+    if (latestTimeZoneOperation_.lock().get() != &operation) return;
+    if (!zone || *zone == platform::TimeZone::defaultTimeZone()) return;
+    updateTimeZone(*zone);
+}
+
+void LocationInfoQuboViewController::updateTimeZone(const platform::TimeZone& zone) {
+    applyWorkingTimeZone(zone);
+    auto& defaults = skyvelaUserDefaults();
+    defaults.setObject(platform::PlistValue(zone.name()), kBodyInfoTimezoneKey);
+    defaults.synchronize();
+    if (auto page = mainPage()) {
+        page->refreshSettingsViewIfVisible();
+        page->timeZoneUpdated();
+    }
+}
+
+// --- Sharing -------------------------------------------------------------------------------
+
+void LocationInfoQuboViewController::preShowActionSheet() {
+    if (tabBar_) tabBar_->setUserInteractionEnabled(false);
+    showActionSheetWithImage(nullptr);
+}
+
+void LocationInfoQuboViewController::showActionSheetWithImage(std::shared_ptr<platform::Image> image) {
+    if (tabBar_) tabBar_->setUserInteractionEnabled(true);
+    activityControllerTabBarItem_ = tabBar_ ? tabBar_->activeItem() : nullptr;
+    if (image) {
+        screenshot_ = std::move(image);
+    } else {
+        if (tabBar_) tabBar_->setActiveItem(nullptr);
+        screenshot_ = DevicePlatform::screenshot();
+        if (tabBar_ && activityControllerTabBarItem_) tabBar_->setActiveItem(activityControllerTabBarItem_);
+    }
+    auto self = sharedAs<LocationInfoQuboViewController>();
+    std::vector<std::shared_ptr<platform::Activity>> activities;
+    auto mail = std::make_shared<CustomMailActivity>();
+    mail->setDelegate(std::static_pointer_cast<CustomMailActivityDelegate>(self));
+    mail->setScreenshot(screenshot_);
+    mail->setTitle(platform::localizedString("action_share_by_email", "Common"));
+    activities.push_back(mail);
+    if (auto page = mainPage()) {
+        auto planner = std::make_shared<CustomSendToPlannerActivity>();
+        planner->setDelegate(std::static_pointer_cast<CustomSendToPlannerActivityDelegate>(self));
+        activities.push_back(planner);
+        auto calendar = std::make_shared<CustomAddToCalendarCoordinate>();
+        calendar->setTitle(page->titleForCalendarEvent());
+        calendar->setDate(quboData_->currentDate());
+        if (quboData_->location()) calendar->setCoordinate(quboData_->location()->coordinate);
+        activities.push_back(calendar);
+    }
+    auto provider = std::make_shared<SVActivityProvider>("");
+    provider->setFacebookText(shareFacebookText());
+    provider->setTwitterText(shareTwitterText());
+    std::vector<platform::ActivityItem> items{platform::ActivityItem::makeSource(provider)};
+    if (screenshot_) items.push_back(platform::ActivityItem::makeImage(screenshot_));
+    activityController_ = platform::ActivityViewController::create(std::move(items), std::move(activities));
+    activityController_->setExcludedActivityTypes(
+        {platform::activity_type::kMail, platform::activity_type::kMessage, platform::activity_type::kPrint,
+         platform::activity_type::kAssignToContact, platform::activity_type::kAddToReadingList,
+         platform::activity_type::kAirDrop, "PostToWeibo", "PostToTencentWeibo", "PostToFlickr", "PostToVimeo"});
+    if (DevicePlatform::hasBigScreen() && tabBar_ && activityControllerTabBarItem_) {
+        activityController_->setModalPresentationStyle(platform::ModalPresentationStyle::Popover);
+        if (auto* popover = activityController_->popoverPresentationController()) {
+            popover->setSourceView(view());
+            popover->setSourceRect(tabBar_->popoverRectForMenuItem(*activityControllerTabBarItem_, *view()));
+            popover->setPermittedArrowDirections(platform::PopoverArrowDirection::Down);
+        }
+    }
+    std::weak_ptr<LocationInfoQuboViewController> weak = self;
+    activityController_->setCompletionWithItemsHandler(
+        [weak](std::optional<std::string>, bool, const std::vector<platform::ActivityItem>&, const std::optional<platform::Error>&) {
+            if (auto s = weak.lock()) {
+                s->activityController_.reset();
+                s->activityControllerTabBarItem_.reset();
+                s->restoreLastSelectedItem();
+            }
+        });
+    presentViewController(activityController_, true);
+}
+
+void LocationInfoQuboViewController::performMailActivity(CustomMailActivity&) {
+    SharerManager::sharedInstance().shareByEmailWithSubject(shareEmailSubjectText(), "", screenshot_, this);
+    screenshot_.reset();
+}
+
+void LocationInfoQuboViewController::performSendToPlannerActivity(CustomSendToPlannerActivity&) {
+    toggleToPlannerWithDate(quboData_->currentDate());
+}
+
+}  // namespace skyvela

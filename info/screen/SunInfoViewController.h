@@ -1,0 +1,119 @@
+#pragma once
+// The sun information screen: the sun's rise and set, the light of the moment and a table of
+// live values for one place and one local day.
+#include <memory>
+
+#include "info/BodyInfoManager.h"
+#include "info/screen/LocationInfoQuboMainViewController.h"
+#include "info/screen/LocationInfoQuboViewController.h"
+#include "ui/SVTableView.h"
+
+namespace skyvela {
+
+// Top bar of the sun page: the date and place lines, then rise and set, then the light.
+class SunInfoTopView : public LocationInfoQuboTopView {
+public:
+    static std::shared_ptr<SunInfoTopView> create() { return platform::makeShared<SunInfoTopView>(platform::Rect{}); }
+    // Rise and set texts (none hides one); the circumpolar or invisible state shows one text.
+    void updateRiseSet(const std::optional<std::string>& rise, const std::optional<std::string>& set);
+    void setBodyState(const std::string& stateText);
+    void setLightType(const std::string& text);
+    std::string lightType() const { return lightLabel_->text(); }
+    const std::shared_ptr<platform::Label>& riseSetLabel() const { return riseSetLabel_; }
+    void setSunColor(const platform::Color& c) { sunColor_ = c; setNeedsDisplay(); }
+    // A picture in place of the sun's disc (the moon page's phase image).
+    void setBodyImageView(std::shared_ptr<platform::View> v);
+    const std::shared_ptr<platform::View>& bodyImageView() const { return bodyImageView_; }
+    void layoutSubviews() override;
+    void draw(platform::GraphicsContext& ctx, const platform::Rect& rect) override;
+
+protected:
+    using LocationInfoQuboTopView::LocationInfoQuboTopView;
+    void setUp() override;
+    template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
+
+private:
+    std::shared_ptr<platform::Label> riseSetLabel_, lightLabel_;
+    std::string stateText_;
+    std::shared_ptr<platform::View> bodyImageView_;
+    platform::Color sunColor_ = platform::Color::whiteColor();
+};
+
+class SunInfoView : public LocationInfoQuboView {
+public:
+    static std::shared_ptr<SunInfoView> create(platform::Rect frame) { return platform::makeShared<SunInfoView>(frame); }
+    std::shared_ptr<LocationInfoQuboTopView> makeTopView() override { return SunInfoTopView::create(); }
+    SunInfoTopView* sunTopView() const { return static_cast<SunInfoTopView*>(topView_.get()); }
+    const std::shared_ptr<SVTableView>& tableView() const { return table_; }
+    void layoutSubviews() override;
+
+protected:
+    using LocationInfoQuboView::LocationInfoQuboView;
+    void setUp() override;
+    template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
+
+private:
+    std::shared_ptr<SVTableView> table_;
+};
+
+class SunInfoMainViewController : public LocationInfoQuboMainViewController,
+                                  public platform::TableViewDataSource,
+                                  public platform::TableViewDelegate {
+public:
+    static constexpr int kRows = 8;
+    static std::shared_ptr<SunInfoMainViewController> create(std::shared_ptr<LocationInfoQuboData> data) {
+        return platform::makeShared<SunInfoMainViewController>(std::move(data));
+    }
+
+    std::shared_ptr<LocationInfoQuboManager> createBodyInfoManager(const std::shared_ptr<LocationInfoQuboData>& data) override {
+        return SunInfoManager::create(data);
+    }
+    std::shared_ptr<LocationInfoQuboView> makeInfoView(platform::Rect frame) override { return SunInfoView::create(frame); }
+    void displayData() override;
+    std::string titleForCalendarEvent() const override;
+    void viewDidLoad() override;
+    void bodyInfoMainViewControllerUnloadView() override;
+
+    SunInfoManager* sunManager() const { return static_cast<SunInfoManager*>(infoManager_.get()); }
+    SunInfoView* sunInfoView() const { return static_cast<SunInfoView*>(bodyView_.get()); }
+    // The title and value of a table row.
+    std::pair<std::string, std::string> rowTexts(int row) const;
+    // "%dh %dm" of a number of hours (minutes rounded, 60 carried into the hours).
+    static std::string minutesAndHoursStringFromHoursDiff(double hours);
+
+    void locationInfoQuboMainInfoViewControllerDidChangeToLocation(platform::ViewController& sender,
+                                                                 const std::optional<platform::Location>& location,
+                                                                 bool autoUpdate) override;
+
+    int numberOfSectionsInTableView(platform::TableView&) override { return 1; }
+    int tableViewNumberOfRowsInSection(platform::TableView&, int) override { return sunManager() && sunManager()->location() ? kRows : 0; }
+    std::shared_ptr<platform::TableViewCell> tableViewCellForRowAtIndexPath(platform::TableView& tv,
+                                                                           const platform::IndexPath& path) override;
+    std::optional<double> tableViewHeightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override { return 64.0; }
+    std::optional<platform::IndexPath> tableViewWillSelectRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override {
+        return std::nullopt;
+    }
+
+protected:
+    using LocationInfoQuboMainViewController::LocationInfoQuboMainViewController;
+    template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
+};
+
+class SunInfoViewController : public LocationInfoQuboViewController {
+public:
+    static constexpr const char* kClassName = "SunInfoViewController";
+    static std::shared_ptr<SunInfoViewController> create() { return platform::makeShared<SunInfoViewController>(); }
+
+    std::vector<std::shared_ptr<SVTabBarItem>> tabBarItems() override;
+    std::string shareFacebookText() const override;
+    std::string shareTwitterText() const override;
+    std::string shareEmailSubjectText() const override;
+    void viewDidLoad() override;
+
+protected:
+    SunInfoViewController() = default;
+    template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
+    std::shared_ptr<platform::ViewController> makeChildForTag(long tag) override;
+};
+
+}  // namespace skyvela

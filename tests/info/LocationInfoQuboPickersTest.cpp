@@ -1,0 +1,208 @@
+// The date, time and zone picker and the position picker of the information settings.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/astro/CachedCalendar.h"
+#include "core/geo/Formatters.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "info/LocationArchive.h"
+#include "info/screen/LocationInfoQuboDateTimePicker.h"
+#include "info/screen/LocationInfoQuboPositionPickerViewController.h"
+#include "info/screen/LocationInfoQuboSettingsViewController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TestWindow.h"
+#include "ui/SVTableViewCell.h"
+
+using namespace skyvela;
+
+namespace {
+
+void clearKeys() {
+    auto& d = skyvelaUserDefaults();
+    for (const char* key : {kBodyInfoLocationKey, kBodyInfoPlacemarkKey, kBodyInfoTrackLocationKey,
+                            kBodyInfoAutoTimezoneKey, kBodyInfoTimezoneKey}) {
+        d.removeObjectForKey(key);
+    }
+}
+
+class Pickers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clearKeys();
+        applyWorkingTimeZone(*platform::TimeZone::timeZoneWithName("Europe/Rome"));
+    }
+    void TearDown() override {
+        clearKeys();
+        applyWorkingTimeZone(platform::TimeZone::systemTimeZone());
+    }
+};
+
+platform::Date romeDate(int y, int mo, int d, int h, int mi, int s = 0) {
+    platform::DateComponents c;
+    c.year = y; c.month = mo; c.day = d; c.hour = h; c.minute = mi; c.second = s;
+    return *CachedCalendar::cachedCalendar().dateFromComponents(c);
+}
+
+class CloseRecorder : public SVViewControllerDelegate {
+public:
+    void viewControllerDidCloseWithDone(platform::ViewController&, bool done) override { closes.push_back(done); }
+    std::vector<bool> closes;
+};
+
+class PlaceRecorder : public BodyInfoPositionPickerViewControllerDelegate {
+public:
+    void bodyInfoPositionPickerViewControllerDidUpdateLocation(LocationInfoQuboPositionPickerViewController&,
+                                                              const std::optional<platform::Location>& l, bool a) override {
+        calls.push_back({l, a});
+    }
+    std::vector<std::pair<std::optional<platform::Location>, bool>> calls;
+};
+
+struct PickerHost {
+    std::shared_ptr<platform::ViewController> root = platform::ViewController::create();
+    std::shared_ptr<platform::NavigationController> nav = platform::NavigationController::create(root);
+    platform::TestWindow w{platform::DeviceProfile::phonePortrait()};
+    explicit PickerHost(const std::shared_ptr<platform::ViewController>& pushed) {
+        w.show(nav);
+        nav->pushViewController(pushed, false);
+        w.settle();
+    }
+};
+
+}  // namespace
+
+TEST_F(Pickers, TimeChangeKeepsTheDayWithZeroSecondsWhateverTheYear) {
+    struct Case { platform::Date start; platform::Date picked; int row; platform::Date expected; };
+    const Case cases[] = {
+        // time row: the day stays, seconds 0
+        {romeDate(2024, 6, 21, 12, 0, 37), romeDate(2000, 1, 1, 21, 45, 10), 2, romeDate(2024, 6, 21, 21, 45)},
+        // date row: the time stays; a year far from now is not folded into another century
+        {romeDate(2024, 6, 21, 12, 5), romeDate(2050, 3, 2, 8, 0), 1, romeDate(2050, 3, 2, 12, 5)},
+        {romeDate(2024, 6, 21, 12, 5), romeDate(1949, 12, 31, 8, 0), 1, romeDate(1949, 12, 31, 12, 5)},
+    };
+    for (const Case& c : cases) {
+        auto picker = LocationInfoQuboDateTimePicker::create();
+        picker->setDate(c.start);
+        PickerHost host(picker);
+        host.w.tap(*picker->tableView()->cellForRowAtIndexPath({0, c.row}));
+        host.w.settle();
+        ASSERT_TRUE(picker->isPickerShown());
+        picker->updateDateWithPickedValue(c.picked);
+        EXPECT_EQ(picker->date(), c.expected);
+    }
+}
+
+TEST_F(Pickers, AutomaticDateLocksTheDateRowsAndBackingOutReportsNo) {
+    auto recorder = std::make_shared<CloseRecorder>();
+    auto picker = LocationInfoQuboDateTimePicker::create();
+    picker->setAutoupdateDate(true);
+    picker->setDelegate(recorder);
+    PickerHost host(picker);
+    for (int row : {1, 2}) {
+        auto cell = std::dynamic_pointer_cast<SVTableViewCell>(picker->tableView()->cellForRowAtIndexPath({0, row}));
+        ASSERT_TRUE(cell);
+        EXPECT_TRUE(cell->disabled());
+        host.w.tap(*cell);
+        host.w.settle();
+        EXPECT_FALSE(picker->isPickerShown());
+    }
+    host.nav->popViewController(false);
+    host.w.settle();
+    EXPECT_EQ(recorder->closes, std::vector<bool>{false});
+}
+
+TEST_F(Pickers, ZoneRowShowsTheOffsetAtTheChosenInstant) {
+    auto picker = LocationInfoQuboDateTimePicker::create();
+    PickerHost host(picker);
+    picker->tableViewDidSelectValue(*picker->tableView(), std::any(*platform::TimeZone::timeZoneWithName("Europe/Berlin")));
+    picker->setDate(romeDate(2024, 7, 1, 12, 0));
+    EXPECT_EQ(picker->timeZoneText(), "Europe/Berlin (GMT+2)");
+    picker->setDate(romeDate(2024, 1, 1, 12, 0));
+    EXPECT_EQ(picker->timeZoneText(), "Europe/Berlin (GMT+1)");
+}
+
+TEST_F(Pickers, SettingsOpenThePickerAndDoneWithoutChangesReportsNoDate) {
+    struct Page : LocationInfoQuboMainViewControllerProtocol {
+        void locationInfoQuboMainInfoViewControllerDidChangeToMjdDate(platform::ViewController&, double m) override { mjds.push_back(m); }
+        void locationInfoQuboMainInfoViewControllerDidChangeToLocation(platform::ViewController&, const std::optional<platform::Location>&,
+                                                                     bool) override {}
+        void locationInfoQuboMainInfoViewControllerDidChangeAutoTimeZone(platform::ViewController&, bool f) override { flags.push_back(f); }
+        std::vector<double> mjds;
+        std::vector<bool> flags;
+    };
+    auto page = std::make_shared<Page>();
+    auto settings = LocationInfoQuboSettingsViewController::create();
+    settings->setCurrentDate(romeDate(2024, 6, 21, 12, 0));
+    settings->setDelegate(page);
+    auto nav = platform::NavigationController::create(settings);
+    platform::TestWindow w(platform::DeviceProfile::phonePortrait());
+    w.show(nav);
+    w.settle();
+    ASSERT_TRUE(w.tapText(settings->dateDetailText()));
+    w.settle();
+    auto picker = std::dynamic_pointer_cast<LocationInfoQuboDateTimePicker>(nav->topViewController());
+    ASSERT_TRUE(picker);
+    EXPECT_FALSE(picker->autoupdateDate());  // the page handed a date
+    if (const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR")) w.renderToPng(std::string(dir) + "/info_datetime_picker.png");
+    picker->doButtonAction(picker->navigationItem().rightBarButtonItems().front().get());
+    w.settle();
+    EXPECT_EQ(nav->topViewController(), settings);
+    EXPECT_TRUE(page->mjds.empty());
+    EXPECT_TRUE(page->flags.empty());
+
+    // Switching the automatic zone on reports it once and keeps the stored zone name.
+    skyvelaUserDefaults().setObject(platform::PlistValue(std::string("Europe/Rome")), kBodyInfoTimezoneKey);
+    LocationInfoQuboDateTimeChoice automatic{false, *settings->storedDate(), true, platform::TimeZone::defaultTimeZone()};
+    settings->dateTimePickerDidClose(true, automatic);
+    EXPECT_EQ(page->flags, std::vector<bool>{true});
+    EXPECT_EQ(skyvelaUserDefaults().stringForKey(kBodyInfoTimezoneKey).value_or(""), "Europe/Rome");
+    if (const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR")) w.renderToPng(std::string(dir) + "/info_settings.png");
+}
+
+TEST_F(Pickers, PositionClampedAndValidated) {
+    struct Case { double lat, lng, storedLat, storedLng; };
+    const Case cases[] = {{89, 10, 84, 10}, {45, -179.5, 45, -178}, {-90, 180, -84, 178}};
+    for (const Case& c : cases) {
+        const auto r = LocationInfoQuboPositionPickerViewController::checkCoordinatesBounds({c.lat, c.lng});
+        EXPECT_EQ(r.latitude, c.storedLat);
+        EXPECT_EQ(r.longitude, c.storedLng);
+    }
+}
+
+TEST_F(Pickers, PositionDoneStoresReportsOnlyChangesAndZeroZeroCountsWithNothingStored) {
+    auto recorder = std::make_shared<PlaceRecorder>();
+    auto picker = LocationInfoQuboPositionPickerViewController::create();
+    picker->setDelegate(recorder);
+    PickerHost host(picker);
+    if (const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR")) host.w.renderToPng(std::string(dir) + "/info_position_picker.png");
+    picker->coordinateView()->setCoordinate({0, 0});
+    picker->doButtonAction(picker->doneButton().get());
+    host.w.settle();
+    ASSERT_EQ(recorder->calls.size(), 1u);
+    ASSERT_TRUE(recorder->calls[0].first);
+    EXPECT_EQ(recorder->calls[0].first->coordinate.latitude, 0);
+    EXPECT_FALSE(recorder->calls[0].second);
+    const auto stored = skyvelaUserDefaults().dataForKey(kBodyInfoLocationKey);
+    ASSERT_TRUE(stored);
+
+    // The same place again: nothing to report.
+    auto again = LocationInfoQuboPositionPickerViewController::create();
+    again->setDelegate(recorder);
+    PickerHost host2(again);
+    again->doButtonAction(again->doneButton().get());
+    host2.w.settle();
+    EXPECT_EQ(recorder->calls.size(), 1u);
+
+    // Typed beyond the poles: only the latitude is reported wrong, nothing stored.
+    auto wrong = LocationInfoQuboPositionPickerViewController::create();
+    wrong->setDelegate(recorder);
+    PickerHost host3(wrong);
+    wrong->coordinateView()->setCoordinate({91, 200});
+    EXPECT_FALSE(wrong->validateValues());
+    host3.w.settle();
+    EXPECT_TRUE(host3.w.findViewWithText(platform::localizedString("latitude_error", "Common")));
+    EXPECT_FALSE(host3.w.findViewWithText(platform::localizedString("longitude_error", "Common")));
+    EXPECT_EQ(recorder->calls.size(), 1u);
+}

@@ -1,0 +1,318 @@
+// The shared frame of the information screens: top bar, paging header, main page, settings and
+// the container's working time zone.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/astro/CachedCalendar.h"
+#include "core/astro/DateEphemeris.h"
+#include "core/geo/Formatters.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "core/geo/TimeZoneRequestOperation.h"
+#include "info/LocationArchive.h"
+#include "info/LocationInfoQuboGeocoding.h"
+#include "info/NearestPlaceGeocoder.h"
+#include "info/screen/LocationInfoQuboSettingsViewController.h"
+#include "info/screen/LocationInfoQuboViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TestWindow.h"
+
+using namespace skyvela;
+
+namespace {
+
+void clearKeys() {
+    auto& d = skyvelaUserDefaults();
+    for (const char* key : {kBodyInfoLocationKey, kBodyInfoPlacemarkKey, kBodyInfoTrackLocationKey,
+                            kBodyInfoAutoTimezoneKey, kBodyInfoTimezoneKey}) {
+        d.removeObjectForKey(key);
+    }
+}
+
+class InfoScreens : public ::testing::Test {
+protected:
+    void SetUp() override { clearKeys(); }
+    void TearDown() override {
+        clearKeys();
+        LocationInfoQuboViewController::setTimeZoneLookupFactory({});
+        applyWorkingTimeZone(platform::TimeZone::systemTimeZone());
+    }
+};
+
+platform::Location turin() {
+    platform::Location l;
+    l.coordinate = {45.07, 7.69};
+    l.horizontalAccuracy = 10;
+    l.timestamp = platform::Date::now();
+    return l;
+}
+
+class RecordingHeader : public LocationInfoQuboTabularDataHeaderViewProtocol {
+public:
+    void locationInfoQuboTabularDataHeaderViewGoBackOnePage() override { ++back; }
+    void locationInfoQuboTabularDataHeaderViewAdvanceOnePage() override { ++forward; }
+    int back = 0, forward = 0;
+};
+
+}  // namespace
+
+TEST_F(InfoScreens, PanSpeedMovesTimeByWholeMinutes) {
+    struct Case { double velocity; float minutes; };
+    const Case cases[] = {{0, 0}, {10, 0}, {-10, 0}, {30, -1}, {-30, 1}, {45, -2}, {-100, 5}, {200, -10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.velocity);
+        EXPECT_EQ(LocationInfoQuboTopView::translationMinutesForVelocity(c.velocity), c.minutes);
+    }
+}
+
+TEST_F(InfoScreens, PlaceLineFromPlacemarkOrCoordinates) {
+    platform::Placemark titleOnly;
+    titleOnly.name = "Mole";
+    EXPECT_EQ(LocationInfoQuboTopView::locationText(turin(), std::nullopt).empty(), false);
+    EXPECT_EQ(LocationInfoQuboTopView::locationText(std::nullopt, std::nullopt), "");
+    const std::string withPlacemark = LocationInfoQuboTopView::locationText(turin(), titleOnly);
+    EXPECT_NE(withPlacemark.find("Mole"), std::string::npos);
+    EXPECT_EQ(withPlacemark.find(" - "), std::string::npos);
+}
+
+TEST_F(InfoScreens, PlacemarkArchiveRoundTrip) {
+    platform::Placemark p;
+    p.name = "Torino";
+    p.country = "Italia";
+    p.location = turin();
+    const auto back = LocationArchive::placemarkFromData(LocationArchive::archivedDataWithPlacemark(p));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->name, p.name);
+    EXPECT_EQ(back->country, p.country);
+    ASSERT_TRUE(back->location);
+    EXPECT_DOUBLE_EQ(back->location->coordinate.latitude, 45.07);
+    EXPECT_FALSE(LocationArchive::placemarkFromData(LocationArchive::archivedDataWithLocation(turin())));
+}
+
+TEST_F(InfoScreens, PagingHeaderWidthsAndTouches) {
+    auto header = LocationInfoQuboTabularDataHeaderView::create({0, 0, 375, 40});
+    header->layoutSubviews();  // three equal columns by default
+    EXPECT_NEAR(header->currentDataLabel()->frame().size.width, 341.0 / 3, 1e-9);
+    // 0.7 of the 341 inner points, the rest shared by the sides.
+    header->setCenterLabelWidthPercentage(0.7);
+    header->layoutSubviews();
+    EXPECT_NEAR(header->currentDataLabel()->frame().size.width, 238.7, 1e-9);
+    EXPECT_NEAR(header->nextDataLabel()->frame().size.width, 51.15, 1e-9);
+
+    auto recorder = std::make_shared<RecordingHeader>();
+    header->setDelegate(recorder);
+    platform::TestWindow w(platform::DeviceProfile::phonePortrait());
+    w.show(header);
+    const platform::Point prev{30, 20}, next{340, 20}, middle{187, 20};
+    w.touchDown(prev); w.touchUp(next);  // lifted on the other label: nowhere
+    w.touchDown(middle); w.touchUp(middle);
+    EXPECT_EQ(recorder->back + recorder->forward, 0);
+    w.touchDown(prev); w.touchUp(prev);
+    w.touchDown(next); w.touchUp(next);
+    EXPECT_EQ(recorder->back, 1);
+    EXPECT_EQ(recorder->forward, 1);
+}
+
+TEST_F(InfoScreens, ZoneAppliedAtCreationAndSystemZoneBackAtRelease) {
+    struct Case { const char* stored; bool track, autoZone; const char* expected; };
+    const Case cases[] = {
+        {"Asia/Tokyo", false, false, "Asia/Tokyo"},
+        {"Not/AZone", false, false, nullptr},                     // unknown: nothing changes
+        {"Asia/Tokyo", true, true, "system"},                     // follows the device
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        clearKeys();
+        applyWorkingTimeZone(*platform::TimeZone::timeZoneWithName("America/New_York"));
+        auto& d = skyvelaUserDefaults();
+        d.setObject(platform::PlistValue(std::string(c.stored)), kBodyInfoTimezoneKey);
+        d.setBool(c.track, kBodyInfoTrackLocationKey);
+        d.setBool(c.autoZone, kBodyInfoAutoTimezoneKey);
+        {
+            auto screen = LocationInfoQuboViewController::create();
+            const std::string expected = !c.expected ? "America/New_York"
+                                         : std::string(c.expected) == "system" ? platform::TimeZone::systemTimeZone().name()
+                                                                              : c.expected;
+            EXPECT_EQ(platform::TimeZone::defaultTimeZone().name(), expected);
+            EXPECT_EQ(CachedCalendar::timeZone().name(), expected);
+        }
+        EXPECT_EQ(platform::TimeZone::defaultTimeZone().name(), platform::TimeZone::systemTimeZone().name());
+        EXPECT_EQ(d.stringForKey(kBodyInfoTimezoneKey).value_or(""), c.stored);
+    }
+}
+
+TEST_F(InfoScreens, QuickPlaceChangesLookUpTheLastPlaceOnlyAndLateAnswersLose) {
+    std::vector<platform::LocationCoordinate2D> asked;
+    LocationInfoQuboViewController::setTimeZoneLookupFactory([&](platform::LocationCoordinate2D c) {
+        asked.push_back(c);
+        return std::shared_ptr<WebServiceRequestOperation>();  // nothing goes out
+    });
+    auto screen = LocationInfoQuboViewController::create();
+    auto nav = platform::NavigationController::create(screen);
+    platform::TestWindow w(platform::DeviceProfile::phonePortrait());
+    w.show(nav);
+    screen->quboData()->setAutoDetectTimeZone(true);
+    auto sender = platform::ViewController::create();
+    platform::Location tokyo = turin();
+    tokyo.coordinate = {35.68, 139.69};
+    screen->locationInfoQuboMainInfoViewControllerDidChangeToLocation(*sender, turin(), false);
+    w.runFor(0.2);
+    screen->locationInfoQuboMainInfoViewControllerDidChangeToLocation(*sender, tokyo, false);
+    w.runFor(0.5);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_DOUBLE_EQ(asked[0].latitude, 35.68);
+
+    // An answer from a look-up that is not the latest one is dropped.
+    auto stale = TimeZoneRequestOperation::create(turin().coordinate);
+    const std::string before = platform::TimeZone::defaultTimeZone().name();
+    screen->webServiceRequestOperationDidLookUpTimezone(*stale, platform::TimeZone::timeZoneWithName("Pacific/Fiji"));
+    EXPECT_EQ(platform::TimeZone::defaultTimeZone().name(), before);
+}
+
+TEST_F(InfoScreens, MainPageTimerDaysAndShake) {
+    applyWorkingTimeZone(*platform::TimeZone::timeZoneWithName("Europe/Rome"));
+    skyvelaUserDefaults().setObject(platform::PlistValue(LocationArchive::archivedDataWithLocation(turin())),
+                                    kBodyInfoLocationKey);
+    auto screen = LocationInfoQuboViewController::create();
+    auto nav = platform::NavigationController::create(screen);
+    platform::TestWindow w(platform::DeviceProfile::phonePortrait());
+    w.show(nav);
+    w.settle();
+    auto page = screen->mainPage();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->isTimerRunning());
+    EXPECT_FALSE(page->bodyView()->topView()->locationLabel()->text().empty());
+
+    // A day forward keeps the time of day and leaves real time.
+    const double before = page->infoManager()->currentMjdDate();
+    w.tap(*page->bodyView()->topView()->forwardButton());
+    EXPECT_FALSE(page->isTimerRunning());
+    EXPECT_NEAR(page->infoManager()->currentMjdDate() - before, 1.0, 1.0 / 24 + 1e-3);
+
+    // Shake twice: back to the clock with exactly one timer.
+    const std::size_t scheduledBefore = platform::RunLoop::main().scheduledCount();
+    w.shake();
+    w.shake();
+    EXPECT_TRUE(page->infoManager()->isUpdatingInRealTime());
+    EXPECT_TRUE(page->isTimerRunning());
+    EXPECT_EQ(platform::RunLoop::main().scheduledCount(), scheduledBefore + 1);
+
+    // A tap on the event strip at t: the instant goes 86.4 s past t, the top bar shows t.
+    const double t = DateEphemeris::modifiedJulianDay(platform::Date::now()) - 2.25;
+    page->locationInfoQuboBlockViewDidChangeDateToMjdDate(t, true);
+    EXPECT_NEAR(page->infoManager()->currentMjdDate(), t + 0.001, 1e-9);
+    auto expected = LocationInfoQuboTopView::create();
+    expected->updateDate(DateEphemeris::dateFromModifiedJulianDay(t, true));
+    EXPECT_EQ(page->bodyView()->topView()->dateTimeLabel()->text(), expected->dateTimeLabel()->text());
+}
+
+TEST_F(InfoScreens, SettingsReportsOnlyRealChangesAndAManualZoneMovesTheDay) {
+    skyvelaUserDefaults().setObject(platform::PlistValue(LocationArchive::archivedDataWithLocation(turin())),
+                                    kBodyInfoLocationKey);
+    applyWorkingTimeZone(*platform::TimeZone::timeZoneWithName("Europe/Rome"));
+    auto screen = LocationInfoQuboViewController::create();
+    auto nav = platform::NavigationController::create(screen);
+    platform::TestWindow w(platform::DeviceProfile::phonePortrait());
+    w.show(nav);
+    w.settle();
+    auto page = screen->mainPage();
+    ASSERT_TRUE(page);
+    page->doSettings();
+    w.settle();
+    auto settings = page->settingsViewController();
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(w.findViewWithText(settings->dateDetailText()));
+
+    // Done without changes: no new instant.
+    LocationInfoQuboDateTimeChoice same{false, *settings->storedDate(), false,
+                                        *platform::TimeZone::timeZoneWithName("Europe/Rome")};
+    skyvelaUserDefaults().setObject(platform::PlistValue(std::string("Europe/Rome")), kBodyInfoTimezoneKey);
+    settings->dateTimePickerDidClose(true, same);
+    EXPECT_TRUE(page->infoManager()->isUpdatingInRealTime());
+
+    // A manual zone: applied at once, stored, and the day window follows it.
+    const double startRome = page->infoManager()->mjdStart();
+    LocationInfoQuboDateTimeChoice tokyo = same;
+    tokyo.timeZone = *platform::TimeZone::timeZoneWithName("Asia/Tokyo");
+    settings->dateTimePickerDidClose(true, tokyo);
+    EXPECT_EQ(platform::TimeZone::defaultTimeZone().name(), "Asia/Tokyo");
+    EXPECT_EQ(skyvelaUserDefaults().stringForKey(kBodyInfoTimezoneKey).value_or(""), "Asia/Tokyo");
+    EXPECT_NE(page->infoManager()->mjdStart(), startRome);
+    EXPECT_TRUE(page->infoManager()->isUpdatingInRealTime());  // the instant itself did not change
+    page->doDone();
+    w.settle();
+    EXPECT_FALSE(page->settingsViewController());
+}
+
+TEST_F(InfoScreens, RendersOnPhoneAndTablet) {
+    applyWorkingTimeZone(*platform::TimeZone::timeZoneWithName("Europe/Rome"));
+    skyvelaUserDefaults().setObject(platform::PlistValue(LocationArchive::archivedDataWithLocation(turin())),
+                                    kBodyInfoLocationKey);
+    struct Case { const char* name; platform::DeviceProfile profile; platform::UserInterfaceStyle style; double topBar; };
+    const Case cases[] = {
+        {"phone_light", platform::DeviceProfile::phonePortrait(), platform::UserInterfaceStyle::Light, 192},
+        {"phone_landscape_dark", platform::DeviceProfile::phoneLandscape(), platform::UserInterfaceStyle::Dark, 118},
+        {"tablet_dark", platform::DeviceProfile::tabletPortrait(), platform::UserInterfaceStyle::Dark, 256},
+        {"tablet_landscape_light", platform::DeviceProfile::tabletLandscape(), platform::UserInterfaceStyle::Light, 192},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = LocationInfoQuboViewController::create();
+        auto nav = platform::NavigationController::create(screen);
+        platform::TestWindow w(c.profile);
+        w.window().setOverrideUserInterfaceStyle(c.style);
+        w.show(nav);
+        w.settle();
+        auto page = screen->mainPage();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->bodyView()->topView()->frame().size.height, c.topBar);
+        EXPECT_TRUE(w.findViewWithText(page->bodyView()->topView()->dateTimeLabel()->text()));
+        if (const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR")) {
+            w.renderToPng(std::string(dir) + "/info_main_" + c.name + ".png");
+        }
+    }
+}
+
+TEST_F(InfoScreens, NearestShippedPlaceNamesThePageWithin30Km) {
+    NearestPlaceGeocoder geocoder;
+    struct Case { double lat, lng; const char* name; };
+    const Case cases[] = {
+        {45.07, 7.69, "Turin"},
+        {45.07 + 0.2, 7.69, "Turin"},    // about 22 km north
+        {45.07 + 0.35, 7.69, nullptr},   // about 39 km: none
+        {0.0, -140.0, nullptr},          // open ocean
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lat);
+        const auto p = geocoder.placemarkNear({c.lat, c.lng});
+        ASSERT_EQ(p.has_value(), c.name != nullptr);
+        if (p) EXPECT_EQ(p->name.value_or(""), c.name);
+    }
+
+    // On the page: a stored name within 50 m is kept without a look-up, one 60 m away is replaced.
+    LocationInfoQuboGeocoding::setGeocoderFactory([] { return std::make_unique<NearestPlaceGeocoder>(); });
+    struct Stored { double offsetMetres; bool kept; };
+    for (const Stored& s : {Stored{40, true}, Stored{60, false}}) {
+        SCOPED_TRACE(s.offsetMetres);
+        clearKeys();
+        platform::Placemark old;
+        old.name = "Old name";
+        platform::Location near = turin();
+        near.coordinate.latitude += s.offsetMetres / 111195.0;
+        old.location = near;
+        auto& d = skyvelaUserDefaults();
+        d.setObject(platform::PlistValue(LocationArchive::archivedDataWithPlacemark(old)), kBodyInfoPlacemarkKey);
+        d.setObject(platform::PlistValue(LocationArchive::archivedDataWithLocation(turin())), kBodyInfoLocationKey);
+        auto screen = LocationInfoQuboViewController::create();
+        auto nav = platform::NavigationController::create(screen);
+        platform::TestWindow w(platform::DeviceProfile::phonePortrait());
+        w.show(nav);
+        w.settle();
+        const auto stored = d.dataForKey(kBodyInfoPlacemarkKey);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(LocationArchive::placemarkFromData(*stored)->name.value_or(""), s.kept ? "Old name" : "Turin");
+        const std::string line = screen->mainPage()->bodyView()->topView()->locationLabel()->text();
+        EXPECT_EQ(line.find(s.kept ? "Old name" : "Turin") != std::string::npos, true) << line;
+    }
+    LocationInfoQuboGeocoding::setGeocoderFactory({});
+}

@@ -1,0 +1,119 @@
+// The moon page: its texts and its values against the core.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/astro/DateEphemeris.h"
+#include "core/astro/EphemerisUtils.h"
+#include "core/geo/DistanceUnitsManager.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "info/LocationArchive.h"
+#include "info/screen/LocationInfoQuboSettingsViewController.h"
+#include "info/screen/MoonInfoViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TestWindow.h"
+#include "platform/foundation/Bundle.h"
+
+using namespace skyvela;
+
+namespace {
+
+double localMjd(const char* zone, int y, int mo, int d, int h, int mi) {
+    platform::Calendar cal(*platform::TimeZone::timeZoneWithName(zone), platform::Locale::currentLocale());
+    platform::DateComponents c;
+    c.year = y; c.month = mo; c.day = d; c.hour = h; c.minute = mi;
+    return DateEphemeris::modifiedJulianDay(*cal.dateFromComponents(c));
+}
+
+class MoonScreen : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (const char* k : {kBodyInfoLocationKey, kBodyInfoPlacemarkKey, kBodyInfoTimezoneKey}) skyvelaUserDefaults().removeObjectForKey(k);
+        applyWorkingTimeZone(platform::TimeZone::systemTimeZone());
+    }
+};
+
+}  // namespace
+
+TEST_F(MoonScreen, AgeText) {
+    struct Case { double days; const char* text; };
+    const Case cases[] = {
+        {29.99, "29d 23h 46m"},
+        {1.0 + (2.0 + 59.6 / 60.0) / 24.0, "1d 3h 0m"},   // 59.6 minutes carry into the hours
+        {4.0 + (23.0 + 59.7 / 60.0) / 24.0, "5d 0h 0m"},  // and 24 hours into the days
+        {0, "0d 0h 0m"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MoonInfoMainViewController::ageString(c.days), c.text);
+}
+
+TEST_F(MoonScreen, ShadowRatioOnlyInADarkSkyWithALitMoon) {
+    struct Case { double sun, ratio, lit; const char* text; };
+    const Case cases[] = {
+        {-17, 2.75, 0.5, "--"},     // the sky is not dark
+        {-19, 2.7475, 0.5, "2.75x"},
+        {-19, -1.2, 0.5, "--"},     // the moon below the horizon
+        {-19, 2.75, 0.05, "--"},    // hardly lit
+    };
+    for (const Case& c : cases) EXPECT_EQ(MoonInfoMainViewController::shadowRatioText(c.sun, c.ratio, c.lit), c.text);
+}
+
+TEST_F(MoonScreen, RiseAndSetInTimeOrderAndDistanceUnits) {
+    const double day = 60000;
+    const auto setFirst = MoonInfoMainViewController::riseSetSlots(day + 22.0 / 24, day + 9.0 / 24);
+    EXPECT_EQ(setFirst.first.rfind("↓ ", 0), 0u);
+    EXPECT_EQ(setFirst.second.rfind("↑ ", 0), 0u);
+    const auto noSet = MoonInfoMainViewController::riseSetSlots(day + 22.0 / 24, -2);
+    EXPECT_EQ(noSet.first.rfind("↑ ", 0), 0u);
+    EXPECT_EQ(noSet.second, "↓ " + EphemerisUtils::mjdToString(-2));
+
+    auto& units = DistanceUnitsManager::sharedInstance();
+    const int before = units.currentUnits();
+    units.setCurrentUnits(0);
+    EXPECT_EQ(MoonInfoManager::formatDistance(384400), "384,400 " + platform::localizedString("unit_abbr_km", "Common"));
+    units.setCurrentUnits(1);
+    EXPECT_EQ(MoonInfoManager::formatDistance(384400), "238,855 " + platform::localizedString("unit_abbr_mi", "Common"));
+    units.setCurrentUnits(before);
+}
+
+TEST_F(MoonScreen, SydneySupermoonNightAgreesWithTheCore) {
+    skyvelaUserDefaults().setObject(platform::PlistValue(std::string("Australia/Sydney")), kBodyInfoTimezoneKey);
+    platform::Location sydney;
+    sydney.coordinate = {-33.87, 151.21};
+    sydney.verticalAccuracy = -1;
+    skyvelaUserDefaults().setObject(platform::PlistValue(LocationArchive::archivedDataWithLocation(sydney)), kBodyInfoLocationKey);
+    struct Case { const char* name; platform::DeviceProfile profile; platform::UserInterfaceStyle style; };
+    const Case cases[] = {
+        {"phone_dark", platform::DeviceProfile::phonePortrait(), platform::UserInterfaceStyle::Dark},
+        {"phone_light", platform::DeviceProfile::phonePortrait(), platform::UserInterfaceStyle::Light},
+        {"tablet_landscape_light", platform::DeviceProfile::tabletLandscape(), platform::UserInterfaceStyle::Light},
+        {"tablet_dark", platform::DeviceProfile::tabletPortrait(), platform::UserInterfaceStyle::Dark},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = MoonInfoViewController::create();
+        auto nav = platform::NavigationController::create(screen);
+        platform::TestWindow w(c.profile);
+        w.window().setOverrideUserInterfaceStyle(c.style);
+        w.show(nav);
+        w.settle();
+        auto page = std::dynamic_pointer_cast<MoonInfoMainViewController>(screen->currentViewController());
+        ASSERT_TRUE(page);
+        const double t = localMjd("Australia/Sydney", 2025, 11, 6, 1, 0);  // full moon 00:19 local
+        page->setMjd(t);
+        w.settle();
+        const MoonInfoManager& m = *page->moonManager();
+        EXPECT_TRUE(m.isSupermoon());
+        ephemeris::EkSun sun(ephemeris::EkPosition(-33.87, 151.21, 0, 0));
+        ephemeris::EkMoon moon(ephemeris::EkPosition(-33.87, 151.21, 0, 0));
+        const MoonPhaseResult expected = EphemerisUtils::moonPhaseDataForMjd(t, m.deltaT(), sun, moon, m.currentDate());
+        EXPECT_FLOAT_EQ(m.moonPhaseResult().phaseIllumination(), expected.phaseIllumination());
+        EXPECT_DOUBLE_EQ(m.moonPosition().distance, moon.horizontal_.distance_);
+        EXPECT_DOUBLE_EQ(m.shadowRatio(), moon.ShadowRatio());  // the shown instant, not the day's searches
+        EXPECT_DOUBLE_EQ(m.semiDiameter(), moon.semidiameter_);
+        for (int row = 0; row < MoonInfoMainViewController::kMoonRows; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_TRUE(w.findViewWithText(page->moonRowTexts(row).second));
+        }
+        if (const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR")) w.renderToPng(std::string(dir) + "/moon_" + c.name + ".png");
+    }
+}
