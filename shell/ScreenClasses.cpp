@@ -1,6 +1,7 @@
 #include "shell/ScreenClasses.h"
 
 #include "meteors/screen/MeteorScreenClasses.h"
+#include "planner/screen/panel/PlannerPanelDemoViewController.h"
 #include "shell/NotBuiltViewController.h"
 #include "ui/DateTimePickerController.h"
 #include "map/screens/MapDemoViewController.h"
@@ -43,6 +44,7 @@ void registerScreenClasses() {
         return MapTypeViewController::initWithMapType(MapType::fromRaw(raw).value_or(MapType::appleStandard));
     });
     registerScreen<NotBuiltViewController>();
+    registerScreen<PlannerPanelDemoViewController>();
     registerScreen<AppearanceGalleryViewController>();
     DetailViewController::registerControllerClass(AppearanceGalleryViewController::kAlertClassName,
                                                   [] { return AppearanceGalleryViewController::create(true); });
