@@ -3,17 +3,24 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/astro/DateEphemeris.h"
 #include "core/astro/EphemerisUtils.h"
 #include "core/geo/ColorConstants.h"
 #include "core/geo/DistanceUnitsManager.h"
 #include "core/geo/Obstacle.h"
 #include "planner/model/PlannerManager.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/StringFormatter.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Path.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "shell/Eclipse.h"
+#include "shell/EclipseLunar.h"
+#include "shell/EclipseSolar.h"
+#include "shell/EclipseUtil.h"
 #include "ui/DevicePlatform.h"
+#include "ui/LocaleMisc.h"
 #include "ui/KTTextField.h"
 #include "ui/UIColor.h"
 
@@ -376,10 +383,39 @@ void PlannerInfoPanel::buildMilkyWayPositionPage() {
 void PlannerInfoPanel::buildEclipsePages() {
     buildingPage_ = 8;
     toggleEclipseButton_ = buttonWithImageName("toggleEclipseButton", &PlannerInfoPanel::toggleEclipseButtonClicked);
-    auto title = makeLabel(*pages_[8], "eclipseTitle", platform::Font::boldSystemFont(12), 9, 6, contentOrigin(), 400, "");
+    const double x0 = contentOrigin();
+    for (const char* name : {"eclipseTitle", "eclipseMagnitudeLabel", "eclipseTypeLabel"}) {
+        const bool title = std::string(name) == "eclipseTitle";
+        const double y = title ? 6 : std::string(name) == "eclipseMagnitudeLabel" ? 22 : 39;
+        auto l = makeLabel(*pages_[8], name, title ? platform::Font::boldSystemFont(12) : platform::Font::systemFont(12),
+                           9, y, x0, 400, "");
+        placed_[name].page = -1;  // laid out by layoutEclipseInfoPanel
+    }
     buildingPage_ = 9;
-    makeLabel(*pages_[9], "eclipseC1Label", platform::Font::systemFont(12), 9, 9, 90, 220, "");
-    setToggleEclipseButtonEnabled(false);
+    auto& times = *pages_[9];
+    eclipseViewer_ = UIEclipseViewer::create({10, 9, 63, 44});
+    std::weak_ptr<PlannerInfoPanel> weak = sharedAs<PlannerInfoPanel>();
+    eclipseViewer_->addGestureRecognizer(platform::TapGestureRecognizer::create([weak](platform::GestureRecognizer&) {
+        if (auto p = weak.lock()) p->eclipseViewerTap();
+    }));
+    times.addSubview(eclipseViewer_);
+    const char* names[] = {"P1", "C1", "C2", "Max", "C3", "C4", "P4"};
+    const long tags[] = {21, 16, 17, 18, 19, 20, 22};
+    for (int i = 0; i < kEclipseSlots; ++i) {
+        eclipseImages_[i] = platform::ImageView::create(
+            platform::Image::named(std::string("iconEclipse") + names[i])->withRenderingMode(platform::Image::RenderingMode::AlwaysTemplate));
+        eclipseImages_[i]->setFrame({90, 13, eclipseImages_[i]->image()->size().width, eclipseImages_[i]->image()->size().height});
+        times.addSubview(eclipseImages_[i]);
+        eclipseLabels_[i] = platform::Label::create(platform::Rect{90, 34, 30, 40});
+        eclipseLabels_[i]->setFont(i == 3 ? platform::Font::boldSystemFont(11) : platform::Font::systemFont(11));
+        eclipseLabels_[i]->setNumberOfLines(2);
+        eclipseLabels_[i]->setTextAlignment(platform::TextAlignment::Left);
+        eclipseLabels_[i]->setTextColor(textColor());
+        times.addSubview(eclipseLabels_[i]);
+        addRecognizer(*eclipseLabels_[i], tags[i]);
+        placed_[std::string("eclipse") + names[i] + "Label"] = {eclipseLabels_[i], -1, 0, 0, 0, 0};
+    }
+    updateEclipseLabelState(false);
 }
 
 void PlannerInfoPanel::buildMeteorShowerPage() {
@@ -475,7 +511,7 @@ void PlannerInfoPanel::layoutSubviews() {
                     toggleTwilightButton_.get(), toggleMilkyWayButton_.get(), toggleEclipseButton_.get(),
                     toggleMeteorShowerButton_.get()})
         layoutPanelButton(*b);
-    for (int i : {0, 1, 2, 3, 4, 6, 8, 10}) layoutPage(i, o);
+    for (int i : {0, 1, 2, 3, 4, 6, 10}) layoutPage(i, o);
     // The rise and set page's moon and the Milky Way icon keep fixed frames.
     moonPhaseImage_->setFrame(big ? platform::Rect{17, 8, 47, 47} : platform::Rect{12, 10, 44, 44});
     milkyWayIconView_->setFrame(big ? platform::Rect{17, 6, 75, 53} : platform::Rect{10, 10, 63, 44});
@@ -492,12 +528,12 @@ void PlannerInfoPanel::layoutSubviews() {
             modifyViewByProportion(*pl.view, o, xs[col], pl.width);
         }
     }
-    layoutMessagePage(9, "eclipseC1Label", false);
     for (const char* row : {"civil", "nautical", "astronomical"})
         checkLabelSize(std::string(row) + "TwilightStartLabel", std::string(row) + "TwilightEndLabel");
     checkLabelSize("blueHourStartLabel", "blueHourEndLabel");
     checkLabelSize("goldenHourStartLabel", "goldenHourEndLabel");
-    layoutMessagePage(8, "eclipseTitle", true);
+    layoutEclipseInfoPanel();
+    layoutEclipseTimesPanel();
     layoutMessagePage(10, "meteorShowerLabel", true);
     panelScrollView_->setDelegate(sharedAs<PlannerInfoPanel>());
 }
@@ -799,24 +835,238 @@ void PlannerInfoPanel::refreshMilkyWayPosition() {
     milkyWayIconView_->redraw();
 }
 
-// The eclipse pages show their not-loaded message until the eclipse layer is wired to the panel.
-void PlannerInfoPanel::refreshEclipseInfoAndTimes() { setToggleEclipseButtonEnabled(toggleEclipseButton_->buttonEnabled()); }
+// ---- Eclipse pages -------------------------------------------------------------------------------
+
+std::string PlannerInfoPanel::getEclipseTitle() const {
+    auto m = plannerManager();
+    if (!m || !m->currentEclipse()) return "";
+    const auto& e = *m->currentEclipse();
+    platform::DateFormatter f;
+    f.setDateStyle(platform::DateFormatter::Style::Long);
+    f.setTimeStyle(platform::DateFormatter::Style::None);
+    const auto date = EclipseUtil::getEclipseDate(e);
+    return formatted("%@ - %@", {EclipseUtil::getEclipseType(e), date ? f.stringFromDate(*date) : std::string()});
+}
+
+std::string PlannerInfoPanel::totalityTextForMjdDiff(double d) {
+    const int h = static_cast<int>(d * 24);
+    const double mf = (d * 24 - h) * 60;
+    const int mi = static_cast<int>(mf);
+    const int sec = static_cast<int>((mf - mi) * 60);
+    char buf[64];
+    if (h >= 1)
+        std::snprintf(buf, sizeof buf, "%dh %dm", h, mi);
+    else if (mi >= 1)
+        std::snprintf(buf, sizeof buf, "%dm %ds", mi, sec);
+    else
+        std::snprintf(buf, sizeof buf, "%ds", sec);
+    return " (" + eph("eclipse_totality") + ": " + buf + ")";
+}
+
+std::string PlannerInfoPanel::mjdtoStringWithLineBreak(double mjd, bool withSeconds) {
+    std::string t = EphemerisUtils::mjdToString(mjd, withSeconds);
+    // Blanks in time texts may be no-break or narrow no-break spaces.
+    for (const std::string blank : {std::string(" "), std::string("\u00a0"), std::string("\u202f")}) {
+        const auto at = t.find(blank);
+        if (at != std::string::npos) return t.replace(at, blank.size(), "\n");
+    }
+    return t;
+}
 
 void PlannerInfoPanel::setToggleEclipseButtonEnabled(bool enabled) {
     toggleEclipseButton_->setButtonEnabled(enabled);
+    updateEclipseLabelState(enabled);
+}
+
+void PlannerInfoPanel::updateEclipseLabelState(bool loaded) {
     auto title = label("eclipseTitle");
-    auto times = label("eclipseC1Label");
-    if (!enabled) {
-        title->setNumberOfLines(0);
-        title->setText(eph("eclipse_not_loaded_tap_to_load"));
-        times->setText(eph("eclipse_not_loaded"));
-    } else {
+    if (loaded) {
+        title->setText(getEclipseTitle());
         title->setNumberOfLines(1);
-        title->setText("");
-        times->setText(eph("eclipse_not_visible"));
+        layoutEclipseInfoPanel();
+    } else {
+        hideEclipseLabels();
+        title->setText(eph("eclipse_not_loaded_tap_to_load"));
+        title->setNumberOfLines(0);
+        layoutEclipseInfoPanel();
+        eclipseLabels_[1]->setText(eph("eclipse_not_loaded"));
+        removeLabelMjd(16);
+        eclipseViewer_->resetView();
     }
+    label("eclipseMagnitudeLabel")->setHidden(!loaded);
+    label("eclipseTypeLabel")->setHidden(!loaded);
+    layoutEclipseTimesPanel();
+}
+
+void PlannerInfoPanel::hideEclipseLabels() {
+    for (int i = 0; i < kEclipseSlots; ++i) {
+        eclipseImages_[i]->setHidden(true);
+        eclipseLabels_[i]->setHidden(i != 1);
+    }
+}
+
+void PlannerInfoPanel::setEclipseNotVisible() {
+    label("eclipseTypeLabel")->setText(eph("eclipse_not_visible"));
+    label("eclipseMagnitudeLabel")->setText(eph("eclipse_magnitude") + ": --");
+    hideEclipseLabels();
+    eclipseLabels_[1]->setText(eph("eclipse_not_visible"));
     removeLabelMjd(16);
-    setNeedsLayout();
+}
+
+void PlannerInfoPanel::setSlot(int slot, double mjd, double altitude, const char* image, bool withSeconds) {
+    static const long tags[] = {21, 16, 17, 18, 19, 20, 22};
+    auto& l = *eclipseLabels_[slot];
+    auto& icon = *eclipseImages_[slot];
+    l.setHidden(mjd == -4);
+    icon.setHidden(l.isHidden());
+    if (l.isHidden()) return;
+    if (image) {
+        auto img = platform::Image::named(image)->withRenderingMode(platform::Image::RenderingMode::AlwaysTemplate);
+        icon.setImage(img);
+        auto f = icon.frame();
+        icon.setFrame({f.x(), f.y(), img->size().width, img->size().height});
+    }
+    l.setText(mjdtoStringWithLineBreak(mjd, withSeconds));
+    const auto colour = altitude >= 0 ? platform::Color::whiteColor() : uiColor(ColorConstants::switchBackgroundColor());
+    l.setTextColor(colour);
+    icon.setTintColor(colour);
+    setLabelMjd(tags[slot], mjd);
+}
+
+void PlannerInfoPanel::refreshEclipseInfoAndTimes() {
+    for (auto& l : eclipseLabels_) l->setTextColor(platform::Color::whiteColor());
+    numberFormatter_.setMinimumFractionDigits(3);
+    numberFormatter_.setMaximumFractionDigits(3);
+    numberFormatter_.setUsesGroupingSeparator(false);
+    auto m = plannerManager();
+    if (!m || !m->currentEclipse()) {
+        setEclipseNotVisible();
+        return;
+    }
+    auto typeLabel = label("eclipseTypeLabel"), magnitudeLabel = label("eclipseMagnitudeLabel");
+    if (m->currentEclipse()->isSolarEclipse()) {
+        for (int i : {0, 6}) {
+            eclipseImages_[i]->setHidden(true);
+            eclipseLabels_[i]->setHidden(true);
+        }
+        const auto* e = m->getSunEclipseInfo();
+        if (!e || e->type == 0) {
+            setEclipseNotVisible();
+            return;
+        }
+        std::string type = eph("eclipse_type") + ": " + EclipseSolar::eclipseTypeToString(e->type);
+        if ((e->type == 3 || e->type == 4) && e->c2 != -4 && e->c3 != -4) type += totalityTextForMjdDiff(e->c3 - e->c2);
+        typeLabel->setText(type);
+        magnitudeLabel->setText(eph("eclipse_magnitude") + ": " + numberFormatter_.stringFromNumber(e->magnitude));
+        const bool seconds = DevicePlatform::supportsLandscape() || DevicePlatform::hasBigAspectRatio();
+        setSlot(1, e->c1, e->c1Altitude, "iconEclipseC1", seconds);
+        setSlot(2, e->c2, e->c2Altitude, "iconEclipseC2", seconds);
+        setSlot(3, e->maximum, e->maximumAltitude, "iconEclipseMax", seconds);
+        setSlot(4, e->c3, e->c3Altitude, "iconEclipseC3", seconds);
+        setSlot(5, e->c4, e->c4Altitude, "iconEclipseC4", seconds);
+    } else {
+        const auto* e = m->getMoonEclipseInfo();
+        if (!e || e->type == 0) {
+            setEclipseNotVisible();
+            return;
+        }
+        std::string type = eph("eclipse_type") + ": " + EclipseLunar::eclipseTypeToString(e->type);
+        if (e->type == 3 && e->u2 != -4 && e->u3 != -4) type += totalityTextForMjdDiff(e->u3 - e->u2);
+        typeLabel->setText(type);
+        magnitudeLabel->setText(formatted("%@: %@ (%@) | %@ (%@)",
+                                          {eph("eclipse_magnitude"), numberFormatter_.stringFromNumber(e->umbralMagnitude),
+                                           eph("eclipse_magnitude_umbral_abbr"),
+                                           numberFormatter_.stringFromNumber(e->penumbralMagnitude),
+                                           eph("eclipse_magnitude_penumbral_abbr")}));
+        setSlot(0, e->p1, e->p1Altitude, nullptr, false);
+        setSlot(1, e->u1, e->u1Altitude, "iconEclipseU1", false);
+        setSlot(2, e->u2, e->u2Altitude, "iconEclipseU2", false);
+        setSlot(3, e->maximum, e->maximumAltitude, "iconEclipseMid", false);
+        setSlot(4, e->u3, e->u3Altitude, "iconEclipseU3", false);
+        setSlot(5, e->u4, e->u4Altitude, "iconEclipseU4", false);
+        setSlot(6, e->p4, e->p4Altitude, nullptr, false);
+    }
+    layoutEclipseTimesPanel();
+}
+
+void PlannerInfoPanel::refreshEclipseViewer() {
+    auto m = plannerManager();
+    if (!eclipseViewer_ || !m) return;
+    const auto& sun = m->getSunPosition();
+    const auto& moon = m->getMoonPosition();
+    eclipseViewer_->updatePositions(sun.azimuth_, sun.elevation_, m->getSunAngularDiameter(), moon.azimuth_,
+                                    moon.elevation_, m->getMoonAngularDiameter(),
+                                    DateEphemeris::modifiedJulianDay(m->currentDate()));
+    if (m->currentEclipse() && m->currentEclipse()->isSolarEclipse())
+        eclipseViewer_->updateSunEclipseTimes(m->getSunEclipseInfo());
+    else
+        eclipseViewer_->updateMoonEclipseTimes(m->getMoonEclipseInfo());
+}
+
+void PlannerInfoPanel::eclipseViewerTap() {
+    if (!toggleEclipseButton_->buttonEnabled()) return;
+    if (auto d = delegate()) d->plannerInfoPanelEclipseDrawingClicked(*this);
+}
+
+void PlannerInfoPanel::layoutEclipseInfoPanel() {
+    layoutPanelButton(*toggleEclipseButton_);
+    const double x0 = contentOrigin();
+    const double w = static_cast<float>(panelWidth() - x0 - 10);
+    auto title = label("eclipseTitle");
+    if (title->numberOfLines() == 0) {
+        title->setFrame({x0, 0, w, 42});
+        title->setFrame({x0, 0, w, title->sizeThatFits({w, 1e6}).height});
+        auto f = title->frame();
+        f.origin.y = (pages_[8]->bounds().height() - f.height()) / 2;
+        title->setFrame(f);
+    } else {
+        title->setFrame({x0, 6, w, 21});
+    }
+    label("eclipseMagnitudeLabel")->setFrame({x0, 22, w, 21});
+    label("eclipseTypeLabel")->setFrame({x0, 39, w, 21});
+}
+
+void PlannerInfoPanel::layoutEclipseTimesPanel() {
+    const bool big = DevicePlatform::hasBigScreen();
+    double x0 = big ? 84 : 90;
+    double w = static_cast<float>(panelWidth() - x0 - 10);
+    auto m = plannerManager();
+    const bool solar = m && m->currentEclipse() && m->currentEclipse()->isSolarEclipse();
+    auto& c1 = *eclipseLabels_[1];
+    const std::string message = c1.text();
+    if ((message == eph("eclipse_not_visible") || message == eph("eclipse_not_loaded")) &&
+        (solar || eclipseImages_[0]->isHidden())) {
+        const auto v = eclipseViewer_->frame();
+        c1.setFrame({x0, v.y(), w, v.height()});
+        c1.setFont(platform::Font::systemFont(12));
+        c1.setTextColor(platform::Color::whiteColor());
+        return;
+    }
+    c1.setFont(platform::Font::systemFont(11));
+    const int k = solar ? 5 : 7;
+    if (!solar && !big && !DevicePlatform::supportsLandscape() && !DevicePlatform::hasBigAspectRatio()) {
+        x0 -= 4;
+        w += 14;
+    }
+    const double step = w / k;
+    const bool h24 = LocaleMisc::timeIs24HourFormat(platform::Locale::currentLocale());
+    const double iconTop = h24 ? (solar ? 18 : 13) : (solar ? 12 : 8);
+    const double labelTop = h24 ? (solar ? 34 : 39) : (solar ? 28 : 32);
+    const double iconHeight = (solar ? eclipseImages_[1] : eclipseImages_[0])->frame().height();
+    double x = x0;
+    for (auto& icon : eclipseImages_) {
+        if (icon->isHidden()) continue;
+        icon->setFrame({x, iconTop, icon->frame().width(), iconHeight});
+        x += step;
+    }
+    x = x0;
+    for (auto& l : eclipseLabels_) {
+        if (l->isHidden()) continue;
+        l->setFrame({x, labelTop, step, 40});
+        const auto fit = l->sizeThatFits({step, 40});
+        l->setFrame({x, labelTop, std::min(step, fit.width), fit.height});
+        x += step;
+    }
 }
 
 void PlannerInfoPanel::refreshMeteorShowerInfo() {

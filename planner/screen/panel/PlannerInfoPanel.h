@@ -17,6 +17,7 @@
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
 #include "planner/screen/panel/InfoPanelButton.h"
+#include "planner/screen/panel/UIEclipseViewer.h"
 #include "planner/screen/panel/UIMilkyWayIconView.h"
 #include "ui/KTTextFieldWithUnits.h"
 #include "ui/UIMoonPhaseImageView.h"
@@ -105,6 +106,15 @@ public:
     void refreshGalacticCenterVisibilityTimes();
     void refreshMilkyWayPosition();
     void refreshEclipseInfoAndTimes();
+    // Feeds the eclipse drawing with the current positions and the eclipse record.
+    void refreshEclipseViewer();
+    void updateEclipseLabelState(bool loaded);
+    void resetEclipseView() { eclipseViewer_->resetView(); }
+    std::string getEclipseTitle() const;
+    // " (Totality: 2m 14s)" of a difference in days, truncated at every step.
+    static std::string totalityTextForMjdDiff(double days);
+    // The time of an instant with its first blank turned into a line break (12-hour times).
+    static std::string mjdtoStringWithLineBreak(double mjd, bool withSeconds);
     void refreshMeteorShowerInfo();
     void setToggleShadowButtonEnabled(bool enabled) { toggleShadowButton_->setButtonEnabled(enabled); }
     void setToggleObstacleButtonEnabled(bool enabled) { toggleObstacleButton_->setButtonEnabled(enabled); }
@@ -136,6 +146,12 @@ public:
     const std::shared_ptr<UIMilkyWayIconView>& milkyWayIconView() const { return milkyWayIconView_; }
     const std::shared_ptr<InfoPanelButton>& toggleSunMoonButton() const { return toggleSunMoonButton_; }
     const std::shared_ptr<InfoPanelButton>& toggleShadowButton() const { return toggleShadowButton_; }
+    const std::shared_ptr<InfoPanelButton>& toggleEclipseButton() const { return toggleEclipseButton_; }
+    const std::shared_ptr<UIEclipseViewer>& eclipseViewer() const { return eclipseViewer_; }
+    // The eclipse times page's slots in order P1, C1, C2, maximum, C3, C4, P4.
+    static constexpr int kEclipseSlots = 7;
+    const std::shared_ptr<platform::Label>& eclipseLabel(int slot) const { return eclipseLabels_[slot]; }
+    const std::shared_ptr<platform::ImageView>& eclipseImage(int slot) const { return eclipseImages_[slot]; }
     // Every label of the panel by its field name ("sunShadowRatioLabel", ...).
     std::shared_ptr<platform::Label> label(const std::string& name) const;
     std::shared_ptr<platform::ImageView> arrow(const std::string& name) const;
@@ -181,6 +197,12 @@ private:
     void buildMeteorShowerPage();
     void layoutMessagePage(int index, const std::string& titleLabel, bool centred);
     void didTapOnShadowObject();
+    void eclipseViewerTap();
+    void setEclipseNotVisible();
+    void hideEclipseLabels();
+    void layoutEclipseInfoPanel();
+    void layoutEclipseTimesPanel();
+    void setSlot(int slot, double mjd, double altitude, const char* image, bool withSeconds);
     void toggleShadowButtonClicked(InfoPanelButton& button);
     void toggleObstacleButtonClicked(InfoPanelButton& button);
     void toggleSunMoonButtonClicked(InfoPanelButton& button);
@@ -214,6 +236,9 @@ private:
     std::shared_ptr<platform::View> obstacleSeparatorLine_;
     std::shared_ptr<UIMoonPhaseImageView> moonPhaseImage_;
     std::shared_ptr<UIMilkyWayIconView> milkyWayIconView_;
+    std::shared_ptr<UIEclipseViewer> eclipseViewer_;
+    std::shared_ptr<platform::ImageView> eclipseImages_[kEclipseSlots];
+    std::shared_ptr<platform::Label> eclipseLabels_[kEclipseSlots];
     int buildingPage_ = 0;
 };
 

@@ -4,6 +4,8 @@
 
 #include "core/geo/ColorConstants.h"
 #include "planner/model/PlannerManager.h"
+#include "shell/Database.h"
+#include "shell/Eclipse.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateComponents.h"
 #include "platform/foundation/TimeZone.h"
@@ -12,15 +14,15 @@
 namespace skyvela {
 
 namespace {
-// 2026-07-18 19:30 in Zermatt (17:30 UTC).
+// 2026-08-12 20:20 in Zermatt (18:20 UTC), near the maximum of the day's partial solar eclipse.
 platform::Date demoDate() {
     auto cal = platform::Calendar::gmtCalendar();
     platform::DateComponents c;
     c.year = 2026;
-    c.month = 7;
-    c.day = 18;
-    c.hour = 17;
-    c.minute = 30;
+    c.month = 8;
+    c.day = 12;
+    c.hour = 18;
+    c.minute = 20;
     return *cal.dateFromComponents(c);
 }
 }  // namespace
@@ -47,6 +49,12 @@ void PlannerPanelDemoViewController::viewDidLoad() {
     pin.recalculateDataWithObserver(*manager_->getObserver());
     manager_->setCurrentDate(demoDate());
     manager_->recalculateAltitudeAboveBlackPin();
+    if (auto eclipse = Eclipse::getEclipseWithName("SE2026Aug12T", *Database::sharedInstance().staticManagedObjectContext())) {
+        manager_->mapSettings()->setEclipseVisibility(true);
+        manager_->setEclipseLayerEnabled(true);
+        manager_->setCurrentEclipse(eclipse);
+        manager_->updateEclipseData();
+    }
 
     manager_->setDelegate(std::dynamic_pointer_cast<PlannerManagerDelegate>(shared_from_this()));
 
@@ -75,7 +83,9 @@ void PlannerPanelDemoViewController::refreshPanel() {
     panel_->refreshRiseSetTwilightsAndMagicHoursData();
     panel_->refreshGalacticCenterVisibilityTimes();
     panel_->refreshMilkyWayPosition();
+    panel_->setToggleEclipseButtonEnabled(manager_->currentEclipse() != nullptr);
     panel_->refreshEclipseInfoAndTimes();
+    panel_->refreshEclipseViewer();
     panel_->refreshMeteorShowerInfo();
     panel_->setToggleSunMoonButtonState(showSun_, showMoon_);
 }
@@ -119,6 +129,25 @@ void PlannerPanelDemoViewController::plannerInfoPanelDidTapOnMjd(PlannerInfoPane
     seconds = useSeconds ? std::trunc(seconds) : std::round(seconds / 60) * 60;
     manager_->setCurrentDate(platform::Date(seconds));
     refreshPanel();
+}
+
+}  // namespace skyvela
+
+namespace skyvela {
+
+void PlannerPanelDemoViewController::plannerInfoPanelDidTapEclipseButton(PlannerInfoPanel& p, InfoPanelButton& b) {
+    const bool on = !b.buttonEnabled() && manager_->currentEclipse();
+    manager_->mapSettings()->setEclipseVisibility(on);
+    p.setToggleEclipseButtonEnabled(on);
+    if (on) {
+        p.refreshEclipseInfoAndTimes();
+        p.refreshEclipseViewer();
+    }
+}
+
+void PlannerPanelDemoViewController::plannerInfoPanelEclipseDrawingClicked(PlannerInfoPanel&) {
+    const auto* e = manager_->getSunEclipseInfo();
+    if (e && e->type != 0) manager_->jumpToNextEclipseEvent();
 }
 
 }  // namespace skyvela

@@ -1,6 +1,7 @@
 #pragma once
 // A small host for the planner's information panel until the planner screen exists: a fixed plan
-// (red pin above Zermatt, a black pin on the Matterhorn's ridge, a summer evening) with the panel
+// (red pin above Zermatt, a black pin on the Matterhorn's ridge, a summer evening's partial
+// solar eclipse) with the panel
 // along the bottom edge. It answers the panel the way the planner will: layer buttons switch their
 // layer, a long-pressed time moves the plan there, the moon image jumps between phases.
 #include <memory>
@@ -41,6 +42,8 @@ public:
     void plannerInfoPanelDidTapMilkyWayButton(PlannerInfoPanel&, InfoPanelButton& button) override;
     void plannerInfoPanelDidTapMoonImage(PlannerInfoPanel&, std::int32_t tapCount) override;
     void plannerInfoPanelDidTapOnMjd(PlannerInfoPanel&, double mjd, bool useSeconds) override;
+    void plannerInfoPanelDidTapEclipseButton(PlannerInfoPanel&, InfoPanelButton& button) override;
+    void plannerInfoPanelEclipseDrawingClicked(PlannerInfoPanel&) override;
 
 protected:
     PlannerPanelDemoViewController() = default;
