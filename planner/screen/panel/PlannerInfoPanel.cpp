@@ -13,8 +13,11 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/StringFormatter.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/graphics/Path.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "meteors/MeteorShower.h"
 #include "shell/Eclipse.h"
 #include "shell/EclipseLunar.h"
 #include "shell/EclipseSolar.h"
@@ -420,9 +423,25 @@ void PlannerInfoPanel::buildEclipsePages() {
 
 void PlannerInfoPanel::buildMeteorShowerPage() {
     buildingPage_ = 10;
+    auto& p = *pages_[10];
     toggleMeteorShowerButton_ =
         buttonWithImageName("toggleMeteorsIcon", &PlannerInfoPanel::toggleMeteorShowerButtonClicked);
-    makeLabel(*pages_[10], "meteorShowerLabel", platform::Font::boldSystemFont(12), 9, 6, contentOrigin(), 245, "");
+    const double x0 = contentOrigin();
+    const auto bold12 = platform::Font::boldSystemFont(12), sys12 = platform::Font::systemFont(12);
+    makeLabel(p, "meteorShowerLabel", bold12, 9, 6, x0, 245, "");
+    addRecognizer(*makeLabel(p, "meteorShowerPeakLabel", sys12, 9, 22, x0, 245, "--"), 23);
+    makeLabel(p, "radiantAzimuthLabel", bold12, 9, 39, x0, 40, "");
+    makeLabel(p, "radiantAzimuthValueLabel", sys12, 9, 39, x0, 40, "--");
+    makeLabel(p, "radiantElevationLabel", bold12, 9, 39, x0, 40, "");
+    makeLabel(p, "radiantElevationValueLabel", sys12, 9, 39, x0, 40, "--");
+    makeLabel(p, "currentMeteorRateLabel", sys12, 9, 39, x0, 40, "");
+    for (auto& [name, pl] : placed_)
+        if (pl.page == 10) pl.page = -1;  // laid out by layoutMeteorShowerInfoPanel
+    for (auto* sep : {&radiantLineSeparator1View_, &radiantLineSeparator2View_}) {
+        *sep = platform::View::create({0, 39, 1, 21});
+        (*sep)->setBackgroundColor(platform::Color::whiteColor());
+        p.addSubview(*sep);
+    }
     setToggleMeteorShowerButtonEnabled(false);
 }
 
@@ -511,7 +530,7 @@ void PlannerInfoPanel::layoutSubviews() {
                     toggleTwilightButton_.get(), toggleMilkyWayButton_.get(), toggleEclipseButton_.get(),
                     toggleMeteorShowerButton_.get()})
         layoutPanelButton(*b);
-    for (int i : {0, 1, 2, 3, 4, 6, 10}) layoutPage(i, o);
+    for (int i : {0, 1, 2, 3, 4, 6}) layoutPage(i, o);
     // The rise and set page's moon and the Milky Way icon keep fixed frames.
     moonPhaseImage_->setFrame(big ? platform::Rect{17, 8, 47, 47} : platform::Rect{12, 10, 44, 44});
     milkyWayIconView_->setFrame(big ? platform::Rect{17, 6, 75, 53} : platform::Rect{10, 10, 63, 44});
@@ -534,29 +553,8 @@ void PlannerInfoPanel::layoutSubviews() {
     checkLabelSize("goldenHourStartLabel", "goldenHourEndLabel");
     layoutEclipseInfoPanel();
     layoutEclipseTimesPanel();
-    layoutMessagePage(10, "meteorShowerLabel", true);
+    layoutMeteorShowerInfoPanel();
     panelScrollView_->setDelegate(sharedAs<PlannerInfoPanel>());
-}
-
-// A page that shows one message: centred vertically when it may wrap.
-void PlannerInfoPanel::layoutMessagePage(int index, const std::string& name, bool centred) {
-    auto l = label(name);
-    if (!l) return;
-    const double x0 = index == 9 ? (DevicePlatform::hasBigScreen() ? 84 : 90) : contentOrigin();
-    const double w = static_cast<float>(panelWidth() - x0 - 10);
-    if (index == 9) {
-        l->setFrame({x0, 9, w, 44});
-        return;
-    }
-    if (l->numberOfLines() == 0 && centred) {
-        l->setFrame({x0, 0, w, 42});
-        l->sizeToFit();
-        platform::Rect f = l->frame();
-        f.origin.y = (pages_[index]->bounds().height() - f.size.height) / 2;
-        l->setFrame(f);
-    } else {
-        l->setFrame({x0, 6, w, 21});
-    }
 }
 
 void PlannerInfoPanel::scrollToPage(int page, bool animated) {
@@ -1069,12 +1067,111 @@ void PlannerInfoPanel::layoutEclipseTimesPanel() {
     }
 }
 
+// ---- Meteor page ------------------------------------------------------------------------------------
+
+void PlannerInfoPanel::setMeteorShowerLabelsHidden(bool hidden) {
+    for (const char* n : {"meteorShowerPeakLabel", "radiantAzimuthLabel", "radiantAzimuthValueLabel",
+                          "radiantElevationLabel", "radiantElevationValueLabel", "currentMeteorRateLabel"})
+        label(n)->setHidden(hidden);
+    radiantLineSeparator1View_->setHidden(hidden);
+    radiantLineSeparator2View_->setHidden(hidden);
+}
+
 void PlannerInfoPanel::refreshMeteorShowerInfo() {
+    auto m = plannerManager();
     auto name = label("meteorShowerLabel");
-    name->setNumberOfLines(0);
-    name->setText(eph("meteor_shower_not_loaded_tap_to_load"));
-    removeLabelMjd(23);
+    const auto screen = platform::Screen::main().bounds().size;
+    const bool small = std::min(screen.width, screen.height) < 340;
+    label("radiantAzimuthLabel")->setText(eph(small ? "ephemeris_azimuth_abbr" : "ephemeris_azimuth"));
+    label("radiantElevationLabel")->setText(eph(small ? "ephemeris_elevation_abbr" : "ephemeris_elevation"));
+    const auto shower = m ? m->selectedMeteorShower() : nullptr;
+    if (!m || !m->mapSettings() || !m->mapSettings()->isMeteorShowerVisible() || !shower) {
+        setMeteorShowerLabelsHidden(true);
+        name->setNumberOfLines(0);
+        name->setText(eph("meteor_shower_not_loaded_tap_to_load"));
+        removeLabelMjd(23);
+        setNeedsLayout();
+        return;
+    }
+    const auto period = m->currentMeteorShowerActivityPeriod();
+    if (!period) return;
+    name->setNumberOfLines(1);
+    name->setText(shower->nameWithActivityPeriod());
+    auto peak = label("meteorShowerPeakLabel");
+    peak->setHidden(false);
+    const std::string peakText = period->realPeakMjd == -4 ? eph("meteor_shower_no_activity")
+                                 : period->realPeakMjd == 0 ? std::string("--")
+                                                            : shower->activityPeriodPeakText(*period);
+    platform::AttributedString peakLine(peakText, normalAttributes_);
+    if (const auto colon = peakText.find(':'); colon != std::string::npos) peakLine.addAttributes(titleAttributes_, 0, colon);
+    peak->setAttributedText(peakLine);
+    auto rate = label("currentMeteorRateLabel");
+    if (shower->isActiveAtDate(m->currentDate())) {
+        setMeteorShowerLabelsHidden(false);
+        numberFormatter_.setMinimumFractionDigits(1);
+        numberFormatter_.setMaximumFractionDigits(1);
+        const double mjd = DateEphemeris::modifiedJulianDay(m->currentDate());
+        double azimuth = 0, elevation = 0;
+        if (const auto& manager = m->meteorShowerManager())
+            shower->radiantPositionAtMjd(mjd, DateEphemeris::ekDateTimeForDate(m->currentDate()).DeltaT(),
+                                         manager->solarLongitudeForMjd(mjd), &azimuth, &elevation);
+        label("radiantAzimuthValueLabel")
+            ->setText(degrees("%.01f°", m->getAzimuthManager().azimuthForAzimuthWithTrueNorth(azimuth)));
+        label("radiantElevationValueLabel")->setText(degrees("%.02f°", elevation));
+        rate->setText(MeteorShower::stringForMeteorRate(shower->meteorsPerHourAtDate(m->currentDate()), numberFormatter_) +
+                      " " + eph("meteors_rate_abbr"));
+    } else {
+        setMeteorShowerLabelsHidden(true);
+        peak->setHidden(false);
+        rate->setHidden(false);
+        rate->setText(eph("meteor_shower_not_active"));
+    }
+    if (period->realPeakMjd != 0)
+        setLabelMjd(23, period->realPeakMjd);
+    else
+        removeLabelMjd(23);
     setNeedsLayout();
+}
+
+void PlannerInfoPanel::layoutMeteorShowerInfoPanel() {
+    layoutPanelButton(*toggleMeteorShowerButton_);
+    const double x0 = contentOrigin();
+    const double w = static_cast<float>(panelWidth() - x0 - 10);
+    auto name = label("meteorShowerLabel");
+    if (name->numberOfLines() == 0) {
+        name->setFrame({x0, 0, w, 42});
+        name->setFrame({x0, 0, w, name->sizeThatFits({w, 1e6}).height});
+        auto f = name->frame();
+        f.origin.y = (pages_[10]->bounds().height() - f.height()) / 2;
+        name->setFrame(f);
+    } else {
+        name->setFrame({x0, 6, w, 21});
+    }
+    label("meteorShowerPeakLabel")->setFrame({x0, 22, w, 21});
+    auto azCaption = label("radiantAzimuthLabel"), azValue = label("radiantAzimuthValueLabel");
+    auto elCaption = label("radiantElevationLabel"), elValue = label("radiantElevationValueLabel");
+    auto rate = label("currentMeteorRateLabel");
+    if (azCaption->isHidden() && !rate->isHidden()) {
+        rate->setFrame({x0, 39, w, 21});
+        return;
+    }
+    const auto aFit = azCaption->sizeThatFits({1e6, 1e6}), eFit = elCaption->sizeThatFits({1e6, 1e6});
+    const double hA = aFit.height;
+    const double top = 39 + (21 - hA) / 2;
+    const double wA = platform::measureText("999.9º", azValue->font()).width;
+    const double wE = platform::measureText("-99.99º", elValue->font()).width;
+    const double sp = platform::measureText(" ", azValue->font()).width;
+    azCaption->setFrame({x0, top, aFit.width, hA});
+    const double x1 = x0 + aFit.width + sp;
+    azValue->setFrame({x1, top, wA + 4, hA});
+    radiantLineSeparator1View_->setFrame({x1 + wA + 4, top, 1, hA});
+    const double x2 = x1 + wA + 4 + 7;
+    elCaption->setFrame({x2, top, eFit.width, hA});
+    const double x3 = x2 + eFit.width + sp;
+    elValue->setFrame({x3, top, wE + 4, hA});
+    radiantLineSeparator2View_->setFrame({x3 + wE + 4, top, 1, hA});
+    const double rateWidth = static_cast<float>(w - aFit.width - eFit.width - (wA + 4) - (wE + 4) - 2 * sp - 12);
+    rate->setFrame({x3 + wE + 4 + 7, top, rateWidth, hA});
 }
 
 void PlannerInfoPanel::setToggleMeteorShowerButtonEnabled(bool enabled) {

@@ -195,7 +195,8 @@ private:
     void buildMilkyWayPositionPage();
     void buildEclipsePages();
     void buildMeteorShowerPage();
-    void layoutMessagePage(int index, const std::string& titleLabel, bool centred);
+    void layoutMeteorShowerInfoPanel();
+    void setMeteorShowerLabelsHidden(bool hidden);
     void didTapOnShadowObject();
     void eclipseViewerTap();
     void setEclipseNotVisible();
@@ -234,6 +235,7 @@ private:
         toggleTwilightButton_, toggleMilkyWayButton_, toggleEclipseButton_, toggleMeteorShowerButton_;
     std::shared_ptr<KTTextFieldWithUnits> shadowObjectHeightTextField_;
     std::shared_ptr<platform::View> obstacleSeparatorLine_;
+    std::shared_ptr<platform::View> radiantLineSeparator1View_, radiantLineSeparator2View_;
     std::shared_ptr<UIMoonPhaseImageView> moonPhaseImage_;
     std::shared_ptr<UIMilkyWayIconView> milkyWayIconView_;
     std::shared_ptr<UIEclipseViewer> eclipseViewer_;

@@ -326,3 +326,26 @@ TEST_F(InfoPanelTest, DemoHostShowsAFilledPanel) {
         EXPECT_TRUE(w.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/demo.png")) << device.name;
     }
 }
+
+// With magnetic north chosen every azimuth of the panel is shifted by the declination.
+TEST_F(InfoPanelTest, MagneticNorthShiftsEveryAzimuth) {
+    std::map<std::string, std::string> shown[2];
+    const char* names[] = {"sunAzimuthLabel", "moonAzimuthLabel", "gcAzimuthLabel", "gcMwMaxElevAzimuthLabel"};
+    double declination = 0;
+    for (int magnetic = 0; magnetic < 2; ++magnetic) {
+        if (magnetic) skyvelaUserDefaults().setInteger(1, "global_azimuths_north");
+        auto m = place(64, -20, "UTC", at(2024, 6, 1, 12, 0));  // Iceland: a large declination
+        m->getAzimuthManager().updateMagneticDeclinationValueForDate(m->currentDate(), {64, -20});
+        declination = m->getAzimuthManager().magneticDeclination();
+        platform::TestWindow w;
+        auto p = show(w, m, {390, 64});
+        p->refreshSunMoonPosition();
+        p->refreshMilkyWayPosition();
+        for (const char* n : names) shown[magnetic][n] = text(*p, n);
+    }
+    ASSERT_GT(std::fabs(declination), 5);
+    for (const char* n : names) {
+        const double t = std::stod(shown[0][n]), g = std::stod(shown[1][n]);
+        EXPECT_NEAR(std::fmod(t - declination + 360, 360), g, 0.051) << n;
+    }
+}
