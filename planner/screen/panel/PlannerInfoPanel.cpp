@@ -843,7 +843,7 @@ std::string PlannerInfoPanel::getEclipseTitle() const {
     f.setDateStyle(platform::DateFormatter::Style::Long);
     f.setTimeStyle(platform::DateFormatter::Style::None);
     const auto date = EclipseUtil::getEclipseDate(e);
-    return formatted("%@ - %@", {EclipseUtil::getEclipseType(e), date ? f.stringFromDate(*date) : std::string()});
+    return EclipseUtil::getEclipseType(e) + " - " + (date ? f.stringFromDate(*date) : std::string());
 }
 
 std::string PlannerInfoPanel::totalityTextForMjdDiff(double d) {
@@ -971,11 +971,10 @@ void PlannerInfoPanel::refreshEclipseInfoAndTimes() {
         std::string type = eph("eclipse_type") + ": " + EclipseLunar::eclipseTypeToString(e->type);
         if (e->type == 3 && e->u2 != -4 && e->u3 != -4) type += totalityTextForMjdDiff(e->u3 - e->u2);
         typeLabel->setText(type);
-        magnitudeLabel->setText(formatted("%@: %@ (%@) | %@ (%@)",
-                                          {eph("eclipse_magnitude"), numberFormatter_.stringFromNumber(e->umbralMagnitude),
-                                           eph("eclipse_magnitude_umbral_abbr"),
-                                           numberFormatter_.stringFromNumber(e->penumbralMagnitude),
-                                           eph("eclipse_magnitude_penumbral_abbr")}));
+        magnitudeLabel->setText(eph("eclipse_magnitude") + ": " + numberFormatter_.stringFromNumber(e->umbralMagnitude) +
+                                " (" + eph("eclipse_magnitude_umbral_abbr") + ") | " +
+                                numberFormatter_.stringFromNumber(e->penumbralMagnitude) + " (" +
+                                eph("eclipse_magnitude_penumbral_abbr") + ")");
         setSlot(0, e->p1, e->p1Altitude, nullptr, false);
         setSlot(1, e->u1, e->u1Altitude, "iconEclipseU1", false);
         setSlot(2, e->u2, e->u2Altitude, "iconEclipseU2", false);
