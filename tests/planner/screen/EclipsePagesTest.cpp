@@ -1,5 +1,6 @@
 // The eclipse pages of the information panel and the eclipse drawing, with eclipses of the static
 // store seen from fixed places.
+#include "core/astro/EphemerisUtils.h"
 #include "planner/screen/panel/PlannerInfoPanel.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/TestWindow.h"
@@ -17,7 +18,11 @@ std::string eph(const char* key) { return platform::localizedString(key, "Epheme
 
 struct DrawingTaps : PlannerInfoPanelDelegate {
     int taps = 0;
+    std::vector<std::pair<double, bool>> jumps;
     void plannerInfoPanelEclipseDrawingClicked(PlannerInfoPanel&) override { ++taps; }
+    void plannerInfoPanelDidTapOnMjd(PlannerInfoPanel&, double mjd, bool useSeconds) override {
+        jumps.emplace_back(mjd, useSeconds);
+    }
 };
 
 class EclipsePagesTest : public PlannerTest {
@@ -190,4 +195,22 @@ TEST_F(EclipsePagesTest, DrawingOfALunarEclipse) {
     EXPECT_NEAR(s.umbra->midX() - s.moon->midX(), 0.5 * 22 * std::cos(40 * M_PI / 180), 1e-9);
     EXPECT_NEAR(s.umbra->midY(), s.moon->midY(), 1e-9);
     EXPECT_NEAR(s.penumbra->width(), 22 * 2 * 1.3, 1e-9);
+}
+
+// A contact time jumps with its seconds; its text breaks before an AM/PM marker.
+TEST_F(EclipsePagesTest, ContactTimesJumpWithSeconds) {
+    platform::TestWindow w;
+    auto p = showEclipse(w, "SE2024Apr08T", 32.78, -96.8, at(2024, 4, 8, 18, 0));
+    p->scrollToPage(9, false);
+    w.runUntilIdle();
+    auto& maxLabel = *p->eclipseLabel(3);
+    const auto r = maxLabel.convertRect(maxLabel.bounds(), nullptr);
+    w.longPress({r.midX(), r.midY()});
+    ASSERT_EQ(taps->jumps.size(), 1u);
+    EXPECT_EQ(taps->jumps[0], std::make_pair(p->labelMjds().at(18), true));
+    const double mjd = p->labelMjds().at(18);
+    const std::string plain = EphemerisUtils::mjdToString(mjd, true);
+    const std::string broken = PlannerInfoPanel::mjdtoStringWithLineBreak(mjd, true);
+    EXPECT_EQ(broken.find('\n') != std::string::npos, plain.find_first_of(" \xc2\xe2") != std::string::npos) << plain;
+    EXPECT_EQ(maxLabel.text(), broken);
 }
