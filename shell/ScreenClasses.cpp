@@ -4,6 +4,7 @@
 #include "info/screen/MoonInfoViewController.h"
 #include "info/screen/SunInfoViewController.h"
 #include "meteors/screen/MeteorScreenClasses.h"
+#include "planner/screen/panel/PlannerPanelDemoViewController.h"
 #include "shell/NotBuiltViewController.h"
 #include "ui/DateTimePickerController.h"
 #include "map/screens/MapDemoViewController.h"
@@ -61,6 +62,7 @@ void registerScreenClasses() {
     registerScreen<SunInfoViewController>();
     registerScreen<MoonInfoViewController>();
     registerScreen<NotBuiltViewController>();
+    registerScreen<PlannerPanelDemoViewController>();
     registerScreen<AppearanceGalleryViewController>();
     DetailViewController::registerControllerClass(AppearanceGalleryViewController::kAlertClassName,
                                                   [] { return AppearanceGalleryViewController::create(true); });

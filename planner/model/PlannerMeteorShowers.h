@@ -29,6 +29,12 @@ public:
     // Azimuth (true north) and elevation of the radiant in degrees.
     virtual void radiantPositionAtMjd(double mjd, double deltaT, double solarLongitude, double* azimuth,
                                       double* elevation) const = 0;
+    // Texts of the planner's meteor page: the translated name followed by the activity window in
+    // brackets, and the peak of a period ("--" while it is not computed).
+    virtual std::string nameWithActivityPeriod() const { return name(); }
+    virtual std::string activityPeriodPeakText(const PlannerMeteorShowerActivityPeriod& period) const { return "--"; }
+    // Expected meteors per hour at the date.
+    virtual double meteorsPerHourAtDate(platform::Date date) const { return 0; }
 };
 
 class PlannerMeteorShowerManager {
