@@ -32,6 +32,16 @@ void MapDemoViewController::viewDidLoad() {
     mapView_->setDelegate(std::dynamic_pointer_cast<MapViewDelegate>(shared_from_this()));
     mapView_->insertToView(*view());
     addContent();
+    if (const auto& factory = overlayFactory()) {
+        if (auto model = factory(kObserver)) {
+            overlay_ = MapRendererView::initWithFrame(view()->bounds(), mapView_);
+            view()->addSubview(overlay_);
+            overlay_->setMapManager(model);
+            overlay_->setCenterLocation(kObserver);
+            if (const auto* planner = dynamic_cast<const PlannerMapSource*>(model.get()))
+                overlay_->takeValuesFromPlanner(*planner);
+        }
+    }
     std::weak_ptr<MapDemoViewController> weak =
         std::static_pointer_cast<MapDemoViewController>(shared_from_this());
     navigationItem().setRightBarButtonItem(platform::BarButtonItem::withTitle(
@@ -75,6 +85,10 @@ void MapDemoViewController::viewWillLayoutSubviews() {
     DetailViewController::viewWillLayoutSubviews();
     if (!mapView_) return;
     mapView_->setFrame(view()->bounds());
+    if (overlay_) {
+        overlay_->setFrame(view()->bounds());
+        overlay_->setNeedsDisplay();
+    }
     // The first region once the view has its size.
     if (!placed_ && view()->bounds().size.width > 0) {
         placed_ = true;
@@ -88,6 +102,11 @@ void MapDemoViewController::didReceiveMemoryWarning() {
 }
 
 void MapDemoViewController::mapViewDidChangeProvider() { addContent(); }
+
+void MapDemoViewController::regionDidChangeAnimated(MapView&, bool) {
+    ++regionChanges_;
+    if (overlay_) overlay_->setNeedsDisplay();
+}
 
 std::optional<std::shared_ptr<MapMarkerInfo>> MapDemoViewController::mapMarkerInfo(const std::any& data) {
     std::string title;
