@@ -1,5 +1,6 @@
 #include "map/screens/MapDemoViewController.h"
 
+#include "core/geo/LocationUtils.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "map/screens/MapTypeViewController.h"
 #include "map/tiles/TileImageCache.h"
@@ -40,6 +41,19 @@ void MapDemoViewController::viewDidLoad() {
             overlay_->setCenterLocation(kObserver);
             if (const auto* planner = dynamic_cast<const PlannerMapSource*>(model.get()))
                 overlay_->takeValuesFromPlanner(*planner);
+            // The observer and the black pin over the overlay.
+            const platform::LocationCoordinate2D black{46.35, 7.8};
+            overlay_->setObstaclePinLocation(black);
+            overlay_->setObstaclePinVisible(true);
+            auto listener = std::dynamic_pointer_cast<MapPinViewListener>(shared_from_this());
+            observerPin_ = MapPinView::initWithLocation(kObserver, mapView_, MapPinView::PinColor::red, true);
+            blackPin_ = MapPinView::initWithLocation(black, mapView_, MapPinView::PinColor::gray, true);
+            for (const auto& pin : {blackPin_, observerPin_}) {
+                pin->setDelegate(listener);
+                view()->addSubview(pin);
+            }
+            observerPin_->setTitle(platform::Bundle::mainBundle().localizedStringForKey("map_demo_observer", "", "Common"));
+            observerPin_->setSubtitle(LocationUtils::latLonStringWithCoordinate(kObserver));
         }
     }
     std::weak_ptr<MapDemoViewController> weak =
@@ -89,6 +103,7 @@ void MapDemoViewController::viewWillLayoutSubviews() {
         overlay_->setFrame(view()->bounds());
         overlay_->setNeedsDisplay();
     }
+    refreshPins();
     // The first region once the view has its size.
     if (!placed_ && view()->bounds().size.width > 0) {
         placed_ = true;
@@ -106,6 +121,27 @@ void MapDemoViewController::mapViewDidChangeProvider() { addContent(); }
 void MapDemoViewController::regionDidChangeAnimated(MapView&, bool) {
     ++regionChanges_;
     if (overlay_) overlay_->setNeedsDisplay();
+    refreshPins();
+}
+
+void MapDemoViewController::refreshPins() {
+    for (const auto& pin : {observerPin_, blackPin_})
+        if (pin) pin->refreshScreenPosition();
+}
+
+void MapDemoViewController::didDropPin(MapPinView& pin, platform::LocationCoordinate2D position) {
+    if (!overlay_) return;
+    if (&pin == observerPin_.get()) {
+        overlay_->setCenterLocation(position);
+        if (auto manager = overlay_->mapManager()) {
+            SVObserver o = *manager->getObserver();
+            o.setCoordinate(position);
+            manager->setObserver(o);
+        }
+        observerPin_->setSubtitle(LocationUtils::latLonStringWithCoordinate(position));
+    } else {
+        overlay_->setObstaclePinLocation(position);
+    }
 }
 
 std::optional<std::shared_ptr<MapMarkerInfo>> MapDemoViewController::mapMarkerInfo(const std::any& data) {

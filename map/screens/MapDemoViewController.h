@@ -8,6 +8,7 @@
 
 #include "map/MapView.h"
 #include "map/MapViewDelegate.h"
+#include "map/pins/MapPinView.h"
 #include "map/planner/MapRendererView.h"
 #include "ui/CheckmarkTableViewController.h"
 #include "ui/DetailViewController.h"
@@ -16,7 +17,8 @@ namespace skyvela {
 
 class MapDemoViewController : public DetailViewController,
                               public MapViewDelegate,
-                              public CheckmarkTableViewControllerDelegate {
+                              public CheckmarkTableViewControllerDelegate,
+                              public MapPinViewListener {
 public:
     static constexpr const char* kClassName = "MapDemoViewController";
     static std::shared_ptr<MapDemoViewController> create() { return platform::makeShared<MapDemoViewController>(); }
@@ -28,6 +30,12 @@ public:
 
     MapView* mapView() const { return mapView_.get(); }
     MapRendererView* overlay() const { return overlay_.get(); }
+    MapPinView* observerPin() const { return observerPin_.get(); }
+    MapPinView* blackPin() const { return blackPin_.get(); }
+
+    void didStartDraggingPin(MapPinView&) override {}
+    void didDropPin(MapPinView& pin, platform::LocationCoordinate2D position) override;
+    void didTapOnPin(MapPinView&) override {}
     int regionChanges() const { return regionChanges_; }
     int markerTaps() const { return markerTaps_; }
 
@@ -57,6 +65,8 @@ private:
     }
     std::shared_ptr<MapView> mapView_;
     std::shared_ptr<MapRendererView> overlay_;
+    std::shared_ptr<MapPinView> observerPin_, blackPin_;
+    void refreshPins();
     int regionChanges_ = 0, markerTaps_ = 0;
     bool placed_ = false;
 };

@@ -12,11 +12,12 @@
 using namespace plannertest;
 
 namespace {
-std::string shot(const std::string& name) {
+// Pictures only when SKYVELA_MAP_SHOTS names a folder (they take a while under the sanitizers).
+bool shot(platform::TestWindow& w, const std::string& name) {
     const char* dir = std::getenv("SKYVELA_MAP_SHOTS");
-    std::filesystem::path p = dir ? dir : std::filesystem::temp_directory_path() / "skyvela-map-shots";
-    std::filesystem::create_directories(p);
-    return (p / name).string();
+    if (!dir) return true;
+    std::filesystem::create_directories(dir);
+    return w.renderToPng((std::filesystem::path(dir) / name).string());
 }
 
 struct OverlayScene {
@@ -53,7 +54,7 @@ TEST_F(PlannerTest, OverlayDrawsTheLiveModel) {
     ASSERT_TRUE(scene.renderer->terminatorLine());
     ASSERT_TRUE(scene.renderer->twilightLayerEnabled);
     EXPECT_NE(scene.renderer->sunRiseAzimuth, -1);
-    EXPECT_TRUE(scene.w.renderToPng(shot("overlay_dusk_country.png")));
+    EXPECT_TRUE(shot(scene.w, "overlay_dusk_country.png"));
     auto rec = platform::RecordingGraphicsContext::create({390, 844});
     scene.renderer->draw(*rec, scene.renderer->bounds());
     int copies = 0, rises = 0;
@@ -75,12 +76,12 @@ TEST_F(PlannerTest, OverlayDrawsTheLiveModel) {
     m->refreshBodyPaths();
     scene.map->setCenterCoordinate({46, 7}, 12, false);
     scene.refresh();
-    EXPECT_TRUE(scene.w.renderToPng(shot("overlay_paths.png")));
+    EXPECT_TRUE(shot(scene.w, "overlay_paths.png"));
     s.sunLayer()->setMode(PlannerBodyLayerMode(2));
     s.moonLayer()->setMode(PlannerBodyLayerMode(2));
     m->refreshBodyPaths();
     scene.refresh();
-    EXPECT_TRUE(scene.w.renderToPng(shot("overlay_light_direction.png")));
+    EXPECT_TRUE(shot(scene.w, "overlay_light_direction.png"));
 
     // Night with the Milky Way, on a rotated map.
     s.sunLayer()->setMode(PlannerBodyLayerMode(0));
@@ -89,5 +90,5 @@ TEST_F(PlannerTest, OverlayDrawsTheLiveModel) {
     scene.map->setHeading(30, false);
     scene.refresh();
     EXPECT_LT(scene.renderer->sunPositionElevation, -18);
-    EXPECT_TRUE(scene.w.renderToPng(shot("overlay_night_milky_way.png")));
+    EXPECT_TRUE(shot(scene.w, "overlay_night_milky_way.png"));
 }
