@@ -43,8 +43,10 @@ void MapButton::setIsSecondary(bool v) {
 }
 
 void MapButton::setIsDisabled(bool v) {
+    const bool changed = v != isDisabled_;
     isDisabled_ = v;
     updateColor();
+    if (changed && onDisabledChange_) onDisabledChange_(*this);
 }
 
 void MapButton::updateColor() {

@@ -4,6 +4,7 @@
 // look, an optional spinner in place of its icon and a short pulse of the icon on every change.
 // MapMoreButton is the white disc with a plus that turns into a cross while the bar is open;
 // MapLayersButton is the white disc with the coloured layers icon. Main thread only.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,8 @@ public:
     void setIsSecondary(bool v);
     bool isDisabled() const { return isDisabled_; }
     void setIsDisabled(bool v);
+    // Told after every change of isDisabled (new value differs from the old one).
+    void setDisabledChangeHandler(std::function<void(MapButton&)> handler) { onDisabledChange_ = std::move(handler); }
     bool dismissesBarOnTap() const { return dismissesBarOnTap_; }
     void setDismissesBarOnTap(bool v) { dismissesBarOnTap_ = v; }
     void setDelegate(std::weak_ptr<MapButtonDelegate> d) { delegate_ = std::move(d); }
@@ -68,6 +71,7 @@ protected:
     platform::Color defaultColor_;
     bool isSecondary_ = false, isDisabled_ = false, dismissesBarOnTap_ = true;
     std::weak_ptr<MapButtonDelegate> delegate_;
+    std::function<void(MapButton&)> onDisabledChange_;
 };
 
 // The white disc with the layers icon in its own colours; it always looks the same.

@@ -129,9 +129,14 @@ void MapRendererView::addText(platform::GraphicsContext& ctx, const std::string&
         fx = static_cast<float>((2 * kPi - a) / kPi);
         fy = static_cast<float>((a - 3 * kPi / 2) / kPi);
     }
+    const platform::Point at{anchor.x - fx * size.width, anchor.y - fy * size.height};
+    // The clip keeps the shadow's work to the label's own box.
+    ctx.saveGState();
+    ctx.clipToRect({at.x - 4, at.y - 4, size.width + 8, size.height + 8});
     ctx.setShadow({0.5, 0.5}, 0.5, platform::Color(0, 0, 0, 0.65));
-    platform::drawText(ctx, text, {anchor.x - fx * size.width, anchor.y - fy * size.height}, font, uiColor(color));
+    platform::drawText(ctx, text, at, font, uiColor(color));
     ctx.clearShadow();
+    ctx.restoreGState();
 }
 
 void MapRendererView::drawSimpleArrow(platform::GraphicsContext& ctx) {

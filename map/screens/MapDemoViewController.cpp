@@ -58,6 +58,24 @@ void MapDemoViewController::viewDidLoad() {
     }
     std::weak_ptr<MapDemoViewController> weak =
         std::static_pointer_cast<MapDemoViewController>(shared_from_this());
+    // The tools: back to the observer, and the map type (which keeps the bar open).
+    buttons_ = MapButtonsController::initWithView(view()->sharedAs<platform::View>(), false, "mapDemo_activeMapButton");
+    auto here = MapButton::initWithImage("mapButtonCurrentLocation");
+    here->addAction(platform::ControlEvents::TouchUpInside, [weak](platform::Control& c) {
+        auto s = weak.lock();
+        if (!s) return;
+        s->mapView_->setCenterCoordinate(kObserver, s->mapView_->zoomLevel(), true);
+        if (auto* b = dynamic_cast<MapButton*>(&c)) b->deactivate();
+    });
+    auto typeButton = MapButton::initWithImage("mapButtonMapType");
+    typeButton->setDismissesBarOnTap(false);
+    typeButton->addAction(platform::ControlEvents::TouchUpInside, [weak](platform::Control& c) {
+        auto s = weak.lock();
+        if (!s) return;
+        if (auto* b = dynamic_cast<MapButton*>(&c)) b->deactivate();
+        s->showMapTypePicker();
+    });
+    buttons_->addButtons({here, typeButton});
     navigationItem().setRightBarButtonItem(platform::BarButtonItem::withTitle(
         platform::Bundle::mainBundle().localizedStringForKey("settings_map_type_field", "", "Common"),
         platform::BarButtonItemStyle::Plain, [weak](platform::BarButtonItem&) {
@@ -104,6 +122,7 @@ void MapDemoViewController::viewWillLayoutSubviews() {
         overlay_->setNeedsDisplay();
     }
     refreshPins();
+    if (buttons_) buttons_->layoutViews();
     // The first region once the view has its size.
     if (!placed_ && view()->bounds().size.width > 0) {
         placed_ = true;

@@ -8,6 +8,7 @@
 
 #include "map/MapView.h"
 #include "map/MapViewDelegate.h"
+#include "map/buttons/MapButtonsController.h"
 #include "map/pins/MapPinView.h"
 #include "map/planner/MapRendererView.h"
 #include "ui/CheckmarkTableViewController.h"
@@ -32,6 +33,7 @@ public:
     MapRendererView* overlay() const { return overlay_.get(); }
     MapPinView* observerPin() const { return observerPin_.get(); }
     MapPinView* blackPin() const { return blackPin_.get(); }
+    MapButtonsController* buttonBar() const { return buttons_.get(); }
 
     void didStartDraggingPin(MapPinView&) override {}
     void didDropPin(MapPinView& pin, platform::LocationCoordinate2D position) override;
@@ -66,6 +68,7 @@ private:
     std::shared_ptr<MapView> mapView_;
     std::shared_ptr<MapRendererView> overlay_;
     std::shared_ptr<MapPinView> observerPin_, blackPin_;
+    std::shared_ptr<MapButtonsController> buttons_;
     void refreshPins();
     int regionChanges_ = 0, markerTaps_ = 0;
     bool placed_ = false;

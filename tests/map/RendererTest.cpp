@@ -359,3 +359,20 @@ TEST(LightLayer, BandsOverANorthUpMap) {
     s.renderer->draw(*bc2, s.renderer->bounds());
     EXPECT_EQ(bc2->colorAt({195, 422}).alpha(), 0);
 }
+
+TEST(OverlayShadows, ShadowUnderAClipLandsBesideTheLine) {
+    // Under a clip away from the origin (and with the shadow limited to the stroke's own area)
+    // the shadow still lands beside the line.
+    auto bc = platform::BitmapContext::create({200, 200}, 3);
+    bc->saveGState();
+    bc->clipToRect({10, 80, 180, 40});
+    bc->setShadow({3, 3}, 1, platform::Color(0, 0, 0, 0.65));
+    bc->setStrokeColor(platform::Color(1, 1, 1, 1));
+    bc->setLineWidth(4);
+    bc->strokeLine({20, 100}, {180, 100});
+    bc->clearShadow();
+    bc->restoreGState();
+    EXPECT_GT(bc->colorAt({100, 104}).alpha(), 0.2);
+    EXPECT_LT(bc->colorAt({100, 104}).red(), 0.8);
+    EXPECT_EQ(bc->colorAt({100, 92}).alpha(), 0);  // nothing above the line
+}
