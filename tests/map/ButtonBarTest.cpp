@@ -1,5 +1,7 @@
 // The map button bar: strip size, opening, locking, the floating copy of the last tool with its
 // saved tag, taps on disabled tools, and deleting the copy by dragging it onto the more button.
+#include <cstdlib>
+
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "map/buttons/MapButtonsController.h"
 #include "platform/ui/TestWindow.h"
@@ -129,4 +131,24 @@ TEST(ButtonBar, DragCopyOntoMoreButtonDeletesIt) {
     s.bar->handleLongPress(platform::GestureState::Ended, more);
     EXPECT_FALSE(s.bar->activeButton());
     EXPECT_EQ(skyvelaUserDefaults().integerForKey(kPlannerActiveMapButtonKey), -1);
+}
+
+// Pictures of the bar closed, open and locked, and of a pin with its callout and lifted, when
+// SKYVELA_MAP_SHOTS names a folder.
+TEST(ButtonBar, Pictures) {
+    const char* dir = std::getenv("SKYVELA_MAP_SHOTS");
+    if (!dir) GTEST_SKIP() << "no SKYVELA_MAP_SHOTS";
+    clearKeys();
+    skyvelaUserDefaults().setInteger(3, kPlannerActiveMapButtonKey);
+    BarScene s(10);
+    s.host->setBackgroundColor(platform::Color(0.85, 0.9, 0.85, 1));
+    const std::string base = std::string(dir) + "/";
+    s.w.runFor(0.5);
+    EXPECT_TRUE(s.w.renderToPng(base + "bar_closed.png"));
+    s.bar->moreButtonTapped();
+    s.w.runFor(0.5);
+    EXPECT_TRUE(s.w.renderToPng(base + "bar_open.png"));
+    s.bar->padlockButtonTapped();
+    s.w.runFor(0.5);
+    EXPECT_TRUE(s.w.renderToPng(base + "bar_locked.png"));
 }

@@ -1,5 +1,7 @@
 // Map pins over a map: image names, placing, callout room at the edges, drag threshold, the
 // first 0.2 s of a drag, and the drop 45 points above the finger.
+#include <cstdlib>
+
 #include "map/MapView.h"
 #include "map/pins/MapPinView.h"
 #include "platform/ui/TestWindow.h"
@@ -136,4 +138,20 @@ TEST(Pins, DragThresholdDelayAndDrop) {
     s.w.runFor(0.5);
     EXPECT_FALSE(s.pin->isAnimating());
     EXPECT_EQ(s.pin->imageView().image(), platform::Image::named("pinRed"));
+}
+
+TEST(Pins, Pictures) {
+    const char* dir = std::getenv("SKYVELA_MAP_SHOTS");
+    if (!dir) GTEST_SKIP() << "no SKYVELA_MAP_SHOTS";
+    PinScene s;
+    s.pin->setSubtitle("46.00000° N, 7.00000° E");
+    auto black = MapPinView::initWithLocation({46.01, 7.02}, s.map, Color::gray, true);
+    s.host->addSubview(black);
+    black->refreshScreenPosition();
+    s.pin->select();
+    s.w.runFor(0.5);
+    EXPECT_TRUE(s.w.renderToPng(std::string(dir) + "/pin_callout.png"));
+    black->longPressed(platform::GestureState::Began, black->center());
+    s.w.runFor(0.5);
+    EXPECT_TRUE(s.w.renderToPng(std::string(dir) + "/pin_lifted.png"));
 }
