@@ -5,9 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "map/layers/MapTypeKey.h"
+
 namespace skyvela {
 
-inline constexpr const char* kUserDefaultsMapType = "global_mapType";
 
 enum class MapProvider : int { apple = 0, google = 1 };
 std::optional<MapProvider> mapProviderFromRaw(long raw);

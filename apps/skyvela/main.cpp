@@ -4,9 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "map/screens/MapDemoViewController.h"
+#include "planner/model/PlannerManager.h"
 #include "shell/SkyvelaCommand.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    // The map demo draws the planner's figures for its observer at the present moment.
+    skyvela::MapDemoViewController::setOverlayModelFactory([](platform::LocationCoordinate2D observer) {
+        auto model = skyvela::PlannerManager::create();
+        model->createResources();
+        if (const auto& settings = model->mapSettings()) settings->twilightsLayer()->setIsVisible(true);
+        model->setCurrentPosition(observer, false);
+        model->setCurrentDate(platform::Date::now());
+        return std::static_pointer_cast<skyvela::MapManager>(model);
+    });
     return skyvela::runSkyvela(arguments, std::cout, std::cerr);
 }

@@ -69,7 +69,9 @@ void MapSettings::loadFromDefaults() {
     eclipseLayer_->setSelectedEclipse(d.stringForKey(kUserDefaultsPlannerEclipseName));
     meteorShowerLayer_ = std::make_shared<MeteorShowerMapLayerState>();
     meteorShowerLayer_->setIsVisible(d.integerForKey(kUserDefaultsPlannerMeteorShowerToggle) > 0);
-    meteorShowerLayer_->setSelectedMeteorShowerId(d.integerForKey(kUserDefaultsPlannerMeteorShowerId));
+    // An absent id is no shower (0 may name one).
+    meteorShowerLayer_->setSelectedMeteorShowerId(
+        d.objectForKey(kUserDefaultsPlannerMeteorShowerId) ? d.integerForKey(kUserDefaultsPlannerMeteorShowerId) : -1);
     meteorShowerLayer_->setSelectedMeteorShowerName(d.stringForKey(kUserDefaultsPlannerMeteorShowerName));
 }
 

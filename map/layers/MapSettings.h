@@ -21,10 +21,11 @@ class UserDefaults;
 class KeyedUnarchiver;
 }  // namespace platform
 
+#include "map/layers/MapTypeKey.h"
+
 namespace skyvela {
 
 inline constexpr const char* kUserDefaultsPlannerMode = "planner_planner_mode";
-inline constexpr const char* kUserDefaultsMapType = "global_mapType";
 inline constexpr const char* kUserDefaultsPlannerCalculator = "planner_planner_calculator";
 inline constexpr const char* kUserDefaultsPlannerSunLayerState = "planner_sunLayerState";
 inline constexpr const char* kUserDefaultsPlannerMoonLayerState = "planner_moonLayerState";

@@ -1,5 +1,6 @@
 #include "map/screens/MapDemoViewController.h"
 
+#include "core/geo/LocationUtils.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "map/screens/MapTypeViewController.h"
 #include "map/tiles/TileImageCache.h"
@@ -32,8 +33,49 @@ void MapDemoViewController::viewDidLoad() {
     mapView_->setDelegate(std::dynamic_pointer_cast<MapViewDelegate>(shared_from_this()));
     mapView_->insertToView(*view());
     addContent();
+    if (const auto& factory = overlayFactory()) {
+        if (auto model = factory(kObserver)) {
+            overlay_ = MapRendererView::initWithFrame(view()->bounds(), mapView_);
+            view()->addSubview(overlay_);
+            overlay_->setMapManager(model);
+            overlay_->setCenterLocation(kObserver);
+            if (const auto* planner = dynamic_cast<const PlannerMapSource*>(model.get()))
+                overlay_->takeValuesFromPlanner(*planner);
+            // The observer and the black pin over the overlay.
+            const platform::LocationCoordinate2D black{46.35, 7.8};
+            overlay_->setObstaclePinLocation(black);
+            overlay_->setObstaclePinVisible(true);
+            auto listener = std::dynamic_pointer_cast<MapPinViewListener>(shared_from_this());
+            observerPin_ = MapPinView::initWithLocation(kObserver, mapView_, MapPinView::PinColor::red, true);
+            blackPin_ = MapPinView::initWithLocation(black, mapView_, MapPinView::PinColor::gray, true);
+            for (const auto& pin : {blackPin_, observerPin_}) {
+                pin->setDelegate(listener);
+                view()->addSubview(pin);
+            }
+            observerPin_->setTitle(platform::Bundle::mainBundle().localizedStringForKey("map_demo_observer", "", "Common"));
+            observerPin_->setSubtitle(LocationUtils::latLonStringWithCoordinate(kObserver));
+        }
+    }
     std::weak_ptr<MapDemoViewController> weak =
         std::static_pointer_cast<MapDemoViewController>(shared_from_this());
+    // The tools: back to the observer, and the map type (which keeps the bar open).
+    buttons_ = MapButtonsController::initWithView(view()->sharedAs<platform::View>(), false, "mapDemo_activeMapButton");
+    auto here = MapButton::initWithImage("mapButtonCurrentLocation");
+    here->addAction(platform::ControlEvents::TouchUpInside, [weak](platform::Control& c) {
+        auto s = weak.lock();
+        if (!s) return;
+        s->mapView_->setCenterCoordinate(kObserver, s->mapView_->zoomLevel(), true);
+        if (auto* b = dynamic_cast<MapButton*>(&c)) b->deactivate();
+    });
+    auto typeButton = MapButton::initWithImage("mapButtonMapType");
+    typeButton->setDismissesBarOnTap(false);
+    typeButton->addAction(platform::ControlEvents::TouchUpInside, [weak](platform::Control& c) {
+        auto s = weak.lock();
+        if (!s) return;
+        if (auto* b = dynamic_cast<MapButton*>(&c)) b->deactivate();
+        s->showMapTypePicker();
+    });
+    buttons_->addButtons({here, typeButton});
     navigationItem().setRightBarButtonItem(platform::BarButtonItem::withTitle(
         platform::Bundle::mainBundle().localizedStringForKey("settings_map_type_field", "", "Common"),
         platform::BarButtonItemStyle::Plain, [weak](platform::BarButtonItem&) {
@@ -75,6 +117,12 @@ void MapDemoViewController::viewWillLayoutSubviews() {
     DetailViewController::viewWillLayoutSubviews();
     if (!mapView_) return;
     mapView_->setFrame(view()->bounds());
+    if (overlay_) {
+        overlay_->setFrame(view()->bounds());
+        overlay_->setNeedsDisplay();
+    }
+    refreshPins();
+    if (buttons_) buttons_->layoutViews();
     // The first region once the view has its size.
     if (!placed_ && view()->bounds().size.width > 0) {
         placed_ = true;
@@ -88,6 +136,32 @@ void MapDemoViewController::didReceiveMemoryWarning() {
 }
 
 void MapDemoViewController::mapViewDidChangeProvider() { addContent(); }
+
+void MapDemoViewController::regionDidChangeAnimated(MapView&, bool) {
+    ++regionChanges_;
+    if (overlay_) overlay_->setNeedsDisplay();
+    refreshPins();
+}
+
+void MapDemoViewController::refreshPins() {
+    for (const auto& pin : {observerPin_, blackPin_})
+        if (pin) pin->refreshScreenPosition();
+}
+
+void MapDemoViewController::didDropPin(MapPinView& pin, platform::LocationCoordinate2D position) {
+    if (!overlay_) return;
+    if (&pin == observerPin_.get()) {
+        overlay_->setCenterLocation(position);
+        if (auto manager = overlay_->mapManager()) {
+            SVObserver o = *manager->getObserver();
+            o.setCoordinate(position);
+            manager->setObserver(o);
+        }
+        observerPin_->setSubtitle(LocationUtils::latLonStringWithCoordinate(position));
+    } else {
+        overlay_->setObstaclePinLocation(position);
+    }
+}
 
 std::optional<std::shared_ptr<MapMarkerInfo>> MapDemoViewController::mapMarkerInfo(const std::any& data) {
     std::string title;

@@ -72,12 +72,11 @@ void PlannerManager::setUp() {
 }
 
 void PlannerManager::createResources() {
-    terminatorLine_.assign(static_cast<std::size_t>(kTerminatorLines * kTerminatorPoints * 2), 0.0);
+    terminatorLine_ = std::make_shared<TerminatorBuffer>(static_cast<std::size_t>(kTerminatorLines * kTerminatorPoints * 2), 0.0);
 }
 
 void PlannerManager::freeResources() {
-    terminatorLine_.clear();
-    terminatorLine_.shrink_to_fit();
+    terminatorLine_.reset();
 }
 
 // ---- Date steps ---------------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "core/astro/TimeIntervalEventSorter.h"
 #include "core/geo/AzimuthManager.h"
 #include "map/layers/MapSettings.h"
+#include "map/planner/PlannerMapSource.h"
 #include "map/render/MapManager.h"
 #include "planner/model/PlannerManagerDelegate.h"
 #include "planner/model/PlannerMeteorShowers.h"
@@ -37,7 +38,7 @@ namespace skyvela {
 
 class Eclipse;
 
-class PlannerManager : public MapManager {
+class PlannerManager : public MapManager, public PlannerMapSource {
 public:
     static constexpr int kTerminatorLines = 5;
     static constexpr int kTerminatorPoints = 180;
@@ -50,11 +51,11 @@ public:
     // ---- State, date and window ---------------------------------------------------------------
     void createResources();
     void freeResources();
-    platform::Date currentDate() const { return currentDate_; }
+    platform::Date currentDate() const override { return currentDate_; }
     void setCurrentDate(platform::Date date) { setCurrentDate(date, false); }
     void setCurrentDate(platform::Date date, bool refreshOnlyDate);
-    const SunEvent* getCurrentSunEvent() const { return sunEvents_.size() == 3 ? &sunEvents_[1] : nullptr; }
-    const MoonEvent* getCurrentMoonEvent() const { return moonEvents_.size() == 3 ? &moonEvents_[1] : nullptr; }
+    const SunEvent* getCurrentSunEvent() const override { return sunEvents_.size() == 3 ? &sunEvents_[1] : nullptr; }
+    const MoonEvent* getCurrentMoonEvent() const override { return moonEvents_.size() == 3 ? &moonEvents_[1] : nullptr; }
     const std::vector<SunEvent>& sunEvents() const { return sunEvents_; }
     const std::vector<MoonEvent>& moonEvents() const { return moonEvents_; }
     const TimeIntervalEventSorter& getEventSorter() const { return eventSorter_; }
@@ -68,9 +69,9 @@ public:
     void setShouldReloadTimeZone(bool v) { shouldReloadTimeZone_ = v; }
     bool isFirstLaunch() const { return isFirstLaunch_; }
     void saveSate();
-    const std::shared_ptr<MapSettings>& mapSettings() const { return mapSettings_; }
+    const std::shared_ptr<MapSettings>& mapSettings() const override { return mapSettings_; }
     void setMapSettings(std::shared_ptr<MapSettings> s) { mapSettings_ = std::move(s); }
-    bool inDroneMode() const { return mapSettings_ && mapSettings_->plannerMode() == PlannerMode::Drone; }
+    bool inDroneMode() const override { return mapSettings_ && mapSettings_->plannerMode() == PlannerMode::Drone; }
     std::shared_ptr<PlannerManagerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<PlannerManagerDelegate> d) { delegate_ = std::move(d); }
     const std::shared_ptr<SVManagedObjectContexts>& managedObjectContexts() const { return managedObjectContexts_; }
@@ -93,26 +94,28 @@ public:
 
     // ---- Current positions, outlines, lines and shadows -----------------------------------------
     void calculatePositionsForDate(platform::Date date);
-    const ephemeris::EkPolar& getSunPosition() const { return sunPosition_; }
-    const ephemeris::EkPolar& getMoonPosition() const { return moonPosition_; }
-    double getSunAngularDiameter() const { return sunAngularDiameter_; }
-    double getMoonAngularDiameter() const { return moonAngularDiameter_; }
-    double getSunDeclination() const { return sunDeclination_; }
+    const ephemeris::EkPolar& getSunPosition() const override { return sunPosition_; }
+    const ephemeris::EkPolar& getMoonPosition() const override { return moonPosition_; }
+    double getSunAngularDiameter() const override { return sunAngularDiameter_; }
+    double getMoonAngularDiameter() const override { return moonAngularDiameter_; }
+    double getSunDeclination() const override { return sunDeclination_; }
     const ephemeris::MoonPhase& getMoonPhase() const { return moonPhase_; }
-    const ephemeris::EkMilkyWayPosition& getMilkyWayPosition() const { return milkyWayPosition_; }
+    const ephemeris::EkMilkyWayPosition& getMilkyWayPosition() const override { return milkyWayPosition_; }
     // Five outlines of 180 (latitude, longitude) pairs, the sun at +6, 0 (-0.8), -6, -12, -18
     // degrees; none between freeResources and createResources.
-    const double* getTerminatorLine() const { return terminatorLine_.empty() ? nullptr : terminatorLine_.data(); }
+    const double* getTerminatorLine() const { return terminatorLine_ ? terminatorLine_->data() : nullptr; }
+    // The same buffer, shared: a holder keeps it readable after freeResources.
+    std::shared_ptr<const TerminatorBuffer> terminatorLineBuffer() const override { return terminatorLine_; }
+    std::optional<MeteorRadiantPosition> selectedMeteorShowerRadiant() const override;
 
-    using Positions = std::optional<GeodesicPositions>;
-    const Positions& getSunLinePositions() const { return sunLinePositions_; }
-    const Positions& getExpandedSunLinePositions() const { return expandedSunLinePositions_; }
-    const Positions& getSunSizeFirstSideLinePositions() const { return sunSizeFirstSideLinePositions_; }
-    const Positions& getSunSizeSecondSideLinePositions() const { return sunSizeSecondSideLinePositions_; }
-    const Positions& getMoonLinePositions() const { return moonLinePositions_; }
-    const Positions& getExpandedMoonLinePositions() const { return expandedMoonLinePositions_; }
-    const Positions& getMoonSizeFirstSideLinePositions() const { return moonSizeFirstSideLinePositions_; }
-    const Positions& getMoonSizeSecondSideLinePositions() const { return moonSizeSecondSideLinePositions_; }
+    const Positions& getSunLinePositions() const override { return sunLinePositions_; }
+    const Positions& getExpandedSunLinePositions() const override { return expandedSunLinePositions_; }
+    const Positions& getSunSizeFirstSideLinePositions() const override { return sunSizeFirstSideLinePositions_; }
+    const Positions& getSunSizeSecondSideLinePositions() const override { return sunSizeSecondSideLinePositions_; }
+    const Positions& getMoonLinePositions() const override { return moonLinePositions_; }
+    const Positions& getExpandedMoonLinePositions() const override { return expandedMoonLinePositions_; }
+    const Positions& getMoonSizeFirstSideLinePositions() const override { return moonSizeFirstSideLinePositions_; }
+    const Positions& getMoonSizeSecondSideLinePositions() const override { return moonSizeSecondSideLinePositions_; }
     bool expandLines() const { return expandLines_; }
     void setExpandLines(bool v);
     void recreateAngularDiameterLinesForSun(bool sun, double angularDiameter);
@@ -127,8 +130,8 @@ public:
     void recreateGeodesicModels() override;
     double getSunShadowRatio() const;
     double getMoonShadowRatio() const;
-    double getSunShadowLength() const;
-    double getMoonShadowLength() const;
+    double getSunShadowLength() const override;
+    double getMoonShadowLength() const override;
     float getObjectHeight() const;
     void setObjectHeight(float h);
     double getSunSizeInM() const;
@@ -158,7 +161,7 @@ public:
     void createMeteorShowerManagerIfNeededForMeteorShower(long meteorId, long year);
     const std::shared_ptr<PlannerMeteorShowerManager>& meteorShowerManager() const { return meteorShowerManager_; }
     const std::shared_ptr<PlannerMeteorShower>& selectedMeteorShower() const { return meteorShower_; }
-    const std::optional<std::vector<BodyPathItem>>& meteorShowerPositionsPerHour() const {
+    const std::optional<std::vector<BodyPathItem>>& meteorShowerPositionsPerHour() const override {
         return meteorShowerPositionsPerHour_;
     }
     std::optional<PlannerMeteorShowerActivityPeriod> currentMeteorShowerActivityPeriod() const;
@@ -184,7 +187,7 @@ public:
     bool shouldUpdateNightDataWithOldDate(std::optional<platform::Date> oldDate, platform::Date newDate) const;
     void recalculateMilkyWayDataIfNeededWithOldDate(std::optional<platform::Date> oldDate, platform::Date newDate);
     void recalculateNightData();
-    const MilkyWayEvent& getCurrentMilkyWayEvent() const { return mwEvent_; }
+    const MilkyWayEvent& getCurrentMilkyWayEvent() const override { return mwEvent_; }
     platform::Date mwDateThreshold() const { return mwDateThreshold_; }
 
     // ---- Time jumps -----------------------------------------------------------------------------
@@ -245,7 +248,7 @@ private:
     double sunAngularDiameter_ = 0, moonAngularDiameter_ = 0, sunDeclination_ = 0;
     ephemeris::MoonPhase moonPhase_;
     ephemeris::EkMilkyWayPosition milkyWayPosition_;
-    std::vector<double> terminatorLine_;
+    std::shared_ptr<TerminatorBuffer> terminatorLine_;
     std::vector<ephemeris::EkMoonPhaseWithDate> moonMonthPhases_;
     bool isFirstLaunch_ = false;
     AzimuthManager azimuthManager_;

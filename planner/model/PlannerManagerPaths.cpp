@@ -161,3 +161,18 @@ void PlannerManager::removePathForBody(int body) {
 void PlannerManager::refreshBodyPaths() { setCurrentPosition(observer_->coordinate(), false); }
 
 }  // namespace skyvela
+
+namespace skyvela {
+
+std::optional<MeteorRadiantPosition> PlannerManager::selectedMeteorShowerRadiant() const {
+    if (!meteorShower_ || !meteorShowerManager_ || !meteorShower_->isActiveAtDate(currentDate_)) return std::nullopt;
+    const double mjd = DateEphemeris::modifiedJulianDay(currentDate_);
+    const double deltaT = DateEphemeris::ekDateTimeForDate(currentDate_).DeltaT();
+    MeteorRadiantPosition r;
+    r.elevation = -90;
+    meteorShower_->radiantPositionAtMjd(mjd, deltaT, meteorShowerManager_->solarLongitudeForMjd(mjd), &r.azimuth,
+                                        &r.elevation);
+    return r;
+}
+
+}  // namespace skyvela

@@ -26,10 +26,10 @@ void PlannerManager::calculatePositionsForDate(platform::Date date) {
     sun_->CalculateEclipticEquatorialAndHorizontalPositions(mjd, deltaT, true);
     sunPosition_ = sun_->horizontal_;
     sunAngularDiameter_ = 2.0 * sun_->semidiameter_;
-    if (settings && settings->isTwilightsVisible() && !terminatorLine_.empty()) {
+    if (settings && settings->isTwilightsVisible() && terminatorLine_) {
         for (int i = 0; i < kTerminatorLines; ++i) {
             const float altitude = static_cast<float>(-6 * (i - 1));
-            sun_->CalculateTerminator(terminatorLine_.data() + i * kTerminatorPoints * 2, kTerminatorPoints, altitude);
+            sun_->CalculateTerminator(terminatorLine_->data() + i * kTerminatorPoints * 2, kTerminatorPoints, altitude);
         }
     }
     sunDeclination_ = sun_->equatorial_[ephemeris::theta];

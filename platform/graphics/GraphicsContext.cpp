@@ -135,8 +135,42 @@ void GraphicsContext::setSource(const Color& c) {
     cairo_set_source_rgba(cr_, r.red(), r.green(), r.blue(), r.alpha() * alpha_);
 }
 
+namespace {
+// While a shadow is set, limits the clip to what the current path paints plus the shadow's offset
+// and blur, so the shadow group (sized by the clip) and its blur cover only that area instead of
+// the whole target. The path itself is kept.
+class ShadowArea {
+public:
+    ShadowArea(cairo_t* cr, bool active, bool stroke, double offsetX, double offsetY, double blur) : cr_(cr) {
+        if (!active) return;
+        double x0, y0, x1, y1;
+        if (stroke) cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
+        else cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+        if (!(x1 > x0) || !(y1 > y0)) return;
+        const double pad = std::fabs(offsetX) + std::fabs(offsetY) + 3 * blur + 4;
+        cairo_path_t* path = cairo_copy_path(cr);
+        cairo_save(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, x0 - pad, y0 - pad, x1 - x0 + 2 * pad, y1 - y0 + 2 * pad);
+        cairo_clip(cr);
+        cairo_append_path(cr, path);
+        cairo_path_destroy(path);
+        saved_ = true;
+    }
+    ~ShadowArea() {
+        if (saved_) cairo_restore(cr_);
+    }
+
+private:
+    cairo_t* cr_;
+    bool saved_ = false;
+};
+}  // namespace
+
 void GraphicsContext::fillPath(bool evenOdd) {
     cairo_set_fill_rule(cr_, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    ShadowArea area(cr_, shadow_.has_value(), false, shadow_ ? shadow_->offset.width : 0,
+                    shadow_ ? shadow_->offset.height : 0, shadow_ ? shadow_->blur : 0);
     withShadow([&] {
         setSource(fill_);
         cairo_fill(cr_);
@@ -145,6 +179,8 @@ void GraphicsContext::fillPath(bool evenOdd) {
 }
 
 void GraphicsContext::strokePath() {
+    ShadowArea area(cr_, shadow_.has_value(), true, shadow_ ? shadow_->offset.width : 0,
+                    shadow_ ? shadow_->offset.height : 0, shadow_ ? shadow_->blur : 0);
     withShadow([&] {
         setSource(stroke_);
         cairo_stroke(cr_);
@@ -331,7 +367,8 @@ void GraphicsContext::endShadowGroup() {
         if (gw > 0 && gh > 0) {
             cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
             cairo_t* acr = cairo_create(a8);
-            cairo_set_source_surface(acr, gs, pad, pad);
+            // The group's pixels start at its device offset (the clip's corner), not at 0.
+            cairo_set_source_surface(acr, gs, pad + dx, pad + dy);
             cairo_paint(acr);
             cairo_destroy(acr);
             cairo_surface_flush(a8);

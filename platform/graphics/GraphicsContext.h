@@ -75,9 +75,10 @@ public:
     void addPath(const Path& p);
     void closePath();
     bool isPathEmpty() const;
-    void fillPath(bool evenOdd = false);
-    void strokePath();
-    void fillAndStrokePath();
+    // Virtual so a recording context can note each paint (tests).
+    virtual void fillPath(bool evenOdd = false);
+    virtual void strokePath();
+    virtual void fillAndStrokePath();
     void clip(bool evenOdd = false);  // to the current path
 
     // Conveniences
@@ -100,7 +101,7 @@ public:
                             double endRadius, bool extendBefore = true, bool extendAfter = true);
 
     // Images: a template image is drawn in `tint` (the stroke colour when none is given).
-    void drawImage(const Image& image, const Rect& rect, std::optional<Color> tint = std::nullopt);
+    virtual void drawImage(const Image& image, const Rect& rect, std::optional<Color> tint = std::nullopt);
 
     // Runs `draw` with the shadow applied to what it draws (used by text and image drawing).
     template <class F> void withShadow(F&& draw) {

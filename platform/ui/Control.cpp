@@ -29,6 +29,14 @@ void Control::sendActionsForControlEvents(ControlEvents events) {
         if (e.events & events) e.action(*this);
 }
 
+void Control::sendActionsForControlEvents(ControlEvents events, Control& sender) {
+    auto keep = sharedAs<Control>();
+    auto keepSender = sender.sharedAs<Control>();
+    auto copy = actions_;
+    for (auto& e : copy)
+        if (e.events & events) e.action(sender);
+}
+
 void Control::setEnabled(bool e) {
     if (e == enabled_) return;
     enabled_ = e;

@@ -62,6 +62,8 @@ public:
     void removeAllActions();
     bool hasActions(ControlEvents events) const;
     virtual void sendActionsForControlEvents(ControlEvents events);
+    // The actions for the events run with another control as their sender.
+    void sendActionsForControlEvents(ControlEvents events, Control& sender);
 
     bool isEnabled() const { return enabled_; }
     virtual void setEnabled(bool e);

@@ -228,3 +228,12 @@ TEST_F(LayerStates, SettingsToggleCycleAndJson) {
     const auto copy = s.makeCopy();
     EXPECT_EQ(copy->toJson(), s.toJson());
 }
+
+TEST_F(LayerStates, AbsentMeteorShowerIdIsNone) {
+    auto& d = skyvelaUserDefaults();
+    { MapSettings first; }  // the first start writes its defaults
+    d.removeObjectForKey(kUserDefaultsPlannerMeteorShowerId);
+    EXPECT_EQ(MapSettings().meteorShowerLayer()->selectedMeteorShowerId(), -1);
+    d.setInteger(0, kUserDefaultsPlannerMeteorShowerId);  // 0 names a shower
+    EXPECT_EQ(MapSettings().meteorShowerLayer()->selectedMeteorShowerId(), 0);
+}
