@@ -190,6 +190,12 @@ static PlistDict frameDict(const Rect& r) {
     return PlistDict{{"x", r.x()}, {"y", r.y()}, {"width", r.width()}, {"height", r.height()}};
 }
 
+static PlistDict keyboardChangeInfo(const Rect& end) {
+    return PlistDict{{Window::kKeyboardFrameEndKey, frameDict(end)},
+                     {Window::kKeyboardAnimationDurationKey, Window::kKeyboardAnimationDuration},
+                     {Window::kKeyboardAnimationCurveKey, static_cast<std::int64_t>(AnimationCurve::EaseInOut)}};
+}
+
 void Window::setFirstResponderInternal(const std::shared_ptr<Responder>& r) {
     if (firstResponder_.lock() == r) return;
     firstResponder_ = r;
@@ -197,6 +203,7 @@ void Window::setFirstResponderInternal(const std::shared_ptr<Responder>& r) {
     if (wantsKeyboard && !keyboardVisible_) {
         Rect end{0, bounds().height() - keyboardHeight_, bounds().width(), keyboardHeight_};
         PlistDict info{{kKeyboardFrameEndKey, frameDict(end)}};
+        main_clock::notify(kKeyboardWillChangeFrameNotification, this, keyboardChangeInfo(end));
         main_clock::notify(kKeyboardWillShowNotification, this, info);
         keyboardVisible_ = true;
         placeKeyboard();
@@ -204,6 +211,7 @@ void Window::setFirstResponderInternal(const std::shared_ptr<Responder>& r) {
     } else if (!wantsKeyboard && keyboardVisible_) {
         Rect end{0, bounds().height(), bounds().width(), keyboardHeight_};
         PlistDict info{{kKeyboardFrameEndKey, frameDict(end)}};
+        main_clock::notify(kKeyboardWillChangeFrameNotification, this, keyboardChangeInfo(end));
         main_clock::notify(kKeyboardWillHideNotification, this, info);
         keyboardVisible_ = false;
         placeKeyboard();

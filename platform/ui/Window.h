@@ -32,8 +32,14 @@ public:
     static constexpr const char* kKeyboardDidShowNotification = "KeyboardDidShow";
     static constexpr const char* kKeyboardWillHideNotification = "KeyboardWillHide";
     static constexpr const char* kKeyboardDidHideNotification = "KeyboardDidHide";
+    // Posted before either of the two "will" notifications, with the end frame, the animation's
+    // duration (seconds) and curve (an AnimationCurve value as an integer).
+    static constexpr const char* kKeyboardWillChangeFrameNotification = "KeyboardWillChangeFrame";
     // userInfo key of the keyboard's end frame: a dict with "x", "y", "width", "height".
     static constexpr const char* kKeyboardFrameEndKey = "KeyboardFrameEnd";
+    static constexpr const char* kKeyboardAnimationDurationKey = "KeyboardAnimationDuration";
+    static constexpr const char* kKeyboardAnimationCurveKey = "KeyboardAnimationCurve";
+    static constexpr double kKeyboardAnimationDuration = 0.25;
 
     std::shared_ptr<ViewController> rootViewController() const { return root_; }
     void setRootViewController(const std::shared_ptr<ViewController>& vc);
