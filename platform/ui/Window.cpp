@@ -288,8 +288,43 @@ void Window::gatherRecognizers(Touch& t, View* hit) {
     }
 }
 
-void Window::sendTouches(const std::vector<TouchInput>& inputs) {
+Window* Window::windowTakingTouchAt(Point p) {
+    std::vector<Window*> above;
+    for (Window* w : Application::shared().windows())
+        if (w != this && w->windowLevel_ > windowLevel_) above.push_back(w);
+    std::stable_sort(above.begin(), above.end(),
+                     [](const Window* a, const Window* b) { return a->windowLevel_ > b->windowLevel_; });
+    for (Window* w : above) {
+        if (w->isHidden() || w->alpha() <= 0.01 || !w->isUserInteractionEnabled()) continue;
+        Event probe;
+        if (w->hitTest(w->convertPointFrom(p, nullptr), &probe)) return w;
+    }
+    return this;
+}
+
+void Window::sendTouches(const std::vector<TouchInput>& all) {
     auto keep = sharedAs<Window>();
+    // Touches that a window above takes go there, for their whole life.
+    std::vector<TouchInput> inputs;
+    std::vector<std::pair<std::shared_ptr<Window>, TouchInput>> forwarded;
+    for (const auto& in : all) {
+        std::shared_ptr<Window> target;
+        if (in.phase == TouchPhase::Began) {
+            Window* w = touches_.count(in.id) ? this : windowTakingTouchAt(in.location);
+            if (w != this) {
+                target = w->sharedAs<Window>();
+                forwardedTouches_[in.id] = target;
+            }
+        } else if (auto it = forwardedTouches_.find(in.id); it != forwardedTouches_.end()) {
+            target = it->second.lock();
+            if (in.phase == TouchPhase::Ended || in.phase == TouchPhase::Cancelled) forwardedTouches_.erase(it);
+            if (!target) continue;
+        }
+        if (target) forwarded.emplace_back(target, in);
+        else inputs.push_back(in);
+    }
+    for (auto& [w, in] : forwarded) w->sendTouches({in});
+    if (inputs.empty()) return;
     double now = main_clock::now();
     Event ev;
     ev.timestamp = now;

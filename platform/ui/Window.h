@@ -41,6 +41,16 @@ public:
     static constexpr const char* kKeyboardAnimationCurveKey = "KeyboardAnimationCurve";
     static constexpr double kKeyboardAnimationDuration = 0.25;
 
+    // Windows stack by level: a higher window is drawn over the lower ones and gets a touch
+    // first when it takes it (shown, interactive and something in it is hit).
+    static constexpr double kWindowLevelNormal = 0;
+    static constexpr double kWindowLevelStatusBar = 1000;
+    double windowLevel() const { return windowLevel_; }
+    void setWindowLevel(double level) { windowLevel_ = level; }
+    // The window a touch starting at `p` (screen coordinates) goes to: the highest window above
+    // this one that takes it, else this one.
+    Window* windowTakingTouchAt(Point p);
+
     std::shared_ptr<ViewController> rootViewController() const { return root_; }
     void setRootViewController(const std::shared_ptr<ViewController>& vc);
     void makeKeyAndVisible();
@@ -122,6 +132,8 @@ private:
     std::shared_ptr<View> keyboardView_, accessoryView_;
     EdgeInsets safeInsets_;
     double keyboardHeight_ = 291;
+    double windowLevel_ = kWindowLevelNormal;
+    std::map<int, std::weak_ptr<Window>> forwardedTouches_;
     bool keyboardVisible_ = false;
     std::weak_ptr<Responder> firstResponder_;
     std::map<int, std::shared_ptr<Touch>> touches_;
