@@ -11,6 +11,7 @@
 #include "ui/TimeZonePickerController.h"
 #include "ui/WebViewController.h"
 #include "shell/AppearanceGalleryViewController.h"
+#include "shell/InterfaceKitGalleryViewController.h"
 
 namespace skyvela {
 
@@ -44,6 +45,7 @@ void registerScreenClasses() {
     });
     registerScreen<NotBuiltViewController>();
     registerScreen<AppearanceGalleryViewController>();
+    registerScreen<InterfaceKitGalleryViewController>();
     DetailViewController::registerControllerClass(AppearanceGalleryViewController::kAlertClassName,
                                                   [] { return AppearanceGalleryViewController::create(true); });
 }
