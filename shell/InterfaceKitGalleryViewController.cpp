@@ -83,7 +83,20 @@ void InterfaceKitGalleryViewController::viewDidLoad() {
         platform::BarButtonItem::withTitle("Tips", platform::BarButtonItemStyle::Plain, [weak](platform::BarButtonItem&) {
             if (auto s = weak.lock()) s->presentTips();
         }));
+    navigationItem().setLeftBarButtonItem(
+        platform::BarButtonItem::withTitle("Photo", platform::BarButtonItemStyle::Plain, [weak](platform::BarButtonItem&) {
+            if (auto s = weak.lock()) s->pickPicture();
+        }));
     grid_->reloadData();
+}
+
+void InterfaceKitGalleryViewController::pickPicture() {
+    PicturesPickerController::present(*this, std::weak_ptr<PicturesPickerDelegate>(sharedAs<InterfaceKitGalleryViewController>()));
+}
+
+void InterfaceKitGalleryViewController::picturesPickerDidPick(PicturesPickerController&, std::shared_ptr<platform::Image>,
+                                                              const std::string& path) {
+    picked_ = path;
 }
 
 void InterfaceKitGalleryViewController::viewDidLayoutSubviews() {

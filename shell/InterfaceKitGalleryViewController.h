@@ -13,6 +13,7 @@
 #include "ui/KTActionSheet.h"
 #include "ui/KTCalculatorInputPad.h"
 #include "ui/KTGridView.h"
+#include "ui/PicturesPickerController.h"
 #include "ui/SVSearchDisplayController.h"
 #include "ui/TopConfigButton.h"
 #include "ui/UITableViewColumnHeader.h"
@@ -23,7 +24,8 @@ class InterfaceKitGalleryViewController : public DetailViewController,
                                           public platform::TableViewDataSource,
                                           public SVSearchDisplayControllerDelegate,
                                           public KTGridViewDataSource,
-                                          public KTCalculatorInputPadDelegate {
+                                          public KTCalculatorInputPadDelegate,
+                                          public PicturesPickerDelegate {
 public:
     static constexpr const char* kClassName = "InterfaceKitGalleryViewController";
     static std::shared_ptr<InterfaceKitGalleryViewController> create() {
@@ -38,6 +40,11 @@ public:
     const std::vector<std::string>& results() const { return results_; }
     std::shared_ptr<KTActionSheet> showCameraSheet();
     void presentTips();
+    // The in-app browser of the pictures folder; the picked picture's path is kept.
+    void pickPicture();
+    const std::string& pickedPicture() const { return picked_; }
+    void picturesPickerDidPick(PicturesPickerController& picker, std::shared_ptr<platform::Image> image,
+                               const std::string& path) override;
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
@@ -72,6 +79,7 @@ private:
     std::shared_ptr<KTCalculatorInputPad> pad_;
     std::vector<std::string> results_;
     std::string camera_ = "Full frame";
+    std::string picked_;
 };
 
 }  // namespace skyvela

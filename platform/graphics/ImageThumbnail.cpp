@@ -156,9 +156,10 @@ cairo_surface_t* orientAndScale(cairo_surface_t* src, int orientation, double sc
     return out;
 }
 
-std::shared_ptr<Image> fromSurfaceOwned(cairo_surface_t* s) {
+std::shared_ptr<Image> fromSurfaceOwned(cairo_surface_t* s, double pointSize) {
     if (!s) return nullptr;
-    auto image = Image::fromSurface(s, 1);
+    const double longer = std::max(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+    auto image = Image::fromSurface(s, pointSize > 0 ? longer / pointSize : 1);
     cairo_surface_destroy(s);
     return image;
 }
@@ -219,7 +220,8 @@ std::shared_ptr<Image> ImageThumbnail::uprightImage(const std::vector<std::uint8
     return thumbnail(data, static_cast<int>(std::max(size->width, size->height)));
 }
 
-std::shared_ptr<Image> ImageThumbnail::thumbnail(const std::vector<std::uint8_t>& data, int maxPixelSize) {
+std::shared_ptr<Image> ImageThumbnail::thumbnail(const std::vector<std::uint8_t>& data, int maxPixelSize,
+                                                 double pointSize) {
     const auto size = pixelSizeFromHeader(data);
     if (!size || maxPixelSize <= 0) return nullptr;
     cairo_surface_t* decoded = isJpeg(data) ? decodeJpegScaled(data, jpegScaleDenominator(*size, maxPixelSize))
@@ -229,14 +231,14 @@ std::shared_ptr<Image> ImageThumbnail::thumbnail(const std::vector<std::uint8_t>
     const double scale = std::min(1.0, maxPixelSize / static_cast<double>(std::max(w, h)));
     cairo_surface_t* out = orientAndScale(decoded, exifOrientation(data), scale);
     cairo_surface_destroy(decoded);
-    return fromSurfaceOwned(out);
+    return fromSurfaceOwned(out, pointSize);
 }
 
-std::shared_ptr<Image> ImageThumbnail::thumbnailOfFile(const std::string& path, int maxPixelSize) {
+std::shared_ptr<Image> ImageThumbnail::thumbnailOfFile(const std::string& path, int maxPixelSize, double pointSize) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
     std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return thumbnail(data, maxPixelSize);
+    return thumbnail(data, maxPixelSize, pointSize);
 }
 
 }  // namespace platform

@@ -22,9 +22,11 @@ struct ImageThumbnail {
     static int exifOrientation(const std::vector<std::uint8_t>& data);
     // The whole picture, turned upright by its EXIF orientation, scale 1.
     static std::shared_ptr<Image> uprightImage(const std::vector<std::uint8_t>& data);
-    // The picture upright, its longer side at most `maxPixelSize` pixels (never enlarged), scale 1.
-    static std::shared_ptr<Image> thumbnail(const std::vector<std::uint8_t>& data, int maxPixelSize);
-    static std::shared_ptr<Image> thumbnailOfFile(const std::string& path, int maxPixelSize);
+    // The picture upright, its longer side at most `maxPixelSize` pixels (never enlarged); scale 1,
+    // or, with a point size, the scale that makes its longer side that many points.
+    static std::shared_ptr<Image> thumbnail(const std::vector<std::uint8_t>& data, int maxPixelSize,
+                                            double pointSize = 0);
+    static std::shared_ptr<Image> thumbnailOfFile(const std::string& path, int maxPixelSize, double pointSize = 0);
     // The JPEG scale 1/n the decoder takes for a thumbnail: the smallest decode still at least
     // `maxPixelSize` on its longer side (n is 1, 2, 4 or 8).
     static int jpegScaleDenominator(Size pixelSize, int maxPixelSize);
