@@ -15,6 +15,10 @@ std::shared_ptr<SVPopoverBackgroundView> SVPopoverBackgroundView::create(Rect fr
     return platform::makeShared<SVPopoverBackgroundView>(frame);
 }
 
+void SVPopoverBackgroundView::installOn(platform::PopoverPresentationController& popover) {
+    popover.setBackgroundViewFactory([] { return SVPopoverBackgroundView::create(); });
+}
+
 void SVPopoverBackgroundView::setUp() {
     View::setUp();
     topArrowImage_ = platform::Image::named("popoverArrowTop");

@@ -4,12 +4,11 @@
 #include <memory>
 
 #include "platform/ui/ImageView.h"
-#include "platform/ui/PopoverPresentationController.h"
-#include "platform/ui/View.h"
+#include "platform/ui/PopoverBackgroundView.h"
 
 namespace skyvela {
 
-class SVPopoverBackgroundView : public platform::View {
+class SVPopoverBackgroundView : public platform::PopoverBackgroundView {
 public:
     static std::shared_ptr<SVPopoverBackgroundView> create(platform::Rect frame = {});
 
@@ -17,10 +16,15 @@ public:
     static constexpr double arrowHeight() { return 14; }
     static platform::EdgeInsets contentViewInsets() { return {1, 1, 1, 1}; }
 
+    double arrowHeightOfBackground() const override { return arrowHeight(); }
+    platform::EdgeInsets contentInsetsOfBackground() const override { return contentViewInsets(); }
+    // Gives a popover this background.
+    static void installOn(platform::PopoverPresentationController& popover);
+
     double arrowOffset() const { return arrowOffset_; }
-    void setArrowOffset(double offset);
+    void setArrowOffset(double offset) override;
     unsigned arrowDirection() const { return arrowDirection_; }
-    void setArrowDirection(unsigned direction);
+    void setArrowDirection(unsigned direction) override;
     platform::ImageView* arrowImageView() const { return arrowImageView_.get(); }
     void setArrowImageView(std::shared_ptr<platform::ImageView> view);
     platform::View* background() const { return background_.get(); }
@@ -32,7 +36,7 @@ public:
     void layoutSubviews() override;
 
 protected:
-    explicit SVPopoverBackgroundView(platform::Rect frame) : platform::View(frame) {}
+    explicit SVPopoverBackgroundView(platform::Rect frame) : platform::PopoverBackgroundView(frame) {}
     void setUp() override;
 
 private:

@@ -113,3 +113,32 @@ TEST(PopoverBackground, RendersSortArrowsAndPanel) {
     w.show(root);
     w.renderToPng(testing::TempDir() + "header_popover.png");
 }
+
+TEST(PopoverBackground, DrawsThePlatformsPopovers) {
+    platform::TestWindow w(platform::DeviceProfile::tabletPortrait());
+    auto host = platform::ViewController::create();
+    w.show(host);
+    auto anchor = platform::View::create({300, 200, 80, 40});
+    host->view()->addSubview(anchor);
+    auto content = platform::ViewController::create();
+    content->setPreferredContentSize({320, 240});
+    content->setModalPresentationStyle(platform::ModalPresentationStyle::Popover);
+    auto* popover = content->popoverPresentationController();
+    popover->setSourceView(anchor);
+    popover->setSourceRect(anchor->bounds());
+    popover->setPermittedArrowDirections(platform::PopoverArrowDirection::Up);
+    SVPopoverBackgroundView::installOn(*popover);
+    host->presentViewController(content, false);
+    w.settle();
+    auto backgrounds = w.findAll<SVPopoverBackgroundView>();
+    ASSERT_EQ(backgrounds.size(), 1u);
+    auto* bg = backgrounds.front();
+    EXPECT_EQ(bg->arrowDirection(), 1u);
+    const Rect box = bg->frame();
+    // The content sits under the arrow band, inset by a point.
+    EXPECT_EQ(content->view()->frame(), Rect(box.x() + 1, box.y() + 14 + 1, box.width() - 2, box.height() - 14 - 2));
+    // The arrow points at the anchor's middle.
+    const Rect arrow = bg->arrowImageView()->convertRect(bg->arrowImageView()->bounds(), nullptr);
+    EXPECT_NEAR(arrow.midX(), 340, 1);
+    w.renderToPng(testing::TempDir() + "popover_platform.png");
+}
