@@ -67,7 +67,9 @@ struct Picks : PicturesPickerDelegate {
 };
 
 struct Folder {
-    fs::path root = fs::path(testing::TempDir()) / "pictures_picker";
+    // One folder per test: ctest runs the tests side by side.
+    fs::path root = fs::path(testing::TempDir()) /
+                    (std::string("pictures_picker_") + testing::UnitTest::GetInstance()->current_test_info()->name());
     Folder() {
         fs::remove_all(root);
         fs::create_directories(root / "Trips");
