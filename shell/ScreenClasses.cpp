@@ -27,6 +27,7 @@
 #include "ui/TimeZonePickerController.h"
 #include "ui/WebViewController.h"
 #include "shell/AppearanceGalleryViewController.h"
+#include "shell/InterfaceKitGalleryViewController.h"
 
 namespace skyvela {
 
@@ -64,6 +65,7 @@ void registerScreenClasses() {
     registerScreen<NotBuiltViewController>();
     registerScreen<PlannerPanelDemoViewController>();
     registerScreen<AppearanceGalleryViewController>();
+    registerScreen<InterfaceKitGalleryViewController>();
     DetailViewController::registerControllerClass(AppearanceGalleryViewController::kAlertClassName,
                                                   [] { return AppearanceGalleryViewController::create(true); });
 

@@ -179,7 +179,7 @@ void TextLayout::build(const AttributedString& text, const Font& font, bool dark
     bool hasWidth = o.width > 0;
     int maxLines = o.numberOfLines;
     if (truncating(o.lineBreakMode) && o.height > 0 && hasWidth) {
-        int byHeight = std::max(1, static_cast<int>(std::floor((o.height + 0.01) / (font.lineHeight() + o.lineSpacing))));
+        int byHeight = std::max(1, static_cast<int>(std::floor((o.height + o.lineSpacing + 0.01) / (font.lineHeight() + o.lineSpacing))));
         maxLines = maxLines > 0 ? std::min(maxLines, byHeight) : byHeight;
     }
     pango_layout_set_spacing(layout, static_cast<int>(o.lineSpacing * PANGO_SCALE));

@@ -41,7 +41,9 @@ void PhotoLibrary::setShared(std::shared_ptr<PhotoLibrary> library) {
     sharedLibrary() = library ? std::move(library) : std::make_shared<PhotoLibrary>();
 }
 
-std::string PhotoLibrary::albumDirectory() {
+std::string PhotoLibrary::albumDirectory() { return picturesDirectory() + "/Skyvela"; }
+
+std::string PhotoLibrary::picturesDirectory() {
     const char* home = std::getenv("HOME");
     const std::string homeDir = home && *home ? home : "/tmp";
     std::string pictures;
@@ -50,7 +52,7 @@ std::string PhotoLibrary::albumDirectory() {
         if (*dir != homeDir) pictures = *dir;
     }
     if (pictures.empty()) pictures = homeDir + "/Pictures";
-    return pictures + "/Skyvela";
+    return pictures;
 }
 
 std::optional<std::string> PhotoLibrary::saveImageData(const std::vector<std::uint8_t>& data, Date creationDate,

@@ -21,6 +21,8 @@ public:
     static PhotoLibrary& shared();
     static void setShared(std::shared_ptr<PhotoLibrary> library);
 
+    // The user's pictures folder (`xdg-user-dir PICTURES`, else ~/Pictures).
+    virtual std::string picturesDirectory();
     // The folder pictures are saved in (made when missing only by a save).
     virtual std::string albumDirectory();
     // Writes the bytes as a new file; its path, or an error (kAccessDenied when the folder cannot

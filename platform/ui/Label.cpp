@@ -64,6 +64,7 @@ TextLayout Label::layoutFor(Size box, bool dark) const {
     o.numberOfLines = lines_;
     o.lineBreakMode = mode_;
     o.alignment = alignment_;
+    o.lineSpacing = lineSpacing_;
     AttributedString s = attributed_ ? *attributed_ : AttributedString(text_);
     return TextLayout(s, f, color, o, dark);
 }
@@ -82,6 +83,7 @@ Size Label::sizeThatFits(Size size) const {
     o.width = lines_ == 1 ? 0 : width;
     o.numberOfLines = lines_;
     o.lineBreakMode = lines_ == 1 ? LineBreakMode::Clip : LineBreakMode::WordWrap;
+    o.lineSpacing = lineSpacing_;
     AttributedString s = attributed_ ? *attributed_ : AttributedString(text_);
     Size r = TextLayout(s, font_, textColor_, o).size();
     return {std::ceil(r.width), std::ceil(r.height)};

@@ -35,6 +35,9 @@ public:
     void setNumberOfLines(int n);
     LineBreakMode lineBreakMode() const { return mode_; }
     void setLineBreakMode(LineBreakMode m);
+    // Extra space between lines, points (a paragraph style's line spacing).
+    double lineSpacing() const { return lineSpacing_; }
+    void setLineSpacing(double s) { lineSpacing_ = s; setNeedsDisplay(); }
     bool adjustsFontSizeToFitWidth() const { return adjusts_; }
     void setAdjustsFontSizeToFitWidth(bool a);
     double minimumScaleFactor() const { return minScale_; }
@@ -81,6 +84,7 @@ private:
     LineBreakMode mode_ = LineBreakMode::TruncateTail;
     bool adjusts_ = false;
     double minScale_ = 0;
+    double lineSpacing_ = 0;
     std::optional<Color> shadowColor_;
     Size shadowOffset_{0, -1};
     double maxLayoutWidth_ = 0;

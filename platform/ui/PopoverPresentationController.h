@@ -2,6 +2,7 @@
 // Where and how a controller presented as a popover is shown: anchored on a rectangle of a
 // view or on a bar item, with an arrow pointing at it. On a phone a popover becomes a full-
 // screen presentation unless the delegate answers ModalPresentationStyle::None.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,6 +22,11 @@ enum class PopoverArrowDirection : unsigned { Up = 1, Down = 2, Left = 4, Right 
 inline bool hasDirection(PopoverArrowDirection set, PopoverArrowDirection d) {
     return (static_cast<unsigned>(set) & static_cast<unsigned>(d)) != 0;
 }
+
+// A background drawn by the application instead of the plain rounded box: it fills the whole
+// popover frame and draws its own arrow on the side and at the offset it is given.
+class PopoverBackgroundView;
+using PopoverBackgroundFactory = std::function<std::shared_ptr<PopoverBackgroundView>()>;
 
 class PopoverPresentationControllerDelegate {
 public:
@@ -50,6 +56,9 @@ public:
     PopoverArrowDirection arrowDirection() const { return arrow_; }
     std::optional<Color> backgroundColor() const { return background_; }
     void setBackgroundColor(std::optional<Color> c) { background_ = c; }
+    // Makes the background of each showing (none: the plain box).
+    const PopoverBackgroundFactory& backgroundViewFactory() const { return backgroundFactory_; }
+    void setBackgroundViewFactory(PopoverBackgroundFactory f) { backgroundFactory_ = std::move(f); }
     // Views that keep receiving touches while the popover is shown.
     const std::vector<std::weak_ptr<View>>& passthroughViews() const { return passthrough_; }
     void setPassthroughViews(std::vector<std::weak_ptr<View>> v) { passthrough_ = std::move(v); }
@@ -76,6 +85,7 @@ private:
     PopoverArrowDirection permitted_ = PopoverArrowDirection::Any;
     PopoverArrowDirection arrow_ = PopoverArrowDirection::Unknown;
     std::optional<Color> background_;
+    PopoverBackgroundFactory backgroundFactory_;
     std::vector<std::weak_ptr<View>> passthrough_;
     std::weak_ptr<PopoverPresentationControllerDelegate> delegate_;
     Point tip_;

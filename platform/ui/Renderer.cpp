@@ -2,10 +2,14 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
+#include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/MainClock.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 namespace platform {
 
@@ -18,6 +22,21 @@ void Renderer::render(View& view, GraphicsContext& ctx) {
     bool dark = view.isDarkAppearance();
     renderTree(view, ctx, now, dark);
     ctx.restoreGState();
+    // A window is shown with the windows stacked above it.
+    if (auto* window = dynamic_cast<Window*>(&view)) {
+        std::vector<Window*> above;
+        for (Window* w : Application::shared().windows())
+            if (w != window && w->windowLevel() > window->windowLevel()) above.push_back(w);
+        std::stable_sort(above.begin(), above.end(),
+                         [](const Window* a, const Window* b) { return a->windowLevel() < b->windowLevel(); });
+        for (Window* w : above) {
+            View::Presentation q = w->presentation(now);
+            ctx.saveGState();
+            ctx.translate(q.center.x - q.bounds.width() / 2 - q.bounds.x(), q.center.y - q.bounds.height() / 2 - q.bounds.y());
+            renderTree(*w, ctx, now, w->isDarkAppearance());
+            ctx.restoreGState();
+        }
+    }
 }
 
 void Renderer::renderTree(View& v, GraphicsContext& ctx, double now, bool parentDark) {

@@ -237,6 +237,7 @@ void TextField::insertText(const std::string& t) {
     auto keep = sharedAs<TextField>();
     if (t == "\n" || t == "\r") {
         auto d = delegate();
+        if (returnNeedsText_ && text_.empty()) return;
         if (d && !d->textFieldShouldReturn(*this)) return;
         bool listens = hasActions(ControlEvents::EditingDidEndOnExit);
         sendActionsForControlEvents(ControlEvents::EditingDidEndOnExit);

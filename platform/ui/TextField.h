@@ -71,6 +71,12 @@ public:
     void setKeyboardType(KeyboardType k) { keyboard_ = k; }
     ReturnKeyType returnKeyType() const { return returnKey_; }
     void setReturnKeyType(ReturnKeyType r) { returnKey_ = r; }
+    // Return does nothing while the field is empty.
+    bool enablesReturnKeyAutomatically() const { return returnNeedsText_; }
+    void setEnablesReturnKeyAutomatically(bool on) { returnNeedsText_ = on; }
+    // Only stored: typing comes from a real keyboard, which never corrects.
+    bool autocorrectionEnabled() const { return autocorrection_; }
+    void setAutocorrectionEnabled(bool on) { autocorrection_ = on; }
     bool isSecureTextEntry() const { return secure_; }
     void setSecureTextEntry(bool s) { secure_ = s; setNeedsDisplay(); }
     bool adjustsFontSizeToFitWidth() const { return adjusts_; }
@@ -140,6 +146,8 @@ private:
     std::shared_ptr<View> leftView_, rightView_, accessory_;
     std::shared_ptr<class Button> clearButton_;
     KeyboardType keyboard_ = KeyboardType::Default;
+    bool returnNeedsText_ = false;
+    bool autocorrection_ = true;
     ReturnKeyType returnKey_ = ReturnKeyType::Default;
     bool secure_ = false, adjusts_ = false, editing_ = false, clearsOnBegin_ = false, allSelected_ = false;
     double minFontSize_ = 0;

@@ -3,7 +3,12 @@
 #include <algorithm>
 
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/MainClock.h"
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+#include <unicode/ustring.h>
 
 namespace platform {
 
@@ -51,7 +56,15 @@ void TextView::draw(GraphicsContext& ctx, const Rect& rect) {
     TextLayoutOptions o;
     o.width = std::max(1.0, b.width() - inset_.left - inset_.right);
     o.alignment = alignment_;
-    TextLayout layout(text_, font_, textColor_, o, ctx.isDarkAppearance());
+    AttributedString styled(text_);
+    if (!editing_)
+        for (const auto& link : detectedLinks()) {
+            TextAttributes a;
+            a.foregroundColor = tintColor();
+            a.underline = true;
+            styled.addAttributes(a, link.start, link.length);
+        }
+    TextLayout layout(styled, font_, textColor_, o, ctx.isDarkAppearance());
     layout.draw(ctx, {inset_.left, inset_.top});
     if (editing_) {
         // The caret after the last character.
@@ -120,8 +133,59 @@ void TextView::deleteBackward() {
     replace(i, text_.size() - i, "");
 }
 
+std::vector<TextView::DetectedLink> TextView::detectLinks(const std::string& text, unsigned types) {
+    std::vector<DetectedLink> out;
+    if (types == DetectNone || text.empty()) return out;
+    std::string pattern;
+    if (types & DetectLinks) pattern += R"((?:\b(?:https?://|www\.)[^\s<>"]+))";
+    if (types & DetectMail) {
+        if (!pattern.empty()) pattern += "|";
+        pattern += R"((?:\b[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,}\b))";
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString utext = icu::UnicodeString::fromUTF8(text);
+    icu::RegexMatcher matcher(icu::UnicodeString::fromUTF8(pattern), utext, UREGEX_CASE_INSENSITIVE, status);
+    if (U_FAILURE(status)) return out;
+    while (matcher.find(status) && U_SUCCESS(status)) {
+        int32_t start = matcher.start(status), end = matcher.end(status);
+        // Sentence punctuation after a link is not part of it.
+        while (end > start && u_strchr(u".,;:!?)'", utext.charAt(end - 1)) != nullptr) --end;
+        if (end <= start) continue;
+        std::string match;
+        utext.tempSubStringBetween(start, end).toUTF8String(match);
+        DetectedLink link;
+        link.start = Utf16::toUtf8Offset(text, static_cast<std::size_t>(start));
+        link.length = Utf16::toUtf8Offset(text, static_cast<std::size_t>(end)) - link.start;
+        if (match.find('@') != std::string::npos && match.find("://") == std::string::npos) link.url = "mailto:" + match;
+        else if (match.rfind("www.", 0) == 0 || match.rfind("WWW.", 0) == 0) link.url = "http://" + match;
+        else link.url = match;
+        out.push_back(std::move(link));
+    }
+    return out;
+}
+
+std::vector<TextView::DetectedLink> TextView::detectedLinks() const {
+    if (editing_) return {};
+    return detectLinks(text_, detectors_);
+}
+
 void TextView::touchesEnded(const TouchSet& touches, const Event& event) {
     ScrollView::touchesEnded(touches, event);
+    if (!editing_ && detectors_ != DetectNone && !touches.empty()) {
+        const Point p = touches.front()->locationInView(this);
+        TextLayoutOptions o;
+        o.width = std::max(1.0, bounds().width() - inset_.left - inset_.right);
+        o.alignment = alignment_;
+        TextLayout layout(text_, font_, textColor_, o);
+        if (auto index = layout.characterIndexAt({p.x - inset_.left, p.y - inset_.top})) {
+            for (const auto& link : detectedLinks()) {
+                if (*index >= link.start && *index < link.start + link.length) {
+                    Application::shared().openURL(link.url);
+                    return;
+                }
+            }
+        }
+    }
     if (editable_ && !touches.empty() && bounds().contains(touches.front()->locationInView(this))) becomeFirstResponder();
 }
 

@@ -2,6 +2,7 @@
 // Several lines of text, scrolling when longer than the view; editable (the keyboard's text
 // goes in at the end, Return starts a new line) or read-only.
 #include <memory>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -53,6 +54,18 @@ public:
     std::shared_ptr<View> inputAccessoryView() const override { return accessory_; }
     bool isEditing() const { return editing_; }
 
+    // Links and mail addresses found in the text while it is not being edited: drawn underlined
+    // in the tint colour; a tap on one opens it through Application::openURL (mail as mailto:).
+    enum DataDetector : unsigned { DetectNone = 0, DetectLinks = 1, DetectMail = 2, DetectAll = 3 };
+    unsigned dataDetectorTypes() const { return detectors_; }
+    void setDataDetectorTypes(unsigned types) { detectors_ = types; setNeedsDisplay(); }
+    struct DetectedLink {
+        std::size_t start = 0, length = 0;  // UTF-8 bytes of the text
+        std::string url;
+    };
+    std::vector<DetectedLink> detectedLinks() const;
+    static std::vector<DetectedLink> detectLinks(const std::string& text, unsigned types);
+
     bool canBecomeFirstResponder() const override { return editable_; }
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
@@ -78,6 +91,7 @@ private:
     Color textColor_ = Color::labelColor();
     TextAlignment alignment_ = TextAlignment::Left;
     bool editable_ = true, editing_ = false;
+    unsigned detectors_ = DetectNone;
     EdgeInsets inset_{8, 5, 8, 5};
     std::weak_ptr<TextViewDelegate> textDelegate_;
     std::shared_ptr<View> accessory_;

@@ -5,6 +5,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/MainClock.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PopoverBackgroundView.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
@@ -35,6 +36,33 @@ public:
                 if (content.width <= 0 || content.height <= 0) content = {320, 480};
                 box_ = p->layout(b, content);
                 Rect inner = box_;
+                if (p->backgroundViewFactory()) {
+                    if (!background_) {
+                        background_ = p->backgroundViewFactory()();
+                        if (background_) insertSubviewBelow(background_, v.get());
+                    }
+                }
+                if (background_) {
+                    // The application's background fills the frame and draws the arrow itself.
+                    background_->setFrame(box_);
+                    const unsigned dir = static_cast<unsigned>(p->arrowDirection());
+                    background_->setArrowDirection(dir);
+                    const Point tip = p->arrowTip();
+                    const bool vertical = dir == static_cast<unsigned>(PopoverArrowDirection::Up) ||
+                                          dir == static_cast<unsigned>(PopoverArrowDirection::Down);
+                    background_->setArrowOffset(vertical ? tip.x - box_.midX() : tip.y - box_.midY());
+                    background_->layoutIfNeeded();
+                    const double h = background_->arrowHeightOfBackground();
+                    switch (p->arrowDirection()) {
+                        case PopoverArrowDirection::Up: inner = {box_.x(), box_.y() + h, box_.width(), box_.height() - h}; break;
+                        case PopoverArrowDirection::Down: inner = {box_.x(), box_.y(), box_.width(), box_.height() - h}; break;
+                        case PopoverArrowDirection::Left: inner = {box_.x() + h, box_.y(), box_.width() - h, box_.height()}; break;
+                        default: inner = {box_.x(), box_.y(), box_.width() - h, box_.height()}; break;
+                    }
+                    v->setFrame(inner.inset(background_->contentInsetsOfBackground()));
+                    v->setClipsToBounds(true);
+                    break;
+                }
                 double ah = PopoverPresentationController::kArrowHeight;
                 switch (p->arrowDirection()) {
                     case PopoverArrowDirection::Up: inner = {box_.x(), box_.y() + ah, box_.width(), box_.height() - ah}; break;
@@ -69,7 +97,7 @@ public:
         bool pad = Screen::main().profile().isPad();
         if (style_ == ModalPresentationStyle::Popover) {
             auto vc = vc_.lock();
-            if (!vc) return;
+            if (!vc || background_) return;
             auto* p = vc->popoverPresentationController();
             Color bg = p->backgroundColor().value_or(Color::whiteColor());
             ctx.setFillColor(bg);
@@ -141,6 +169,7 @@ public:
     void touchesCancelled(const TouchSet&, const Event&) override {}
 
 private:
+    std::shared_ptr<PopoverBackgroundView> background_;
     ModalPresentationStyle style_;
     std::weak_ptr<ViewController> vc_;
     Rect box_;

@@ -190,6 +190,12 @@ static PlistDict frameDict(const Rect& r) {
     return PlistDict{{"x", r.x()}, {"y", r.y()}, {"width", r.width()}, {"height", r.height()}};
 }
 
+static PlistDict keyboardChangeInfo(const Rect& end) {
+    return PlistDict{{Window::kKeyboardFrameEndKey, frameDict(end)},
+                     {Window::kKeyboardAnimationDurationKey, Window::kKeyboardAnimationDuration},
+                     {Window::kKeyboardAnimationCurveKey, static_cast<std::int64_t>(AnimationCurve::EaseInOut)}};
+}
+
 void Window::setFirstResponderInternal(const std::shared_ptr<Responder>& r) {
     if (firstResponder_.lock() == r) return;
     firstResponder_ = r;
@@ -197,6 +203,7 @@ void Window::setFirstResponderInternal(const std::shared_ptr<Responder>& r) {
     if (wantsKeyboard && !keyboardVisible_) {
         Rect end{0, bounds().height() - keyboardHeight_, bounds().width(), keyboardHeight_};
         PlistDict info{{kKeyboardFrameEndKey, frameDict(end)}};
+        main_clock::notify(kKeyboardWillChangeFrameNotification, this, keyboardChangeInfo(end));
         main_clock::notify(kKeyboardWillShowNotification, this, info);
         keyboardVisible_ = true;
         placeKeyboard();
@@ -204,6 +211,7 @@ void Window::setFirstResponderInternal(const std::shared_ptr<Responder>& r) {
     } else if (!wantsKeyboard && keyboardVisible_) {
         Rect end{0, bounds().height(), bounds().width(), keyboardHeight_};
         PlistDict info{{kKeyboardFrameEndKey, frameDict(end)}};
+        main_clock::notify(kKeyboardWillChangeFrameNotification, this, keyboardChangeInfo(end));
         main_clock::notify(kKeyboardWillHideNotification, this, info);
         keyboardVisible_ = false;
         placeKeyboard();
@@ -280,8 +288,43 @@ void Window::gatherRecognizers(Touch& t, View* hit) {
     }
 }
 
-void Window::sendTouches(const std::vector<TouchInput>& inputs) {
+Window* Window::windowTakingTouchAt(Point p) {
+    std::vector<Window*> above;
+    for (Window* w : Application::shared().windows())
+        if (w != this && w->windowLevel_ > windowLevel_) above.push_back(w);
+    std::stable_sort(above.begin(), above.end(),
+                     [](const Window* a, const Window* b) { return a->windowLevel_ > b->windowLevel_; });
+    for (Window* w : above) {
+        if (w->isHidden() || w->alpha() <= 0.01 || !w->isUserInteractionEnabled()) continue;
+        Event probe;
+        if (w->hitTest(w->convertPointFrom(p, nullptr), &probe)) return w;
+    }
+    return this;
+}
+
+void Window::sendTouches(const std::vector<TouchInput>& all) {
     auto keep = sharedAs<Window>();
+    // Touches that a window above takes go there, for their whole life.
+    std::vector<TouchInput> inputs;
+    std::vector<std::pair<std::shared_ptr<Window>, TouchInput>> forwarded;
+    for (const auto& in : all) {
+        std::shared_ptr<Window> target;
+        if (in.phase == TouchPhase::Began) {
+            Window* w = touches_.count(in.id) ? this : windowTakingTouchAt(in.location);
+            if (w != this) {
+                target = w->sharedAs<Window>();
+                forwardedTouches_[in.id] = target;
+            }
+        } else if (auto it = forwardedTouches_.find(in.id); it != forwardedTouches_.end()) {
+            target = it->second.lock();
+            if (in.phase == TouchPhase::Ended || in.phase == TouchPhase::Cancelled) forwardedTouches_.erase(it);
+            if (!target) continue;
+        }
+        if (target) forwarded.emplace_back(target, in);
+        else inputs.push_back(in);
+    }
+    for (auto& [w, in] : forwarded) w->sendTouches({in});
+    if (inputs.empty()) return;
     double now = main_clock::now();
     Event ev;
     ev.timestamp = now;

@@ -32,8 +32,24 @@ public:
     static constexpr const char* kKeyboardDidShowNotification = "KeyboardDidShow";
     static constexpr const char* kKeyboardWillHideNotification = "KeyboardWillHide";
     static constexpr const char* kKeyboardDidHideNotification = "KeyboardDidHide";
+    // Posted before either of the two "will" notifications, with the end frame, the animation's
+    // duration (seconds) and curve (an AnimationCurve value as an integer).
+    static constexpr const char* kKeyboardWillChangeFrameNotification = "KeyboardWillChangeFrame";
     // userInfo key of the keyboard's end frame: a dict with "x", "y", "width", "height".
     static constexpr const char* kKeyboardFrameEndKey = "KeyboardFrameEnd";
+    static constexpr const char* kKeyboardAnimationDurationKey = "KeyboardAnimationDuration";
+    static constexpr const char* kKeyboardAnimationCurveKey = "KeyboardAnimationCurve";
+    static constexpr double kKeyboardAnimationDuration = 0.25;
+
+    // Windows stack by level: a higher window is drawn over the lower ones and gets a touch
+    // first when it takes it (shown, interactive and something in it is hit).
+    static constexpr double kWindowLevelNormal = 0;
+    static constexpr double kWindowLevelStatusBar = 1000;
+    double windowLevel() const { return windowLevel_; }
+    void setWindowLevel(double level) { windowLevel_ = level; }
+    // The window a touch starting at `p` (screen coordinates) goes to: the highest window above
+    // this one that takes it, else this one.
+    Window* windowTakingTouchAt(Point p);
 
     std::shared_ptr<ViewController> rootViewController() const { return root_; }
     void setRootViewController(const std::shared_ptr<ViewController>& vc);
@@ -116,6 +132,8 @@ private:
     std::shared_ptr<View> keyboardView_, accessoryView_;
     EdgeInsets safeInsets_;
     double keyboardHeight_ = 291;
+    double windowLevel_ = kWindowLevelNormal;
+    std::map<int, std::weak_ptr<Window>> forwardedTouches_;
     bool keyboardVisible_ = false;
     std::weak_ptr<Responder> firstResponder_;
     std::map<int, std::shared_ptr<Touch>> touches_;

@@ -84,6 +84,25 @@ TEST(Text, TruncationInABoxCountsRealLineHeights) {
     }
 }
 
+// With line spacing a box holds n lines and the n − 1 gaps between them, not n gaps.
+TEST(Text, TruncationWithLineSpacingKeepsLinesThatFit) {
+    const Font font = Font::systemFont(15);
+    const std::string text = "Drag the pin to the place you want to shoot from and watch where the sun and moon rise";
+    TextLayoutOptions open;
+    open.width = 200;
+    open.lineSpacing = 2;
+    const TextLayout full(text, font, Color::blackColor(), open);
+    ASSERT_GE(full.lineCount(), 3);
+    TextLayoutOptions box = open;
+    box.lineBreakMode = LineBreakMode::TruncateTail;
+    box.height = full.size().height;
+    const TextLayout fitted(text, font, Color::blackColor(), box);
+    EXPECT_EQ(fitted.lineCount(), full.lineCount());
+    EXPECT_FALSE(fitted.isTruncated());
+    box.height = full.size().height - font.lineHeight();
+    EXPECT_EQ(TextLayout(text, font, Color::blackColor(), box).lineCount(), full.lineCount() - 1);
+}
+
 // Words broken across lines get no inserted hyphen: every line shows exactly its own characters.
 TEST(Text, WrappedWordsAreNotHyphenated) {
     const Font f = Font::systemFont(17);

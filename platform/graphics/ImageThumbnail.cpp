@@ -1,0 +1,244 @@
+#include "platform/graphics/ImageThumbnail.h"
+
+#include <cairo.h>
+#include <jpeglib.h>
+#include <libexif/exif-data.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/graphics/Image.h"
+
+namespace platform {
+namespace {
+
+bool isJpeg(const std::vector<std::uint8_t>& d) { return d.size() > 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF; }
+bool isPng(const std::vector<std::uint8_t>& d) {
+    static const std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return d.size() >= 24 && std::memcmp(d.data(), sig, 8) == 0;
+}
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+void jpegErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+void jpegSilence(j_common_ptr, int) {}
+
+// Decodes at 1/denominator; rows go straight into the surface, so memory is the scaled picture only.
+cairo_surface_t* decodeJpegScaled(const std::vector<std::uint8_t>& data, int denominator) {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegErrorExit;
+    err.mgr.emit_message = jpegSilence;
+    cairo_surface_t* volatile surface = nullptr;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        if (surface) cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = static_cast<unsigned>(denominator);
+    cinfo.dct_method = JDCT_IFAST;
+    jpeg_start_decompress(&cinfo);
+    const int w = static_cast<int>(cinfo.output_width), h = static_cast<int>(cinfo.output_height);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_surface_flush(surface);
+    unsigned char* dst = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::vector<unsigned char> row(static_cast<std::size_t>(w) * 3);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        unsigned char* rp = row.data();
+        const int y = static_cast<int>(cinfo.output_scanline);
+        jpeg_read_scanlines(&cinfo, &rp, 1);
+        auto* out = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::size_t>(y) * stride);
+        for (int x = 0; x < w; ++x)
+            out[x] = 0xff000000u | (std::uint32_t(row[x * 3]) << 16) | (std::uint32_t(row[x * 3 + 1]) << 8) | row[x * 3 + 2];
+    }
+    cairo_surface_mark_dirty(surface);
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return surface;
+}
+
+struct PngReader {
+    const std::vector<std::uint8_t>* data;
+    std::size_t offset = 0;
+};
+
+void pngRead(png_structp png, png_bytep out, png_size_t length) {
+    auto* r = static_cast<PngReader*>(png_get_io_ptr(png));
+    if (r->offset + length > r->data->size()) png_error(png, "short PNG");
+    std::memcpy(out, r->data->data() + r->offset, length);
+    r->offset += length;
+}
+
+cairo_surface_t* decodePng(const std::vector<std::uint8_t>& data) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return nullptr;
+    png_infop info = png_create_info_struct(png);
+    cairo_surface_t* volatile surface = nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        if (surface) cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    PngReader reader{&data};
+    png_set_read_fn(png, &reader, pngRead);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const int w = static_cast<int>(png_get_image_width(png, info)), h = static_cast<int>(png_get_image_height(png, info));
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) rows[static_cast<std::size_t>(y)] = pixels.data() + static_cast<std::size_t>(y) * w * 4;
+    png_read_image(png, rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_flush(surface);
+    unsigned char* dst = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < h; ++y) {
+        auto* out = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::size_t>(y) * stride);
+        const std::uint8_t* in = rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t a = in[x * 4 + 3];
+            auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+            out[x] = (a << 24) | (pre(in[x * 4]) << 16) | (pre(in[x * 4 + 1]) << 8) | pre(in[x * 4 + 2]);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+// Draws `src` scaled to `scale` and turned by the EXIF orientation into a new surface.
+cairo_surface_t* orientAndScale(cairo_surface_t* src, int orientation, double scale) {
+    const int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+    const bool swap = orientation >= 5 && orientation <= 8;
+    const int sw = std::max(1, static_cast<int>(std::lround(w * scale)));
+    const int sh = std::max(1, static_cast<int>(std::lround(h * scale)));
+    const int outW = swap ? sh : sw, outH = swap ? sw : sh;
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, outW, outH);
+    cairo_t* cr = cairo_create(out);
+    cairo_matrix_t m;
+    // Maps stored pixels (scaled) to upright ones.
+    switch (orientation) {
+        case 2: cairo_matrix_init(&m, -1, 0, 0, 1, sw, 0); break;
+        case 3: cairo_matrix_init(&m, -1, 0, 0, -1, sw, sh); break;
+        case 4: cairo_matrix_init(&m, 1, 0, 0, -1, 0, sh); break;
+        case 5: cairo_matrix_init(&m, 0, 1, 1, 0, 0, 0); break;
+        case 6: cairo_matrix_init(&m, 0, 1, -1, 0, sh, 0); break;
+        case 7: cairo_matrix_init(&m, 0, -1, -1, 0, sh, sw); break;
+        case 8: cairo_matrix_init(&m, 0, -1, 1, 0, 0, sw); break;
+        default: cairo_matrix_init_identity(&m); break;
+    }
+    cairo_transform(cr, &m);
+    cairo_scale(cr, static_cast<double>(sw) / w, static_cast<double>(sh) / h);
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return out;
+}
+
+std::shared_ptr<Image> fromSurfaceOwned(cairo_surface_t* s, double pointSize) {
+    if (!s) return nullptr;
+    const double longer = std::max(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+    auto image = Image::fromSurface(s, pointSize > 0 ? longer / pointSize : 1);
+    cairo_surface_destroy(s);
+    return image;
+}
+
+}  // namespace
+
+std::optional<Size> ImageThumbnail::pixelSizeFromHeader(const std::vector<std::uint8_t>& data) {
+    if (isPng(data)) {
+        auto be32 = [&](std::size_t at) {
+            return (std::uint32_t(data[at]) << 24) | (std::uint32_t(data[at + 1]) << 16) |
+                   (std::uint32_t(data[at + 2]) << 8) | data[at + 3];
+        };
+        if (std::memcmp(data.data() + 12, "IHDR", 4) != 0) return std::nullopt;
+        return Size(be32(16), be32(20));
+    }
+    if (!isJpeg(data)) return std::nullopt;
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegErrorExit;
+    err.mgr.emit_message = jpegSilence;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return std::nullopt;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    const Size size(cinfo.image_width, cinfo.image_height);
+    jpeg_destroy_decompress(&cinfo);
+    return size;
+}
+
+int ImageThumbnail::exifOrientation(const std::vector<std::uint8_t>& data) {
+    if (!isJpeg(data)) return 1;
+    ExifData* exif = exif_data_new_from_data(data.data(), static_cast<unsigned int>(data.size()));
+    if (!exif) return 1;
+    int orientation = 1;
+    if (ExifEntry* e = exif_data_get_entry(exif, EXIF_TAG_ORIENTATION)) {
+        const int v = exif_get_short(e->data, exif_data_get_byte_order(exif));
+        if (v >= 1 && v <= 8) orientation = v;
+    }
+    exif_data_unref(exif);
+    return orientation;
+}
+
+int ImageThumbnail::jpegScaleDenominator(Size pixelSize, int maxPixelSize) {
+    const double longer = std::max(pixelSize.width, pixelSize.height);
+    int denominator = 1;
+    for (int d : {2, 4, 8})
+        if (std::ceil(longer / d) >= maxPixelSize) denominator = d;
+    return denominator;
+}
+
+std::shared_ptr<Image> ImageThumbnail::uprightImage(const std::vector<std::uint8_t>& data) {
+    const auto size = pixelSizeFromHeader(data);
+    if (!size) return nullptr;
+    return thumbnail(data, static_cast<int>(std::max(size->width, size->height)));
+}
+
+std::shared_ptr<Image> ImageThumbnail::thumbnail(const std::vector<std::uint8_t>& data, int maxPixelSize,
+                                                 double pointSize) {
+    const auto size = pixelSizeFromHeader(data);
+    if (!size || maxPixelSize <= 0) return nullptr;
+    cairo_surface_t* decoded = isJpeg(data) ? decodeJpegScaled(data, jpegScaleDenominator(*size, maxPixelSize))
+                                            : decodePng(data);
+    if (!decoded) return nullptr;
+    const int w = cairo_image_surface_get_width(decoded), h = cairo_image_surface_get_height(decoded);
+    const double scale = std::min(1.0, maxPixelSize / static_cast<double>(std::max(w, h)));
+    cairo_surface_t* out = orientAndScale(decoded, exifOrientation(data), scale);
+    cairo_surface_destroy(decoded);
+    return fromSurfaceOwned(out, pointSize);
+}
+
+std::shared_ptr<Image> ImageThumbnail::thumbnailOfFile(const std::string& path, int maxPixelSize, double pointSize) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return thumbnail(data, maxPixelSize, pointSize);
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+// Pictures from files the user picked: the pixel size read from the header alone, the EXIF
+// orientation, the picture turned upright, and a thumbnail no larger than a given pixel size.
+// A JPEG thumbnail is decoded already scaled down (never whole); a PNG is read through libpng.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Geometry.h"
+
+namespace platform {
+
+class Image;
+
+struct ImageThumbnail {
+    // Width and height in pixels as stored (before orientation); none when the bytes are not a
+    // JPEG or PNG header.
+    static std::optional<Size> pixelSizeFromHeader(const std::vector<std::uint8_t>& data);
+    // The EXIF orientation (1 to 8); 1 when there is none.
+    static int exifOrientation(const std::vector<std::uint8_t>& data);
+    // The whole picture, turned upright by its EXIF orientation, scale 1.
+    static std::shared_ptr<Image> uprightImage(const std::vector<std::uint8_t>& data);
+    // The picture upright, its longer side at most `maxPixelSize` pixels (never enlarged); scale 1,
+    // or, with a point size, the scale that makes its longer side that many points.
+    static std::shared_ptr<Image> thumbnail(const std::vector<std::uint8_t>& data, int maxPixelSize,
+                                            double pointSize = 0);
+    static std::shared_ptr<Image> thumbnailOfFile(const std::string& path, int maxPixelSize, double pointSize = 0);
+    // The JPEG scale 1/n the decoder takes for a thumbnail: the smallest decode still at least
+    // `maxPixelSize` on its longer side (n is 1, 2, 4 or 8).
+    static int jpegScaleDenominator(Size pixelSize, int maxPixelSize);
+};
+
+}  // namespace platform

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/graphics/TextLayout.h"
+#include "platform/ui/TestWindow.h"
+#include "ui/KTActionSheet.h"
+
+using namespace skyvela;
+using platform::Point;
+using platform::Rect;
+
+namespace {
+
+struct Screen {
+    platform::TestWindow w{platform::DeviceProfile::phonePortrait()};
+    std::shared_ptr<platform::Button> below = platform::Button::create(Rect{0, 380, 390, 80});
+    int belowTaps = 0;
+    Screen() {
+        auto root = platform::View::create({0, 0, 390, 844});
+        root->setBackgroundColor(platform::Color::rgb(30, 60, 90));
+        below->addAction(platform::ControlEvents::TouchUpInside, [this](platform::Control&) { ++belowTaps; });
+        root->addSubview(below);
+        w.show(root);
+    }
+    Point centreOf(KTActionSheet& sheet, long index) {
+        for (auto& v : sheet.subviews())
+            if (v->tag() == index && dynamic_cast<KTActionSheetButton*>(v.get()))
+                return v->convertPoint({v->bounds().width() / 2, v->bounds().height() / 2}, nullptr);
+        return {};
+    }
+};
+
+}  // namespace
+
+TEST(ActionSheet, OrderLayoutAndEachBlockOnce) {
+    Screen s;
+    std::vector<std::string> ran;
+    auto sheet = KTActionSheet::create(std::string("Delete this photo from the plan?"));
+    sheet->setCancelButtonWithTitle("Cancel", [&] { ran.push_back("cancel"); });
+    sheet->addButtonWithTitle("Share", [&] { ran.push_back("share"); });
+    sheet->setDestructiveButtonWithTitle("Delete", [&] { ran.push_back("delete"); });
+    sheet->addButtonWithTitle("Copy", 0, [&] { ran.push_back("copy"); });
+    EXPECT_EQ(sheet->buttonCount(), 2);
+    sheet->showInView(nullptr);
+    s.w.settle();
+
+    std::vector<std::string> titles;
+    for (const auto& item : sheet->buttonItems()) titles.push_back(item.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Copy", "Share", "Delete", "Cancel"}));
+    const double t = std::ceil(platform::measureText("Delete this photo from the plan?", platform::Font::systemFont(15), 390).height);
+    const double height = 47 * 4 + t + 35;
+    EXPECT_EQ(sheet->frame(), Rect(26, ((844 - 68 - 26) - height) / 2 + 68, 338, height));
+    EXPECT_EQ(sheet->titleLabel()->frame(), Rect(35, 0, 268, t));
+    EXPECT_FALSE(sheet->backgroundView()->isHidden());
+    EXPECT_DOUBLE_EQ(sheet->backgroundView()->alpha(), 1);
+    std::vector<int> styles;
+    for (auto& v : sheet->subviews())
+        if (auto* b = dynamic_cast<KTActionSheetButton*>(v.get())) styles.push_back(b->borderStyle);
+    EXPECT_EQ(styles, (std::vector<int>{1, 0, 0, 2}));
+    s.w.renderToPng(testing::TempDir() + "action_sheet.png");
+
+    // The dimming window above takes the touch: the button under it hears nothing.
+    s.w.tap(Point{195, 20});
+    EXPECT_EQ(s.belowTaps, 0);
+    EXPECT_TRUE(ran.empty());
+
+    s.w.tap(s.centreOf(*sheet, 2));
+    s.w.settle();
+    EXPECT_EQ(ran, std::vector<std::string>{"delete"});
+    EXPECT_TRUE(sheet->backgroundView()->isHidden());
+    EXPECT_FALSE(sheet->superview());
+    // With the sheet gone, touches reach the application again.
+    s.w.tap(Point{195, 420});
+    EXPECT_EQ(s.belowTaps, 1);
+    EXPECT_EQ(ran.size(), 1u);
+}
+
+TEST(ActionSheet, UntitledSheetAndDismissWithoutAnimation) {
+    Screen s;
+    int cancelled = 0;
+    auto sheet = KTActionSheet::create();
+    sheet->setCancelButtonWithTitle("Cancel", [&] { ++cancelled; });
+    sheet->setCancelButtonWithTitle("Close", [&] { cancelled += 10; });  // replaces the first
+    sheet->showInView(nullptr);
+    s.w.settle();
+    EXPECT_EQ(sheet->frame().height(), 47);
+    EXPECT_EQ(sheet->buttonItems().size(), 1u);
+    sheet->dismissWithClickedButtonIndex(5, false);  // out of range: no block
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_TRUE(sheet->backgroundView()->isHidden());
+    sheet->showInView(nullptr);
+    s.w.settle();
+    sheet->dismissWithClickedButtonIndex(0, false);
+    EXPECT_EQ(cancelled, 10);
+}

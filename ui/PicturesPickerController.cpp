@@ -1,0 +1,145 @@
+#include "ui/PicturesPickerController.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/ImageThumbnail.h"
+#include "platform/services/PhotoLibrary.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/TableViewCell.h"
+#include "ui/MessageView.h"
+
+namespace skyvela {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string localized(const char* key) { return platform::localizedString(key, "Common"); }
+
+bool isPicture(const fs::path& p) {
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".jpg" || ext == ".jpeg" || ext == ".png";
+}
+
+}  // namespace
+
+// --- One folder ----------------------------------------------------------------------------------
+
+std::shared_ptr<PicturesFolderViewController> PicturesFolderViewController::create(std::string folder,
+                                                                                   PicturesPickerController* picker) {
+    return platform::makeShared<PicturesFolderViewController>(std::move(folder), picker);
+}
+
+void PicturesFolderViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    setTitle(fs::path(folder_).filename().string());
+    std::error_code ec;
+    for (fs::directory_iterator it(folder_, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.') continue;
+        std::error_code typeError;
+        if (it->is_directory(typeError)) folders_.push_back(it->path().string());
+        else if (it->is_regular_file(typeError) && isPicture(it->path())) pictures_.push_back(it->path().string());
+    }
+    std::sort(folders_.begin(), folders_.end());
+    std::sort(pictures_.begin(), pictures_.end());
+
+    table_ = platform::TableView::create(view()->bounds());
+    table_->setAutoresizingMask(platform::AutoresizingMask::FlexibleSize);
+    table_->setRowHeight(72);
+    table_->setDataSource(sharedAs<PicturesFolderViewController>());
+    table_->setTableDelegate(sharedAs<PicturesFolderViewController>());
+    view()->addSubview(table_);
+
+    PicturesPickerController* picker = picker_;
+    navigationItem().setRightBarButtonItem(platform::BarButtonItem::withTitle(
+        localized("button_cancel"), platform::BarButtonItemStyle::Plain, [picker](platform::BarButtonItem&) {
+            if (picker) picker->cancel();
+        }));
+}
+
+int PicturesFolderViewController::tableViewNumberOfRowsInSection(platform::TableView&, int section) {
+    return static_cast<int>(section == 0 ? folders_.size() : pictures_.size());
+}
+
+std::shared_ptr<platform::TableViewCell> PicturesFolderViewController::tableViewCellForRowAtIndexPath(
+    platform::TableView& tv, const platform::IndexPath& path) {
+    const bool folder = path.section == 0;
+    const char* id = folder ? "folder" : "picture";
+    auto cell = tv.dequeueReusableCellWithIdentifier(id);
+    if (!cell) cell = platform::TableViewCell::create(platform::TableViewCellStyle::Default, id);
+    const std::string& file = folder ? folders_[static_cast<std::size_t>(path.row)] : pictures_[static_cast<std::size_t>(path.row)];
+    cell->textLabel()->setText(fs::path(file).filename().string());
+    if (folder) {
+        cell->setAccessoryType(platform::TableViewCellAccessoryType::DisclosureIndicator);
+        cell->imageView()->setImage(nullptr);
+    } else {
+        cell->setAccessoryType(platform::TableViewCellAccessoryType::None);
+        cell->imageView()->setImage(
+            platform::ImageThumbnail::thumbnailOfFile(file, PicturesPickerController::kThumbnailPixels, 56));
+    }
+    return cell;
+}
+
+void PicturesFolderViewController::tableViewDidSelectRowAtIndexPath(platform::TableView& tv, const platform::IndexPath& path) {
+    tv.deselectRowAtIndexPath(path, true);
+    if (!picker_) return;
+    if (path.section == 0) {
+        const std::string& folder = folders_[static_cast<std::size_t>(path.row)];
+        if (!PicturesPickerController::canReadFolder(folder)) return;
+        picker_->pushViewController(PicturesFolderViewController::create(folder, picker_), true);
+    } else {
+        picker_->pick(pictures_[static_cast<std::size_t>(path.row)]);
+    }
+}
+
+// --- Picker ----------------------------------------------------------------------------------------
+
+bool PicturesPickerController::canReadFolder(const std::string& folder) {
+    std::error_code ec;
+    return !folder.empty() && fs::is_directory(folder, ec) && ::access(folder.c_str(), R_OK | X_OK) == 0;
+}
+
+std::shared_ptr<PicturesPickerController> PicturesPickerController::present(platform::ViewController& presenter,
+                                                                            std::weak_ptr<PicturesPickerDelegate> delegate,
+                                                                            std::string folder) {
+    if (folder.empty()) folder = platform::PhotoLibrary::shared().picturesDirectory();
+    if (!canReadFolder(folder)) {
+        MessageView::showMessageWithSettingsOptionWithTitle(localized("gallery_access_denied_title"),
+                                                            localized("gallery_access_denied_message"), &presenter);
+        return nullptr;
+    }
+    std::shared_ptr<PicturesPickerController> picker(
+        platform::makeShared<PicturesPickerController>(std::shared_ptr<platform::ViewController>(), folder));
+    picker->delegate_ = std::move(delegate);
+    picker->setViewControllers({PicturesFolderViewController::create(folder, picker.get())}, false);
+    presenter.presentViewController(picker, true);
+    return picker;
+}
+
+void PicturesPickerController::pick(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto image = platform::ImageThumbnail::uprightImage(data);
+    if (!image) return;  // not a picture after all: stay in the list
+    auto keep = sharedAs<PicturesPickerController>();
+    if (auto d = delegate_.lock()) d->picturesPickerDidPick(*this, image, path);
+    dismissViewController(true);
+}
+
+void PicturesPickerController::cancel() {
+    auto keep = sharedAs<PicturesPickerController>();
+    if (auto d = delegate_.lock()) d->picturesPickerDidCancel(*this);
+    dismissViewController(true);
+}
+
+}  // namespace skyvela
