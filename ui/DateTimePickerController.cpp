@@ -177,17 +177,7 @@ void DateTimePickerController::updateDate() {
     const platform::Calendar& calendar = CachedCalendar::cachedCalendar();
     const platform::Date datePart = row == 0 ? picked : date_;
     const platform::Date timePart = row == 1 ? picked : date_;
-    const auto day = calendar.components(platform::CalendarUnit::Year | platform::CalendarUnit::Month | platform::CalendarUnit::Day,
-                                         datePart);
-    const auto time = calendar.components(platform::CalendarUnit::Hour | platform::CalendarUnit::Minute, timePart);
-    platform::DateComponents c;
-    c.year = day.year;
-    c.month = day.month;
-    c.day = day.day;
-    c.hour = time.hour;
-    c.minute = time.minute;
-    c.second = 0;
-    if (auto combined = calendar.dateFromComponents(c)) date_ = *combined;
+    if (auto combined = joinDayAndTime(calendar, datePart, timePart)) date_ = *combined;
     // The other row shows the combined instant too.
     const int other = row == 0 ? 1 : 0;
     if (auto cell = std::dynamic_pointer_cast<SVTableViewCell>(tableView()->cellForRowAtIndexPath({0, other})))

@@ -67,4 +67,19 @@ void UIDatePickerWithToolbar::didReceiveMemoryWarning() {
     }
 }
 
+std::optional<platform::Date> joinDayAndTime(const platform::Calendar& calendar, platform::Date dayPart,
+                                             platform::Date timePart) {
+    const auto day = calendar.components(platform::CalendarUnit::Year | platform::CalendarUnit::Month | platform::CalendarUnit::Day,
+                                         dayPart);
+    const auto time = calendar.components(platform::CalendarUnit::Hour | platform::CalendarUnit::Minute, timePart);
+    platform::DateComponents c;
+    c.year = day.year;
+    c.month = day.month;
+    c.day = day.day;
+    c.hour = time.hour;
+    c.minute = time.minute;
+    c.second = 0;
+    return calendar.dateFromComponents(c);
+}
+
 }  // namespace skyvela

@@ -3,7 +3,9 @@
 // add its view at their bottom edge, slide it in and out, set the done button's action and hear
 // every change of the date through the delegate.
 #include <memory>
+#include <optional>
 
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Date.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/DatePicker.h"
@@ -13,6 +15,13 @@
 namespace skyvela {
 
 class UIDatePickerWithToolbar;
+
+// The day of `dayPart` at the hour and minute of `timePart` (seconds 0), in the calendar's zone:
+// how a picked date or time joins the instant already held. The parts come from the instants
+// themselves, never from shown texts (a two-digit year would move 2050 to 1950). None when the
+// calendar cannot make the instant.
+std::optional<platform::Date> joinDayAndTime(const platform::Calendar& calendar, platform::Date dayPart,
+                                             platform::Date timePart);
 
 class UIDatePickerWithToolbarDelegate {
 public:

@@ -182,17 +182,7 @@ void LocationInfoQuboDateTimePicker::updateDateWithPickedValue(platform::Date pi
     const platform::Calendar& calendar = CachedCalendar::cachedCalendar();
     const platform::Date datePart = dateRow ? picked : date_;
     const platform::Date timePart = dateRow ? date_ : picked;
-    const auto day = calendar.components(platform::CalendarUnit::Year | platform::CalendarUnit::Month | platform::CalendarUnit::Day,
-                                         datePart);
-    const auto time = calendar.components(platform::CalendarUnit::Hour | platform::CalendarUnit::Minute, timePart);
-    platform::DateComponents c;
-    c.year = day.year;
-    c.month = day.month;
-    c.day = day.day;
-    c.hour = time.hour;
-    c.minute = time.minute;
-    c.second = 0;
-    if (auto joined = calendar.dateFromComponents(c)) date_ = *joined;
+    if (auto joined = joinDayAndTime(calendar, datePart, timePart)) date_ = *joined;
     if (!isViewLoaded()) return;
     for (int row : {1, 2}) {
         if (auto cell = std::dynamic_pointer_cast<SVTableViewCell>(tableView()->cellForRowAtIndexPath({0, row})))
