@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <thread>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -300,6 +302,13 @@ int runSkyvela(const std::vector<std::string>& arguments, std::ostream& out, std
         if (!openByName(*delegate, o.open)) {
             err << "skyvela: " << o.open << " could not be opened.\n";
             status = 1;
+        }
+        settle(*window);
+        // Work a screen started off the main loop (day tables, look-ups on this machine) lands
+        // within moments: give it a second of real time before the picture is taken.
+        for (int i = 0; i < 10 && !o.png.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            platform::main_clock::runUntilIdle();
         }
         settle(*window);
     }
