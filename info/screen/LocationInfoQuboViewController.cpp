@@ -127,6 +127,21 @@ void LocationInfoQuboViewController::viewWillAppear(bool animated) {
     startUpdatingLocationIfNecessary();
 }
 
+void LocationInfoQuboViewController::viewDidAppear(bool animated) {
+    DetailViewController::viewDidAppear(animated);
+    // A first visit with no place and no device position to follow would show an empty page:
+    // ask for the place once (following the device is one of the picker's choices).
+    const bool following = skyvelaUserDefaults().boolForKey(kBodyInfoTrackLocationKey) &&
+                           LocationManagerSkyvela::locationServicesEnabledOrAuthorized();
+    if (askedForPlace_ || following || quboData_->location() || !LocationManagerSkyvela::locationServicesEnabledOrAuthorized())
+        return;  // without services the services alert leads to the picker
+    askedForPlace_ = true;
+    std::weak_ptr<LocationInfoQuboViewController> weak = sharedAs<LocationInfoQuboViewController>();
+    platform::RunLoop::main().post([weak] {
+        if (auto s = weak.lock()) s->showLatLonInputViewControllerIfPositionNotSet();
+    });
+}
+
 platform::Rect LocationInfoQuboViewController::tabViewControllerFrame() const {
     const platform::Rect b = const_cast<LocationInfoQuboViewController*>(this)->view()->bounds();
     const double h = tabBar_ ? SVTabBar::defaultHeight() : 0.0;

@@ -82,6 +82,7 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
     // KTTabBarDelegate
@@ -138,6 +139,7 @@ protected:
     std::shared_ptr<platform::ActivityViewController> activityController_;
     std::shared_ptr<SVTabBarItem> activityControllerTabBarItem_;
     bool firstTime_ = true;
+    bool askedForPlace_ = false;
     std::shared_ptr<SVTabBarItem> lastSelectedItem_;
     long lastSelectedItemIndex_ = 0;
 };

@@ -32,6 +32,10 @@ void Window::setUp() {
 
 Window::~Window() {
     *alive_ = false;
+    // Views that outlive the window (held by a controller still presented, say) must not keep
+    // pointing at it.
+    const std::vector<std::shared_ptr<View>> attached = subviews();
+    for (const auto& v : attached) v->removeFromSuperview();
     Application::shared().removeWindowInternal(this);
 }
 

@@ -13,7 +13,9 @@
 #include "info/LocationInfoQuboGeocoding.h"
 #include "info/NearestPlaceGeocoder.h"
 #include "info/screen/LocationInfoQuboSettingsViewController.h"
+#include "info/screen/LocationInfoQuboPositionPickerViewController.h"
 #include "info/screen/LocationInfoQuboViewController.h"
+#include "platform/sensors/LocationSource.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 
@@ -315,4 +317,34 @@ TEST_F(InfoScreens, NearestShippedPlaceNamesThePageWithin30Km) {
         EXPECT_EQ(line.find(s.kept ? "Old name" : "Turin") != std::string::npos, true) << line;
     }
     LocationInfoQuboGeocoding::setGeocoderFactory({});
+}
+
+// A first visit with location services on but neither a place nor a device to follow asks for the
+// place once; with a stored place nothing is asked.
+TEST_F(InfoScreens, FirstVisitWithoutAPlaceAsksForOneOnce) {
+    auto previous = platform::LocationSource::current();
+    platform::LocationSource::setCurrent(platform::SimulatedLocationSource::create());
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored);
+        clearKeys();
+        if (stored)
+            skyvelaUserDefaults().setObject(platform::PlistValue(LocationArchive::archivedDataWithLocation(turin())),
+                                            kBodyInfoLocationKey);
+        auto screen = LocationInfoQuboViewController::create();
+        auto nav = platform::NavigationController::create(screen);
+        platform::TestWindow w(platform::DeviceProfile::phonePortrait());
+        w.show(nav);
+        w.settle();
+        auto presented = std::dynamic_pointer_cast<platform::NavigationController>(nav->presentedViewController());
+        EXPECT_EQ(presented != nullptr, !stored);
+        if (presented) {
+            EXPECT_TRUE(std::dynamic_pointer_cast<LocationInfoQuboPositionPickerViewController>(presented->topViewController()));
+            nav->dismissViewController(false);
+            w.settle();
+            screen->viewDidAppear(false);  // appearing again asks no more
+            w.settle();
+            EXPECT_FALSE(nav->presentedViewController());
+        }
+    }
+    platform::LocationSource::setCurrent(previous);
 }

@@ -261,3 +261,22 @@ TEST(View, TransitionsFadeThePreviousPictureOut) {
     EXPECT_EQ(w.colorAt({50, 50}), Color::blueColor());
     EXPECT_EQ(v->subviews().size(), 0u);
 }
+
+// A view that outlives its window (a controller still presented at exit) no longer points at it:
+// changing it afterwards touches no freed window.
+TEST(View, ViewsOutlivingTheirWindowLeaveIt) {
+    auto kept = platform::View::create({0, 0, 10, 10});
+    auto child = platform::View::create({0, 0, 5, 5});
+    kept->addSubview(child);
+    {
+        platform::TestWindow w(platform::DeviceProfile::phonePortrait());
+        w.window().addSubview(kept);
+        EXPECT_EQ(child->window(), &w.window());
+    }
+    EXPECT_EQ(kept->window(), nullptr);
+    EXPECT_EQ(child->window(), nullptr);
+    EXPECT_EQ(kept->superview(), nullptr);
+    child->setNeedsDisplay();
+    child->removeFromSuperview();
+    platform::main_clock::runUntilIdle();
+}
