@@ -118,32 +118,15 @@ std::optional<platform::IndexPath> DateTimePickerController::tableViewWillSelect
 }
 
 bool DateTimePickerController::isPickerShown() const {
-    return datePickerWithToolbar_ && datePickerWithToolbar_->isViewLoaded() &&
-           datePickerWithToolbar_->view()->superview() != nullptr;
+    return datePickerWithToolbar_ && datePickerWithToolbar_->isShown();
 }
 
 void DateTimePickerController::showPickerForRow(int row) {
-    auto* picker = datePickerWithToolbar_->datePicker();
-    const bool dateRow = row == 0;
-    picker->setDatePickerMode(dateRow ? platform::DatePickerMode::Date : platform::DatePickerMode::Time);
-    datePickerWithToolbar_->todayButton()->setTitle(localized(dateRow ? "date_today" : "date_now"));
-    picker->setPreferredDatePickerStyle(dateRow ? platform::DatePickerStyle::Inline : platform::DatePickerStyle::Wheels);
-    auto pickerView = datePickerWithToolbar_->view();
-    const platform::Rect bounds = view()->bounds();
-    const double height = datePickerWithToolbar_->viewSize().height;
-    const platform::Rect finalFrame{0, bounds.size.height - height, bounds.size.width, height};
-    if (!isPickerShown()) {
-        view()->addSubview(pickerView);
-        std::weak_ptr<DateTimePickerController> weak = sharedAs<DateTimePickerController>();
-        datePickerWithToolbar_->doneButton()->setAction([weak](platform::BarButtonItem&) {
-            if (auto self = weak.lock()) self->datePickerDoneButton();
-        });
-        pickerView->setFrame({0, bounds.origin.y + bounds.size.height, bounds.size.width, height});
-        picker->setDate(date_);
-        platform::View::animate(kSlideDuration, [pickerView, finalFrame] { pickerView->setFrame(finalFrame); });
-    } else {
-        pickerView->setFrame(finalFrame);
-    }
+    datePickerWithToolbar_->prepareForDateRow(row == 0);
+    std::weak_ptr<DateTimePickerController> weak = sharedAs<DateTimePickerController>();
+    datePickerWithToolbar_->slideIn(*view(), date_, [weak] {
+        if (auto self = weak.lock()) self->datePickerDoneButton();
+    });
 }
 
 void DateTimePickerController::tableViewDidSelectRowAtIndexPath(platform::TableView& tv, const platform::IndexPath& path) {
@@ -227,20 +210,14 @@ void DateTimePickerController::datePickerDoneButton() { hidePicker(); }
 
 void DateTimePickerController::hidePicker() {
     if (!isPickerShown()) return;
-    auto pickerView = datePickerWithToolbar_->view();
-    const platform::Rect b = view()->bounds();
-    platform::Rect down = pickerView->frame();
-    down.origin.y = b.size.height;
     std::weak_ptr<DateTimePickerController> weak = sharedAs<DateTimePickerController>();
-    platform::View::animate(kSlideDuration, [pickerView, down] { pickerView->setFrame(down); },
-                            [weak, pickerView](bool) {
-                                pickerView->removeFromSuperview();
-                                auto self = weak.lock();
-                                if (!self) return;
-                                if (auto selected = self->tableView()->indexPathForSelectedRow())
-                                    self->tableView()->deselectRowAtIndexPath(*selected, true);
-                                self->selectedDateRow_.reset();
-                            });
+    datePickerWithToolbar_->slideOut([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto selected = self->tableView()->indexPathForSelectedRow())
+            self->tableView()->deselectRowAtIndexPath(*selected, true);
+        self->selectedDateRow_.reset();
+    });
 }
 
 bool DateTimePickerController::customTableViewDidTouchBackground(SVTableView&) {

@@ -82,4 +82,43 @@ std::optional<platform::Date> joinDayAndTime(const platform::Calendar& calendar,
     return calendar.dateFromComponents(c);
 }
 
+void UIDatePickerWithToolbar::prepareForDateRow(bool dateRow) {
+    datePicker()->setDatePickerMode(dateRow ? platform::DatePickerMode::Date : platform::DatePickerMode::Time);
+    datePicker()->setPreferredDatePickerStyle(dateRow ? platform::DatePickerStyle::Inline : platform::DatePickerStyle::Wheels);
+    todayButton()->setTitle(platform::localizedString(dateRow ? "date_today" : "date_now", "Ephemeris"));
+}
+
+bool UIDatePickerWithToolbar::isShown() { return isViewLoaded() && view()->superview() != nullptr; }
+
+void UIDatePickerWithToolbar::slideIn(platform::View& host, platform::Date date, std::function<void()> onDone) {
+    auto pickerView = view();
+    const platform::Rect b = host.bounds();
+    const double height = viewSize().height;
+    const double bottom = b.origin.y + b.size.height;
+    const platform::Rect up{0, bottom - height, b.size.width, height};
+    doneButton()->setAction([onDone = std::move(onDone)](platform::BarButtonItem&) {
+        if (onDone) onDone();
+    });
+    if (isShown()) {
+        pickerView->setFrame(up);
+        return;
+    }
+    host.addSubview(pickerView);
+    pickerView->setFrame({0, bottom, b.size.width, height});
+    datePicker()->setDate(date);
+    platform::View::animate(kSlideDuration, [pickerView, up] { pickerView->setFrame(up); });
+}
+
+void UIDatePickerWithToolbar::slideOut(std::function<void()> completion) {
+    if (!isShown()) return;
+    auto pickerView = view();
+    platform::Rect down = pickerView->frame();
+    if (const platform::View* host = pickerView->superview()) down.origin.y = host->bounds().origin.y + host->bounds().size.height;
+    platform::View::animate(kSlideDuration, [pickerView, down] { pickerView->setFrame(down); },
+                            [pickerView, completion = std::move(completion)](bool) {
+                                pickerView->removeFromSuperview();
+                                if (completion) completion();
+                            });
+}
+
 }  // namespace skyvela

@@ -2,6 +2,7 @@
 // A date picker under a toolbar with a today button (left) and a done button (right). Screens
 // add its view at their bottom edge, slide it in and out, set the done button's action and hear
 // every change of the date through the delegate.
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,6 +45,18 @@ public:
     platform::BarButtonItem* todayButton() { view(); return todayButton_.get(); }
     platform::BarButtonItem* doneButton() { view(); return doneButton_.get(); }
     platform::Toolbar* toolbar() { view(); return toolbar_.get(); }
+    // How the date-time screens show the picker at the bottom of their view: for a date row an
+    // inline calendar with "Today", for a time row wheels with "Now".
+    void prepareForDateRow(bool dateRow);
+    // Whether the picker's view is on screen (in some view).
+    bool isShown();
+    // Slides the picker up from `host`'s bottom edge showing `date`; when already shown it only
+    // takes its place. Done runs `onDone`.
+    void slideIn(platform::View& host, platform::Date date, std::function<void()> onDone);
+    // Slides the picker down out of sight and removes it; `completion` runs once it is gone.
+    void slideOut(std::function<void()> completion);
+    static constexpr double kSlideDuration = 0.3;
+
     std::shared_ptr<UIDatePickerWithToolbarDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<UIDatePickerWithToolbarDelegate> d) { delegate_ = std::move(d); }
 

@@ -124,49 +124,26 @@ void LocationInfoQuboDateTimePicker::tableViewDidSelectRowAtIndexPath(platform::
 }
 
 bool LocationInfoQuboDateTimePicker::isPickerShown() const {
-    return datePickerWithToolbar_ && datePickerWithToolbar_->isViewLoaded() && datePickerWithToolbar_->view()->superview();
+    return datePickerWithToolbar_ && datePickerWithToolbar_->isShown();
 }
 
 void LocationInfoQuboDateTimePicker::showPickerForRow(int row) {
-    auto* picker = datePickerWithToolbar_->datePicker();
-    const bool dateRow = row == 1;
-    picker->setDatePickerMode(dateRow ? platform::DatePickerMode::Date : platform::DatePickerMode::Time);
-    picker->setPreferredDatePickerStyle(dateRow ? platform::DatePickerStyle::Inline : platform::DatePickerStyle::Wheels);
-    datePickerWithToolbar_->todayButton()->setTitle(localized(dateRow ? "date_today" : "date_now"));
-    auto pickerView = datePickerWithToolbar_->view();
-    const platform::Rect b = view()->bounds();
-    const double c = datePickerWithToolbar_->viewSize().height;
-    const double e = b.origin.y + b.size.height;
-    if (isPickerShown()) {
-        pickerView->setFrame({0, e - c, b.size.width, c});
-        return;
-    }
-    view()->addSubview(pickerView);
+    datePickerWithToolbar_->prepareForDateRow(row == 1);
     std::weak_ptr<LocationInfoQuboDateTimePicker> weak = sharedAs<LocationInfoQuboDateTimePicker>();
-    datePickerWithToolbar_->doneButton()->setAction([weak](platform::BarButtonItem&) {
+    datePickerWithToolbar_->slideIn(*view(), date_, [weak] {
         if (auto s = weak.lock()) s->hidePicker();
     });
-    pickerView->setFrame({0, e, b.size.width, c});
-    picker->setDate(date_);
-    const platform::Rect up{0, e - c, b.size.width, c};
-    platform::View::animate(kSlideDuration, [pickerView, up] { pickerView->setFrame(up); });
 }
 
 void LocationInfoQuboDateTimePicker::hidePicker() {
     if (!isPickerShown()) return;
-    auto pickerView = datePickerWithToolbar_->view();
-    platform::Rect down = pickerView->frame();
-    down.origin.y = view()->bounds().origin.y + view()->bounds().size.height;
     std::weak_ptr<LocationInfoQuboDateTimePicker> weak = sharedAs<LocationInfoQuboDateTimePicker>();
-    platform::View::animate(kSlideDuration, [pickerView, down] { pickerView->setFrame(down); },
-                            [weak, pickerView](bool) {
-                                pickerView->removeFromSuperview();
-                                auto s = weak.lock();
-                                if (!s) return;
-                                if (auto selected = s->tableView()->indexPathForSelectedRow())
-                                    s->tableView()->deselectRowAtIndexPath(*selected, true);
-                                s->selectedRow_.reset();
-                            });
+    datePickerWithToolbar_->slideOut([weak] {
+        auto s = weak.lock();
+        if (!s) return;
+        if (auto selected = s->tableView()->indexPathForSelectedRow()) s->tableView()->deselectRowAtIndexPath(*selected, true);
+        s->selectedRow_.reset();
+    });
 }
 
 bool LocationInfoQuboDateTimePicker::customTableViewDidTouchBackground(SVTableView&) {
