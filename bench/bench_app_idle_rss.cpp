@@ -3,6 +3,8 @@
 // MB (the goal: at most 80 MB); the time is that of the start.
 #include <benchmark/benchmark.h>
 
+#include "BenchAppLaunch.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -41,32 +43,12 @@ void BM_IdleResidentSetAfterTheMenu(benchmark::State& state) {
     defaults.setBool(true, skyvela::kUserDefaultsTrackAnalytics);
     defaults.setObject(platform::PlistValue(skyvela::ApplicationSkyvela::appVersion()), skyvela::kUserDefaultsAppVersion);
     for (auto _ : state) {
-        auto database =
-            std::make_unique<skyvela::Database>((dir / "Skyvela.sqlite").string(), skyvela::Database::staticStoreURL());
-        auto window = platform::Window::create({0, 0, profile.size().width, profile.size().height});
-        window->setWindowSafeAreaInsets(profile.safeAreaInsets());
-        skyvela::SkyvelaAppDelegate::Environment env;
-        env.database = database.get();
-        auto delegate = skyvela::SkyvelaAppDelegate::create(window, env);
-        platform::Application& app = platform::Application::shared();
-        app.setDelegate(delegate);
-        app.finishLaunching();
-        platform::main_clock::runUntilIdle();
-        window->displayPass();
-        auto frame = platform::Renderer::renderToImage(*window, profile.scale);
-        benchmark::DoNotOptimize(frame);
-        frame.reset();
+        auto launched = benchsupport::launchToFirstFrame(dir, profile);
         platform::main_clock::runFor(5);  // the menu's entrance animations end; the loop rests
         state.counters["idle_rss_MB"] = statusMegabytes("VmRSS");
         state.counters["peak_rss_MB"] = statusMegabytes("VmHWM");
         state.PauseTiming();
-        app.setDelegate(nullptr);
-        delegate.reset();
-        window->setRootViewController(nullptr);
-        platform::Application::shared().removeWindowInternal(window.get());
-        window.reset();
-        database.reset();
-        platform::main_clock::runUntilIdle();
+        benchsupport::shutDown(launched);
         state.ResumeTiming();
     }
 }

@@ -5,6 +5,8 @@
 // The first start of the process is measured apart from the later ones.
 #include <benchmark/benchmark.h>
 
+#include "BenchAppLaunch.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -42,29 +44,10 @@ void BM_ColdStartToFirstDrawnMenu(benchmark::State& state) {
         fs::create_directories(dir);
         state.ResumeTiming();
 
-        auto database = std::make_unique<skyvela::Database>((dir / "Skyvela.sqlite").string(),
-                                                            skyvela::Database::staticStoreURL());
-        auto window = platform::Window::create({0, 0, profile.size().width, profile.size().height});
-        window->setWindowSafeAreaInsets(profile.safeAreaInsets());
-        skyvela::SkyvelaAppDelegate::Environment env;
-        env.database = database.get();
-        auto delegate = skyvela::SkyvelaAppDelegate::create(window, env);
-        platform::Application& app = platform::Application::shared();
-        app.setDelegate(delegate);
-        app.finishLaunching();
-        platform::main_clock::runUntilIdle();
-        window->displayPass();
-        auto frame = platform::Renderer::renderToImage(*window, profile.scale);
-        benchmark::DoNotOptimize(frame);
+        auto launched = benchsupport::launchToFirstFrame(dir, profile);
 
         state.PauseTiming();
-        app.setDelegate(nullptr);
-        delegate.reset();
-        window->setRootViewController(nullptr);
-        platform::Application::shared().removeWindowInternal(window.get());
-        window.reset();
-        database.reset();
-        platform::main_clock::runUntilIdle();
+        benchsupport::shutDown(launched);
         state.ResumeTiming();
     }
 }
