@@ -80,7 +80,7 @@ std::shared_ptr<MapCalculatorBar> DroneMapCalculator::createCalculatorBar() {
         MapCalculatorButton::create(OrientationButton, "iconMapLandscape"),
     });
     bar->setInDroneMode(true);
-    bar->setDisableText(ephemeris("map_tools_no_camera"));
+    bar->setDisableText(calculators("calculator_no_camera"));
     return bar;
 }
 

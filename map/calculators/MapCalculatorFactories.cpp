@@ -1,6 +1,8 @@
 #include "map/calculators/MapCalculatorFactories.h"
 
+#include "map/calculators/DroneMapCalculator.h"
 #include "map/calculators/PlannerCalculatorManager.h"
+#include "map/calculators/SunMoonSizeMapCalculator.h"
 
 namespace skyvela {
 
@@ -8,9 +10,11 @@ std::shared_ptr<MapCalculator> makeBuiltInCalculator(MapCalculatorType type, Pla
                                                      const std::optional<platform::Json>& settings) {
     switch (type) {
         case MapCalculatorType::Drone:
+            return DroneMapCalculator::initWithManagedObjectContexts(manager.managedObjectContexts(), settings);
+        case MapCalculatorType::SunMoonSize:
+            return SunMoonMapCalculator::initWithMapView(manager.mapView(), manager.plannerManager(), settings);
         case MapCalculatorType::Fov:
         case MapCalculatorType::Dof:
-        case MapCalculatorType::SunMoonSize:
         case MapCalculatorType::None:
             break;
     }
