@@ -1,5 +1,6 @@
 #include "map/calculators/MapCalculatorFactories.h"
 
+#include "map/calculators/FovMapCalculator.h"
 #include "map/calculators/PlannerCalculatorManager.h"
 
 namespace skyvela {
@@ -7,8 +8,10 @@ namespace skyvela {
 std::shared_ptr<MapCalculator> makeBuiltInCalculator(MapCalculatorType type, PlannerCalculatorManager& manager,
                                                      const std::optional<platform::Json>& settings) {
     switch (type) {
-        case MapCalculatorType::Drone:
         case MapCalculatorType::Fov:
+            return FovMapCalculator::initWithMapView(manager.mapView(), manager.plannerManager(),
+                                                     manager.managedObjectContexts(), settings);
+        case MapCalculatorType::Drone:
         case MapCalculatorType::Dof:
         case MapCalculatorType::SunMoonSize:
         case MapCalculatorType::None:
