@@ -5,6 +5,7 @@
 #include "core/geo/DistanceUnitsManager.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "map/MapView.h"
+#include "map/calculators/CalculatorScreens.h"
 #include "map/calculators/DroneMapGridViewController.h"
 #include "photo/CameraValuesFormatter.h"
 #include "photo/inputs/FocalLengthInputViewController.h"
@@ -12,7 +13,6 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StringFormatter.h"
 #include "platform/ui/TapGestureRecognizer.h"
-#include "shell/NotBuiltViewController.h"
 #include "shell/StoreCameraSource.h"
 #include "ui/DetailViewController.h"
 
@@ -370,8 +370,7 @@ void DroneMapCalculator::didTapBarButton(MapCalculatorButton& b) {
 
 void DroneMapCalculator::showCameraPicker() {
     // The camera list comes with the camera screens; until then the screen of that name says so.
-    auto picker = DetailViewController::controllerWithClassName("CameraSettingsViewController");
-    if (!picker) picker = NotBuiltViewController::create();
+    auto picker = calculatorScreenWithClassName("CameraSettingsViewController", "");
     if (auto detail = std::dynamic_pointer_cast<DetailViewController>(picker); detail && contexts_)
         detail->setManagedObjectContexts(std::const_pointer_cast<SVManagedObjectContexts>(contexts_));
     if (auto list = std::dynamic_pointer_cast<CheckmarkTableViewController>(picker))

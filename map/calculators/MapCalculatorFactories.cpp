@@ -1,6 +1,7 @@
 #include "map/calculators/MapCalculatorFactories.h"
 
 #include "map/calculators/DroneMapCalculator.h"
+#include "map/calculators/FovMapCalculator.h"
 #include "map/calculators/PlannerCalculatorManager.h"
 #include "map/calculators/SunMoonSizeMapCalculator.h"
 
@@ -14,6 +15,8 @@ std::shared_ptr<MapCalculator> makeBuiltInCalculator(MapCalculatorType type, Pla
         case MapCalculatorType::SunMoonSize:
             return SunMoonMapCalculator::initWithMapView(manager.mapView(), manager.plannerManager(), settings);
         case MapCalculatorType::Fov:
+            return FovMapCalculator::initWithMapView(manager.mapView(), manager.plannerManager(),
+                                                     manager.managedObjectContexts(), settings);
         case MapCalculatorType::Dof:
         case MapCalculatorType::None:
             break;
