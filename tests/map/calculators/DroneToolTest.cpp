@@ -172,6 +172,13 @@ TEST_F(DroneToolTest, PlanJsonRoundTripAndWrongKinds) {
     EXPECT_TRUE(reopened->isPortrait());
     EXPECT_NEAR(reopened->planDroneAltitude(), tool->droneAltitude(), 1e-3);
 
+    // A plan's altitude becomes both altitudes; 0 or less leaves them.
+    auto planned = make(*platform::Json::parse(R"({"altitude": 120})"));
+    EXPECT_EQ(planned->droneAltitude(), 120);
+    EXPECT_EQ(planned->planDroneAltitude(), 120);
+    planned->reload(*platform::Json::parse(R"({"altitude": 0})"));
+    EXPECT_EQ(planned->planDroneAltitude(), 120);
+
     // Values of the wrong kind read as absent; a user's camera is written as -1.
     auto odd = make(*platform::Json::parse(R"({"camera": "5", "grid": "3", "altitude": "120", "orientation": true})"));
     EXPECT_EQ(odd->camera()->cameraId().integerValue(), 720);  // from the settings keys

@@ -3,6 +3,7 @@
 // manager's plan entry.
 #include <GeographicLib/Geodesic.hpp>
 
+#include "core/geo/DistanceUnitsManager.h"
 #include "map/MapView.h"
 #include "map/calculators/PlannerCalculatorManager.h"
 #include "map/calculators/SunMoonSizeMapCalculator.h"
@@ -125,6 +126,16 @@ TEST_F(SunMoonToolTest, BodySwitchAndPopoverAnswers) {
     tool->inputViewControllerWillCloseWithDone(*infinite);
     EXPECT_EQ(tool->model().size(), 0);
     EXPECT_EQ(tool->model().shootingDistance(), 0);
+}
+
+TEST_F(SunMoonToolTest, LengthsInTheUsersUnits) {
+    auto& units = DistanceUnitsManager::sharedInstance();
+    const int saved = units.currentUnits();
+    units.setCurrentUnits(0);
+    EXPECT_EQ(SunMoonMapCalculator::lengthText(1145.9f), "1.1 km");  // the best unit of the system
+    units.setCurrentUnits(1);
+    EXPECT_EQ(SunMoonMapCalculator::lengthText(1145.9f), "3759.5 ft");
+    units.setCurrentUnits(saved);
 }
 
 TEST_F(SunMoonToolTest, ManagerInstallsItButPlansDoNotCarryIt) {
