@@ -1,5 +1,6 @@
 #include "map/calculators/MapCalculatorFactories.h"
 
+#include "map/calculators/DofMapCalculator.h"
 #include "map/calculators/FovMapCalculator.h"
 #include "map/calculators/PlannerCalculatorManager.h"
 
@@ -11,8 +12,10 @@ std::shared_ptr<MapCalculator> makeBuiltInCalculator(MapCalculatorType type, Pla
         case MapCalculatorType::Fov:
             return FovMapCalculator::initWithMapView(manager.mapView(), manager.plannerManager(),
                                                      manager.managedObjectContexts(), settings);
-        case MapCalculatorType::Drone:
         case MapCalculatorType::Dof:
+            return DofMapCalculator::initWithMapView(manager.mapView(), manager.plannerManager(),
+                                                     manager.managedObjectContexts(), settings);
+        case MapCalculatorType::Drone:
         case MapCalculatorType::SunMoonSize:
         case MapCalculatorType::None:
             break;
