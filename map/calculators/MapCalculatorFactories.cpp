@@ -1,5 +1,6 @@
 #include "map/calculators/MapCalculatorFactories.h"
 
+#include "map/calculators/DofMapCalculator.h"
 #include "map/calculators/DroneMapCalculator.h"
 #include "map/calculators/FovMapCalculator.h"
 #include "map/calculators/PlannerCalculatorManager.h"
@@ -18,6 +19,8 @@ std::shared_ptr<MapCalculator> makeBuiltInCalculator(MapCalculatorType type, Pla
             return FovMapCalculator::initWithMapView(manager.mapView(), manager.plannerManager(),
                                                      manager.managedObjectContexts(), settings);
         case MapCalculatorType::Dof:
+            return DofMapCalculator::initWithMapView(manager.mapView(), manager.plannerManager(),
+                                                     manager.managedObjectContexts(), settings);
         case MapCalculatorType::None:
             break;
     }
