@@ -38,7 +38,8 @@ void DofMapCalculatorView::draw(platform::GraphicsContext& ctx, const platform::
     if (far_)
         drawDistanceMark(ctx, lines, farText, farImage_, true, *far_, 2);
     else
-        drawLabel(ctx, -4, bounds().size.height - 40, false, farText, farImage_, true, kPi / 2, 0);
+        // Infinity has no arc: its label stands in the bottom-left corner, above the band kept free.
+        drawLabel(ctx, -4, bounds().size.height - bottomSafeArea() - 40, false, farText, farImage_, true, kPi / 2, 0);
     drawSectorEdges(ctx);
 }
 

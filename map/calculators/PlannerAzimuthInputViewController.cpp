@@ -35,7 +35,9 @@ void PlannerAzimuthInputViewController::viewDidLoad() {
 
 platform::Size PlannerAzimuthInputViewController::contentSize() {
     view()->layoutIfNeeded();
-    return {320, tableView_ ? tableView_->frame().maxY() : AngleInputViewController::contentSize().height};
+    // The popover's navigation bar sits above the content: the table's bottom is measured below it.
+    if (!tableView_) return AngleInputViewController::contentSize();
+    return {320, tableView_->frame().maxY() + navigationBarHeight()};
 }
 
 platform::PopoverArrowDirection PlannerAzimuthInputViewController::arrowDirection() {
@@ -63,6 +65,14 @@ std::shared_ptr<platform::TableViewCell> PlannerAzimuthInputViewController::tabl
     cell->setAccessoryView(switch_);
     cell->textLabel()->setText(platform::localizedString("azimuth_link_black_pin", "Calculators"));
     return cell;
+}
+
+void PlannerAzimuthInputViewController::tableViewWillDisplayCellForRowAtIndexPath(platform::TableView&,
+                                                                                platform::TableViewCell& cell,
+                                                                                const platform::IndexPath& path) {
+    // The align row reads as an action, in the application's blue.
+    if (auto* sv = dynamic_cast<SVTableViewCell*>(&cell); sv && path.row == 0)
+        sv->textLabel()->setTextColor(uiColor(ColorConstants::skyvelaBlue()));
 }
 
 std::optional<platform::IndexPath> PlannerAzimuthInputViewController::tableViewWillSelectRowAtIndexPath(

@@ -39,6 +39,8 @@ public:
     std::optional<double> tableViewHeightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override {
         return kRowHeight;
     }
+    void tableViewWillDisplayCellForRowAtIndexPath(platform::TableView& tv, platform::TableViewCell& cell,
+                                                   const platform::IndexPath& path) override;
     std::optional<platform::IndexPath> tableViewWillSelectRowAtIndexPath(platform::TableView& tv,
                                                                          const platform::IndexPath& path) override;
     void tableViewDidSelectRowAtIndexPath(platform::TableView& tv, const platform::IndexPath& path) override;
