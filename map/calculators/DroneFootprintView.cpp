@@ -92,12 +92,15 @@ void DroneMapCalculatorView::layoutSubviews() {
 
 void DroneMapCalculatorView::draw(platform::GraphicsContext& ctx, const Rect& rect) {
     MapCalculatorView::draw(ctx, rect);
+    // The dimming covers everything but the hole. Views paint straight into the window's
+    // picture, so the hole is left out of the fill (even-odd) rather than cleared afterwards,
+    // which would also wipe the map under it.
     ctx.saveGState();
     ctx.setFillColor(uiColor(ColorConstants::colorByChangingAlphaTo(ColorConstants::menuBackgroundColor(), 0.6)));
-    ctx.fillRect(rect);
-    ctx.setBlendMode(platform::BlendMode::Copy);
-    ctx.setFillColor(platform::Color::clearColor());
-    ctx.fillRect(holeRect_);
+    ctx.beginPath();
+    ctx.addRect(rect);
+    if (holeRect_.width() > 0 && holeRect_.height() > 0) ctx.addRect(holeRect_);
+    ctx.fillPath(true);
     ctx.restoreGState();
 
     if (holeRect_.width() > 0 && holeRect_.height() > 0) {

@@ -50,19 +50,27 @@ TEST(DroneFootprintView, DrawsDimmingClearHoleGridAndCorners) {
     auto ctx = platform::RecordingGraphicsContext::create({390, 700});
     view->draw(*ctx, view->bounds());
     const auto& p = ctx->paints();
-    ASSERT_EQ(p.size(), 2u + 4u + 4u);
+    ASSERT_EQ(p.size(), 1u + 4u + 4u);
+    // One fill of the whole view with the hole left out.
     EXPECT_EQ(p[0].kind, RecordedPaint::Kind::Fill);
     EXPECT_NEAR(p[0].color.alpha(), 0.6, 1e-9);
-    EXPECT_EQ(p[1].blendMode, platform::BlendMode::Copy);
-    EXPECT_NEAR(p[1].bounds.width(), 362, 0.01);
-    for (int i = 2; i < 6; ++i) EXPECT_EQ(p[i].color, platform::Color(1, 1, 1, 0.5));  // the grid
+    EXPECT_GE(p[0].subpaths, 2);
+    EXPECT_EQ(p[0].bounds.size, platform::Size(390, 700));
+    auto bitmap = platform::BitmapContext::create({390, 700});
+    bitmap->setFillColor(platform::Color(0, 0.5, 0, 1));  // the map under the view
+    bitmap->fillRect({0, 0, 390, 700});
+    view->draw(*bitmap, view->bounds());
+    EXPECT_NEAR(bitmap->colorAt({100, 260}).green(), 0.5, 0.01);  // in the hole, off the grid: the map as it is
+    EXPECT_NEAR(bitmap->colorAt({100, 260}).red(), 0, 0.01);
+    EXPECT_LT(bitmap->colorAt({5, 5}).green(), 0.4);  // dimmed
+    for (int i = 1; i < 5; ++i) EXPECT_EQ(p[i].color, platform::Color(1, 1, 1, 0.5));  // the grid
     const platform::Rect h = view->holeRect();
     // Corner marks: two 20-point strokes meeting at each corner.
-    EXPECT_NEAR(p[6].first.y, h.minY() + 20, 0.01);
-    EXPECT_NEAR(p[6].last.x, h.minX() + 20, 0.01);
-    EXPECT_NEAR(p[9].last.x, h.maxX() - 20, 0.01);
-    EXPECT_NEAR(p[9].last.y, h.maxY(), 0.01);
-    for (int i = 6; i < 10; ++i) EXPECT_EQ(p[i].color, platform::Color::whiteColor());
+    EXPECT_NEAR(p[5].first.y, h.minY() + 20, 0.01);
+    EXPECT_NEAR(p[5].last.x, h.minX() + 20, 0.01);
+    EXPECT_NEAR(p[8].last.x, h.maxX() - 20, 0.01);
+    EXPECT_NEAR(p[8].last.y, h.maxY(), 0.01);
+    for (int i = 5; i < 9; ++i) EXPECT_EQ(p[i].color, platform::Color::whiteColor());
 }
 
 TEST(DroneFootprintView, SpiralImageIsKeptAcrossVariantsAndDroppedAfter) {
@@ -75,7 +83,7 @@ TEST(DroneFootprintView, SpiralImageIsKeptAcrossVariantsAndDroppedAfter) {
     EXPECT_EQ(view->goldenSpiral(), image);
     auto ctx = platform::RecordingGraphicsContext::create({390, 700});
     view->draw(*ctx, view->bounds());
-    EXPECT_EQ(ctx->paints()[2].kind, RecordedPaint::Kind::Image);
+    EXPECT_EQ(ctx->paints()[1].kind, RecordedPaint::Kind::Image);
     view->setGrid(GridType::none);
     EXPECT_FALSE(view->goldenSpiral());
 }
