@@ -504,8 +504,11 @@ platform::Json FovMapCalculator::toJson() {
     long cameraId = -1;
     if (camera_) {
         const auto& id = camera_->cameraId();
-        if (id.type() == platform::PlistValue::Type::Integer || id.type() == platform::PlistValue::Type::Real)
+        if (id.type() == platform::PlistValue::Type::Integer)
             cameraId = static_cast<long>(id.integerValue());
+        else if (id.type() == platform::PlistValue::Type::Real && std::isfinite(id.doubleValue()) &&
+                 std::fabs(id.doubleValue()) < 2147483648.0)
+            cameraId = static_cast<long>(id.doubleValue());
     }
     json.set("camera", cameraId);
     const float focal = fov_ ? fov_->focalLength() : kDefaultFocalLengthMm / 1000.0f;

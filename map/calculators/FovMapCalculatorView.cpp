@@ -334,7 +334,12 @@ void FovMapCalculatorView::drawLabel(platform::GraphicsContext& ctx, double x, d
             ih = 11;
             iw = 11 * s.width / s.height;
         }
-        ctx.drawImage(*icon, {x0 + 4 + (14 - iw) / 2, -ih / 2, iw, ih}, uiColor(ColorConstants::skyvelaYellow()));
+        // Clipped to the icon, so the tint's intermediate surface stays icon-sized.
+        const platform::Rect iconRect{x0 + 4 + (14 - iw) / 2, -ih / 2, iw, ih};
+        ctx.saveGState();
+        ctx.clipToRect(iconRect);
+        ctx.drawImage(*icon, iconRect, uiColor(ColorConstants::skyvelaYellow()));
+        ctx.restoreGState();
     }
     platform::drawText(ctx, text, {x0 + (icon ? 18 : 0) + 4, -textSize.height / 2}, font,
                        uiColor(ColorConstants::skyvelaYellow()));
