@@ -8,6 +8,7 @@
 #include "map/calculators/FovMapCalculator.h"
 #include "map/calculators/PlannerAzimuthInputViewController.h"
 #include "map/pins/MapPinView.h"
+#include "shell/CustomCamera.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -169,4 +170,33 @@ TEST_F(FovToolTest, AutoLinkFollowsTheBlackPin) {
     EXPECT_TRUE(tool->fovView()->centerHandle()->isHidden());
     tool->didRemoveBlackPin();
     EXPECT_FALSE(tool->fovView()->lockAzimuth());
+}
+
+TEST_F(FovToolTest, CameraPickerAndFixedLensCameras) {
+    auto c = f.stores.db->managedObjectContext()->insertNewObject<CustomCamera>();
+    c->setModel(std::string("Compact 28"));
+    c->setSensorWidth(13.2);
+    c->setSensorHeight(8.8);
+    c->setFocalLength(10.4);
+    c->setAperture(2.8);
+    auto tool = make();
+    auto picker = platform::ViewController::create();
+    // A value that names no camera leaves everything as it was and the picker shown.
+    tool->cameraPickerDidSelectValue(platform::PlistValue("No such camera"), picker);
+    EXPECT_TRUE(host->dismissed.empty());
+    EXPECT_FLOAT_EQ(tool->cameraFov()->focalLength(), 0.05f);
+
+    tool->cameraPickerDidSelectValue(platform::PlistValue("Compact 28"), picker);
+    ASSERT_EQ(host->dismissed.size(), 1u);
+    EXPECT_EQ(*tool->camera()->model(), "Compact 28");
+    EXPECT_FLOAT_EQ(tool->cameraFov()->focalLength(), 0.0104f);
+    EXPECT_FALSE(tool->mapCalculatorBar()->buttonWithId(FovMapCalculator::FocalLengthButton)->buttonEnabled());
+    EXPECT_TRUE(tool->fovView()->leftHandle()->isHidden());
+    EXPECT_TRUE(tool->fovView()->rightHandle()->isHidden());
+    // Its lens cannot be changed: a message instead of the popover.
+    tool->didTapBarButton(*tool->mapCalculatorBar()->buttonWithId(FovMapCalculator::FocalLengthButton));
+    EXPECT_EQ(host->messages.size(), 1u);
+    EXPECT_TRUE(host->shown.empty());
+    // The identifier of a user's camera is written as -1 in plans.
+    EXPECT_EQ(tool->toJson().integerForKey("camera"), -1);
 }
