@@ -208,8 +208,19 @@ void SkyvelaAppDelegate::registerForRemoteNotificationsIfNeeded() {
 
 void SkyvelaAppDelegate::setupSyncManagerWithManagedObjectContext(
     const std::shared_ptr<platform::ManagedObjectContext>& context) {
-    syncManager_->setup();
     std::weak_ptr<SkyvelaAppDelegate> weak = weak_from_this();
+    if (auto manager = std::dynamic_pointer_cast<DatabaseSyncManager>(syncManager_)) {
+        // Other devices' merged saves reach the user's context; news in the sync folder is a push.
+        std::weak_ptr<platform::ManagedObjectContext> weakContext = context;
+        manager->setMergedChangesHandler([weakContext](const platform::ObjectsChange& changes) {
+            if (auto c = weakContext.lock()) c->performBlockAndWait([&] { c->mergeChangesFromContextDidSave(changes); });
+        });
+        manager->setRemoteChangesHandler([weak] {
+            if (auto self = weak.lock())
+                self->applicationDidReceiveRemoteNotification(platform::Application::shared(), {}, {});
+        });
+    }
+    syncManager_->setup();
     syncObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
         this, platform::ManagedObjectContext::kDidSaveNotification,
         [weak](const platform::Notification&) {
