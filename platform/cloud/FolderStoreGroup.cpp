@@ -412,33 +412,27 @@ std::optional<Error> FolderStoreGroup::attachNow() {
     const fs::path root = groupPath();
     if (isLinkOrMissingDir(root)) return engineError(SyncEngineErrorBadFile, "The group folder is not a plain folder");
 
-    // Every object as the group should learn it, read before the transaction.
-    struct Item {
-        const EntityDescription* entity;
-        std::string uid;
-        std::vector<AttributeValue> values;
-        std::vector<std::string> targets;  // per to-one: the target's identifier or empty
-    };
-    std::vector<Item> items;
+    // Root entities that carry an identity, each after the entities its objects point at, so that
+    // a peer meets every object before the objects that name it.
+    std::vector<const EntityDescription*> order;
     {
-        auto context = ManagedObjectContext::create(ConcurrencyType::PrivateQueue);
-        context->setPersistentStoreCoordinator(coordinator_);
-        for (const auto& entity : coordinator_->managedObjectModel().entities()) {
-            if (entity->superentity() || entity->attributeIndex(kUniqueIdentifierKey) < 0) continue;
-            Error e;
-            for (const auto& object : context->executeFetchRequest(FetchRequest(entity->name()), &e)) {
-                Item item{&object->entity(), toText(object->valueForKey(kUniqueIdentifierKey)), {}, {}};
-                if (item.uid.empty()) continue;
-                for (const auto* a : item.entity->attributes()) item.values.push_back(object->valueForKey(a->name));
-                for (const auto* r : item.entity->toOneRelationships()) {
-                    auto target = object->relatedObject(r->name);
-                    item.targets.push_back(target ? toText(target->valueForKey(kUniqueIdentifierKey)) : std::string());
-                }
-                items.push_back(std::move(item));
-            }
+        std::vector<const EntityDescription*> left;
+        for (const auto& entity : coordinator_->managedObjectModel().entities())
+            if (!entity->superentity() && entity->attributeIndex(kUniqueIdentifierKey) >= 0) left.push_back(entity.get());
+        while (!left.empty()) {
+            auto ready = std::find_if(left.begin(), left.end(), [&](const EntityDescription* e) {
+                for (const auto* sub : e->selfAndDescendants())
+                    for (const auto* r : sub->toOneRelationships()) {
+                        const EntityDescription* target = &r->destination->rootEntity();
+                        if (target != e && std::find(left.begin(), left.end(), target) != left.end()) return false;
+                    }
+                return true;
+            });
+            if (ready == left.end()) ready = left.begin();  // a cycle: any order
+            order.push_back(*ready);
+            left.erase(ready);
         }
     }
-
     std::string peer, groupId = *group;
     Error error;
     const bool ok = coordinator_->performTransaction(
@@ -455,29 +449,52 @@ std::optional<Error> FolderStoreGroup::attachNow() {
                                     "DELETE FROM Z_SYNCCURSOR", "DELETE FROM Z_SYNCBLOB"})
                 if (!tx.execute(sql, {}, nullptr, e)) return false;
             const std::int64_t clock = toInt(meta(tx, "clock").value_or(AttributeValue(0))) + 1;
-            json records = json::array();
-            std::map<std::string, const Data*> blobs;
-            for (const auto& item : items) {
-                json values = json::object();
-                const auto& attrs = item.entity->attributes();
-                for (std::size_t k = 0; k < attrs.size(); ++k)
-                    if (attrs[k]->name != kUniqueIdentifierKey) values[attrs[k]->name] = encodeValue(*attrs[k], item.values[k], blobs);
-                const auto& rels = item.entity->toOneRelationships();
-                for (std::size_t k = 0; k < rels.size(); ++k)
-                    values[rels[k]->name] = item.targets[k].empty() ? json(nullptr) : json{{"r", item.targets[k]}};
-                for (auto it = values.begin(); it != values.end(); ++it)
-                    if (!tx.execute("INSERT INTO Z_SYNCSTAMP (UID, ATTR, CLOCK, PEER) VALUES (?, ?, ?, ?)",
-                                    {AttributeValue(item.uid), AttributeValue(it.key()),
-                                     AttributeValue(static_cast<long long>(clock)), AttributeValue(peer)},
-                                    nullptr, e))
+            // One journal row per object; photos go to the blob table one at a time, and each
+            // object is let go once written.
+            auto context = ManagedObjectContext::create(ConcurrencyType::PrivateQueue);
+            context->setPersistentStoreCoordinator(coordinator_);
+            constexpr std::size_t kPage = 16;
+            for (const EntityDescription* entity : order) {
+              for (std::size_t offset = 0;; offset += kPage) {
+                FetchRequest request(entity->name());
+                request.setFetchLimit(kPage);
+                request.setFetchOffset(offset);
+                const auto page = context->executeFetchRequest(request, e);
+                if (page.empty()) break;
+                for (const auto& object : page) {
+                    const std::string uid = toText(object->valueForKey(kUniqueIdentifierKey));
+                    if (uid.empty()) continue;
+                    json values = json::object();
+                    std::map<std::string, const Data*> blobs;
+                    std::vector<AttributeValue> keep;  // the values the blob map points into
+                    keep.reserve(object->entity().attributes().size());
+                    for (const auto* a : object->entity().attributes()) {
+                        if (a->name == kUniqueIdentifierKey) continue;
+                        keep.push_back(object->valueForKey(a->name));
+                        values[a->name] = encodeValue(*a, keep.back(), blobs);
+                    }
+                    for (const auto* r : object->entity().toOneRelationships()) {
+                        auto target = object->relatedObject(r->name);
+                        const std::string t = target ? toText(target->valueForKey(kUniqueIdentifierKey)) : std::string();
+                        values[r->name] = t.empty() ? json(nullptr) : json{{"r", t}};
+                    }
+                    for (auto it = values.begin(); it != values.end(); ++it)
+                        if (!tx.execute("INSERT INTO Z_SYNCSTAMP (UID, ATTR, CLOCK, PEER) VALUES (?, ?, ?, ?)",
+                                        {AttributeValue(uid), AttributeValue(it.key()),
+                                         AttributeValue(static_cast<long long>(clock)), AttributeValue(peer)},
+                                        nullptr, e))
+                            return false;
+                    const json record = json::array(
+                        {{{"e", object->entity().name()}, {"u", uid}, {"c", clock}, {"k", "i"}, {"v", values}}});
+                    if (!storeBlobs(tx, blobs, e) ||
+                        !tx.execute("INSERT INTO Z_SYNCJOURNAL (CLOCK, BODY) VALUES (?, ?)",
+                                    {AttributeValue(static_cast<long long>(clock)), AttributeValue(record.dump())}, nullptr, e))
                         return false;
-                records.push_back({{"e", item.entity->name()}, {"u", item.uid}, {"c", clock}, {"k", "i"}, {"v", values}});
+                }
+                context->reset();  // a page at a time in memory
+              }
             }
-            if (!records.empty() &&
-                !tx.execute("INSERT INTO Z_SYNCJOURNAL (CLOCK, BODY) VALUES (?, ?)",
-                            {AttributeValue(static_cast<long long>(clock)), AttributeValue(records.dump())}, nullptr, e))
-                return false;
-            return storeBlobs(tx, blobs, e) && setMeta(tx, "peer", AttributeValue(peer), e) &&
+            return setMeta(tx, "peer", AttributeValue(peer), e) &&
                    setMeta(tx, "group", AttributeValue(groupId), e) && setMeta(tx, "attached", AttributeValue(1), e) &&
                    setMeta(tx, "setno", AttributeValue(0), e) &&
                    setMeta(tx, "clock", AttributeValue(static_cast<long long>(clock)), e);
@@ -515,37 +532,39 @@ void FolderStoreGroup::forceDetach(const Error& error) {
 // --- Export ---------------------------------------------------------------------------------------
 
 std::optional<Error> FolderStoreGroup::exportChanges() {
+    // A set holds whole saves, and is closed after this many photo bytes or changes, so that a
+    // reader never holds more than about that much at once.
+    constexpr std::int64_t kSetBlobBytes = 24 << 20;
+    constexpr std::size_t kSetRecords = 4000;
     if (!coordinator_ || peer_.empty()) return engineError(SyncEngineErrorNotAttached, "The store is not attached");
     const fs::path root = groupPath();
     const fs::path folder = root / "peers" / peer_;
     if (isLinkOrMissingDir(root) || isLinkOrMissingDir(root / "peers") || isLinkOrMissingDir(folder))
         return engineError(SyncEngineErrorCloudDataDisappeared, "The group's folder is gone");
     for (;;) {
-        std::int64_t number = 0, through = 0, clock = 0;
+        std::int64_t number = 0, through = 0, clock = 0, blobBytes = 0;
         json body = json::array();
-        std::map<std::string, Data> blobs;
+        std::set<std::string> hashes;
         Error error;
         bool ok = coordinator_->performTransaction(
             [&](StoreTransaction& tx, Error* e) {
                 number = toInt(meta(tx, "setno").value_or(AttributeValue(0))) + 1;
                 std::vector<StoreTransaction::Row> rows;
-                if (!tx.execute("SELECT SEQ, CLOCK, BODY FROM Z_SYNCJOURNAL ORDER BY SEQ", {}, &rows, e)) return false;
+                if (!tx.execute("SELECT SEQ, CLOCK, BODY FROM Z_SYNCJOURNAL ORDER BY SEQ LIMIT 1000", {}, &rows, e)) return false;
                 for (auto& r : rows) {
+                    if (through && (blobBytes >= kSetBlobBytes || body.size() >= kSetRecords)) break;
                     through = toInt(r[0]);
                     clock = std::max(clock, toInt(r[1]));
                     auto part = json::parse(toText(r[2]), nullptr, false);
                     if (!part.is_array()) continue;
                     for (auto& rec : part) {
-                        if (rec.contains("v"))
+                        if (rec.contains("v") && rec["v"].is_object())
                             for (auto& v : rec["v"])
-                                if (v.is_object() && v.contains("b")) blobs[v["b"].get<std::string>()];
+                                if (v.is_object() && v.contains("b") && v["b"].is_string() &&
+                                    hashes.insert(v["b"].get<std::string>()).second)
+                                    blobBytes += v.value("n", std::int64_t{0});
                         body.push_back(std::move(rec));
                     }
-                }
-                for (auto& [hash, data] : blobs) {
-                    std::vector<StoreTransaction::Row> b;
-                    if (!tx.execute("SELECT DATA FROM Z_SYNCBLOB WHERE HASH = ?", {AttributeValue(hash)}, &b, e)) return false;
-                    if (!b.empty() && b[0][0].dataValue()) data = *b[0][0].dataValue();
                 }
                 return true;
             },
@@ -567,11 +586,20 @@ std::optional<Error> FolderStoreGroup::exportChanges() {
                 return engineError(SyncEngineErrorBadFile, "A set of this store in the group cannot be read");
             marked = header["through"].get<std::int64_t>();
         } else {
-            for (const auto& [hash, data] : blobs) {
+            // Photos first, one at a time: a set never names bytes that are not there yet.
+            for (const auto& hash : hashes) {
                 const fs::path blob = root / "blobs" / hash;
                 if (fs::exists(fs::symlink_status(blob, ec))) continue;
-                if (data.empty() && hash != sha256Hex("", 0)) continue;  // bytes gone: a reader waits for them
-                if (!writeAtomically(blob, std::string(data.begin(), data.end())))
+                std::optional<Data> data;
+                coordinator_->performTransaction([&](StoreTransaction& tx, Error* e) {
+                    std::vector<StoreTransaction::Row> b;
+                    if (!tx.execute("SELECT DATA FROM Z_SYNCBLOB WHERE HASH = ?", {AttributeValue(hash)}, &b, e)) return false;
+                    if (!b.empty() && b[0][0].dataValue()) data = *b[0][0].dataValue();
+                    else if (!b.empty() && b[0][0].isNull()) data = Data{};
+                    return true;
+                });
+                if (!data) continue;  // bytes gone: a reader waits for them
+                if (!writeAtomically(blob, std::string(data->begin(), data->end())))
                     return engineError(SyncEngineErrorNoAccount, "A photo cannot be written to the sync folder");
             }
             const std::string payload = body.dump();
@@ -587,13 +615,12 @@ std::optional<Error> FolderStoreGroup::exportChanges() {
                 if (!tx.execute("DELETE FROM Z_SYNCJOURNAL WHERE SEQ <= ?", {AttributeValue(static_cast<long long>(marked))},
                                 nullptr, e))
                     return false;
-                for (const auto& [hash, data] : blobs)
+                for (const auto& hash : hashes)
                     if (!tx.execute("DELETE FROM Z_SYNCBLOB WHERE HASH = ?", {AttributeValue(hash)}, nullptr, e)) return false;
                 return setMeta(tx, "setno", AttributeValue(static_cast<long long>(number)), e);
             },
             &error);
         if (!ok) return engineError(SyncEngineErrorBadFile, "The journal cannot be marked: " + error.localizedDescription);
-        if (marked >= through) return std::nullopt;
     }
 }
 

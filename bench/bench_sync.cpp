@@ -1,0 +1,144 @@
+// The folder sync at the sizes of a well-used store: the first attach of 1,000 plans, 1,000
+// points and 200 photos of 2 MB (export on one machine, import on another), a merge after one
+// edit, and the memory the first exchange adds at its peak (counter "peak_growth_MB").
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/cloud/FolderStoreGroup.h"
+#include "platform/foundation/RunLoop.h"
+#include "shell/CustomPoi.h"
+#include "shell/Database.h"
+#include "shell/Planning.h"
+#include "shell/PlanningImage.h"
+
+using namespace skyvela;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kStatic = std::string(SKYVELA_GENERATED_DIR) + "/SkyvelaStatic.sqlite";
+
+double rssMB() {
+    std::ifstream in("/proc/self/statm");
+    long pages = 0, resident = 0;
+    in >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The peak resident size since resetPeak() (VmHWM after "5" went to clear_refs).
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+double peakMB() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+struct Machine {
+    std::unique_ptr<Database> db;
+    std::shared_ptr<platform::FolderStoreGroup> group;
+
+    Machine(const fs::path& dir, const fs::path& folder) {
+        fs::create_directories(dir);
+        db = std::make_unique<Database>((dir / "Skyvela.sqlite").string(), kStatic);
+        auto store = std::make_shared<platform::FolderCloudFileStore>(folder.string(), platform::FolderStoreGroup::kSchemaVersion);
+        group = platform::FolderStoreGroup::create("MainStore.v2", db->persistentStoreCoordinator(), store);
+        group->setWatchThreadEnabled(false);
+    }
+    void attach() {
+        group->attachPersistentStore({});
+        platform::RunLoop::main().runUntilIdle();
+    }
+};
+
+void fill(Database& db) {
+    auto ctx = db.managedObjectContext();
+    for (int i = 0; i < 1000; ++i) {
+        auto plan = ctx->insertNewObject<Planning>();
+        plan->setName("Plan " + std::to_string(i));
+        plan->setDate(platform::Date(i * 3600.0));
+        if (i < 200) {
+            auto photo = ctx->insertNewObject<PlanningImage>();
+            photo->setImage(platform::Data(2 * 1024 * 1024, static_cast<std::uint8_t>(i)));
+            plan->addNewImage(photo);
+        }
+        auto poi = ctx->insertNewObject<CustomPoi>();
+        poi->setValue("Point " + std::to_string(i), "name");
+        poi->setValue(45.0 + i * 1e-3, "latitude");
+    }
+    ctx->save();
+}
+
+fs::path scratch() {
+    auto dir = fs::temp_directory_path() / "skyvela-bench-sync";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "cloud");
+    return dir;
+}
+
+void BM_FirstAttachExport(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path dir = scratch();
+        Machine a(dir / "a", dir / "cloud");
+        fill(*a.db);
+        const double before = rssMB();
+        resetPeak();
+        state.ResumeTiming();
+        a.attach();
+        a.group->exportChanges();
+        state.counters["peak_growth_MB"] = peakMB() - before;
+    }
+}
+BENCHMARK(BM_FirstAttachExport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FirstImport(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path dir = scratch();
+        {
+            Machine a(dir / "a", dir / "cloud");
+            fill(*a.db);
+            a.attach();
+            a.group->exportChanges();
+        }
+        Machine b(dir / "b", dir / "cloud");
+        b.attach();
+        const double before = rssMB();
+        resetPeak();
+        state.ResumeTiming();
+        b.group->importChanges();
+        state.counters["peak_growth_MB"] = peakMB() - before;
+        state.counters["sets"] = static_cast<double>(b.group->appliedSetCount());
+    }
+}
+BENCHMARK(BM_FirstImport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MergeAfterOneEdit(benchmark::State& state) {
+    const fs::path dir = scratch();
+    Machine a(dir / "a", dir / "cloud");
+    fill(*a.db);
+    a.attach();
+    a.group->exportChanges();
+    Machine b(dir / "b", dir / "cloud");
+    b.attach();
+    b.group->importChanges();
+    auto plans = a.db->managedObjectContext()->fetch<Planning>(Planning::fetchRequest());
+    int n = 0;
+    for (auto _ : state) {
+        plans.front()->setName("Edited " + std::to_string(++n));
+        a.db->managedObjectContext()->save();
+        a.group->exportChanges();
+        b.group->importChanges();
+    }
+}
+BENCHMARK(BM_MergeAfterOneEdit)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
