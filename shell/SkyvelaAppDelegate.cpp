@@ -1,4 +1,5 @@
 #include "shell/SkyvelaAppDelegate.h"
+#include "shell/settings/MailServiceFeedbackComposer.h"
 #include "shell/sync/DatabaseSyncManager.h"
 
 #include "core/geo/ColorConstants.h"
@@ -76,6 +77,8 @@ bool SkyvelaAppDelegate::applicationDidFinishLaunching(platform::Application&) {
     std::weak_ptr<SkyvelaAppDelegate> weak = weak_from_this();
     // Names of places for the information screens come from the places that ship with the app.
     LocationInfoQuboGeocoding::setGeocoderFactory([] { return std::make_unique<NearestPlaceGeocoder>(); });
+    // The feedback mail leaves as a draft for the desktop's mail program.
+    if (!FeedbackMailComposer::shared()) FeedbackMailComposer::setShared(std::make_shared<MailServiceFeedbackComposer>());
     // Midnight, clock jumps and system zone changes reach the screens as one notification.
     static const auto timeChanges = platform::SignificantTimeChangeMonitor::create();
     timeChanges->start();
