@@ -14,6 +14,9 @@
 #include "shell/Database.h"
 #include "shell/Planning.h"
 #include "shell/PlanningImage.h"
+#include "shell/backup/BackupViewController.h"
+#include "platform/graphics/Image.h"
+#include <cairo.h>
 
 using namespace skyvela;
 namespace fs = std::filesystem;
@@ -138,6 +141,39 @@ void BM_MergeAfterOneEdit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MergeAfterOneEdit)->Unit(benchmark::kMillisecond);
+
+// A backup of the same store, with photos that are real pictures of about 2 MB each (re-encoded
+// into the archive).
+void BM_Backup(benchmark::State& state) {
+    const fs::path dir = scratch();
+    Database db((dir / "Skyvela.sqlite").string(), kStatic);
+    fill(db);
+    // Replace the stand-in bytes with one noisy JPEG of about 2 MB.
+    std::vector<std::uint8_t> pixels;
+    {
+        const int w = 1600, h = 1200;
+        auto surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        auto* data = cairo_image_surface_get_data(surface);
+        std::uint32_t x = 12345;
+        for (int i = 0; i < w * h * 4; ++i) {
+            x = x * 1103515245u + 12345u;
+            data[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(x >> 24);
+        }
+        cairo_surface_mark_dirty(surface);
+        pixels = platform::Image::fromSurface(surface, 1)->jpegData(0.9);
+        cairo_surface_destroy(surface);
+    }
+    auto ctx = db.managedObjectContext();
+    for (auto& photo : ctx->fetch<PlanningImage>(platform::FetchRequest("PlanningImage"))) {
+        photo->setImage(pixels);
+        photo->setMediaType(std::string(kUTTypeImage));
+    }
+    ctx->save();
+    ctx->reset();
+    state.counters["photo_MB"] = static_cast<double>(pixels.size()) / (1024.0 * 1024.0);
+    for (auto _ : state) BackupViewController::writeBackup(ctx, (dir / "backup.kmz").string(), true, true, state.range(0) != 0);
+}
+BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1);
 
 }  // namespace
 

@@ -16,7 +16,7 @@ KMZZipFile::KMZZipFile(const std::string& path) : zip_(zipOpen64(path.c_str(), A
 
 KMZZipFile::~KMZZipFile() { close(); }
 
-bool KMZZipFile::addEntry(const std::string& name, const void* data, std::size_t size) {
+bool KMZZipFile::addEntry(const std::string& name, const void* data, std::size_t size, int level) {
     if (!zip_) return false;
     zip_fileinfo info{};
     const std::time_t now = std::time(nullptr);
@@ -24,7 +24,7 @@ bool KMZZipFile::addEntry(const std::string& name, const void* data, std::size_t
     localtime_r(&now, &local);
     info.tmz_date = {static_cast<uInt>(local.tm_sec), static_cast<uInt>(local.tm_min), static_cast<uInt>(local.tm_hour),
                      static_cast<uInt>(local.tm_mday), static_cast<uInt>(local.tm_mon), static_cast<uInt>(local.tm_year + 1900)};
-    const bool ok = zipOpenNewFileInZip64(zip_, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, size >= 0xffffffffu) == ZIP_OK &&
+    const bool ok = zipOpenNewFileInZip64(zip_, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, level == 0 ? 0 : Z_DEFLATED, level, size >= 0xffffffffu) == ZIP_OK &&
                     zipWriteInFileInZip(zip_, data, static_cast<unsigned>(size)) == ZIP_OK && zipCloseFileInZip(zip_) == ZIP_OK;
     if (!ok) failed_ = true;
     return ok;
@@ -62,12 +62,21 @@ void BackupKMZWriter::addPhotos(platform::KMLPlacemark& placemark, KMZZipFile& z
     std::uint64_t number = 0;
     for (const auto& photo : images) {
         ++number;
-        // A movie has no still picture to write; its number stays taken.
-        auto picture = photo ? photo->underlyingImage() : nullptr;
-        if (!picture) continue;
-        const auto jpeg = picture->jpegData(0.7);
+        if (!photo) continue;
         const std::string name = photoEntryName(index, number);
-        if (jpeg.empty() || !zipFile.addEntry(name, jpeg.data(), jpeg.size())) continue;
+        // A picture stored as JPEG goes in as it is (no second loss, no time spent); any other
+        // picture is encoded as JPEG. A movie has no still picture to write; its number stays taken.
+        const auto stored = photo->image();
+        const bool storedJpeg = stored && stored->size() > 3 && (*stored)[0] == 0xFF && (*stored)[1] == 0xD8 &&
+                                (*stored)[2] == 0xFF && photo->mediaType() == std::optional<std::string>(kUTTypeImage);
+        platform::Data encoded;
+        if (!storedJpeg) {
+            auto picture = photo->underlyingImage();
+            if (!picture) continue;
+            encoded = picture->jpegData(0.7);
+        }
+        const platform::Data& jpeg = storedJpeg ? *stored : encoded;
+        if (jpeg.empty() || !zipFile.addEntry(name, jpeg.data(), jpeg.size(), 0)) continue;
         listing += "<img src='" + name + "' />";
     }
     if (!listing.empty()) placemark.addExtendedDataWithName("images", listing);

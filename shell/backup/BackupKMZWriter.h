@@ -3,7 +3,8 @@
 // in the exchange format every road of the application reads back: per placemark its photos as
 // JPEG entries ("photo%03d.jpg" for item 0, else "photo%03d-%03d.jpg" with the item's number
 // first, photos numbered from 1, newest first) listed under its "images" Data element, the KML
-// entry last. Entries are deflated at level 9.
+// entry last. The KML is deflated at level 9; photos, already compressed as JPEG, are stored as
+// they are (deflating them gains nothing and costs seconds for a large backup).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,7 +27,8 @@ public:
     KMZZipFile(const KMZZipFile&) = delete;
     KMZZipFile& operator=(const KMZZipFile&) = delete;
     bool isOpen() const { return zip_ != nullptr; }
-    bool addEntry(const std::string& name, const void* data, std::size_t size);
+    // Deflated at `level` (9 unless said otherwise); level 0 stores the bytes as they are.
+    bool addEntry(const std::string& name, const void* data, std::size_t size, int level = 9);
     // Closes the archive; false when anything written to it failed.
     bool close();
 

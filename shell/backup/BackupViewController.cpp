@@ -184,37 +184,42 @@ void BackupViewController::backupDataWithCompletion(std::function<void()> comple
     const std::string path = zipFilePath_;
     // Made on the main loop after the overlay had its turn; the user's context is read here.
     platform::main_clock::post([context, path, plans, pois, images, completion] {
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
-        KMZZipFile zip(path);
-        platform::KMLDocument document;
-        BackupKMZWriter writer;
-        std::uint64_t index = 0;
-        if (plans && context) {
-            for (const auto& plan : context->fetch<Planning>(Planning::fetchRequest())) {
-                BackupKMZWriter::Photos photos;
-                if (images)
-                    for (const auto& p : plan->imageArray()) photos.push_back(p);
-                photos = BackupKMZWriter::newestFirst(std::move(photos));
-                writer.addToKML(document, zip, *plan, images ? &photos : nullptr, index++);
-            }
-        }
-        if (pois && context) {
-            for (const auto& poi : context->fetch<CustomPoi>(CustomPoi::fetchRequest())) {
-                BackupKMZWriter::Photos photos;
-                if (images)
-                    for (const auto& p : poi->imageArray()) photos.push_back(p);
-                photos = BackupKMZWriter::newestFirst(std::move(photos));
-                const auto category = poi->category() ? std::optional<std::string>(poi->category()->localizedName()) : std::nullopt;
-                writer.addToKML(document, zip, poi->name(), poi->notes(), poi->latitude().value_or(0),
-                                poi->longitude().value_or(0), poi->cid(), category, images ? &photos : nullptr, index++);
-            }
-        }
-        const std::string kml = document.toXML();
-        zip.addEntry("Skyvela.kml", kml.data(), kml.size());
-        if (!zip.close()) std::cerr << "Error: the backup " << path << " could not be written\n";
+        if (!writeBackup(context, path, plans, pois, images)) std::cerr << "Error: the backup " << path << " could not be written\n";
         if (completion) completion();
     });
+}
+
+bool BackupViewController::writeBackup(const std::shared_ptr<platform::ManagedObjectContext>& context, const std::string& path,
+                                       bool plans, bool pois, bool images) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    KMZZipFile zip(path);
+    platform::KMLDocument document;
+    BackupKMZWriter writer;
+    std::uint64_t index = 0;
+    if (plans && context) {
+        for (const auto& plan : context->fetch<Planning>(Planning::fetchRequest())) {
+            BackupKMZWriter::Photos photos;
+            if (images)
+                for (const auto& p : plan->imageArray()) photos.push_back(p);
+            photos = BackupKMZWriter::newestFirst(std::move(photos));
+            writer.addToKML(document, zip, *plan, images ? &photos : nullptr, index++);
+        }
+    }
+    if (pois && context) {
+        for (const auto& poi : context->fetch<CustomPoi>(CustomPoi::fetchRequest())) {
+            BackupKMZWriter::Photos photos;
+            if (images)
+                for (const auto& p : poi->imageArray()) photos.push_back(p);
+            photos = BackupKMZWriter::newestFirst(std::move(photos));
+            const auto category = poi->category() ? std::optional<std::string>(poi->category()->localizedName()) : std::nullopt;
+            writer.addToKML(document, zip, poi->name(), poi->notes(), poi->latitude().value_or(0), poi->longitude().value_or(0),
+                            poi->cid(), category, images ? &photos : nullptr, index++);
+        }
+    }
+    const std::string kml = document.toXML();
+    zip.addEntry("Skyvela.kml", kml.data(), kml.size());
+    return zip.close();
 }
 
 void BackupViewController::showActionSheet() {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/TableView.h"
 #include "ui/DetailViewController.h"
 #include "ui/KTSwitch.h"
@@ -49,6 +50,9 @@ public:
     void startBackup();
     // Writes the file (plans first, then points, numbered from 0); the completion runs on the main loop.
     void backupDataWithCompletion(std::function<void()> completion);
+    // The file itself: plans, then points, numbered from 0 (false when it could not be written).
+    static bool writeBackup(const std::shared_ptr<platform::ManagedObjectContext>& context, const std::string& path,
+                            bool plans, bool pois, bool images);
     void showActionSheet();
     void deleteZipFile();
     void switchChanged(platform::Control& sender);
