@@ -175,6 +175,10 @@ void SkyvelaAppDelegate::startImportingData() {
     }
     if (progressHUD_) {
         auto check = platform::ImageView::create(platform::Image::named("checkmarkIndicator"));
+        if (check->image()) check->setImage(check->image()->withRenderingMode(platform::Image::RenderingMode::AlwaysTemplate));
+        check->setTintColor(platform::Color::whiteColor());
+        check->setContentMode(platform::ContentMode::ScaleAspectFit);
+        check->setFrame({0, 0, 37, 37});
         progressHUD_->setCustomView(check);
         progressHUD_->setMode(ProgressHUD::Mode::CustomView);
         progressHUD_->setLabelText("Completed");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -232,8 +233,14 @@ TEST_F(Opening, AnOpenedPlanFileIsImportedAfterAYesAndCanGoToThePlanner) {
 
     ASSERT_TRUE(app->applicationOpenURL(fileURLForPath(file.string())));
     window->runFor(1);
+    const char* keep = std::getenv("SKYVELA_PNG_DIR");
+    const fs::path out = keep && *keep ? fs::path(keep) : dir;
+    EXPECT_TRUE(window->renderToPng((out / "import-question.png").string()));
     window->tapText(common("yes"));
-    window->runFor(3);
+    window->runFor(0.8);
+    EXPECT_TRUE(window->renderToPng((out / "import-progress.png").string()));
+    window->runFor(2.5);
+    EXPECT_TRUE(window->renderToPng((out / "import-result.png").string()));
     EXPECT_EQ(plans(), stored + 1);
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->title(), common("kml_import_ok"));
@@ -305,6 +312,27 @@ TEST(InstanceChannel, ASecondStartHandsItsItemsToTheRunningOne) {
         EXPECT_EQ(received, (std::vector<std::string>{"skyvela://moon", "/tmp/plan.kmz"}));
     }
     EXPECT_FALSE(SkyvelaInstanceChannel::forward({{OpenedItem::Kind::Link, "skyvela://sun"}})) << "gone with its owner";
+
+    // The program itself: a second start forwards its link (and refuses other schemes on stderr).
+    {
+        SkyvelaInstanceChannel running;
+        ASSERT_TRUE(running.listen([&](const OpenedItem& item) { received.push_back(item.value); }));
+        received.clear();
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 XDG_RUNTIME_DIR=" +
+                                    runtime.string() + " " + SKYVELA_APP_BINARY +
+                                    " -- skyvela://plans gopher://x 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_TRUE(pipe);
+        std::string output;
+        char buffer[1024];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+        const int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        EXPECT_NE(output.find("gopher://x is not opened"), std::string::npos) << output;
+        platform::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(received, std::vector<std::string>{"skyvela://plans"});
+    }
 
     // A folder others can enter is not used.
     fs::permissions(runtime / "skyvela", fs::perms::others_exec, fs::perm_options::add);
