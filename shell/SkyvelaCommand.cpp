@@ -158,8 +158,12 @@ bool parseSkyvelaArguments(const std::vector<std::string>& args, SkyvelaOptions&
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         if (name == "--") {
-            o.items.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            o.items.insert(o.items.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
             break;
+        }
+        if (!name.empty() && name[0] != '-') {
+            o.items.push_back(name);  // a link or a file without "--" before it
+            continue;
         }
         std::optional<std::string> inlineValue;
         if (name.rfind("--", 0) == 0)

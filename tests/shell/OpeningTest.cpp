@@ -283,6 +283,13 @@ TEST(OpenedArguments, LinksFilesAndRefusals) {
         if (c.value) EXPECT_EQ(item.value, c.value);
     }
     EXPECT_EQ(classifyOpenedArgument(fileURLForPath("/tmp/100% #1?.kml"), "/").value, "/tmp/100% #1?.kml");
+
+    SkyvelaOptions options;
+    std::string error;
+    ASSERT_TRUE(parseSkyvelaArguments({"plan.kmz", "--device", "tablet", "--", "--odd name.kml", "skyvela://sun"}, options, error))
+        << error;
+    EXPECT_EQ(options.device, "tablet");
+    EXPECT_EQ(options.items, (std::vector<std::string>{"plan.kmz", "--odd name.kml", "skyvela://sun"}));
     const std::string entry = skyvelaDesktopEntry("/opt/sky vela/skyvela");
     EXPECT_NE(entry.find("Exec=\"/opt/sky vela/skyvela\" -- %U\n"), std::string::npos);
     EXPECT_NE(entry.find("x-scheme-handler/skyvela;"), std::string::npos);

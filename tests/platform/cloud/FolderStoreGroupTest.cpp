@@ -88,7 +88,7 @@ struct Device : SyncStoreGroupDelegate {
     std::string dump() {
         auto fresh = ManagedObjectContext::create();
         fresh->setPersistentStoreCoordinator(coordinator);
-        std::map<std::string, std::string> lines;
+        std::multimap<std::string, std::string> lines;  // a doubled object shows twice
         for (const char* entity : {"Project", "Plan", "Photo"}) {
             for (auto& o : fresh->executeFetchRequest(FetchRequest(entity))) {
                 std::ostringstream line;
@@ -101,7 +101,7 @@ struct Device : SyncStoreGroupDelegate {
                     auto t = o->relatedObject(r->name);
                     line << " " << r->name << "=" << (t ? t->valueForKey("uniqueIdentifier").description() : "-");
                 }
-                lines[o->valueForKey("uniqueIdentifier").description()] = line.str();
+                lines.emplace(o->valueForKey("uniqueIdentifier").description(), line.str());
             }
         }
         std::string out;
@@ -352,10 +352,14 @@ TEST_F(FolderSync, AttachOffersLocalObjectsOnceAndACancelledMergeSaysSo) {
 // again and both converge, nothing lost or doubled.
 TEST_F(FolderSync, KilledAtEachCrashPointConvergesAfterRestart) {
     a.reset();  // device A lives in the children only
-    for (const char* point : {"after-save", "mid-export", "after-rename", "mid-import"}) {
+    std::mt19937 rng(11);
+    for (const char* point : {"after-save", "mid-export", "after-rename", "mid-import", "random-row", "random-row"}) {
         SCOPED_TRACE(point);
         // Something for A to import, so that "mid-import" is reached.
-        b->insert("Plan", std::string("fromB-") + point)->setValue("b", "name");
+        const std::string tag = std::string(point) + std::to_string(rng() % 1000);
+        const std::size_t kill = 1 + rng() % 2;
+        b->insert("Plan", std::string("fromB-") + tag)->setValue("b", "name");
+        b->insert("Plan", std::string("fromB2-") + tag)->setValue("b2", "name");
         b->save();
         ASSERT_FALSE(b->sync());
         const pid_t pid = ::fork();
@@ -365,11 +369,17 @@ TEST_F(FolderSync, KilledAtEachCrashPointConvergesAfterRestart) {
             child->group->setCrashPointHandler([point](const std::string& name) {
                 if (name == point) ::raise(SIGKILL);
             });
-            auto p = child->insert("Plan", std::string("fromA-") + point);
+            auto p = child->insert("Plan", std::string("fromA-") + tag);
             p->setValue("a", "name");
             Error e;
             child->context->save(&e);
             if (std::string(point) == "after-save") ::raise(SIGKILL);
+            if (std::string(point) == "random-row") {
+                // Killed at some row of the merge's own writes (the import's save).
+                child->coordinator->setRowWriteHandler([kill](std::size_t row) {
+                    if (row >= kill) ::raise(SIGKILL);
+                });
+            }
             child->sync();
             ::_exit(3);  // the crash point was not reached
         }
@@ -384,8 +394,9 @@ TEST_F(FolderSync, KilledAtEachCrashPointConvergesAfterRestart) {
             EXPECT_FALSE(b->sync());
         }
         EXPECT_EQ(restarted->dump(), b->dump());
-        EXPECT_TRUE(b->find("Plan", std::string("fromA-") + point));
-        EXPECT_TRUE(restarted->find("Plan", std::string("fromB-") + point));
+        EXPECT_TRUE(b->find("Plan", std::string("fromA-") + tag));
+        EXPECT_TRUE(restarted->find("Plan", std::string("fromB-") + tag));
+        EXPECT_TRUE(restarted->find("Plan", std::string("fromB2-") + tag));
     }
 }
 
