@@ -937,10 +937,9 @@ namespace {
 
 class SQLiteStoreTransaction final : public StoreTransaction {
 public:
-    SQLiteStoreTransaction(PersistentStoreCoordinator& owner, sqlite3* db,
-                           std::function<sqlite3_stmt*(const std::string&, Error*)> prepare,
+    SQLiteStoreTransaction(PersistentStoreCoordinator& owner, std::function<sqlite3_stmt*(const std::string&, Error*)> prepare,
                            std::function<Error(const std::string&)> sqlError)
-        : owner_(owner), db_(db), prepare_(std::move(prepare)), sqlError_(std::move(sqlError)) {}
+        : owner_(owner), prepare_(std::move(prepare)), sqlError_(std::move(sqlError)) {}
 
     bool execute(const std::string& sql, const std::vector<AttributeValue>& bindings, std::vector<Row>* rows,
                  Error* error) override {
@@ -1004,7 +1003,6 @@ private:
     }
 
     PersistentStoreCoordinator& owner_;
-    sqlite3* db_;
     std::function<sqlite3_stmt*(const std::string&, Error*)> prepare_;
     std::function<Error(const std::string&)> sqlError_;
 };
@@ -1031,7 +1029,7 @@ bool PersistentStoreCoordinator::performTransaction(const std::function<bool(Sto
     Error e;
     if (!st.exec("BEGIN IMMEDIATE", &e)) return fail(e);
     SQLiteStoreTransaction tx(
-        *this, st.db, [&st](const std::string& sql, Error* err) { return st.prepare(sql, err); },
+        *this, [&st](const std::string& sql, Error* err) { return st.prepare(sql, err); },
         [&st](const std::string& what) { return st.sqlError(what); });
     Error why;
     if (!body(tx, &why)) {
@@ -1202,7 +1200,7 @@ bool PersistentStoreCoordinator::commit(const std::vector<detail::ObjectChange>&
     }
     if (saveHook_) {
         SQLiteStoreTransaction tx(
-            *this, st.db, [&st](const std::string& sql, Error* err) { return st.prepare(sql, err); },
+            *this, [&st](const std::string& sql, Error* err) { return st.prepare(sql, err); },
             [&st](const std::string& what) { return st.sqlError(what); });
         Error why;
         if (!saveHook_(tx, changes, before, &why)) return abort(why);
