@@ -3,6 +3,7 @@
 // edit, and the memory the first exchange adds at its peak (counter "peak_growth_MB").
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -77,6 +78,21 @@ void fill(Database& db) {
     ctx->save();
 }
 
+// Fills the store at `path` in a child process, so this process's memory does not start out
+// holding the photos.
+void fillElsewhere(const fs::path& dir) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        {
+            Machine m(dir, dir.parent_path() / "cloud");
+            fill(*m.db);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
 fs::path scratch() {
     auto dir = fs::temp_directory_path() / "skyvela-bench-sync";
     fs::remove_all(dir);
@@ -88,8 +104,8 @@ void BM_FirstAttachExport(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path dir = scratch();
+        fillElsewhere(dir / "a");
         Machine a(dir / "a", dir / "cloud");
-        fill(*a.db);
         const double before = rssMB();
         resetPeak();
         state.ResumeTiming();
@@ -104,9 +120,9 @@ void BM_FirstImport(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path dir = scratch();
+        fillElsewhere(dir / "a");
         {
             Machine a(dir / "a", dir / "cloud");
-            fill(*a.db);
             a.attach();
             a.group->exportChanges();
         }

@@ -88,7 +88,8 @@ bool isHexHash(const std::string& s) {
 }
 
 // Reads a regular file that is not a link, at most `limit` bytes.
-std::optional<std::string> readPlainFile(const fs::path& path, std::uintmax_t limit) {
+template <class Bytes>
+std::optional<Bytes> readPlain(const fs::path& path, std::uintmax_t limit) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st{};
@@ -96,7 +97,7 @@ std::optional<std::string> readPlainFile(const fs::path& path, std::uintmax_t li
         ::close(fd);
         return std::nullopt;
     }
-    std::string out(static_cast<std::size_t>(st.st_size), '\0');
+    Bytes out(static_cast<std::size_t>(st.st_size), 0);
     std::size_t done = 0;
     while (done < out.size()) {
         const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
@@ -107,6 +108,7 @@ std::optional<std::string> readPlainFile(const fs::path& path, std::uintmax_t li
     if (done != out.size()) return std::nullopt;
     return out;
 }
+std::optional<std::string> readPlainFile(const fs::path& path, std::uintmax_t limit) { return readPlain<std::string>(path, limit); }
 
 // Writes under a temporary name in the same folder, then renames: readers see all or nothing.
 bool writeAtomically(const fs::path& path, const std::string& bytes, const std::function<void()>& beforeRename = {}) {
@@ -453,7 +455,7 @@ std::optional<Error> FolderStoreGroup::attachNow() {
             // object is let go once written.
             auto context = ManagedObjectContext::create(ConcurrencyType::PrivateQueue);
             context->setPersistentStoreCoordinator(coordinator_);
-            constexpr std::size_t kPage = 16;
+            constexpr std::size_t kPage = 4;
             for (const EntityDescription* entity : order) {
               for (std::size_t offset = 0;; offset += kPage) {
                 FetchRequest request(entity->name());
@@ -534,7 +536,7 @@ void FolderStoreGroup::forceDetach(const Error& error) {
 std::optional<Error> FolderStoreGroup::exportChanges() {
     // A set holds whole saves, and is closed after this many photo bytes or changes, so that a
     // reader never holds more than about that much at once.
-    constexpr std::int64_t kSetBlobBytes = 24 << 20;
+    constexpr std::int64_t kSetBlobBytes = 12 << 20;
     constexpr std::size_t kSetRecords = 4000;
     if (!coordinator_ || peer_.empty()) return engineError(SyncEngineErrorNotAttached, "The store is not attached");
     const fs::path root = groupPath();
@@ -761,9 +763,9 @@ std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& app
                 if (!isHexHash(hash)) return false;
                 auto local = localBlobs.find(hash);
                 if (local != localBlobs.end()) return out = AttributeValue(local->second), true;
-                auto bytes = readPlainFile(root / "blobs" / hash, kMaxBlobSize);
+                auto bytes = readPlain<Data>(root / "blobs" / hash, kMaxBlobSize);
                 if (!bytes || sha256Hex(bytes->data(), bytes->size()) != hash) return false;  // not (yet) there
-                out = AttributeValue(Data(bytes->begin(), bytes->end()));
+                out = AttributeValue(std::move(*bytes));
                 return true;
             }
         }
