@@ -6,6 +6,7 @@
 #include "meteors/screen/MeteorScreenClasses.h"
 #include "planner/screen/panel/PlannerPanelDemoViewController.h"
 #include "shell/NotBuiltViewController.h"
+#include "shell/backup/BackupViewController.h"
 #include "ui/DateTimePickerController.h"
 #include "map/screens/MapDemoViewController.h"
 #include "map/screens/MapTypeViewController.h"
@@ -66,6 +67,9 @@ void registerScreenClasses() {
     registerScreen<PlannerPanelDemoViewController>();
     registerScreen<AppearanceGalleryViewController>();
     registerScreen<InterfaceKitGalleryViewController>();
+    registerScreen<BackupViewController>();
+    DetailViewController::registerControllerClass(BackupImportViewController::kClassName,
+                                                  [] { return BackupImportViewController::create(); });
     DetailViewController::registerControllerClass(AppearanceGalleryViewController::kAlertClassName,
                                                   [] { return AppearanceGalleryViewController::create(true); });
 

@@ -1,4 +1,5 @@
 #include "shell/SkyvelaAppDelegate.h"
+#include "shell/settings/MailServiceFeedbackComposer.h"
 #include "shell/sync/DatabaseSyncManager.h"
 
 #include "core/geo/ColorConstants.h"
@@ -76,6 +77,8 @@ bool SkyvelaAppDelegate::applicationDidFinishLaunching(platform::Application&) {
     std::weak_ptr<SkyvelaAppDelegate> weak = weak_from_this();
     // Names of places for the information screens come from the places that ship with the app.
     LocationInfoQuboGeocoding::setGeocoderFactory([] { return std::make_unique<NearestPlaceGeocoder>(); });
+    // The feedback mail leaves as a draft for the desktop's mail program.
+    if (!FeedbackMailComposer::shared()) FeedbackMailComposer::setShared(std::make_shared<MailServiceFeedbackComposer>());
     // Midnight, clock jumps and system zone changes reach the screens as one notification.
     static const auto timeChanges = platform::SignificantTimeChangeMonitor::create();
     timeChanges->start();
@@ -208,8 +211,19 @@ void SkyvelaAppDelegate::registerForRemoteNotificationsIfNeeded() {
 
 void SkyvelaAppDelegate::setupSyncManagerWithManagedObjectContext(
     const std::shared_ptr<platform::ManagedObjectContext>& context) {
-    syncManager_->setup();
     std::weak_ptr<SkyvelaAppDelegate> weak = weak_from_this();
+    if (auto manager = std::dynamic_pointer_cast<DatabaseSyncManager>(syncManager_)) {
+        // Other devices' merged saves reach the user's context; news in the sync folder is a push.
+        std::weak_ptr<platform::ManagedObjectContext> weakContext = context;
+        manager->setMergedChangesHandler([weakContext](const platform::ObjectsChange& changes) {
+            if (auto c = weakContext.lock()) c->performBlockAndWait([&] { c->mergeChangesFromContextDidSave(changes); });
+        });
+        manager->setRemoteChangesHandler([weak] {
+            if (auto self = weak.lock())
+                self->applicationDidReceiveRemoteNotification(platform::Application::shared(), {}, {});
+        });
+    }
+    syncManager_->setup();
     syncObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
         this, platform::ManagedObjectContext::kDidSaveNotification,
         [weak](const platform::Notification&) {

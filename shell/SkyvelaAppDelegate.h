@@ -108,6 +108,21 @@ public:
     // DatabaseDelegate
     void databasePersistentStoreCoordinatorDidGetError(const std::string& message, const std::string& title) override;
 
+    // --- Opened links and files ------------------------------------------------------------------
+    // A "skyvela:" link (by its host) or a "file:" URL. False for an empty URL and a host not in the
+    // table; true for every file and every host of the table, also when nothing could be opened.
+    bool applicationOpenURL(const std::string& url);
+    void askToImportFile();
+    void processDataImport();
+    void startImportingData();
+    void showCompleteMessageWithCount(std::size_t count);
+    void loadPlanFromUrl(const std::string& url);
+    void loadLastItem();
+    const std::optional<std::string>& openURL() const { return openURL_; }
+    const std::shared_ptr<platform::ManagedObject>& lastItemInserted() const { return lastItemInserted_; }
+    static constexpr double kImportResultDelay = 1.4;
+    static constexpr double kImportCheckmarkTime = 1.5;
+
     // --- Settings-store failures ------------------------------------------------------------------
     // The settings store could not be opened or written: its changes wait in memory. The user is
     // told once per run (an alert over whatever is on screen), and the waiting changes are written
@@ -126,6 +141,12 @@ public:
 
 private:
     SkyvelaAppDelegate(std::shared_ptr<platform::Window> window, Environment environment);
+    void presentOverEverything(const std::shared_ptr<platform::ViewController>& controller);
+    void endImport();
+    std::optional<std::string> openURL_;
+    std::shared_ptr<class OpenedFileImporter> kmlManager_;
+    std::shared_ptr<class ProgressHUD> progressHUD_;
+    std::shared_ptr<platform::ManagedObject> lastItemInserted_;
     void didReachabilityChanged();
     void processReachabilityChange();
     void notifyUser();

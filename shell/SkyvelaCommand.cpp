@@ -6,8 +6,11 @@
 #include <thread>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <unistd.h>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/sensors/LocationSource.h"
@@ -21,7 +24,9 @@
 #include "shell/ApplicationSkyvela.h"
 #include "shell/SVMenuViewController.h"
 #include "shell/ScreenClasses.h"
+#include "shell/OpenedItems.h"
 #include "shell/SkyvelaAppDelegate.h"
+#include "shell/SkyvelaInstanceChannel.h"
 
 namespace skyvela {
 namespace {
@@ -126,8 +131,8 @@ void settle(platform::Window& window) {
 }  // namespace
 
 void printSkyvelaUsage(std::ostream& out) {
-    out << "usage: skyvela [--device PROFILE] [--open NAME] [--png FILE] [--headless] [--dark]\n"
-           "       skyvela --help | --version\n"
+    out << "usage: skyvela [--device PROFILE] [--open NAME] [--png FILE] [--headless] [--dark] [-- LINKS OR FILES]\n"
+           "       skyvela --help | --version | --desktop-entry\n"
            "  --device PROFILE  the device's shape:";
     for (const char* p : kProfiles) out << " " << p;
     out << " (default: phone)\n"
@@ -138,6 +143,10 @@ void printSkyvelaUsage(std::ostream& out) {
            "  --headless        no window even when a display is available (needs --png)\n"
            "  --dark            the dark appearance\n"
            "  --version         the version\n"
+           "  --desktop-entry   makes this program the desktop's choice for skyvela: links and GPX, KML\n"
+           "                    and KMZ files (a desktop entry in ~/.local/share/applications)\n"
+           "  -- LINKS OR FILES skyvela: links and files (paths or file: URLs) to open; a running Skyvela\n"
+           "                    of this user opens them instead of a new one\n"
            "Options also take the form --name=value.\n"
            "Keys and gestures in the window:\n"
         << platform::SdlHost::keysHelp()
@@ -148,6 +157,14 @@ void printSkyvelaUsage(std::ostream& out) {
 bool parseSkyvelaArguments(const std::vector<std::string>& args, SkyvelaOptions& o, std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
+        if (name == "--") {
+            o.items.insert(o.items.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        }
+        if (!name.empty() && name[0] != '-') {
+            o.items.push_back(name);  // a link or a file without "--" before it
+            continue;
+        }
         std::optional<std::string> inlineValue;
         if (name.rfind("--", 0) == 0)
             if (auto eq = name.find('='); eq != std::string::npos) {
@@ -185,6 +202,7 @@ bool parseSkyvelaArguments(const std::vector<std::string>& args, SkyvelaOptions&
         else if (name == "--dark") ok = flag(o.dark);
         else if (name == "--help" || name == "-h") ok = flag(o.help);
         else if (name == "--version") ok = flag(o.version);
+        else if (name == "--desktop-entry") ok = flag(o.desktopEntry);
         else {
             error = "unknown option " + args[i];
             return false;
@@ -200,6 +218,53 @@ bool parseSkyvelaArguments(const std::vector<std::string>& args, SkyvelaOptions&
         return false;
     }
     return true;
+}
+
+std::string skyvelaDesktopEntryPath() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::filesystem::path base = data && *data == '/' ? std::filesystem::path(data)
+                                                      : std::filesystem::path(home ? home : "/") / ".local" / "share";
+    return (base / "applications" / "skyvela.desktop").string();
+}
+
+std::string skyvelaDesktopEntry(const std::string& executable) {
+    // Exec quotes the program; inside quotes `"`, `` ` ``, `$` and `\` take a backslash, and
+    // the entry's own escaping doubles every backslash once more.
+    std::string quoted = "\"";
+    for (char c : executable) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += "\\\\";
+        if (c == '%') {
+            quoted += "%%";
+            continue;
+        }
+        quoted += c;
+    }
+    quoted += "\"";
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=Skyvela\n"
+           "Comment=Plan photographs of the sun, the moon and the Milky Way\n"
+           "Exec=" + quoted + " -- %U\n"
+           "Terminal=false\n"
+           "Categories=Graphics;Photography;\n"
+           "MimeType=x-scheme-handler/skyvela;application/gpx+xml;application/vnd.google-earth.kml+xml;"
+           "application/vnd.google-earth.kmz;\n";
+}
+
+std::string fileURLForPath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("/-._~!$&'()*+,;=:@", c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
 }
 
 OpenableNames openableNames() {
@@ -225,6 +290,36 @@ int runSkyvela(const std::vector<std::string>& arguments, std::ostream& out, std
         out << "Skyvela " << ApplicationSkyvela::appVersion() << "\n";
         return 0;
     }
+    if (o.desktopEntry) {
+        std::error_code ec;
+        const std::string executable = std::filesystem::canonical("/proc/self/exe", ec).string();
+        const std::string path = skyvelaDesktopEntryPath();
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        std::ofstream file(path, std::ios::trunc);
+        file << skyvelaDesktopEntry(executable);
+        if (!file.flush()) {
+            err << "skyvela: " << path << " cannot be written.\n";
+            return 1;
+        }
+        out << "skyvela: " << path << " written; run update-desktop-database on its folder if links do not open.\n";
+        return 0;
+    }
+
+    // Links and files to open: what cannot be opened is said at once; the rest goes to a running
+    // Skyvela of this user when there is one.
+    std::vector<OpenedItem> items;
+    {
+        std::error_code ec;
+        const std::string cwd = std::filesystem::current_path(ec).string();
+        for (const auto& argument : o.items) {
+            OpenedItem item = classifyOpenedArgument(argument, cwd);
+            if (item.kind == OpenedItem::Kind::Refused)
+                err << "skyvela: " << argument << " is not opened: " << item.value << ".\n";
+            else
+                items.push_back(std::move(item));
+        }
+    }
+    if (!items.empty() && o.png.empty() && !o.headless && SkyvelaInstanceChannel::forward(items)) return 0;
 
     // Everything the application shows comes from its resources folder.
     const std::string resources = platform::Bundle::mainBundle().resourcePath();
@@ -296,6 +391,16 @@ int runSkyvela(const std::vector<std::string>& arguments, std::ostream& out, std
     app.finishLaunching();
     // A PNG shows the screen at rest; a window plays the entrance animations on the real clock.
     if (!host || !o.png.empty() || !o.open.empty()) settle(*window);
+
+    std::weak_ptr<SkyvelaAppDelegate> weakDelegate = delegate;
+    auto openItem = [weakDelegate](const OpenedItem& item) {
+        if (auto d = weakDelegate.lock())
+            d->applicationOpenURL(item.kind == OpenedItem::Kind::Link ? item.value : fileURLForPath(item.value));
+    };
+    for (const auto& item : items) openItem(item);
+    if (!items.empty()) settle(*window);
+    SkyvelaInstanceChannel channel;
+    if (host) channel.listen(openItem);
 
     int status = 0;
     if (!o.open.empty()) {

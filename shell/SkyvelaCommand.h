@@ -17,7 +17,16 @@ struct SkyvelaOptions {
     bool dark = false;
     bool help = false;
     bool version = false;
+    bool desktopEntry = false;        // writes the per-user desktop entry and stops
+    std::vector<std::string> items;   // after "--": links and files to open
 };
+
+// The per-user desktop entry: this program takes "skyvela:" links and GPX, KML and KMZ files.
+std::string skyvelaDesktopEntry(const std::string& executable);
+// "$XDG_DATA_HOME/applications/skyvela.desktop" (default ~/.local/share/...).
+std::string skyvelaDesktopEntryPath();
+// A path as a "file://" URL (characters a URL cannot carry percent-encoded).
+std::string fileURLForPath(const std::string& path);
 
 // Options as "--name value" or "--name=value". False with one sentence in `error` for an unknown
 // option, a missing value (naming the option) or an unknown device.

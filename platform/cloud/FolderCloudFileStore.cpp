@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/UUID.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -76,12 +78,24 @@ std::optional<Error> FolderCloudFileStore::prepareGroup(const std::string& ident
     const fs::path temp = fs::path(path) / (std::string(".") + kMarkerFileName + ".tmp");
     {
         std::ofstream out(temp, std::ios::trunc);
-        out << nlohmann::json{{"schema", schemaVersion_}}.dump() << "\n";
+        out << nlohmann::json{{"schema", schemaVersion_}, {"group", UUID().uuidString()}}.dump() << "\n";
         if (!out) return engineError(SyncEngineErrorNoAccount, "The group marker cannot be written");
     }
     fs::rename(temp, marker, ec);
     if (ec) return engineError(SyncEngineErrorNoAccount, "The group marker cannot be written: " + ec.message());
     return std::nullopt;
+}
+
+std::optional<std::string> FolderCloudFileStore::groupIdentity(const std::string& identifier) const {
+    if (!groupExists(identifier)) return std::nullopt;
+    std::ifstream in(fs::path(groupPath(identifier)) / kMarkerFileName);
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    if (json.is_discarded() || !json.is_object()) return std::nullopt;
+    // A marker of an older version has no identity of its own: it is the one group it names.
+    if (!json.contains("group") || !json["group"].is_string()) return std::string("-");
+    return json["group"].get<std::string>();
 }
 
 void FolderCloudFileStore::removeGroup(const std::string& identifier, SyncCompletion completion) {

@@ -29,6 +29,9 @@ public:
     // Makes the group's folder and marker (schema version) when missing. Fails on a marker of a
     // newer schema, an unreadable marker, or a group path that is not a real folder.
     std::optional<Error> prepareGroup(const std::string& identifier) const;
+    // The group's identity from its marker (a new one is written with every new marker): a group
+    // removed and made again is another group. None when there is no readable marker.
+    std::optional<std::string> groupIdentity(const std::string& identifier) const;
     // Whether the group's folder and marker exist.
     bool groupExists(const std::string& identifier) const;
 

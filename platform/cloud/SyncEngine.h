@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/foundation/Error.h"
+#include "platform/store/ManagedObjectContext.h"
 
 namespace platform {
 
@@ -48,8 +49,11 @@ public:
 class SyncStoreGroupDelegate {
 public:
     virtual ~SyncStoreGroupDelegate() = default;
-    // The engine saved merged changes into the local store (on the engine's side).
-    virtual void storeGroupDidSaveMergeChanges() {}
+    // The engine saved other devices' changes into the local store; `changes` is what that save
+    // pushed (for the user's context to merge).
+    virtual void storeGroupDidSaveMergeChanges(const ObjectsChange& changes) {}
+    // Another device's changes arrived in the file store (a push).
+    virtual void storeGroupDidReceiveRemoteChanges() {}
     // The engine detached the store by itself (the group's data disappeared, for instance).
     virtual void storeGroupDidForceDetachWithError(const Error& error) {}
 };

@@ -1,5 +1,7 @@
 #include "platform/services/MailService.h"
 
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,6 +110,22 @@ std::string base64Encode(const std::uint8_t* data, std::size_t size, std::size_t
     return out;
 }
 
+namespace {
+
+// A bare address: printable ASCII, one "@" with text on both sides, nothing that would end the
+// header or start another address.
+bool isPlainAddress(const std::string& a) {
+    const auto at = a.find('@');
+    if (a.empty() || a.size() > 254 || at == 0 || at == std::string::npos || at + 1 == a.size() ||
+        a.find('@', at + 1) != std::string::npos)
+        return false;
+    for (char c : a)
+        if (c <= ' ' || c >= 127 || std::strchr(",;<>\"()[]\\:", c)) return false;
+    return true;
+}
+
+}  // namespace
+
 std::string emlFromMailMessage(const MailMessage& message, Date date, const std::string& messageId,
                                const std::string& boundary) {
     std::string out;
@@ -115,6 +133,10 @@ std::string emlFromMailMessage(const MailMessage& message, Date date, const std:
     out += "MIME-Version: 1.0\r\n";
     out += "Date: " + rfc5322Date(date) + "\r\n";
     out += "Message-ID: <" + messageId + ">\r\n";
+    std::string to;
+    for (const auto& address : message.to)
+        if (isPlainAddress(address)) to += (to.empty() ? "" : ", ") + address;
+    if (!to.empty()) out += "To: " + to + "\r\n";
     out += "Subject: " + (isPlainHeaderText(message.subject) ? message.subject : encodedWords(message.subject)) + "\r\n";
     out += "X-Unsent: 1\r\n";
     out += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";

@@ -24,6 +24,8 @@ struct MailMessage {
     std::string subject;
     std::string htmlBody;
     std::vector<MailAttachment> attachments;
+    // Recipients' addresses ("name@host"); one that is not a plain address is left out.
+    std::vector<std::string> to;
 };
 
 enum class MailComposeResult { Cancelled, Saved, Sent, Failed };

@@ -933,6 +933,116 @@ bool PersistentStoreCoordinator::countRows(const FetchRequest& request, std::siz
     return true;
 }
 
+namespace {
+
+class SQLiteStoreTransaction final : public StoreTransaction {
+public:
+    SQLiteStoreTransaction(PersistentStoreCoordinator& owner, std::function<sqlite3_stmt*(const std::string&, Error*)> prepare,
+                           std::function<Error(const std::string&)> sqlError)
+        : owner_(owner), prepare_(std::move(prepare)), sqlError_(std::move(sqlError)) {}
+
+    bool execute(const std::string& sql, const std::vector<AttributeValue>& bindings, std::vector<Row>* rows,
+                 Error* error) override {
+        sqlite3_stmt* raw = prepare_(sql, error);
+        if (!raw) return false;
+        sqlite3_reset(raw);
+        sqlite3_clear_bindings(raw);
+        for (std::size_t k = 0; k < bindings.size(); ++k) bindValue(raw, static_cast<int>(k + 1), bindings[k]);
+        int rc;
+        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+            if (!rows) continue;
+            Row row;
+            const int n = sqlite3_column_count(raw);
+            for (int c = 0; c < n; ++c) row.push_back(readValue(raw, c));
+            rows->push_back(std::move(row));
+        }
+        sqlite3_reset(raw);
+        if (rc != SQLITE_DONE) {
+            if (error) *error = sqlError_("Statement failed");
+            return false;
+        }
+        return true;
+    }
+
+    std::optional<detail::Snapshot> snapshot(const ManagedObjectID& id, Error* error) override {
+        return owner_.snapshotForID(id, error);
+    }
+
+private:
+    static void bindValue(sqlite3_stmt* s, int index, const AttributeValue& v) {
+        using K = AttributeValue::Kind;
+        switch (v.kind()) {
+            case K::Null: sqlite3_bind_null(s, index); break;
+            case K::Integer:
+            case K::Bool: sqlite3_bind_int64(s, index, v.integerValue()); break;
+            case K::Real: sqlite3_bind_double(s, index, v.doubleValue()); break;
+            case K::String:
+                sqlite3_bind_text(s, index, v.stringValue()->data(), static_cast<int>(v.stringValue()->size()), SQLITE_TRANSIENT);
+                break;
+            case K::Date: sqlite3_bind_double(s, index, v.dateValue()->timeIntervalSinceReferenceDate()); break;
+            case K::Data:
+                sqlite3_bind_blob(s, index, v.dataValue()->data(), static_cast<int>(v.dataValue()->size()), SQLITE_TRANSIENT);
+                break;
+            case K::UUID: sqlite3_bind_text(s, index, v.uuidValue()->uuidString().c_str(), -1, SQLITE_TRANSIENT); break;
+        }
+    }
+    static AttributeValue readValue(sqlite3_stmt* s, int col) {
+        switch (sqlite3_column_type(s, col)) {
+            case SQLITE_INTEGER: return AttributeValue(static_cast<long long>(sqlite3_column_int64(s, col)));
+            case SQLITE_FLOAT: return AttributeValue(sqlite3_column_double(s, col));
+            case SQLITE_TEXT: {
+                const unsigned char* t = sqlite3_column_text(s, col);
+                return AttributeValue(std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(s, col))));
+            }
+            case SQLITE_BLOB: {
+                const auto* b = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, col));
+                return AttributeValue(Data(b, b + sqlite3_column_bytes(s, col)));
+            }
+            default: return {};
+        }
+    }
+
+    PersistentStoreCoordinator& owner_;
+    std::function<sqlite3_stmt*(const std::string&, Error*)> prepare_;
+    std::function<Error(const std::string&)> sqlError_;
+};
+
+}  // namespace
+
+void PersistentStoreCoordinator::setSaveHook(SaveHook hook) {
+    std::lock_guard lock(mutex_);
+    saveHook_ = std::move(hook);
+}
+
+bool PersistentStoreCoordinator::performTransaction(const std::function<bool(StoreTransaction&, Error*)>& body,
+                                                    Error* error) {
+    std::lock_guard lock(mutex_);
+    auto fail = [&](Error e) {
+        if (error) *error = std::move(e);
+        return false;
+    };
+    if (!store_) return fail(storeError(kStoreErrorNoStore, "There is no store"));
+    if (store_->readOnly)
+        return fail(storeError(kStoreErrorNoPermission, "The store \"" + store_->path + "\" is read-only"));
+    if (store_->damaged) return fail(storeError(kStoreErrorCorruptFile, "The store \"" + store_->path + "\" is damaged"));
+    Store& st = *store_;
+    Error e;
+    if (!st.exec("BEGIN IMMEDIATE", &e)) return fail(e);
+    SQLiteStoreTransaction tx(
+        *this, [&st](const std::string& sql, Error* err) { return st.prepare(sql, err); },
+        [&st](const std::string& what) { return st.sqlError(what); });
+    Error why;
+    if (!body(tx, &why)) {
+        st.exec("ROLLBACK", nullptr);
+        return fail(why);
+    }
+    if (!st.exec("COMMIT", &e)) {
+        st.exec("ROLLBACK", nullptr);
+        return fail(e);
+    }
+    return true;
+}
+
 bool PersistentStoreCoordinator::commit(const std::vector<detail::ObjectChange>& changes, MergePolicy policy,
                                         detail::CommitResult& result, Error* error) {
     using Kind = detail::ObjectChange::Kind;
@@ -995,6 +1105,7 @@ bool PersistentStoreCoordinator::commit(const std::vector<detail::ObjectChange>&
 
     result.versions.assign(changes.size(), 0);
     result.sourceWon.assign(changes.size(), false);
+    std::vector<std::optional<detail::Snapshot>> before(saveHook_ ? changes.size() : 0);
     std::size_t rows = 0;
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const auto& c = changes[i];
@@ -1033,6 +1144,7 @@ bool PersistentStoreCoordinator::commit(const std::vector<detail::ObjectChange>&
                 result.sourceWon[i] = c.kind == Kind::Update;
                 continue;
             }
+            if (saveHook_) before[i] = current->snapshot;
             const bool conflict = current->snapshot.version != c.baseVersion;
             if (conflict && policy == MergePolicy::Error)
                 return abort(storeError(kStoreErrorMergeConflict,
@@ -1085,6 +1197,13 @@ bool PersistentStoreCoordinator::commit(const std::vector<detail::ObjectChange>&
         sqlite3_bind_int64(s.get(), 1, max);
         sqlite3_bind_int(s.get(), 2, st.entities.at(root).id);
         if (sqlite3_step(s.get()) != SQLITE_DONE) return abort(st.sqlError("Cannot record primary keys"));
+    }
+    if (saveHook_) {
+        SQLiteStoreTransaction tx(
+            *this, [&st](const std::string& sql, Error* err) { return st.prepare(sql, err); },
+            [&st](const std::string& what) { return st.sqlError(what); });
+        Error why;
+        if (!saveHook_(tx, changes, before, &why)) return abort(why);
     }
     if (!st.exec("COMMIT", &e)) return abort(e);
 

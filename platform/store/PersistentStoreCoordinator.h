@@ -20,12 +20,27 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Error.h"
 #include "platform/store/ManagedObjectModel.h"
 #include "platform/store/ObjectSource.h"
 
 namespace platform {
+
+// Statements on the store's file inside one of its transactions, for bookkeeping tables that a
+// layer above keeps beside the objects' tables (names not starting with "Z" + an entity name).
+class StoreTransaction {
+public:
+    using Row = std::vector<AttributeValue>;
+    virtual ~StoreTransaction() = default;
+    // One statement with "?" bindings; result rows (values by their stored kind: integer, real,
+    // text, bytes or nothing) are appended to `rows` when given.
+    virtual bool execute(const std::string& sql, const std::vector<AttributeValue>& bindings, std::vector<Row>* rows,
+                         Error* error) = 0;
+    // An object's state as the transaction sees it (its own writes included).
+    virtual std::optional<detail::Snapshot> snapshot(const ManagedObjectID& id, Error* error) = 0;
+};
 
 struct StoreOptions {
     bool readOnly = false;
@@ -58,6 +73,15 @@ public:
     // the store refuses saves (reads that still work go on).
     void setDamageHandler(std::function<void(const Error&)> handler);
 
+    // Called inside every save's transaction after its rows are written, before the commit, with
+    // the changes and, per change, the row as the save found it (none for an insert). Returning
+    // false (with the error) rolls the whole save back.
+    using SaveHook = std::function<bool(StoreTransaction&, const std::vector<detail::ObjectChange>& changes,
+                                        const std::vector<std::optional<detail::Snapshot>>& before, Error* error)>;
+    void setSaveHook(SaveHook hook);
+    // Runs `body` in one transaction of the store: committed when it returns true, else rolled back.
+    bool performTransaction(const std::function<bool(StoreTransaction&, Error*)>& body, Error* error = nullptr);
+
     // Test hook: called inside a save's transaction after each row written.
     void setRowWriteHandler(std::function<void(std::size_t rowsWritten)> handler);
 
@@ -79,6 +103,7 @@ private:
     mutable std::recursive_mutex mutex_;
     std::unique_ptr<Store> store_;
     std::function<void(std::size_t)> rowWriteHandler_;
+    SaveHook saveHook_;
     std::function<void(const Error&)> damageHandler_;
 };
 

@@ -1,5 +1,8 @@
 #include "platform/ui/ActivityViewController.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include <algorithm>
 
 #include "platform/services/MailService.h"
@@ -59,6 +62,14 @@ void MailActivity::performActivity() {
     for (const auto& item : resolveActivityItems(items_, activityType(), &subject)) {
         if (item.kind == ActivityItem::Kind::Image && item.image) {
             message.attachments.push_back({item.image->jpegData(0.7), "image/jpeg", "Skyvela.jpg"});
+        } else if (item.kind == ActivityItem::Kind::File) {
+            // A file goes along as an attachment under its own name.
+            std::ifstream in(item.text, std::ios::binary);
+            std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string name = std::filesystem::path(item.text).filename().string();
+            const bool kmz = name.size() > 4 && name.compare(name.size() - 4, 4, ".kmz") == 0;
+            if (in.good() || in.eof())
+                message.attachments.push_back({std::move(bytes), kmz ? "application/vnd.google-earth.kmz" : "application/octet-stream", name});
         } else if (item.kind == ActivityItem::Kind::Text && item.text.rfind("<html", 0) == 0) {
             body += item.text;
         } else if (item.kind != ActivityItem::Kind::File && !item.text.empty()) {

@@ -4,6 +4,7 @@
 
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/ui/MainClock.h"
+#include "shell/Database.h"
 #include "shell/sync/SyncFolderEngine.h"
 
 namespace skyvela {
@@ -272,8 +273,15 @@ void DatabaseSyncManager::removeEnsembleWithCompletion(Completion completion) {
     });
 }
 
-void DatabaseSyncManager::storeGroupDidSaveMergeChanges() {
-    if (mergedChangesHandler_) mergedChangesHandler_();
+void DatabaseSyncManager::storeGroupDidSaveMergeChanges(const platform::ObjectsChange& changes) {
+    if (mergedChangesHandler_) return mergedChangesHandler_(changes);
+    auto context = Database::sharedInstance().managedObjectContext();
+    if (context) context->performBlockAndWait([&] { context->mergeChangesFromContextDidSave(changes); });
+}
+
+void DatabaseSyncManager::storeGroupDidReceiveRemoteChanges() {
+    if (remoteChangesHandler_) return remoteChangesHandler_();
+    synchronizeWithCompletion({});
 }
 
 void DatabaseSyncManager::storeGroupDidForceDetachWithError(const platform::Error& error) {

@@ -44,9 +44,13 @@ public:
                                                        std::string storePath);
     ~DatabaseSyncManager() override;
 
-    // Runs after the engine saved other devices' changes into the store (the user context
-    // merges them).
-    void setMergedChangesHandler(std::function<void()> handler) { mergedChangesHandler_ = std::move(handler); }
+    // Takes what the engine saved of other devices' changes into the store; by default the user
+    // context merges it through its blocking perform.
+    void setMergedChangesHandler(std::function<void(const platform::ObjectsChange&)> handler) {
+        mergedChangesHandler_ = std::move(handler);
+    }
+    // Runs when another device's changes arrive (a push); by default a sync attempt.
+    void setRemoteChangesHandler(std::function<void()> handler) { remoteChangesHandler_ = std::move(handler); }
 
     // --- DatabaseSyncManaging ------------------------------------------------------------------
     void setup() override { setupEnsemble(); }
@@ -74,7 +78,8 @@ public:
     platform::CloudAccountStatus accountStatus();
 
     // --- Engine delegate -----------------------------------------------------------------------
-    void storeGroupDidSaveMergeChanges() override;
+    void storeGroupDidSaveMergeChanges(const platform::ObjectsChange& changes) override;
+    void storeGroupDidReceiveRemoteChanges() override;
     void storeGroupDidForceDetachWithError(const platform::Error& error) override;
 
 private:
@@ -94,7 +99,8 @@ private:
     bool isSyncing_ = false;
     std::optional<platform::Date> lastSyncDate_;
     std::optional<std::string> lastError_;
-    std::function<void()> mergedChangesHandler_;
+    std::function<void(const platform::ObjectsChange&)> mergedChangesHandler_;
+    std::function<void()> remoteChangesHandler_;
 };
 
 }  // namespace skyvela

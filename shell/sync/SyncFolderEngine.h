@@ -2,16 +2,16 @@
 // The synchronisation engine of the application: the group lives in the sync folder the user
 // chose ("sync_manager_folder"), which their own cloud client keeps in step between machines.
 //
-// Attaching makes (or checks) the group's folder and marker; a group whose folder vanished is the
-// cloud-data-disappeared error and detaches the store. Exchanging change sets is not part of this
-// engine yet: a merge of an attached store fails with a text that says so, and the sync screen
-// shows it instead of a last-sync date it could not honestly claim.
+// The groups are folder groups (platform::FolderStoreGroup) over the user store's coordinator, so
+// every save of the user's context is journaled in its own transaction.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/cloud/FolderCloudFileStore.h"
 #include "platform/cloud/SyncEngine.h"
+#include "platform/store/PersistentStoreCoordinator.h"
 
 namespace skyvela {
 
@@ -19,7 +19,9 @@ inline constexpr const char* kUserDefaultsSyncFolder = "sync_manager_folder";  /
 
 class SyncFolderEngine : public platform::SyncEngine {
 public:
-    static constexpr const char* kMergeUnavailableText = "Exchanging changes through the sync folder is not available yet";
+    using CoordinatorProvider = std::function<std::shared_ptr<platform::PersistentStoreCoordinator>()>;
+    // Groups over the coordinator `provider` gives (by default the user store's, Database).
+    explicit SyncFolderEngine(CoordinatorProvider provider = {});
 
     // The chosen folder, if any.
     static std::optional<std::string> syncFolder();
@@ -28,6 +30,9 @@ public:
     std::shared_ptr<platform::CloudFileStore> makeCloudFileStore(int schemaVersion) override;
     std::shared_ptr<platform::SyncStoreGroup> makeStoreGroup(const std::string& identifier, const std::string& storePath,
                                                              const std::shared_ptr<platform::CloudFileStore>& fileStore) override;
+
+private:
+    CoordinatorProvider provider_;
 };
 
 }  // namespace skyvela

@@ -27,6 +27,9 @@
 #include "shell/settings/CalendarSettingsViewController.h"
 #include "shell/settings/CoordSystemViewController.h"
 #include "shell/settings/FeedbackController.h"
+#include "shell/settings/MailServiceFeedbackComposer.h"
+#include "platform/services/MailService.h"
+#include "platform/ui/MainClock.h"
 #include "shell/settings/MapElevationProviderSettingsViewController.h"
 #include "shell/settings/SettingsViewController.h"
 #include "shell/settings/UnitsSettingsViewController.h"
@@ -64,6 +67,7 @@ struct Settings : ::testing::Test {
         units = DistanceUnitsManager::sharedInstance().currentUnits();
         stops = ApertureManager::sharedInstance().currentApertureStopType();
         registerScreenClasses();
+        FeedbackMailComposer::setShared(nullptr);  // a launched application installs the mail road's
     }
     void TearDown() override {
         DistanceUnitsManager::sharedInstance().setCurrentUnits(units);
@@ -317,6 +321,34 @@ TEST_F(Settings, FeedbackMailEndsWithTheDeviceBlock) {
     alert = std::dynamic_pointer_cast<platform::AlertController>(root->presentedViewController());
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title(), common("error_send_mail_title"));
+}
+
+TEST_F(Settings, FeedbackMailLeavesAsADraftToTheSupportAddress) {
+    struct RecordingMail : platform::MailService {
+        platform::MailMessage sent;
+        bool canSendMail() override { return true; }
+        platform::MailSendOutcome send(const platform::MailMessage& m) override {
+            sent = m;
+            return {platform::MailComposeResult::Sent, "/tmp/x.eml", std::nullopt};
+        }
+    };
+    auto mail = std::make_shared<RecordingMail>();
+    platform::MailService::setShared(mail);
+    skyvelaUserDefaults().setObject(platform::PlistValue(std::string("help@example.org")),
+                                    FeedbackController::kSupportAddressKey);
+    MailServiceFeedbackComposer composer;
+    EXPECT_TRUE(composer.canSendMail());
+    auto presenter = platform::ViewController::create();
+    std::optional<FeedbackMailResult> result;
+    composer.compose(FeedbackController::feedbackMail(), *presenter, [&](FeedbackMailResult r) { result = r; });
+    platform::main_clock::runUntilIdle();
+    EXPECT_EQ(result, FeedbackMailResult::Sent);
+    EXPECT_EQ(mail->sent.to, std::vector<std::string>{"help@example.org"});
+    EXPECT_EQ(mail->sent.subject, "Skyvela App Feedback");
+    const std::string block = ApplicationSkyvela::environemntInfo();
+    ASSERT_GE(mail->sent.htmlBody.size(), block.size());
+    EXPECT_EQ(mail->sent.htmlBody.substr(mail->sent.htmlBody.size() - block.size()), block) << "ends with the device block";
+    platform::MailService::setShared(nullptr);
 }
 
 TEST_F(Settings, AcknowledgementsListEveryLibrary) {

@@ -60,6 +60,7 @@ TEST(DesktopHandoff, EmlHeadersStayHeaders) {
     EXPECT_EQ(parsed.top.header("date"), "Thu, 01 Jan 1970 00:00:00 +0000");
     EXPECT_EQ(parsed.top.header("x-unsent"), "1");
     EXPECT_EQ(parsed.top.header("message-id"), "<id@x>");
+    EXPECT_EQ(parsed.top.count("to"), 0) << "no recipients, no To";
     ASSERT_EQ(parsed.parts.size(), 2u);
     EXPECT_EQ(parsed.parts[0].body, "<p>Hi</p>");
     EXPECT_EQ(parsed.parts[1].header("content-disposition"), "attachment; filename=\"Sky_vela.jpg\"");
@@ -71,6 +72,16 @@ TEST(DesktopHandoff, EmlHeadersStayHeaders) {
     const std::string eml2 = emlFromMailMessage(m, Date::fromTimeIntervalSince1970(0), "id@x", "b1");
     EXPECT_EQ(testsupport::parseMime(eml2).top.header("subject"), longSubject);
     for (std::size_t i = 0, e; (e = eml2.find("\r\n", i)) != std::string::npos; i = e + 2) EXPECT_LE(e - i, 998u);
+}
+
+TEST(DesktopHandoff, RecipientsAreOnlyPlainAddresses) {
+    MailMessage m;
+    m.subject = "Feedback";
+    m.to = {"help@example.org", "x@example.org\r\nBcc: y@example.org", "Name <n@example.org>", "nobody", "a@b@c",
+            "team@example.net"};
+    auto parsed = testsupport::parseMime(emlFromMailMessage(m, Date::fromTimeIntervalSince1970(0), "id@x", "b1"));
+    EXPECT_EQ(parsed.top.count("bcc"), 0);
+    EXPECT_EQ(parsed.top.header("to"), "help@example.org, team@example.net");
 }
 
 TEST(DesktopHandoff, MailDraftsAreNewFilesInThePrivateOutbox) {

@@ -1,0 +1,1084 @@
+#include "platform/cloud/FolderStoreGroup.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/cloud/FolderWatch.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UUID.h"
+#include "platform/store/ManagedObjectModel.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+std::string sha256Hex(const void* data, std::size_t size) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(data, size, digest, &length, EVP_sha256(), nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned i = 0; i < length; ++i) {
+        out.push_back(hex[digest[i] >> 4]);
+        out.push_back(hex[digest[i] & 15]);
+    }
+    return out;
+}
+
+namespace {
+
+constexpr std::uintmax_t kMaxSetSize = 512u << 20;
+constexpr std::uintmax_t kMaxBlobSize = 256u << 20;
+
+Error engineError(long code, const std::string& text) { return Error{kSyncEngineErrorDomain, code, text}; }
+
+void postActivity(const char* name, SyncActivity activity, std::optional<double> progress = std::nullopt) {
+    PlistDict info{{"activity", PlistValue(static_cast<long>(activity))}};
+    if (progress) info["progress"] = PlistValue(*progress);
+    NotificationCenter::defaultCenter().postNotificationName(name, nullptr, info);
+}
+
+// (clock, peer): the later stamp wins a property.
+struct Stamp {
+    std::int64_t clock = 0;
+    std::string peer;
+    bool operator<(const Stamp& o) const { return clock != o.clock ? clock < o.clock : peer < o.peer; }
+    json toJson() const { return json::array({clock, peer}); }
+    static std::optional<Stamp> fromJson(const json& j) {
+        if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_string()) return std::nullopt;
+        return Stamp{j[0].get<std::int64_t>(), j[1].get<std::string>()};
+    }
+};
+using Stamps = std::map<std::string, Stamp>;
+
+json stampsToJson(const Stamps& s) {
+    json out = json::object();
+    for (const auto& [k, v] : s) out[k] = v.toJson();
+    return out;
+}
+Stamps stampsFromJson(const json& j) {
+    Stamps out;
+    if (!j.is_object()) return out;
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (auto s = Stamp::fromJson(it.value())) out[it.key()] = *s;
+    return out;
+}
+
+bool plainName(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; });
+}
+
+bool isHexHash(const std::string& s) {
+    return s.size() == 64 && std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'); });
+}
+
+// Reads a regular file that is not a link, at most `limit` bytes.
+template <class Bytes>
+std::optional<Bytes> readPlain(const fs::path& path, std::uintmax_t limit) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > limit) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    Bytes out(static_cast<std::size_t>(st.st_size), 0);
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (done != out.size()) return std::nullopt;
+    return out;
+}
+std::optional<std::string> readPlainFile(const fs::path& path, std::uintmax_t limit) { return readPlain<std::string>(path, limit); }
+
+// Writes under a temporary name in the same folder, then renames: readers see all or nothing.
+bool writeAtomically(const fs::path& path, const std::string& bytes, const std::function<void()>& beforeRename = {}) {
+    const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".tmp");
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool ok = done == bytes.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    std::error_code ec;
+    if (!ok) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    if (beforeRename) beforeRename();
+    fs::rename(temp, path, ec);
+    return !ec;
+}
+
+bool isLinkOrMissingDir(const fs::path& p) {
+    std::error_code ec;
+    const auto st = fs::symlink_status(p, ec);
+    return ec || st.type() != fs::file_type::directory;
+}
+
+std::int64_t toInt(const AttributeValue& v) { return v.integerValue(); }
+std::string toText(const AttributeValue& v) { return v.optionalString().value_or(""); }
+
+// --- Bookkeeping tables -------------------------------------------------------------------------
+
+bool createTables(StoreTransaction& tx, Error* e) {
+    for (const char* sql : {
+             "CREATE TABLE IF NOT EXISTS Z_SYNCMETA (KEY TEXT PRIMARY KEY, VALUE)",
+             "CREATE TABLE IF NOT EXISTS Z_SYNCJOURNAL (SEQ INTEGER PRIMARY KEY AUTOINCREMENT, CLOCK INTEGER, BODY TEXT)",
+             "CREATE TABLE IF NOT EXISTS Z_SYNCSTAMP (UID TEXT, ATTR TEXT, CLOCK INTEGER, PEER TEXT, PRIMARY KEY (UID, ATTR))",
+             "CREATE TABLE IF NOT EXISTS Z_SYNCTOMB (UID TEXT PRIMARY KEY, BODY TEXT)",
+             "CREATE TABLE IF NOT EXISTS Z_SYNCCURSOR (PEER TEXT PRIMARY KEY, SETNO INTEGER)",
+             "CREATE TABLE IF NOT EXISTS Z_SYNCBLOB (HASH TEXT PRIMARY KEY, DATA BLOB)"})
+        if (!tx.execute(sql, {}, nullptr, e)) return false;
+    return true;
+}
+
+bool hasTables(StoreTransaction& tx, Error* e) {
+    std::vector<StoreTransaction::Row> rows;
+    if (!tx.execute("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'Z_SYNCMETA'", {}, &rows, e))
+        return false;
+    return !rows.empty() && toInt(rows[0][0]) > 0;
+}
+
+std::optional<AttributeValue> meta(StoreTransaction& tx, const std::string& key) {
+    std::vector<StoreTransaction::Row> rows;
+    if (!tx.execute("SELECT VALUE FROM Z_SYNCMETA WHERE KEY = ?", {AttributeValue(key)}, &rows, nullptr) || rows.empty())
+        return std::nullopt;
+    return rows[0][0];
+}
+
+bool setMeta(StoreTransaction& tx, const std::string& key, const AttributeValue& value, Error* e) {
+    return tx.execute("INSERT OR REPLACE INTO Z_SYNCMETA (KEY, VALUE) VALUES (?, ?)", {AttributeValue(key), value}, nullptr, e);
+}
+
+Stamps loadStamps(StoreTransaction& tx, const std::string& uid) {
+    Stamps out;
+    std::vector<StoreTransaction::Row> rows;
+    if (tx.execute("SELECT ATTR, CLOCK, PEER FROM Z_SYNCSTAMP WHERE UID = ?", {AttributeValue(uid)}, &rows, nullptr))
+        for (auto& r : rows) out[toText(r[0])] = Stamp{toInt(r[1]), toText(r[2])};
+    return out;
+}
+
+std::optional<json> loadTomb(StoreTransaction& tx, const std::string& uid) {
+    std::vector<StoreTransaction::Row> rows;
+    if (!tx.execute("SELECT BODY FROM Z_SYNCTOMB WHERE UID = ?", {AttributeValue(uid)}, &rows, nullptr) || rows.empty())
+        return std::nullopt;
+    auto j = json::parse(toText(rows[0][0]), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    return j;
+}
+
+// --- Values ---------------------------------------------------------------------------------------
+
+// An attribute's value as it travels; bytes become their hash (kept in Z_SYNCBLOB until exported).
+json encodeValue(const AttributeDescription& a, const AttributeValue& v, std::map<std::string, const Data*>& blobs) {
+    if (v.isNull()) return nullptr;
+    switch (a.type) {
+        case AttributeType::Integer16:
+        case AttributeType::Integer32:
+        case AttributeType::Integer64: return v.integerValue();
+        case AttributeType::Boolean: return v.boolValue();
+        case AttributeType::Double:
+        case AttributeType::Float: return v.doubleValue();
+        case AttributeType::String: return toText(v);
+        case AttributeType::Date: return json{{"d", v.dateValue() ? v.dateValue()->timeIntervalSinceReferenceDate() : 0.0}};
+        case AttributeType::UUID: return json{{"id", v.uuidValue() ? v.uuidValue()->uuidString() : std::string()}};
+        case AttributeType::Binary: {
+            const Data* d = v.dataValue();
+            if (!d) return nullptr;
+            const std::string hash = sha256Hex(d->data(), d->size());
+            blobs[hash] = d;
+            return json{{"b", hash}, {"n", d->size()}};
+        }
+    }
+    return nullptr;
+}
+
+bool storeBlobs(StoreTransaction& tx, const std::map<std::string, const Data*>& blobs, Error* e) {
+    for (const auto& [hash, data] : blobs)
+        if (!tx.execute("INSERT OR IGNORE INTO Z_SYNCBLOB (HASH, DATA) VALUES (?, ?)", {AttributeValue(hash), AttributeValue(*data)},
+                        nullptr, e))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+// --- Set files ------------------------------------------------------------------------------------
+
+struct FolderStoreGroup::PendingSet {
+    std::string peer;
+    std::int64_t number = 0;
+    std::int64_t clock = 0;
+    fs::path path;
+};
+
+// What an import's transaction writes besides the objects.
+struct FolderStoreGroup::ImportBookkeeping {
+    std::map<std::string, Stamps> stamps;           // uid -> its stamps now (replacing the stored ones)
+    std::map<std::string, std::optional<json>> tombs;  // uid -> tomb body, or none to remove
+    std::string peer;
+    std::int64_t setNumber = 0;
+    std::int64_t clock = 0;
+    bool written = false;
+
+    bool write(StoreTransaction& tx, Error* e) {
+        for (const auto& [uid, s] : stamps) {
+            if (!tx.execute("DELETE FROM Z_SYNCSTAMP WHERE UID = ?", {AttributeValue(uid)}, nullptr, e)) return false;
+            for (const auto& [attr, st] : s)
+                if (!tx.execute("INSERT INTO Z_SYNCSTAMP (UID, ATTR, CLOCK, PEER) VALUES (?, ?, ?, ?)",
+                                {AttributeValue(uid), AttributeValue(attr), AttributeValue(static_cast<long long>(st.clock)),
+                                 AttributeValue(st.peer)},
+                                nullptr, e))
+                    return false;
+        }
+        for (const auto& [uid, body] : tombs) {
+            const bool ok = body ? tx.execute("INSERT OR REPLACE INTO Z_SYNCTOMB (UID, BODY) VALUES (?, ?)",
+                                              {AttributeValue(uid), AttributeValue(body->dump())}, nullptr, e)
+                                 : tx.execute("DELETE FROM Z_SYNCTOMB WHERE UID = ?", {AttributeValue(uid)}, nullptr, e);
+            if (!ok) return false;
+        }
+        if (!tx.execute("INSERT OR REPLACE INTO Z_SYNCCURSOR (PEER, SETNO) VALUES (?, ?)",
+                        {AttributeValue(peer), AttributeValue(static_cast<long long>(setNumber))}, nullptr, e))
+            return false;
+        const std::int64_t local = toInt(meta(tx, "clock").value_or(AttributeValue(0)));
+        if (!setMeta(tx, "clock", AttributeValue(static_cast<long long>(std::max(local, clock))), e)) return false;
+        written = true;
+        return true;
+    }
+};
+
+std::shared_ptr<FolderStoreGroup> FolderStoreGroup::create(std::string identifier,
+                                                           std::shared_ptr<PersistentStoreCoordinator> coordinator,
+                                                           std::shared_ptr<FolderCloudFileStore> fileStore) {
+    auto group = std::shared_ptr<FolderStoreGroup>(
+        new FolderStoreGroup(std::move(identifier), std::move(coordinator), std::move(fileStore)));
+    group->installSaveHook();
+    return group;
+}
+
+FolderStoreGroup::FolderStoreGroup(std::string identifier, std::shared_ptr<PersistentStoreCoordinator> coordinator,
+                                   std::shared_ptr<FolderCloudFileStore> fileStore)
+    : identifier_(std::move(identifier)), coordinator_(std::move(coordinator)), fileStore_(std::move(fileStore)) {}
+
+FolderStoreGroup::~FolderStoreGroup() { dismantle(); }
+
+std::string FolderStoreGroup::groupPath() const { return fileStore_ ? fileStore_->groupPath(identifier_) : std::string(); }
+
+std::string FolderStoreGroup::peerIdentifier() const { return peer_; }
+
+void FolderStoreGroup::installSaveHook() {
+    if (!coordinator_) return;
+    // The hook holds the group weakly: a dismantled group journals nothing.
+    std::weak_ptr<FolderStoreGroup> weak = weak_from_this();
+    coordinator_->setSaveHook([weak](StoreTransaction& tx, const std::vector<detail::ObjectChange>& changes,
+                                     const std::vector<std::optional<detail::Snapshot>>& before, Error* error) {
+        auto self = weak.lock();
+        return self ? self->journalSave(tx, changes, before, error) : true;
+    });
+}
+
+void FolderStoreGroup::dismantle() {
+    watch_.reset();
+    if (coordinator_) coordinator_->setSaveHook({});
+    coordinator_.reset();
+    fileStore_.reset();
+}
+
+// --- Journal --------------------------------------------------------------------------------------
+
+bool FolderStoreGroup::journalSave(StoreTransaction& tx, const std::vector<detail::ObjectChange>& changes,
+                                   const std::vector<std::optional<detail::Snapshot>>& before, Error* error) {
+    using Kind = detail::ObjectChange::Kind;
+    if (importing_) {
+        if (!importing_->write(tx, error)) return false;
+        crashPoint("mid-import");
+        return true;
+    }
+    if (!hasTables(tx, error)) return true;
+    if (toInt(meta(tx, "attached").value_or(AttributeValue(0))) != 1) return true;
+    const std::string self = toText(meta(tx, "peer").value_or(AttributeValue("")));
+    const std::int64_t clock = toInt(meta(tx, "clock").value_or(AttributeValue(0))) + 1;
+
+    auto uidIndex = [](const EntityDescription* e) { return e ? e->attributeIndex(kUniqueIdentifierKey) : -1; };
+    // Identifiers of the objects this save inserts, for relations that point at them.
+    std::map<const void*, std::string> newUids;
+    for (const auto& c : changes) {
+        const int u = uidIndex(c.entity);
+        if (c.kind != Kind::Insert || u < 0) continue;
+        for (std::size_t k = 0; k < c.attributes.size(); ++k)
+            if (static_cast<int>(c.attributes[k]) == u) newUids[c.id.identity()] = toText(c.values[k]);
+    }
+    auto targetUid = [&](const ManagedObjectID& id) -> json {
+        if (!id) return nullptr;
+        auto it = newUids.find(id.identity());
+        if (it != newUids.end()) return json{{"r", it->second}};
+        auto snap = tx.snapshot(id, nullptr);
+        if (!snap || !snap->entity) return nullptr;
+        const int u = uidIndex(snap->entity);
+        if (u < 0) return nullptr;
+        const std::string uid = toText(snap->values[static_cast<std::size_t>(u)]);
+        return uid.empty() ? json(nullptr) : json{{"r", uid}};
+    };
+
+    json records = json::array();
+    std::map<std::string, const Data*> blobs;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const auto& c = changes[i];
+        const int u = uidIndex(c.entity);
+        if (u < 0) continue;
+        std::string uid;
+        if (c.kind == Kind::Insert) {
+            uid = newUids[c.id.identity()];
+        } else {
+            if (i >= before.size() || !before[i]) continue;
+            uid = toText(before[i]->values[static_cast<std::size_t>(u)]);
+        }
+        if (uid.empty()) continue;
+        json record{{"e", c.entity->name()}, {"u", uid}, {"c", clock}};
+        if (c.kind == Kind::Delete) {
+            const Stamps seen = loadStamps(tx, uid);
+            json values = json::object();
+            const auto& attrs = c.entity->attributes();
+            for (std::size_t k = 0; k < attrs.size(); ++k)
+                if (static_cast<int>(k) != u) values[attrs[k]->name] = encodeValue(*attrs[k], before[i]->values[k], blobs);
+            const auto& rels = c.entity->toOneRelationships();
+            for (std::size_t k = 0; k < rels.size(); ++k) values[rels[k]->name] = targetUid(before[i]->toOne[k]);
+            const json tomb{{"e", c.entity->name()}, {"v", values}, {"s", stampsToJson(seen)}};
+            if (!tx.execute("INSERT OR REPLACE INTO Z_SYNCTOMB (UID, BODY) VALUES (?, ?)",
+                            {AttributeValue(uid), AttributeValue(tomb.dump())}, nullptr, error) ||
+                !tx.execute("DELETE FROM Z_SYNCSTAMP WHERE UID = ?", {AttributeValue(uid)}, nullptr, error))
+                return false;
+            record["k"] = "d";
+            record["s"] = stampsToJson(seen);
+        } else {
+            json values = json::object();
+            const auto& attrs = c.entity->attributes();
+            for (std::size_t k = 0; k < c.attributes.size(); ++k)
+                if (static_cast<int>(c.attributes[k]) != u)
+                    values[attrs[c.attributes[k]]->name] = encodeValue(*attrs[c.attributes[k]], c.values[k], blobs);
+            const auto& rels = c.entity->toOneRelationships();
+            for (std::size_t k = 0; k < c.toOnes.size(); ++k) values[rels[c.toOnes[k]]->name] = targetUid(c.targets[k]);
+            if (values.empty() && c.kind == Kind::Update) continue;
+            for (auto it = values.begin(); it != values.end(); ++it)
+                if (!tx.execute("INSERT OR REPLACE INTO Z_SYNCSTAMP (UID, ATTR, CLOCK, PEER) VALUES (?, ?, ?, ?)",
+                                {AttributeValue(uid), AttributeValue(it.key()), AttributeValue(static_cast<long long>(clock)),
+                                 AttributeValue(self)},
+                                nullptr, error))
+                    return false;
+            if (c.kind == Kind::Insert &&
+                !tx.execute("DELETE FROM Z_SYNCTOMB WHERE UID = ?", {AttributeValue(uid)}, nullptr, error))
+                return false;
+            record["k"] = c.kind == Kind::Insert ? "i" : "u";
+            record["v"] = std::move(values);
+        }
+        records.push_back(std::move(record));
+    }
+    if (records.empty()) return true;
+    return storeBlobs(tx, blobs, error) &&
+           tx.execute("INSERT INTO Z_SYNCJOURNAL (CLOCK, BODY) VALUES (?, ?)",
+                      {AttributeValue(static_cast<long long>(clock)), AttributeValue(records.dump())}, nullptr, error) &&
+           setMeta(tx, "clock", AttributeValue(static_cast<long long>(clock)), error);
+}
+
+// --- Attach and detach ----------------------------------------------------------------------------
+
+std::optional<Error> FolderStoreGroup::attachNow() {
+    if (!fileStore_ || !coordinator_) return engineError(SyncEngineErrorNoAccount, "No sync folder");
+    if (auto error = fileStore_->prepareGroup(identifier_)) return error;
+    const auto group = fileStore_->groupIdentity(identifier_);
+    if (!group) return engineError(SyncEngineErrorBadFile, "The group marker cannot be read");
+    const fs::path root = groupPath();
+    if (isLinkOrMissingDir(root)) return engineError(SyncEngineErrorBadFile, "The group folder is not a plain folder");
+
+    // Root entities that carry an identity, each after the entities its objects point at, so that
+    // a peer meets every object before the objects that name it.
+    std::vector<const EntityDescription*> order;
+    {
+        std::vector<const EntityDescription*> left;
+        for (const auto& entity : coordinator_->managedObjectModel().entities())
+            if (!entity->superentity() && entity->attributeIndex(kUniqueIdentifierKey) >= 0) left.push_back(entity.get());
+        while (!left.empty()) {
+            auto ready = std::find_if(left.begin(), left.end(), [&](const EntityDescription* e) {
+                for (const auto* sub : e->selfAndDescendants())
+                    for (const auto* r : sub->toOneRelationships()) {
+                        const EntityDescription* target = &r->destination->rootEntity();
+                        if (target != e && std::find(left.begin(), left.end(), target) != left.end()) return false;
+                    }
+                return true;
+            });
+            if (ready == left.end()) ready = left.begin();  // a cycle: any order
+            order.push_back(*ready);
+            left.erase(ready);
+        }
+    }
+    std::string peer, groupId = *group;
+    Error error;
+    const bool ok = coordinator_->performTransaction(
+        [&](StoreTransaction& tx, Error* e) {
+            if (!createTables(tx, e)) return false;
+            peer = toText(meta(tx, "peer").value_or(AttributeValue("")));
+            if (!peer.empty() && toInt(meta(tx, "attached").value_or(AttributeValue(0))) == 1 &&
+                toText(meta(tx, "group").value_or(AttributeValue(""))) == groupId)
+                return true;  // attached before: the journal holds what the group has not seen
+            // A new membership: a new peer name (its own folder and numbering), nothing of an
+            // earlier group kept, and every local object offered to the group.
+            peer = UUID().uuidString();
+            for (const char* sql : {"DELETE FROM Z_SYNCJOURNAL", "DELETE FROM Z_SYNCSTAMP", "DELETE FROM Z_SYNCTOMB",
+                                    "DELETE FROM Z_SYNCCURSOR", "DELETE FROM Z_SYNCBLOB"})
+                if (!tx.execute(sql, {}, nullptr, e)) return false;
+            const std::int64_t clock = toInt(meta(tx, "clock").value_or(AttributeValue(0))) + 1;
+            // One journal row per object; photos go to the blob table one at a time, and each
+            // object is let go once written.
+            auto context = ManagedObjectContext::create(ConcurrencyType::PrivateQueue);
+            context->setPersistentStoreCoordinator(coordinator_);
+            constexpr std::size_t kPage = 4;
+            for (const EntityDescription* entity : order) {
+              for (std::size_t offset = 0;; offset += kPage) {
+                FetchRequest request(entity->name());
+                request.setFetchLimit(kPage);
+                request.setFetchOffset(offset);
+                const auto page = context->executeFetchRequest(request, e);
+                if (page.empty()) break;
+                for (const auto& object : page) {
+                    const std::string uid = toText(object->valueForKey(kUniqueIdentifierKey));
+                    if (uid.empty()) continue;
+                    json values = json::object();
+                    std::map<std::string, const Data*> blobs;
+                    std::vector<AttributeValue> keep;  // the values the blob map points into
+                    keep.reserve(object->entity().attributes().size());
+                    for (const auto* a : object->entity().attributes()) {
+                        if (a->name == kUniqueIdentifierKey) continue;
+                        keep.push_back(object->valueForKey(a->name));
+                        values[a->name] = encodeValue(*a, keep.back(), blobs);
+                    }
+                    for (const auto* r : object->entity().toOneRelationships()) {
+                        auto target = object->relatedObject(r->name);
+                        const std::string t = target ? toText(target->valueForKey(kUniqueIdentifierKey)) : std::string();
+                        values[r->name] = t.empty() ? json(nullptr) : json{{"r", t}};
+                    }
+                    for (auto it = values.begin(); it != values.end(); ++it)
+                        if (!tx.execute("INSERT INTO Z_SYNCSTAMP (UID, ATTR, CLOCK, PEER) VALUES (?, ?, ?, ?)",
+                                        {AttributeValue(uid), AttributeValue(it.key()),
+                                         AttributeValue(static_cast<long long>(clock)), AttributeValue(peer)},
+                                        nullptr, e))
+                            return false;
+                    const json record = json::array(
+                        {{{"e", object->entity().name()}, {"u", uid}, {"c", clock}, {"k", "i"}, {"v", values}}});
+                    if (!storeBlobs(tx, blobs, e) ||
+                        !tx.execute("INSERT INTO Z_SYNCJOURNAL (CLOCK, BODY) VALUES (?, ?)",
+                                    {AttributeValue(static_cast<long long>(clock)), AttributeValue(record.dump())}, nullptr, e))
+                        return false;
+                }
+                context->reset();  // a page at a time in memory
+              }
+            }
+            return setMeta(tx, "peer", AttributeValue(peer), e) &&
+                   setMeta(tx, "group", AttributeValue(groupId), e) && setMeta(tx, "attached", AttributeValue(1), e) &&
+                   setMeta(tx, "setno", AttributeValue(0), e) &&
+                   setMeta(tx, "clock", AttributeValue(static_cast<long long>(clock)), e);
+        },
+        &error);
+    if (!ok) return engineError(SyncEngineErrorBadFile, "The store cannot be attached: " + error.localizedDescription);
+    std::error_code ec;
+    fs::create_directories(root / "peers" / peer, ec);
+    fs::create_directories(root / "blobs", ec);
+    if (ec) return engineError(SyncEngineErrorNoAccount, "The group folder cannot be written: " + ec.message());
+    peer_ = peer;
+    groupId_ = groupId;
+    return std::nullopt;
+}
+
+std::optional<Error> FolderStoreGroup::checkGroup() {
+    if (!fileStore_ || !coordinator_) return engineError(SyncEngineErrorNoAccount, "No sync folder");
+    if (fileStore_->accountStatus() != CloudAccountStatus::Available)
+        return engineError(SyncEngineErrorNoAccount, "The sync folder cannot be used");
+    const auto group = fileStore_->groupIdentity(identifier_);
+    if (!group || *group != groupId_ || isLinkOrMissingDir(fs::path(groupPath()) / "peers"))
+        return engineError(SyncEngineErrorCloudDataDisappeared, "The group's folder is gone");
+    return std::nullopt;
+}
+
+void FolderStoreGroup::forceDetach(const Error& error) {
+    attached_ = false;
+    watch_.reset();
+    if (coordinator_)
+        coordinator_->performTransaction(
+            [](StoreTransaction& tx, Error* e) { return createTables(tx, e) && setMeta(tx, "attached", AttributeValue(0), e); });
+    if (auto d = delegate_.lock()) d->storeGroupDidForceDetachWithError(error);
+}
+
+// --- Export ---------------------------------------------------------------------------------------
+
+std::optional<Error> FolderStoreGroup::exportChanges() {
+    // A set holds whole saves, and is closed after this many photo bytes or changes, so that a
+    // reader never holds more than about that much at once.
+    constexpr std::int64_t kSetBlobBytes = 12 << 20;
+    constexpr std::size_t kSetRecords = 4000;
+    if (!coordinator_ || peer_.empty()) return engineError(SyncEngineErrorNotAttached, "The store is not attached");
+    const fs::path root = groupPath();
+    const fs::path folder = root / "peers" / peer_;
+    if (isLinkOrMissingDir(root) || isLinkOrMissingDir(root / "peers") || isLinkOrMissingDir(folder))
+        return engineError(SyncEngineErrorCloudDataDisappeared, "The group's folder is gone");
+    for (;;) {
+        std::int64_t number = 0, through = 0, clock = 0, blobBytes = 0;
+        json body = json::array();
+        std::set<std::string> hashes;
+        Error error;
+        bool ok = coordinator_->performTransaction(
+            [&](StoreTransaction& tx, Error* e) {
+                number = toInt(meta(tx, "setno").value_or(AttributeValue(0))) + 1;
+                std::vector<StoreTransaction::Row> rows;
+                if (!tx.execute("SELECT SEQ, CLOCK, BODY FROM Z_SYNCJOURNAL ORDER BY SEQ LIMIT 1000", {}, &rows, e)) return false;
+                for (auto& r : rows) {
+                    if (through && (blobBytes >= kSetBlobBytes || body.size() >= kSetRecords)) break;
+                    through = toInt(r[0]);
+                    clock = std::max(clock, toInt(r[1]));
+                    auto part = json::parse(toText(r[2]), nullptr, false);
+                    if (!part.is_array()) continue;
+                    for (auto& rec : part) {
+                        if (rec.contains("v") && rec["v"].is_object())
+                            for (auto& v : rec["v"])
+                                if (v.is_object() && v.contains("b") && v["b"].is_string() &&
+                                    hashes.insert(v["b"].get<std::string>()).second)
+                                    blobBytes += v.value("n", std::int64_t{0});
+                        body.push_back(std::move(rec));
+                    }
+                }
+                return true;
+            },
+            &error);
+        if (!ok) return engineError(SyncEngineErrorBadFile, "The journal cannot be read: " + error.localizedDescription);
+        if (through == 0) return std::nullopt;
+
+        char name[32];
+        std::snprintf(name, sizeof name, "%010lld.set", static_cast<long long>(number));
+        const fs::path path = folder / name;
+        std::int64_t marked = through;
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(path, ec))) {
+            // Written before the journal could be marked (the process stopped in between): what
+            // it holds went out already.
+            auto text = readPlainFile(path, kMaxSetSize);
+            const auto header = text ? json::parse(text->substr(0, text->find('\n')), nullptr, false) : json();
+            if (!header.is_object() || !header.contains("through") || !header["through"].is_number_integer())
+                return engineError(SyncEngineErrorBadFile, "A set of this store in the group cannot be read");
+            marked = header["through"].get<std::int64_t>();
+        } else {
+            // Photos first, one at a time: a set never names bytes that are not there yet.
+            for (const auto& hash : hashes) {
+                const fs::path blob = root / "blobs" / hash;
+                if (fs::exists(fs::symlink_status(blob, ec))) continue;
+                std::optional<Data> data;
+                coordinator_->performTransaction([&](StoreTransaction& tx, Error* e) {
+                    std::vector<StoreTransaction::Row> b;
+                    if (!tx.execute("SELECT DATA FROM Z_SYNCBLOB WHERE HASH = ?", {AttributeValue(hash)}, &b, e)) return false;
+                    if (!b.empty() && b[0][0].dataValue()) data = *b[0][0].dataValue();
+                    else if (!b.empty() && b[0][0].isNull()) data = Data{};
+                    return true;
+                });
+                if (!data) continue;  // bytes gone: a reader waits for them
+                if (!writeAtomically(blob, std::string(data->begin(), data->end())))
+                    return engineError(SyncEngineErrorNoAccount, "A photo cannot be written to the sync folder");
+            }
+            const std::string payload = body.dump();
+            const json header{{"schema", kSchemaVersion}, {"peer", peer_},       {"set", number},
+                              {"clock", clock},           {"through", through}, {"size", payload.size()},
+                              {"sha256", sha256Hex(payload.data(), payload.size())}};
+            if (!writeAtomically(path, header.dump() + "\n" + payload, [this] { crashPoint("mid-export"); }))
+                return engineError(SyncEngineErrorNoAccount, "A change set cannot be written to the sync folder");
+            crashPoint("after-rename");
+        }
+        ok = coordinator_->performTransaction(
+            [&](StoreTransaction& tx, Error* e) {
+                if (!tx.execute("DELETE FROM Z_SYNCJOURNAL WHERE SEQ <= ?", {AttributeValue(static_cast<long long>(marked))},
+                                nullptr, e))
+                    return false;
+                for (const auto& hash : hashes)
+                    if (!tx.execute("DELETE FROM Z_SYNCBLOB WHERE HASH = ?", {AttributeValue(hash)}, nullptr, e)) return false;
+                return setMeta(tx, "setno", AttributeValue(static_cast<long long>(number)), e);
+            },
+            &error);
+        if (!ok) return engineError(SyncEngineErrorBadFile, "The journal cannot be marked: " + error.localizedDescription);
+    }
+}
+
+// --- Import ---------------------------------------------------------------------------------------
+
+std::vector<FolderStoreGroup::PendingSet> FolderStoreGroup::pendingSets() {
+    std::vector<PendingSet> out;
+    const fs::path peers = fs::path(groupPath()) / "peers";
+    if (!coordinator_ || isLinkOrMissingDir(peers)) return out;
+    std::map<std::string, std::int64_t> cursors;
+    coordinator_->performTransaction([&](StoreTransaction& tx, Error* e) {
+        std::vector<StoreTransaction::Row> rows;
+        if (!tx.execute("SELECT PEER, SETNO FROM Z_SYNCCURSOR", {}, &rows, e)) return false;
+        for (auto& r : rows) cursors[toText(r[0])] = toInt(r[1]);
+        return true;
+    });
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(peers, ec)) {
+        const std::string peer = entry.path().filename().string();
+        if (peer == peer_ || !plainName(peer) || isLinkOrMissingDir(entry.path())) continue;
+        for (std::int64_t n = cursors[peer] + 1;; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%010lld.set", static_cast<long long>(n));
+            const fs::path path = entry.path() / name;
+            if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) break;
+            // Only the header is needed to order the sets.
+            std::ifstream in(path);
+            std::string line;
+            std::getline(in, line);
+            const auto header = json::parse(line, nullptr, false);
+            if (fs::symlink_status(path, ec).type() != fs::file_type::regular || !header.is_object() ||
+                !header.contains("clock") || !header["clock"].is_number_integer()) {
+                ++skipped_;
+                break;
+            }
+            out.push_back({peer, n, header["clock"].get<std::int64_t>(), path});
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const PendingSet& a, const PendingSet& b) {
+        return std::tie(a.clock, a.peer, a.number) < std::tie(b.clock, b.peer, b.number);
+    });
+    return out;
+}
+
+std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& applied) {
+    applied = false;
+    auto bad = [&](const std::string& why) {
+        ++skipped_;
+        return engineError(SyncEngineErrorBadFile, "Change set " + set.path.filename().string() + " of " + set.peer + ": " + why);
+    };
+    const auto text = readPlainFile(set.path, kMaxSetSize);
+    if (!text) return bad("cannot be read");
+    const auto newline = text->find('\n');
+    if (newline == std::string::npos) return bad("truncated");
+    const auto header = json::parse(text->substr(0, newline), nullptr, false);
+    const std::string payload = text->substr(newline + 1);
+    if (!header.is_object() || !header.contains("schema") || !header["schema"].is_number_integer() ||
+        !header.contains("peer") || !header["peer"].is_string() || !header.contains("set") ||
+        !header["set"].is_number_integer() || !header.contains("size") || !header["size"].is_number_unsigned() ||
+        !header.contains("sha256") || !header["sha256"].is_string())
+        return bad("no valid header");
+    if (header["schema"].get<long>() > kSchemaVersion) return bad("made by a newer version");
+    if (header["peer"].get<std::string>() != set.peer || header["set"].get<std::int64_t>() != set.number)
+        return bad("does not belong where it lies");
+    if (header["size"].get<std::size_t>() != payload.size() || header["sha256"].get<std::string>() != sha256Hex(payload.data(), payload.size()))
+        return bad("truncated or damaged");
+    const auto body = json::parse(payload, nullptr, false);
+    if (!body.is_array()) return bad("no valid body");
+
+    const ManagedObjectModel& model = coordinator_->managedObjectModel();
+    const fs::path root = groupPath();
+    ImportBookkeeping bk;
+    bk.peer = set.peer;
+    bk.setNumber = set.number;
+    bk.clock = set.clock;
+    std::map<std::string, std::optional<json>> tombCache;
+    std::map<std::string, Stamps> stampCache;
+    std::map<std::string, Data> localBlobs;  // bytes this store still holds (of its own deletions)
+    auto readState = [&](const std::string& uid) {
+        if (stampCache.count(uid)) return;
+        coordinator_->performTransaction([&](StoreTransaction& tx, Error*) {
+            stampCache[uid] = loadStamps(tx, uid);
+            tombCache[uid] = loadTomb(tx, uid);
+            return true;
+        });
+    };
+
+    auto context = ManagedObjectContext::create(ConcurrencyType::PrivateQueue);
+    context->setPersistentStoreCoordinator(coordinator_);
+    context->setMergePolicy(MergePolicy::MergeByPropertyObjectTrump);
+    std::map<std::string, std::shared_ptr<ManagedObject>> found;
+    auto find = [&](const EntityDescription& entity, const std::string& uid) -> std::shared_ptr<ManagedObject> {
+        auto it = found.find(uid);
+        if (it != found.end()) return it->second;
+        FetchRequest request(entity.rootEntity().name());
+        request.setPredicate(Predicate::comparison(kUniqueIdentifierKey, ComparisonOperator::Equal, PredicateOperand(uid)));
+        request.setFetchLimit(1);
+        auto objects = context->executeFetchRequest(request);
+        auto object = objects.empty() ? nullptr : objects.front();
+        found[uid] = object;
+        return object;
+    };
+    auto decode = [&](const AttributeDescription& a, const json& v, AttributeValue& out) -> bool {
+        if (v.is_null()) return out = AttributeValue(), true;
+        switch (a.type) {
+            case AttributeType::Integer16:
+            case AttributeType::Integer32:
+            case AttributeType::Integer64:
+                if (!v.is_number_integer()) return false;
+                out = a.coerce(AttributeValue(static_cast<long long>(v.get<std::int64_t>())));
+                return true;
+            case AttributeType::Boolean:
+                if (!v.is_boolean()) return false;
+                out = AttributeValue(v.get<bool>());
+                return true;
+            case AttributeType::Double:
+            case AttributeType::Float:
+                if (!v.is_number()) return false;
+                out = a.coerce(AttributeValue(v.get<double>()));
+                return true;
+            case AttributeType::String:
+                if (!v.is_string()) return false;
+                out = AttributeValue(v.get<std::string>());
+                return true;
+            case AttributeType::Date:
+                if (!v.is_object() || !v.contains("d") || !v["d"].is_number()) return false;
+                out = AttributeValue(Date(v["d"].get<double>()));
+                return true;
+            case AttributeType::UUID: {
+                if (!v.is_object() || !v.contains("id") || !v["id"].is_string()) return false;
+                auto u = UUID::fromString(v["id"].get<std::string>());
+                out = u ? AttributeValue(*u) : AttributeValue();
+                return true;
+            }
+            case AttributeType::Binary: {
+                if (!v.is_object() || !v.contains("b") || !v["b"].is_string()) return false;
+                const std::string hash = v["b"].get<std::string>();
+                if (!isHexHash(hash)) return false;
+                auto local = localBlobs.find(hash);
+                if (local != localBlobs.end()) return out = AttributeValue(local->second), true;
+                auto bytes = readPlain<Data>(root / "blobs" / hash, kMaxBlobSize);
+                if (!bytes || sha256Hex(bytes->data(), bytes->size()) != hash) return false;  // not (yet) there
+                out = AttributeValue(std::move(*bytes));
+                return true;
+            }
+        }
+        return false;
+    };
+    struct Link {
+        std::shared_ptr<ManagedObject> object;
+        const RelationshipDescription* relation;
+        std::string target;
+    };
+    std::vector<Link> links;
+    auto applyValues = [&](const std::shared_ptr<ManagedObject>& object, const json& values,
+                           const std::function<bool(const std::string&)>& wins) -> std::optional<std::string> {
+        const EntityDescription& entity = object->entity();
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            if (!wins(it.key())) continue;
+            if (const auto* a = entity.attributeNamed(it.key())) {
+                if (a->name == kUniqueIdentifierKey) continue;
+                AttributeValue value;
+                if (!decode(*a, it.value(), value)) return "a value of " + entity.name() + "." + a->name + " cannot be read";
+                object->setValue(value, a->name);
+            } else if (const auto* r = entity.relationshipNamed(it.key()); r && !r->toMany) {
+                const json& v = it.value();
+                if (!v.is_null() && !(v.is_object() && v.contains("r") && v["r"].is_string()))
+                    return "a relation of " + entity.name() + " cannot be read";
+                links.push_back({object, r, v.is_null() ? std::string() : v["r"].get<std::string>()});
+            }
+        }
+        return std::nullopt;
+    };
+
+    const Stamp none{0, ""};
+    for (const auto& record : body) {
+        if (!record.is_object() || !record.contains("e") || !record["e"].is_string() || !record.contains("u") ||
+            !record["u"].is_string() || !record.contains("k") || !record["k"].is_string() || !record.contains("c") ||
+            !record["c"].is_number_integer())
+            return bad("a change cannot be read");
+        const EntityDescription* entity = model.entityNamed(record["e"].get<std::string>());
+        const std::string uid = record["u"].get<std::string>();
+        const std::string kind = record["k"].get<std::string>();
+        if (!entity || entity->attributeIndex(kUniqueIdentifierKey) < 0 || uid.empty()) return bad("names an unknown kind of object");
+        const Stamp stamp{record["c"].get<std::int64_t>(), set.peer};
+        readState(uid);
+        Stamps& local = stampCache[uid];
+        std::optional<json>& tomb = tombCache[uid];
+        auto object = find(*entity, uid);
+
+        if (kind == "d") {
+            const Stamps seen = stampsFromJson(record.value("s", json::object()));
+            if (object) {
+                // An edit the deleting peer had not seen keeps the object.
+                const bool unseenEdit = std::any_of(local.begin(), local.end(), [&](const auto& kv) {
+                    auto s = seen.find(kv.first);
+                    return s == seen.end() || s->second < kv.second;
+                });
+                if (unseenEdit) continue;
+                std::map<std::string, const Data*> blobs;
+                json values = json::object();
+                for (const auto* a : object->entity().attributes())
+                    if (a->name != kUniqueIdentifierKey) values[a->name] = encodeValue(*a, object->valueForKey(a->name), blobs);
+                for (const auto* r : object->entity().toOneRelationships()) {
+                    auto t = object->relatedObject(r->name);
+                    const std::string tu = t ? toText(t->valueForKey(kUniqueIdentifierKey)) : std::string();
+                    values[r->name] = tu.empty() ? json(nullptr) : json{{"r", tu}};
+                }
+                tomb = json{{"e", object->entity().name()}, {"v", values}, {"s", stampsToJson(local)}};
+                context->deleteObject(object);
+                found[uid] = nullptr;
+                local.clear();
+            } else if (!tomb) {
+                tomb = json{{"e", entity->name()}, {"v", json::object()}, {"s", stampsToJson(seen)}};
+            }
+            bk.stamps[uid] = local;
+            bk.tombs[uid] = tomb;
+            continue;
+        }
+        if (kind != "i" && kind != "u") return bad("a change of an unknown kind");
+        const json values = record.value("v", json::object());
+        if (!values.is_object()) return bad("a change cannot be read");
+        if (!object && tomb) {
+            const Stamps tombStamps = stampsFromJson((*tomb).value("s", json::object()));
+            bool unseen = false;
+            for (auto it = values.begin(); it != values.end() && !unseen; ++it) {
+                auto s = tombStamps.find(it.key());
+                unseen = s == tombStamps.end() || s->second < stamp;
+            }
+            if (!unseen) continue;  // the delete saw this edit
+            // The edit beats the delete: the object comes back as this store last knew it.
+            const EntityDescription* was = model.entityNamed((*tomb).value("e", entity->name()));
+            object = context->insertNewObject((was ? was : entity)->name());
+            object->setValue(uid, kUniqueIdentifierKey);
+            if (auto e = applyValues(object, (*tomb).value("v", json::object()), [](const std::string&) { return true; }))
+                return bad(*e);
+            local = tombStamps;
+            tomb.reset();
+            found[uid] = object;
+        } else if (!object) {
+            object = context->insertNewObject(entity->name());
+            object->setValue(uid, kUniqueIdentifierKey);
+            found[uid] = object;
+        }
+        if (auto e = applyValues(object, values, [&](const std::string& key) {
+                auto s = local.find(key);
+                if (s != local.end() && !(s->second < stamp)) return false;
+                local[key] = stamp;
+                return true;
+            }))
+            return bad(*e);
+        bk.stamps[uid] = local;
+        bk.tombs[uid] = tomb;
+    }
+    // Relations, once every object of the set exists.
+    for (const auto& link : links) {
+        if (link.object->isDeleted()) continue;
+        if (link.target.empty()) {
+            link.object->setRelatedObject(nullptr, link.relation->name);
+            continue;
+        }
+        auto target = find(*link.relation->destination, link.target);
+        if (!target) {
+            readState(link.target);
+            if (!tombCache[link.target]) {
+                // Named but not known yet (its set has not arrived): the whole set waits.
+                ++skipped_;
+                return std::nullopt;
+            }
+            if (link.relation->inverse && link.relation->inverse->deleteRule == DeleteRule::Cascade) {
+                // A part of an object that was deleted goes with it.
+                const std::string uid = toText(link.object->valueForKey(kUniqueIdentifierKey));
+                bk.tombs[uid] = json{{"e", link.object->entity().name()}, {"v", json::object()}, {"s", stampsToJson(stampCache[uid])}};
+                bk.stamps[uid] = {};
+                context->deleteObject(link.object);
+                continue;
+            }
+        }
+        link.object->setRelatedObject(target, link.relation->name);
+    }
+
+    ObjectsChange saved;
+    auto token = NotificationCenter::defaultCenter().addObserver(
+        this, ManagedObjectContext::kDidSaveNotification,
+        [&saved](const Notification& n) {
+            if (auto c = ManagedObjectContext::objectsChange(n)) saved = *c;
+        },
+        context.get());
+    Error error;
+    importing_ = &bk;
+    const bool ok = !context->hasChanges() || context->save(&error);
+    importing_ = nullptr;
+    NotificationCenter::defaultCenter().removeObserver(token);
+    if (!ok) return engineError(SyncEngineErrorBadFile, "A change set cannot be saved: " + error.localizedDescription);
+    if (!bk.written &&
+        !coordinator_->performTransaction([&](StoreTransaction& tx, Error* e) { return bk.write(tx, e); }, &error))
+        return engineError(SyncEngineErrorBadFile, "A change set cannot be recorded: " + error.localizedDescription);
+    applied = true;
+    ++applied_;
+    if (!saved.empty())
+        if (auto d = delegate_.lock()) d->storeGroupDidSaveMergeChanges(saved);
+    return std::nullopt;
+}
+
+std::optional<Error> FolderStoreGroup::importChanges(const std::function<bool()>& shouldStop) {
+    if (auto error = checkGroup()) return error;
+    std::set<std::string> stopped;
+    for (const auto& set : pendingSets()) {
+        if (shouldStop && shouldStop()) return engineError(SyncEngineErrorCancelled, "Cancelled");
+        if (stopped.count(set.peer)) continue;
+        bool applied = false;
+        auto error = applySet(set, applied);
+        if (error) std::fprintf(stderr, "%s\n", error->localizedDescription.c_str());
+        if (!applied) stopped.insert(set.peer);  // later sets of that peer wait for this one
+    }
+    return std::nullopt;
+}
+
+// --- Operations -----------------------------------------------------------------------------------
+
+void FolderStoreGroup::finish(SyncActivity activity, std::function<void()> done) {
+    RunLoop::main().post([activity, done = std::move(done)] {
+        postActivity(kSyncActivityWillEndNotification, activity);
+        done();
+    });
+}
+
+void FolderStoreGroup::attachPersistentStore(SyncCompletion completion) {
+    if (attaching_ || merging_) {
+        if (completion) completion(engineError(SyncEngineErrorBusy, "Busy"));
+        return;
+    }
+    attaching_ = true;
+    postActivity(kSyncActivityDidBeginNotification, SyncActivity::Attaching);
+    std::weak_ptr<FolderStoreGroup> weak = weak_from_this();
+    RunLoop::main().post([weak, completion] {
+        auto self = weak.lock();
+        if (!self) return;
+        auto error = self->attachNow();
+        self->finish(SyncActivity::Attaching, [weak, error, completion] {
+            if (auto s = weak.lock()) {
+                s->attaching_ = false;
+                if (!error) {
+                    s->attached_ = true;
+                    s->startWatching();
+                }
+            }
+            if (completion) completion(error);
+        });
+    });
+}
+
+void FolderStoreGroup::merge(SyncCompletion completion) {
+    if (attaching_ || merging_) {
+        if (completion) completion(engineError(SyncEngineErrorBusy, "Busy"));
+        return;
+    }
+    if (!attached_) {
+        if (completion) completion(engineError(SyncEngineErrorNotAttached, "The store is not attached"));
+        return;
+    }
+    merging_ = true;
+    cancelRequested_ = false;
+    skipped_ = 0;
+    postActivity(kSyncActivityDidBeginNotification, SyncActivity::Merging);
+    std::weak_ptr<FolderStoreGroup> weak = weak_from_this();
+    auto end = [weak, completion](std::optional<Error> error) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->finish(SyncActivity::Merging, [weak, error, completion] {
+            auto s = weak.lock();
+            if (s) {
+                s->merging_ = false;
+                if (error && error->code == SyncEngineErrorCloudDataDisappeared) s->forceDetach(*error);
+            }
+            if (completion) completion(error);
+        });
+    };
+    RunLoop::main().post([weak, end] {
+        auto self = weak.lock();
+        if (!self) return;
+        std::optional<Error> error = self->checkGroup();
+        if (!error) error = self->exportChanges();
+        if (error) return end(error);
+        if (!self->watch_ || !self->watch_->isWatching()) self->startWatching();
+        // One set per pass of the loop: progress shows and a cancel is heard between sets.
+        auto sets = std::make_shared<std::vector<PendingSet>>(self->pendingSets());
+        auto stopped = std::make_shared<std::set<std::string>>();
+        auto step = std::make_shared<std::function<void(std::size_t)>>();
+        *step = [weak, sets, stopped, step, end](std::size_t i) {
+            auto s = weak.lock();
+            if (!s) {
+                *step = nullptr;
+                return;
+            }
+            if (s->cancelRequested_) {
+                *step = nullptr;  // breaks the cycle
+                return end(engineError(SyncEngineErrorCancelled, "The merge was cancelled"));
+            }
+            if (i >= sets->size()) {
+                *step = nullptr;  // breaks the cycle
+                return end(std::nullopt);
+            }
+            const auto& set = (*sets)[i];
+            if (!stopped->count(set.peer)) {
+                bool applied = false;
+                if (auto error = s->applySet(set, applied)) std::fprintf(stderr, "%s\n", error->localizedDescription.c_str());
+                if (!applied) stopped->insert(set.peer);
+            }
+            postActivity(kSyncActivityDidMakeProgressNotification, SyncActivity::Merging,
+                         static_cast<double>(i + 1) / static_cast<double>(sets->size()));
+            auto next = *step;
+            RunLoop::main().post([next, i] { next(i + 1); });
+        };
+        auto first = *step;
+        first(0);
+    });
+}
+
+void FolderStoreGroup::cancelMerge(SyncCompletion completion) {
+    if (merging_) cancelRequested_ = true;
+    if (completion) RunLoop::main().post([completion] { completion(std::nullopt); });
+}
+
+void FolderStoreGroup::processPendingChanges(SyncCompletion completion) {
+    std::optional<Error> error;
+    if (attached_ && !merging_ && !attaching_) error = exportChanges();
+    if (completion) RunLoop::main().post([completion, error] { completion(error); });
+}
+
+void FolderStoreGroup::detachPersistentStore(SyncCompletion completion) {
+    attached_ = false;
+    watch_.reset();
+    postActivity(kSyncActivityDidBeginNotification, SyncActivity::Detaching);
+    if (coordinator_)
+        coordinator_->performTransaction(
+            [](StoreTransaction& tx, Error* e) { return createTables(tx, e) && setMeta(tx, "attached", AttributeValue(0), e); });
+    finish(SyncActivity::Detaching, [completion] {
+        if (completion) completion(std::nullopt);
+    });
+}
+
+void FolderStoreGroup::startWatching() {
+    if (peer_.empty() || groupPath().empty()) return;
+    watch_ = std::make_unique<FolderWatch>((fs::path(groupPath()) / "peers").string(), peer_);
+    if (!watchThread_) return;
+    std::weak_ptr<FolderStoreGroup> weak = weak_from_this();
+    watch_->startThread([weak] {
+        if (auto self = weak.lock()) self->pollFolderWatch();
+    });
+}
+
+bool FolderStoreGroup::pollFolderWatch() {
+    if (!watch_ || !watch_->drain()) return false;
+    if (auto d = delegate_.lock()) d->storeGroupDidReceiveRemoteChanges();
+    return true;
+}
+
+}  // namespace platform

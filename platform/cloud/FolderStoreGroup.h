@@ -1,0 +1,126 @@
+#pragma once
+// A local store's membership in a group kept in a folder (FolderCloudFileStore): the change
+// exchange between the user's devices.
+//
+// Journal. While attached, every save of the store also writes, in the same SQLite transaction,
+// what it changed (by each object's global identifier, relations as the related object's
+// identifier) under one Lamport clock, with a stamp (clock, peer) per changed property. Saves
+// made by the import itself are not journaled, so nothing is echoed back.
+//
+// Export. The journal goes out as immutable change sets "peers/<peer>/<number>.set": a header
+// line (schema, peer, number, clock, size and SHA-256 of the body) and the body, written under a
+// temporary name and renamed. Photos and other bytes go out once as "blobs/<sha256>", checked
+// against their name when read.
+//
+// Import. Other peers' sets are applied in (clock, peer) order, each with the peer's cursor in
+// one transaction: per property the later (clock, peer) wins, different properties of one object
+// all stay, an edit the deleting peer had not seen beats the delete, a set naming an object not
+// known yet waits. A bad, truncated, foreign or newer-schema set waits too (with every later set
+// of its peer) and is tried again at the next merge; it is never half-applied. The import's save
+// goes to the delegate, which merges it into the user's context.
+//
+// The bookkeeping lives in the store's file, in tables "Z_SYNC...". Operations run on the main
+// run loop, one set per pass, and complete there.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cloud/FolderCloudFileStore.h"
+#include "platform/cloud/SyncEngine.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/store/PersistentStoreCoordinator.h"
+
+namespace platform {
+
+class FolderWatch;
+
+class FolderStoreGroup : public SyncStoreGroup, public std::enable_shared_from_this<FolderStoreGroup> {
+public:
+    // The attribute every synchronised entity carries as its global identity.
+    static constexpr const char* kUniqueIdentifierKey = "uniqueIdentifier";
+    static constexpr int kSchemaVersion = 2;
+
+    static std::shared_ptr<FolderStoreGroup> create(std::string identifier,
+                                                    std::shared_ptr<PersistentStoreCoordinator> coordinator,
+                                                    std::shared_ptr<FolderCloudFileStore> fileStore);
+    ~FolderStoreGroup() override;
+
+    // --- SyncStoreGroup ------------------------------------------------------------------------
+    void attachPersistentStore(SyncCompletion completion) override;
+    void merge(SyncCompletion completion) override;
+    void cancelMerge(SyncCompletion completion) override;
+    void processPendingChanges(SyncCompletion completion) override;
+    void detachPersistentStore(SyncCompletion completion) override;
+    void dismantle() override;
+    bool isAttaching() const override { return attaching_; }
+    bool isAttached() const override { return attached_; }
+    bool isMerging() const override { return merging_; }
+    void setDelegate(std::weak_ptr<SyncStoreGroupDelegate> delegate) override { delegate_ = std::move(delegate); }
+
+    // This store's peer name in the group (made at the first attach).
+    std::string peerIdentifier() const;
+    // Sets skipped by the last merge (bad, partial, newer or waiting for what they name).
+    std::size_t skippedSetCount() const { return skipped_; }
+    // Sets applied since the group was made.
+    std::size_t appliedSetCount() const { return applied_; }
+
+    // Watches the group's folder for other peers' new sets (from attach on); each arrival, seen on
+    // the main loop, tells the delegate of a remote change. Without the watch thread the caller
+    // calls pollFolderWatch itself (tests).
+    void startWatching();
+    void setWatchThreadEnabled(bool enabled) { watchThread_ = enabled; }
+    // Reads what the folder watch has seen; true when another peer's set arrived (the delegate has
+    // been told).
+    bool pollFolderWatch();
+
+    // Named points where a test may stop the process: "mid-export" (a set's temporary file
+    // written), "after-rename" (a set in place, the journal not yet marked), "mid-import" (a set's
+    // objects written, inside its transaction).
+    void setCrashPointHandler(std::function<void(const std::string&)> handler) { crashPoint_ = std::move(handler); }
+
+    // Whole steps, synchronously (the operations above run them on the main loop).
+    std::optional<Error> exportChanges();
+    // Applies every set that can be applied now; `shouldStop` is asked between sets.
+    std::optional<Error> importChanges(const std::function<bool()>& shouldStop = {});
+
+private:
+    FolderStoreGroup(std::string identifier, std::shared_ptr<PersistentStoreCoordinator> coordinator,
+                     std::shared_ptr<FolderCloudFileStore> fileStore);
+    struct PendingSet;
+    struct ImportBookkeeping;
+
+    std::optional<Error> attachNow();
+    std::optional<Error> checkGroup();
+    void installSaveHook();
+    bool journalSave(StoreTransaction& tx, const std::vector<detail::ObjectChange>& changes,
+                     const std::vector<std::optional<detail::Snapshot>>& before, Error* error);
+    std::vector<PendingSet> pendingSets();
+    std::optional<Error> applySet(const PendingSet& set, bool& applied);
+    void forceDetach(const Error& error);
+    void finish(SyncActivity activity, std::function<void()> done);
+    void crashPoint(const char* name) const {
+        if (crashPoint_) crashPoint_(name);
+    }
+    std::string groupPath() const;
+
+    std::string identifier_;
+    std::shared_ptr<PersistentStoreCoordinator> coordinator_;
+    std::shared_ptr<FolderCloudFileStore> fileStore_;
+    std::weak_ptr<SyncStoreGroupDelegate> delegate_;
+    std::unique_ptr<FolderWatch> watch_;
+    std::function<void(const std::string&)> crashPoint_;
+    std::string peer_;
+    std::string groupId_;
+    // Set while an import's save runs: its bookkeeping, written in the save's transaction.
+    ImportBookkeeping* importing_ = nullptr;
+    bool watchThread_ = true;
+    bool attaching_ = false, attached_ = false, merging_ = false, cancelRequested_ = false;
+    std::size_t skipped_ = 0, applied_ = 0;
+};
+
+// SHA-256 of bytes, in lower-case hex.
+std::string sha256Hex(const void* data, std::size_t size);
+
+}  // namespace platform

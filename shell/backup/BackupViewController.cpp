@@ -1,0 +1,263 @@
+#include "shell/backup/BackupViewController.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "core/geo/ColorConstants.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/ContainerPaths.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/ui/ActivityViewController.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/MainClock.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PopoverPresentationController.h"
+#include "shell/CustomPoi.h"
+#include "shell/CustomPoiImage.h"
+#include "shell/Database.h"
+#include "shell/Planning.h"
+#include "shell/PlanningImage.h"
+#include "shell/PoiCategory.h"
+#include "shell/SVManagedObjectContexts.h"
+#include "shell/backup/BackupKMZWriter.h"
+#include "shell/backup/SaveToDocumentsActivity.h"
+#include "ui/DevicePlatform.h"
+#include "ui/SVTableViewCell.h"
+#include "ui/ScreenSkyvela.h"
+#include "ui/UIColor.h"
+#include "ui/WebViewController.h"
+
+namespace skyvela {
+
+namespace {
+
+std::string common(const char* key) { return platform::localizedString(key, "Common"); }
+
+std::shared_ptr<platform::ManagedObjectContext> userContextOf(const DetailViewController& screen) {
+    if (auto pair = screen.managedObjectContexts(); pair && pair->userContext()) return pair->userContext();
+    return Database::sharedInstance().managedObjectContext();
+}
+
+}  // namespace
+
+std::string BackupViewController::backupFileName() {
+    platform::DateFormatter formatter;
+    formatter.setDateFormat("yyyMMdd");
+    return "Skyvela-" + formatter.stringFromDate(platform::Date::now()) + ".kmz";
+}
+
+void BackupViewController::loadView() {
+    platform::Size size = ScreenSkyvela::appFrame().size;
+    if (navigationController()) size.height -= platform::NavigationBar::kHeight;
+    auto root = platform::View::create({0, 0, size.width, size.height});
+    root->setBackgroundColor(uiColor(ColorConstants::panelColor()));
+    root->setAutoresizingMask(platform::AutoresizingMask::FlexibleSize);
+    tableView_ = SVTableView::create(root->bounds());
+    tableView_->setAutoresizingMask(platform::AutoresizingMask::FlexibleSize);
+    tableView_->setBounces(false);
+    auto self = sharedAs<BackupViewController>();
+    tableView_->setDataSource(std::static_pointer_cast<platform::TableViewDataSource>(self));
+    tableView_->setTableDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
+    root->addSubview(tableView_);
+    setView(root);
+}
+
+void BackupViewController::viewDidLoad() {
+    DetailViewController::viewDidLoad();
+    auto self = sharedAs<BackupViewController>();
+    for (auto* s : {&switchViewAddPois_, &switchViewAddPlans_, &switchViewAddImages_}) {
+        *s = KTSwitch::create();
+        (*s)->addTarget(self, &BackupViewController::switchChanged, platform::ControlEvents::ValueChanged);
+    }
+    tableView_->reloadData();
+}
+
+std::shared_ptr<platform::TableViewCell> BackupViewController::tableViewCellForRowAtIndexPath(platform::TableView& tv,
+                                                                                             const platform::IndexPath& path) {
+    const auto grey = uiColor(ColorConstants::menuTextButtonColor());
+    std::shared_ptr<SVTableViewCell> cell;
+    auto reuse = [&](const char* id, platform::TableViewCellStyle style) {
+        cell = std::dynamic_pointer_cast<SVTableViewCell>(tv.dequeueReusableCellWithIdentifier(id));
+        if (!cell) cell = SVTableViewCell::create(style, id);
+    };
+    switch (path.row) {
+    case DescriptionRow:
+        reuse("cell", platform::TableViewCellStyle::Default);
+        cell->textLabel()->setText(common("database_backup_description"));
+        cell->textLabel()->setFont(platform::Font::systemFont(14));
+        cell->textLabel()->setNumberOfLines(0);
+        cell->setTextColor(grey);
+        cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
+        cell->setUserInteractionEnabled(false);
+        break;
+    case PoisRow:
+    case PlansRow:
+    case ImagesRow: {
+        // One reuse identifier for the three: the switch and its stored value are set each time.
+        reuse("switchCell", platform::TableViewCellStyle::Default);
+        const char* title = path.row == PoisRow ? "menu_stuff_pois" : path.row == PlansRow ? "menu_stuff_plans"
+                                                                                            : "database_backup_include_images";
+        const char* key = path.row == PoisRow ? kUserDefaultsBackupAddPois
+                                              : path.row == PlansRow ? kUserDefaultsBackupAddPlans : kUserDefaultsBackupAddImages;
+        auto& s = path.row == PoisRow ? switchViewAddPois_ : path.row == PlansRow ? switchViewAddPlans_ : switchViewAddImages_;
+        cell->textLabel()->setText(common(title));
+        cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
+        if (s) {
+            s->setOn(skyvelaUserDefaults().boolForKey(key));
+            cell->setAccessoryView(s);
+        }
+        break;
+    }
+    case SpaceRow:
+        reuse("cell2", platform::TableViewCellStyle::Subtitle);
+        cell->textLabel()->setText("");
+        cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
+        cell->setUserInteractionEnabled(false);
+        break;
+    case StartRow:
+        reuse("cell3", platform::TableViewCellStyle::Subtitle);
+        cell->textLabel()->setText(common("database_backup_start"));
+        cell->setTextColor(uiColor(ColorConstants::skyvelaBlue()));
+        break;
+    default:
+        reuse("cell4", platform::TableViewCellStyle::Subtitle);
+        cell->textLabel()->setText(common("database_backup_import"));
+        cell->setShowDisclosureIndicator(true);
+        break;
+    }
+    return cell;
+}
+
+void BackupViewController::tableViewDidSelectRowAtIndexPath(platform::TableView& tv, const platform::IndexPath& path) {
+    if (path.row == StartRow) {
+        startBackup();
+    } else if (path.row == ImportRow) {
+        if (auto* nav = navigationController()) nav->pushViewController(BackupImportViewController::create(), true);
+    }
+    tv.deselectRowAtIndexPath(path, true);
+}
+
+void BackupViewController::switchChanged(platform::Control& sender) {
+    const char* key = &sender == switchViewAddPois_.get()    ? kUserDefaultsBackupAddPois
+                      : &sender == switchViewAddPlans_.get() ? kUserDefaultsBackupAddPlans
+                      : &sender == switchViewAddImages_.get() ? kUserDefaultsBackupAddImages
+                                                               : nullptr;
+    auto* s = dynamic_cast<KTSwitch*>(&sender);
+    if (!key || !s) return;
+    skyvelaUserDefaults().setBool(s->isOn(), key);
+    skyvelaUserDefaults().synchronize();
+}
+
+void BackupViewController::startBackup() {
+    auto& d = skyvelaUserDefaults();
+    if (!d.boolForKey(kUserDefaultsBackupAddPlans) && !d.boolForKey(kUserDefaultsBackupAddPois)) {
+        auto alert = platform::AlertController::create(common("database_backup_error"), common("database_backup_select_error"));
+        alert->addAction(platform::AlertAction::create(common("button_ok"), platform::AlertActionStyle::Cancel, {}));
+        presentViewController(alert, true);
+        return;
+    }
+    progressHUD_ = ProgressHUD::create(view());
+    progressHUD_->setMode(ProgressHUD::Mode::Indeterminate);
+    progressHUD_->setLabelText(common("database_backup_creating_file"));
+    progressHUD_->show(true);
+    if (auto* nav = navigationController()) nav->navigationBar()->setUserInteractionEnabled(false);
+    std::weak_ptr<BackupViewController> weak = sharedAs<BackupViewController>();
+    backupDataWithCompletion([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->progressHUD_) self->progressHUD_->hide(true);
+        self->progressHUD_.reset();
+        if (auto* nav = self->navigationController()) nav->navigationBar()->setUserInteractionEnabled(true);
+        self->showActionSheet();
+    });
+}
+
+void BackupViewController::backupDataWithCompletion(std::function<void()> completion) {
+    auto context = userContextOf(*this);
+    const bool plans = skyvelaUserDefaults().boolForKey(kUserDefaultsBackupAddPlans);
+    const bool pois = skyvelaUserDefaults().boolForKey(kUserDefaultsBackupAddPois);
+    const bool images = skyvelaUserDefaults().boolForKey(kUserDefaultsBackupAddImages);
+    // The file sits in the container's private temporary folder until the share sheet is done.
+    zipFilePath_ = (std::filesystem::path(platform::ContainerPaths::temporaryDirectory()) / backupFileName()).string();
+    const std::string path = zipFilePath_;
+    // Made on the main loop after the overlay had its turn; the user's context is read here.
+    platform::main_clock::post([context, path, plans, pois, images, completion] {
+        if (!writeBackup(context, path, plans, pois, images)) std::cerr << "Error: the backup " << path << " could not be written\n";
+        if (completion) completion();
+    });
+}
+
+bool BackupViewController::writeBackup(const std::shared_ptr<platform::ManagedObjectContext>& context, const std::string& path,
+                                       bool plans, bool pois, bool images) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    KMZZipFile zip(path);
+    platform::KMLDocument document;
+    BackupKMZWriter writer;
+    std::uint64_t index = 0;
+    if (plans && context) {
+        for (const auto& plan : context->fetch<Planning>(Planning::fetchRequest())) {
+            BackupKMZWriter::Photos photos;
+            if (images)
+                for (const auto& p : plan->imageArray()) photos.push_back(p);
+            photos = BackupKMZWriter::newestFirst(std::move(photos));
+            writer.addToKML(document, zip, *plan, images ? &photos : nullptr, index++);
+        }
+    }
+    if (pois && context) {
+        for (const auto& poi : context->fetch<CustomPoi>(CustomPoi::fetchRequest())) {
+            BackupKMZWriter::Photos photos;
+            if (images)
+                for (const auto& p : poi->imageArray()) photos.push_back(p);
+            photos = BackupKMZWriter::newestFirst(std::move(photos));
+            const auto category = poi->category() ? std::optional<std::string>(poi->category()->localizedName()) : std::nullopt;
+            writer.addToKML(document, zip, poi->name(), poi->notes(), poi->latitude().value_or(0), poi->longitude().value_or(0),
+                            poi->cid(), category, images ? &photos : nullptr, index++);
+        }
+    }
+    const std::string kml = document.toXML();
+    zip.addEntry("Skyvela.kml", kml.data(), kml.size());
+    return zip.close();
+}
+
+void BackupViewController::showActionSheet() {
+    hasSentFileToApp_ = false;
+    sheet_ = platform::ActivityViewController::create({platform::ActivityItem::makeFile(zipFilePath_)},
+                                                      {std::make_shared<SaveToDocumentsActivity>()});
+    std::weak_ptr<BackupViewController> weak = sharedAs<BackupViewController>();
+    sheet_->setCompletionWithItemsHandler(
+        [weak](std::optional<std::string> type, bool, const std::vector<platform::ActivityItem>&, const std::optional<platform::Error>&) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (type) self->hasSentFileToApp_ = true;
+            // Shared or not, the file goes once the sheet is done with it.
+            self->deleteZipFile();
+            self->sheet_.reset();
+        });
+    if (DevicePlatform::hasBigScreen()) {
+        sheet_->setModalPresentationStyle(platform::ModalPresentationStyle::Popover);
+        if (auto* popover = sheet_->popoverPresentationController()) {
+            popover->setSourceView(view());
+            const auto b = view()->bounds();
+            popover->setSourceRect({0, b.size.height, b.size.width, 0});
+        }
+    }
+    presentViewController(sheet_, true);
+}
+
+void BackupViewController::deleteZipFile() {
+    if (zipFilePath_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove(zipFilePath_, ec);
+    if (ec) std::cerr << "Error: " << ec.message() << "\n";
+}
+
+std::shared_ptr<DetailViewController> BackupImportViewController::create() {
+    auto page = WebViewController::initWithResourceName("importBackup");
+    page->setTitle(common("database_backup_import"));
+    return page;
+}
+
+}  // namespace skyvela

@@ -1,0 +1,439 @@
+// Two (or three) stores exchanging their changes through one folder.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "platform/cloud/FolderStoreGroup.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UUID.h"
+
+namespace {
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+std::shared_ptr<ManagedObjectModel> makeModel() {
+    auto m = std::make_shared<ManagedObjectModel>("SyncTest");
+    m->addEntity("Project")
+        .addAttribute("name", AttributeType::String)
+        .addAttribute("uniqueIdentifier", AttributeType::String, {.indexed = true})
+        .addToMany("plans", "Plan", "project");
+    m->addEntity("Plan")
+        .addAttribute("name", AttributeType::String)
+        .addAttribute("notes", AttributeType::String)
+        .addAttribute("latitude", AttributeType::Double)
+        .addAttribute("date", AttributeType::Date)
+        .addAttribute("uniqueIdentifier", AttributeType::String, {.indexed = true})
+        .addToOne("project", "Project", "plans")
+        .addToMany("photos", "Photo", "plan", DeleteRule::Cascade);
+    m->addEntity("Photo")
+        .addAttribute("image", AttributeType::Binary)
+        .addAttribute("uniqueIdentifier", AttributeType::String, {.indexed = true})
+        .addToOne("plan", "Plan", "photos");
+    m->finalize();
+    return m;
+}
+
+fs::path testDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    fs::path dir = fs::path(SKYVELA_TEST_TMP_DIR) / "cloud" / (std::string(info->test_suite_name()) + "." + info->name());
+    return dir;
+}
+
+// One device: its store, its user context (which takes in merged saves) and its group.
+struct Device : SyncStoreGroupDelegate {
+    std::string storePath;
+    std::shared_ptr<PersistentStoreCoordinator> coordinator;
+    std::shared_ptr<ManagedObjectContext> context;
+    std::shared_ptr<FolderStoreGroup> group;
+    int remotePushes = 0;
+    std::optional<Error> forcedDetach;
+
+    void storeGroupDidSaveMergeChanges(const ObjectsChange& changes) override {
+        context->performBlockAndWait([&] { context->mergeChangesFromContextDidSave(changes); });
+    }
+    void storeGroupDidReceiveRemoteChanges() override { ++remotePushes; }
+    void storeGroupDidForceDetachWithError(const Error& e) override { forcedDetach = e; }
+
+    std::shared_ptr<ManagedObject> insert(const std::string& entity, const std::string& uid) {
+        auto o = context->insertNewObject(entity);
+        o->setValue(uid, "uniqueIdentifier");
+        return o;
+    }
+    std::shared_ptr<ManagedObject> find(const std::string& entity, const std::string& uid) {
+        FetchRequest r(entity);
+        r.setPredicate(Predicate::comparison("uniqueIdentifier", ComparisonOperator::Equal, PredicateOperand(uid)));
+        auto all = context->executeFetchRequest(r);
+        return all.empty() ? nullptr : all.front();
+    }
+    void save() {
+        Error e;
+        ASSERT_TRUE(context->save(&e)) << e.localizedDescription;
+    }
+    std::optional<Error> sync() {
+        std::optional<Error> result = Error{"pending", 0, ""};
+        group->merge([&](std::optional<Error> e) { result = e; });
+        RunLoop::main().runUntilIdle();
+        return result;
+    }
+    // Every object, sorted, with its values and relations by identifier: equal dumps are equal stores.
+    std::string dump() {
+        auto fresh = ManagedObjectContext::create();
+        fresh->setPersistentStoreCoordinator(coordinator);
+        std::multimap<std::string, std::string> lines;  // a doubled object shows twice
+        for (const char* entity : {"Project", "Plan", "Photo"}) {
+            for (auto& o : fresh->executeFetchRequest(FetchRequest(entity))) {
+                std::ostringstream line;
+                line << entity;
+                for (const auto* a : o->entity().attributes()) {
+                    auto v = o->valueForKey(a->name);
+                    line << " " << a->name << "=" << (v.dataValue() ? sha256Hex(v.dataValue()->data(), v.dataValue()->size()) : v.description());
+                }
+                for (const auto* r : o->entity().toOneRelationships()) {
+                    auto t = o->relatedObject(r->name);
+                    line << " " << r->name << "=" << (t ? t->valueForKey("uniqueIdentifier").description() : "-");
+                }
+                lines.emplace(o->valueForKey("uniqueIdentifier").description(), line.str());
+            }
+        }
+        std::string out;
+        for (auto& [k, v] : lines) out += v + "\n";
+        return out;
+    }
+};
+
+std::unique_ptr<Device> openDevice(const fs::path& storePath, const fs::path& folder, bool attach = true) {
+    auto d = std::make_unique<Device>();
+    d->storePath = storePath.string();
+    d->coordinator = PersistentStoreCoordinator::create(makeModel());
+    Error e;
+    EXPECT_TRUE(d->coordinator->addSQLiteStore(d->storePath, {}, &e)) << e.localizedDescription;
+    d->context = ManagedObjectContext::create();
+    d->context->setPersistentStoreCoordinator(d->coordinator);
+    d->context->setMergePolicy(MergePolicy::MergeByPropertyStoreTrump);
+    auto store = std::make_shared<FolderCloudFileStore>(folder.string(), FolderStoreGroup::kSchemaVersion);
+    d->group = FolderStoreGroup::create("MainStore.v2", d->coordinator, store);
+    d->group->setWatchThreadEnabled(false);
+    if (attach) {
+        std::optional<Error> result = Error{"pending", 0, ""};
+        d->group->attachPersistentStore([&](std::optional<Error> err) { result = err; });
+        RunLoop::main().runUntilIdle();
+        EXPECT_FALSE(result) << (result ? result->localizedDescription : "");
+    }
+    return d;
+}
+
+class FolderSync : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = testDir();
+        fs::remove_all(dir);
+        fs::create_directories(dir / "cloud");
+        a = openDevice(dir / "a.sqlite", dir / "cloud");
+        b = openDevice(dir / "b.sqlite", dir / "cloud");
+        a->group->setDelegate(std::shared_ptr<SyncStoreGroupDelegate>(a.get(), [](auto*) {}));
+        b->group->setDelegate(std::shared_ptr<SyncStoreGroupDelegate>(b.get(), [](auto*) {}));
+        delegates = {std::shared_ptr<SyncStoreGroupDelegate>(a.get(), [](auto*) {}),
+                     std::shared_ptr<SyncStoreGroupDelegate>(b.get(), [](auto*) {})};
+        a->group->setDelegate(delegates[0]);
+        b->group->setDelegate(delegates[1]);
+    }
+    void TearDown() override { RunLoop::main().runUntilIdle(); }
+    // Both ways until nothing moves.
+    void syncBoth() {
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_FALSE(a->sync());
+            EXPECT_FALSE(b->sync());
+        }
+    }
+    std::size_t setFiles() {
+        std::size_t n = 0;
+        for (auto& e : fs::recursive_directory_iterator(dir / "cloud"))
+            if (e.path().extension() == ".set") ++n;
+        return n;
+    }
+    fs::path group() const { return dir / "cloud" / "MainStore.v2"; }
+
+    fs::path dir;
+    std::unique_ptr<Device> a, b;
+    std::vector<std::shared_ptr<SyncStoreGroupDelegate>> delegates;
+};
+
+TEST_F(FolderSync, ConflictTableConvergesTheSameWayOnBothStores) {
+    auto plan = a->insert("Plan", "P");
+    plan->setValue("Dawn", "name");
+    plan->setValue("tripod", "notes");
+    plan->setValue(Date(1000.0), "date");
+    auto x = a->insert("Project", "X");
+    x->setValue("Iceland", "name");
+    auto y = a->insert("Project", "Y");
+    y->setValue("Alps", "name");
+    a->insert("Plan", "Q")->setValue("Dusk", "name");
+    a->save();
+    syncBoth();
+    ASSERT_EQ(a->dump(), b->dump());
+    ASSERT_TRUE(b->find("Plan", "P"));
+
+    struct Case {
+        const char* what;
+        std::function<void(Device&)> onA, onB;
+        std::function<void(Device&)> check;
+    };
+    const Case cases[] = {
+        {"one attribute on both: one winner",
+         [](Device& d) { d.find("Plan", "P")->setValue("Dawn A", "name"); },
+         [](Device& d) { d.find("Plan", "P")->setValue("Dawn B", "name"); },
+         [](Device& d) {
+             auto name = d.find("Plan", "P")->valueForKey("name").optionalString();
+             EXPECT_TRUE(name == "Dawn A" || name == "Dawn B");
+         }},
+        {"different attributes: both kept",
+         [](Device& d) { d.find("Plan", "P")->setValue("Sunrise", "name"); },
+         [](Device& d) { d.find("Plan", "P")->setValue("bring gloves", "notes"); },
+         [](Device& d) {
+             EXPECT_EQ(d.find("Plan", "P")->valueForKey("name").optionalString(), "Sunrise");
+             EXPECT_EQ(d.find("Plan", "P")->valueForKey("notes").optionalString(), "bring gloves");
+         }},
+        {"a photo added on each: both",
+         [](Device& d) {
+             auto photo = d.insert("Photo", "photoA");
+             photo->setValue(Data{1, 2, 3}, "image");
+             photo->setRelatedObject(d.find("Plan", "P"), "plan");
+         },
+         [](Device& d) {
+             auto photo = d.insert("Photo", "photoB");
+             photo->setValue(Data(5000, 7), "image");
+             photo->setRelatedObject(d.find("Plan", "P"), "plan");
+         },
+         [](Device& d) { EXPECT_EQ(d.find("Plan", "P")->relatedObjectCount("photos"), 2u); }},
+        {"a plan filed in two projects: the same one on both",
+         [](Device& d) { d.find("Plan", "P")->setRelatedObject(d.find("Project", "X"), "project"); },
+         [](Device& d) { d.find("Plan", "P")->setRelatedObject(d.find("Project", "Y"), "project"); },
+         [](Device& d) { EXPECT_TRUE(d.find("Plan", "P")->relatedObject("project")); }},
+        {"an edit beats a concurrent delete",
+         [](Device& d) { d.context->deleteObject(d.find("Plan", "Q")); },
+         [](Device& d) { d.find("Plan", "Q")->setValue("Dusk again", "name"); },
+         [](Device& d) {
+             auto q = d.find("Plan", "Q");
+             ASSERT_TRUE(q);
+             EXPECT_EQ(q->valueForKey("name").optionalString(), "Dusk again");
+         }},
+        {"an unopposed delete goes through",
+         [](Device& d) { d.context->deleteObject(d.find("Project", "Y")); },
+         [](Device&) {},
+         [](Device& d) { EXPECT_FALSE(d.find("Project", "Y")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.onA(*a);
+        a->save();
+        c.onB(*b);
+        b->save();
+        syncBoth();
+        EXPECT_EQ(a->dump(), b->dump());
+        c.check(*a);
+        c.check(*b);
+    }
+
+    // Nothing echoed: once quiet, another round writes no set.
+    const std::size_t before = setFiles();
+    syncBoth();
+    EXPECT_EQ(setFiles(), before);
+}
+
+TEST_F(FolderSync, BadSetsWaitAndGoodOnesApplyWithoutTouchingAnythingOutside) {
+    a->insert("Plan", "P")->setValue("good", "name");
+    a->save();
+    ASSERT_FALSE(a->sync());
+    const fs::path outside = dir / "outside.txt";
+    std::ofstream(outside) << "keep";
+
+    // Peers that only ever wrote bad sets, each kind its own peer.
+    auto writeSet = [&](const std::string& peer, const std::string& text) {
+        fs::create_directories(group() / "peers" / peer);
+        std::ofstream(group() / "peers" / peer / "0000000001.set") << text;
+    };
+    const std::string body = R"([{"e":"Plan","u":"Z","k":"i","c":1,"v":{"name":"evil"}}])";
+    writeSet("garbage", "not a set at all");
+    writeSet("truncated", R"({"schema":2,"peer":"truncated","set":1,"clock":1,"size":999,"sha256":"00"})" "\n" + body.substr(0, 10));
+    writeSet("newer", R"({"schema":3,"peer":"newer","set":1,"clock":1,"size":)" + std::to_string(body.size()) +
+                          R"(,"sha256":")" + sha256Hex(body.data(), body.size()) + "\"}\n" + body);
+    fs::create_directories(group() / "peers" / "linked");
+    fs::create_symlink(outside, group() / "peers" / "linked" / "0000000001.set");
+    fs::create_directory_symlink(dir, group() / "peers" / "linkedpeer");
+
+    EXPECT_FALSE(b->sync());
+    EXPECT_TRUE(b->find("Plan", "P")) << "the good set is applied";
+    EXPECT_FALSE(b->find("Plan", "Z"));
+    EXPECT_GE(b->group->skippedSetCount(), 4u);
+    std::ifstream in(outside);
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "keep");
+
+    // A set naming a photo whose bytes have not arrived waits, and applies once they are there.
+    auto photo = a->insert("Photo", "F");
+    photo->setValue(Data(100, 9), "image");
+    photo->setRelatedObject(a->find("Plan", "P"), "plan");
+    a->save();
+    ASSERT_FALSE(a->sync());
+    const Data bytes(100, 9);
+    const fs::path blob = group() / "blobs" / sha256Hex(bytes.data(), bytes.size());
+    ASSERT_TRUE(fs::exists(blob));
+    fs::rename(blob, dir / "held");
+    EXPECT_FALSE(b->sync());
+    EXPECT_FALSE(b->find("Photo", "F"));
+    std::ofstream(blob) << "tampered";
+    EXPECT_FALSE(b->sync());
+    EXPECT_FALSE(b->find("Photo", "F")) << "bytes are checked against their name";
+    fs::rename(dir / "held", blob);
+    EXPECT_FALSE(b->sync());
+    ASSERT_TRUE(b->find("Photo", "F"));
+    EXPECT_EQ(*b->find("Photo", "F")->valueForKey("image").dataValue(), bytes);
+}
+
+TEST_F(FolderSync, RemovedGroupDetachesAndAPeersNewSetIsAPush) {
+    b->group->startWatching();
+    a->insert("Plan", "P")->setValue("x", "name");
+    a->save();
+    ASSERT_FALSE(a->sync());
+    EXPECT_TRUE(b->group->pollFolderWatch());
+    EXPECT_EQ(b->remotePushes, 1);
+    EXPECT_FALSE(b->group->pollFolderWatch()) << "one push for one set";
+    ASSERT_FALSE(b->sync());
+    EXPECT_FALSE(b->group->pollFolderWatch()) << "its own sets are no news";
+
+    fs::remove_all(group());
+    auto error = b->sync();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, SyncEngineErrorCloudDataDisappeared);
+    EXPECT_TRUE(b->forcedDetach);
+    EXPECT_FALSE(b->group->isAttached());
+}
+
+TEST_F(FolderSync, AttachOffersLocalObjectsOnceAndACancelledMergeSaysSo) {
+    auto c = openDevice(dir / "c.sqlite", dir / "cloud", false);
+    c->insert("Plan", "C1")->setValue("from c", "name");
+    c->save();
+    std::optional<Error> result = Error{"pending", 0, ""};
+    c->group->attachPersistentStore([&](std::optional<Error> e) { result = e; });
+    RunLoop::main().runUntilIdle();
+    ASSERT_FALSE(result);
+    EXPECT_FALSE(c->sync());
+    EXPECT_FALSE(a->sync());
+    EXPECT_TRUE(a->find("Plan", "C1"));
+
+    // Attaching again (a restart) offers nothing new.
+    const std::size_t before = setFiles();
+    auto again = openDevice(dir / "c.sqlite", dir / "cloud");
+    EXPECT_FALSE(again->sync());
+    EXPECT_EQ(setFiles(), before);
+
+    c->insert("Plan", "C2")->setValue("more", "name");
+    c->save();
+    EXPECT_FALSE(c->sync());
+    std::optional<Error> cancelled;
+    a->group->merge([&](std::optional<Error> e) { cancelled = e; });
+    a->group->cancelMerge({});
+    RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(cancelled->code, SyncEngineErrorCancelled);
+}
+
+// A child process edits, syncs and is killed at a named point; the parent opens the same store
+// again and both converge, nothing lost or doubled.
+TEST_F(FolderSync, KilledAtEachCrashPointConvergesAfterRestart) {
+    a.reset();  // device A lives in the children only
+    std::mt19937 rng(11);
+    for (const char* point : {"after-save", "mid-export", "after-rename", "mid-import", "random-row", "random-row"}) {
+        SCOPED_TRACE(point);
+        // Something for A to import, so that "mid-import" is reached.
+        const std::string tag = std::string(point) + std::to_string(rng() % 1000);
+        const std::size_t kill = 1 + rng() % 2;
+        b->insert("Plan", std::string("fromB-") + tag)->setValue("b", "name");
+        b->insert("Plan", std::string("fromB2-") + tag)->setValue("b2", "name");
+        b->save();
+        ASSERT_FALSE(b->sync());
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            auto child = openDevice(dir / "a.sqlite", dir / "cloud");
+            child->group->setCrashPointHandler([point](const std::string& name) {
+                if (name == point) ::raise(SIGKILL);
+            });
+            auto p = child->insert("Plan", std::string("fromA-") + tag);
+            p->setValue("a", "name");
+            Error e;
+            child->context->save(&e);
+            if (std::string(point) == "after-save") ::raise(SIGKILL);
+            if (std::string(point) == "random-row") {
+                // Killed at some row of the merge's own writes (the import's save).
+                child->coordinator->setRowWriteHandler([kill](std::size_t row) {
+                    if (row >= kill) ::raise(SIGKILL);
+                });
+            }
+            child->sync();
+            ::_exit(3);  // the crash point was not reached
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        auto restarted = openDevice(dir / "a.sqlite", dir / "cloud");
+        std::shared_ptr<SyncStoreGroupDelegate> keep(restarted.get(), [](auto*) {});
+        restarted->group->setDelegate(keep);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_FALSE(restarted->sync());
+            EXPECT_FALSE(b->sync());
+        }
+        EXPECT_EQ(restarted->dump(), b->dump());
+        EXPECT_TRUE(b->find("Plan", std::string("fromA-") + tag));
+        EXPECT_TRUE(restarted->find("Plan", std::string("fromB-") + tag));
+        EXPECT_TRUE(restarted->find("Plan", std::string("fromB2-") + tag));
+    }
+}
+
+// Random edits on two stores, synced until quiet, give the same store on both.
+TEST_F(FolderSync, RandomEditsConverge) {
+    std::mt19937 rng(7);
+    const char* names[] = {"a", "b", "c", "d"};
+    for (int round = 0; round < 6; ++round) {
+        for (Device* d : {a.get(), b.get()}) {
+            for (int k = 0; k < 5; ++k) {
+                const std::string uid = "P" + std::to_string(rng() % 6);
+                auto plan = d->find("Plan", uid);
+                switch (rng() % 4) {
+                    case 0:
+                        if (!plan) plan = d->insert("Plan", uid);
+                        plan->setValue(names[rng() % 4], "name");
+                        break;
+                    case 1:
+                        if (plan) plan->setValue(static_cast<double>(rng() % 90), "latitude");
+                        break;
+                    case 2:
+                        if (plan) d->context->deleteObject(plan);
+                        break;
+                    default:
+                        if (plan) {
+                            auto photo = d->insert("Photo", UUID().uuidString());
+                            photo->setValue(Data(16, static_cast<std::uint8_t>(rng())), "image");
+                            photo->setRelatedObject(plan, "plan");
+                        }
+                }
+                d->save();
+            }
+        }
+        if (round % 2) syncBoth();
+    }
+    syncBoth();
+    EXPECT_EQ(a->dump(), b->dump());
+}
+
+}  // namespace

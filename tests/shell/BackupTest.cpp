@@ -1,0 +1,260 @@
+// The backup screen: the KMZ it writes (read back with minizip), the share sheet, the restore road.
+#include <gtest/gtest.h>
+
+#include <unzip.h>
+
+#include <filesystem>
+#include <map>
+
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/KMLDocument.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/ActivityViewController.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TestWindow.h"
+#include "shell/CustomPoi.h"
+#include "shell/CustomPoiImage.h"
+#include "shell/Database.h"
+#include "shell/OpenedFileImporter.h"
+#include "shell/Planning.h"
+#include "shell/PlanningImage.h"
+#include "shell/SVManagedObjectContexts.h"
+#include "shell/backup/BackupKMZWriter.h"
+#include "shell/backup/BackupViewController.h"
+#include "shell/backup/SaveToDocumentsActivity.h"
+
+using namespace skyvela;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string common(const char* key) { return platform::localizedString(key, "Common"); }
+
+// Entry name -> bytes, in archive order.
+std::vector<std::pair<std::string, std::string>> readArchive(const std::string& path) {
+    std::vector<std::pair<std::string, std::string>> out;
+    unzFile zip = unzOpen64(path.c_str());
+    if (!zip) return out;
+    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
+        char name[512];
+        unz_file_info64 info{};
+        unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+        std::string data(static_cast<std::size_t>(info.uncompressed_size), '\0');
+        unzOpenCurrentFile(zip);
+        unzReadCurrentFile(zip, data.data(), static_cast<unsigned>(data.size()));
+        unzCloseCurrentFile(zip);
+        out.emplace_back(name, std::move(data));
+    }
+    unzClose(zip);
+    return out;
+}
+
+platform::Data jpegOf(const platform::Color& color) {
+    return platform::Image::imageWithColor(color)->jpegData(0.9);
+}
+
+class Backup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(SKYVELA_TEST_TMP_DIR) / "backup";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        database = std::make_unique<Database>((dir / "Skyvela.sqlite").string(), Database::staticStoreURL());
+        for (const char* k : {kUserDefaultsBackupAddPois, kUserDefaultsBackupAddPlans, kUserDefaultsBackupAddImages})
+            skyvelaUserDefaults().removeObjectForKey(k);
+    }
+    void TearDown() override {
+        for (const char* k : {kUserDefaultsBackupAddPois, kUserDefaultsBackupAddPlans, kUserDefaultsBackupAddImages})
+            skyvelaUserDefaults().removeObjectForKey(k);
+    }
+    void choose(bool plans, bool pois, bool images) {
+        auto& d = skyvelaUserDefaults();
+        d.setBool(plans, kUserDefaultsBackupAddPlans);
+        d.setBool(pois, kUserDefaultsBackupAddPois);
+        d.setBool(images, kUserDefaultsBackupAddImages);
+    }
+    void addPhoto(platform::ManagedObject& owner, const platform::Color& color, double date) {
+        auto ctx = database->managedObjectContext();
+        if (auto* plan = dynamic_cast<Planning*>(&owner)) {
+            auto photo = ctx->insertNewObject<PlanningImage>();
+            photo->setImage(jpegOf(color));
+            photo->setMediaType(std::string(kUTTypeImage));
+            photo->setDate(platform::Date(date));
+            plan->addNewImage(photo);
+        } else if (auto* poi = dynamic_cast<CustomPoi*>(&owner)) {
+            auto photo = ctx->insertNewObject<CustomPoiImage>();
+            photo->setImage(jpegOf(color));
+            photo->setMediaType(std::string(kUTTypeImage));
+            photo->setDate(platform::Date(date));
+            poi->addNewImage(photo);
+        }
+    }
+    std::shared_ptr<Planning> plan(const std::string& name) {
+        auto p = database->managedObjectContext()->insertNewObject<Planning>();
+        p->setName(name);
+        p->setLatitude(46.0);
+        p->setLongitude(7.0);
+        p->setDate(platform::Date(1000));
+        return p;
+    }
+    std::shared_ptr<CustomPoi> poi(const std::string& name) {
+        auto p = database->managedObjectContext()->insertNewObject<CustomPoi>();
+        p->setName(name);
+        p->setLatitude(45.5);
+        p->setLongitude(-3.25);
+        p->setCid(4);
+        return p;
+    }
+    // The backup screen shown, the backup made; the share sheet is up afterwards.
+    std::shared_ptr<BackupViewController> runBackup(platform::TestWindow& w) {
+        screen = BackupViewController::create();
+        screen->setManagedObjectContexts(SVManagedObjectContexts::managedObjectContextsWithUser(
+            database->managedObjectContext(), database->staticManagedObjectContext()));
+        w.show(platform::NavigationController::create(screen));
+        w.settle();
+        screen->tableViewDidSelectRowAtIndexPath(*screen->tableView(), {0, BackupViewController::StartRow});
+        w.runFor(2);
+        return screen;
+    }
+
+    // What the screen presents (through its navigation controller).
+    std::shared_ptr<platform::ViewController> presented() const {
+        if (auto p = screen->presentedViewController()) return p;
+        auto* nav = screen->navigationController();
+        return nav ? nav->presentedViewController() : nullptr;
+    }
+
+    fs::path dir;
+    std::unique_ptr<Database> database;
+    std::shared_ptr<BackupViewController> screen;
+};
+
+TEST_F(Backup, NothingChosenMakesNoFile) {
+    choose(false, false, true);
+    platform::TestWindow w;
+    runBackup(w);
+    auto alert = std::dynamic_pointer_cast<platform::AlertController>(presented());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), common("database_backup_error"));
+    EXPECT_TRUE(screen->zipFilePath().empty());
+}
+
+TEST_F(Backup, PointsOnlyWithoutPhotosIsOneKmlNumberedFromZero) {
+    auto p = poi("Hut");
+    addPhoto(*p, platform::Color(1, 0, 0, 1), 10);
+    plan("Not asked for");
+    ASSERT_TRUE(database->managedObjectContext()->save());
+    choose(false, true, false);
+    platform::TestWindow w;
+    runBackup(w);
+    ASSERT_TRUE(std::dynamic_pointer_cast<platform::ActivityViewController>(presented()));
+    EXPECT_EQ(fs::path(screen->zipFilePath()).filename().string(), BackupViewController::backupFileName());
+    const auto entries = readArchive(screen->zipFilePath());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].first, "Skyvela.kml");
+    auto document = platform::KMLDocument::parse(entries[0].second);
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->placemarks.size(), 1u);
+    EXPECT_EQ(document->placemarks[0].name, "Hut");
+    EXPECT_EQ(document->placemarks[0].extendedDataValueForName("cid"), "4");
+    EXPECT_FALSE(document->placemarks[0].hasExtendedDataWithName("images"));
+
+    // Cancelling the sheet removes the file.
+    auto sheet = std::dynamic_pointer_cast<platform::ActivityViewController>(presented());
+    sheet->cancel();
+    w.runFor(1);
+    EXPECT_FALSE(fs::exists(screen->zipFilePath()));
+    EXPECT_FALSE(screen->hasSentFileToApp());
+}
+
+TEST_F(Backup, PlansThenPointsWithPhotosNewestFirstAndTheyComeBackWhenOpened) {
+    auto first = plan("First");
+    addPhoto(*first, platform::Color(0, 0, 1, 1), 100);  // older
+    addPhoto(*first, platform::Color(1, 0, 0, 1), 200);  // newest: photo 1
+    plan("Second");
+    auto p = poi("Hut");
+    addPhoto(*p, platform::Color(0, 1, 0, 1), 50);
+    ASSERT_TRUE(database->managedObjectContext()->save());
+    choose(true, true, true);
+    platform::TestWindow w;
+    runBackup(w);
+    const auto entries = readArchive(screen->zipFilePath());
+    std::vector<std::string> names;
+    for (const auto& e : entries) names.push_back(e.first);
+    // Plans first (numbers 0 and 1), then the point with number 2, the KML last.
+    EXPECT_EQ(names, (std::vector<std::string>{"photo001.jpg", "photo002.jpg", "photo002-001.jpg", "Skyvela.kml"}));
+    auto newest = platform::Image::fromData(platform::Data(entries[0].second.begin(), entries[0].second.end()));
+    ASSERT_TRUE(newest);
+    EXPECT_GT(newest->colorAt({0, 0}).red(), 0.8) << "the newest photo is photo 1";
+    auto document = platform::KMLDocument::parse(entries.back().second);
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->placemarks.size(), 3u);
+    EXPECT_EQ(document->placemarks[0].extendedDataValueForName("images"),
+              "<img src='photo001.jpg' /><img src='photo002.jpg' />");
+    EXPECT_EQ(document->placemarks[2].extendedDataValueForName("images"), "<img src='photo002-001.jpg' />");
+
+    // Keeping a copy in the documents folder, then the temporary file goes.
+    const fs::path home = dir / "home";
+    fs::create_directories(home);
+    const char* previous = std::getenv("HOME");
+    const std::string keepHome = previous ? previous : "";
+    ::setenv("HOME", home.c_str(), 1);
+    auto sheet = std::dynamic_pointer_cast<platform::ActivityViewController>(presented());
+    ASSERT_TRUE(sheet);
+    std::shared_ptr<platform::Activity> save;
+    for (auto& a : sheet->availableActivities())
+        if (a->activityType() == SaveToDocumentsActivity::kActivityType) save = a;
+    ASSERT_TRUE(save);
+    const std::string temporary = screen->zipFilePath();
+    fs::copy_file(temporary, dir / "kept.kmz");
+    sheet->chooseActivity(save);
+    w.runFor(1);
+    if (previous) ::setenv("HOME", keepHome.c_str(), 1);
+    EXPECT_TRUE(screen->hasSentFileToApp());
+    EXPECT_FALSE(fs::exists(temporary));
+    const std::string saved = *std::static_pointer_cast<SaveToDocumentsActivity>(save)->savedPath();
+    EXPECT_EQ(readArchive(saved).size(), 4u);
+
+    // Restoring: opening the file imports the plans again, with their photos.
+    auto contexts = SVManagedObjectContexts::managedObjectContextsWithUser(database->managedObjectContext(), nullptr);
+    auto result = OpenedFileImporter().handleDocumentOpenURL((dir / "kept.kmz").string(), *contexts);
+    ASSERT_FALSE(result.error) << result.error->localizedDescription;
+    EXPECT_EQ(result.count, 2u) << "the plans (points come back with the points' reader)";
+    auto back = std::dynamic_pointer_cast<Planning>(result.lastInserted);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(database->managedObjectContext()->countForFetchRequest(Planning::fetchRequest()), 4u);
+}
+
+TEST(BackupNames, PhotoEntriesAndFileName) {
+    EXPECT_EQ(BackupKMZWriter::photoEntryName(0, 1), "photo001.jpg");
+    EXPECT_EQ(BackupKMZWriter::photoEntryName(2, 3), "photo002-003.jpg");
+    EXPECT_EQ(BackupKMZWriter::photoEntryName(1, 1000), "photo001-1000.jpg");
+    const std::string name = BackupViewController::backupFileName();
+    ASSERT_EQ(name.size(), std::string("Skyvela-20261217.kmz").size());
+    EXPECT_EQ(name.rfind("Skyvela-", 0), 0u);
+}
+
+TEST_F(Backup, RendersPhoneAndTabletLightAndDark) {
+    const char* keep = std::getenv("SKYVELA_PNG_DIR");
+    const fs::path out = keep && *keep ? fs::path(keep) : fs::path(SKYVELA_TEST_TMP_DIR) / "backup-png";
+    fs::create_directories(out);
+    choose(true, false, true);
+    const std::pair<const char*, platform::DeviceProfile> profiles[] = {
+        {"phone", platform::DeviceProfile::phonePortrait()}, {"tablet", platform::DeviceProfile::tabletPortrait()}};
+    for (const auto& [name, profile] : profiles)
+        for (bool dark : {false, true}) {
+            platform::TestWindow w(profile);
+            w.window().setOverrideUserInterfaceStyle(dark ? platform::UserInterfaceStyle::Dark : platform::UserInterfaceStyle::Light);
+            runBackup(w);
+            const std::string suffix = std::string(name) + (dark ? "-dark" : "-light");
+            EXPECT_TRUE(w.renderToPng((out / ("backup-sheet-" + suffix + ".png")).string()));
+            if (auto sheet = std::dynamic_pointer_cast<platform::ActivityViewController>(presented()))
+                sheet->cancel();
+            w.runFor(1);
+            EXPECT_TRUE(w.renderToPng((out / ("backup-" + suffix + ".png")).string()));
+        }
+}
+
+}  // namespace
