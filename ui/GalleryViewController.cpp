@@ -285,7 +285,8 @@ void GalleryViewController::generateThumbnailImageForPoiImage(std::size_t index,
     auto object = images_[index];
     const std::string type = object->valueForKey("mediaType").optionalString().value_or("");
     auto bytes = std::make_shared<platform::Data>();
-    if (auto d = object->valueForKey("image").dataValue()) *bytes = *d;
+    const auto stored = object->valueForKey("image");
+    if (auto d = stored.dataValue()) *bytes = *d;
     const std::string key = keyOf(*object);
     const float colWidth = static_cast<float>(gridView_->bounds().width()) / static_cast<float>(columnCount());
     const double scale = platform::Screen::main().scale();

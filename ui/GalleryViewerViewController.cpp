@@ -319,8 +319,8 @@ void GalleryViewerViewController::loadAdjacentPhotosIfNecessary() {
         if (i >= n) return;
         auto& o = *photos_[i];
         if (o.valueForKey("mediaType").optionalString().value_or("") != kGalleryImageType) return;
-        auto d = o.valueForKey("image").dataValue();
-        if (d) jobs.push_back({i, std::make_shared<platform::Data>(*d)});
+        const auto stored = o.valueForKey("image");
+        if (auto d = stored.dataValue()) jobs.push_back({i, std::make_shared<platform::Data>(*d)});
     };
     if (current > 0 && !hasCachedImage(current - 1)) take(current - 1);
     if (current + 1 < n && !hasCachedImage(current + 1)) take(current + 1);
