@@ -6,6 +6,7 @@
 
 #include "map/screens/MapDemoViewController.h"
 #include "planner/model/PlannerManager.h"
+#include "planner/screen/plans/PlanScreenClasses.h"
 #include "shell/SkyvelaCommand.h"
 
 int main(int argc, char** argv) {
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
         model->setCurrentDate(platform::Date::now());
         return std::static_pointer_cast<skyvela::MapManager>(model);
     });
+    skyvela::registerPlanScreenClasses();
     return skyvela::runSkyvela(arguments, std::cout, std::cerr);
 }
