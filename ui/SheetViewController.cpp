@@ -32,6 +32,11 @@ platform::AnimationOptions linear() {
     return o;
 }
 
+std::shared_ptr<platform::Image> cameraImage() {
+    auto image = platform::Image::named("cameraIcon");
+    return image ? image->withRenderingMode(platform::Image::RenderingMode::AlwaysTemplate) : nullptr;
+}
+
 double keyboardHeight(const platform::Notification& n) {
     auto it = n.userInfo.find(platform::Window::kKeyboardFrameEndKey);
     if (it == n.userInfo.end()) return 0;
@@ -250,9 +255,20 @@ void SheetViewController::tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item)
     topBar_->setNeedsDisplay();
 }
 
+void SheetViewController::forwardAppearance(platform::ViewController& child) {
+    // A tab added to a sheet on screen appears with it (the grid reloads, the map lays out).
+    if (!isViewVisible()) return;
+    child.beginAppearanceTransition(true, false);
+    child.endAppearanceTransition();
+}
+
 void SheetViewController::removeCurrentVisibleView() {
     if (!childViewControllers().empty()) {
         auto child = childViewControllers().front();
+        if (isViewVisible() && child->isViewVisible()) {
+            child->beginAppearanceTransition(false, false);
+            child->endAppearanceTransition();
+        }
         child->willMoveToParentViewController(nullptr);
         if (child->isViewLoaded()) child->view()->removeFromSuperview();
         child->removeFromParentViewController();
@@ -273,6 +289,7 @@ void SheetViewController::showMapView() {
     contentView_->addSubview(v);
     if (auto* tab = dynamic_cast<SheetMapTab*>(map.get())) tab->refreshMap();
     map->didMoveToParentViewController(this);
+    forwardAppearance(*map);
     if (viewState_ != Creating) {
         std::weak_ptr<SheetViewController> weak = std::static_pointer_cast<SheetViewController>(shared_from_this());
         navigationItem().setRightBarButtonItem(BarButtonItem::withSystemItem(BarButtonSystemItem::Edit, [weak](BarButtonItem&) {
@@ -292,10 +309,11 @@ void SheetViewController::showGalleryView() {
     contentView_->addSubview(v);
     currentView_ = v;
     gallery->didMoveToParentViewController(this);
+    forwardAppearance(*gallery);
     if (gallery->canCaptureMedia()) {
         std::weak_ptr<GalleryViewController> weak = gallery;
         navigationItem().setRightBarButtonItem(
-            BarButtonItem::withImage(platform::Image::named("cameraIcon"), platform::BarButtonItemStyle::Plain,
+            BarButtonItem::withImage(cameraImage(), platform::BarButtonItemStyle::Plain,
                                      [weak](BarButtonItem&) {
                                          if (auto g = weak.lock()) g->captureMedia();
                                      }));

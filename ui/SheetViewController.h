@@ -128,6 +128,8 @@ public:
 
 protected:
     explicit SheetViewController(std::shared_ptr<SVManagedObjectContexts> contexts);
+    void setLastSelectedItemIndex(long index) { lastSelectedItemIndex_ = index; }
+    void forwardAppearance(platform::ViewController& child);
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
 
 private:

@@ -223,6 +223,11 @@ void PlanningSheetViewController::viewWillLayoutSubviews() {
 void PlanningSheetViewController::viewDidLoad() {
     SheetViewController::viewDidLoad();
     platform::Analytics::shared().logEvent("screen_view", {{"screen_name", platform::PlistValue(std::string("Planning sheet"))}});
+    // Until the map screens supply the map tab, a sheet opens on its notes.
+    if (lastSelectedItemIndex() == TabMap && !mapTabFactory()) {
+        setLastSelectedItemIndex(TabNotes);
+        tabBar()->setActiveItem(tabBar()->items()[TabNotes]);
+    }
     if (lastSelectedItemIndex() == TabMap) showMapView();
     else if (lastSelectedItemIndex() == TabGallery) showGalleryView();
     else showNotesView();

@@ -7,6 +7,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StringFormatter.h"
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
@@ -19,6 +20,7 @@
 #include "shell/PlanningImage.h"
 #include "shell/SVManagedObjectContexts.h"
 #include "ui/CustomSendToPlannerActivity.h"
+#include "ui/LocationNotesView.h"
 
 using namespace skyvela;
 namespace fs = std::filesystem;
@@ -386,4 +388,70 @@ TEST(PlanScreens, RegisteredByName) {
     registerPlanScreenClasses();
     EXPECT_TRUE(std::dynamic_pointer_cast<ProjectPlanningsViewController>(
         DetailViewController::controllerWithClassName("ProjectPlanningsViewController")));
+}
+
+// Pictures of the plan screens to look at, written when SKYVELA_PLAN_SHOTS names a folder.
+TEST(PlanScreens, Pictures) {
+    const char* dir = std::getenv("SKYVELA_PLAN_SHOTS");
+    if (!dir) GTEST_SKIP() << "set SKYVELA_PLAN_SHOTS to a folder to write the pictures";
+    Store s;
+    auto ridge = s.plan("Sunset over the ridge with a long name that wraps", 770500800, "Europe/Zurich");
+    ridge->setNotes(std::string("Park at the upper lot. Tide table: https://example.org/tides"));
+    s.plan("Milky Way at the lake", 770600800, "Asia/Tokyo");
+    for (int i = 0; i < 4; ++i) {
+        auto ctx = platform::BitmapContext::create({800, 600}, 1, true);
+        ctx->setFillColor(platform::Color::hsb(i / 4.0, 0.6, 0.8));
+        ctx->fillRect({0, 0, 800, 600});
+        auto p = s.ctx->insertNewObject<PlanningImage>();
+        p->setImage(ctx->makeImage()->jpegData(0.8));
+        p->setMediaType(std::string(kUTTypeImage));
+        p->setDate(Date(1000 + i));
+        ridge->addNewImage(p);
+    }
+    ASSERT_TRUE(s.ctx->save());
+    for (const auto& [name, profile] : std::vector<std::pair<std::string, platform::DeviceProfile>>{
+             {"phone", platform::DeviceProfile::phonePortrait()}, {"tablet", platform::DeviceProfile::tabletPortrait()}}) {
+        for (bool dark : {false, true}) {
+            const std::string tag = name + (dark ? "-dark" : "-light");
+            ListScreen l(s, ProjectPlanningsViewController::Browse, profile);
+            if (dark) l.w.window().setOverrideUserInterfaceStyle(platform::UserInterfaceStyle::Dark);
+            l.w.settle();
+            l.w.renderToPng(std::string(dir) + "/list-" + tag + ".png");
+            l.list->tableViewDidSelectRowAtIndexPath(*l.list->tableView(), IndexPath::forRow(0, 0));
+            l.w.settle();
+            auto sheet = l.sheet();
+            l.w.renderToPng(std::string(dir) + "/sheet-notes-" + tag + ".png");
+            sheet->tabBarDidSelectItem(*sheet->tabBar(), *sheet->tabBar()->items()[1]);
+            l.w.settle();
+            platform::RunLoop::main().runUntil([&] {
+                auto* g = sheet->galleryViewController();
+                if (!g) return true;
+                for (auto& o : g->images())
+                    if (!g->cachedThumbnail(o->objectID())) return false;
+                return true;
+            }, 20);
+            l.w.settle();
+            l.w.renderToPng(std::string(dir) + "/sheet-gallery-" + tag + ".png");
+            sheet->galleryViewController()->presentGalleryViewerWithFirstIndex(1);
+            l.w.settle();
+            l.w.renderToPng(std::string(dir) + "/viewer-" + tag + ".png");
+            l.nav->popViewController(false);
+            l.w.settle();
+            sheet->editData();
+            l.w.settle();
+            l.w.renderToPng(std::string(dir) + "/sheet-editing-" + tag + ".png");
+            sheet->cancelData();
+            sheet->toggleViewState();
+            sheet->tabBarDidSelectItem(*sheet->tabBar(), *sheet->tabBar()->items()[2]);
+            l.w.settle();
+            auto* inner = sheet->notesView()->locationNotesViewInternal();
+            l.w.tap(inner->convertPoint({100, inner->bounds().height() - 30}, nullptr));
+            l.w.settle();
+            l.w.renderToPng(std::string(dir) + "/sheet-notes-keyboard-" + tag + ".png");
+        }
+        ListScreen save(s, ProjectPlanningsViewController::Save, profile);
+        save.list->tableViewDidSelectRowAtIndexPath(*save.list->tableView(), IndexPath::forRow(0, 0));
+        save.w.settle();
+        save.w.renderToPng(std::string(dir) + "/sheet-creating-" + name + ".png");
+    }
 }
