@@ -4,6 +4,7 @@
 
 extern "C" {
 #include <libavformat/avformat.h>
+#include <libavutil/log.h>
 #include <libffmpegthumbnailer/videothumbnailerc.h>
 }
 
@@ -12,6 +13,7 @@ namespace {
 
 class FfmpegMovieFrames : public MovieFrameSource {
 public:
+    FfmpegMovieFrames() { av_log_set_level(AV_LOG_QUIET); }  // a file we cannot read is an answer, not news
     std::optional<std::vector<std::uint8_t>> firstFramePNG(const std::string& path) override {
         video_thumbnailer* t = video_thumbnailer_create();
         if (!t) return std::nullopt;
