@@ -17,6 +17,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "planner/screen/plans/PlanKmz.h"
+#include "planner/screen/plans/PlanningSheetMapViewController.h"
 #include "shell/Planning.h"
 #include "ui/CustomAddToCalendarCoordinate.h"
 #include "ui/CustomCopyCoordinate.h"
@@ -35,11 +36,6 @@ using platform::Rect;
 namespace {
 
 std::string common(const char* key) { return platform::localizedString(key, "Common"); }
-
-PlanningSheetViewController::MapTabFactory& mapTabFactory() {
-    static PlanningSheetViewController::MapTabFactory f;
-    return f;
-}
 
 std::string trimmed(const std::string& s) {
     const char* space = " \t\r\n\v\f";
@@ -64,8 +60,6 @@ std::pair<std::string, std::string> dateAndTime(const Planning& plan) {
 
 }  // namespace
 
-void PlanningSheetViewController::setMapTabFactory(MapTabFactory factory) { mapTabFactory() = std::move(factory); }
-
 PlanningSheetViewController::PlanningSheetViewController(std::shared_ptr<Planning> planning,
                                                          std::shared_ptr<SVManagedObjectContexts> contexts)
     : SheetViewController(std::move(contexts)), planning_(std::move(planning)) {
@@ -89,7 +83,7 @@ std::vector<std::shared_ptr<SVTabBarItem>> PlanningSheetViewController::tabBarIt
 }
 
 std::shared_ptr<DetailViewController> PlanningSheetViewController::mapViewController() {
-    return mapTabFactory() ? mapTabFactory()(planning_) : nullptr;
+    return PlanningSheetMapViewController::create(planning_);
 }
 
 std::shared_ptr<GalleryImagesContainer> PlanningSheetViewController::imageContainer() { return planning_; }
@@ -223,11 +217,6 @@ void PlanningSheetViewController::viewWillLayoutSubviews() {
 void PlanningSheetViewController::viewDidLoad() {
     SheetViewController::viewDidLoad();
     platform::Analytics::shared().logEvent("screen_view", {{"screen_name", platform::PlistValue(std::string("Planning sheet"))}});
-    // Until the map screens supply the map tab, a sheet opens on its notes.
-    if (lastSelectedItemIndex() == TabMap && !mapTabFactory()) {
-        setLastSelectedItemIndex(TabNotes);
-        tabBar()->setActiveItem(tabBar()->items()[TabNotes]);
-    }
     if (lastSelectedItemIndex() == TabMap) showMapView();
     else if (lastSelectedItemIndex() == TabGallery) showGalleryView();
     else showNotesView();

@@ -21,10 +21,6 @@ class PlanningSheetViewController : public SheetViewController,
                                     public CustomSendToPlannerActivityDelegate {
 public:
     static constexpr const char* kClassName = "PlanningSheetViewController";
-    // The map tab is supplied by the map screens; without one the tab shows nothing.
-    using MapTabFactory = std::function<std::shared_ptr<DetailViewController>(std::shared_ptr<Planning>)>;
-    static void setMapTabFactory(MapTabFactory factory);
-
     static std::shared_ptr<PlanningSheetViewController> create(std::shared_ptr<Planning> planning,
                                                                std::shared_ptr<SVManagedObjectContexts> contexts) {
         return platform::makeShared<PlanningSheetViewController>(std::move(planning), std::move(contexts));
