@@ -95,7 +95,12 @@ void PlanningSheetMapViewController::loadPlan() {
 
 platform::CoordinateRegion PlanningSheetMapViewController::getMapBounds() {
     const PlanMapRegion r = plan_->mapRegion();
-    if (!(r.latitudeDelta > 0) || !(r.longitudeDelta > 0)) return SheetMapViewController::getMapBounds();
+    if (!(r.latitudeDelta > 0) || !(r.longitudeDelta > 0)) {
+        // A plan saved without a map region opens around its observer.
+        if (auto observer = plan_->observer(); observer && platform::locationCoordinate2DIsValid(observer->coordinate()))
+            return {observer->coordinate(), {0.4, 0.4}};
+        return SheetMapViewController::getMapBounds();
+    }
     return {r.center, {r.latitudeDelta, r.longitudeDelta}};
 }
 

@@ -420,7 +420,8 @@ TEST(PlanScreens, Pictures) {
             l.list->tableViewDidSelectRowAtIndexPath(*l.list->tableView(), IndexPath::forRow(0, 0));
             l.w.settle();
             auto sheet = l.sheet();
-            l.w.renderToPng(std::string(dir) + "/sheet-notes-" + tag + ".png");
+            l.w.runFor(1);
+            l.w.renderToPng(std::string(dir) + "/sheet-map-" + tag + ".png");
             sheet->tabBarDidSelectItem(*sheet->tabBar(), *sheet->tabBar()->items()[1]);
             l.w.settle();
             platform::RunLoop::main().runUntil([&] {
