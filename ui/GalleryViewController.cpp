@@ -283,6 +283,11 @@ std::shared_ptr<platform::Image> GalleryViewController::videoThumbnailWithBadge(
 
 void GalleryViewController::generateThumbnailImageForPoiImage(std::size_t index, const KTGridIndexPath& path) {
     auto object = images_[index];
+    // One job a photo: the grid asks for cells again on every refresh while a job is under way.
+    if (!thumbnailsInProgress_.insert(keyOf(*object)).second) {
+        pendingPaths_[keyOf(*object)] = {index, path};
+        return;
+    }
     const std::string type = object->valueForKey("mediaType").optionalString().value_or("");
     auto bytes = std::make_shared<platform::Data>();
     const auto stored = object->valueForKey("image");
@@ -312,12 +317,19 @@ void GalleryViewController::generateThumbnailImageForPoiImage(std::size_t index,
             }
         }
         platform::RunLoop::main().post([self, thumbnail, key, index, path] {
+            self->thumbnailsInProgress_.erase(key);
+            auto latest = std::make_pair(index, path);
+            if (auto it = self->pendingPaths_.find(key); it != self->pendingPaths_.end()) {
+                latest = it->second;
+                self->pendingPaths_.erase(it);
+            }
             if (!thumbnail) return;  // the cell keeps its spinner
             self->thumbnails_[key] = thumbnail;
             if (!self->gridView_) return;
-            if (auto* cell = dynamic_cast<KTGridViewImageCell*>(self->gridView_->cellForColAtIndexPath(path));
-                cell && cell->imageIndex() == static_cast<std::int64_t>(index))
-                cell->setImage(thumbnail);
+            for (const auto& [i, p] : {std::make_pair(index, path), latest})
+                if (auto* cell = dynamic_cast<KTGridViewImageCell*>(self->gridView_->cellForColAtIndexPath(p));
+                    cell && cell->imageIndex() == static_cast<std::int64_t>(i))
+                    cell->setImage(thumbnail);
         });
     });
 }

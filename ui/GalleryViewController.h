@@ -4,6 +4,7 @@
 // viewer, which can delete. Every change is saved through the delegate; a refused save is undone
 // so that the list, the grid and the store keep agreeing.
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +118,8 @@ private:
     std::shared_ptr<platform::Label> noPhotosLabel_;
     std::string picturesFolder_;
     std::shared_ptr<KTGridViewImageCell> dimmedCell_;
+    std::set<std::string> thumbnailsInProgress_;                                       // by object URI
+    std::map<std::string, std::pair<std::size_t, KTGridIndexPath>> pendingPaths_;      // asked again meanwhile
 };
 
 }  // namespace skyvela

@@ -324,28 +324,34 @@ void GalleryViewerViewController::loadAdjacentPhotosIfNecessary() {
     };
     if (current > 0 && !hasCachedImage(current - 1)) take(current - 1);
     if (current + 1 < n && !hasCachedImage(current + 1)) take(current + 1);
-    std::size_t generation;
+    std::size_t generation, request;
     {
         std::lock_guard lock(cache_->lock);
         generation = cache_->generation;
+        request = ++cache_->latestRequest;
         ++cache_->running;
     }
+    // Jobs run side by side on the global queue and may finish out of order: a job that a newer
+    // one has replaced changes nothing, so an older page's neighbours never push out the new ones.
     auto cache = cache_;
-    platform::OperationQueue::globalQueue().addOperation([cache, jobs, current, generation] {
+    platform::OperationQueue::globalQueue().addOperation([cache, jobs, current, generation, request] {
+        auto stillNewest = [&] { return cache->latestRequest == request && cache->generation == generation; };
         {
             std::lock_guard lock(cache->lock);
-            if (current >= 2) cache->images.erase(current - 2);
-            cache->images.erase(current + 2);
+            if (stillNewest()) {
+                if (current >= 2) cache->images.erase(current - 2);
+                cache->images.erase(current + 2);
+            }
         }
         for (const auto& job : jobs) {
             {
                 std::lock_guard lock(cache->lock);
-                if (cache->generation != generation || cache->images.count(job.index)) continue;
+                if (!stillNewest() || cache->images.count(job.index)) continue;
             }
             auto image = platform::Image::fromData(*job.bytes);
             if (!image) continue;
             std::lock_guard lock(cache->lock);
-            if (cache->generation == generation) cache->images[job.index] = image;
+            if (stillNewest()) cache->images[job.index] = image;
         }
         std::lock_guard lock(cache->lock);
         --cache->running;

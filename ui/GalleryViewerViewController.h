@@ -155,6 +155,7 @@ private:
         mutable std::mutex lock;
         std::map<std::size_t, std::shared_ptr<platform::Image>> images;
         std::size_t generation = 0;  // bumped whenever the indexes change meaning
+        std::size_t latestRequest = 0;  // only the newest preloading job may change the cache
         std::size_t running = 0;
         std::condition_variable idle;
     };

@@ -8,6 +8,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StringFormatter.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/services/MovieFrames.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
@@ -408,6 +409,22 @@ TEST(PlanScreens, Pictures) {
         p->setDate(Date(1000 + i));
         ridge->addNewImage(p);
     }
+    // A video, its still and length from a stand-in decoder.
+    struct Movies : platform::MovieFrameSource {
+        std::optional<std::vector<std::uint8_t>> firstFramePNG(const std::string&) override {
+            auto c = platform::BitmapContext::create({1280, 720}, 1, true);
+            c->setFillColor(platform::Color(0.85, 0.6, 0.2));
+            c->fillRect({0, 0, 1280, 720});
+            return c->makeImage()->pngData();
+        }
+        std::optional<double> durationSeconds(const std::string&) override { return 75.6; }
+    };
+    platform::MovieFrameSource::setShared(std::make_shared<Movies>());
+    auto video = s.ctx->insertNewObject<PlanningImage>();
+    video->setImage(platform::Data{0, 1, 2, 3});
+    video->setMediaType(std::string(kUTTypeMovie));
+    video->setDate(Date(2000));
+    ridge->addNewImage(video);
     ASSERT_TRUE(s.ctx->save());
     for (const auto& [name, profile] : std::vector<std::pair<std::string, platform::DeviceProfile>>{
              {"phone", platform::DeviceProfile::phonePortrait()}, {"tablet", platform::DeviceProfile::tabletPortrait()}}) {
@@ -422,7 +439,7 @@ TEST(PlanScreens, Pictures) {
             auto sheet = l.sheet();
             l.w.runFor(1);
             l.w.renderToPng(std::string(dir) + "/sheet-map-" + tag + ".png");
-            sheet->tabBarDidSelectItem(*sheet->tabBar(), *sheet->tabBar()->items()[1]);
+            l.w.tap(*sheet->tabBar()->items()[1]);
             l.w.settle();
             platform::RunLoop::main().runUntil([&] {
                 auto* g = sheet->galleryViewController();
@@ -443,7 +460,7 @@ TEST(PlanScreens, Pictures) {
             l.w.renderToPng(std::string(dir) + "/sheet-editing-" + tag + ".png");
             sheet->cancelData();
             sheet->toggleViewState();
-            sheet->tabBarDidSelectItem(*sheet->tabBar(), *sheet->tabBar()->items()[2]);
+            l.w.tap(*sheet->tabBar()->items()[2]);
             l.w.settle();
             auto* inner = sheet->notesView()->locationNotesViewInternal();
             l.w.tap(inner->convertPoint({100, inner->bounds().height() - 30}, nullptr));
@@ -455,4 +472,5 @@ TEST(PlanScreens, Pictures) {
         save.w.settle();
         save.w.renderToPng(std::string(dir) + "/sheet-creating-" + name + ".png");
     }
+    platform::MovieFrameSource::setShared(nullptr);
 }
