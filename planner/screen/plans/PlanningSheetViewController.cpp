@@ -46,6 +46,7 @@ std::string trimmed(const std::string& s) {
 
 // The plan's date and time texts in its own zone (the default zone when it names none we know).
 std::pair<std::string, std::string> dateAndTime(const Planning& plan) {
+    if (!plan.date()) return {};  // a plan made without the planner's state has no moment yet
     platform::DateFormatter f;
     if (auto name = plan.timezone(); name && !name->empty())
         if (auto zone = platform::TimeZone::timeZoneWithName(*name)) f.setTimeZone(*zone);

@@ -242,7 +242,7 @@ void ProjectPlanningsViewController::configureCell(PlanningTableViewCell& cell, 
     formatter.setDateStyle(platform::DateFormatter::Style::Short);
     formatter.setTimeStyle(platform::DateFormatter::Style::None);
     auto* detail = cell.detailTextLabel();
-    detail->setText(formatter.stringFromDate(date));
+    detail->setText(plan->date() ? formatter.stringFromDate(date) : std::string());
     detail->setTextAlignment(platform::TextAlignment::Right);
     detail->setTextColor(uiColor(ColorConstants::skyvelaYellow()));
     detail->setFont(platform::Font::boldSystemFont(15));
@@ -250,7 +250,7 @@ void ProjectPlanningsViewController::configureCell(PlanningTableViewCell& cell, 
     detail->setMinimumScaleFactor(0.9333);
     formatter.setDateStyle(platform::DateFormatter::Style::None);
     formatter.setTimeStyle(platform::DateFormatter::Style::Short);
-    cell.timeLabel()->setText(formatter.stringFromDate(date));
+    cell.timeLabel()->setText(plan->date() ? formatter.stringFromDate(date) : std::string());
     cell.setNeedsLayout();
 }
 
