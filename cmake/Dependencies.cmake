@@ -17,6 +17,9 @@ pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(EXIF REQUIRED IMPORTED_TARGET libexif)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# Movie frames of the gallery: the first frame (ffmpegthumbnailer) and the duration (libavformat).
+pkg_check_modules(FFMPEGTHUMBNAILER REQUIRED IMPORTED_TARGET libffmpegthumbnailer)
+pkg_check_modules(AVFORMAT REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil)
 find_package(JPEG REQUIRED)
 # litehtml (help and web pages): Debian's package config names the shared library without its
 # headers' folder and the UTF-8 switch, so one interface target carries all three.

@@ -7,6 +7,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/graphics/Image.h"
 #include "platform/store/ManagedObject.h"
+#include "ui/GalleryPhoto.h"
 
 namespace skyvela {
 
@@ -14,7 +15,7 @@ namespace skyvela {
 inline constexpr const char* kUTTypeImage = "public.image";
 inline constexpr const char* kUTTypeMovie = "public.movie";
 
-class CustomImage : public platform::ManagedObject {
+class CustomImage : public platform::ManagedObject, public GalleryPhoto {
 public:
     static std::string entityName() { return "CustomImage"; }
 
@@ -29,9 +30,9 @@ public:
 
     // The picture decoded from `image` when mediaType is the image type; none for movies and
     // for bytes that do not decode.
-    std::shared_ptr<platform::Image> underlyingImage() const;
+    std::shared_ptr<platform::Image> underlyingImage() const override;
     // The gallery's identifier of the photo: its object identifier.
-    const platform::ManagedObjectID& imageIdentifier() const { return objectID(); }
+    const platform::ManagedObjectID& imageIdentifier() const override { return objectID(); }
 
     void awakeFromInsert() override;
 };

@@ -15,9 +15,10 @@ void CustomPoi::setCategory(const std::shared_ptr<PoiCategory>& category) {
     if (category) setCid(category->cid());
 }
 
-std::vector<std::shared_ptr<CustomPoiImage>> CustomPoi::imageArray() const { return relatedObjects<CustomPoiImage>("images"); }
-void CustomPoi::addNewImage(const std::shared_ptr<CustomPoiImage>& image) { addRelatedObject(image, "images"); }
-void CustomPoi::removeImage(const std::shared_ptr<CustomPoiImage>& image) { removeRelatedObject(image, "images"); }
+std::vector<std::shared_ptr<CustomPoiImage>> CustomPoi::poiImages() const { return relatedObjects<CustomPoiImage>("images"); }
+std::vector<std::shared_ptr<platform::ManagedObject>> CustomPoi::imageArray() const { return relatedObjects("images"); }
+void CustomPoi::addNewImage(const std::shared_ptr<platform::ManagedObject>& image) { addRelatedObject(image, "images"); }
+void CustomPoi::removeImage(const std::shared_ptr<platform::ManagedObject>& image) { removeRelatedObject(image, "images"); }
 
 void CustomPoi::awakeFromInsert() { assignUniqueIdentifierIfMissing(*this); }
 

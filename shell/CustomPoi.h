@@ -9,13 +9,14 @@
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "ui/GalleryPhoto.h"
 
 namespace skyvela {
 
 class CustomPoiImage;
 class PoiCategory;
 
-class CustomPoi : public platform::ManagedObject {
+class CustomPoi : public platform::ManagedObject, public GalleryImagesContainer {
 public:
     static std::string entityName() { return "CustomPoi"; }
     static platform::FetchRequest fetchRequest() { return platform::FetchRequest(entityName()); }
@@ -43,9 +44,11 @@ public:
     const std::shared_ptr<PoiCategory>& category() const { return category_; }
     void setCategory(const std::shared_ptr<PoiCategory>& category);
 
-    std::vector<std::shared_ptr<CustomPoiImage>> imageArray() const;
-    void addNewImage(const std::shared_ptr<CustomPoiImage>& image);
-    void removeImage(const std::shared_ptr<CustomPoiImage>& image);
+    std::vector<std::shared_ptr<CustomPoiImage>> poiImages() const;
+    // The gallery's view of the photos: the same relation, as store objects.
+    std::vector<std::shared_ptr<platform::ManagedObject>> imageArray() const override;
+    void addNewImage(const std::shared_ptr<platform::ManagedObject>& image) override;
+    void removeImage(const std::shared_ptr<platform::ManagedObject>& image) override;
 
     void awakeFromInsert() override;
 

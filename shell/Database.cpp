@@ -224,11 +224,11 @@ bool sameObject(const std::shared_ptr<ManagedObject>& a, const std::shared_ptr<M
 }  // namespace
 
 bool Database::planningsAreDuplicates(const Planning& a, const Planning& b) {
-    return sameAttributes(a, b) && sameObject(a.project(), b.project()) && samePhotos(a.imageArray(), b.imageArray());
+    return sameAttributes(a, b) && sameObject(a.project(), b.project()) && samePhotos(a.planningImages(), b.planningImages());
 }
 
 bool Database::customPoisAreDuplicates(const CustomPoi& a, const CustomPoi& b) {
-    return sameAttributes(a, b) && samePhotos(a.imageArray(), b.imageArray());
+    return sameAttributes(a, b) && samePhotos(a.poiImages(), b.poiImages());
 }
 
 bool Database::customCamerasAreDuplicates(const CustomCamera& a, const CustomCamera& b) { return sameAttributes(a, b); }

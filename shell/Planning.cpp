@@ -24,9 +24,10 @@ std::optional<bool> Planning::flag(const char* key) const {
 std::shared_ptr<Project> Planning::project() const { return relatedObject<Project>("project"); }
 void Planning::setProject(const std::shared_ptr<Project>& project) { setRelatedObject(project, "project"); }
 
-std::vector<std::shared_ptr<PlanningImage>> Planning::imageArray() const { return relatedObjects<PlanningImage>("images"); }
-void Planning::addNewImage(const std::shared_ptr<PlanningImage>& image) { addRelatedObject(image, "images"); }
-void Planning::removeImage(const std::shared_ptr<PlanningImage>& image) { removeRelatedObject(image, "images"); }
+std::vector<std::shared_ptr<PlanningImage>> Planning::planningImages() const { return relatedObjects<PlanningImage>("images"); }
+std::vector<std::shared_ptr<platform::ManagedObject>> Planning::imageArray() const { return relatedObjects("images"); }
+void Planning::addNewImage(const std::shared_ptr<platform::ManagedObject>& image) { addRelatedObject(image, "images"); }
+void Planning::removeImage(const std::shared_ptr<platform::ManagedObject>& image) { removeRelatedObject(image, "images"); }
 
 void Planning::awakeFromInsert() { assignUniqueIdentifierIfMissing(*this); }
 

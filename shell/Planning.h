@@ -14,6 +14,7 @@
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "ui/GalleryPhoto.h"
 
 namespace platform {
 class DateFormatter;
@@ -34,7 +35,7 @@ struct PlanMapRegion {
     double latitudeDelta = 0, longitudeDelta = 0;
 };
 
-class Planning : public platform::ManagedObject {
+class Planning : public platform::ManagedObject, public GalleryImagesContainer {
 public:
     static std::string entityName() { return "Planning"; }
     static platform::FetchRequest fetchRequest() { return platform::FetchRequest(entityName()); }
@@ -99,9 +100,10 @@ public:
     void setProject(const std::shared_ptr<Project>& project);
 
     // The gallery operations: the plan's photos (unordered), adding and removing one.
-    std::vector<std::shared_ptr<PlanningImage>> imageArray() const;
-    void addNewImage(const std::shared_ptr<PlanningImage>& image);
-    void removeImage(const std::shared_ptr<PlanningImage>& image);
+    std::vector<std::shared_ptr<PlanningImage>> planningImages() const;
+    std::vector<std::shared_ptr<platform::ManagedObject>> imageArray() const override;
+    void addNewImage(const std::shared_ptr<platform::ManagedObject>& image) override;
+    void removeImage(const std::shared_ptr<platform::ManagedObject>& image) override;
 
     void awakeFromInsert() override;
 

@@ -7,6 +7,7 @@
 #include "map/calculators/MapCalculatorClasses.h"
 #include "map/screens/MapDemoViewController.h"
 #include "planner/model/PlannerManager.h"
+#include "planner/screen/plans/PlanScreenClasses.h"
 #include "shell/SkyvelaCommand.h"
 
 int main(int argc, char** argv) {
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
     });
     // The map tools: their demo host, and the active tool's entry in saved plans.
     skyvela::registerMapCalculatorClasses();
+    skyvela::registerPlanScreenClasses();
     return skyvela::runSkyvela(arguments, std::cout, std::cerr);
 }

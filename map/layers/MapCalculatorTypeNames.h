@@ -1,16 +1,20 @@
 #pragma once
-// The map tool kinds by their stored raw value, and their names for the interface.
+// Shorter names over the map tool kinds of MapCalculatorType.h, as the map tools call them.
 #include <optional>
 #include <string>
 
-#include "map/layers/MapSettings.h"
+#include "map/layers/MapCalculatorType.h"
 
 namespace skyvela {
 
-// The type of a raw value 0 to 4; none for any other value.
-std::optional<MapCalculatorType> mapCalculatorTypeWithRawValue(long rawValue);
+inline std::optional<MapCalculatorType> mapCalculatorTypeWithRawValue(long rawValue) {
+    return mapCalculatorTypeFromRaw(rawValue);
+}
 // The localized name (table "Ephemeris"); a raw value without a type of its own is named as "none".
-std::string localizedName(MapCalculatorType type);
-std::string localizedNameForRawValue(long rawValue);
+inline std::string localizedName(MapCalculatorType type) { return localizedNameForMapCalculatorType(type); }
+inline std::string localizedNameForRawValue(long rawValue) {
+    const auto type = mapCalculatorTypeFromRaw(rawValue);
+    return localizedNameForMapCalculatorType(type.value_or(MapCalculatorType::None));
+}
 
 }  // namespace skyvela

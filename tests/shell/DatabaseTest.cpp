@@ -175,7 +175,7 @@ TEST(Database, OnlyTrueDuplicatesAreRemoved) {
         {"other folder", [](Planning& p) { p.setProject(nullptr); }, false},
         {"other photo", [&](Planning& p) { p.addNewImage(photo(*ctx, {9, 9})); }, false},
         {"same photo count, other bytes", [&](Planning& p) {
-             for (auto& i : p.imageArray()) i->setImage(Data{7});
+             for (auto& i : p.planningImages()) i->setImage(Data{7});
          }, false},
     };
     auto make = [&](const Variant& v) {
@@ -234,7 +234,7 @@ TEST(Database, OnlyTrueDuplicatesAreRemoved) {
     EXPECT_EQ(ctx->countForFetchRequest(CustomCamera::fetchRequest()), 1u);
     // A removed plan's photos went with it; the kept plans keep theirs.
     std::size_t keptPhotos = 0;
-    for (auto& p : ctx->fetch<Planning>(Planning::fetchRequest())) keptPhotos += p->imageArray().size();
+    for (auto& p : ctx->fetch<Planning>(Planning::fetchRequest())) keptPhotos += p->planningImages().size();
     EXPECT_EQ(ctx->countForFetchRequest(platform::FetchRequest("PlanningImage")), keptPhotos);
 
     called = false;

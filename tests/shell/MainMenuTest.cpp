@@ -9,6 +9,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TestWindow.h"
+#include "planner/screen/plans/PlanScreenClasses.h"
 #include "shell/SVMenuButtonAction.h"
 #include "shell/ScreenClasses.h"
 #include "shell/settings/SettingsViewController.h"
@@ -162,6 +163,7 @@ TEST(MainMenu, MissingLayoutGivesAnEmptyMenu) {
 
 TEST(MainMenu, ShippedLayoutNamesRegisteredScreensWithTextsAndIcons) {
     registerScreenClasses();
+    registerPlanScreenClasses();  // the screens above the shell, as the application's main adds them
     auto menu = SVMenuViewController::create();
     ASSERT_EQ(menu->sections().size(), 3u);
     for (const auto& section : menu->sections()) {

@@ -1,0 +1,43 @@
+#pragma once
+// The load menu's place search. With a web service address under "planner_place_search_url" the
+// web service answers (the shipped places when it fails, e.g. offline); without one (the
+// default) the places shipped in the static store answer: peaks, parks and towns whose name
+// starts with the text, ignoring case and accents.
+#include <memory>
+#include <string>
+
+#include "platform/sensors/PlaceSearch.h"
+#include "platform/store/ManagedObjectContext.h"
+
+namespace skyvela {
+
+inline constexpr const char* kUserDefaultsPlaceSearchURL = "planner_place_search_url";
+
+class StaticPlaceSearch : public platform::PlaceSearch, public std::enable_shared_from_this<StaticPlaceSearch> {
+public:
+    static constexpr std::size_t kMaximumResults = 25;
+    static std::shared_ptr<StaticPlaceSearch> create(std::shared_ptr<platform::ManagedObjectContext> staticContext) {
+        return std::shared_ptr<StaticPlaceSearch>(new StaticPlaceSearch(std::move(staticContext)));
+    }
+    void search(const std::string& query, Completion completion) override;
+    void cancel() override { ++generation_; }
+
+private:
+    explicit StaticPlaceSearch(std::shared_ptr<platform::ManagedObjectContext> c) : context_(std::move(c)) {}
+    std::shared_ptr<platform::ManagedObjectContext> context_;
+    std::uint64_t generation_ = 0;
+};
+
+class PlannerPlaceSearch : public platform::PlaceSearch, public std::enable_shared_from_this<PlannerPlaceSearch> {
+public:
+    static std::shared_ptr<PlannerPlaceSearch> create(std::shared_ptr<platform::ManagedObjectContext> staticContext);
+    void search(const std::string& query, Completion completion) override;
+    void cancel() override;
+
+private:
+    std::shared_ptr<platform::HttpPlaceSearch> web_;
+    std::shared_ptr<StaticPlaceSearch> shipped_;
+    std::uint64_t generation_ = 0;
+};
+
+}  // namespace skyvela

@@ -1,0 +1,108 @@
+#include "platform/graphics/PhotoMetadata.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include <libexif/exif-data.h>
+
+namespace platform {
+
+namespace {
+
+// Three rationals (degrees, minutes, seconds) as degrees; none when the entry is not that.
+std::optional<double> degrees(ExifData* data, ExifTag tag) {
+    ExifEntry* e = exif_content_get_entry(data->ifd[EXIF_IFD_GPS], tag);
+    if (!e || e->format != EXIF_FORMAT_RATIONAL || e->components < 3) return std::nullopt;
+    const ExifByteOrder order = exif_data_get_byte_order(data);
+    double parts[3];
+    for (int i = 0; i < 3; ++i) {
+        const ExifRational r = exif_get_rational(e->data + i * exif_format_get_size(EXIF_FORMAT_RATIONAL), order);
+        if (r.denominator == 0) return std::nullopt;
+        parts[i] = static_cast<double>(r.numerator) / r.denominator;
+    }
+    return parts[0] + parts[1] / 60 + parts[2] / 3600;
+}
+
+std::optional<char> reference(ExifData* data, ExifTag tag) {
+    ExifEntry* e = exif_content_get_entry(data->ifd[EXIF_IFD_GPS], tag);
+    if (!e || e->size < 1) return std::nullopt;
+    return static_cast<char>(e->data[0]);
+}
+
+std::string text(ExifEntry* e) {
+    if (!e) return {};
+    char buf[64] = {};
+    exif_entry_get_value(e, buf, sizeof buf);
+    return buf;
+}
+
+// Seconds since 1970 of a civil date and time in UTC.
+std::optional<double> utcSeconds(int y, int mo, int d, int h, int mi, double s) {
+    if (y < 1900 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s >= 61)
+        return std::nullopt;
+    std::tm t{};
+    t.tm_year = y - 1900;
+    t.tm_mon = mo - 1;
+    t.tm_mday = d;
+    t.tm_hour = h;
+    t.tm_min = mi;
+    t.tm_sec = 0;
+    return static_cast<double>(timegm(&t)) + s;
+}
+
+}  // namespace
+
+PhotoMetadata PhotoMetadata::fromData(const std::vector<std::uint8_t>& bytes, const TimeZone& cameraZone) {
+    PhotoMetadata m;
+    if (bytes.empty()) return m;
+    ExifData* data = exif_data_new_from_data(bytes.data(), static_cast<unsigned>(bytes.size()));
+    if (!data) return m;
+    auto lat = degrees(data, static_cast<ExifTag>(EXIF_TAG_GPS_LATITUDE));
+    auto lng = degrees(data, static_cast<ExifTag>(EXIF_TAG_GPS_LONGITUDE));
+    auto latRef = reference(data, static_cast<ExifTag>(EXIF_TAG_GPS_LATITUDE_REF));
+    auto lngRef = reference(data, static_cast<ExifTag>(EXIF_TAG_GPS_LONGITUDE_REF));
+    if (lat && lng) {
+        const double la = (latRef == 'S' ? -*lat : *lat), lo = (lngRef == 'W' ? -*lng : *lng);
+        if (std::isfinite(la) && std::isfinite(lo) && std::abs(la) <= 90 && std::abs(lo) <= 180) {
+            m.latitude = la;
+            m.longitude = lo;
+        }
+    }
+    // GPS time: a date "YYYY:MM:DD" and three rationals, in UTC.
+    const std::string gpsDate = text(exif_content_get_entry(data->ifd[EXIF_IFD_GPS], static_cast<ExifTag>(EXIF_TAG_GPS_DATE_STAMP)));
+    ExifEntry* gpsTime = exif_content_get_entry(data->ifd[EXIF_IFD_GPS], static_cast<ExifTag>(EXIF_TAG_GPS_TIME_STAMP));
+    int y, mo, d, h, mi;
+    double s;
+    if (!gpsDate.empty() && gpsTime && gpsTime->format == EXIF_FORMAT_RATIONAL && gpsTime->components >= 3 &&
+        std::sscanf(gpsDate.c_str(), "%d:%d:%d", &y, &mo, &d) == 3) {
+        const ExifByteOrder order = exif_data_get_byte_order(data);
+        double parts[3] = {0, 0, 0};
+        bool ok = true;
+        for (int i = 0; i < 3; ++i) {
+            const ExifRational r = exif_get_rational(gpsTime->data + i * 8, order);
+            if (r.denominator == 0) ok = false;
+            else parts[i] = static_cast<double>(r.numerator) / r.denominator;
+        }
+        if (ok)
+            if (auto t = utcSeconds(y, mo, d, static_cast<int>(parts[0]), static_cast<int>(parts[1]), parts[2]))
+                m.creationDate = Date(*t - Date::kUnixToReference);
+    }
+    if (!m.creationDate) {
+        ExifEntry* original = exif_content_get_entry(data->ifd[EXIF_IFD_EXIF], EXIF_TAG_DATE_TIME_ORIGINAL);
+        if (!original) original = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_DATE_TIME);
+        const std::string when = text(original);
+        int sec;
+        if (std::sscanf(when.c_str(), "%d:%d:%d %d:%d:%d", &y, &mo, &d, &h, &mi, &sec) == 6)
+            if (auto t = utcSeconds(y, mo, d, h, mi, sec)) {
+                // A wall-clock time of the camera's zone: step back by that zone's offset.
+                const Date asUtc(*t - Date::kUnixToReference);
+                const long offset = cameraZone.secondsFromGMTForDate(asUtc);
+                m.creationDate = Date(asUtc.timeIntervalSinceReferenceDate() - static_cast<double>(offset));
+            }
+    }
+    exif_data_unref(data);
+    return m;
+}
+
+}  // namespace platform
