@@ -201,7 +201,7 @@ bool BackupViewController::writeBackup(const std::shared_ptr<platform::ManagedOb
         for (const auto& plan : context->fetch<Planning>(Planning::fetchRequest())) {
             BackupKMZWriter::Photos photos;
             if (images)
-                for (const auto& p : plan->imageArray()) photos.push_back(p);
+                for (const auto& p : plan->planningImages()) photos.push_back(p);
             photos = BackupKMZWriter::newestFirst(std::move(photos));
             writer.addToKML(document, zip, *plan, images ? &photos : nullptr, index++);
         }
@@ -210,7 +210,7 @@ bool BackupViewController::writeBackup(const std::shared_ptr<platform::ManagedOb
         for (const auto& poi : context->fetch<CustomPoi>(CustomPoi::fetchRequest())) {
             BackupKMZWriter::Photos photos;
             if (images)
-                for (const auto& p : poi->imageArray()) photos.push_back(p);
+                for (const auto& p : poi->poiImages()) photos.push_back(p);
             photos = BackupKMZWriter::newestFirst(std::move(photos));
             const auto category = poi->category() ? std::optional<std::string>(poi->category()->localizedName()) : std::nullopt;
             writer.addToKML(document, zip, poi->name(), poi->notes(), poi->latitude().value_or(0), poi->longitude().value_or(0),
