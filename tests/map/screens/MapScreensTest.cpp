@@ -2,6 +2,7 @@
 // abstract operations, saved and restored map state, the compass, callout room, the GPS and
 // heading flows, a change of provider, the display link and the planner reports.
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "../FixturePlanner.h"
@@ -456,5 +457,25 @@ TEST(MapScreens, MapTypePickerOnPhoneAndTablet) {
         EXPECT_EQ(s.map().mapType().rawValue(), 1);
         EXPECT_FALSE(s.nav->presentedViewController());
         EXPECT_FALSE(s.screen->mapButtonsController()->isActive());
+    }
+}
+
+TEST(MapScreens, Pictures) {
+    const char* dir = std::getenv("SKYVELA_MAP_SHOTS");
+    if (!dir) GTEST_SKIP() << "no SKYVELA_MAP_SHOTS";
+    for (bool tablet : {false, true}) {
+        ScreenScene s(tablet ? platform::DeviceProfile::tabletPortrait() : platform::DeviceProfile::phonePortrait());
+        s.show();
+        const std::string name = std::string(dir) + (tablet ? "/plan_tablet" : "/plan_phone");
+        // Turned map with its compass, heading mode with its wedge, the bar open.
+        s.map().setHeading(35, false);
+        s.screen->regionDidChangeAnimated(s.map(), false);
+        s.w.settle();
+        s.w.renderToPng(name + "_rotated.png");
+        s.screen->headingButtonClicked();
+        s.w.settle();
+        s.screen->mapButtonsController()->moreButtonTapped(false);
+        s.w.settle();
+        s.w.renderToPng(name + "_heading_bar.png");
     }
 }
