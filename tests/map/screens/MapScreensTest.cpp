@@ -416,6 +416,11 @@ TEST(MapScreens, PlannerReportsReachTheRenderer) {
     EXPECT_EQ(r.moonPositionElevation, -20);
     EXPECT_EQ(r.sunDeclination, 10);
     EXPECT_EQ(r.sunShadowLength, -1);
+    // Taking every value at once reads the Milky Way's visibility instants the same way.
+    s.screen->mapRendererView()->setGalacticCenterVisibilityFromAzimuth(-1, -1);
+    s.screen->mapRendererView()->takeValuesFromPlanner(p);
+    EXPECT_EQ(r.galacticCenterFromVisibilityAzimuth, 120);
+    EXPECT_EQ(r.galacticCenterToVisibilityAzimuth, -1);
 }
 
 TEST(MapScreens, MapTypePickerOnPhoneAndTablet) {
