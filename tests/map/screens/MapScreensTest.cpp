@@ -484,3 +484,23 @@ TEST(MapScreens, Pictures) {
         s.w.renderToPng(name + "_heading_bar.png");
     }
 }
+
+TEST(MapScreens, RotationKeepsHeadingModeAndMovesTheCompass) {
+    ScreenScene s;
+    s.show();
+    s.screen->headingButtonClicked();
+    s.w.settle();
+    ASSERT_TRUE(s.screen->isUpdatingHeading());
+    s.w.rotate(true);
+    s.w.settle();
+    EXPECT_TRUE(s.screen->isUpdatingHeading());
+    EXPECT_TRUE(s.screen->positionManager()->isUpdatingHeading());
+    EXPECT_TRUE(s.screen->headingAngleView());
+    EXPECT_NEAR(s.screen->compassImageView()->frame().maxX(), s.screen->view()->bounds().size.width - 14, 1e-9);
+    // Landscape headings turn the map a quarter further.
+    platform::Heading h;
+    h.trueHeading = 10;
+    s.source->sendHeading(h);
+    s.w.settle();
+    EXPECT_NEAR(s.map().heading(), 100, 1e-6);
+}
