@@ -362,6 +362,18 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect, std::optio
 // at the offset, then the group itself on top.
 void GraphicsContext::beginShadowGroup() { cairo_push_group(cr_); }
 
+void GraphicsContext::beginTransparencyLayer() {
+    cairo_save(cr_);
+    cairo_push_group(cr_);
+}
+
+void GraphicsContext::endTransparencyLayer() {
+    cairo_pop_group_to_source(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    cairo_paint_with_alpha(cr_, 1.0);
+    cairo_restore(cr_);
+}
+
 namespace {
 
 // Three passes of a box blur, each horizontal then vertical. Both directions walk the rows in
