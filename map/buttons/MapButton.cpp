@@ -169,7 +169,10 @@ void MapButton::layoutSubviews() {
     const auto s = image->size();
     const auto b = bounds().size;
     imageViewFrame_ = {b.width / 2 - s.width / 2, b.height / 2 - s.height / 2, s.width, s.height};
-    imageView_->setFrame(imageViewFrame_);
+    // Bounds and centre, not the frame: a layout during the icon's pulse (a scale transform) must
+    // still size the icon.
+    imageView_->setBounds({0, 0, s.width, s.height});
+    imageView_->setCenter({b.width / 2, b.height / 2});
 }
 
 // ---- Layers button ------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "map/MapView.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Path.h"
+#include "platform/ui/KeyframeGroup.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
@@ -228,53 +229,57 @@ void MapPinView::tapped() {
     showCallout();
 }
 
+namespace {
+constexpr const char* kPinAnimationKey = "MapPinViewAnimation";
+}  // namespace
+
+std::vector<std::shared_ptr<platform::Image>> MapPinView::landingFrames() const {
+    return {platform::Image::named(names_[2]), platform::Image::named(names_[3]), platform::Image::named(names_[4])};
+}
+
 void MapPinView::animatePinLift() {
     if (inDroneMode_) return;
     hideCallout();
-    // The landing frames, then the lifted image rising by the lift height; the end is held.
+    // One group of 0.3 s that holds its end: the landing frames, then the lifted image rising by
+    // the lift height, raised while the pin is dragged.
     const unsigned gen = ++animationGeneration_;
+    imageView_->removeAnimation(kPinAnimationKey);
     isAnimating_ = true;
-    showImage(names_[2]);
+    platform::KeyframeGroup group;
+    group.duration = 0.3;
+    group.holdsEnd = true;
+    group.images = {{landingFrames(), 0, 0.1}, {{platform::Image::named(names_[1])}, 0.1, 0.2}};
+    group.offsets = {{{0, -kLiftHeight}, 0.1, 0.2}};
     std::weak_ptr<MapPinView> weak = std::static_pointer_cast<MapPinView>(shared_from_this());
-    platform::View::animate(0.1, [iv = imageView_, n = names_[4]] { iv->setAlpha(1); }, [weak, gen](bool) {
+    platform::addKeyframeGroup(*imageView_, group, kPinAnimationKey, [weak, gen](bool) {
         auto p = weak.lock();
-        if (!p || p->animationGeneration_ != gen) return;
-        p->showImage(p->names_[1]);
-        platform::View::animate(0.2, [iv = p->imageView_] {
-            iv->setTransform(platform::AffineTransform::translation(0, -kLiftHeight));
-        }, [weak, gen](bool) {
-            auto q = weak.lock();
-            if (q && q->animationGeneration_ == gen) q->isAnimating_ = false;
-        });
+        if (p && p->animationGeneration_ == gen) p->isAnimating_ = false;
     });
 }
 
 void MapPinView::animatePinDrop() {
     const unsigned gen = ++animationGeneration_;
-    isAnimating_ = true;
+    imageView_->removeAnimation(kPinAnimationKey);
     imageView_->setTransform(platform::AffineTransform());
-    showImage(names_[1]);
-    std::weak_ptr<MapPinView> weak = std::static_pointer_cast<MapPinView>(shared_from_this());
+    showImage(names_[0]);
+    isAnimating_ = true;
     // A small hop on the lifted image, then the landing frames back to the resting image.
-    platform::View::animate(0.2, [iv = imageView_] {
-        iv->setTransform(platform::AffineTransform::translation(0, -5));
-    }, [weak, gen](bool) {
-        auto p = weak.lock();
-        if (!p || p->animationGeneration_ != gen) return;
-        p->imageView_->setTransform(platform::AffineTransform());
-        p->showImage(p->names_[4]);
-        platform::View::animate(0.1, [iv = p->imageView_] { iv->setAlpha(1); }, [weak, gen](bool) {
-            auto q = weak.lock();
-            if (!q || q->animationGeneration_ != gen) return;
-            q->showImage(q->names_[0]);
-            q->isAnimating_ = false;
-            if (q->isSelected_) q->showCallout();
-        });
+    platform::KeyframeGroup group;
+    group.duration = 0.3;
+    group.images = {{{platform::Image::named(names_[1])}, 0, 0.2}, {landingFrames(), 0.2, 0.1}};
+    group.offsets = {{{0, -5}, 0, 0.2}};
+    std::weak_ptr<MapPinView> weak = std::static_pointer_cast<MapPinView>(shared_from_this());
+    platform::addKeyframeGroup(*imageView_, group, kPinAnimationKey, [weak, gen](bool) {
+        auto q = weak.lock();
+        if (!q || q->animationGeneration_ != gen) return;
+        q->isAnimating_ = false;
+        if (q->isSelected_) q->showCallout();
     });
 }
 
 void MapPinView::cancelDragging() {
     ++animationGeneration_;
+    imageView_->removeAnimation(kPinAnimationKey);
     imageView_->setTransform(platform::AffineTransform());
     showImage(names_[0]);
     if (!isDragging_) return;

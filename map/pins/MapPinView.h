@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
 #include "platform/sensors/LocationCoordinate2D.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
@@ -111,6 +113,7 @@ protected:
 private:
     void loadImages();
     void showImage(const std::string& name);
+    std::vector<std::shared_ptr<platform::Image>> landingFrames() const;
 
     std::weak_ptr<MapView> mapView_;
     platform::LocationCoordinate2D location_{-180, -180};

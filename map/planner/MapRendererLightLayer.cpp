@@ -83,6 +83,9 @@ void MapRendererView::drawCompleteLightLayerInContext(platform::GraphicsContext&
     if (!map || !terminatorLine_ || terminatorLine_->size() < needed) return;
     const double* t = terminatorLine_->data();
     const double W = static_cast<float>(map->frame().size.width), H = static_cast<float>(map->frame().size.height);
+    // The bands replace one another (copy blend) within a layer of their own, which then lies over
+    // the map like any other drawing.
+    ctx.beginTransparencyLayer();
     double T = map->centerCoordinate().longitude + 180;
     if (T < -180) T += 360;
     if (T > 180) T -= 360;
@@ -172,6 +175,7 @@ void MapRendererView::drawCompleteLightLayerInContext(platform::GraphicsContext&
         ctx.fillPath();
     }
     ctx.setBlendMode(platform::BlendMode::Normal);
+    ctx.endTransparencyLayer();
 }
 
 }  // namespace skyvela

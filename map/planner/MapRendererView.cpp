@@ -127,8 +127,8 @@ void MapRendererView::takeValuesFromPlanner(const PlannerMapSource& p) {
     sunShadowLength = static_cast<float>(p.getSunShadowLength());
     moonShadowLength = static_cast<float>(p.getMoonShadowLength());
     const auto& mw = p.getCurrentMilkyWayEvent();
-    galacticCenterFromVisibilityAzimuth = ephemeris::IsEventInstant(mw.mjdRise()) ? static_cast<float>(mw.visibilityFromAzimuth()) : -1;
-    galacticCenterToVisibilityAzimuth = ephemeris::IsEventInstant(mw.mjdSet()) ? static_cast<float>(mw.visibilityToAzimuth()) : -1;
+    galacticCenterFromVisibilityAzimuth = ephemeris::IsEventInstant(mw.mjdVisibilityFrom()) ? static_cast<float>(mw.visibilityFromAzimuth()) : -1;
+    galacticCenterToVisibilityAzimuth = ephemeris::IsEventInstant(mw.mjdVisibilityTo()) ? static_cast<float>(mw.visibilityToAzimuth()) : -1;
     const auto& pos = p.getMilkyWayPosition();
     setGalacticCenterPosition({static_cast<float>(pos.gc_[ephemeris::x]), static_cast<float>(pos.gc_[ephemeris::y]), static_cast<float>(pos.gc_[ephemeris::z])},
                               {static_cast<float>(pos.east_[ephemeris::x]), static_cast<float>(pos.east_[ephemeris::y]),

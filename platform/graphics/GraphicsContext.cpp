@@ -167,8 +167,45 @@ private:
 };
 }  // namespace
 
+bool GraphicsContext::drawHardShadow(bool stroke, const Color& paint) {
+    // A shadow this sharp is the same shape moved by its offset: drawn directly it spares the
+    // group, the blur and three full-area composites per shape. The soft edge is kept as half the
+    // blur added around the shape.
+    if (!shadow_ || shadow_->blur > kHardShadowBlur) return false;
+    const Color c = shadow_->color.resolved(dark_);
+    const Color p = paint.resolved(dark_);
+    cairo_path_t* path = cairo_copy_path(cr_);
+    cairo_save(cr_);
+    cairo_translate(cr_, shadow_->offset.width, shadow_->offset.height);
+    cairo_new_path(cr_);
+    cairo_append_path(cr_, path);
+    cairo_set_source_rgba(cr_, c.red(), c.green(), c.blue(), c.alpha() * p.alpha() * alpha_);
+    if (stroke) {
+        cairo_set_line_width(cr_, cairo_get_line_width(cr_) + shadow_->blur / 2);
+        cairo_stroke(cr_);
+    } else {
+        if (shadow_->blur > 0) {
+            cairo_set_line_width(cr_, shadow_->blur / 2);
+            cairo_fill_preserve(cr_);
+            cairo_stroke(cr_);
+        } else {
+            cairo_fill(cr_);
+        }
+    }
+    cairo_restore(cr_);
+    cairo_new_path(cr_);
+    cairo_append_path(cr_, path);
+    cairo_path_destroy(path);
+    return true;
+}
+
 void GraphicsContext::fillPath(bool evenOdd) {
     cairo_set_fill_rule(cr_, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    if (drawHardShadow(false, fill_)) {
+        setSource(fill_);
+        cairo_fill(cr_);
+        return;
+    }
     ShadowArea area(cr_, shadow_.has_value(), false, shadow_ ? shadow_->offset.width : 0,
                     shadow_ ? shadow_->offset.height : 0, shadow_ ? shadow_->blur : 0);
     withShadow([&] {
@@ -179,6 +216,11 @@ void GraphicsContext::fillPath(bool evenOdd) {
 }
 
 void GraphicsContext::strokePath() {
+    if (drawHardShadow(true, stroke_)) {
+        setSource(stroke_);
+        cairo_stroke(cr_);
+        return;
+    }
     ShadowArea area(cr_, shadow_.has_value(), true, shadow_ ? shadow_->offset.width : 0,
                     shadow_ ? shadow_->offset.height : 0, shadow_ ? shadow_->blur : 0);
     withShadow([&] {
@@ -320,28 +362,57 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect, std::optio
 // at the offset, then the group itself on top.
 void GraphicsContext::beginShadowGroup() { cairo_push_group(cr_); }
 
+void GraphicsContext::beginTransparencyLayer() {
+    cairo_save(cr_);
+    cairo_push_group(cr_);
+}
+
+void GraphicsContext::endTransparencyLayer() {
+    cairo_pop_group_to_source(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    cairo_paint_with_alpha(cr_, 1.0);
+    cairo_restore(cr_);
+}
+
 namespace {
 
+// Three passes of a box blur, each horizontal then vertical. Both directions walk the rows in
+// memory order (the vertical one keeps a running sum per column), so a large, mostly empty
+// shadow area stays cheap.
 void boxBlurA8(std::vector<std::uint8_t>& img, int w, int h, int radius) {
-    if (radius < 1) return;
+    if (radius < 1 || w <= 0 || h <= 0) return;
     std::vector<std::uint8_t> tmp(img.size());
+    std::vector<int> sums(static_cast<size_t>(w));
+    const int window = 2 * radius + 1;
+    // sum / window for sums up to 255 · window, without a division per pixel.
+    const std::uint64_t inverse = (std::uint64_t{1} << 32) / static_cast<std::uint64_t>(window) + 1;
+    auto average = [inverse](int sum) {
+        return static_cast<std::uint8_t>((static_cast<std::uint64_t>(sum) * inverse) >> 32);
+    };
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < h; ++y) {  // horizontal
             int sum = 0;
             const std::uint8_t* row = &img[static_cast<size_t>(y) * w];
+            std::uint8_t* out = &tmp[static_cast<size_t>(y) * w];
             for (int x = -radius; x <= radius; ++x) sum += row[std::clamp(x, 0, w - 1)];
             for (int x = 0; x < w; ++x) {
-                tmp[static_cast<size_t>(y) * w + x] = static_cast<std::uint8_t>(sum / (2 * radius + 1));
+                out[x] = average(sum);
                 sum += row[std::min(x + radius + 1, w - 1)] - row[std::max(x - radius, 0)];
             }
         }
-        for (int x = 0; x < w; ++x) {  // vertical
-            int sum = 0;
-            for (int y = -radius; y <= radius; ++y) sum += tmp[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w + x];
-            for (int y = 0; y < h; ++y) {
-                img[static_cast<size_t>(y) * w + x] = static_cast<std::uint8_t>(sum / (2 * radius + 1));
-                sum += tmp[static_cast<size_t>(std::min(y + radius + 1, h - 1)) * w + x] -
-                       tmp[static_cast<size_t>(std::max(y - radius, 0)) * w + x];
+        // vertical, row by row
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int y = -radius; y <= radius; ++y) {
+            const std::uint8_t* row = &tmp[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w];
+            for (int x = 0; x < w; ++x) sums[static_cast<size_t>(x)] += row[x];
+        }
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t* out = &img[static_cast<size_t>(y) * w];
+            const std::uint8_t* add = &tmp[static_cast<size_t>(std::min(y + radius + 1, h - 1)) * w];
+            const std::uint8_t* sub = &tmp[static_cast<size_t>(std::max(y - radius, 0)) * w];
+            for (int x = 0; x < w; ++x) {
+                out[x] = average(sums[static_cast<size_t>(x)]);
+                sums[static_cast<size_t>(x)] += add[x] - sub[x];
             }
         }
     }
@@ -351,6 +422,19 @@ void boxBlurA8(std::vector<std::uint8_t>& img, int w, int h, int radius) {
 
 void GraphicsContext::endShadowGroup() {
     cairo_pattern_t* group = cairo_pop_group(cr_);
+    if (shadow_->blur <= kHardShadowBlur) {
+        // A sharp shadow: the group itself as the mask, moved by the offset; no blur.
+        const Color c = shadow_->color.resolved(dark_);
+        cairo_save(cr_);
+        cairo_translate(cr_, shadow_->offset.width, shadow_->offset.height);
+        cairo_set_source_rgba(cr_, c.red(), c.green(), c.blue(), c.alpha());
+        cairo_mask(cr_, group);
+        cairo_restore(cr_);
+        cairo_set_source(cr_, group);
+        cairo_paint(cr_);
+        cairo_pattern_destroy(group);
+        return;
+    }
     cairo_surface_t* gs = nullptr;
     if (cairo_pattern_get_surface(group, &gs) == CAIRO_STATUS_SUCCESS &&
         cairo_surface_get_type(gs) == CAIRO_SURFACE_TYPE_IMAGE) {

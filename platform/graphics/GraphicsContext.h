@@ -104,6 +104,12 @@ public:
     virtual void drawImage(const Image& image, const Rect& rect, std::optional<Color> tint = std::nullopt);
 
     // Runs `draw` with the shadow applied to what it draws (used by text and image drawing).
+    // Draws what follows into a layer of its own, composited over the target (normal blend) when
+    // the layer ends: blend modes such as Copy then act within the layer, not on what lies below.
+    void beginTransparencyLayer();
+    void endTransparencyLayer();
+    // Shadows with at most this blur (points) are drawn as the moved shape, without a blur.
+    static constexpr double kHardShadowBlur = 1.0;
     template <class F> void withShadow(F&& draw) {
         if (!shadow_) { draw(); return; }
         beginShadowGroup();
@@ -120,6 +126,7 @@ protected:
 
 private:
     struct Shadow { Size offset; double blur; Color color; };
+    bool drawHardShadow(bool stroke, const Color& paint);
     struct State { Color fill, stroke; double alpha; std::optional<Shadow> shadow; };
     void setSource(const Color& c);
     void paintWithState(void (*op)(cairo_t*), bool preserve);

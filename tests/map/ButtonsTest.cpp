@@ -95,3 +95,14 @@ TEST(MapButtons, MoreButtonCrossSizedOnce) {
     layers->setActiveState();
     EXPECT_EQ(layers->backgroundColor(), platform::Color::whiteColor());
 }
+
+TEST(Buttons, IconSizedEvenWhenLaidOutDuringItsPulse) {
+    // The floating copy of a tool is first laid out while its icon pulses (a scale transform).
+    auto b = MapButton::initWithImage("mapButtonMapType");
+    b->imageView().setTransform(platform::AffineTransform::scale(0.5, 0.5));
+    b->setFrame({0, 0, 40, 40});
+    b->layoutIfNeeded();
+    b->imageView().setTransform({});
+    EXPECT_EQ(b->imageView().bounds().size, b->imageView().image()->size());
+    EXPECT_EQ(b->imageView().center(), (platform::Point{20, 20}));
+}

@@ -135,7 +135,8 @@ TEST(Pins, DragThresholdDelayAndDrop) {
     const auto expected = s.map->convertPointToCoordinateFromView({c.x + 60, c.y + 20 - 45}, s.host.get());
     EXPECT_NEAR(s.listener->at.latitude, expected.latitude, 1e-6);
     EXPECT_NEAR(s.listener->at.longitude, expected.longitude, 1e-6);
-    s.w.runFor(0.5);
+    // The drop's frames end on the first display frame after 0.3 s, then the callout fades in.
+    s.w.runFor(0.55);
     EXPECT_FALSE(s.pin->isAnimating());
     EXPECT_EQ(s.pin->imageView().image(), platform::Image::named("pinRed"));
 }

@@ -311,6 +311,13 @@ TEST(LightLayer, BandsOverANorthUpMap) {
         EXPECT_NEAR(c.red(), color.red, 0.02) << lat;
         EXPECT_NEAR(c.blue(), color.blue, 0.02) << lat;
     }
+    // Over the map (one shared target) the bands lie over it instead of replacing its pixels.
+    auto over = platform::BitmapContext::create({390, 844}, 1, true);  // opaque white, like a map
+    s.renderer->draw(*over, s.renderer->bounds());
+    const auto night = over->colorAt(s.map->convertCoordinateToPointToView({-5, 0}, s.renderer.get()));
+    const RGBAColor n = C::nightLayerColor();
+    EXPECT_NEAR(night.red(), 0.6 + 0.4 * n.red, 0.02);
+    EXPECT_NEAR(night.blue(), 0.6 + 0.4 * n.blue, 0.02);
     // Without a buffer nothing is drawn.
     s.renderer->setTerminatorLine(nullptr);
     auto bc2 = platform::BitmapContext::create({390, 844});

@@ -98,11 +98,12 @@ TEST(LayerBars, WidthsMarginsAndSelection) {
     EXPECT_EQ(tools->buttons()[2]->borderWidth(), 1);
     EXPECT_EQ(tools->buttons()[0]->borderWidth(), 0);
     // Safe-area insets of 44 points put the first button at 59.
-    platform::TestWindow landscape(platform::DeviceProfile::phoneLandscape());
-    auto bar = MapLayerModeBar::create({0, 0, landscape.profile().size().width, 110});
-    landscape.show(bar);
+    w.window().setWindowSafeAreaInsets({0, 44, 0, 44});
+    auto bar = MapLayerModeBar::create({0, 500, 390, 110});
+    host->addSubview(bar);
     bar->layoutIfNeeded();
-    if (bar->safeAreaInsets().left == 44) EXPECT_EQ(bar->buttons()[0]->frame().origin.x, 59);
+    ASSERT_EQ(bar->safeAreaInsets().left, 44);
+    EXPECT_EQ(bar->buttons()[0]->frame().origin.x, 59);
 }
 
 TEST(MapLayersScreen, OpeningInDroneModeThenBackToCamera) {

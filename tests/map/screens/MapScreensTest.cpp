@@ -2,6 +2,7 @@
 // abstract operations, saved and restored map state, the compass, callout room, the GPS and
 // heading flows, a change of provider, the display link and the planner reports.
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "../FixturePlanner.h"
@@ -415,6 +416,11 @@ TEST(MapScreens, PlannerReportsReachTheRenderer) {
     EXPECT_EQ(r.moonPositionElevation, -20);
     EXPECT_EQ(r.sunDeclination, 10);
     EXPECT_EQ(r.sunShadowLength, -1);
+    // Taking every value at once reads the Milky Way's visibility instants the same way.
+    s.screen->mapRendererView()->setGalacticCenterVisibilityFromAzimuth(-1, -1);
+    s.screen->mapRendererView()->takeValuesFromPlanner(p);
+    EXPECT_EQ(r.galacticCenterFromVisibilityAzimuth, 120);
+    EXPECT_EQ(r.galacticCenterToVisibilityAzimuth, -1);
 }
 
 TEST(MapScreens, MapTypePickerOnPhoneAndTablet) {
@@ -457,4 +463,44 @@ TEST(MapScreens, MapTypePickerOnPhoneAndTablet) {
         EXPECT_FALSE(s.nav->presentedViewController());
         EXPECT_FALSE(s.screen->mapButtonsController()->isActive());
     }
+}
+
+TEST(MapScreens, Pictures) {
+    const char* dir = std::getenv("SKYVELA_MAP_SHOTS");
+    if (!dir) GTEST_SKIP() << "no SKYVELA_MAP_SHOTS";
+    for (bool tablet : {false, true}) {
+        ScreenScene s(tablet ? platform::DeviceProfile::tabletPortrait() : platform::DeviceProfile::phonePortrait());
+        s.show();
+        const std::string name = std::string(dir) + (tablet ? "/plan_tablet" : "/plan_phone");
+        // Turned map with its compass, heading mode with its wedge, the bar open.
+        s.map().setHeading(35, false);
+        s.screen->regionDidChangeAnimated(s.map(), false);
+        s.w.settle();
+        s.w.renderToPng(name + "_rotated.png");
+        s.screen->headingButtonClicked();
+        s.w.settle();
+        s.screen->mapButtonsController()->moreButtonTapped(false);
+        s.w.settle();
+        s.w.renderToPng(name + "_heading_bar.png");
+    }
+}
+
+TEST(MapScreens, RotationKeepsHeadingModeAndMovesTheCompass) {
+    ScreenScene s;
+    s.show();
+    s.screen->headingButtonClicked();
+    s.w.settle();
+    ASSERT_TRUE(s.screen->isUpdatingHeading());
+    s.w.rotate(true);
+    s.w.settle();
+    EXPECT_TRUE(s.screen->isUpdatingHeading());
+    EXPECT_TRUE(s.screen->positionManager()->isUpdatingHeading());
+    EXPECT_TRUE(s.screen->headingAngleView());
+    EXPECT_NEAR(s.screen->compassImageView()->frame().maxX(), s.screen->view()->bounds().size.width - 14, 1e-9);
+    // Landscape headings turn the map a quarter further.
+    platform::Heading h;
+    h.trueHeading = 10;
+    s.source->sendHeading(h);
+    s.w.settle();
+    EXPECT_NEAR(s.map().heading(), 100, 1e-6);
 }

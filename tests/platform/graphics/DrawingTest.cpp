@@ -117,3 +117,27 @@ TEST(Drawing, SvgImagesDrawSharpAndByName) {
     EXPECT_TRUE(near(tinted->colorAt({5, 5}), Color::blueColor()));
     Image::setSearchDirectories({std::string(SKYVELA_RESOURCE_DIR) + "/images"});
 }
+
+TEST(Drawing, SharpShadowsAreTheShapeMovedByTheOffset) {
+    // Strokes, fills and text with a shadow of at most 1 point of blur: the shadow colour lies at
+    // the offset, the shape itself on top, nothing elsewhere.
+    auto bc = platform::BitmapContext::create({60, 60}, 1, true);
+    bc->setShadow({0, 6}, 0.5, platform::Color(1, 0, 0, 1));
+    bc->setStrokeColor(platform::Color(0, 0, 1, 1));
+    bc->setLineWidth(2);
+    bc->beginPath();
+    bc->moveTo({5, 10});
+    bc->addLineTo({55, 10});
+    bc->strokePath();
+    bc->setFillColor(platform::Color(0, 1, 0, 1));
+    bc->fillRect({5, 30, 10, 4});
+    const platform::Color line = bc->colorAt({30, 10}), lineShadow = bc->colorAt({30, 16}),
+                          box = bc->colorAt({10, 32}), boxShadow = bc->colorAt({10, 38}), clear = bc->colorAt({30, 50});
+    EXPECT_GT(line.blue(), 0.9);
+    EXPECT_GT(lineShadow.red(), 0.9);
+    EXPECT_LT(lineShadow.blue(), 0.1);
+    EXPECT_GT(box.green(), 0.9);
+    EXPECT_GT(boxShadow.red(), 0.9);
+    EXPECT_GT(clear.red(), 0.9);
+    EXPECT_GT(clear.green(), 0.9);  // white: no shadow there
+}
