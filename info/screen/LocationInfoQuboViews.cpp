@@ -95,7 +95,10 @@ void LocationInfoQuboTopView::setUp() {
     addSubview(forwardButton_);
 
     auto doubleTap = platform::TapGestureRecognizer::create([weak](platform::GestureRecognizer& g) {
-        if (auto s = weak.lock(); s && g.state() == platform::GestureState::Ended) s->handleDoubleTap();
+        if (auto s = weak.lock(); s && g.state() == platform::GestureState::Ended) {
+            s->lastTapPoint_ = g.locationInView(s.get());
+            s->handleDoubleTap();
+        }
     });
     doubleTap->setNumberOfTapsRequired(2);
     auto pan = platform::PanGestureRecognizer::create([weak](platform::GestureRecognizer& g) {

@@ -29,8 +29,15 @@ std::string fixedDecimals(double value, int digits, double increment) {
 
 void MoonInfoView::setUp() {
     SunInfoView::setUp();
-    moonImage_ = UIMoonPhaseImageView::create({0, 0, 28, 28});
+    moonImage_ = UIMoonPhaseImageView::create({0, 0, 70, 70});
     sunTopView()->setBodyImageView(moonImage_);
+    numeric_ = BodyInfoNumericElevationInfoView::create();
+    scrollView()->addSubview(numeric_);
+}
+
+void MoonInfoMainViewController::loadView() {
+    SunInfoMainViewController::loadView();
+    moonInfoView()->elevationGraph()->setDrawMoon(true);
 }
 
 std::string MoonInfoMainViewController::ageString(double days) {
@@ -95,10 +102,19 @@ std::shared_ptr<platform::TableViewCell> MoonInfoMainViewController::tableViewCe
 }
 
 void MoonInfoMainViewController::displayData() {
+    if (moonManager() && moonManager()->location() && moonInfoView()) {
+        const MoonInfoManager& m = *moonManager();
+        auto& graph = *moonInfoView()->elevationGraph();
+        graph.updateSunElevation(m.sunPosition().elevation, m.currentMjdDate());
+        graph.updateMoonElevation(m.moonPosition().elevation, m.currentMjdDate());
+        moonInfoView()->numericElevationView()->updateData(m.azimuthForTrueNorth(m.sunPosition().azimuth), m.sunPosition().elevation,
+                                                           m.azimuthForTrueNorth(m.moonPosition().azimuth), m.moonPosition().elevation);
+    }
     LocationInfoQuboMainViewController::displayData();
     if (!moonManager() || !moonManager()->location() || !moonInfoView()) return;
-    moonInfoView()->tableView()->reloadData();
+    displayBodyBlocks();
     const MoonInfoManager& m = *moonManager();
+    moonInfoView()->moonTopView()->bodyInfoImageView()->setHighLightBodyImage(m.isSupermoon());
     const MoonPhaseResult& phase = m.moonPhaseResult();
     auto& image = *moonInfoView()->moonImage();
     image.setPhase(phase.phase());
