@@ -279,6 +279,9 @@ void LocationInfoQuboTabularDataHeaderView::setUp() {
         l->setBackgroundColor(platform::Color::clearColor());
         l->setTextColor(color);
         l->setTextAlignment(alignment);
+        // Short month texts of a phone's narrow side columns shrink rather than cut.
+        l->setAdjustsFontSizeToFitWidth(true);
+        l->setMinimumScaleFactor(0.6);
         addSubview(l);
         return l;
     };

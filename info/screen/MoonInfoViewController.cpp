@@ -148,6 +148,11 @@ void MoonInfoViewController::viewDidLoad() {
     SunInfoViewController::viewDidLoad();
 }
 
+std::vector<std::shared_ptr<SVTabBarItem>> MoonInfoViewController::tabBarItems() {
+    return {SVTabBarItem::create("tabInfo", kTagInfo, eph("body_info")),
+            SVTabBarItem::create("tabAction", kTagAction, eph("body_info_action"))};
+}
+
 std::shared_ptr<platform::ViewController> MoonInfoViewController::makeChildForTag(long tag) {
     if (tag != kTagInfo) return nullptr;
     auto page = MoonInfoMainViewController::create(quboData_);

@@ -67,6 +67,7 @@ class MoonInfoViewController : public SunInfoViewController {
 public:
     static constexpr const char* kClassName = "MoonInfoViewController";
     static std::shared_ptr<MoonInfoViewController> create() { return platform::makeShared<MoonInfoViewController>(); }
+    std::vector<std::shared_ptr<SVTabBarItem>> tabBarItems() override;
     std::string shareFacebookText() const override;
     std::string shareTwitterText() const override;
     std::string shareEmailSubjectText() const override;

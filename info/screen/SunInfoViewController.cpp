@@ -1,5 +1,7 @@
 #include "info/screen/SunInfoViewController.h"
 
+#include "info/screen/SunCalendarViewController.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -353,10 +355,16 @@ void SunInfoViewController::viewDidLoad() {
 
 std::vector<std::shared_ptr<SVTabBarItem>> SunInfoViewController::tabBarItems() {
     return {SVTabBarItem::create("tabInfo", kTagInfo, eph("body_info")),
+            SVTabBarItem::create("tabCalendar", kTagCalendar, eph("body_info_calendar")),
             SVTabBarItem::create("tabAction", kTagAction, eph("body_info_action"))};
 }
 
 std::shared_ptr<platform::ViewController> SunInfoViewController::makeChildForTag(long tag) {
+    if (tag == kTagCalendar) {
+        auto calendar = SunCalendarViewController::create(quboData_);
+        calendar->setDelegate(std::static_pointer_cast<SVViewControllerDelegate>(sharedAs<LocationInfoQuboViewController>()));
+        return calendar;
+    }
     if (tag != kTagInfo) return nullptr;
     auto page = SunInfoMainViewController::create(quboData_);
     page->setDelegate(std::static_pointer_cast<LocationInfoQuboMainViewControllerProtocol>(
