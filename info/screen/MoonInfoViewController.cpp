@@ -1,5 +1,7 @@
 #include "info/screen/MoonInfoViewController.h"
 
+#include "info/screen/MoonDistancesViewController.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -149,11 +151,16 @@ void MoonInfoViewController::viewDidLoad() {
 }
 
 std::vector<std::shared_ptr<SVTabBarItem>> MoonInfoViewController::tabBarItems() {
-    return {SVTabBarItem::create("tabInfo", kTagInfo, eph("body_info")),
-            SVTabBarItem::create("tabAction", kTagAction, eph("body_info_action"))};
+    return bodyTabBarItems(1);
 }
 
 std::shared_ptr<platform::ViewController> MoonInfoViewController::makeChildForTag(long tag) {
+    auto container = std::static_pointer_cast<SVViewControllerDelegate>(sharedAs<LocationInfoQuboViewController>());
+    if (tag == kTagExtra) {
+        auto distances = MoonDistancesViewController::create(quboData_->location());
+        distances->setDelegate(container);
+        return distances;
+    }
     if (tag != kTagInfo) return nullptr;
     auto page = MoonInfoMainViewController::create(quboData_);
     page->setDelegate(std::static_pointer_cast<LocationInfoQuboMainViewControllerProtocol>(

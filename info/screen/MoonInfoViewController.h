@@ -68,6 +68,7 @@ public:
     static constexpr const char* kClassName = "MoonInfoViewController";
     static std::shared_ptr<MoonInfoViewController> create() { return platform::makeShared<MoonInfoViewController>(); }
     std::vector<std::shared_ptr<SVTabBarItem>> tabBarItems() override;
+    int bodyType() const override { return 1; }
     std::string shareFacebookText() const override;
     std::string shareTwitterText() const override;
     std::string shareEmailSubjectText() const override;

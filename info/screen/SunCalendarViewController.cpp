@@ -311,6 +311,12 @@ void SunCalendarViewController::viewDidAppear(bool animated) {
     becomeFirstResponder();
 }
 
+void SunCalendarViewController::didMoveToParentViewController(platform::ViewController* parent) {
+    platform::ViewController::didMoveToParentViewController(parent);
+    // Shown as a tab: take the shakes from the page before.
+    if (parent) becomeFirstResponder();
+}
+
 void SunCalendarViewController::viewDidDisappear(bool animated) {
     platform::ViewController::viewDidDisappear(animated);
     resignFirstResponder();

@@ -163,6 +163,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void didMoveToParentViewController(platform::ViewController* parent) override;
     void viewDidDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
     bool canBecomeFirstResponder() const override { return true; }

@@ -1,6 +1,14 @@
 #include "info/screen/SunInfoViewController.h"
 
 #include "info/screen/SunCalendarViewController.h"
+#include "info/screen/SunSeasonsViewController.h"
+#include "ui/ARViewController.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "info/LocationArchive.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 
 #include <cmath>
 #include <cstdio>
@@ -354,22 +362,78 @@ void SunInfoViewController::viewDidLoad() {
 }
 
 std::vector<std::shared_ptr<SVTabBarItem>> SunInfoViewController::tabBarItems() {
-    return {SVTabBarItem::create("tabInfo", kTagInfo, eph("body_info")),
-            SVTabBarItem::create("tabCalendar", kTagCalendar, eph("body_info_calendar")),
-            SVTabBarItem::create("tabAction", kTagAction, eph("body_info_action"))};
+    return bodyTabBarItems(0);
+}
+
+std::vector<std::shared_ptr<SVTabBarItem>> SunInfoViewController::bodyTabBarItems(int bodyType) {
+    std::vector<std::shared_ptr<SVTabBarItem>> items{SVTabBarItem::create("tabInfo", kTagInfo, eph("body_info")),
+                                                     SVTabBarItem::create("tabCalendar", kTagCalendar, eph("body_info_calendar"))};
+    if (ARViewController::isAvailableOnDevice()) {
+        items.push_back(SVTabBarItem::create("tabAR", kTagAR, platform::localizedString("tab_ar", "Common")));
+    }
+    items.push_back(bodyType == 0 ? SVTabBarItem::create("tabSeasons", kTagExtra, eph("body_info_seasons"))
+                                  : SVTabBarItem::create("tabDistances", kTagExtra, eph("body_info_distances")));
+    items.push_back(SVTabBarItem::create("tabAction", kTagAction, eph("body_info_action")));
+    return items;
 }
 
 std::shared_ptr<platform::ViewController> SunInfoViewController::makeChildForTag(long tag) {
+    auto container = std::static_pointer_cast<SVViewControllerDelegate>(sharedAs<LocationInfoQuboViewController>());
     if (tag == kTagCalendar) {
         auto calendar = SunCalendarViewController::create(quboData_);
-        calendar->setDelegate(std::static_pointer_cast<SVViewControllerDelegate>(sharedAs<LocationInfoQuboViewController>()));
+        calendar->setDelegate(container);
         return calendar;
+    }
+    if (tag == kTagExtra) {
+        auto seasons = SunSeasonsViewController::create();
+        seasons->setDelegate(container);
+        return seasons;
     }
     if (tag != kTagInfo) return nullptr;
     auto page = SunInfoMainViewController::create(quboData_);
     page->setDelegate(std::static_pointer_cast<LocationInfoQuboMainViewControllerProtocol>(
         sharedAs<LocationInfoQuboViewController>()));
     return page;
+}
+
+void SunInfoViewController::showAR() {
+    if (ARViewController::isHeightARConfigured()) {
+        presentAR();
+        return;
+    }
+    ARViewController::showConfigHeightARInViewController(*this, std::static_pointer_cast<HeightARViewControllerDelegate>(
+                                                                     sharedAs<SunInfoViewController>()));
+}
+
+void SunInfoViewController::heightARViewControllerDidClose(platform::ViewController&) {
+    ARViewController::setHeightArConfigured(true);
+    std::weak_ptr<SunInfoViewController> weak = sharedAs<SunInfoViewController>();
+    platform::RunLoop::main().performAfterDelay(this, 0.3, [weak] {
+        if (auto s = weak.lock()) s->presentAR();
+    });
+}
+
+void SunInfoViewController::presentAR() {
+    const bool locating = skyvelaUserDefaults().boolForKey(kBodyInfoTrackLocationKey) && !quboData_->location();
+    auto ar = BodyInfoARViewController::create(locating ? std::nullopt : quboData_->location(), bodyType(), quboData_->currentDate());
+    ar->setTitle(platform::localizedString("augmented_reality", "Common"));
+    std::weak_ptr<SunInfoViewController> weak = sharedAs<SunInfoViewController>();
+    std::weak_ptr<BodyInfoARViewController> weakAR = ar;
+    ar->navigationItem().setRightBarButtonItem(
+        platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Done, [weak, weakAR](platform::BarButtonItem&) {
+            auto s = weak.lock();
+            auto a = weakAR.lock();
+            if (s && a) s->arViewControllerDidTapDoneButton(*a);
+        }));
+    auto nav = platform::NavigationController::create(ar);
+    nav->setModalPresentationStyle(platform::ModalPresentationStyle::FullScreen);
+    presentViewController(nav, true);
+}
+
+void SunInfoViewController::arViewControllerDidTapDoneButton(BodyInfoARViewController& ar) {
+    quboData_->setCurrentDate(ar.currentDate());
+    if (auto page = mainPage()) page->setMjd(quboData_->currentMjdDate());
+    dismissViewController(true);
 }
 
 std::string SunInfoViewController::shareFacebookText() const { return platform::localizedString("share_sun_fb", "Common"); }

@@ -7,6 +7,7 @@
 #include "info/screen/BodyInfoViews.h"
 #include "info/screen/LocationInfoQuboMainViewController.h"
 #include "info/screen/LocationInfoQuboViewController.h"
+#include "ui/ARViewController.h"
 #include "ui/SVTableView.h"
 
 namespace skyvela {
@@ -116,16 +117,25 @@ protected:
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
 };
 
-class SunInfoViewController : public LocationInfoQuboViewController {
+class SunInfoViewController : public LocationInfoQuboViewController, public HeightARViewControllerDelegate {
 public:
     static constexpr const char* kClassName = "SunInfoViewController";
     static std::shared_ptr<SunInfoViewController> create() { return platform::makeShared<SunInfoViewController>(); }
 
     std::vector<std::shared_ptr<SVTabBarItem>> tabBarItems() override;
+    // Information, calendar, AR (with heading and motion sensors), seasons or distances, share.
+    static std::vector<std::shared_ptr<SVTabBarItem>> bodyTabBarItems(int bodyType);
     std::string shareFacebookText() const override;
     std::string shareTwitterText() const override;
     std::string shareEmailSubjectText() const override;
     void viewDidLoad() override;
+    virtual int bodyType() const { return 0; }
+    // The AR tab: the eye height is asked for once, then the body's AR view opens.
+    void showAR() override;
+    void presentAR();
+    // Done in the AR view: the screen takes over its instant.
+    void arViewControllerDidTapDoneButton(BodyInfoARViewController& ar);
+    void heightARViewControllerDidClose(platform::ViewController& controller) override;
 
 protected:
     SunInfoViewController() = default;
