@@ -1,5 +1,6 @@
 #include "info/screen/MoonInfoViewController.h"
 
+#include "info/screen/MoonCalendarViewController.h"
 #include "info/screen/MoonDistancesViewController.h"
 
 #include <cmath>
@@ -156,6 +157,11 @@ std::vector<std::shared_ptr<SVTabBarItem>> MoonInfoViewController::tabBarItems()
 
 std::shared_ptr<platform::ViewController> MoonInfoViewController::makeChildForTag(long tag) {
     auto container = std::static_pointer_cast<SVViewControllerDelegate>(sharedAs<LocationInfoQuboViewController>());
+    if (tag == kTagCalendar) {
+        auto calendar = MoonCalendarViewController::create(quboData_->location());
+        calendar->setDelegate(container);
+        return calendar;
+    }
     if (tag == kTagExtra) {
         auto distances = MoonDistancesViewController::create(quboData_->location());
         distances->setDelegate(container);
