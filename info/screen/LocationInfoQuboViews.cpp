@@ -105,7 +105,10 @@ void LocationInfoQuboTopView::setUp() {
         if (auto s = weak.lock()) s->handlePan(g);
     });
     auto tap = platform::TapGestureRecognizer::create([weak](platform::GestureRecognizer& g) {
-        if (auto s = weak.lock(); s && g.state() == platform::GestureState::Ended) s->handleTap();
+        if (auto s = weak.lock(); s && g.state() == platform::GestureState::Ended) {
+            s->lastTapPoint_ = g.locationInView(s.get());
+            s->handleTap();
+        }
     });
     tap->requireGestureRecognizerToFail(doubleTap);
     backgroundView_->addGestureRecognizer(doubleTap);

@@ -109,7 +109,7 @@ protected:
     std::shared_ptr<platform::View> backgroundView_;
     std::shared_ptr<platform::ActivityIndicatorView> activityIndicator_;
     std::weak_ptr<LocationInfoQuboTopViewDelegate> delegate_;
-    // Where the last double tap landed (in this view).
+    // Where the last tap or double tap landed (in this view).
     platform::Point lastTapPoint_;
 };
 

@@ -97,7 +97,7 @@ void MeteorShowerInfoTableViewCell::layoutSubviews() {
 void MeteorShowerTopView::setUp() {
     platform::View::setUp();
     setClipsToBounds(true);
-    backgroundView_ = platform::ImageView::create(platform::Image::named("meteor-shower-info.jpg"));
+    backgroundView_ = platform::ImageView::create(platform::Image::named("meteor-shower-info"));
     backgroundView_->setContentMode(platform::ContentMode::ScaleAspectFill);
     imageView_ = platform::ImageView::create();
     imageView_->setContentMode(platform::ContentMode::ScaleAspectFit);

@@ -13,6 +13,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "info/screen/LocationInfoQuboPositionPickerViewController.h"
 
 using namespace skyvela;
 using namespace meteortest;
@@ -36,6 +38,8 @@ void waitForPeaks(const MeteorShowerManager& m) {
 
 TEST(MeteorInfoScreen, PerseidNightAtTurin) {
     ScopedZone zone("Europe/Rome");
+    // The screen applies the information screens' zone at creation and the system's at release.
+    skyvelaUserDefaults().setObject(platform::PlistValue(std::string("Europe/Rome")), kBodyInfoTimezoneKey);
     std::filesystem::remove(MeteorShowerCache::create(std::nullopt)->localCacheFilePath());
     struct Case { const char* name; platform::DeviceProfile profile; platform::UserInterfaceStyle style; };
     const Case cases[] = {
@@ -72,6 +76,7 @@ TEST(MeteorInfoScreen, PerseidNightAtTurin) {
             window.renderToPng(std::string(dir) + "/meteor_info_" + c.name + "_graph.png");
         }
     }
+    skyvelaUserDefaults().removeObjectForKey(kBodyInfoTimezoneKey);
 }
 
 TEST(MeteorInfoScreen, PeaksStepsAndCalendar) {
@@ -92,31 +97,45 @@ TEST(MeteorInfoScreen, PeaksStepsAndCalendar) {
     EXPECT_DOUBLE_EQ(m.currentMjdDate(), target);
     // Day steps leave and keep the fixed instant.
     const double before = m.currentMjdDate();
-    window.tapText("›");
+    window.tap(*page->infoPage()->meteorsView()->topView()->forwardButton());
+    window.settle();
     EXPECT_NEAR(m.currentMjdDate() - before, 1.0, 1.0 / 24);
-    // The calendar of the shown year opens embedded, and a chosen date comes back here.
+    // The calendar tab shares the manager, and a chosen date comes back to the information page.
     page->showCalendar();
     window.settle();
-    auto calendar = std::dynamic_pointer_cast<MeteorShowerCalendarViewController>(nav->topViewController());
+    auto calendar = std::dynamic_pointer_cast<MeteorShowerCalendarViewController>(page->currentViewController());
     ASSERT_TRUE(calendar);
     EXPECT_FALSE(calendar->openedFromPlanner());
     for (const auto& mm : calendar->managers()) waitForPeaks(*mm);
     calendar->viewControllerDidSelectDate(*calendar, DateEphemeris::dateFromModifiedJulianDay(mjdOf(2025, 12, 14, 1)));
-    EXPECT_NEAR(m.currentMjdDate(), mjdOf(2025, 12, 14, 1), 1.0 / 86400);
-    nav->popViewController(false);
     window.settle();
+    EXPECT_NEAR(m.currentMjdDate(), mjdOf(2025, 12, 14, 1), 1.0 / 86400);
+    EXPECT_TRUE(page->infoPage());
 }
 
-TEST(MeteorInfoScreen, WithoutAPlaceItExplains) {
+TEST(MeteorInfoScreen, WithoutAPlaceItAsksForOne) {
     auto data = LocationInfoQuboData::create();
     data->setLocation(std::nullopt);
     auto page = MeteorShowerInfoViewController::createWithData(data);
+    auto nav = platform::NavigationController::create(page);
     platform::TestWindow window(platform::DeviceProfile::phonePortrait());
-    window.show(platform::NavigationController::create(page));
+    window.show(nav);
     window.settle();
     EXPECT_FALSE(page->infoManager());
-    EXPECT_TRUE(window.findViewWithText(
-        "Choose a place in the information screens or the planner to see the meteor showers there."));
+    page->showLatLonInputViewControllerIfPositionNotSet();  // as a first visit does where location services are on
+    window.settle();
+    auto pickerNav = std::dynamic_pointer_cast<platform::NavigationController>(nav->presentedViewController());
+    ASSERT_TRUE(pickerNav);
+    auto picker = std::dynamic_pointer_cast<LocationInfoQuboPositionPickerViewController>(pickerNav->topViewController());
+    ASSERT_TRUE(picker);
+    picker->coordinateView()->setCoordinate({45, 7});
+    picker->doButtonAction(picker->doneButton().get());
+    window.settle();
+    ASSERT_TRUE(page->infoManager());  // made with the place
+    EXPECT_TRUE(page->infoPage());
+    EXPECT_EQ(page->upcomingMajorShowersView()->buttons().size(), 7u);
+    skyvelaUserDefaults().removeObjectForKey(kBodyInfoLocationKey);
+    skyvelaUserDefaults().removeObjectForKey(kBodyInfoPlacemarkKey);
 }
 
 TEST(MeteorShowerMoonPhaseView, Hours) {
