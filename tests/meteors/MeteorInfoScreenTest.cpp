@@ -15,6 +15,9 @@
 #include "platform/ui/TestWindow.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "info/screen/LocationInfoQuboPositionPickerViewController.h"
+#include "map/layers/MapSettings.h"
+#include "ui/ARViewController.h"
+#include "ui/CustomSendToPlannerActivity.h"
 
 using namespace skyvela;
 using namespace meteortest;
@@ -222,4 +225,68 @@ TEST(MeteorShowerElevationGraph, DragsFlingsAndScales) {
     EXPECT_DOUBLE_EQ(graph->yForElevation(90), 0);
     EXPECT_DOUBLE_EQ(graph->yForRate(120), 0);
     EXPECT_DOUBLE_EQ(graph->yForRate(0), 120);
+}
+
+TEST(MeteorInfoScreen, SendToPlannerWritesTheLayerWithTheCatalogueName) {
+    ScopedZone zone("Europe/Rome");
+    auto page = MeteorShowerInfoViewController::createWithData(turinAtPerseids());
+    auto nav = platform::NavigationController::create(page);
+    platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+    window.show(nav);
+    window.settle();
+    auto& m = *page->infoManager();
+    auto& defaults = skyvelaUserDefaults();
+    defaults.removeObjectForKey(kUserDefaultsPlannerMeteorShowerToggle);
+
+    // Without a selected shower the date goes alone; the layer stays as it was.
+    m.setSelectedMeteorShower(nullptr);
+    CustomSendToPlannerActivity activity;
+    page->performSendToPlannerActivity(activity);
+    EXPECT_FALSE(defaults.boolForKey(kUserDefaultsPlannerMeteorShowerToggle));
+    EXPECT_TRUE(defaults.objectForKey("planner_date"));
+
+    MeteorShowerPtr perseids;
+    for (const auto& s : m.majorShowers()) if (s->imoCode == "PER") perseids = s;
+    ASSERT_TRUE(perseids);
+    m.setSelectedMeteorShower(perseids);
+    page->performSendToPlannerActivity(activity);
+    window.settle();
+    EXPECT_TRUE(defaults.boolForKey(kUserDefaultsPlannerMeteorShowerToggle));
+    MapSettings stored;
+    ASSERT_TRUE(stored.meteorShowerLayer());
+    EXPECT_TRUE(stored.meteorShowerLayer()->isVisible());
+    EXPECT_EQ(stored.meteorShowerLayer()->selectedMeteorShowerId(), perseids->meteorId);
+    EXPECT_EQ(stored.meteorShowerLayer()->selectedMeteorShowerName().value_or(""), perseids->name);  // not the translated name
+    EXPECT_EQ(stored.meteorShowerLayer()->selectedYear(), 2025);
+    defaults.removeObjectForKey(kUserDefaultsPlannerMeteorShowerToggle);
+    defaults.removeObjectForKey("planner_date");
+}
+
+TEST(MeteorInfoScreen, TabsAndTheARStandIn) {
+    using T = LocationInfoQuboViewController;
+    for (bool sensors : {false, true}) {
+        ARViewController::setSensors({sensors, sensors, false});
+        auto page = MeteorShowerInfoViewController::createWithData(turinAtPerseids());
+        auto nav = platform::NavigationController::create(page);
+        platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+        window.show(nav);
+        window.settle();
+        std::vector<long> tags;
+        for (const auto& item : page->tabBar()->items()) tags.push_back(item->tag());
+        const std::vector<long> expected = sensors ? std::vector<long>{T::kTagInfo, T::kTagCalendar, T::kTagAR, T::kTagAction}
+                                                   : std::vector<long>{T::kTagInfo, T::kTagCalendar, T::kTagAction};
+        EXPECT_EQ(tags, expected);
+        if (!sensors) continue;
+        ARViewController::setHeightArConfigured(true);
+        page->showAR();
+        window.settle();
+        auto arNav = std::dynamic_pointer_cast<platform::NavigationController>(nav->presentedViewController());
+        ASSERT_TRUE(arNav);
+        EXPECT_TRUE(std::dynamic_pointer_cast<BodyInfoARViewController>(arNav->topViewController()));
+        EXPECT_TRUE(window.tapText("Done"));
+        window.settle();
+        EXPECT_FALSE(nav->presentedViewController());
+        skyvelaUserDefaults().removeObjectForKey("global_device_height_AR_configured");
+    }
+    ARViewController::setSensors({});
 }
