@@ -74,6 +74,10 @@ void BodyInfoEventPathInternalView::drawOne(BodyInfoEvent& event, double y, plat
     const double X = bounds().size.width / 2;
     const bool lit = highlight_ && event.isActive();
     const platform::Rect ring{X - outer / 2, y, outer, outer};
+    event.setFrame({ring.origin.x - 10, ring.origin.y - 10, outer + 20, outer + 20});
+    // Blocks outside the area being drawn (a long strip in a scroll view) keep only their frames.
+    const platform::Rect clip = ctx.clipBoundingBox();
+    if (y + outer + 60 < clip.origin.y || y - 60 > clip.origin.y + clip.size.height) return;
     ctx.setStrokeColor(lit ? yellow() : lineColor());
     ctx.setLineWidth(2);
     ctx.strokeEllipse({ring.origin.x + 1, ring.origin.y + 1, outer - 2, outer - 2});
@@ -96,7 +100,6 @@ void BodyInfoEventPathInternalView::drawOne(BodyInfoEvent& event, double y, plat
             ctx.restoreGState();
         }
     }
-    event.setFrame({ring.origin.x - 10, ring.origin.y - 10, outer + 20, outer + 20});
 
     const platform::Font titleFont = platform::Font::systemFont(titleSize);
     const platform::Color timeColor = lit ? yellow() : titleColor;
