@@ -143,7 +143,9 @@ void MeteorShowersInfoView::setUp() {
     graph_ = MeteorShowerElevationGraph::create();
     elevations_ = MeteorShowerElevationsView::create();
     elevations_->setDelegate(std::static_pointer_cast<MeteorShowerElevationsViewDelegate>(self));
-    for (const auto& v : std::initializer_list<std::shared_ptr<platform::View>>{majorTitle_, upcoming_, table_, graph_, elevations_}) {
+    sunMoon_ = SunMoonBlockView::create();
+    for (const auto& v : std::initializer_list<std::shared_ptr<platform::View>>{majorTitle_, upcoming_, table_, sunMoon_, graph_,
+                                                                                 elevations_}) {
         scrollView()->addSubview(v);
     }
     if (!secondScrollView_) {
@@ -165,6 +167,7 @@ void MeteorShowersInfoView::refreshView() {
     dateFormatter_.setTimeZone(Formatters::sharedInstance().shortDateFormatter().timeZone());
     dateTimeFormatter_.setTimeZone(Formatters::sharedInstance().shortDateFormatter().timeZone());
     table_->reloadData();
+    sunMoon_->updateData(*m);
     meteorTopView()->updateRealTimeData(*m);
     elevations_->updateData(*m);
     graph_->updateData(std::static_pointer_cast<MeteorShowerManager>(infoManager_));
@@ -200,23 +203,26 @@ void MeteorShowersInfoView::layoutSubviews() {
     majorTitle_->setFrame({0, 0, c, 32});
     upcoming_->setFrame({0, 32, c, 124});
     platform::ScrollView* group = two ? secondScrollView_.get() : first.get();
-    for (const auto& v : std::initializer_list<std::shared_ptr<platform::View>>{graph_, elevations_}) {
+    for (const auto& v : std::initializer_list<std::shared_ptr<platform::View>>{sunMoon_, graph_, elevations_}) {
         if (v->superview() != group) group->addSubview(v);
     }
+    const double S = SunMoonBlockView::kHeight;
     if (two) {
         if (DevicePlatform::hasBigScreen()) T = std::max(T, first->bounds().size.height - 156);
         table_->setBounces(DevicePlatform::hasBigScreen());
         table_->setFrame({0, 156, c, T});
         first->setContentSize({c, DevicePlatform::hasBigScreen() ? first->bounds().size.height : T + 156});
-        graph_->setFrame({0, 0, c, 142});
-        elevations_->setFrame({0, 142, c, g});
-        secondScrollView_->setContentSize({c, 142 + g});
+        sunMoon_->setFrame({0, 0, c, S});
+        graph_->setFrame({0, S, c, 142});
+        elevations_->setFrame({0, S + 142, c, g});
+        secondScrollView_->setContentSize({c, S + 142 + g});
     } else {
         table_->setBounces(false);
         table_->setFrame({0, 156, c, T});
-        graph_->setFrame({0, 156 + T, c, 142});
-        elevations_->setFrame({0, 156 + T + 142, c, g});
-        first->setContentSize({c, 156 + T + 142 + g});
+        sunMoon_->setFrame({0, 156 + T, c, S});
+        graph_->setFrame({0, 156 + T + S, c, 142});
+        elevations_->setFrame({0, 156 + T + S + 142, c, g});
+        first->setContentSize({c, 156 + T + S + 142 + g});
     }
     elevations_->setNeedsDisplay();
 }

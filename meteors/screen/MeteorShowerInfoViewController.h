@@ -17,6 +17,7 @@
 #include "meteors/screen/MeteorShowerElevationsView.h"
 #include "meteors/screen/MeteorShowerMoonPhaseView.h"
 #include "meteors/screen/MeteorShowersUpcomingMajorShowersView.h"
+#include "meteors/screen/SunMoonBlockView.h"
 #include "platform/ui/ImageView.h"
 #include "ui/ARViewController.h"
 #include "ui/SVTableView.h"
@@ -77,6 +78,7 @@ public:
     const std::shared_ptr<MeteorShowerElevationsView>& elevationsView() const { return elevations_; }
     const std::shared_ptr<MeteorShowerElevationGraph>& elevationsGraph() const { return graph_; }
     const std::shared_ptr<MeteorShowersUpcomingMajorShowersView>& upcomingMajorShowersView() const { return upcoming_; }
+    const std::shared_ptr<SunMoonBlockView>& sunMoonBlockView() const { return sunMoon_; }
 
     int numberOfSectionsInTableView(platform::TableView&) override { return 2; }
     int tableViewNumberOfRowsInSection(platform::TableView& tv, int section) override;
@@ -103,6 +105,7 @@ private:
     std::shared_ptr<SVTableView> table_;
     std::shared_ptr<MeteorShowerElevationGraph> graph_;
     std::shared_ptr<MeteorShowerElevationsView> elevations_;
+    std::shared_ptr<SunMoonBlockView> sunMoon_;
     platform::DateFormatter dateFormatter_, dateTimeFormatter_;
     platform::NumberFormatter numberFormatter_;
     std::shared_ptr<platform::Image> activeImage_, upcomingImage_;

@@ -10,6 +10,8 @@
 #include "meteors/screen/MeteorShowerElevationGraph.h"
 #include "meteors/screen/MeteorShowerCalendarViewController.h"
 #include "meteors/screen/MeteorShowerInfoViewController.h"
+#include "meteors/screen/SunMoonBlockView.h"
+#include "core/astro/EphemerisUtils.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
@@ -289,4 +291,44 @@ TEST(MeteorInfoScreen, TabsAndTheARStandIn) {
         skyvelaUserDefaults().removeObjectForKey("global_device_height_AR_configured");
     }
     ARViewController::setSensors({});
+}
+
+TEST(SunMoonBlockView, RowsAndProportions) {
+    EXPECT_EQ(SunMoonBlockView::proportional({102, 11, 81, 21}, 17, 376).origin.x, 102);
+    const auto wide = SunMoonBlockView::proportional({102, 11, 81, 21}, 17, 735);  // k = 2
+    EXPECT_DOUBLE_EQ(wide.origin.x, 17 + 85 * 2);
+    EXPECT_DOUBLE_EQ(wide.size.width, 162);
+    EXPECT_DOUBLE_EQ(wide.origin.y, 11);
+
+    auto block = SunMoonBlockView::create();
+    block->setFrame({0, 0, 376, SunMoonBlockView::kHeight});
+    const double base = 60600;
+    struct Case { double sunRise, sunSet, moonRise, moonSet, gcStart; bool sunOne, moonSetFirst, moonOne, gcMessage; };
+    const Case cases[] = {
+        {base + 0.25, base + 0.8, base + 15.667 / 24, base + 3.1667 / 24, base + 0.9, false, true, false, false},  // moon sets first
+        {base + 0.25, base + 0.8, -2, base + 0.3, base + 0.9, false, false, false, false},  // no moonrise: rise column first
+        {-4, -4, base + 0.5, base + 0.9, -4, true, false, false, true},                      // polar night, no core
+        {base + 0.25, base + 0.8, -3, -3, base + 0.9, false, false, true, false},           // moon always up
+    };
+    for (const Case& c : cases) {
+        MeteorDayInfoData day;
+        day.mjdSunRise = c.sunRise;
+        day.mjdSunSet = c.sunSet;
+        day.mjdMoonRise = c.moonRise;
+        day.mjdMoonSet = c.moonSet;
+        MeteorDayInfoData night;
+        night.mjdGcVisibilityStart = c.gcStart;
+        night.mjdGcVisibilityEnd = c.gcStart == -4 ? -4 : c.gcStart + 0.1;
+        block->updateWithDay(&day, &night);
+        block->layoutIfNeeded();
+        EXPECT_EQ(block->sunSetLabel()->isHidden(), c.sunOne);
+        EXPECT_EQ(block->sunRiseLabel()->text(), EphemerisUtils::mjdToString(c.sunRise));
+        EXPECT_EQ(block->moonSetLabel()->isHidden(), c.moonOne);
+        if (!c.moonOne) {
+            EXPECT_EQ(block->moonRiseLabel()->text(), EphemerisUtils::mjdToString(c.moonSetFirst ? c.moonSet : c.moonRise));
+            EXPECT_EQ(block->moonSetLabel()->text(), EphemerisUtils::mjdToString(c.moonSetFirst ? c.moonRise : c.moonSet));
+        }
+        EXPECT_EQ(block->gcNotVisibleMessageLabel()->isHidden(), !c.gcMessage);
+        EXPECT_EQ(block->gcVisibilityStartLabel()->isHidden(), c.gcMessage);
+    }
 }
