@@ -7,7 +7,10 @@
 #include "core/astro/CachedCalendar.h"
 #include "core/astro/EkDateTime.h"
 #include "core/geo/Formatters.h"
+#include "core/astro/MoonDistancesYear.h"
 #include "info/BodyInfoManager.h"
+#include "info/MoonCalendarMonth.h"
+#include "info/SunCalendarMonth.h"
 #include "info/screen/SunInfoViewController.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/NavigationController.h"
@@ -76,6 +79,59 @@ void BM_SunPageRedraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SunPageRedraw)->Unit(benchmark::kMillisecond);
+
+// One month of the sun calendar (what the page computes at once for the month shown).
+void BM_SunCalendarMonth(benchmark::State& state) {
+    Formatters::sharedInstance().setTimeZone(*platform::TimeZone::timeZoneWithName("Europe/Rome"));
+    for (auto _ : state) {
+        SunCalendarMonth month(6, 2024, turin(), AzimuthManager());
+        month.recalculateMonthDays();
+        if (month.monthDays().size() != 30) state.SkipWithError("the month was not computed");
+        benchmark::DoNotOptimize(month.monthDays().data());
+    }
+}
+BENCHMARK(BM_SunCalendarMonth)->Unit(benchmark::kMillisecond);
+
+// Twelve months, as the worker fills them one after the other.
+void BM_SunCalendarTwelveMonths(benchmark::State& state) {
+    Formatters::sharedInstance().setTimeZone(*platform::TimeZone::timeZoneWithName("Europe/Rome"));
+    for (auto _ : state) {
+        for (int m = 1; m <= 12; ++m) {
+            SunCalendarMonth month(m, 2025, turin(), AzimuthManager());
+            month.recalculateMonthDays();
+            benchmark::DoNotOptimize(month.monthDays().data());
+        }
+    }
+}
+BENCHMARK(BM_SunCalendarTwelveMonths)->Unit(benchmark::kMillisecond);
+
+// A year of the moon distances tab (perigees, apogees, supermoons with their looks).
+void BM_MoonDistancesYear(benchmark::State& state) {
+    Formatters::sharedInstance().setTimeZone(*platform::TimeZone::timeZoneWithName("Europe/Rome"));
+    for (auto _ : state) {
+        MoonDistancesYear year({45.07, 7.69}, 2025, CachedCalendar::cachedCalendar());
+        year.recalculateDistances();
+        benchmark::DoNotOptimize(year.perigees().data());
+    }
+}
+BENCHMARK(BM_MoonDistancesYear)->Unit(benchmark::kMillisecond);
+
+// The moon calendar's six months of day records (computed on the main loop).
+void BM_MoonCalendarSixMonths(benchmark::State& state) {
+    Formatters::sharedInstance().setTimeZone(*platform::TimeZone::timeZoneWithName("Europe/Rome"));
+    const auto& cal = CachedCalendar::cachedCalendar();
+    for (auto _ : state) {
+        for (int m = 1; m <= 6; ++m) {
+            platform::DateComponents c;
+            c.year = 2025;
+            c.month = m;
+            c.day = 1;
+            c.hour = 0;
+            benchmark::DoNotOptimize(moonCalendarDaysForMonth(*cal.dateFromComponents(c), turin(), cal));
+        }
+    }
+}
+BENCHMARK(BM_MoonCalendarSixMonths)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,8 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "core/astro/BodyInfoMilkyWayEvent.h"
+#include "core/astro/BodyInfoMoonEvent.h"
+#include "core/astro/BodyInfoSunEvent.h"
+#include "core/astro/EkMilkyWay.h"
 #include "core/astro/EkMoon.h"
 #include "core/astro/EkSun.h"
+#include "core/astro/SunEvent.h"
 #include "core/astro/MoonPhaseResult.h"
 #include "info/LocationInfoQuboManager.h"
 
@@ -40,6 +45,8 @@ public:
 
     void createBodies();
     void calculateElevations();
+    // The galactic centre's windows inside the night that ends today and the one that begins.
+    void calculateMilkyWayVisiblityTimes();
     void recalculateTimeToRiseSet();
     // Hours from now to the next of rise and set, with its kind; -1 and kNone when none follows.
     static double timeToRiseSetForMjd(double now, double rise, double set, int* timeType);
@@ -60,18 +67,59 @@ public:
     double timeToRiseSet() const { return timeToRiseSet_; }
     float percentageOfDay() const;
 
+    // Galactic-centre windows (-4 when none).
+    double mjdMwRise() const { return mjdMwRise_; }
+    double mjdMwSet() const { return mjdMwSet_; }
+    double mjdMwVisibleFrom() const { return mjdMwVisibleFrom_; }
+    double mjdMwVisibleTo() const { return mjdMwVisibleTo_; }
+    double mjdMwVisibleFrom2() const { return mjdMwVisibleFrom2_; }
+    double mjdMwVisibleTo2() const { return mjdMwVisibleTo2_; }
+
+    // The day's main events in time order, each holding its subevents.
+    using EventList = std::vector<std::shared_ptr<BodyInfoEvent>>;
+    virtual const EventList& events() { return events_; }
+    void sortEvents();
+    // The last main event not after the instant; none before the first.
+    std::shared_ptr<BodyInfoEvent> getEventForMjd(double mjd) const;
+    // Hangs the event under the main event in effect at its instant; dropped before the first.
+    void addSubeventInCorrespondingEvent(std::shared_ptr<BodyInfoEvent> event);
+
+    // Event builders (none where the instant is a sentinel).
+    bool hasSunRiseOrSetEvent() const;
+    std::shared_ptr<BodyInfoEvent> sunRiseEvent() const;
+    std::shared_ptr<BodyInfoEvent> sunSetEvent() const;
+    std::string sunElevationStringAtMjd(double mjd);
+    bool hasMoonRiseOrSetEvent() const;
+    std::shared_ptr<BodyInfoMoonEvent> moonRiseEventWithShowSunElevation(bool showSunElevation);
+    std::shared_ptr<BodyInfoMoonEvent> moonSetEventWithShowSunElevation(bool showSunElevation);
+    static bool hasMilkyWayEvent(double mjd);
+    std::shared_ptr<BodyInfoEvent> milkyWayVisibleFromEventForMjd(double mjd, double elevation);
+    std::shared_ptr<BodyInfoEvent> milkyWayVisibleToEventForMjd(double mjd, double elevation);
+    // The Milky Way windows' start and end events that exist, in the order of their slots.
+    void addMilkyWaySubevents();
+
 protected:
     using LocationInfoQuboManager::LocationInfoQuboManager;
     ephemeris::EkPosition observerPosition() const;
 
     std::unique_ptr<ephemeris::EkSun> sun_;
     std::unique_ptr<ephemeris::EkMoon> moon_;
+    std::unique_ptr<ephemeris::EkMilkyWay> milkyWay_;
     double mjdSunRise_ = -2, mjdSunTransit_ = -2, mjdSunSet_ = -2;
     double mjdMoonRise_ = -2, mjdMoonTransit_ = -2, mjdMoonSet_ = -2;
     double mjdAstTwStart_ = -4, mjdAstTwEnd_ = -4, mjdAstTwEnd2_ = -4;
     int timeType_ = kNone;
     double timeToRiseSet_ = -1;
     std::vector<GraphElevation> elevations_;
+    double mjdMwRise_ = -4, mjdMwSet_ = -4, mjdMwVisibleFrom_ = -4, mjdMwVisibleTo_ = -4;
+    double mjdMwRise2_ = -4, mjdMwSet2_ = -4, mjdMwVisibleFrom2_ = -4, mjdMwVisibleTo2_ = -4;
+    double mwVisibleFromElevation_ = 0, mwVisibleToElevation_ = 0, mwVisibleFromElevation2_ = 0, mwVisibleToElevation2_ = 0;
+    EventList events_;
+
+private:
+    std::shared_ptr<BodyInfoEvent> sunEventAt(double mjd, const char* name, const char* subtitle) const;
+    std::shared_ptr<BodyInfoMoonEvent> moonEventAt(double mjd, const char* name, bool showSunElevation);
+    std::shared_ptr<BodyInfoEvent> milkyWayEvent(double mjd, double elevation, const char* name, const char* horizonKey);
 };
 
 // The sun page's model: the sun's position now, its shadow ratio and angular size.
@@ -92,6 +140,11 @@ public:
     double currentBodyMjdSet() const override { return mjdSunSet_; }
     double currentBodyMjdTransit() const { return mjdSunTransit_; }
     void calculateRealTimeData() override;
+    void recalculateDataForBody() override;
+    // Marks the event that holds the current instant active first.
+    const EventList& events() override;
+    void updateActiveEvent();
+    const SunEvent* sunEvent() const { return sunEvent_.get(); }
 
     const Position& sunPosition() const { return sunPosition_; }
     // Shadow length per unit of height at the current instant; 0 without a sun.
@@ -104,6 +157,7 @@ protected:
 
 private:
     Position sunPosition_;
+    std::unique_ptr<SunEvent> sunEvent_;
     double shadowRatio_ = 0;
     double semiDiameter_ = -1;
 };
@@ -140,6 +194,8 @@ public:
 
     // "384,400 km" or, in imperial units, "238,855 mi".
     static std::string formatDistance(double kilometres);
+    // "x % bigger/smaller than the mean" of a relative size difference (0.142: 14.2 % bigger).
+    static std::string formatMoonPercentageToMean(double relative);
 
 protected:
     using BodyInfoManager::BodyInfoManager;

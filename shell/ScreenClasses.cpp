@@ -1,7 +1,11 @@
 #include "shell/ScreenClasses.h"
 
 #include "info/screen/LocationInfoQuboViewController.h"
+#include "info/screen/MoonCalendarViewController.h"
+#include "info/screen/MoonDistancesViewController.h"
 #include "info/screen/MoonInfoViewController.h"
+#include "info/screen/SunCalendarViewController.h"
+#include "info/screen/SunSeasonsViewController.h"
 #include "info/screen/SunInfoViewController.h"
 #include "meteors/screen/MeteorScreenClasses.h"
 #include "planner/screen/panel/PlannerPanelDemoViewController.h"
@@ -65,6 +69,13 @@ void registerScreenClasses() {
     registerScreen<LocationInfoQuboViewController>();
     registerScreen<SunInfoViewController>();
     registerScreen<MoonInfoViewController>();
+    // The information screens' tabs on their own, at the stored place.
+    registerScreen<SunCalendarViewController>();
+    registerScreen<SunSeasonsViewController>();
+    DetailViewController::registerControllerClass(MoonCalendarViewController::kClassName,
+                                                  [] { return MoonCalendarViewController::create(LocationInfoQuboData::create()->location()); });
+    DetailViewController::registerControllerClass(MoonDistancesViewController::kClassName,
+                                                  [] { return MoonDistancesViewController::create(LocationInfoQuboData::create()->location()); });
     registerScreen<NotBuiltViewController>();
     registerScreen<PlannerPanelDemoViewController>();
     registerScreen<AppearanceGalleryViewController>();

@@ -1,6 +1,7 @@
 #include "info/screen/LocationInfoQuboPositionPickerViewController.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/geo/ColorConstants.h"
 #include "core/geo/LocationManagerSkyvela.h"
@@ -8,6 +9,7 @@
 #include "info/LocationArchive.h"
 #include "info/LocationInfoQuboData.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/MessageView.h"
@@ -29,6 +31,109 @@ void LocationInfoQuboPositionPickerViewController::viewDidLoad() {
     SVTableViewController::viewDidLoad();
     if (const auto data = defaults.dataForKey(kBodyInfoLocationKey)) location_ = LocationArchive::locationFromData(*data);
     setTitle(platform::localizedString("position_picker_title", "Ephemeris"));
+
+    auto self = sharedAs<LocationInfoQuboPositionPickerViewController>();
+    searchQueue_ = std::make_shared<platform::OperationQueue>("position picker search");
+    searchQueue_->setMaxConcurrentOperationCount(1);
+    searchBar_ = SVSearchBar::create({0, -kSearchBarHeight, view()->bounds().size.width, kSearchBarHeight});
+    searchBar_->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth);
+    searchBar_->setPlaceholderText(platform::localizedString("planner_search_address", "Ephemeris"));
+    view()->addSubview(searchBar_);
+    searchDisplay_ = SVSearchDisplayController::create(searchBar_, self);
+    searchDisplay_->setDelegate(std::static_pointer_cast<SVSearchDisplayControllerDelegate>(self));
+    searchDisplay_->setTableViewDataSource(std::static_pointer_cast<platform::TableViewDataSource>(self));
+    searchDisplay_->setTableViewDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
+    refreshUI(false);
+}
+
+void LocationInfoQuboPositionPickerViewController::refreshUI(bool animated) {
+    if (!searchBar_) return;
+    searchShown_ = !followingDevice();
+    const double width = view()->bounds().size.width;
+    auto apply = [this, width] {
+        searchBar_->setFrame({0, searchShown_ ? 0 : -kSearchBarHeight, width, kSearchBarHeight});
+        setTopOffset(searchShown_ ? kSearchBarHeight : 0);
+        layoutViews();
+    };
+    if (animated) platform::View::animate(0.3, apply);
+    else apply();
+}
+
+bool LocationInfoQuboPositionPickerViewController::isSearchTable(const platform::TableView& tv) const {
+    return searchDisplay_ && searchDisplay_->searchResultsTableView().get() == &tv;
+}
+
+std::vector<MapItem> LocationInfoQuboPositionPickerViewController::mapItems() const {
+    std::lock_guard<std::mutex> lock(mapItemsLock_);
+    return mapItems_;
+}
+
+bool LocationInfoQuboPositionPickerViewController::searchDisplayControllerShouldReloadTableForSearchString(const std::string& text) {
+    {
+        std::lock_guard<std::mutex> lock(mapItemsLock_);
+        mapItems_.clear();
+    }
+    // The results cover the picker's own rows.
+    if (auto results = searchDisplay_->searchResultsTableView()) results->setBackgroundColor(uiColor(ColorConstants::panelColor()));
+    searchDisplay_->setIsSearching(true);
+    searchQueue_->cancelAllOperations();
+    std::weak_ptr<LocationInfoQuboPositionPickerViewController> weak = sharedAs<LocationInfoQuboPositionPickerViewController>();
+    // The search object is made and swapped on the main loop; the queue only runs it.
+    if (localSearch_) localSearch_->cancel();
+    localSearch_ = PlaceSearch::make();
+    auto search = localSearch_;
+    searchQueue_->addOperation([weak, search, text] {
+        search->start(text, [weak, search](std::optional<std::vector<MapItem>> items, const std::string& error) {
+            auto s = weak.lock();
+            if (!s || s->localSearch_ != search) return;
+            s->searchDidFinish(std::move(items), error);
+        });
+    });
+    return true;
+}
+
+void LocationInfoQuboPositionPickerViewController::inverseGeocodeString(const std::string& text) {
+    searchDisplayControllerShouldReloadTableForSearchString(text);
+}
+
+void LocationInfoQuboPositionPickerViewController::searchDidFinish(std::optional<std::vector<MapItem>> items, const std::string& error) {
+    localSearch_.reset();
+    if (!items) {
+        std::fprintf(stderr, "Search Request Error: %s\n", error.c_str());
+    } else {
+        std::lock_guard<std::mutex> lock(mapItemsLock_);
+        mapItems_ = std::move(*items);
+    }
+    // A failed search ends the searching state too: the results table then shows no rows.
+    searchDisplay_->setIsSearching(false);
+    searchDisplay_->reloadTable();
+}
+
+int LocationInfoQuboPositionPickerViewController::tableViewNumberOfRowsInSection(platform::TableView& tv, int) {
+    if (!isSearchTable(tv)) return 2;
+    std::lock_guard<std::mutex> lock(mapItemsLock_);
+    return static_cast<int>(mapItems_.size());
+}
+
+void LocationInfoQuboPositionPickerViewController::tableViewDidSelectRowAtIndexPath(platform::TableView& tv,
+                                                                                  const platform::IndexPath& path) {
+    if (isSearchTable(tv)) didSelectSearchRowAtIndexPath(path);
+}
+
+void LocationInfoQuboPositionPickerViewController::didSelectSearchRowAtIndexPath(const platform::IndexPath& path) {
+    std::optional<MapItem> item;
+    {
+        std::lock_guard<std::mutex> lock(mapItemsLock_);
+        if (path.row >= 0 && path.row < static_cast<int>(mapItems_.size())) item = mapItems_[path.row];
+    }
+    if (!item) return;
+    platform::Location place;
+    place.coordinate = item->coordinate;
+    place.timestamp = platform::Date::now();
+    location_ = place;
+    coordinateView_->setCoordinate(place.coordinate);
+    searchDisplay_->hideSearchView();
+    doButtonAction(nullptr);
 }
 
 void LocationInfoQuboPositionPickerViewController::viewWillAppear(bool animated) {
@@ -50,14 +155,28 @@ bool LocationInfoQuboPositionPickerViewController::followingDevice() const {
     return autoupdatePosition_ && LocationManagerSkyvela::locationServicesEnabledOrAuthorized();
 }
 
-std::optional<double> LocationInfoQuboPositionPickerViewController::tableViewHeightForRowAtIndexPath(platform::TableView&,
+std::optional<double> LocationInfoQuboPositionPickerViewController::tableViewHeightForRowAtIndexPath(platform::TableView& tv,
                                                                                                    const platform::IndexPath& path) {
+    if (isSearchTable(tv)) return std::nullopt;
     ensureCoordinateView();
     return path.row == 0 ? 64.0 : coordinateView_->minHeight();
 }
 
 std::shared_ptr<platform::TableViewCell> LocationInfoQuboPositionPickerViewController::tableViewCellForRowAtIndexPath(
-    platform::TableView&, const platform::IndexPath& path) {
+    platform::TableView& tv, const platform::IndexPath& path) {
+    if (isSearchTable(tv)) {
+        auto cell = std::dynamic_pointer_cast<SVTableViewCell>(tv.dequeueReusableCellWithIdentifier("SearchCell"));
+        if (!cell) cell = SVTableViewCell::create(platform::TableViewCellStyle::Subtitle, "SearchCell");
+        const auto items = mapItems();
+        if (path.row < static_cast<int>(items.size())) {
+            cell->textLabel()->setText(items[path.row].name);
+            cell->detailTextLabel()->setText(items[path.row].subtitle);
+        }
+        cell->textLabel()->setLineBreakMode(platform::LineBreakMode::TruncateTail);
+        cell->detailTextLabel()->setLineBreakMode(platform::LineBreakMode::TruncateTail);
+        cell->imageView()->setImage(platform::Image::named("findIcon"));
+        return cell;
+    }
     if (path.row == 0) {
         auto cell = SVTableViewCell::create(platform::TableViewCellStyle::Default, "AutoupdatePositionSwitchCellId");
         cell->textLabel()->setText(platform::localizedString("body_info_autoupdate_position", "Ephemeris"));
@@ -94,6 +213,7 @@ void LocationInfoQuboPositionPickerViewController::positionSwitchChanged(bool on
     if (LocationManagerSkyvela::locationServicesEnabledOrAuthorized()) {
         autoupdatePosition_ = on;
         tableView()->reloadData();
+        refreshUI(true);
         return;
     }
     if (on) {

@@ -3,7 +3,14 @@
 // coordinates. It stores the choice itself ("body_info_track_location", "body_info_location")
 // and tells its delegate when the choice changed.
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <vector>
+
+#include "info/PlaceSearch.h"
+#include "platform/foundation/OperationQueue.h"
+#include "ui/SVSearchBar.h"
+#include "ui/SVSearchDisplayController.h"
 
 #include "platform/sensors/Location.h"
 #include "platform/ui/BarButtonItem.h"
@@ -24,8 +31,11 @@ public:
                                                                       bool autoUpdate) = 0;
 };
 
-class LocationInfoQuboPositionPickerViewController : public SVTableViewController, public SVCoordinateInputViewDelegate {
+class LocationInfoQuboPositionPickerViewController : public SVTableViewController,
+                                                     public SVCoordinateInputViewDelegate,
+                                                     public SVSearchDisplayControllerDelegate {
 public:
+    static constexpr double kSearchBarHeight = 62;
     static constexpr const char* kClassName = "LocationInfoQuboPositionPickerViewController";
     static constexpr const char* kLatLonFormatKey = "planner_latlon_format";
     static constexpr double kMaxLatitude = 84, kMaxLongitude = 178;
@@ -50,17 +60,29 @@ public:
     void positionSwitchChanged(bool on);
     void doButtonAction(platform::BarButtonItem* sender);
 
+    // The address search shows unless the screen follows the device.
+    void refreshUI(bool animated);
+    bool isSearchShown() const { return searchShown_; }
+    const std::shared_ptr<SVSearchBar>& searchBar() const { return searchBar_; }
+    const std::shared_ptr<SVSearchDisplayController>& searchDisplayController() const { return searchDisplay_; }
+    std::vector<MapItem> mapItems() const;
+    const std::shared_ptr<platform::OperationQueue>& searchQueue() const { return searchQueue_; }
+    void inverseGeocodeString(const std::string& text);
+    void didSelectSearchRowAtIndexPath(const platform::IndexPath& path);
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     int numberOfSectionsInTableView(platform::TableView&) override { return 1; }
-    int tableViewNumberOfRowsInSection(platform::TableView&, int) override { return 2; }
+    int tableViewNumberOfRowsInSection(platform::TableView& tv, int) override;
     std::shared_ptr<platform::TableViewCell> tableViewCellForRowAtIndexPath(platform::TableView& tv,
                                                                            const platform::IndexPath& path) override;
     std::optional<double> tableViewHeightForRowAtIndexPath(platform::TableView& tv, const platform::IndexPath& path) override;
-    std::optional<platform::IndexPath> tableViewWillSelectRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override {
-        return std::nullopt;
+    std::optional<platform::IndexPath> tableViewWillSelectRowAtIndexPath(platform::TableView& tv, const platform::IndexPath& path) override {
+        return isSearchTable(tv) ? std::optional<platform::IndexPath>(path) : std::nullopt;
     }
+    void tableViewDidSelectRowAtIndexPath(platform::TableView& tv, const platform::IndexPath& path) override;
     void svCoordinateInputViewDidChangeCoordinateFormat(SVCoordinateInputView& view) override;
+    bool searchDisplayControllerShouldReloadTableForSearchString(const std::string& text) override;
 
 protected:
     LocationInfoQuboPositionPickerViewController() = default;
@@ -68,12 +90,21 @@ protected:
 
 private:
     bool followingDevice() const;
+    bool isSearchTable(const platform::TableView& tv) const;
+    void searchDidFinish(std::optional<std::vector<MapItem>> items, const std::string& error);
     std::weak_ptr<BodyInfoPositionPickerViewControllerDelegate> delegate_;
     std::optional<platform::Location> location_;
     bool autoupdatePosition_ = false;
     bool doneButtonTapped_ = false;
     std::shared_ptr<SVCoordinateInputView> coordinateView_;
     std::shared_ptr<platform::BarButtonItem> doneButton_;
+    std::shared_ptr<SVSearchBar> searchBar_;
+    std::shared_ptr<SVSearchDisplayController> searchDisplay_;
+    mutable std::mutex mapItemsLock_;
+    std::vector<MapItem> mapItems_;
+    std::shared_ptr<PlaceSearch> localSearch_;  // main loop only
+    std::shared_ptr<platform::OperationQueue> searchQueue_;
+    bool searchShown_ = false;
 };
 
 }  // namespace skyvela

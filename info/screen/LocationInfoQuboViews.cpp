@@ -95,14 +95,20 @@ void LocationInfoQuboTopView::setUp() {
     addSubview(forwardButton_);
 
     auto doubleTap = platform::TapGestureRecognizer::create([weak](platform::GestureRecognizer& g) {
-        if (auto s = weak.lock(); s && g.state() == platform::GestureState::Ended) s->handleDoubleTap();
+        if (auto s = weak.lock(); s && g.state() == platform::GestureState::Ended) {
+            s->lastTapPoint_ = g.locationInView(s.get());
+            s->handleDoubleTap();
+        }
     });
     doubleTap->setNumberOfTapsRequired(2);
     auto pan = platform::PanGestureRecognizer::create([weak](platform::GestureRecognizer& g) {
         if (auto s = weak.lock()) s->handlePan(g);
     });
     auto tap = platform::TapGestureRecognizer::create([weak](platform::GestureRecognizer& g) {
-        if (auto s = weak.lock(); s && g.state() == platform::GestureState::Ended) s->handleTap();
+        if (auto s = weak.lock(); s && g.state() == platform::GestureState::Ended) {
+            s->lastTapPoint_ = g.locationInView(s.get());
+            s->handleTap();
+        }
     });
     tap->requireGestureRecognizerToFail(doubleTap);
     backgroundView_->addGestureRecognizer(doubleTap);
@@ -276,6 +282,9 @@ void LocationInfoQuboTabularDataHeaderView::setUp() {
         l->setBackgroundColor(platform::Color::clearColor());
         l->setTextColor(color);
         l->setTextAlignment(alignment);
+        // Short month texts of a phone's narrow side columns shrink rather than cut.
+        l->setAdjustsFontSizeToFitWidth(true);
+        l->setMinimumScaleFactor(0.6);
         addSubview(l);
         return l;
     };

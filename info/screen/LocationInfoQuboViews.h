@@ -109,6 +109,8 @@ protected:
     std::shared_ptr<platform::View> backgroundView_;
     std::shared_ptr<platform::ActivityIndicatorView> activityIndicator_;
     std::weak_ptr<LocationInfoQuboTopViewDelegate> delegate_;
+    // Where the last tap or double tap landed (in this view).
+    platform::Point lastTapPoint_;
 };
 
 // The page: top bar over a scroll column (two side by side on a phone in landscape).

@@ -1,5 +1,8 @@
 #include "info/screen/MoonInfoViewController.h"
 
+#include "info/screen/MoonCalendarViewController.h"
+#include "info/screen/MoonDistancesViewController.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -29,8 +32,15 @@ std::string fixedDecimals(double value, int digits, double increment) {
 
 void MoonInfoView::setUp() {
     SunInfoView::setUp();
-    moonImage_ = UIMoonPhaseImageView::create({0, 0, 28, 28});
+    moonImage_ = UIMoonPhaseImageView::create({0, 0, 70, 70});
     sunTopView()->setBodyImageView(moonImage_);
+    numeric_ = BodyInfoNumericElevationInfoView::create();
+    scrollView()->addSubview(numeric_);
+}
+
+void MoonInfoMainViewController::loadView() {
+    SunInfoMainViewController::loadView();
+    moonInfoView()->elevationGraph()->setDrawMoon(true);
 }
 
 std::string MoonInfoMainViewController::ageString(double days) {
@@ -95,10 +105,19 @@ std::shared_ptr<platform::TableViewCell> MoonInfoMainViewController::tableViewCe
 }
 
 void MoonInfoMainViewController::displayData() {
+    if (moonManager() && moonManager()->location() && moonInfoView()) {
+        const MoonInfoManager& m = *moonManager();
+        auto& graph = *moonInfoView()->elevationGraph();
+        graph.updateSunElevation(m.sunPosition().elevation, m.currentMjdDate());
+        graph.updateMoonElevation(m.moonPosition().elevation, m.currentMjdDate());
+        moonInfoView()->numericElevationView()->updateData(m.azimuthForTrueNorth(m.sunPosition().azimuth), m.sunPosition().elevation,
+                                                           m.azimuthForTrueNorth(m.moonPosition().azimuth), m.moonPosition().elevation);
+    }
     LocationInfoQuboMainViewController::displayData();
     if (!moonManager() || !moonManager()->location() || !moonInfoView()) return;
-    moonInfoView()->tableView()->reloadData();
+    displayBodyBlocks();
     const MoonInfoManager& m = *moonManager();
+    moonInfoView()->moonTopView()->bodyInfoImageView()->setHighLightBodyImage(m.isSupermoon());
     const MoonPhaseResult& phase = m.moonPhaseResult();
     auto& image = *moonInfoView()->moonImage();
     image.setPhase(phase.phase());
@@ -132,7 +151,22 @@ void MoonInfoViewController::viewDidLoad() {
     SunInfoViewController::viewDidLoad();
 }
 
+std::vector<std::shared_ptr<SVTabBarItem>> MoonInfoViewController::tabBarItems() {
+    return bodyTabBarItems(1);
+}
+
 std::shared_ptr<platform::ViewController> MoonInfoViewController::makeChildForTag(long tag) {
+    auto container = std::static_pointer_cast<SVViewControllerDelegate>(sharedAs<LocationInfoQuboViewController>());
+    if (tag == kTagCalendar) {
+        auto calendar = MoonCalendarViewController::create(quboData_->location());
+        calendar->setDelegate(container);
+        return calendar;
+    }
+    if (tag == kTagExtra) {
+        auto distances = MoonDistancesViewController::create(quboData_->location());
+        distances->setDelegate(container);
+        return distances;
+    }
     if (tag != kTagInfo) return nullptr;
     auto page = MoonInfoMainViewController::create(quboData_);
     page->setDelegate(std::static_pointer_cast<LocationInfoQuboMainViewControllerProtocol>(

@@ -14,14 +14,17 @@ public:
     static std::shared_ptr<MoonInfoView> create(platform::Rect frame) { return platform::makeShared<MoonInfoView>(frame); }
     SunInfoTopView* moonTopView() const { return sunTopView(); }
     const std::shared_ptr<UIMoonPhaseImageView>& moonImage() const { return moonImage_; }
+    const std::shared_ptr<BodyInfoNumericElevationInfoView>& numericElevationView() const { return numeric_; }
 
 protected:
     using SunInfoView::SunInfoView;
     void setUp() override;
+    std::vector<std::shared_ptr<platform::View>> extraBlocks() const override { return {numeric_}; }
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
 
 private:
     std::shared_ptr<UIMoonPhaseImageView> moonImage_;
+    std::shared_ptr<BodyInfoNumericElevationInfoView> numeric_;
 };
 
 class MoonInfoMainViewController : public SunInfoMainViewController {
@@ -36,6 +39,8 @@ public:
     std::shared_ptr<LocationInfoQuboView> makeInfoView(platform::Rect frame) override { return MoonInfoView::create(frame); }
     void displayData() override;
     std::string titleForCalendarEvent() const override;
+    void loadView() override;
+    int bodyType() const override { return 1; }
 
     MoonInfoManager* moonManager() const { return static_cast<MoonInfoManager*>(infoManager_.get()); }
     MoonInfoView* moonInfoView() const { return static_cast<MoonInfoView*>(bodyView_.get()); }
@@ -62,6 +67,8 @@ class MoonInfoViewController : public SunInfoViewController {
 public:
     static constexpr const char* kClassName = "MoonInfoViewController";
     static std::shared_ptr<MoonInfoViewController> create() { return platform::makeShared<MoonInfoViewController>(); }
+    std::vector<std::shared_ptr<SVTabBarItem>> tabBarItems() override;
+    int bodyType() const override { return 1; }
     std::string shareFacebookText() const override;
     std::string shareTwitterText() const override;
     std::string shareEmailSubjectText() const override;

@@ -1,5 +1,15 @@
 #include "info/screen/SunInfoViewController.h"
 
+#include "info/screen/SunCalendarViewController.h"
+#include "info/screen/SunSeasonsViewController.h"
+#include "ui/ARViewController.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "info/LocationArchive.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -9,6 +19,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "ui/DevicePlatform.h"
 #include "ui/SVTableViewCell.h"
 #include "ui/UIColor.h"
 
@@ -51,8 +62,10 @@ void SunInfoTopView::setUp() {
     lightLabel_->setBackgroundColor(platform::Color::clearColor());
     lightLabel_->setAdjustsFontSizeToFitWidth(true);
     lightLabel_->setMinimumScaleFactor(0.6);
+    bodyImage_ = BodyInfoImageView::create();
     addSubview(riseSetLabel_);
     addSubview(lightLabel_);
+    addSubview(bodyImage_);
 }
 
 void SunInfoTopView::updateRiseSet(const std::optional<std::string>& rise, const std::optional<std::string>& set) {
@@ -72,71 +85,177 @@ void SunInfoTopView::setLightType(const std::string& text) {
     lightLabel_->setText(stateText_.empty() ? text : stateText_ + " - " + text);
 }
 
+double SunInfoTopView::bodyImageViewHeight(InfoLayoutClass layout) {
+    switch (layout) {
+    case InfoLayoutClass::BigPortrait:
+    case InfoLayoutClass::BigLandscape: return 132;
+    case InfoLayoutClass::PhonePortrait: return 90;
+    default: return 84;
+    }
+}
+
+void SunInfoTopView::handleDoubleTap() {
+    if (bodyImage_->frame().contains(lastTapPoint_)) {
+        if (auto d = delegate()) d->bodyInfoTopViewGoToday();
+    }
+}
+
 void SunInfoTopView::layoutSubviews() {
     LocationInfoQuboTopView::layoutSubviews();
     const platform::Rect b = bounds();
-    const double r = safeAreaInsets().right, x = r + 20 + 50 + 8, w = std::max(0.0, b.size.width - 2 * x);
-    const double top = std::max(6.0, b.size.height / 2 - 60);
-    dateTimeLabel()->setFrame({x, top, w, 22});
-    locationLabel()->setFrame({x, top + 22, w, 18});
-    riseSetLabel_->setFrame({x, b.size.height / 2 + 14, w, 22});
-    lightLabel_->setFrame({x, b.size.height / 2 + 38, w, 22});
-    riseSetLabel_->setTextAlignment(alignmentForDateLabel());
-    lightLabel_->setTextAlignment(alignmentForDateLabel());
-    if (bodyImageView_) bodyImageView_->setFrame({b.size.width / 2 - 14, b.size.height / 2 - 18, 28, 28});
-}
-
-void SunInfoTopView::setBodyImageView(std::shared_ptr<platform::View> v) {
-    if (bodyImageView_) bodyImageView_->removeFromSuperview();
-    bodyImageView_ = std::move(v);
-    if (bodyImageView_) addSubview(bodyImageView_);
-    setNeedsLayout();
-    setNeedsDisplay();
-}
-
-void SunInfoTopView::draw(platform::GraphicsContext& ctx, const platform::Rect& rect) {
-    LocationInfoQuboTopView::draw(ctx, rect);
-    if (bodyImageView_) return;
-    const platform::Rect b = bounds();
-    // The sun's disc in the colour of the light of the moment, centred between the date and the rise line.
-    const double d = 18;
-    ctx.setFillColor(sunColor_);
-    ctx.beginPath();
-    ctx.addEllipseInRect({b.size.width / 2 - d / 2, b.size.height / 2 - 13, d, d});
-    ctx.fillPath();
+    const bool big = DevicePlatform::hasBigScreen(), portrait = DevicePlatform::isPortrait();
+    const InfoLayoutClass layout = big ? (portrait ? InfoLayoutClass::BigPortrait : InfoLayoutClass::BigLandscape)
+                                       : (portrait ? InfoLayoutClass::PhonePortrait : InfoLayoutClass::PhoneLandscape);
+    const double s = bodyImageViewHeight(layout);
+    const double side = 20 + 50 + 8;
+    if (layout == InfoLayoutClass::PhoneLandscape || layout == InfoLayoutClass::BigLandscape) {
+        // The image on the left of the middle, the texts to its right.
+        const double ix = layout == InfoLayoutClass::PhoneLandscape ? b.size.width / 2 - 185 : b.size.width / 2 - s - 20;
+        const double iy = (b.size.height - s) / 2;
+        bodyImage_->setFrame({ix, iy, s, s});
+        const double x = ix + s + 30, w = std::max(0.0, b.size.width - side - x);
+        dateTimeLabel()->setFrame({x, iy, w, 22});
+        locationLabel()->setFrame({x, iy + 24, w, 18});
+        lightLabel_->setFrame({x, iy + s - 48, w, 22});
+        riseSetLabel_->setFrame({x, iy + s - 22, w, 22});
+        for (auto* l : {riseSetLabel_.get(), lightLabel_.get(), dateTimeLabel().get(), locationLabel().get()}) {
+            l->setTextAlignment(platform::TextAlignment::Left);
+        }
+    } else {
+        const double iy = (b.size.height - s) / 2 + 6;
+        bodyImage_->setFrame({(b.size.width - s) / 2, iy, s, s});
+        const double w = std::max(0.0, b.size.width - 20);
+        const double above = iy;
+        dateTimeLabel()->setFrame({10, std::max(2.0, above / 2 - 22), w, 22});
+        locationLabel()->setFrame({10, std::max(2.0, above / 2 - 22) + 24, w, 18});
+        const double below = iy + s, rest = b.size.height - below;
+        const double sideW = std::max(0.0, (b.size.width - 2 * side));
+        riseSetLabel_->setFrame({side, below + std::max(0.0, rest / 2 - 22), sideW, 20});
+        lightLabel_->setFrame({side, below + std::max(0.0, rest / 2 - 2), sideW, 22});
+        for (auto* l : {riseSetLabel_.get(), lightLabel_.get()}) l->setTextAlignment(platform::TextAlignment::Center);
+    }
+    bringSubviewToFront(bodyImage_.get());
 }
 
 // --- Page view -----------------------------------------------------------------------------
 
 void SunInfoView::setUp() {
     LocationInfoQuboView::setUp();
+    eventPath_ = BodyInfoEventPathView::create();
+    graph_ = BodyInfoElevationGraph::create();
     table_ = SVTableView::create();
     table_->setLabelWidthPercentage(0.5);
     table_->setScrollEnabled(false);
+    scrollView()->addSubview(eventPath_);
+    scrollView()->addSubview(graph_);
     scrollView()->addSubview(table_);
 }
 
 void SunInfoView::layoutSubviews() {
     LocationInfoQuboView::layoutSubviews();
-    const double height = SunInfoMainViewController::kRows * 64.0;
-    table_->setFrame({0, 0, scrollView()->bounds().size.width, height});
-    scrollView()->setContentSize({scrollView()->bounds().size.width, height});
+    const platform::Rect b = bounds();
+    const bool big = DevicePlatform::hasBigScreen(), portrait = DevicePlatform::isPortrait();
+    const double G = BodyInfoElevationGraph::kHeight;
+    const double rows = table_->dataSource() ? table_->numberOfRowsInSection(0) : 0;
+    const double T = 64.0 * rows;
+    const auto extras = extraBlocks();
+    const double E = G * extras.size();
+    const double column = (big || !portrait) ? b.size.width / 2 : b.size.width;
+    auto& main = scrollView();
+    if (big) {
+        const double h = main->bounds().size.height;
+        main->setContentSize(main->bounds().size);
+        eventPath_->setFrame({0, 0, column, std::max(0.0, h - G)});
+        eventPath_->adjustToContentHeight();
+        graph_->setFrame({0, h - G, column, G});
+        double y = 0;
+        for (const auto& v : extras) {
+            v->setFrame({b.size.width / 2, y, b.size.width / 2, G});
+            y += G;
+        }
+        table_->setFrame({b.size.width / 2, y, b.size.width / 2, std::max(0.0, h - y)});
+        if (table_->superview() != main.get()) main->addSubview(table_);
+        return;
+    }
+    const double strip = eventPath_->contentHeight();
+    eventPath_->setFrame({0, 0, column, strip});
+    graph_->setFrame({0, strip, column, G});
+    double y = strip + G;
+    for (const auto& v : extras) {
+        v->setFrame({0, y, column, G});
+        y += G;
+    }
+    if (portrait || !secondScrollView()) {
+        if (table_->superview() != main.get()) main->addSubview(table_);
+        table_->setFrame({0, y, column, T});
+        main->setContentSize({b.size.width, y + T - 1});
+    } else {
+        if (table_->superview() != secondScrollView().get()) secondScrollView()->addSubview(table_);
+        table_->setFrame({0, 0, column, T});
+        secondScrollView()->setContentSize({b.size.width / 2, T - 1});
+        main->setContentSize({b.size.width / 2, y - 1});
+    }
 }
 
 // --- Main page -----------------------------------------------------------------------------
 
-void SunInfoMainViewController::viewDidLoad() {
+void SunInfoMainViewController::loadView() {
+    LocationInfoQuboMainViewController::loadView();
     auto self = sharedAs<SunInfoMainViewController>();
+    auto block = std::static_pointer_cast<LocationInfoQuboBlockProtocol>(self);
+    sunInfoView()->eventPathView()->setDelegate(block);
+    sunInfoView()->elevationGraph()->setDelegate(block);
     sunInfoView()->tableView()->setDataSource(std::static_pointer_cast<platform::TableViewDataSource>(self));
     sunInfoView()->tableView()->setTableDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
+    // Only the sun page marks the light of the moment in the strip.
+    if (bodyType() == 0) sunInfoView()->eventPathView()->setHighlightCurrentEvent(true);
+}
+
+void SunInfoMainViewController::viewDidLoad() {
     LocationInfoQuboMainViewController::viewDidLoad();
+    scrollToCurrentEvent();
+}
+
+void SunInfoMainViewController::scrollToCurrentEvent() {
+    if (!sunInfoView() || !bodyManager()) return;
+    const double mjd = bodyManager()->currentMjdDate();
+    if (DevicePlatform::hasBigScreen()) {
+        sunInfoView()->eventPathView()->scrollToMjd(mjd);
+        return;
+    }
+    auto& sv = sunInfoView()->scrollView();
+    const double maxY = std::max(0.0, sv->contentSize().height - sv->bounds().size.height);
+    sv->setContentOffset({sv->contentOffset().x, std::min(sunInfoView()->eventPathView()->offsetYForMjd(mjd), maxY)});
 }
 
 void SunInfoMainViewController::bodyInfoMainViewControllerUnloadView() {
     LocationInfoQuboMainViewController::bodyInfoMainViewControllerUnloadView();
     if (sunInfoView()) {
+        sunInfoView()->eventPathView()->setDelegate({});
+        sunInfoView()->elevationGraph()->setDelegate({});
         sunInfoView()->tableView()->setDataSource({});
         sunInfoView()->tableView()->setTableDelegate({});
+    }
+}
+
+void SunInfoMainViewController::displayBodyBlocks() {
+    SunInfoView* view = sunInfoView();
+    BodyInfoManager* m = bodyManager();
+    if (!view || !m) return;
+    auto& sv = view->scrollView();
+    const double y0 = sv->contentOffset().y, h0 = view->eventPathView()->frame().size.height;
+    view->eventPathView()->refreshEvents(m->events());
+    view->elevationGraph()->refreshElevations(m->elevations());
+    view->tableView()->reloadData();
+    view->setNeedsLayout();
+    view->layoutIfNeeded();
+    if (!DevicePlatform::hasBigScreen()) {
+        // Keep the graph where it was on the screen when the strip grows or shrinks.
+        const double graphY = view->elevationGraph()->frame().origin.y;
+        if (graphY < y0 + sv->bounds().size.height) {
+            const double maxY = std::max(0.0, sv->contentSize().height - sv->bounds().size.height);
+            sv->setContentOffset({sv->contentOffset().x, std::clamp(y0 + view->eventPathView()->frame().size.height - h0, 0.0, maxY)});
+        }
     }
 }
 
@@ -205,9 +324,10 @@ void SunInfoMainViewController::displayData() {
         LocationInfoQuboMainViewController::displayData();
         return;
     }
+    if (sunInfoView()) sunInfoView()->elevationGraph()->updateSunElevation(sunManager()->sunPosition().elevation, sunManager()->currentMjdDate());
     LocationInfoQuboMainViewController::displayData();
     if (!sunInfoView()) return;
-    sunInfoView()->tableView()->reloadData();
+    displayBodyBlocks();
     const SunInfoManager& m = *sunManager();
     SunInfoTopView* top = sunInfoView()->sunTopView();
     const double rise = m.mjdSunRise(), set = m.mjdSunSet();
@@ -242,16 +362,78 @@ void SunInfoViewController::viewDidLoad() {
 }
 
 std::vector<std::shared_ptr<SVTabBarItem>> SunInfoViewController::tabBarItems() {
-    return {SVTabBarItem::create("tabInfo", kTagInfo, eph("body_info")),
-            SVTabBarItem::create("tabAction", kTagAction, eph("body_info_action"))};
+    return bodyTabBarItems(0);
+}
+
+std::vector<std::shared_ptr<SVTabBarItem>> SunInfoViewController::bodyTabBarItems(int bodyType) {
+    std::vector<std::shared_ptr<SVTabBarItem>> items{SVTabBarItem::create("tabInfo", kTagInfo, eph("body_info")),
+                                                     SVTabBarItem::create("tabCalendar", kTagCalendar, eph("body_info_calendar"))};
+    if (ARViewController::isAvailableOnDevice()) {
+        items.push_back(SVTabBarItem::create("tabAR", kTagAR, platform::localizedString("tab_ar", "Common")));
+    }
+    items.push_back(bodyType == 0 ? SVTabBarItem::create("tabSeasons", kTagExtra, eph("body_info_seasons"))
+                                  : SVTabBarItem::create("tabDistances", kTagExtra, eph("body_info_distances")));
+    items.push_back(SVTabBarItem::create("tabAction", kTagAction, eph("body_info_action")));
+    return items;
 }
 
 std::shared_ptr<platform::ViewController> SunInfoViewController::makeChildForTag(long tag) {
+    auto container = std::static_pointer_cast<SVViewControllerDelegate>(sharedAs<LocationInfoQuboViewController>());
+    if (tag == kTagCalendar) {
+        auto calendar = SunCalendarViewController::create(quboData_);
+        calendar->setDelegate(container);
+        return calendar;
+    }
+    if (tag == kTagExtra) {
+        auto seasons = SunSeasonsViewController::create();
+        seasons->setDelegate(container);
+        return seasons;
+    }
     if (tag != kTagInfo) return nullptr;
     auto page = SunInfoMainViewController::create(quboData_);
     page->setDelegate(std::static_pointer_cast<LocationInfoQuboMainViewControllerProtocol>(
         sharedAs<LocationInfoQuboViewController>()));
     return page;
+}
+
+void SunInfoViewController::showAR() {
+    if (ARViewController::isHeightARConfigured()) {
+        presentAR();
+        return;
+    }
+    ARViewController::showConfigHeightARInViewController(*this, std::static_pointer_cast<HeightARViewControllerDelegate>(
+                                                                     sharedAs<SunInfoViewController>()));
+}
+
+void SunInfoViewController::heightARViewControllerDidClose(platform::ViewController&) {
+    ARViewController::setHeightArConfigured(true);
+    std::weak_ptr<SunInfoViewController> weak = sharedAs<SunInfoViewController>();
+    platform::RunLoop::main().performAfterDelay(this, 0.3, [weak] {
+        if (auto s = weak.lock()) s->presentAR();
+    });
+}
+
+void SunInfoViewController::presentAR() {
+    const bool locating = skyvelaUserDefaults().boolForKey(kBodyInfoTrackLocationKey) && !quboData_->location();
+    auto ar = BodyInfoARViewController::create(locating ? std::nullopt : quboData_->location(), bodyType(), quboData_->currentDate());
+    ar->setTitle(platform::localizedString("augmented_reality", "Common"));
+    std::weak_ptr<SunInfoViewController> weak = sharedAs<SunInfoViewController>();
+    std::weak_ptr<BodyInfoARViewController> weakAR = ar;
+    ar->navigationItem().setRightBarButtonItem(
+        platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Done, [weak, weakAR](platform::BarButtonItem&) {
+            auto s = weak.lock();
+            auto a = weakAR.lock();
+            if (s && a) s->arViewControllerDidTapDoneButton(*a);
+        }));
+    auto nav = platform::NavigationController::create(ar);
+    nav->setModalPresentationStyle(platform::ModalPresentationStyle::FullScreen);
+    presentViewController(nav, true);
+}
+
+void SunInfoViewController::arViewControllerDidTapDoneButton(BodyInfoARViewController& ar) {
+    quboData_->setCurrentDate(ar.currentDate());
+    if (auto page = mainPage()) page->setMjd(quboData_->currentMjdDate());
+    dismissViewController(true);
 }
 
 std::string SunInfoViewController::shareFacebookText() const { return platform::localizedString("share_sun_fb", "Common"); }

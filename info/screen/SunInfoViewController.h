@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "info/BodyInfoManager.h"
+#include "info/screen/BodyInfoViews.h"
 #include "info/screen/LocationInfoQuboMainViewController.h"
 #include "info/screen/LocationInfoQuboViewController.h"
+#include "ui/ARViewController.h"
 #include "ui/SVTableView.h"
 
 namespace skyvela {
@@ -20,12 +22,15 @@ public:
     void setLightType(const std::string& text);
     std::string lightType() const { return lightLabel_->text(); }
     const std::shared_ptr<platform::Label>& riseSetLabel() const { return riseSetLabel_; }
-    void setSunColor(const platform::Color& c) { sunColor_ = c; setNeedsDisplay(); }
+    void setSunColor(const platform::Color& c) { bodyImage_->setBodyColor(c); }
     // A picture in place of the sun's disc (the moon page's phase image).
-    void setBodyImageView(std::shared_ptr<platform::View> v);
-    const std::shared_ptr<platform::View>& bodyImageView() const { return bodyImageView_; }
+    void setBodyImageView(std::shared_ptr<platform::View> v) { bodyImage_->setMoonPhaseImageView(std::move(v)); }
+    const std::shared_ptr<platform::View>& bodyImageView() const { return bodyImage_->moonPhaseImageView(); }
+    const std::shared_ptr<BodyInfoImageView>& bodyInfoImageView() const { return bodyImage_; }
+    // 132 on big screens; on phones 90 in portrait, 84 in landscape.
+    static double bodyImageViewHeight(InfoLayoutClass layout);
     void layoutSubviews() override;
-    void draw(platform::GraphicsContext& ctx, const platform::Rect& rect) override;
+    void handleDoubleTap() override;
 
 protected:
     using LocationInfoQuboTopView::LocationInfoQuboTopView;
@@ -35,8 +40,8 @@ protected:
 private:
     std::shared_ptr<platform::Label> riseSetLabel_, lightLabel_;
     std::string stateText_;
-    std::shared_ptr<platform::View> bodyImageView_;
-    platform::Color sunColor_ = platform::Color::whiteColor();
+    std::shared_ptr<BodyInfoImageView> bodyImage_;
+    platform::Point lastDoubleTap_;
 };
 
 class SunInfoView : public LocationInfoQuboView {
@@ -45,15 +50,21 @@ public:
     std::shared_ptr<LocationInfoQuboTopView> makeTopView() override { return SunInfoTopView::create(); }
     SunInfoTopView* sunTopView() const { return static_cast<SunInfoTopView*>(topView_.get()); }
     const std::shared_ptr<SVTableView>& tableView() const { return table_; }
+    const std::shared_ptr<BodyInfoEventPathView>& eventPathView() const { return eventPath_; }
+    const std::shared_ptr<BodyInfoElevationGraph>& elevationGraph() const { return graph_; }
     void layoutSubviews() override;
 
 protected:
     using LocationInfoQuboView::LocationInfoQuboView;
     void setUp() override;
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
+    // Blocks a page adds below the graph (phones) or above the table (big screens), 123 high each.
+    virtual std::vector<std::shared_ptr<platform::View>> extraBlocks() const { return {}; }
 
 private:
     std::shared_ptr<SVTableView> table_;
+    std::shared_ptr<BodyInfoEventPathView> eventPath_;
+    std::shared_ptr<BodyInfoElevationGraph> graph_;
 };
 
 class SunInfoMainViewController : public LocationInfoQuboMainViewController,
@@ -71,8 +82,15 @@ public:
     std::shared_ptr<LocationInfoQuboView> makeInfoView(platform::Rect frame) override { return SunInfoView::create(frame); }
     void displayData() override;
     std::string titleForCalendarEvent() const override;
+    void loadView() override;
     void viewDidLoad() override;
     void bodyInfoMainViewControllerUnloadView() override;
+    // Brings the current event into view (the strip on big screens, the page on phones).
+    void scrollToCurrentEvent();
+    // Strip, graph and table from the model; the page keeps its place on phones.
+    void displayBodyBlocks();
+    virtual int bodyType() const { return 0; }
+    BodyInfoManager* bodyManager() const { return static_cast<BodyInfoManager*>(infoManager_.get()); }
 
     SunInfoManager* sunManager() const { return static_cast<SunInfoManager*>(infoManager_.get()); }
     SunInfoView* sunInfoView() const { return static_cast<SunInfoView*>(bodyView_.get()); }
@@ -99,16 +117,25 @@ protected:
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
 };
 
-class SunInfoViewController : public LocationInfoQuboViewController {
+class SunInfoViewController : public LocationInfoQuboViewController, public HeightARViewControllerDelegate {
 public:
     static constexpr const char* kClassName = "SunInfoViewController";
     static std::shared_ptr<SunInfoViewController> create() { return platform::makeShared<SunInfoViewController>(); }
 
     std::vector<std::shared_ptr<SVTabBarItem>> tabBarItems() override;
+    // Information, calendar, AR (with heading and motion sensors), seasons or distances, share.
+    static std::vector<std::shared_ptr<SVTabBarItem>> bodyTabBarItems(int bodyType);
     std::string shareFacebookText() const override;
     std::string shareTwitterText() const override;
     std::string shareEmailSubjectText() const override;
     void viewDidLoad() override;
+    virtual int bodyType() const { return 0; }
+    // The AR tab: the eye height is asked for once, then the body's AR view opens.
+    void showAR() override;
+    void presentAR();
+    // Done in the AR view: the screen takes over its instant.
+    void arViewControllerDidTapDoneButton(BodyInfoARViewController& ar);
+    void heightARViewControllerDidClose(platform::ViewController& controller) override;
 
 protected:
     SunInfoViewController() = default;

@@ -1,5 +1,20 @@
 #include "meteors/screen/MeteorShowerViewController.h"
 
+#include <algorithm>
+#include "core/astro/DateEphemeris.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "meteors/screen/MeteorShowerInfoViewController.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/PopoverPresentationController.h"
+#include "ui/CustomAddToCalendarCoordinate.h"
+#include "ui/DetailViewController.h"
+#include "ui/DevicePlatform.h"
+#include "ui/SVActivityProvider.h"
+#include "ui/SharerManager.h"
+
 #include <cmath>
 
 #include "core/geo/ColorConstants.h"
@@ -97,7 +112,7 @@ void MeteorShowerInfoTableViewCell::layoutSubviews() {
 void MeteorShowerTopView::setUp() {
     platform::View::setUp();
     setClipsToBounds(true);
-    backgroundView_ = platform::ImageView::create(platform::Image::named("meteor-shower-info.jpg"));
+    backgroundView_ = platform::ImageView::create(platform::Image::named("meteor-shower-info"));
     backgroundView_->setContentMode(platform::ContentMode::ScaleAspectFill);
     imageView_ = platform::ImageView::create();
     imageView_->setContentMode(platform::ContentMode::ScaleAspectFit);
@@ -203,6 +218,11 @@ void MeteorShowerViewController::loadView() {
     tableView_->setTableDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
     root->addSubview(headerView_);
     root->addSubview(tableView_);
+    tabBar_ = SVTabBar::create({0, app.height() - SVTabBar::defaultHeight(), app.width(), SVTabBar::defaultHeight()});
+    tabBar_->setDelegate(std::static_pointer_cast<KTTabBarDelegate>(self));
+    tabBar_->setItems(tabBarItems());
+    tabBar_->setActiveItem(nullptr);
+    root->addSubview(tabBar_);
     setView(root);
 
     if (!shower_ || !manager_) return;
@@ -221,8 +241,130 @@ void MeteorShowerViewController::loadView() {
 void MeteorShowerViewController::viewDidLayoutSubviews() {
     platform::ViewController::viewDidLayoutSubviews();
     const platform::Rect b = view()->bounds();
+    const double bar = SVTabBar::defaultHeight();
     headerView_->setFrame({0, 0, b.width(), 192});
-    tableView_->setFrame({0, 192, b.width(), b.height() - 192});
+    tableView_->setFrame({0, 192, b.width(), std::max(0.0, b.height() - 192 - bar)});
+    tabBar_->setFrame({0, b.height() - bar, b.width(), bar});
+}
+
+// --- Action bar ----------------------------------------------------------------------------
+
+std::vector<std::shared_ptr<SVTabBarItem>> MeteorShowerViewController::tabBarItems() const {
+    std::vector<std::shared_ptr<SVTabBarItem>> items;
+    if (ARViewController::isAvailableOnDevice()) {
+        items.push_back(SVTabBarItem::create("tabAR", kTagAR, platform::localizedString("tab_ar", "Common")));
+    }
+    items.push_back(SVTabBarItem::create("tabAction", kTagAction, platform::localizedString("body_info_action", "Ephemeris")));
+    return items;
+}
+
+std::optional<platform::Date> MeteorShowerViewController::peakDate() const {
+    if (!activityPeriod_) return std::nullopt;
+    if (activityPeriod_->realPeakDate) return activityPeriod_->realPeakDate;
+    return DateEphemeris::dateFromModifiedJulianDay(activityPeriod_->peakMjd, true);
+}
+
+void MeteorShowerViewController::tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) {
+    if (item.tag() == kTagAR) {
+        bar.setActiveItem(nullptr);
+        if (ARViewController::isHeightARConfigured()) {
+            showAR();
+        } else {
+            ARViewController::showConfigHeightARInViewController(
+                *this, std::static_pointer_cast<HeightARViewControllerDelegate>(sharedAs<MeteorShowerViewController>()));
+        }
+        return;
+    }
+    showShareAction();
+    bar.setActiveItem(nullptr);
+}
+
+void MeteorShowerViewController::heightARViewControllerDidClose(platform::ViewController&) {
+    ARViewController::setHeightArConfigured(true);
+    std::weak_ptr<MeteorShowerViewController> weak = sharedAs<MeteorShowerViewController>();
+    platform::RunLoop::main().performAfterDelay(this, 0.3, [weak] {
+        if (auto s = weak.lock()) s->showAR();
+    });
+}
+
+void MeteorShowerViewController::showAR() {
+    const platform::Date date = peakDate().value_or(manager_ ? manager_->currentDate() : platform::Date::now());
+    auto ar = BodyInfoARViewController::create(manager_ ? manager_->location() : std::nullopt, 1, date);
+    ar->setTitle(platform::localizedString("augmented_reality", "Common"));
+    std::weak_ptr<MeteorShowerViewController> weak = sharedAs<MeteorShowerViewController>();
+    ar->navigationItem().setRightBarButtonItem(
+        platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Done, [weak](platform::BarButtonItem&) {
+            if (auto s = weak.lock()) s->dismissViewController(true);
+        }));
+    auto nav = platform::NavigationController::create(ar);
+    nav->setModalPresentationStyle(platform::ModalPresentationStyle::FullScreen);
+    presentViewController(nav, true);
+}
+
+void MeteorShowerViewController::showShareAction() {
+    auto remembered = tabBar_->activeItem();
+    tabBar_->setActiveItem(nullptr);
+    screenshot_ = DevicePlatform::screenshot();
+    tabBar_->setActiveItem(remembered);
+    const std::string title = shower_ ? shower_->translatedName() : "";
+    auto self = sharedAs<MeteorShowerViewController>();
+    std::vector<std::shared_ptr<platform::Activity>> activities;
+    auto mail = std::make_shared<CustomMailActivity>();
+    mail->setDelegate(std::static_pointer_cast<CustomMailActivityDelegate>(self));
+    mail->setScreenshot(screenshot_);
+    mail->setTitle(platform::localizedString("action_share_by_email", "Common"));
+    activities.push_back(mail);
+    auto planner = std::make_shared<CustomSendToPlannerActivity>();
+    planner->setDelegate(std::static_pointer_cast<CustomSendToPlannerActivityDelegate>(self));
+    activities.push_back(planner);
+    auto calendar = std::make_shared<CustomAddToCalendarCoordinate>();
+    calendar->setTitle(title);
+    if (const auto date = peakDate()) calendar->setDate(*date);
+    if (manager_ && manager_->location()) calendar->setCoordinate(manager_->location()->coordinate);
+    activities.push_back(calendar);
+    auto provider = std::make_shared<SVActivityProvider>("");
+    provider->setFacebookText(title);
+    provider->setTwitterText(title);
+    std::vector<platform::ActivityItem> items{platform::ActivityItem::makeSource(provider)};
+    if (screenshot_) items.push_back(platform::ActivityItem::makeImage(screenshot_));
+    activityController_ = platform::ActivityViewController::create(std::move(items), std::move(activities));
+    activityController_->setExcludedActivityTypes(
+        {platform::activity_type::kMail, platform::activity_type::kMessage, platform::activity_type::kPrint,
+         platform::activity_type::kAssignToContact, platform::activity_type::kAddToReadingList,
+         platform::activity_type::kAirDrop, "PostToWeibo", "PostToTencentWeibo", "PostToFlickr", "PostToVimeo"});
+    if (DevicePlatform::hasBigScreen() && remembered) {
+        activityController_->setModalPresentationStyle(platform::ModalPresentationStyle::Popover);
+        if (auto* popover = activityController_->popoverPresentationController()) {
+            popover->setSourceView(view());
+            popover->setSourceRect(tabBar_->popoverRectForMenuItem(*remembered, *view()));
+            popover->setPermittedArrowDirections(platform::PopoverArrowDirection::Down);
+        }
+    }
+    std::weak_ptr<MeteorShowerViewController> weak = self;
+    activityController_->setCompletionWithItemsHandler(
+        [weak](std::optional<std::string>, bool, const std::vector<platform::ActivityItem>&, const std::optional<platform::Error>&) {
+            if (auto s = weak.lock()) {
+                s->activityController_.reset();
+                s->tabBar_->setActiveItem(nullptr);
+            }
+        });
+    presentViewController(activityController_, true);
+}
+
+void MeteorShowerViewController::performMailActivity(CustomMailActivity&) {
+    SharerManager::sharedInstance().shareByEmailWithSubject(shower_ ? shower_->translatedName() : "", "", screenshot_, this);
+    screenshot_.reset();
+}
+
+void MeteorShowerViewController::performSendToPlannerActivity(CustomSendToPlannerActivity&) {
+    const auto date = peakDate();
+    if (!date) return;
+    auto& defaults = skyvelaUserDefaults();
+    defaults.setObject(platform::PlistValue(*date), "planner_date");
+    defaults.synchronize();
+    if (shower_) MeteorShowerInfoViewController::writePlannerMeteorLayer(*shower_, DateEphemeris::yearValue(*date));
+    DetailViewController::toggleToController(DetailViewController::kPlannerClassName,
+                                             platform::localizedString("menu_qubos_planner", "Common"));
 }
 
 std::shared_ptr<platform::TableViewCell> MeteorShowerViewController::tableViewCellForRowAtIndexPath(

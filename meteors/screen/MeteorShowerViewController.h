@@ -15,6 +15,11 @@
 #include "ui/SVTableView.h"
 #include "ui/SVTableViewCell.h"
 #include "ui/SVViewControllerDelegate.h"
+#include "platform/ui/ActivityViewController.h"
+#include "ui/ARViewController.h"
+#include "ui/CustomMailActivity.h"
+#include "ui/CustomSendToPlannerActivity.h"
+#include "ui/SVTabBar.h"
 #include "ui/UIMoonPhaseImageView.h"
 
 namespace skyvela {
@@ -71,8 +76,13 @@ private:
 
 class MeteorShowerViewController : public platform::ViewController,
                                    public platform::TableViewDataSource,
-                                   public platform::TableViewDelegate {
+                                   public platform::TableViewDelegate,
+                                   public KTTabBarDelegate,
+                                   public CustomMailActivityDelegate,
+                                   public CustomSendToPlannerActivityDelegate,
+                                   public HeightARViewControllerDelegate {
 public:
+    enum Tag : long { kTagAR = 0, kTagAction = 1 };
     static std::shared_ptr<MeteorShowerViewController> create(MeteorShowerPtr shower,
                                                               std::shared_ptr<MeteorShowerManager> manager) {
         return platform::makeShared<MeteorShowerViewController>(std::move(shower), std::move(manager));
@@ -89,6 +99,17 @@ public:
     std::pair<std::string, std::string> dataRow(int row);
 
     const MeteorShowerActivityPeriodPtr& activityPeriod() const { return activityPeriod_; }
+    // The peak the share entries use: the local one, else the nominal one.
+    std::optional<platform::Date> peakDate() const;
+    const std::shared_ptr<SVTabBar>& tabBar() const { return tabBar_; }
+    const std::shared_ptr<platform::ActivityViewController>& activityController() const { return activityController_; }
+    std::vector<std::shared_ptr<SVTabBarItem>> tabBarItems() const;
+    void showShareAction();
+    void showAR();
+    void tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) override;
+    void performMailActivity(CustomMailActivity& activity) override;
+    void performSendToPlannerActivity(CustomSendToPlannerActivity& activity) override;
+    void heightARViewControllerDidClose(platform::ViewController& controller) override;
     MeteorShowerTopView* headerView() const { return headerView_.get(); }
     SVTableView* tableView() const { return tableView_.get(); }
 
@@ -116,6 +137,9 @@ private:
     platform::NumberFormatter numberFormatter_;
     std::shared_ptr<MeteorShowerTopView> headerView_;
     std::shared_ptr<SVTableView> tableView_;
+    std::shared_ptr<SVTabBar> tabBar_;
+    std::shared_ptr<platform::ActivityViewController> activityController_;
+    std::shared_ptr<platform::Image> screenshot_;
     std::weak_ptr<SVViewControllerDelegate> delegate_;
 };
 

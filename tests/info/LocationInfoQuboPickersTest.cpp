@@ -7,6 +7,9 @@
 #include "core/geo/Formatters.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "info/LocationArchive.h"
+#include "info/PlaceSearch.h"
+#include "platform/foundation/OperationQueue.h"
+#include "platform/foundation/RunLoop.h"
 #include "info/screen/LocationInfoQuboDateTimePicker.h"
 #include "info/screen/LocationInfoQuboPositionPickerViewController.h"
 #include "info/screen/LocationInfoQuboSettingsViewController.h"
@@ -205,4 +208,94 @@ TEST_F(Pickers, PositionDoneStoresReportsOnlyChangesAndZeroZeroCountsWithNothing
     EXPECT_TRUE(host3.w.findViewWithText(platform::localizedString("latitude_error", "Common")));
     EXPECT_FALSE(host3.w.findViewWithText(platform::localizedString("longitude_error", "Common")));
     EXPECT_EQ(recorder->calls.size(), 1u);
+}
+
+// --- Address search ------------------------------------------------------------------------
+
+namespace {
+
+std::vector<NearestPlaceGeocoder::Place> fewPlaces() {
+    return {{"Turin", "Italy", {45.07, 7.69}}, {"Saturnia", "Italy", {42.65, 11.51}}, {"Tursi", "Italy", {40.25, 16.47}},
+            {"Oslo", "Norway", {59.91, 10.75}}};
+}
+
+// A search that always fails.
+class FailingSearch : public PlaceSearch {
+public:
+    void start(const std::string&, Completion completion) override {
+        platform::RunLoop::main().post([completion] { completion(std::nullopt, "offline"); });
+    }
+};
+
+// Past the typing pause, then the picker's search queue, then its answer on the main loop.
+void drainSearch(LocationInfoQuboPositionPickerViewController& picker) {
+    platform::RunLoop::main().runFor(1.0);
+    picker.searchQueue()->waitUntilAllOperationsAreFinished();
+    platform::RunLoop::main().runUntilIdle();
+}
+
+}  // namespace
+
+TEST(PlaceSearchMatches, PrefixFirstWithoutCase) {
+    const auto places = fewPlaces();
+    struct Case { const char* query; std::vector<std::string> names; };
+    const Case cases[] = {
+        {"tur", {"Turin", "Tursi", "Saturnia"}},
+        {"  OSLO ", {"Oslo"}},
+        {"", {}},
+        {"xyz", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> names;
+        for (const auto& item : PlaceSearch::matches(places, c.query)) names.push_back(item.name);
+        EXPECT_EQ(names, c.names) << c.query;
+    }
+    std::vector<NearestPlaceGeocoder::Place> many(40, {"Tura", "X", {1, 2}});
+    EXPECT_EQ(PlaceSearch::matches(many, "tu").size(), PlaceSearch::kMaximumResults);
+}
+
+TEST_F(Pickers, AddressSearchPicksAPlaceAndAFailedSearchEndsTheSearchingState) {
+    auto places = std::make_shared<const std::vector<NearestPlaceGeocoder::Place>>(fewPlaces());
+    PlaceSearch::setFactory([places] { return std::make_shared<PlaceSearch>(places); });
+    auto recorder = std::make_shared<PlaceRecorder>();
+    auto picker = LocationInfoQuboPositionPickerViewController::create();
+    picker->setDelegate(recorder);
+    PickerHost host(picker);
+    ASSERT_TRUE(picker->isSearchShown());
+    EXPECT_EQ(picker->searchBar()->frame().origin.y, 0);
+
+    host.w.tap(*picker->searchBar()->textField());
+    host.w.settle();
+    host.w.typeText("tur");
+    drainSearch(*picker);
+    const auto items = picker->mapItems();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].name, "Turin");
+    auto results = picker->searchDisplayController()->searchResultsTableView();
+    ASSERT_TRUE(results);
+    EXPECT_EQ(results->numberOfRowsInSection(0), 3);
+    EXPECT_FALSE(picker->searchDisplayController()->spinner() && !picker->searchDisplayController()->spinner()->isHidden());
+    if (const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR")) host.w.renderToPng(std::string(dir) + "/info_position_search.png");
+
+    // Picking a result closes the picker as Done would, with the result's place.
+    picker->didSelectSearchRowAtIndexPath({0, 0});
+    host.w.settle();
+    ASSERT_EQ(recorder->calls.size(), 1u);
+    ASSERT_TRUE(recorder->calls[0].first);
+    EXPECT_DOUBLE_EQ(recorder->calls[0].first->coordinate.latitude, 45.07);
+    EXPECT_DOUBLE_EQ(recorder->calls[0].first->coordinate.longitude, 7.69);
+    EXPECT_EQ(host.nav->topViewController(), host.root);
+
+    // A failing search: the spinner stops and the results table shows no rows.
+    PlaceSearch::setFactory([] { return std::make_shared<FailingSearch>(); });
+    auto again = LocationInfoQuboPositionPickerViewController::create();
+    PickerHost host2(again);
+    host2.w.tap(*again->searchBar()->textField());
+    host2.w.settle();
+    host2.w.typeText("oslo");
+    drainSearch(*again);
+    EXPECT_TRUE(again->mapItems().empty());
+    auto* spinner = again->searchDisplayController()->spinner();
+    EXPECT_TRUE(!spinner || spinner->isHidden() || !spinner->isAnimating());
+    PlaceSearch::setFactory({});
 }

@@ -11,6 +11,7 @@
 #include "info/screen/LocationInfoQuboSettingsViewController.h"
 #include "info/screen/MoonInfoViewController.h"
 #include "platform/ui/NavigationController.h"
+#include "ui/MoonShadow.h"
 #include "platform/ui/TestWindow.h"
 #include "platform/foundation/Bundle.h"
 
@@ -76,6 +77,7 @@ TEST_F(MoonScreen, RiseAndSetInTimeOrderAndDistanceUnits) {
 }
 
 TEST_F(MoonScreen, SydneySupermoonNightAgreesWithTheCore) {
+    MoonShadow::installMoonPhaseImageProvider();  // the strip draws the moon as the application does
     skyvelaUserDefaults().setObject(platform::PlistValue(std::string("Australia/Sydney")), kBodyInfoTimezoneKey);
     platform::Location sydney;
     sydney.coordinate = {-33.87, 151.21};

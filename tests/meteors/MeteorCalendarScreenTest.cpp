@@ -12,6 +12,10 @@
 #include "meteors/screen/MeteorShowerCalendarViewController.h"
 #include "meteors/screen/MeteorShowerInfoViewController.h"
 #include "ui/DetailViewController.h"
+#include "map/layers/MapSettings.h"
+#include "ui/CustomAddToCalendarCoordinate.h"
+#include "ui/CustomMailActivity.h"
+#include "ui/CustomSendToPlannerActivity.h"
 #include "meteors/screen/MeteorShowerTableCell.h"
 #include "meteors/screen/MeteorShowerViewController.h"
 #include "platform/foundation/RunLoop.h"
@@ -248,6 +252,32 @@ TEST_F(CalendarScreen, PerseidDetailFromTheMenu) {
     EXPECT_EQ(detail->dataRow(9).second, "Perseus");
     EXPECT_EQ(detail->dataRow(10).second, "109P/Swift-Tuttle");
     EXPECT_TRUE(window.findViewWithText("Peak at your location"));
+    // The action bar: the share sheet only (no compass here), with mail, planner and calendar.
+    ASSERT_EQ(detail->tabBar()->items().size(), 1u);
+    detail->tabBarDidSelectItem(*detail->tabBar(), *detail->tabBar()->items()[0]);
+    window.settle();
+    ASSERT_TRUE(detail->activityController());
+    int own = 0;
+    for (const auto& a : detail->activityController()->availableActivities()) {
+        own += std::dynamic_pointer_cast<CustomMailActivity>(a) || std::dynamic_pointer_cast<CustomSendToPlannerActivity>(a) ||
+               std::dynamic_pointer_cast<CustomAddToCalendarCoordinate>(a);
+    }
+    EXPECT_EQ(own, 3);
+    detail->dismissViewController(false);
+    window.settle();
+    // Send to planner: the local peak as the planner's date, the layer under the catalogue name.
+    CustomSendToPlannerActivity send;
+    detail->performSendToPlannerActivity(send);
+    auto& defaults = skyvelaUserDefaults();
+    const auto handed = defaults.objectForKey("planner_date");
+    ASSERT_TRUE(handed && handed->dateValue());
+    EXPECT_NEAR(handed->dateValue()->timeIntervalSince1970(), detail->activityPeriod()->realPeakDate->timeIntervalSince1970(), 1);
+    EXPECT_TRUE(defaults.boolForKey(kUserDefaultsPlannerMeteorShowerToggle));
+    MapSettings stored;
+    EXPECT_EQ(stored.meteorShowerLayer()->selectedMeteorShowerName().value_or(""), "Perseids");
+    EXPECT_EQ(stored.meteorShowerLayer()->selectedMeteorShowerId(), 7);
+    defaults.removeObjectForKey("planner_date");
+    defaults.removeObjectForKey(kUserDefaultsPlannerMeteorShowerToggle);
     if (const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR")) {
         window.renderToPng(std::string(dir) + "/meteor_detail_perseids_phone.png");
         for (const bool landscape : {false, true}) {

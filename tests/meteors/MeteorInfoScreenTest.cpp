@@ -10,9 +10,16 @@
 #include "meteors/screen/MeteorShowerElevationGraph.h"
 #include "meteors/screen/MeteorShowerCalendarViewController.h"
 #include "meteors/screen/MeteorShowerInfoViewController.h"
+#include "meteors/screen/SunMoonBlockView.h"
+#include "core/astro/EphemerisUtils.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "info/screen/LocationInfoQuboPositionPickerViewController.h"
+#include "map/layers/MapSettings.h"
+#include "ui/ARViewController.h"
+#include "ui/CustomSendToPlannerActivity.h"
 
 using namespace skyvela;
 using namespace meteortest;
@@ -36,6 +43,8 @@ void waitForPeaks(const MeteorShowerManager& m) {
 
 TEST(MeteorInfoScreen, PerseidNightAtTurin) {
     ScopedZone zone("Europe/Rome");
+    // The screen applies the information screens' zone at creation and the system's at release.
+    skyvelaUserDefaults().setObject(platform::PlistValue(std::string("Europe/Rome")), kBodyInfoTimezoneKey);
     std::filesystem::remove(MeteorShowerCache::create(std::nullopt)->localCacheFilePath());
     struct Case { const char* name; platform::DeviceProfile profile; platform::UserInterfaceStyle style; };
     const Case cases[] = {
@@ -72,6 +81,7 @@ TEST(MeteorInfoScreen, PerseidNightAtTurin) {
             window.renderToPng(std::string(dir) + "/meteor_info_" + c.name + "_graph.png");
         }
     }
+    skyvelaUserDefaults().removeObjectForKey(kBodyInfoTimezoneKey);
 }
 
 TEST(MeteorInfoScreen, PeaksStepsAndCalendar) {
@@ -92,31 +102,45 @@ TEST(MeteorInfoScreen, PeaksStepsAndCalendar) {
     EXPECT_DOUBLE_EQ(m.currentMjdDate(), target);
     // Day steps leave and keep the fixed instant.
     const double before = m.currentMjdDate();
-    window.tapText("›");
+    window.tap(*page->infoPage()->meteorsView()->topView()->forwardButton());
+    window.settle();
     EXPECT_NEAR(m.currentMjdDate() - before, 1.0, 1.0 / 24);
-    // The calendar of the shown year opens embedded, and a chosen date comes back here.
+    // The calendar tab shares the manager, and a chosen date comes back to the information page.
     page->showCalendar();
     window.settle();
-    auto calendar = std::dynamic_pointer_cast<MeteorShowerCalendarViewController>(nav->topViewController());
+    auto calendar = std::dynamic_pointer_cast<MeteorShowerCalendarViewController>(page->currentViewController());
     ASSERT_TRUE(calendar);
     EXPECT_FALSE(calendar->openedFromPlanner());
     for (const auto& mm : calendar->managers()) waitForPeaks(*mm);
     calendar->viewControllerDidSelectDate(*calendar, DateEphemeris::dateFromModifiedJulianDay(mjdOf(2025, 12, 14, 1)));
-    EXPECT_NEAR(m.currentMjdDate(), mjdOf(2025, 12, 14, 1), 1.0 / 86400);
-    nav->popViewController(false);
     window.settle();
+    EXPECT_NEAR(m.currentMjdDate(), mjdOf(2025, 12, 14, 1), 1.0 / 86400);
+    EXPECT_TRUE(page->infoPage());
 }
 
-TEST(MeteorInfoScreen, WithoutAPlaceItExplains) {
+TEST(MeteorInfoScreen, WithoutAPlaceItAsksForOne) {
     auto data = LocationInfoQuboData::create();
     data->setLocation(std::nullopt);
     auto page = MeteorShowerInfoViewController::createWithData(data);
+    auto nav = platform::NavigationController::create(page);
     platform::TestWindow window(platform::DeviceProfile::phonePortrait());
-    window.show(platform::NavigationController::create(page));
+    window.show(nav);
     window.settle();
     EXPECT_FALSE(page->infoManager());
-    EXPECT_TRUE(window.findViewWithText(
-        "Choose a place in the information screens or the planner to see the meteor showers there."));
+    page->showLatLonInputViewControllerIfPositionNotSet();  // as a first visit does where location services are on
+    window.settle();
+    auto pickerNav = std::dynamic_pointer_cast<platform::NavigationController>(nav->presentedViewController());
+    ASSERT_TRUE(pickerNav);
+    auto picker = std::dynamic_pointer_cast<LocationInfoQuboPositionPickerViewController>(pickerNav->topViewController());
+    ASSERT_TRUE(picker);
+    picker->coordinateView()->setCoordinate({45, 7});
+    picker->doButtonAction(picker->doneButton().get());
+    window.settle();
+    ASSERT_TRUE(page->infoManager());  // made with the place
+    EXPECT_TRUE(page->infoPage());
+    EXPECT_EQ(page->upcomingMajorShowersView()->buttons().size(), 7u);
+    skyvelaUserDefaults().removeObjectForKey(kBodyInfoLocationKey);
+    skyvelaUserDefaults().removeObjectForKey(kBodyInfoPlacemarkKey);
 }
 
 TEST(MeteorShowerMoonPhaseView, Hours) {
@@ -203,4 +227,108 @@ TEST(MeteorShowerElevationGraph, DragsFlingsAndScales) {
     EXPECT_DOUBLE_EQ(graph->yForElevation(90), 0);
     EXPECT_DOUBLE_EQ(graph->yForRate(120), 0);
     EXPECT_DOUBLE_EQ(graph->yForRate(0), 120);
+}
+
+TEST(MeteorInfoScreen, SendToPlannerWritesTheLayerWithTheCatalogueName) {
+    ScopedZone zone("Europe/Rome");
+    auto page = MeteorShowerInfoViewController::createWithData(turinAtPerseids());
+    auto nav = platform::NavigationController::create(page);
+    platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+    window.show(nav);
+    window.settle();
+    auto& m = *page->infoManager();
+    auto& defaults = skyvelaUserDefaults();
+    defaults.removeObjectForKey(kUserDefaultsPlannerMeteorShowerToggle);
+
+    // Without a selected shower the date goes alone; the layer stays as it was.
+    m.setSelectedMeteorShower(nullptr);
+    CustomSendToPlannerActivity activity;
+    page->performSendToPlannerActivity(activity);
+    EXPECT_FALSE(defaults.boolForKey(kUserDefaultsPlannerMeteorShowerToggle));
+    EXPECT_TRUE(defaults.objectForKey("planner_date"));
+
+    MeteorShowerPtr perseids;
+    for (const auto& s : m.majorShowers()) if (s->imoCode == "PER") perseids = s;
+    ASSERT_TRUE(perseids);
+    m.setSelectedMeteorShower(perseids);
+    page->performSendToPlannerActivity(activity);
+    window.settle();
+    EXPECT_TRUE(defaults.boolForKey(kUserDefaultsPlannerMeteorShowerToggle));
+    MapSettings stored;
+    ASSERT_TRUE(stored.meteorShowerLayer());
+    EXPECT_TRUE(stored.meteorShowerLayer()->isVisible());
+    EXPECT_EQ(stored.meteorShowerLayer()->selectedMeteorShowerId(), perseids->meteorId);
+    EXPECT_EQ(stored.meteorShowerLayer()->selectedMeteorShowerName().value_or(""), perseids->name);  // not the translated name
+    EXPECT_EQ(stored.meteorShowerLayer()->selectedYear(), 2025);
+    defaults.removeObjectForKey(kUserDefaultsPlannerMeteorShowerToggle);
+    defaults.removeObjectForKey("planner_date");
+}
+
+TEST(MeteorInfoScreen, TabsAndTheARStandIn) {
+    using T = LocationInfoQuboViewController;
+    for (bool sensors : {false, true}) {
+        ARViewController::setSensors({sensors, sensors, false});
+        auto page = MeteorShowerInfoViewController::createWithData(turinAtPerseids());
+        auto nav = platform::NavigationController::create(page);
+        platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+        window.show(nav);
+        window.settle();
+        std::vector<long> tags;
+        for (const auto& item : page->tabBar()->items()) tags.push_back(item->tag());
+        const std::vector<long> expected = sensors ? std::vector<long>{T::kTagInfo, T::kTagCalendar, T::kTagAR, T::kTagAction}
+                                                   : std::vector<long>{T::kTagInfo, T::kTagCalendar, T::kTagAction};
+        EXPECT_EQ(tags, expected);
+        if (!sensors) continue;
+        ARViewController::setHeightArConfigured(true);
+        page->showAR();
+        window.settle();
+        auto arNav = std::dynamic_pointer_cast<platform::NavigationController>(nav->presentedViewController());
+        ASSERT_TRUE(arNav);
+        EXPECT_TRUE(std::dynamic_pointer_cast<BodyInfoARViewController>(arNav->topViewController()));
+        EXPECT_TRUE(window.tapText("Done"));
+        window.settle();
+        EXPECT_FALSE(nav->presentedViewController());
+        skyvelaUserDefaults().removeObjectForKey("global_device_height_AR_configured");
+    }
+    ARViewController::setSensors({});
+}
+
+TEST(SunMoonBlockView, RowsAndProportions) {
+    EXPECT_EQ(SunMoonBlockView::proportional({102, 11, 81, 21}, 17, 376).origin.x, 102);
+    const auto wide = SunMoonBlockView::proportional({102, 11, 81, 21}, 17, 735);  // k = 2
+    EXPECT_DOUBLE_EQ(wide.origin.x, 17 + 85 * 2);
+    EXPECT_DOUBLE_EQ(wide.size.width, 162);
+    EXPECT_DOUBLE_EQ(wide.origin.y, 11);
+
+    auto block = SunMoonBlockView::create();
+    block->setFrame({0, 0, 376, SunMoonBlockView::kHeight});
+    const double base = 60600;
+    struct Case { double sunRise, sunSet, moonRise, moonSet, gcStart; bool sunOne, moonSetFirst, moonOne, gcMessage; };
+    const Case cases[] = {
+        {base + 0.25, base + 0.8, base + 15.667 / 24, base + 3.1667 / 24, base + 0.9, false, true, false, false},  // moon sets first
+        {base + 0.25, base + 0.8, -2, base + 0.3, base + 0.9, false, false, false, false},  // no moonrise: rise column first
+        {-4, -4, base + 0.5, base + 0.9, -4, true, false, false, true},                      // polar night, no core
+        {base + 0.25, base + 0.8, -3, -3, base + 0.9, false, false, true, false},           // moon always up
+    };
+    for (const Case& c : cases) {
+        MeteorDayInfoData day;
+        day.mjdSunRise = c.sunRise;
+        day.mjdSunSet = c.sunSet;
+        day.mjdMoonRise = c.moonRise;
+        day.mjdMoonSet = c.moonSet;
+        MeteorDayInfoData night;
+        night.mjdGcVisibilityStart = c.gcStart;
+        night.mjdGcVisibilityEnd = c.gcStart == -4 ? -4 : c.gcStart + 0.1;
+        block->updateWithDay(&day, &night);
+        block->layoutIfNeeded();
+        EXPECT_EQ(block->sunSetLabel()->isHidden(), c.sunOne);
+        EXPECT_EQ(block->sunRiseLabel()->text(), EphemerisUtils::mjdToString(c.sunRise));
+        EXPECT_EQ(block->moonSetLabel()->isHidden(), c.moonOne);
+        if (!c.moonOne) {
+            EXPECT_EQ(block->moonRiseLabel()->text(), EphemerisUtils::mjdToString(c.moonSetFirst ? c.moonSet : c.moonRise));
+            EXPECT_EQ(block->moonSetLabel()->text(), EphemerisUtils::mjdToString(c.moonSetFirst ? c.moonRise : c.moonSet));
+        }
+        EXPECT_EQ(block->gcNotVisibleMessageLabel()->isHidden(), !c.gcMessage);
+        EXPECT_EQ(block->gcVisibilityStartLabel()->isHidden(), c.gcMessage);
+    }
 }

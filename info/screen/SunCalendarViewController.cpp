@@ -1,0 +1,411 @@
+#include "info/screen/SunCalendarViewController.h"
+
+#include <algorithm>
+
+#include "core/astro/CachedCalendar.h"
+#include "core/astro/EphemerisUtils.h"
+#include "core/astro/SearchEvent.h"
+#include "core/geo/ColorConstants.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
+#include "ui/DevicePlatform.h"
+#include "ui/UIColor.h"
+
+namespace skyvela {
+namespace {
+
+std::string eph(const char* key) { return platform::localizedString(key, "Ephemeris"); }
+
+std::shared_ptr<platform::Label> makeLabel(const platform::Font& font, platform::TextAlignment alignment) {
+    auto l = platform::Label::create();
+    l->setFont(font);
+    l->setTextColor(platform::Color::whiteColor());
+    l->setBackgroundColor(platform::Color::clearColor());
+    l->setTextAlignment(alignment);
+    l->setAdjustsFontSizeToFitWidth(true);
+    l->setMinimumScaleFactor(2.0 / 3.0);
+    return l;
+}
+
+}  // namespace
+
+SunCalendarGrid SunCalendarGrid::forWidth(double width, double leftInset, double rightInset) {
+    SunCalendarGrid g;
+    g.dayX = 17 + leftInset;
+    g.dayWidth = 40;
+    g.columnWidth = std::max(0.0, ((width - leftInset - rightInset) - 34 - 40 - 17) / 2);
+    g.riseX = g.dayX + g.dayWidth;
+    g.setX = g.riseX + g.columnWidth + 17;
+    return g;
+}
+
+// --- Column titles -------------------------------------------------------------------------
+
+void SunCalendarTableTitlesView::setUp() {
+    platform::View::setUp();
+    setBackgroundColor(platform::Color::clearColor());
+    const double size = DevicePlatform::hasBigScreen() ? 15 : 12;
+    auto make = [&](int tag, const char* key, platform::TextAlignment alignment) {
+        auto h = UITableViewColumnHeader::create();
+        h->setTag(tag);
+        h->setTitle(eph(key));
+        h->setTitleTextAlignment(alignment);
+        h->setFont(platform::Font::systemFont(size));
+        addSubview(h);
+        return h;
+    };
+    day_ = make(0, "body_calendar_day", platform::TextAlignment::Left);
+    rise_ = make(1, "body_info_rises", platform::TextAlignment::Center);
+    set_ = make(2, "body_info_sets", platform::TextAlignment::Center);
+}
+
+UITableViewColumnHeader* SunCalendarTableTitlesView::headerForTag(int tag) const {
+    return tag == 0 ? day_.get() : tag == 1 ? rise_.get() : set_.get();
+}
+
+void SunCalendarTableTitlesView::layoutSubviews() {
+    platform::View::layoutSubviews();
+    const platform::Rect b = bounds();
+    const platform::EdgeInsets in = safeAreaInsets();
+    const SunCalendarGrid g = SunCalendarGrid::forWidth(b.size.width, in.left, in.right);
+    day_->setFrame({g.dayX, 0, g.dayWidth + 10, b.size.height});
+    rise_->setFrame({g.riseX, 0, g.columnWidth, b.size.height});
+    set_->setFrame({g.setX, 0, g.columnWidth, b.size.height});
+}
+
+// --- Row -----------------------------------------------------------------------------------
+
+void SVSunCalendarTableViewCell::setUp() {
+    SVTableViewCell::setUp();
+    setSelectionStyle(platform::TableViewCellSelectionStyle::Default);
+    day_ = makeLabel(platform::Font::boldSystemFont(15), platform::TextAlignment::Left);
+    rise_ = makeLabel(platform::Font::systemFont(15), platform::TextAlignment::Center);
+    set_ = makeLabel(platform::Font::systemFont(15), platform::TextAlignment::Center);
+    for (const auto& l : {day_, rise_, set_}) contentView()->addSubview(l);
+}
+
+void SVSunCalendarTableViewCell::update(const SunCalendarDay& d, bool isToday) {
+    const platform::Color c = isToday ? uiColor(ColorConstants::skyvelaYellow()) : platform::Color::whiteColor();
+    for (const auto& l : {day_, rise_, set_}) l->setTextColor(c);
+    day_->setText(std::to_string(d.day));
+    spansBothColumns_ = d.mjdRise == ephemeris::kAlwaysAbove || d.mjdRise == ephemeris::kAlwaysBelow;
+    set_->setHidden(spansBothColumns_);
+    if (spansBothColumns_) {
+        rise_->setText(EphemerisUtils::mjdToString(d.mjdRise));
+    } else {
+        rise_->setText(EphemerisUtils::stringForMjd(d.mjdRise, d.riseAzimuth));
+        set_->setText(d.mjdSet == ephemeris::kAlwaysAbove ? eph("event_no_rise_set") : EphemerisUtils::stringForMjd(d.mjdSet, d.setAzimuth));
+    }
+    setNeedsLayout();
+}
+
+void SVSunCalendarTableViewCell::layoutSubviews() {
+    SVTableViewCell::layoutSubviews();
+    const platform::Rect b = contentView()->bounds();
+    const SunCalendarGrid g = SunCalendarGrid::forWidth(b.size.width, left_, right_);
+    day_->setFrame({g.dayX, 0, g.dayWidth, b.size.height});
+    set_->setFrame({g.setX, 0, g.columnWidth, b.size.height});
+    rise_->setFrame({g.riseX, 0, spansBothColumns_ ? 2 * g.columnWidth + 17 : g.columnWidth, b.size.height});
+}
+
+// --- Month page ----------------------------------------------------------------------------
+
+void SunCalendarMonthView::setUp() {
+    platform::View::setUp();
+    setBackgroundColor(uiColor(ColorConstants::panelColor()));
+    table_ = SVTableView::create(bounds());
+    table_->setAlwaysBounceVertical(true);
+    addSubview(table_);
+    spinner_ = platform::ActivityIndicatorView::create(platform::ActivityIndicatorStyle::Large);
+    spinner_->setColor(platform::Color::whiteColor());
+    spinner_->setHidesWhenStopped(true);
+    addSubview(spinner_);
+    auto self = sharedAs<SunCalendarMonthView>();
+    table_->setDataSource(std::static_pointer_cast<platform::TableViewDataSource>(self));
+    table_->setTableDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
+}
+
+void SunCalendarMonthView::layoutSubviews() {
+    platform::View::layoutSubviews();
+    table_->setFrame(bounds());
+    spinner_->setCenter({bounds().size.width / 2, std::min(bounds().size.height / 2, 160.0)});
+}
+
+void SunCalendarMonthView::setMonth(const SunCalendarMonth& month, bool calculateDataInBackground) {
+    requested_ = month;
+    currentColumnSorted_ = 0;
+    ascending_ = true;
+    checkIfMonthIsCurrentMonth();
+    std::weak_ptr<SunCalendarMonthView> weak = sharedAs<SunCalendarMonthView>();
+    auto work = [weak, month]() -> InfoTableLoader::Apply {
+        auto filled = std::make_shared<SunCalendarMonth>(month);
+        filled->recalculateMonthDays();
+        return [weak, filled] {
+            if (auto s = weak.lock()) s->monthArrived(filled);
+        };
+    };
+    if (calculateDataInBackground) {
+        // The page shows nothing of the old month while the new one is on its way.
+        month_.reset();
+        reloadData();
+        spinner_->startAnimating();
+        loader_.load(work);
+    } else {
+        loader_.runNow(work);
+    }
+}
+
+void SunCalendarMonthView::monthArrived(std::shared_ptr<SunCalendarMonth> month) {
+    month_ = std::move(month);
+    spinner_->stopAnimating();
+    if (currentColumnSorted_ != 0 || !ascending_) month_->sortByColumn(currentColumnSorted_, ascending_);
+    reloadData();
+}
+
+void SunCalendarMonthView::reloadData() {
+    table_->reloadData();
+    table_->setContentOffset({0, table_->minimumContentOffset().y});
+}
+
+void SunCalendarMonthView::sortTable(int column, bool ascending) {
+    currentColumnSorted_ = column;
+    ascending_ = ascending;
+    if (!month_) return;
+    month_->sortByColumn(column, ascending);
+    table_->reloadData();
+}
+
+void SunCalendarMonthView::checkIfMonthIsCurrentMonth() {
+    const platform::Calendar& cal = CachedCalendar::cachedCalendar();
+    const auto now = cal.components(platform::CalendarUnit::Year | platform::CalendarUnit::Month | platform::CalendarUnit::Day,
+                                    platform::Date::now());
+    isCurrentMonth_ = requested_ && now.year.value_or(0) == requested_->year() && now.month.value_or(0) == requested_->month();
+    currentDay_ = static_cast<int>(now.day.value_or(0));
+}
+
+void SunCalendarMonthView::significatTimeChangeEvent() {
+    checkIfMonthIsCurrentMonth();
+    table_->reloadData();
+}
+
+void SunCalendarMonthView::scrollToCurrentDay() {
+    if (currentDay_ <= 0 || table_->numberOfRowsInSection(0) < currentDay_) return;
+    table_->scrollToRowAtIndexPath({0, currentDay_ - 1}, platform::TableViewScrollPosition::Middle, false);
+}
+
+int SunCalendarMonthView::tableViewNumberOfRowsInSection(platform::TableView&, int) {
+    return month_ ? static_cast<int>(month_->monthDays().size()) : 0;
+}
+
+std::shared_ptr<platform::TableViewCell> SunCalendarMonthView::tableViewCellForRowAtIndexPath(platform::TableView& tv,
+                                                                                            const platform::IndexPath& path) {
+    auto cell = std::dynamic_pointer_cast<SVSunCalendarTableViewCell>(tv.dequeueReusableCellWithIdentifier("sunCalendarCellId"));
+    if (!cell) cell = SVSunCalendarTableViewCell::create();
+    const SunCalendarDay& d = month_->monthDays()[path.row];
+    cell->update(d, isCurrentMonth_ && d.day == currentDay_);
+    if (superview()) {
+        const platform::EdgeInsets in = superview()->safeAreaInsets();
+        cell->setHorizontalInsets(in.left, in.right);
+    }
+    return cell;
+}
+
+void SunCalendarMonthView::tableViewDidSelectRowAtIndexPath(platform::TableView& tv, const platform::IndexPath& path) {
+    tv.deselectRowAtIndexPath(path, false);
+    if (!month_ || path.row >= static_cast<int>(month_->monthDays().size())) return;
+    const platform::Date date = month_->monthDays()[path.row].date;
+    if (auto vc = viewController_.lock()) {
+        if (auto d = vc->delegate()) d->viewControllerDidSelectDate(*vc, date);
+    }
+}
+
+// --- Page ----------------------------------------------------------------------------------
+
+SunCalendarViewController::SunCalendarViewController(std::shared_ptr<LocationInfoQuboData> data)
+    : data_(data ? std::move(data) : LocationInfoQuboData::create()) {}
+
+SunCalendarViewController::~SunCalendarViewController() {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+SunCalendarMonth SunCalendarViewController::createMonth(int month, int year) const {
+    return SunCalendarMonth(month, year, data_->location(), data_->azimuthManager());
+}
+
+SunCalendarMonthView* SunCalendarViewController::pageAt(int index) const {
+    if (!scroll_ || scroll_->pages().size() != 3) return nullptr;
+    return dynamic_cast<SunCalendarMonthView*>(scroll_->pages()[index].get());
+}
+
+SunCalendarMonthView* SunCalendarViewController::middlePage() const { return pageAt(1); }
+
+void SunCalendarViewController::loadView() {
+    auto root = platform::View::create({0, 0, 320, 480});
+    root->setBackgroundColor(uiColor(ColorConstants::panelColor()));
+    band_ = platform::View::create();
+    band_->setBackgroundColor(uiColor(ColorConstants::menuButtonColor()));
+    headerView_ = LocationInfoQuboTabularDataHeaderView::create();
+    if (!DevicePlatform::hasBigScreen()) headerView_->setCenterLabelWidthPercentage(0.7);
+    titles_ = SunCalendarTableTitlesView::create();
+    band_->addSubview(headerView_);
+    band_->addSubview(titles_);
+    root->addSubview(band_);
+
+    auto self = sharedAs<SunCalendarViewController>();
+    std::weak_ptr<SunCalendarViewController> weak = self;
+    headerView_->setDelegate(std::static_pointer_cast<LocationInfoQuboTabularDataHeaderViewProtocol>(self));
+    for (int tag = 0; tag < 3; ++tag) {
+        titles_->headerForTag(tag)->addAction(platform::ControlEvents::TouchUpInside, [weak, tag](platform::Control&) {
+            if (auto s = weak.lock()) s->titleTapped(tag);
+        });
+    }
+
+    const auto calendar = CachedCalendar::cachedCalendar();
+    const auto now = calendar.components(platform::CalendarUnit::Year | platform::CalendarUnit::Month, platform::Date::now());
+    const SunCalendarMonth thisMonth = createMonth(static_cast<int>(now.month.value_or(1)), static_cast<int>(now.year.value_or(2000)));
+    std::vector<std::shared_ptr<platform::View>> pages;
+    for (int i = 0; i < 3; ++i) {
+        auto page = SunCalendarMonthView::create({0, 0, 321, 400});
+        page->setViewController(weak);
+        pages.push_back(page);
+    }
+    scroll_ = UIInfiniteScrollView::create({0, kHeaderBandHeight + 1, 320, 400}, pages);
+    scroll_->setInfiniteDelegate(std::static_pointer_cast<UIInfiniteScrollViewDelegate>(self));
+    root->addSubview(scroll_);
+    setView(root);
+
+    static_cast<SunCalendarMonthView&>(*pages[0]).setMonth(thisMonth.previousMonth(), true);
+    static_cast<SunCalendarMonthView&>(*pages[1]).setMonth(thisMonth, false);
+    static_cast<SunCalendarMonthView&>(*pages[2]).setMonth(thisMonth.nextMonth(), true);
+}
+
+void SunCalendarViewController::viewDidLoad() {
+    platform::ViewController::viewDidLoad();
+    std::weak_ptr<SunCalendarViewController> weak = sharedAs<SunCalendarViewController>();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, platform::Application::kSignificantTimeChangeNotification, [weak](const platform::Notification&) {
+            if (auto s = weak.lock()) {
+                for (int i = 0; i < 3; ++i) if (auto* p = s->pageAt(i)) p->significatTimeChangeEvent();
+            }
+        });
+    auto today = platform::BarButtonItem::withTitle(eph("date_today"), platform::BarButtonItemStyle::Plain,
+                                                    [weak](platform::BarButtonItem&) {
+                                                        if (auto s = weak.lock()) s->goToday();
+                                                    });
+    platform::ViewController* owner = parentViewController() ? parentViewController() : this;
+    owner->navigationItem().setRightBarButtonItem(today);
+    owner->navigationItem().setTitle(eph("body_info_calendar"));
+    updateHeaderTitles();
+}
+
+void SunCalendarViewController::viewWillAppear(bool animated) {
+    platform::ViewController::viewWillAppear(animated);
+    scrollToCurrentDay();
+}
+
+void SunCalendarViewController::viewDidAppear(bool animated) {
+    platform::ViewController::viewDidAppear(animated);
+    becomeFirstResponder();
+}
+
+void SunCalendarViewController::didMoveToParentViewController(platform::ViewController* parent) {
+    platform::ViewController::didMoveToParentViewController(parent);
+    // Shown as a tab: take the shakes from the page before.
+    if (parent) becomeFirstResponder();
+}
+
+void SunCalendarViewController::viewDidDisappear(bool animated) {
+    platform::ViewController::viewDidDisappear(animated);
+    resignFirstResponder();
+}
+
+void SunCalendarViewController::viewDidLayoutSubviews() {
+    platform::ViewController::viewDidLayoutSubviews();
+    const bool firstLayout = scroll_->frame().size.height != std::max(0.0, view()->bounds().size.height - kHeaderBandHeight - 1);
+    const platform::Rect b = view()->bounds();
+    band_->setFrame({0, 0, b.size.width, kHeaderBandHeight});
+    headerView_->setFrame({0, 8, b.size.width, 22});
+    titles_->setFrame({0, kHeaderBandHeight - 26, b.size.width, 26});
+    scroll_->setFrame({0, kHeaderBandHeight + 1, b.size.width, std::max(0.0, b.size.height - kHeaderBandHeight - 1)});
+    for (const auto& p : scroll_->pages()) {
+        platform::Rect f = p->frame();
+        f.size = {b.size.width + 1, scroll_->frame().size.height};
+        p->setFrame(f);
+        p->layoutIfNeeded();
+    }
+    // Today's row lands in the middle once the pages have their real height.
+    if (firstLayout) scrollToCurrentDay();
+}
+
+void SunCalendarViewController::motionEnded(platform::Responder::MotionSubtype motion, const platform::Event& event) {
+    if (motion == platform::Responder::MotionSubtype::Shake) goToday();
+    platform::ViewController::motionEnded(motion, event);
+}
+
+void SunCalendarViewController::updateHeaderTitles() {
+    SunCalendarMonthView *previous = pageAt(0), *middle = pageAt(1), *next = pageAt(2);
+    if (!middle || !middle->requestedMonth()) return;
+    const bool big = DevicePlatform::hasBigScreen();
+    auto text = [big](SunCalendarMonthView* p) {
+        if (!p || !p->requestedMonth()) return std::string();
+        return big ? p->requestedMonth()->stringValue() : p->requestedMonth()->stringShortValue();
+    };
+    headerView_->previousDataLabel()->setText(text(previous));
+    headerView_->currentDataLabel()->setText(middle->requestedMonth()->stringValue());
+    headerView_->nextDataLabel()->setText(text(next));
+    for (int tag = 0; tag < 3; ++tag) titles_->headerForTag(tag)->setOrdering(UITableViewColumnHeader::OrderingNone);
+    titles_->headerForTag(middle->currentColumnSorted())
+        ->setOrdering(middle->ascending() ? UITableViewColumnHeader::OrderingAscending : UITableViewColumnHeader::OrderingDescending);
+}
+
+void SunCalendarViewController::goToday() {
+    if (!middlePage()) return;
+    const auto now = CachedCalendar::cachedCalendar().components(platform::CalendarUnit::Year | platform::CalendarUnit::Month,
+                                                                 platform::Date::now());
+    const SunCalendarMonth thisMonth = createMonth(static_cast<int>(now.month.value_or(1)), static_cast<int>(now.year.value_or(2000)));
+    pageAt(0)->setMonth(thisMonth.previousMonth(), true);
+    pageAt(1)->setMonth(thisMonth, false);
+    pageAt(2)->setMonth(thisMonth.nextMonth(), true);
+    updateHeaderTitles();
+    scrollToCurrentDay();
+}
+
+void SunCalendarViewController::scrollToCurrentDay() {
+    if (auto* p = middlePage()) p->scrollToCurrentDay();
+}
+
+void SunCalendarViewController::titleTapped(int tag) {
+    SunCalendarMonthView* middle = middlePage();
+    if (!middle) return;
+    const bool ascending = tag == middle->currentColumnSorted() ? !middle->ascending() : true;
+    middle->sortTable(tag, ascending);
+    updateHeaderTitles();
+}
+
+void SunCalendarViewController::sortTable() {
+    if (auto* p = middlePage()) p->sortTable(p->currentColumnSorted(), p->ascending());
+}
+
+void SunCalendarViewController::infiniteScrollDidChangePage(UIInfiniteScrollView&, platform::View&) { updateHeaderTitles(); }
+
+void SunCalendarViewController::infiniteScrollInsertedPageBeforePage(UIInfiniteScrollView&, platform::View& page,
+                                                                     platform::View& beforePage) {
+    auto* inserted = dynamic_cast<SunCalendarMonthView*>(&page);
+    auto* before = dynamic_cast<SunCalendarMonthView*>(&beforePage);
+    if (inserted && before && before->requestedMonth()) inserted->setMonth(before->requestedMonth()->previousMonth(), true);
+}
+
+void SunCalendarViewController::infiniteScrollInsertedPageAfterPage(UIInfiniteScrollView&, platform::View& page,
+                                                                    platform::View& afterPage) {
+    auto* inserted = dynamic_cast<SunCalendarMonthView*>(&page);
+    auto* after = dynamic_cast<SunCalendarMonthView*>(&afterPage);
+    if (inserted && after && after->requestedMonth()) inserted->setMonth(after->requestedMonth()->nextMonth(), true);
+}
+
+void SunCalendarViewController::locationInfoQuboTabularDataHeaderViewGoBackOnePage() { scroll_->goBackOnePage(); }
+void SunCalendarViewController::locationInfoQuboTabularDataHeaderViewAdvanceOnePage() { scroll_->advanceOnePage(); }
+
+}  // namespace skyvela

@@ -1,0 +1,268 @@
+// The year tables of the information screens (sun seasons, moon distances) and the AR tab.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/astro/CachedCalendar.h"
+#include "core/astro/DateEphemeris.h"
+#include "core/astro/MoonDistancesYear.h"
+#include "core/astro/SunSeasonsYear.h"
+#include "core/geo/DistanceUnitsManager.h"
+#include "core/geo/Formatters.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "info/LocationArchive.h"
+#include "info/screen/LocationInfoQuboSettingsViewController.h"
+#include "info/screen/MoonDistancesViewController.h"
+#include "info/screen/MoonInfoViewController.h"
+#include "info/screen/SunSeasonsViewController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/OperationQueue.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TestWindow.h"
+#include "ui/ARViewController.h"
+
+using namespace skyvela;
+
+namespace {
+
+platform::Location place(double lat, double lng) {
+    platform::Location l;
+    l.coordinate = {lat, lng};
+    l.horizontalAccuracy = 10;
+    l.verticalAccuracy = -1;
+    return l;
+}
+
+void drainWorkers() {
+    platform::OperationQueue::globalQueue().waitUntilAllOperationsAreFinished();
+    platform::RunLoop::main().runUntilIdle();
+}
+
+class YearScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        skyvelaUserDefaults().setObject(platform::PlistValue(std::string("Europe/Rome")), kBodyInfoTimezoneKey);
+        skyvelaUserDefaults().setObject(platform::PlistValue(LocationArchive::archivedDataWithLocation(place(45.07, 7.69))),
+                                        kBodyInfoLocationKey);
+    }
+    void TearDown() override {
+        for (const char* k : {kBodyInfoLocationKey, kBodyInfoPlacemarkKey, kBodyInfoTimezoneKey, "global_device_height_AR_configured"}) {
+            skyvelaUserDefaults().removeObjectForKey(k);
+        }
+        ARViewController::setSensors({});
+        applyWorkingTimeZone(platform::TimeZone::systemTimeZone());
+    }
+
+    struct Host {
+        std::shared_ptr<SunInfoViewController> screen;
+        std::shared_ptr<platform::NavigationController> nav;
+        std::unique_ptr<platform::TestWindow> w;
+        template <class T> std::shared_ptr<T> child() const { return std::dynamic_pointer_cast<T>(screen->currentViewController()); }
+        void selectTab(long tag) {
+            for (const auto& item : screen->tabBar()->items()) {
+                if (item->tag() != tag) continue;
+                screen->tabBar()->setActiveItem(item);
+                screen->tabBarDidSelectItem(*screen->tabBar(), *item);
+            }
+            w->settle();
+        }
+        std::vector<long> tags() const {
+            std::vector<long> t;
+            for (const auto& item : screen->tabBar()->items()) t.push_back(item->tag());
+            return t;
+        }
+    };
+    Host open(std::shared_ptr<SunInfoViewController> screen, platform::DeviceProfile profile = platform::DeviceProfile::phonePortrait()) {
+        Host h;
+        h.screen = std::move(screen);
+        h.nav = platform::NavigationController::create(h.screen);
+        h.w = std::make_unique<platform::TestWindow>(profile);
+        h.w->show(h.nav);
+        h.w->settle();
+        return h;
+    }
+};
+
+}  // namespace
+
+TEST_F(YearScreens, SeasonsShowTheCoreInstantsInTheWorkingZone) {
+    struct Case { const char* zone; int hour; };
+    for (const Case& c : {Case{"Europe/Rome", 10}, Case{"Asia/Tokyo", 18}}) {
+        skyvelaUserDefaults().setObject(platform::PlistValue(std::string(c.zone)), kBodyInfoTimezoneKey);
+        Host h = open(SunInfoViewController::create());
+        h.selectTab(LocationInfoQuboViewController::kTagExtra);
+        auto seasons = h.child<SunSeasonsViewController>();
+        ASSERT_TRUE(seasons);
+        SunSeasonsYearView* middle = seasons->middleYearView();
+        ASSERT_TRUE(middle && middle->seasons());  // this year at once
+        EXPECT_FALSE(middle->isLoading());
+        middle->setYear(2025, false);
+        SunSeasonsYear core(2025);
+        core.recalculateDates();
+        auto& tv = *middle->tableView();
+        struct Row { platform::IndexPath path; std::optional<platform::Date> date; };
+        for (const Row& r : {Row{{0, 0}, core.summerSolstice()}, Row{{0, 1}, core.winterSolstice()},
+                             Row{{1, 0}, core.vernalEquinox()}, Row{{1, 1}, core.autumnalEquionx()}}) {
+            auto cell = std::dynamic_pointer_cast<SVSunSeasonsTableViewCell>(middle->tableViewCellForRowAtIndexPath(tv, r.path));
+            ASSERT_TRUE(cell && r.date);
+            EXPECT_EQ(cell->timeLabel()->text(), Formatters::sharedInstance().shortTimeFormatter().stringFromDate(*r.date));
+            EXPECT_EQ(cell->dateLabel()->text(), Formatters::sharedInstance().shortDateFormatter().stringFromDate(*r.date));
+        }
+        // 20 March 2025, about 10:02 in Rome and 18:02 in Tokyo.
+        const auto vernal = *core.vernalEquinox();
+        EXPECT_EQ(DateEphemeris::hourValue(vernal), c.hour) << c.zone;
+        EXPECT_EQ(DateEphemeris::dayValue(vernal), 20);
+        // A tap hands the date over: the information page opens on that day.
+        middle->tableViewDidSelectRowAtIndexPath(tv, {1, 0});
+        h.w->settle();
+        auto page = h.child<SunInfoMainViewController>();
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(DateEphemeris::isDateSameDayAsDate(page->infoManager()->currentDate(), vernal));
+    }
+}
+
+TEST_F(YearScreens, SeasonsPageByYearAndComeBackOnAShake) {
+    Host h = open(SunInfoViewController::create());
+    h.selectTab(LocationInfoQuboViewController::kTagExtra);
+    auto seasons = h.child<SunSeasonsViewController>();
+    ASSERT_TRUE(seasons);
+    const int year = seasons->middlePage()->year();
+    seasons->locationInfoQuboTabularDataHeaderViewAdvanceOnePage();
+    h.w->settle();
+    seasons->locationInfoQuboTabularDataHeaderViewAdvanceOnePage();
+    h.w->settle();
+    EXPECT_EQ(seasons->middlePage()->year(), year + 2);
+    EXPECT_EQ(seasons->headerView()->previousDataLabel()->text(), std::to_string(year + 1));
+    EXPECT_EQ(seasons->headerView()->currentDataLabel()->text(), std::to_string(year + 2));
+    EXPECT_EQ(seasons->headerView()->nextDataLabel()->text(), std::to_string(year + 3));
+    EXPECT_EQ(seasons->pageAt(2)->year(), year + 3);
+    drainWorkers();
+    EXPECT_TRUE(seasons->pageAt(2)->hasContent());
+    EXPECT_TRUE(seasons->pageAt(2)->spinner()->isHidden());
+    h.w->shake();
+    h.w->settle();
+    EXPECT_EQ(seasons->middlePage()->year(), year);
+    EXPECT_EQ(seasons->headerView()->currentDataLabel()->text(), std::to_string(year));
+}
+
+TEST_F(YearScreens, MoonDistancesAgreeWithTheCoreAndSort) {
+    Host h = open(MoonInfoViewController::create());
+    h.selectTab(LocationInfoQuboViewController::kTagExtra);
+    auto distances = h.child<MoonDistancesViewController>();
+    ASSERT_TRUE(distances);
+    MoonDistancesYearView* middle = distances->middleYearView();
+    middle->setYear(2025, false);
+    distances->updateHeaderTitles();
+    EXPECT_EQ(distances->headerView()->previousDataLabel()->text(), "2024");
+    MoonDistancesYear core({45.07, 7.69}, 2025, CachedCalendar::cachedCalendar());
+    core.recalculateDistances();
+    EXPECT_EQ(core.perigees().size(), 13u);
+    EXPECT_EQ(core.apogees().size(), 13u);
+    auto& tv = *middle->tableView();
+    EXPECT_EQ(tv.numberOfRowsInSection(1), 13);
+    EXPECT_EQ(tv.numberOfRowsInSection(2), 13);
+    EXPECT_EQ(tv.numberOfRowsInSection(0), static_cast<int>(core.supermoons().size()));
+    for (int i = 0; i < 13; ++i) EXPECT_DOUBLE_EQ((*middle->arrayForSection(1))[i].mjd(), core.perigees()[i].mjd());
+
+    struct Step { int column; bool ascending; };
+    for (const Step& s : {Step{1, true}, Step{1, false}, Step{2, true}, Step{0, true}}) {
+        h.w->tap(*distances->columnTitles()[s.column]);
+        h.w->runFor(0.3);
+        EXPECT_EQ(middle->currentColumnSorted(), s.column);
+        EXPECT_EQ(middle->ascending(), s.ascending);
+        EXPECT_EQ(distances->columnTitles()[s.column]->ordering(),
+                  s.ascending ? UITableViewColumnHeader::OrderingAscending : UITableViewColumnHeader::OrderingDescending);
+        const auto& perigees = *middle->arrayForSection(1);
+        for (size_t i = 1; i < perigees.size(); ++i) {
+            const double a = s.column == 1 ? perigees[i - 1].distance() : s.column == 2 ? perigees[i - 1].phase() : perigees[i - 1].mjd();
+            const double b = s.column == 1 ? perigees[i].distance() : s.column == 2 ? perigees[i].phase() : perigees[i].mjd();
+            if (s.ascending) EXPECT_LE(a, b); else EXPECT_GE(a, b);
+        }
+    }
+    // Equal keys keep the date order.
+    std::vector<MoonPhaseDistance> ties{{3, 1, 0.5f, true, 0, 0, 0}, {1, 2, 0.5f, true, 0, 0, 0}, {2, 3, 0.2f, true, 0, 0, 0}};
+    MoonDistancesYearView::sortEntries(ties, 2, true);
+    EXPECT_EQ(ties[0].mjd(), 2);
+    EXPECT_EQ(ties[1].mjd(), 1);
+    EXPECT_EQ(ties[2].mjd(), 3);
+
+    // The cell: the core's distance in the user's unit; a tap opens the main page at the instant.
+    const MoonPhaseDistance& first = (*middle->arrayForSection(1))[0];
+    auto cell = std::dynamic_pointer_cast<SVMoonDistanceTableViewCell>(middle->tableViewCellForRowAtIndexPath(tv, {1, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->distanceLabel()->text(), MoonInfoManager::formatDistance(first.distance()));
+    EXPECT_FLOAT_EQ(cell->moonImage()->phaseIllumination, first.phase());
+    EXPECT_EQ(cell->moonImage()->waxing, first.waxing());
+    middle->tableViewDidSelectRowAtIndexPath(tv, {1, 0});
+    h.w->settle();
+    auto page = h.child<MoonInfoMainViewController>();
+    ASSERT_TRUE(page);
+    EXPECT_NEAR(page->infoManager()->currentMjdDate(), first.mjd(), 1.0 / 1440);
+}
+
+TEST_F(YearScreens, MoonDistanceInMiles) {
+    DistanceUnitsManager::sharedInstance().setCurrentUnits(1);
+    const std::string text = MoonInfoManager::formatDistance(357000);
+    DistanceUnitsManager::sharedInstance().setCurrentUnits(0);
+    EXPECT_EQ(text, "221,830 " + platform::localizedString("unit_abbr_mi", "Common"));
+}
+
+TEST_F(YearScreens, TheARTabNeedsHeadingAndMotionSensors) {
+    using T = LocationInfoQuboViewController;
+    struct Case { ARViewController::Sensors sensors; bool ar; };
+    for (const Case& c : {Case{{false, true, true}, false}, Case{{true, false, false}, false}, Case{{true, false, true}, true}}) {
+        ARViewController::setSensors(c.sensors);
+        Host h = open(SunInfoViewController::create());
+        std::vector<long> expected{T::kTagInfo, T::kTagCalendar};
+        if (c.ar) expected.push_back(T::kTagAR);
+        expected.push_back(T::kTagExtra);
+        expected.push_back(T::kTagAction);
+        EXPECT_EQ(h.tags(), expected);
+    }
+    // The first use asks for the eye height; closing it opens the AR view, whose Done hands the
+    // instant back to the screen.
+    ARViewController::setSensors({true, true, true});
+    Host h = open(SunInfoViewController::create());
+    h.selectTab(T::kTagAR);
+    auto height = std::dynamic_pointer_cast<platform::NavigationController>(h.nav->presentedViewController());
+    ASSERT_TRUE(height);
+    EXPECT_FALSE(ARViewController::isHeightARConfigured());
+    EXPECT_TRUE(h.w->tapText("Done"));
+    h.w->settle();
+    h.w->runFor(0.5);
+    h.w->settle();
+    EXPECT_TRUE(ARViewController::isHeightARConfigured());
+    auto arNav = std::dynamic_pointer_cast<platform::NavigationController>(h.nav->presentedViewController());
+    ASSERT_TRUE(arNav);
+    auto ar = std::dynamic_pointer_cast<BodyInfoARViewController>(arNav->topViewController());
+    ASSERT_TRUE(ar);
+    EXPECT_EQ(ar->body(), 0);
+    EXPECT_NE(ar->positionText().find(platform::localizedString("ephemeris_azimuth", "Ephemeris")), std::string::npos);
+    EXPECT_TRUE(h.w->tapText("Done"));
+    h.w->settle();
+    EXPECT_FALSE(h.nav->presentedViewController());
+    EXPECT_EQ(h.screen->lastSelectedItemIndex(), T::kTagInfo);  // the AR tab does not stay selected
+}
+
+TEST_F(YearScreens, Renders) {
+    struct Case { const char* name; platform::DeviceProfile profile; platform::UserInterfaceStyle style; bool moon; };
+    const Case cases[] = {
+        {"seasons_phone_dark", platform::DeviceProfile::phonePortrait(), platform::UserInterfaceStyle::Dark, false},
+        {"seasons_tablet_light", platform::DeviceProfile::tabletPortrait(), platform::UserInterfaceStyle::Light, false},
+        {"distances_phone_light", platform::DeviceProfile::phonePortrait(), platform::UserInterfaceStyle::Light, true},
+        {"distances_tablet_landscape_dark", platform::DeviceProfile::tabletLandscape(), platform::UserInterfaceStyle::Dark, true},
+    };
+    for (const Case& c : cases) {
+        Host h = open(c.moon ? std::static_pointer_cast<SunInfoViewController>(MoonInfoViewController::create())
+                             : SunInfoViewController::create(),
+                      c.profile);
+        h.w->window().setOverrideUserInterfaceStyle(c.style);
+        h.selectTab(LocationInfoQuboViewController::kTagExtra);
+        drainWorkers();
+        h.w->settle();
+        auto pages = h.child<InfoYearPagesViewController>();
+        ASSERT_TRUE(pages && pages->middlePage()->hasContent());
+        if (const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR")) h.w->renderToPng(std::string(dir) + "/" + c.name + ".png");
+    }
+}
