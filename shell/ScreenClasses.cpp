@@ -5,6 +5,7 @@
 #include "info/screen/SunInfoViewController.h"
 #include "meteors/screen/MeteorScreenClasses.h"
 #include "planner/screen/panel/PlannerPanelDemoViewController.h"
+#include "planner/screen/eclipse/EclipseSelectorViewController.h"
 #include "shell/NotBuiltViewController.h"
 #include "ui/DateTimePickerController.h"
 #include "map/screens/MapDemoViewController.h"
@@ -64,6 +65,7 @@ void registerScreenClasses() {
     registerScreen<MoonInfoViewController>();
     registerScreen<NotBuiltViewController>();
     registerScreen<PlannerPanelDemoViewController>();
+    registerScreen<EclipseSelectorViewController>();
     registerScreen<AppearanceGalleryViewController>();
     registerScreen<InterfaceKitGalleryViewController>();
     DetailViewController::registerControllerClass(AppearanceGalleryViewController::kAlertClassName,
