@@ -6,6 +6,8 @@
 #include "meteors/screen/MeteorScreenClasses.h"
 #include "planner/screen/panel/PlannerPanelDemoViewController.h"
 #include "planner/screen/eclipse/EclipseSelectorViewController.h"
+#include "planner/screen/heights/AltitudesViewController.h"
+#include "planner/screen/heights/ObjectHeightViewController.h"
 #include "shell/NotBuiltViewController.h"
 #include "ui/DateTimePickerController.h"
 #include "map/screens/MapDemoViewController.h"
@@ -66,6 +68,8 @@ void registerScreenClasses() {
     registerScreen<NotBuiltViewController>();
     registerScreen<PlannerPanelDemoViewController>();
     registerScreen<EclipseSelectorViewController>();
+    registerScreen<AltitudesViewController>();
+    registerScreen<ObjectHeightViewController>();
     registerScreen<AppearanceGalleryViewController>();
     registerScreen<InterfaceKitGalleryViewController>();
     DetailViewController::registerControllerClass(AppearanceGalleryViewController::kAlertClassName,
