@@ -4,6 +4,7 @@
 #include "info/screen/MoonInfoViewController.h"
 #include "info/screen/SunInfoViewController.h"
 #include "meteors/screen/MeteorScreenClasses.h"
+#include "planner/screen/PlannerViewController.h"
 #include "planner/screen/panel/PlannerPanelDemoViewController.h"
 #include "shell/NotBuiltViewController.h"
 #include "ui/DateTimePickerController.h"
@@ -64,6 +65,7 @@ void registerScreenClasses() {
     registerScreen<MoonInfoViewController>();
     registerScreen<NotBuiltViewController>();
     registerScreen<PlannerPanelDemoViewController>();
+    registerScreen<PlannerViewController>();
     registerScreen<AppearanceGalleryViewController>();
     registerScreen<InterfaceKitGalleryViewController>();
     DetailViewController::registerControllerClass(AppearanceGalleryViewController::kAlertClassName,

@@ -277,8 +277,14 @@ void PlannerTimeWheel::layoutSubviews() {
         const platform::Date sample(473385300);  // 2016-01-01 23:55 UTC
         const std::string text = Formatters::sharedInstance().shortTimeFormatter().stringFromDate(sample);
         const double widest = std::ceil(platform::measureText(text, timeLabel_->font()).width);
-        timeZoneLabel_->setFrame(
-            {timeLabel_->frame().origin.x + std::min(widest, 75.0) + 6, H - bottomMarginY_, 70, bottomMarginY_});
+        // The zone stops short of the date's text, which our fonts set wider.
+        const double x = timeLabel_->frame().origin.x + std::min(widest, 75.0) + 6;
+        const double dateText =
+            std::ceil(platform::measureText(Formatters::sharedInstance().shortDateFormatter().stringFromDate(sample),
+                                            dateLabel_->font())
+                          .width);
+        const double room = dateLabel_->frame().origin.x + dateLabel_->frame().size.width - dateText - 4 - x;
+        timeZoneLabel_->setFrame({x, H - bottomMarginY_, std::max(0.0, std::min(70.0, room)), bottomMarginY_});
         timeZoneLabel_->setTextAlignment(platform::TextAlignment::Left);
     } else {
         timeZoneLabel_->setFrame({W / 2 - timeMargin_ - 70, H - bottomMarginY_ + 1, 70, bottomMarginY_});

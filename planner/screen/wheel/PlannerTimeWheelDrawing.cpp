@@ -211,14 +211,16 @@ void PlannerTimeWheel::drawHourMarks(GraphicsContext& ctx) {
         char text[32];
         if (timeIs24Hour_) std::snprintf(text, sizeof text, "%d", h);
         else std::snprintf(text, sizeof text, "%d%s", h % 12 == 0 ? 12 : h % 12, h >= 12 ? pmSymbol_.c_str() : amSymbol_.c_str());
-        const platform::Size size = platform::measureText(text, font, 20);
+        // One line: a label wider than 20 points is clipped, not wrapped.
+        const platform::Size size = platform::measureText(text, font, 0, platform::LineBreakMode::Clip, 1);
         const double w = std::ceil(size.width), th = std::ceil(size.height);
         const double x = xForTime(t);
         const double lx = w > 20 ? x - 10 : x - w / 2;
         const double ly = topMarginY_ + wheelHeight_ - 7 - th / 2;
         ctx.saveGState();
         ctx.clipToRect({lx, ly, 25, 20});
-        platform::drawText(ctx, text, Rect{lx, ly, 25, 20}, font, Color::blackColor());
+        platform::drawText(ctx, text, Rect{lx, ly, 25, 20}, font, Color::blackColor(), platform::TextAlignment::Left,
+                           platform::LineBreakMode::Clip);
         ctx.restoreGState();
         drawLineAtTimeInterval(ctx, t, hourColor, width, wheelHeight_ - 12);
     }
