@@ -4,6 +4,8 @@
 #include "info/screen/MoonInfoViewController.h"
 #include "info/screen/SunInfoViewController.h"
 #include "meteors/screen/MeteorScreenClasses.h"
+#include "planner/screen/PlannerEclipseLayersController.h"
+#include "planner/screen/PlannerViewController.h"
 #include "planner/screen/panel/PlannerPanelDemoViewController.h"
 #include "planner/screen/eclipse/EclipseSelectorViewController.h"
 #include "planner/screen/heights/AltitudesViewController.h"
@@ -67,6 +69,8 @@ void registerScreenClasses() {
     registerScreen<MoonInfoViewController>();
     registerScreen<NotBuiltViewController>();
     registerScreen<PlannerPanelDemoViewController>();
+    registerScreen<PlannerViewController>();
+    PlannerEclipseLayersController::install();
     registerScreen<EclipseSelectorViewController>();
     registerScreen<AltitudesViewController>();
     registerScreen<ObjectHeightViewController>();

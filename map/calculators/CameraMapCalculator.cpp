@@ -1,0 +1,39 @@
+#include "map/calculators/CameraMapCalculator.h"
+
+#include <cmath>
+
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/PropertyListSerialization.h"
+#include "shell/StoreCameraSource.h"
+
+namespace skyvela {
+
+std::optional<AbstractCamera> CameraMapCalculator::cameraFromSettings(
+    const std::string& idKey, const std::string& modelKey, const std::shared_ptr<const SVManagedObjectContexts>& contexts) {
+    if (!contexts) return std::nullopt;
+    auto& defaults = skyvelaUserDefaults();
+    if (const auto stored = defaults.objectForKey(idKey)) {
+        if (auto camera = StoreCameraSource::cameraWithId(*stored, contexts)) return camera;
+    }
+    // The stored camera is gone (typically a deleted user camera): back to the shipped one.
+    const auto path = platform::Bundle::mainBundle().pathForResource("userDefaults", "plist");
+    if (!path) return std::nullopt;
+    const auto plist = platform::PropertyListSerialization::propertyListWithContentsOfFile(*path, nullptr);
+    if (!plist) return std::nullopt;
+    const auto* shippedId = plist->valueForKey(idKey);
+    const auto* shippedModel = plist->valueForKey(modelKey);
+    if (!shippedId || !shippedModel || shippedId->isNone()) return std::nullopt;
+    defaults.setObject(*shippedId, idKey);
+    defaults.setObject(*shippedModel, modelKey);
+    defaults.synchronize();
+    return StoreCameraSource::cameraWithId(*shippedId, contexts);
+}
+
+bool CameraMapCalculator::isUsableCamera(const std::optional<AbstractCamera>& camera) {
+    if (!camera) return false;
+    const auto& s = camera->sensorSize();
+    return std::isfinite(s.width()) && std::isfinite(s.height()) && s.width() > 0 && s.height() > 0;
+}
+
+}  // namespace skyvela

@@ -1,0 +1,28 @@
+#pragma once
+// The base of the tools that work with a camera (field of view, depth of field, drone footprint).
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "map/calculators/MapCalculator.h"
+#include "photo/AbstractCamera.h"
+
+namespace skyvela {
+
+class SVManagedObjectContexts;
+
+class CameraMapCalculator : public MapCalculator {
+public:
+    // The camera named by the settings key `idKey`; when it is gone (a deleted user camera) the
+    // shipped defaults of both keys are written back and their camera is returned. None when even
+    // that cannot be found, or when the stored camera has no usable sensor.
+    static std::optional<AbstractCamera> cameraFromSettings(const std::string& idKey, const std::string& modelKey,
+                                                            const std::shared_ptr<const SVManagedObjectContexts>& contexts);
+    // Whether a camera can be calculated with (a sensor with a positive width and height).
+    static bool isUsableCamera(const std::optional<AbstractCamera>& camera);
+
+protected:
+    CameraMapCalculator() = default;
+};
+
+}  // namespace skyvela

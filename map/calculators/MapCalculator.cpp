@@ -1,0 +1,19 @@
+#include "map/calculators/MapCalculator.h"
+
+#include "map/MapView.h"
+
+namespace skyvela {
+
+MapCalculator::~MapCalculator() = default;
+
+void MapCalculator::setUpCalculator() {
+    mapCalculatorBar_ = createCalculatorBar();
+    if (mapCalculatorBar_) mapCalculatorBar_->setDelegate(std::weak_ptr<MapCalculatorBarDelegate>(shared_from_this()));
+    mapCalculatorView_ = createCalculatorView();
+}
+
+void MapCalculator::mapDidMove(MapView* mapView) {
+    if (mapCalculatorView_ && mapView) mapCalculatorView_->mapDidMove(*mapView);
+}
+
+}  // namespace skyvela
