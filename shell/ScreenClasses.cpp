@@ -10,6 +10,7 @@
 #include "planner/screen/eclipse/EclipseSelectorViewController.h"
 #include "planner/screen/heights/AltitudesViewController.h"
 #include "planner/screen/heights/ObjectHeightViewController.h"
+#include "planner/screen/heights/HeightAboveHorizonViewController.h"
 #include "shell/NotBuiltViewController.h"
 #include "ui/DateTimePickerController.h"
 #include "map/screens/MapDemoViewController.h"
@@ -74,6 +75,7 @@ void registerScreenClasses() {
     registerScreen<EclipseSelectorViewController>();
     registerScreen<AltitudesViewController>();
     registerScreen<ObjectHeightViewController>();
+    registerScreen<HeightAboveHorizonViewController>();
     registerScreen<AppearanceGalleryViewController>();
     registerScreen<InterfaceKitGalleryViewController>();
     DetailViewController::registerControllerClass(AppearanceGalleryViewController::kAlertClassName,

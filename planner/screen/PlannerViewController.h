@@ -36,6 +36,7 @@ class OperationQueue;
 namespace skyvela {
 
 class AltitudesViewController;
+class HeightAboveHorizonViewController;
 
 class ImpactGenerator;
 class MapButton;
@@ -199,6 +200,8 @@ public:
     void showAltitudes();
     void showObjectHeight();
     void altitudesDidClose(AltitudesViewController& screen, bool done);
+    void showHeightAboveHorizon();
+    void heightAboveHorizonDidClose(HeightAboveHorizonViewController& screen, bool done);
     void plannerInfoPanelDidTapOnChangeObjectHeight(PlannerInfoPanel&, KTTextFieldWithUnits&) override;
     void plannerInfoPanelDidTapShadowButton(PlannerInfoPanel&, InfoPanelButton&) override;
     void plannerInfoPanelDidTapObstacleButton(PlannerInfoPanel&, InfoPanelButton&) override;

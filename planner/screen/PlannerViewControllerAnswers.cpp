@@ -27,6 +27,7 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/NotBuiltViewController.h"
 #include "planner/screen/heights/AltitudesViewController.h"
+#include "planner/screen/heights/HeightAboveHorizonViewController.h"
 #include "shell/Planning.h"
 #include "shell/SVManagedObjectContexts.h"
 #include "ui/DateTimePickerController.h"
@@ -63,6 +64,11 @@ void PlannerViewController::presentModally(const std::shared_ptr<platform::ViewC
 // ---- Screens closing ------------------------------------------------------------------------------------
 
 void PlannerViewController::viewControllerDidCloseWithDone(platform::ViewController& vc, bool done) {
+    if (auto* horizon = dynamic_cast<HeightAboveHorizonViewController*>(&vc)) {
+        heightAboveHorizonDidClose(*horizon, done);
+        if (plannerView_) plannerView_->deselectTabBarItem();
+        return;
+    }
     if (auto* altitudes = dynamic_cast<AltitudesViewController*>(&vc)) {
         altitudesDidClose(*altitudes, done);
         if (plannerView_) plannerView_->deselectTabBarItem();
@@ -123,8 +129,10 @@ void PlannerViewController::tabBarDidSelectItem(SVTabBar&, SVTabBarItem& item) {
         case PlannerView::kTabAltitudes:
             showAltitudes();
             break;
-        case PlannerView::kTabSave:
-        case PlannerView::kTabHorizon: {
+        case PlannerView::kTabHorizon:
+            showHeightAboveHorizon();
+            break;
+        case PlannerView::kTabSave: {
             // Screens of parts of the application still to come.
             auto screen = NotBuiltViewController::create();
             std::weak_ptr<PlannerViewController> weak = self();

@@ -4,6 +4,7 @@
 #include "planner/model/PlannerManager.h"
 #include "planner/screen/PlannerViewController.h"
 #include "planner/screen/heights/AltitudesViewController.h"
+#include "planner/screen/heights/HeightAboveHorizonViewController.h"
 #include "planner/screen/heights/ObjectHeightViewController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
@@ -32,6 +33,36 @@ void PlannerViewController::altitudesDidClose(AltitudesViewController& screen, b
         else setCurrentPosition(observer->coordinate(), false);
         if (obstacle->isVisible() && blackWasManual && !obstacle->isAltitudeSetManually())
             setObstaclePosition(obstacle->coordinate(), true);
+        recalculateObstacleData();
+        saveState();
+    }
+    if (presentedViewController()) dismissViewController(true);
+}
+
+void PlannerViewController::showHeightAboveHorizon() {
+    // The screen reads the observer from the settings.
+    saveState();
+    auto screen = HeightAboveHorizonViewController::create();
+    screen->setDelegate(std::static_pointer_cast<SVViewControllerDelegate>(
+        std::static_pointer_cast<PlannerViewController>(shared_from_this())));
+    presentModally(screen);
+}
+
+void PlannerViewController::heightAboveHorizonDidClose(HeightAboveHorizonViewController& screen, bool done) {
+    if (done) {
+        auto edited = screen.observer();
+        // The red pin moves without a new altitude look-up; then the adjustment is taken over.
+        setCurrentPosition(edited->coordinate(), false);
+        auto observer = plannerManager_->getObserver();
+        observer->setAdjustForHeightAboveHorizon(edited->adjustForHeightAboveHorizon());
+        if (edited->adjustForHeightAboveHorizon()) {
+            observer->setAltitude(edited->altitude());
+            observer->setAltitudeAccuracy(edited->altitudeAccuracy());
+            observer->setAltitudeAtHorizon(edited->altitudeAtHorizon());
+            observer->setHorizonPosition(edited->horizonPosition());
+        }
+        plannerManager_->setObserver(*observer);
+        updateLatLonAltLabel();
         recalculateObstacleData();
         saveState();
     }
