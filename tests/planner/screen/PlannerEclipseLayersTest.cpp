@@ -18,7 +18,9 @@
 #include "planner/screen/eclipse/EclipseSelectorViewController.h"
 #include "planner/screen/eclipse/PlannerEclipsePathLoader.h"
 #include "planner/screen/heights/AltitudesViewController.h"
+#include "planner/screen/heights/ObjectHeightViewController.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 #include "shell/Database.h"
@@ -218,6 +220,35 @@ TEST_F(PlannerEclipseLayersTest, AltitudesTabWritesBackIntoThePins) {
     auto observer = planner->plannerManager()->getObserver();
     EXPECT_TRUE(observer->isAltitudeSetManually());
     EXPECT_EQ(observer->altitude(), 250);
+}
+
+TEST_F(PlannerEclipseLayersTest, CancellingTheListLeavesTheLayerOff) {
+    open();
+    auto panel = planner->plannerView()->infoPanel();
+    planner->plannerInfoPanelDidTapEclipseButton(*panel, *panel->toggleEclipseButton());
+    window.settle();
+    ASSERT_TRUE(nav->presentedViewController());
+    ASSERT_TRUE(window.tapText(platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Cancel)->displayTitle()));
+    window.settle();
+    EXPECT_FALSE(nav->presentedViewController());
+    EXPECT_FALSE(planner->plannerManager()->mapSettings()->isEclipseVisible());
+    EXPECT_FALSE(layers->kmlParser());
+}
+
+TEST_F(PlannerEclipseLayersTest, ObjectHeightFromThePanelSetsTheModel) {
+    open();
+    auto panel = planner->plannerView()->infoPanel();
+    planner->plannerInfoPanelDidTapOnChangeObjectHeight(*panel, *panel->shadowObjectHeightTextField());
+    window.settle();
+    auto presented = std::dynamic_pointer_cast<platform::NavigationController>(nav->presentedViewController());
+    ASSERT_TRUE(presented);
+    auto screen = std::dynamic_pointer_cast<ObjectHeightViewController>(presented->topViewController());
+    ASSERT_TRUE(screen);
+    screen->objectHeightTextField()->valueField()->setText("25");
+    screen->doDone();
+    window.settle();
+    EXPECT_FALSE(nav->presentedViewController());
+    EXPECT_FLOAT_EQ(planner->plannerManager()->getObjectHeight(), 25);
 }
 
 }  // namespace
