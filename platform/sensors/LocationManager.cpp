@@ -19,6 +19,8 @@ bool LocationManager::locationServicesEnabled() { return LocationSource::current
 
 AuthorizationStatus LocationManager::authorizationStatus() { return LocationSource::current()->authorizationStatus(); }
 
+bool LocationManager::headingAvailable() { return LocationSource::current()->headingAvailable(); }
+
 void LocationManager::requestWhenInUseAuthorization() { source_->requestWhenInUseAuthorization(); }
 
 void LocationManager::startUpdatingLocation() {

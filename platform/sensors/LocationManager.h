@@ -40,6 +40,8 @@ public:
     // Of the current source.
     static bool locationServicesEnabled();
     static AuthorizationStatus authorizationStatus();
+    // Whether the current source has a compass (a fixed place has none).
+    static bool headingAvailable();
 
     std::weak_ptr<LocationManagerDelegate> delegate() const { return delegate_; }
     void setDelegate(std::weak_ptr<LocationManagerDelegate> delegate) { delegate_ = std::move(delegate); }

@@ -108,6 +108,16 @@ void SimulatedLocationSource::requestWhenInUseAuthorization() {
     if (answer) setAuthorizationStatus(*answer);
 }
 
+bool SimulatedLocationSource::headingAvailable() const {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    return headingAvailable_;
+}
+
+void SimulatedLocationSource::setHeadingAvailable(bool available) {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    headingAvailable_ = available;
+}
+
 void SimulatedLocationSource::setLocationServicesEnabled(bool enabled) {
     std::lock_guard<std::mutex> lock(stateMutex_);
     enabled_ = enabled;

@@ -29,6 +29,8 @@ public:
     virtual AuthorizationStatus authorizationStatus() const = 0;
     // Asks the user for permission while in use; the answer comes as an authorization change.
     virtual void requestWhenInUseAuthorization() = 0;
+    // Whether the device has a compass that can report headings.
+    virtual bool headingAvailable() const { return false; }
 
 protected:
     LocationSource() = default;
@@ -63,6 +65,9 @@ public:
     bool locationServicesEnabled() const override;
     AuthorizationStatus authorizationStatus() const override;
     void requestWhenInUseAuthorization() override;
+    // A simulated device has a compass unless a test takes it away.
+    bool headingAvailable() const override;
+    void setHeadingAvailable(bool available);
 
     void setLocationServicesEnabled(bool enabled);
     // Changes the status and tells every manager, as the system does after the user's choice.
@@ -80,6 +85,7 @@ private:
     mutable std::mutex stateMutex_;
     AuthorizationStatus status_;
     bool enabled_;
+    bool headingAvailable_ = true;
     std::optional<AuthorizationStatus> answer_;
     int requests_ = 0;
 };

@@ -189,3 +189,14 @@ TEST_F(Sources, DefaultSourceReadsTheContainerFile) {
     LocationSource::setCurrent(nullptr);
     EXPECT_FALSE(LocationManager::locationServicesEnabled());
 }
+
+TEST(LocationSource, CompassOnlyWhereTheSourceHasOne) {
+    auto simulated = platform::SimulatedLocationSource::create();
+    platform::LocationSource::setCurrent(simulated);
+    EXPECT_TRUE(platform::LocationManager::headingAvailable());
+    simulated->setHeadingAvailable(false);
+    EXPECT_FALSE(platform::LocationManager::headingAvailable());
+    // A place from a file has no compass.
+    platform::LocationSource::setCurrent(platform::FixedLocationSource::create("/nonexistent/location.json"));
+    EXPECT_FALSE(platform::LocationManager::headingAvailable());
+}
