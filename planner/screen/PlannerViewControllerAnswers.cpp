@@ -278,9 +278,18 @@ void PlannerViewController::plannerInfoPanelEclipseDrawingClicked(PlannerInfoPan
 
 void PlannerViewController::mapButtonsControllerDidTapLayersButton(MapButtonsController& controller, MapLayersButton&) {
     controller.dismissBar();
-    // The layers screen comes with the map screens; until then the layers are switched from the
-    // information panel.
-    presentModally(NotBuiltViewController::create());
+    const auto& settings = plannerManager_->mapSettings();
+    if (settings->meteorShowerLayer())
+        settings->meteorShowerLayer()->setSelectedYear(DateEphemeris::yearValue(plannerManager_->currentDate()));
+    auto screen = MapLayersViewController::initWithMapSettings(settings->makeCopy());
+    screen->setDelegate(std::static_pointer_cast<MapLayersViewControllerDelegate>(self()));
+    presentModally(screen);
+}
+
+void PlannerViewController::didChangeWithMapSettings(const std::shared_ptr<MapSettings>& settings,
+                                                     MapLayersViewController& screen) {
+    if (settings) didChangeWithMapSettings(*settings, &screen);
+    else if (presentedViewController()) dismissViewController(true);
 }
 
 void PlannerViewController::didChangeWithMapSettings(const MapSettings& next, platform::ViewController* screen) {
@@ -299,7 +308,8 @@ void PlannerViewController::didChangeWithMapSettings(const MapSettings& next, pl
     }
     if (next.mapType() != current->mapType()) {
         current->setMapType(next.mapType());
-        if (mapView_) mapView_->setMapType(MapType::fromRaw(next.mapType()).value_or(MapType::appleStandard));
+        if (mapView_) mapView_->setMapType(MapType::fromRaw(next.mapType()).value_or(MapType::googleHybrid));
+        didChangeMapType();
     }
     if (!next.shadowLayer()->isEqual(*current->shadowLayer())) {
         const float oldHeight = current->shadowLayer()->objectHeight();
@@ -423,7 +433,7 @@ void PlannerViewController::loadPlan(const Planning& plan) {
     auto B = plannerManager_->getObstacle();
     auto P = plan.obstacle();
     if (P && P->isVisible()) {
-        if (!B->isVisible()) dropObstaclePin(false, false);
+        if (!B->isVisible()) dropObstaclePinWithAddActionToUndoManager(false, false);
         plannerManager_->setObstacle(*P);
         if (mapRendererView_) mapRendererView_->setObstaclePinLocation(B->coordinate());
         settingUp_ = true;

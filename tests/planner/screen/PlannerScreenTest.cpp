@@ -60,7 +60,7 @@ TEST_F(PlannerScreenTest, DroppedPinIsKeptInsideTheMapsLatitudes) {
 TEST_F(PlannerScreenTest, LookUpsFollowTheRedPinAndAnswersForOtherPlacesAreDropped) {
     open();
     finishLookups();
-    auto manager = controller->plannerManager();
+    auto manager = controller->plannerModel();
     manager->setAutoDetectTimeZone(true);
     // A move far away asks for the zone and the ground altitude.
     controller->setCurrentPosition({-35.0, 139.0}, true);
@@ -90,7 +90,7 @@ TEST_F(PlannerScreenTest, LookUpsFollowTheRedPinAndAnswersForOtherPlacesAreDropp
 TEST_F(PlannerScreenTest, StaleZoneAnswerDoesNotOverrideTheCurrentPlace) {
     open();
     finishLookups();
-    auto manager = controller->plannerManager();
+    auto manager = controller->plannerModel();
     manager->setAutoDetectTimeZone(true);
     controller->setCurrentPosition({-35.0, 139.0}, false);
     finishLookups();
@@ -109,7 +109,7 @@ TEST_F(PlannerScreenTest, StaleZoneAnswerDoesNotOverrideTheCurrentPlace) {
 TEST_F(PlannerScreenTest, DroneMovesAskForTheZoneOnceTheyRest) {
     open();
     finishLookups();
-    auto manager = controller->plannerManager();
+    auto manager = controller->plannerModel();
     manager->setAutoDetectTimeZone(true);
     manager->mapSettings()->setPlannerMode(PlannerMode::Drone);
     const int before = service.zoneHits;
@@ -129,7 +129,7 @@ TEST_F(PlannerScreenTest, DroneMovesAskForTheZoneOnceTheyRest) {
 TEST_F(PlannerScreenTest, PickerDoneAppliesItsZoneOrStartsALookUp) {
     open();
     finishLookups();
-    auto manager = controller->plannerManager();
+    auto manager = controller->plannerModel();
     auto wheel = controller->plannerView()->timeWheel();
     manager->setAutoDetectTimeZone(false);
     manager->setShouldReloadTimeZone(true);
@@ -158,7 +158,7 @@ TEST_F(PlannerScreenTest, PickerDoneAppliesItsZoneOrStartsALookUp) {
 TEST_F(PlannerScreenTest, BlackPinNeverSeenIsSwitchedOffAfterFiveDays) {
     open();
     auto& d = skyvelaUserDefaults();
-    controller->plannerManager()->getObstacle()->setIsVisible(true);
+    controller->plannerModel()->getObstacle()->setIsVisible(true);
     const char* kCounter = "planner_session_sessions_black_pin_not_visible";
     for (int visit = 1; visit <= 5; ++visit) {
         // Each visit on another day; a second visit on the same day does not count.
@@ -173,7 +173,7 @@ TEST_F(PlannerScreenTest, BlackPinNeverSeenIsSwitchedOffAfterFiveDays) {
 
     // A visit in which the pin was seen resets the count.
     d.setObject(3L, kCounter);
-    controller->dropObstaclePin(false, true);
+    controller->dropObstaclePinWithAddActionToUndoManager(false, true);
     controller->refreshMap();
     EXPECT_TRUE(controller->blackPinShownInMap());
     controller->hideBlackPinIfNotUsed();
@@ -216,8 +216,8 @@ TEST_F(PlannerScreenTest, PlanToLoadOpensAfterTheFirstLayoutAndIsRemoved) {
     open();
     EXPECT_FALSE(skyvelaUserDefaults().objectForKey("planner_plan_to_load"));
     EXPECT_NEAR(redPin().latitude, -33.9, 1e-9);
-    EXPECT_EQ(controller->plannerManager()->currentTimeZone()->name(), "Africa/Johannesburg");
-    EXPECT_DOUBLE_EQ(controller->plannerManager()->currentDate().timeIntervalSinceReferenceDate(),
+    EXPECT_EQ(controller->plannerModel()->currentTimeZone()->name(), "Africa/Johannesburg");
+    EXPECT_DOUBLE_EQ(controller->plannerModel()->currentDate().timeIntervalSinceReferenceDate(),
                      at(2023, 3, 4, 5, 6).timeIntervalSinceReferenceDate());
     EXPECT_TRUE(controller->undoManager().canUndo());  // the move to the plan can be undone
 }
@@ -231,9 +231,9 @@ TEST_F(PlannerScreenTest, PlanToLoadThatIsGoneIsSkippedAndRemoved) {
 
 TEST_F(PlannerScreenTest, MapTypeDefaultsToNine) {
     open();
-    EXPECT_EQ(controller->mapType(), 9);
+    EXPECT_EQ(controller->mapType().rawValue(), 9);
     skyvelaUserDefaults().setObject(2L, kUserDefaultsMapType);
-    EXPECT_EQ(controller->mapType(), 2);
+    EXPECT_EQ(controller->mapType().rawValue(), 2);
 }
 
 TEST_F(PlannerScreenTest, ShareWritesThePlanAsKmzAndLeavesNoPlanBehind) {
@@ -255,14 +255,14 @@ TEST_F(PlannerScreenTest, ObjectHeightInFeetIsStoredInMetres) {
     DistanceUnitsManager::sharedInstance().setCurrentUnits(1);
     controller->didChangeObjectHeight(10);
     DistanceUnitsManager::sharedInstance().setCurrentUnits(0);
-    EXPECT_NEAR(controller->plannerManager()->getObjectHeight(), 3.048, 1e-5);
+    EXPECT_NEAR(controller->plannerModel()->getObjectHeight(), 3.048, 1e-5);
 }
 
 TEST_F(PlannerScreenTest, WheelDragMovesThePlannersTime) {
     open();
     auto wheel = controller->plannerView()->timeWheel();
-    const double before = controller->plannerManager()->currentDate().timeIntervalSinceReferenceDate();
+    const double before = controller->plannerModel()->currentDate().timeIntervalSinceReferenceDate();
     wheel->translateTimeIntervalByOffset(-10);
-    EXPECT_DOUBLE_EQ(controller->plannerManager()->currentDate().timeIntervalSinceReferenceDate(),
+    EXPECT_DOUBLE_EQ(controller->plannerModel()->currentDate().timeIntervalSinceReferenceDate(),
                      before + std::trunc(10 * wheel->secondsPerPoint()));
 }

@@ -130,7 +130,7 @@ protected:
         EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return queue->operationCount() == 0; }, 20.0));
         platform::RunLoop::main().runUntilIdle();
     }
-    platform::LocationCoordinate2D redPin() const { return controller->plannerManager()->getObserver()->coordinate(); }
+    platform::LocationCoordinate2D redPin() const { return controller->plannerModel()->getObserver()->coordinate(); }
 
     LookupService service;
     std::shared_ptr<platform::URLCache> previousCache;
