@@ -202,6 +202,7 @@ public:
 
     // ---- Map tools -----------------------------------------------------------------------------
     void updatePlannerMode();
+    platform::Size compassMargins() override;
     void showCalculatorViewController(const std::shared_ptr<platform::ViewController>& viewController,
                                       const std::shared_ptr<platform::View>& sender) override;
     void dismissCalculatorViewController(const std::shared_ptr<platform::ViewController>& viewController) override;

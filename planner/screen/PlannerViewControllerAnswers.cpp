@@ -459,10 +459,44 @@ void PlannerViewController::loadPlan(const Planning& plan) {
 
 void PlannerViewController::updatePlannerMode() {
     const bool drone = plannerManager_->inDroneMode();
+    auto observer = plannerManager_->getObserver();
+    if (drone) {
+        observer->setAdjustForHeightAboveHorizon(true);
+        observer->setAltitudeAtHorizon(0);
+        if (mapView_) setCurrentPosition(mapView_->centerCoordinate(), false);
+    } else {
+        changePinAndLinesVisibilityWithShowLinesAndPin(true);
+        if (pinView_ && pinView_->inDroneMode()) {
+            observer->setAdjustForHeightAboveHorizon(false);
+            if (mapView_) setCurrentPosition(mapView_->centerCoordinate(), true);
+        }
+        plannerManager_->blackPinDidChangePositionOrVisibility();
+    }
+    for (const auto& b : {repositionPinButton_, undoButton_, redoButton_})
+        if (b) b->setIsDisabled(drone);
+    if (!drone) updateUndoRedoButtonState();
     if (pinView_) pinView_->setInDroneMode(drone);
-    if (obstaclePinView_) obstaclePinView_->setInDroneMode(drone);
-    if (drone && mapView_) setCurrentPosition(mapView_->centerCoordinate(), false);
     refreshMap();
+    updateCompassConstraints();
+}
+
+platform::Size PlannerViewController::compassMargins() {
+    const platform::Size base = MapWithPlanViewController::compassMargins();
+    const double r0 = base.width, t0 = base.height;
+    auto tool = calculatorManager_ ? calculatorManager_->currentCalculator() : nullptr;
+    auto bar = tool ? tool->mapCalculatorBar() : nullptr;
+    if (!bar || !bar->superview() || !compassImageView_ || !compassImageView_->superview() || !mapView_) {
+        if (plannerView_ && plannerView_->isMapExpanded()) return {r0, plannerView_->safeAreaInsets().top};
+        return base;
+    }
+    const platform::View* compassParent = compassImageView_->superview();
+    const platform::Rect B = bar->superview()->convertRect(bar->frame(), compassParent);
+    const double W = mapView_->frame().size.width;
+    const double c = compassImageView_->frame().size.width;
+    const double space = W - B.maxX();
+    if (space > r0 + 8 + c) return {r0, B.minY()};
+    if (!plannerManager_->inDroneMode()) return {space, t0 + B.maxY()};
+    return {r0, t0 + B.maxY()};
 }
 
 void PlannerViewController::showCalculatorViewController(const std::shared_ptr<platform::ViewController>& vc,

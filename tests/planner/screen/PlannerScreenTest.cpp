@@ -10,6 +10,8 @@
 #include "core/geo/DistanceUnitsManager.h"
 #include "core/geo/TimeZoneRequestOperation.h"
 #include "map/MapView.h"
+#include "map/calculators/MapCalculator.h"
+#include "map/calculators/PlannerCalculatorManager.h"
 #include "planner/model/PlannerManager.h"
 #include "planner/screen/PlannerKmz.h"
 #include "platform/foundation/ContainerPaths.h"
@@ -265,4 +267,50 @@ TEST_F(PlannerScreenTest, WheelDragMovesThePlannersTime) {
     wheel->translateTimeIntervalByOffset(-10);
     EXPECT_DOUBLE_EQ(controller->plannerModel()->currentDate().timeIntervalSinceReferenceDate(),
                      before + std::trunc(10 * wheel->secondsPerPoint()));
+}
+
+namespace {
+
+// A tool with a bar and a view, standing in for a real map tool.
+class HostedTool : public MapCalculator {
+public:
+    std::shared_ptr<MapCalculatorBar> createCalculatorBar() override { return MapCalculatorBar::create(); }
+    std::shared_ptr<MapCalculatorView> createCalculatorView() override { return MapCalculatorView::create(); }
+    MapCalculatorType type() const override { return MapCalculatorType::SunMoonSize; }
+    int dayChanges = 0, timeChanges = 0;
+    void didChangeDay() override { ++dayChanges; }
+    void didChangeTime() override { ++timeChanges; }
+};
+
+}  // namespace
+
+TEST_F(PlannerScreenTest, HostedToolGetsTheBarOverTheMapAndTheCompassMovesAroundIt) {
+    PlannerCalculatorManager::registerCalculatorFactory(
+        MapCalculatorType::SunMoonSize,
+        [](PlannerCalculatorManager&, const std::optional<platform::Json>&) { return MapCalculator::make<HostedTool>(); });
+    open({46.5, 7.5}, platform::DeviceProfile::tabletLandscape());
+    auto manager = controller->calculatorManager();
+    manager->updateCurrentCalculatorWithCalculatorType(static_cast<long>(MapCalculatorType::SunMoonSize), std::nullopt);
+    auto tool = std::dynamic_pointer_cast<HostedTool>(manager->currentCalculator());
+    ASSERT_TRUE(tool);
+    auto view = controller->plannerView();
+    ASSERT_EQ(view->calculatorBar(), tool->mapCalculatorBar());
+    EXPECT_TRUE(tool->mapCalculatorBar()->isDescendantOf(controller->mapOverlayContainer().get()));
+
+    // The time moves: the tool hears of it.
+    view->timeWheel()->translateTimeIntervalByOffset(-100);
+    EXPECT_GT(tool->timeChanges, 0);
+
+    // 684-point map: no room right of the 600-point bar, so the compass goes below it.
+    const auto bar = tool->mapCalculatorBar()->frame();
+    auto below = controller->compassMargins();
+    EXPECT_DOUBLE_EQ(below.height, 14 + bar.maxY());
+    EXPECT_DOUBLE_EQ(below.width, controller->mapView()->frame().size.width - bar.maxX());
+    // Expanded to 1024 points: beside the bar, at its top.
+    controller->expandMapButtonClicked();
+    auto beside = controller->compassMargins();
+    EXPECT_DOUBLE_EQ(beside.width, 14);
+    EXPECT_DOUBLE_EQ(beside.height, tool->mapCalculatorBar()->frame().minY());
+    manager->updateCurrentCalculatorWithCalculatorType(0, std::nullopt);
+    EXPECT_FALSE(view->calculatorBar());
 }
