@@ -67,6 +67,25 @@ void BM_WheelDragStepDrawnAt3x(benchmark::State& state) {
 }
 BENCHMARK(BM_WheelDragStepDrawnAt3x)->Unit(benchmark::kMillisecond);
 
+// The same step without the picture: what the wheel's report sets off in the model and the views.
+void BM_WheelDragStepWithoutDrawing(benchmark::State& state) {
+    static Scratch scratch;
+    platform::TestWindow w(platform::DeviceProfile::phonePortrait());
+    auto planner = PlannerViewController::create();
+    auto nav = platform::NavigationController::create(planner);
+    w.show(nav);
+    w.runFor(0.5);
+    auto wheel = planner->plannerView()->timeWheel();
+    double step = 3;
+    for (auto _ : state) {
+        wheel->translateTimeIntervalByOffset(step);
+        step = -step * 1.01;
+        w.window().layoutIfNeeded();
+    }
+    platform::Animator::shared().cancelAll();
+}
+BENCHMARK(BM_WheelDragStepWithoutDrawing)->Unit(benchmark::kMillisecond);
+
 void BM_OpenPlannerToFirstFrame(benchmark::State& state) {
     static Scratch scratch;
     platform::TestWindow w(platform::DeviceProfile::phonePortrait());
