@@ -15,6 +15,7 @@
 #include "ui/DateTimePickerController.h"
 #include "map/screens/MapDemoViewController.h"
 #include "map/screens/MapTypeViewController.h"
+#include "shell/MapScreenClasses.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "photo/ApertureManager.h"
 #include "photo/inputs/AngleInputViewController.h"
@@ -39,6 +40,7 @@ namespace skyvela {
 
 void registerScreenClasses() {
     registerMeteorScreenClasses();
+    registerMapScreenClasses();
     // The shared pickers can be opened by name too (tools and the --open switch).
     DetailViewController::registerControllerClass(DateTimePickerController::kClassName,
                                                   [] { return DateTimePickerController::create(); });

@@ -96,30 +96,34 @@ void MapSettings::migrateLegacyToggles() {
     d.synchronize();
 }
 
-void MapSettings::resetLayerDefaults() {
-    auto& d = *store_;
+void MapSettings::resetLayerValues() {
     plannerMode_ = PlannerMode::Camera;
     currentMapTool_ = MapCalculatorType::None;
-    d.setInteger(0, kUserDefaultsPlannerCalculator);
     sunLayer_ = std::make_shared<PlannerBodyLayerState>();
     moonLayer_ = std::make_shared<PlannerBodyLayerState>();
-    d.setInteger(sunLayer_->stateValue(), kUserDefaultsPlannerSunLayerState);
-    d.setInteger(moonLayer_->stateValue(), kUserDefaultsPlannerMoonLayerState);
     milkyWayLayer_ = std::make_shared<MapLayerState>();
     milkyWayLayer_->setIsVisible(false);
-    d.setInteger(milkyWayLayer_->stateValue(), kUserDefaultsPlannerMilkyWayLayerState);
     const float height = shadowLayer_ ? shadowLayer_->objectHeight() : PlannerShadowLayerState::kDefaultObjectHeight;
     shadowLayer_ = std::make_shared<PlannerShadowLayerState>();
     shadowLayer_->setIsVisible(false);
     shadowLayer_->setObjectHeight(height);
-    d.setInteger(0, kUserDefaultsPlannerShadowsToggle);
     twilightsLayer_ = std::make_shared<MapLayerState>();
-    d.setInteger(1, kUserDefaultsPlannerTwilightsToggle);
     eclipseLayer_ = std::make_shared<EclipseMapLayerState>();
     eclipseLayer_->setIsVisible(false);
-    d.setInteger(0, kUserDefaultsPlannerEclipseToggle);
     meteorShowerLayer_ = std::make_shared<MeteorShowerMapLayerState>();
     meteorShowerLayer_->setIsVisible(false);
+}
+
+void MapSettings::resetLayerDefaults() {
+    resetLayerValues();
+    auto& d = *store_;
+    d.setInteger(0, kUserDefaultsPlannerCalculator);
+    d.setInteger(sunLayer_->stateValue(), kUserDefaultsPlannerSunLayerState);
+    d.setInteger(moonLayer_->stateValue(), kUserDefaultsPlannerMoonLayerState);
+    d.setInteger(milkyWayLayer_->stateValue(), kUserDefaultsPlannerMilkyWayLayerState);
+    d.setInteger(0, kUserDefaultsPlannerShadowsToggle);
+    d.setInteger(1, kUserDefaultsPlannerTwilightsToggle);
+    d.setInteger(0, kUserDefaultsPlannerEclipseToggle);
     d.setInteger(0, kUserDefaultsPlannerMeteorShowerToggle);
     d.synchronize();
 }

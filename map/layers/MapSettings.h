@@ -9,6 +9,7 @@
 #include <string>
 
 #include "map/layers/EclipseMapLayerState.h"
+#include "map/layers/MapCalculatorType.h"
 #include "map/layers/MapLayerState.h"
 #include "map/layers/MeteorShowerMapLayerState.h"
 #include "map/layers/PlannerBodyLayerState.h"
@@ -44,9 +45,6 @@ inline constexpr const char* kUserDefaultsPlannerMilkyWayToggle = "planner_milky
 // 0 camera, 1 drone.
 enum class PlannerMode : long { Camera = 0, Drone = 1 };
 
-// Map tool kinds by raw value: 0 none, 1 drone footprint, 2 field of view, 3 depth of field,
-// 4 sun and moon size.
-enum class MapCalculatorType : long { None = 0, Drone = 1, Fov = 2, Dof = 3, SunMoonSize = 4 };
 
 class MapSettings : public platform::Coding {
 public:
@@ -121,6 +119,8 @@ public:
     void loadFromJsonObject(const platform::Json& json);
     // First-start mode, tool and layers, written to the store (always).
     void resetLayerDefaults();
+    // The same values in this object only (a copy being edited); the shadow height is kept.
+    void resetLayerValues();
 
 private:
     struct NoStore {};

@@ -44,12 +44,12 @@ struct PlannerEclipseLayersController::Bridge : CheckmarkTableViewControllerDele
 
     std::optional<double> eclipsePathLoaderCurrentEclipseMjd() override {
         if (!owner) return std::nullopt;
-        const auto& e = controller().plannerManager()->currentEclipse();
+        const auto& e = controller().plannerModel()->currentEclipse();
         return e ? std::optional<double>(e->mjd()) : std::nullopt;
     }
     bool eclipsePathLoaderEclipseLayerVisible() override {
         if (!owner) return false;
-        const auto& s = controller().plannerManager()->mapSettings();
+        const auto& s = controller().plannerModel()->mapSettings();
         return s && s->isEclipseVisible();
     }
     void eclipsePathLoaderShowEclipseKmzFile(const std::string& path) override {
@@ -76,13 +76,13 @@ PlannerEclipseLayersController::~PlannerEclipseLayersController() { bridge_->own
 
 std::shared_ptr<Eclipse> PlannerEclipseLayersController::eclipseNamed(const std::string& name) const {
     std::shared_ptr<platform::ManagedObjectContext> context;
-    if (auto contexts = controller_.plannerManager()->managedObjectContexts()) context = contexts->staticContext();
+    if (auto contexts = controller_.plannerModel()->managedObjectContexts()) context = contexts->staticContext();
     if (!context) context = Database::sharedInstance().staticManagedObjectContext();
     return context ? Eclipse::getEclipseWithName(name, *context) : nullptr;
 }
 
 void PlannerEclipseLayersController::restoreVisibleLayers() {
-    auto manager = controller_.plannerManager();
+    auto manager = controller_.plannerModel();
     const auto& settings = manager->mapSettings();
     if (!settings) return;
     if (settings->isEclipseVisible()) {
@@ -114,7 +114,7 @@ std::optional<std::shared_ptr<MapMarkerInfo>> PlannerEclipseLayersController::ma
     if (auto* s = std::any_cast<std::string>(&data)) name = *s;
     else if (auto* o = std::any_cast<std::optional<std::string>>(&data)) name = o->value_or("");
     else return std::nullopt;
-    const auto& eclipse = controller_.plannerManager()->currentEclipse();
+    const auto& eclipse = controller_.plannerModel()->currentEclipse();
     return PlannerEclipseMarkers::mapMarkerInfo(name, !eclipse || eclipse->isSolarEclipse());
 }
 
@@ -124,7 +124,7 @@ bool PlannerEclipseLayersController::didTapOnMarkerWithTag(const std::any& tag) 
 
 void PlannerEclipseLayersController::selectEclipse() {
     std::shared_ptr<platform::ManagedObjectContext> context;
-    if (auto contexts = controller_.plannerManager()->managedObjectContexts()) context = contexts->staticContext();
+    if (auto contexts = controller_.plannerModel()->managedObjectContexts()) context = contexts->staticContext();
     if (!context) context = Database::sharedInstance().staticManagedObjectContext();
     auto list = EclipseSelectorViewController::initWithMoc(context);
     list->setDelegate(bridge_);
@@ -140,7 +140,7 @@ void PlannerEclipseLayersController::selectEclipse() {
 
 void PlannerEclipseLayersController::showEclipseInfo(const std::shared_ptr<Eclipse>& eclipse, bool changeDate) {
     if (!eclipse) return;
-    auto manager = controller_.plannerManager();
+    auto manager = controller_.plannerModel();
     manager->setCurrentEclipse(eclipse);
     manager->setEclipseLayerEnabled(true);
     manager->resetMjdEclipseEvent();
@@ -179,14 +179,14 @@ void PlannerEclipseLayersController::addEclipseLayerToMap() {
 }
 
 void PlannerEclipseLayersController::removeEclipseInfo() {
-    controller_.plannerManager()->setEclipseLayerEnabled(false);
+    controller_.plannerModel()->setEclipseLayerEnabled(false);
     if (auto map = controller_.mapView()) map->removeKMLOverlay();
     if (auto view = controller_.plannerView()) view->infoPanel()->resetEclipseView();
     kmlParser_.reset();
 }
 
 void PlannerEclipseLayersController::didTapEclipseButton(InfoPanelButton&) {
-    auto manager = controller_.plannerManager();
+    auto manager = controller_.plannerModel();
     if (manager->mapSettings() && manager->mapSettings()->isEclipseVisible()) {
         removeEclipseInfo();
         if (auto view = controller_.plannerView()) view->infoPanel()->setToggleEclipseButtonEnabled(false);
@@ -197,7 +197,7 @@ void PlannerEclipseLayersController::didTapEclipseButton(InfoPanelButton&) {
 }
 
 void PlannerEclipseLayersController::eclipseDrawingClicked() {
-    auto manager = controller_.plannerManager();
+    auto manager = controller_.plannerModel();
     const auto& eclipse = manager->currentEclipse();
     if (!manager->mapSettings() || !manager->mapSettings()->isEclipseVisible() || !eclipse) return;
     int type = 0;
@@ -210,7 +210,7 @@ void PlannerEclipseLayersController::eclipseDrawingClicked() {
 }
 
 void PlannerEclipseLayersController::eclipseLayerChanged(bool) {
-    auto manager = controller_.plannerManager();
+    auto manager = controller_.plannerModel();
     const auto& settings = manager->mapSettings();
     if (settings && settings->isEclipseVisible() && settings->eclipseLayer()->selectedEclipse()) {
         if (auto eclipse = eclipseNamed(*settings->eclipseLayer()->selectedEclipse())) {
@@ -232,7 +232,7 @@ void PlannerEclipseLayersController::selectMeteorShower() {
 
 void PlannerEclipseLayersController::showMeteorShowerInfo(long meteorId, const std::string& name, long year,
                                                           bool changeDate) {
-    auto manager = controller_.plannerManager();
+    auto manager = controller_.plannerModel();
     const auto period = manager->enableMeteorShower(meteorId, name, year);
     auto view = controller_.plannerView();
     if (view) view->infoPanel()->setToggleMeteorShowerButtonEnabled(true);
@@ -259,7 +259,7 @@ void PlannerEclipseLayersController::showMeteorShowerInfo(long meteorId, const s
 }
 
 void PlannerEclipseLayersController::disableMeteorShowerInfo() {
-    controller_.plannerManager()->disableMeteorShower();
+    controller_.plannerModel()->disableMeteorShower();
     auto view = controller_.plannerView();
     if (view) {
         view->infoPanel()->setToggleMeteorShowerButtonEnabled(false);
@@ -268,7 +268,7 @@ void PlannerEclipseLayersController::disableMeteorShowerInfo() {
 }
 
 void PlannerEclipseLayersController::didTapMeteorShowerButton(InfoPanelButton&) {
-    auto manager = controller_.plannerManager();
+    auto manager = controller_.plannerModel();
     if (manager->mapSettings() && manager->mapSettings()->isMeteorShowerVisible()) {
         disableMeteorShowerInfo();
         if (auto renderer = controller_.mapRendererView()) renderer->setNeedsDisplay();
@@ -279,7 +279,7 @@ void PlannerEclipseLayersController::didTapMeteorShowerButton(InfoPanelButton&) 
 }
 
 void PlannerEclipseLayersController::meteorShowerLayerChanged() {
-    auto manager = controller_.plannerManager();
+    auto manager = controller_.plannerModel();
     const auto& settings = manager->mapSettings();
     if (settings && settings->isMeteorShowerVisible() && settings->meteorShowerLayer()->selectedMeteorShowerName()) {
         const auto& layer = settings->meteorShowerLayer();

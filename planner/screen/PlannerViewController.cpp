@@ -18,6 +18,7 @@
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ImageView.h"
 #include "shell/Planning.h"
 #include "shell/SVManagedObjectContexts.h"
@@ -49,9 +50,10 @@ std::shared_ptr<PlannerViewController> PlannerViewController::self() {
 }
 
 void PlannerViewController::setUp() {
-    DetailViewController::setUp();
+    ViewController::setUp();
     plannerManager_ = PlannerManager::create();
     plannerManager_->setDelegate(std::static_pointer_cast<PlannerManagerDelegate>(self()));
+    setMapManager(plannerManager_);
     isPopoverOpenedByTimeWheel_ = false;
     blackPinShownInMap_ = false;
     undoManager_ = std::make_unique<platform::UndoManager>(kLevelsOfUndo);
@@ -74,12 +76,15 @@ PlannerViewController::~PlannerViewController() {
     auto& center = platform::NotificationCenter::defaultCenter();
     if (checkpointObserver_) center.removeObserver(checkpointObserver_);
     if (backgroundObserver_) center.removeObserver(backgroundObserver_);
+    stopUpdatingLocationIfRunning();
+    stopUpdatingHeadingIfRunningAnimated(false);
+    cleanMap();
 }
 
 // ---- Views -------------------------------------------------------------------------------------
 
 void PlannerViewController::loadView() {
-    DetailViewController::loadView();
+    MapWithPlanViewController::loadView();
     auto root = view();
     plannerView_ = PlannerView::create(root->bounds());
     plannerView_->setAutoresizingMask(platform::AutoresizingMask::FlexibleSize);
@@ -89,6 +94,7 @@ void PlannerViewController::loadView() {
     mapView_->setCanTiltMap(true);
     plannerView_->setMapOverlayContainer(mapOverlayContainer_);
     auto buttons = plannerView_->mapButtonsController();
+    setMapButtonsController(buttons);
     buttons->setDelegate(std::static_pointer_cast<MapButtonsControllerDelegate>(self()));
     addMapButtonsToContainer();
     auto& defaults = skyvelaUserDefaults();
@@ -101,20 +107,6 @@ void PlannerViewController::loadView() {
     plannerView_->timeWheel()->setPlannerManager(plannerManager_);
 }
 
-void PlannerViewController::addMapView() {
-    auto container = plannerView_->mapContainerView();
-    mapView_ = MapView::initWithFrame(container->bounds(), MapType::fromRaw(mapType()).value_or(MapType::appleStandard));
-    mapView_->setDelegate(std::static_pointer_cast<MapViewDelegate>(self()));
-    mapView_->insertToView(*container);
-    mapOverlayContainer_ = platform::View::create(container->bounds());
-    mapOverlayContainer_->setAutoresizingMask(platform::AutoresizingMask::FlexibleSize);
-    container->addSubview(mapOverlayContainer_);
-    mapRendererView_ = MapRendererView::initWithFrame(mapOverlayContainer_->bounds(), mapView_);
-    mapRendererView_->setAutoresizingMask(platform::AutoresizingMask::FlexibleSize);
-    mapOverlayContainer_->addSubview(mapRendererView_);
-    mapRendererView_->setMapManager(plannerManager_);
-}
-
 void PlannerViewController::addMapButtonsToContainer() {
     std::weak_ptr<PlannerViewController> weak = self();
     auto make = [&](const char* image, std::function<void(PlannerViewController&)> action) {
@@ -124,31 +116,29 @@ void PlannerViewController::addMapButtonsToContainer() {
         });
         return b;
     };
-    gpsButton_ = make("mapButtonGps", [](PlannerViewController& s) {
-        s.cancelRepositionPinButton();
-        if (s.gpsButton_) s.gpsButton_->deactivate();
-    });
     repositionPinButton_ = make("mapButtonPin", [](PlannerViewController& s) { s.repositionPinButtonClicked(); });
     undoButton_ = make("mapButtonUndo", [](PlannerViewController& s) { s.undoButtonClicked(); });
     redoButton_ = make("mapButtonRedo", [](PlannerViewController& s) { s.redoButtonClicked(); });
     expandMapButton_ = make("mapButtonExpand", [](PlannerViewController& s) { s.expandMapButtonClicked(); });
     swapPinsButton_ = make("mapButtonSwapPins", [](PlannerViewController& s) { s.swapPinsButtonClicked(); });
     expandLinesButton_ = make("mapButtonExpandLines", [](PlannerViewController& s) { s.expandLinesButtonClicked(); });
-    mapTypeButton_ = make("mapButtonMapType", [](PlannerViewController& s) {
-        if (s.mapTypeButton_) s.mapTypeButton_->deactivate();
-    });
-    mapTypeButton_->setDismissesBarOnTap(false);
     undoButton_->setIsDisabled(!undoManager_->canUndo());
     redoButton_->setIsDisabled(!undoManager_->canRedo());
     swapPinsButton_->setIsDisabled(!plannerManager_->getObstacle()->isVisible());
     if (plannerManager_->expandLines()) expandLinesButton_->activate();
-    plannerView_->mapButtonsController()->addButtons({gpsButton_, repositionPinButton_, undoButton_, redoButton_,
-                                                      expandMapButton_, swapPinsButton_, expandLinesButton_,
-                                                      mapTypeButton_});
+    std::vector<std::shared_ptr<MapButton>> list;
+    addGpsMapButton(list);
+    for (const auto& b : {repositionPinButton_, undoButton_, redoButton_, expandMapButton_, swapPinsButton_,
+                          expandLinesButton_})
+        list.push_back(b);
+    addShowCurrentLocationMapButton(list);
+    addChangeMapTypeMapButton(list);
+    addHeadingMapButton(list);
+    plannerView_->mapButtonsController()->addButtons(list);
 }
 
 void PlannerViewController::viewDidLoad() {
-    DetailViewController::viewDidLoad();
+    MapWithPlanViewController::viewDidLoad();
     settingUp_ = true;
     plannerManager_->setManagedObjectContexts(DetailViewController::managedObjectContexts());
     plannerManager_->createResources();
@@ -184,7 +174,7 @@ void PlannerViewController::viewDidLoad() {
 
     addPinView(observer->coordinate());
     mapRendererView_->setCenterLocation(observer->coordinate());
-    if (plannerManager_->getObstacle()->isVisible()) dropObstaclePin(false, false);
+    if (plannerManager_->getObstacle()->isVisible()) dropObstaclePinWithAddActionToUndoManager(false, false);
     refreshRiseSetData();
     refreshCurrentPositionData();
     refreshMilkyWayVisibilityData();
@@ -217,34 +207,36 @@ void PlannerViewController::viewDidLoad() {
 }
 
 void PlannerViewController::addPinView(platform::LocationCoordinate2D c) {
-    pinView_ = MapPinView::initWithLocation(c, mapView_, MapPinView::PinColor::red, true);
-    pinView_->setDelegate(std::static_pointer_cast<MapPinViewListener>(self()));
-    mapOverlayContainer_->addSubview(pinView_);
-    updateLatLonAltLabel();
-    if (calculatorManager_) calculatorManager_->didMoveRedPin(*pinView_);
+    MapWithPlanViewController::addPinView(c);
+    if (calculatorManager_ && pinView_) calculatorManager_->didMoveRedPin(*pinView_);
+}
+
+std::shared_ptr<platform::View> PlannerViewController::mapContainerView() {
+    return plannerView_ ? plannerView_->mapContainerView() : nullptr;
+}
+
+void PlannerViewController::mapViewDidLongPress(platform::GestureRecognizer& recognizer) {
+    if (recognizer.state() != platform::GestureState::Began || !mapView_) return;
+    mapViewDidLongPressAt(MapView::locationInMapView(recognizer, *mapView_));
+}
+
+void PlannerViewController::positionManagerDidUpdateToLocationGoodAccuracy(PositionManager& manager,
+                                                                         const platform::Location& location,
+                                                                         bool goodAccuracy) {
+    MapWithPlanViewController::positionManagerDidUpdateToLocationGoodAccuracy(manager, location, goodAccuracy);
+    if (!isUpdatingHeading()) setCurrentPosition(location.coordinate, true);
 }
 
 void PlannerViewController::viewWillLayoutSubviews() {
     if (plannerView_) plannerView_->pageControl()->setNumberOfPages(plannerView_->infoPanel()->pageCount());
-    DetailViewController::viewWillLayoutSubviews();
-}
-
-void PlannerViewController::viewDidLayoutSubviews() {
-    DetailViewController::viewDidLayoutSubviews();
-    if (!firstLayoutDone_ && mapView_ && mapView_->frame().size.width > 0) {
-        firstLayoutDone_ = true;
-        mapDidFinishLayoutForFirstTime();
-    }
+    MapWithPlanViewController::viewWillLayoutSubviews();
 }
 
 void PlannerViewController::mapDidFinishLayoutForFirstTime() {
+    MapWithPlanViewController::mapDidFinishLayoutForFirstTime();
     const auto region = getMapBounds();
-    if (std::isfinite(region.center.latitude) && std::isfinite(region.center.longitude) &&
-        (region.span.latitudeDelta > 0 || region.span.longitudeDelta > 0))
-        mapView_->setRegion(region);
-    else if (pinView_)
+    if (!(std::isfinite(region.center.latitude) && std::isfinite(region.center.longitude)) && pinView_)
         mapView_->setCenterCoordinate(pinView_->getLocation());
-    if (getMapHeading() > 0) mapView_->setHeading(getMapHeading(), false);
     refreshMap();
 
     auto& defaults = skyvelaUserDefaults();
@@ -267,13 +259,7 @@ void PlannerViewController::plannerViewDidLayout() {
         });
 }
 
-long PlannerViewController::mapType() const {
-    auto& defaults = skyvelaUserDefaults();
-    if (!defaults.objectForKey(kUserDefaultsMapType)) return kDefaultMapType;
-    return defaults.integerForKey(kUserDefaultsMapType);
-}
-
-platform::CoordinateRegion PlannerViewController::getMapBounds() const {
+platform::CoordinateRegion PlannerViewController::getMapBounds() {
     auto& d = skyvelaUserDefaults();
     platform::CoordinateRegion r;
     r.center = {d.doubleForKey("planner_mapLat"), d.doubleForKey("planner_mapLng")};
@@ -282,18 +268,11 @@ platform::CoordinateRegion PlannerViewController::getMapBounds() const {
     return r;
 }
 
-double PlannerViewController::getMapHeading() const { return skyvelaUserDefaults().doubleForKey("planner_mapHeading"); }
-
-void PlannerViewController::placePins() {
-    if (pinView_) pinView_->refreshScreenPosition();
-    if (obstaclePinView_) obstaclePinView_->refreshScreenPosition();
-}
+double PlannerViewController::getMapHeading() { return skyvelaUserDefaults().doubleForKey("planner_mapHeading"); }
 
 void PlannerViewController::refreshMap() {
+    MapWithPlanViewController::refreshMap();
     if (!mapView_) return;
-    plannerManager_->recalculateGeodesicLines();
-    placePins();
-    if (mapRendererView_) mapRendererView_->setNeedsDisplay();
     if (!blackPinShownInMap_ && plannerManager_->getObstacle()->isVisible() && obstaclePinView_) {
         const auto c = obstaclePinView_->center();
         const auto size = mapView_->frame().size;
@@ -308,41 +287,25 @@ void PlannerViewController::refreshMap() {
     }
 }
 
-void PlannerViewController::updateLatLonAltLabel() {
-    if (!pinView_) return;
-    auto observer = plannerManager_->getObserver();
-    pinView_->setTitle(LocationUtils::latLonStringWithCoordinate(observer->coordinate()));
-    pinView_->setSubtitle(observer->pinSubtitle());
-}
-
 void PlannerViewController::viewDidAppear(bool animated) {
-    DetailViewController::viewDidAppear(animated);
-    refreshMap();
+    MapWithPlanViewController::viewDidAppear(animated);
     becomeFirstResponder();
 }
 
 void PlannerViewController::viewWillDisappear(bool animated) {
-    DetailViewController::viewWillDisappear(animated);
+    MapWithPlanViewController::viewWillDisappear(animated);
     saveState();
 }
 
 void PlannerViewController::saveState() {
-    if (mapView_) {
-        auto& d = skyvelaUserDefaults();
-        const auto region = mapView_->region();
-        d.setObject(region.center.latitude, "planner_mapLat");
-        d.setObject(region.center.longitude, "planner_mapLng");
-        d.setObject(region.span.latitudeDelta, "planner_mapLatDelta");
-        d.setObject(region.span.longitudeDelta, "planner_mapLngDelta");
-        d.setObject(mapView_->heading(), "planner_mapHeading");
-        d.synchronize();
-    }
+    saveMapState();
     plannerManager_->saveSate();
 }
 
 void PlannerViewController::didReceiveMemoryWarning() {
-    DetailViewController::didReceiveMemoryWarning();
-    if (!isViewLoaded() || !view()->window()) {
+    const bool covered = !isViewLoaded() || !view()->window();
+    MapWithPlanViewController::didReceiveMemoryWarning();
+    if (covered) {
         std::fprintf(stderr, "PlannerViewController: didReceiveMemoryWarning. Unloading view\n");
         plannerUnloadView();
         setView(nullptr);
@@ -362,6 +325,7 @@ void PlannerViewController::plannerUnloadView() {
     cancelLookups(false);
     geoNameOperationsQueue_.reset();
     gpsButton_.reset();
+    mapButtonsController_.reset();
     if (calculatorManager_) calculatorManager_->updateCurrentCalculatorWithCalculatorType(0, std::nullopt);
     calculatorManager_.reset();
     if (plannerView_) {
@@ -371,12 +335,14 @@ void PlannerViewController::plannerUnloadView() {
         plannerView_->removeFromSuperview();
     }
     plannerView_.reset();
-    pinView_.reset();
-    obstaclePinView_.reset();
+    for (auto* pin : {&pinView_, &obstaclePinView_}) {
+        if (*pin) (*pin)->removeFromSuperview();
+        pin->reset();
+    }
+    if (mapView_) cleanMap();
+    mapView_.reset();
     mapRendererView_.reset();
     mapOverlayContainer_.reset();
-    mapView_.reset();
-    firstLayoutDone_ = false;
     auto& center = platform::NotificationCenter::defaultCenter();
     if (checkpointObserver_) center.removeObserver(checkpointObserver_);
     if (backgroundObserver_) center.removeObserver(backgroundObserver_);
@@ -416,10 +382,7 @@ void PlannerViewController::didJumpToTimeInterval(std::int64_t seconds) {
 }
 
 void PlannerViewController::refreshRiseSetData() {
-    if (mapRendererView_) {
-        mapRendererView_->takeValuesFromPlanner(*plannerManager_);
-        mapRendererView_->setNeedsDisplay();
-    }
+    MapWithPlanViewController::refreshRiseSetData();
     if (!plannerView_) return;
     plannerView_->infoPanel()->refreshRiseSetTwilightsAndMagicHoursData();
     plannerView_->timeWheel()->setEventSorter(plannerManager_->getEventSorter());
@@ -427,10 +390,7 @@ void PlannerViewController::refreshRiseSetData() {
 }
 
 void PlannerViewController::refreshCurrentPositionData() {
-    if (mapRendererView_) {
-        mapRendererView_->takeValuesFromPlanner(*plannerManager_);
-        mapRendererView_->setNeedsDisplay();
-    }
+    MapWithPlanViewController::refreshCurrentPositionData();
     if (!plannerView_) return;
     auto panel = plannerView_->infoPanel();
     panel->refreshSunMoonPosition();
@@ -443,7 +403,7 @@ void PlannerViewController::refreshCurrentPositionData() {
 }
 
 void PlannerViewController::refreshMilkyWayVisibilityData() {
-    if (mapRendererView_) mapRendererView_->takeValuesFromPlanner(*plannerManager_);
+    MapWithPlanViewController::refreshMilkyWayVisibilityData();
     if (plannerView_) plannerView_->infoPanel()->refreshGalacticCenterVisibilityTimes();
 }
 
@@ -476,7 +436,7 @@ void PlannerViewController::restorePlannerTimeZone() {
 // ---- Map hooks ----------------------------------------------------------------------------------------
 
 void PlannerViewController::mapViewDidChangeProvider() {
-    refreshMap();
+    MapWithPlanViewController::mapViewDidChangeProvider();
     eclipseLayers_->mapViewDidChangeProvider();
 }
 
@@ -487,12 +447,15 @@ std::optional<std::shared_ptr<MapMarkerInfo>> PlannerViewController::mapMarkerIn
 bool PlannerViewController::didTapOnMarkerWithTag(const std::any& tag) { return eclipseLayers_->didTapOnMarkerWithTag(tag); }
 
 void PlannerViewController::expandMapButtonClicked() {
+    const bool heading = isUpdatingHeading();
+    if (heading) stopUpdatingHeadingIfRunningAnimated(false);
     plannerView_->toggleExpandMapState();
     if (calculatorManager_ && calculatorManager_->currentCalculator())
         if (auto v = calculatorManager_->currentCalculator()->mapCalculatorView())
             v->setIsMapExpanded(plannerView_->isMapExpanded());
     if (auto nav = navigationController()) nav->setNavigationBarHidden(plannerView_->isMapExpanded(), true);
     refreshMap();
+    updateCompassConstraints();
 }
 
 }  // namespace skyvela

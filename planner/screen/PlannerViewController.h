@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "core/geo/WebServiceRequestOperationDelegate.h"
-#include "map/MapViewDelegate.h"
 #include "map/buttons/MapButtonsController.h"
 #include "map/calculators/MapCalculatorManagerDelegate.h"
-#include "map/pins/MapPinView.h"
+#include "map/screens/MapLayersViewController.h"
+#include "map/screens/MapWithPlanViewController.h"
 #include "planner/model/PlannerManagerDelegate.h"
 #include "planner/screen/PlannerEclipseLayers.h"
 #include "planner/screen/PlannerView.h"
@@ -23,7 +23,6 @@
 #include "platform/foundation/UndoManager.h"
 #include "platform/map/MapGeometry.h"
 #include "platform/ui/ViewController.h"
-#include "ui/DetailViewController.h"
 #include "ui/KTPageControl.h"
 #include "ui/SVTabBar.h"
 #include "ui/SVViewControllerDelegate.h"
@@ -48,18 +47,15 @@ class PlannerManager;
 class PlannerManagerSwiftStub;
 class Planning;
 
-class PlannerViewController : public DetailViewController,
-                              public PlannerManagerDelegate,
+class PlannerViewController : public MapWithPlanViewController,
                               public PlannerTimeWheelDelegate,
                               public PlannerInfoPanelDelegate,
                               public PlannerViewDelegate,
                               public KTTabBarDelegate,
                               public KTPageControlDelegate,
                               public WebServiceRequestOperationDelegate,
-                              public MapViewDelegate,
-                              public MapPinViewListener,
-                              public MapButtonsControllerDelegate,
                               public MapCalculatorManagerDelegate,
+                              public MapLayersViewControllerDelegate,
                               public SVViewControllerDelegate,
                               public ObjectHeightViewControllerDelegate {
 public:
@@ -77,15 +73,10 @@ public:
     PlannerEclipseLayers& eclipseLayers() { return *eclipseLayers_; }
 
     // ---- Parts -------------------------------------------------------------------------------
-    const std::shared_ptr<PlannerManager>& plannerManager() const { return plannerManager_; }
+    const std::shared_ptr<PlannerManager>& plannerModel() const { return plannerManager_; }
     const std::shared_ptr<PlannerView>& plannerView() const { return plannerView_; }
     const std::shared_ptr<PlannerCalculatorManager>& calculatorManager() const { return calculatorManager_; }
     platform::UndoManager& undoManager() { return *undoManager_; }
-    const std::shared_ptr<MapView>& mapView() const { return mapView_; }
-    const std::shared_ptr<MapRendererView>& mapRendererView() const { return mapRendererView_; }
-    const std::shared_ptr<platform::View>& mapOverlayContainer() const { return mapOverlayContainer_; }
-    const std::shared_ptr<MapPinView>& pinView() const { return pinView_; }
-    const std::shared_ptr<MapPinView>& obstaclePinView() const { return obstaclePinView_; }
     const std::shared_ptr<platform::OperationQueue>& geoNameOperationsQueue() const { return geoNameOperationsQueue_; }
     const std::shared_ptr<MapButton>& undoButton() const { return undoButton_; }
     const std::shared_ptr<MapButton>& redoButton() const { return redoButton_; }
@@ -99,20 +90,26 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
-    void viewDidLayoutSubviews() override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void didReceiveMemoryWarning() override;
     bool needsInternet() const override { return true; }
+    bool canBecomeFirstResponder() const override { return true; }
     void saveState();
     void plannerUnloadView();
     void hideBlackPinIfNotUsed();
-    void mapDidFinishLayoutForFirstTime();
-    long mapType() const;
-    platform::CoordinateRegion getMapBounds() const;
-    double getMapHeading() const;
-    void refreshMap();
-    void updateLatLonAltLabel();
+
+    // ---- Map-screen hooks ----------------------------------------------------------------------
+    std::shared_ptr<platform::View> mapContainerView() override;
+    bool arePinsDraggable() override { return true; }
+    platform::CoordinateRegion getMapBounds() override;
+    double getMapHeading() override;
+    void mapDidFinishLayoutForFirstTime() override;
+    void refreshMap() override;
+    void addPinView(platform::LocationCoordinate2D c) override;
+    void mapViewDidLongPress(platform::GestureRecognizer& recognizer) override;
+    void positionManagerDidUpdateToLocationGoodAccuracy(PositionManager& manager, const platform::Location& location,
+                                                       bool goodAccuracy) override;
     void timeZoneChanged(const platform::TimeZone& zone);
     void restorePlannerTimeZone();
 
@@ -154,26 +151,23 @@ public:
                                                      const std::optional<platform::TimeZone>& zone) override;
 
     // ---- Black pin -----------------------------------------------------------------------------
-    void dropObstaclePin(bool addActionToUndoManager, bool dropItInsideVisibleArea);
+    void dropObstaclePinWithAddActionToUndoManager(bool addActionToUndoManager, bool dropItInsideVisibleArea) override;
     void setObstaclePosition(platform::LocationCoordinate2D c, bool updateAltitude = true);
     void redoUndoObstaclePosition(platform::LocationCoordinate2D c, bool visible, const platform::CoordinateRegion& region);
     void removeObstaclePin();
     void setObstacleAltitudeWithAccuracy(float altitude, int accuracy);
     void recalculateObstacleData();
-    void updateObstaclePinLabel();
 
     // ---- Loading and layers ----------------------------------------------------------------------
     void loadPlan(const Planning& plan);
     // Takes over edited map settings (from the layers screen `screen`, or from a plan without one).
     void didChangeWithMapSettings(const MapSettings& settings, platform::ViewController* screen);
+    void didChangeWithMapSettings(const std::shared_ptr<MapSettings>& settings,
+                                  MapLayersViewController& viewController) override;
 
     // ---- Pins and map --------------------------------------------------------------------------
-    void didStartDraggingPin(MapPinView& pin) override {}
     void didDropPin(MapPinView& pin, platform::LocationCoordinate2D position) override;
     void didTapOnPin(MapPinView& pin) override;
-    void regionWillChangeAnimated(MapView&, bool) override {}
-    void regionDidChangeAnimated(MapView&, bool) override { refreshMap(); }
-    void mapViewDidFailLoadingMap(MapView&, const platform::Error&) override {}
     void mapViewDidChangeProvider() override;
     std::optional<std::shared_ptr<MapMarkerInfo>> mapMarkerInfo(const std::any& data) override;
     bool didTapOnMarkerWithTag(const std::any& tag) override;
@@ -220,13 +214,14 @@ public:
 
     // ---- Map tools -----------------------------------------------------------------------------
     void updatePlannerMode();
+    platform::Size compassMargins() override;
     void showCalculatorViewController(const std::shared_ptr<platform::ViewController>& viewController,
                                       const std::shared_ptr<platform::View>& sender) override;
     void dismissCalculatorViewController(const std::shared_ptr<platform::ViewController>& viewController) override;
     void showCalculatorMessageWithTitle(const std::string& title, const std::string& message) override;
     void changePinAndLinesVisibilityWithShowLinesAndPin(bool showLinesAndPin) override;
     void mapCalculatorRefreshMap() override { refreshMap(); }
-    void updateCompassConstraints() override {}
+    void updateCompassConstraints() override { MapDetailViewController::updateCompassConstraints(); }
 
 protected:
     PlannerViewController();
@@ -235,12 +230,9 @@ protected:
 
 private:
     std::shared_ptr<PlannerViewController> self();
-    void addMapView();
     void addMapButtonsToContainer();
-    void addPinView(platform::LocationCoordinate2D c);
     void showMessage(const std::string& titleKey, const std::string& messageKey);
     void presentModally(const std::shared_ptr<platform::ViewController>& controller);
-    void placePins();
     void cancelLookups(bool dropDelegatesOnly);
 
     std::shared_ptr<PlannerManager> plannerManager_;
@@ -249,12 +241,8 @@ private:
     std::unique_ptr<platform::UndoManager> undoManager_;
     std::shared_ptr<platform::OperationQueue> geoNameOperationsQueue_;
     std::shared_ptr<PlannerView> plannerView_;
-    std::shared_ptr<MapView> mapView_;
-    std::shared_ptr<MapRendererView> mapRendererView_;
-    std::shared_ptr<platform::View> mapOverlayContainer_;
-    std::shared_ptr<MapPinView> pinView_, obstaclePinView_;
-    std::shared_ptr<MapButton> gpsButton_, repositionPinButton_, undoButton_, redoButton_, expandMapButton_,
-        swapPinsButton_, expandLinesButton_, mapTypeButton_;
+    std::shared_ptr<MapButton> repositionPinButton_, undoButton_, redoButton_, expandMapButton_, swapPinsButton_,
+        expandLinesButton_;
     std::shared_ptr<platform::ImageView> repositionImageView_;
     std::unique_ptr<ImpactGenerator> generator_;
     std::unique_ptr<PlannerEclipseLayers> eclipseLayers_;
@@ -262,7 +250,6 @@ private:
     bool blackPinShownInMap_ = false;
     bool pageControlUsed_ = false;
     bool settingUp_ = false;
-    bool firstLayoutDone_ = false;
     platform::NotificationCenter::ObserverToken checkpointObserver_ = 0, backgroundObserver_ = 0;
 };
 

@@ -294,9 +294,18 @@ void PlannerViewController::plannerInfoPanelEclipseDrawingClicked(PlannerInfoPan
 
 void PlannerViewController::mapButtonsControllerDidTapLayersButton(MapButtonsController& controller, MapLayersButton&) {
     controller.dismissBar();
-    // The layers screen comes with the map screens; until then the layers are switched from the
-    // information panel.
-    presentModally(NotBuiltViewController::create());
+    const auto& settings = plannerManager_->mapSettings();
+    if (settings->meteorShowerLayer())
+        settings->meteorShowerLayer()->setSelectedYear(DateEphemeris::yearValue(plannerManager_->currentDate()));
+    auto screen = MapLayersViewController::initWithMapSettings(settings->makeCopy());
+    screen->setDelegate(std::static_pointer_cast<MapLayersViewControllerDelegate>(self()));
+    presentModally(screen);
+}
+
+void PlannerViewController::didChangeWithMapSettings(const std::shared_ptr<MapSettings>& settings,
+                                                     MapLayersViewController& screen) {
+    if (settings) didChangeWithMapSettings(*settings, &screen);
+    else if (presentedViewController()) dismissViewController(true);
 }
 
 void PlannerViewController::didChangeWithMapSettings(const MapSettings& next, platform::ViewController* screen) {
@@ -315,7 +324,8 @@ void PlannerViewController::didChangeWithMapSettings(const MapSettings& next, pl
     }
     if (next.mapType() != current->mapType()) {
         current->setMapType(next.mapType());
-        if (mapView_) mapView_->setMapType(MapType::fromRaw(next.mapType()).value_or(MapType::appleStandard));
+        if (mapView_) mapView_->setMapType(MapType::fromRaw(next.mapType()).value_or(MapType::googleHybrid));
+        didChangeMapType();
     }
     if (!next.shadowLayer()->isEqual(*current->shadowLayer())) {
         const float oldHeight = current->shadowLayer()->objectHeight();
@@ -439,7 +449,7 @@ void PlannerViewController::loadPlan(const Planning& plan) {
     auto B = plannerManager_->getObstacle();
     auto P = plan.obstacle();
     if (P && P->isVisible()) {
-        if (!B->isVisible()) dropObstaclePin(false, false);
+        if (!B->isVisible()) dropObstaclePinWithAddActionToUndoManager(false, false);
         plannerManager_->setObstacle(*P);
         if (mapRendererView_) mapRendererView_->setObstaclePinLocation(B->coordinate());
         settingUp_ = true;
@@ -465,10 +475,44 @@ void PlannerViewController::loadPlan(const Planning& plan) {
 
 void PlannerViewController::updatePlannerMode() {
     const bool drone = plannerManager_->inDroneMode();
+    auto observer = plannerManager_->getObserver();
+    if (drone) {
+        observer->setAdjustForHeightAboveHorizon(true);
+        observer->setAltitudeAtHorizon(0);
+        if (mapView_) setCurrentPosition(mapView_->centerCoordinate(), false);
+    } else {
+        changePinAndLinesVisibilityWithShowLinesAndPin(true);
+        if (pinView_ && pinView_->inDroneMode()) {
+            observer->setAdjustForHeightAboveHorizon(false);
+            if (mapView_) setCurrentPosition(mapView_->centerCoordinate(), true);
+        }
+        plannerManager_->blackPinDidChangePositionOrVisibility();
+    }
+    for (const auto& b : {repositionPinButton_, undoButton_, redoButton_})
+        if (b) b->setIsDisabled(drone);
+    if (!drone) updateUndoRedoButtonState();
     if (pinView_) pinView_->setInDroneMode(drone);
-    if (obstaclePinView_) obstaclePinView_->setInDroneMode(drone);
-    if (drone && mapView_) setCurrentPosition(mapView_->centerCoordinate(), false);
     refreshMap();
+    updateCompassConstraints();
+}
+
+platform::Size PlannerViewController::compassMargins() {
+    const platform::Size base = MapWithPlanViewController::compassMargins();
+    const double r0 = base.width, t0 = base.height;
+    auto tool = calculatorManager_ ? calculatorManager_->currentCalculator() : nullptr;
+    auto bar = tool ? tool->mapCalculatorBar() : nullptr;
+    if (!bar || !bar->superview() || !compassImageView_ || !compassImageView_->superview() || !mapView_) {
+        if (plannerView_ && plannerView_->isMapExpanded()) return {r0, plannerView_->safeAreaInsets().top};
+        return base;
+    }
+    const platform::View* compassParent = compassImageView_->superview();
+    const platform::Rect B = bar->superview()->convertRect(bar->frame(), compassParent);
+    const double W = mapView_->frame().size.width;
+    const double c = compassImageView_->frame().size.width;
+    const double space = W - B.maxX();
+    if (space > r0 + 8 + c) return {r0, B.minY()};
+    if (!plannerManager_->inDroneMode()) return {space, t0 + B.maxY()};
+    return {r0, t0 + B.maxY()};
 }
 
 void PlannerViewController::showCalculatorViewController(const std::shared_ptr<platform::ViewController>& vc,

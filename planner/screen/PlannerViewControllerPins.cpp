@@ -186,12 +186,11 @@ void PlannerViewController::didDropPin(MapPinView& pin, platform::LocationCoordi
     }
     if (auto parent = pin.superview()) parent->bringSubviewToFront(&pin);
     if (plannerView_) plannerView_->bringBarToFront();
+    checkPinBoundsForCallout(pin);
 }
 
 void PlannerViewController::didTapOnPin(MapPinView& pin) {
-    if (&pin == pinView_.get() && obstaclePinView_) obstaclePinView_->deselect();
-    if (&pin == obstaclePinView_.get() && pinView_) pinView_->deselect();
-    if (auto parent = pin.superview()) parent->bringSubviewToFront(&pin);
+    MapWithPlanViewController::didTapOnPin(pin);
     if (plannerView_) plannerView_->bringBarToFront();
 }
 
@@ -290,7 +289,10 @@ void PlannerViewController::cancelRepositionPinButton() {
     if (pinView_) pinView_->cancelDragging();
 }
 
-void PlannerViewController::cancelMapButtonsState() { cancelRepositionPinButton(); }
+void PlannerViewController::cancelMapButtonsState() {
+    cancelRepositionPinButton();
+    MapWithPlanViewController::cancelMapButtonsState();
+}
 
 void PlannerViewController::motionEnded(platform::Responder::MotionSubtype motion, const platform::Event&) {
     if (motion != platform::Responder::MotionSubtype::Shake || !plannerView_) return;
@@ -301,13 +303,20 @@ void PlannerViewController::motionEnded(platform::Responder::MotionSubtype motio
 
 void PlannerViewController::mapButtonsControllerDidLockedBar(MapButtonsController&, bool) {
     if (!plannerView_) return;
+    const bool heading = isUpdatingHeading();
+    if (heading) stopUpdatingHeadingIfRunningAnimated(false);
     plannerView_->setNeedsLayout();
     plannerView_->layoutIfNeeded();
+    if (heading) {
+        setIsUpdatingHeading(true);
+        startUpdatingHeadingAnimated(true);
+    }
 }
 
 // ---- Black pin ----------------------------------------------------------------------------------------
 
-void PlannerViewController::dropObstaclePin(bool addActionToUndoManager, bool dropItInsideVisibleArea) {
+void PlannerViewController::dropObstaclePinWithAddActionToUndoManager(bool addActionToUndoManager,
+                                                                      bool dropItInsideVisibleArea) {
     auto obstacle = plannerManager_->getObstacle();
     if (!mapView_) return;
     if (addActionToUndoManager && !settingUp_) {
@@ -330,9 +339,7 @@ void PlannerViewController::dropObstaclePin(bool addActionToUndoManager, bool dr
     }
     obstacle->setIsVisible(true);
     if (!obstaclePinView_) {
-        obstaclePinView_ = MapPinView::initWithLocation(obstacle->coordinate(), mapView_, MapPinView::PinColor::gray, true);
-        obstaclePinView_->setDelegate(std::static_pointer_cast<MapPinViewListener>(self()));
-        mapOverlayContainer_->addSubview(obstaclePinView_);
+        MapWithPlanViewController::dropObstaclePinWithAddActionToUndoManager(false, false);
     } else {
         obstaclePinView_->setLocation(obstacle->coordinate());
         obstaclePinView_->setHidden(false);
@@ -390,7 +397,7 @@ void PlannerViewController::redoUndoObstaclePosition(platform::LocationCoordinat
         removeObstaclePin();
     } else {
         if (!obstacle->isVisible()) {
-            dropObstaclePin(true, false);
+            dropObstaclePinWithAddActionToUndoManager(true, false);
             setObstaclePosition(c, true);
         } else {
             setObstaclePosition(c, true);
@@ -427,23 +434,12 @@ void PlannerViewController::recalculateObstacleData() {
 
 void PlannerViewController::refreshObstacleData() {
     auto obstacle = plannerManager_->getObstacle();
-    if (mapRendererView_) {
-        mapRendererView_->setObstacleBearing(obstacle->isVisible() ? obstacle->bearing() : -1);
-        mapRendererView_->setObstacleElevation(obstacle->elevation());
-    }
-    updateObstaclePinLabel();
+    MapDetailViewController::refreshObstacleData();
+    if (mapRendererView_ && !obstacle->isVisible()) mapRendererView_->setObstacleBearing(-1);
     if (plannerView_) {
         plannerView_->infoPanel()->updateTerrainApparentAltitudeData();
         plannerView_->infoPanel()->refreshShadows();
     }
-}
-
-void PlannerViewController::updateObstaclePinLabel() {
-    auto obstacle = plannerManager_->getObstacle();
-    if (!obstaclePinView_ || !obstacle->isVisible()) return;
-    obstaclePinView_->setTitle(LocationUtils::latLonStringWithCoordinate(obstacle->coordinate()));
-    obstaclePinView_->setSubtitle(obstacle->pinSubtitle());
-    plannerManager_->blackPinDidChangePositionOrVisibility();
 }
 
 void PlannerViewController::plannerInfoPanelDidTapObstacleButton(PlannerInfoPanel&, InfoPanelButton&) {
@@ -458,7 +454,7 @@ void PlannerViewController::plannerInfoPanelDidTapObstacleButton(PlannerInfoPane
             });
         removeObstaclePin();
     } else {
-        dropObstaclePin(!plannerManager_->inDroneMode(), true);
+        dropObstaclePinWithAddActionToUndoManager(!plannerManager_->inDroneMode(), true);
         blackPinShownInMap_ = true;
     }
 }

@@ -237,3 +237,26 @@ TEST_F(LayerStates, AbsentMeteorShowerIdIsNone) {
     d.setInteger(0, kUserDefaultsPlannerMeteorShowerId);  // 0 names a shower
     EXPECT_EQ(MapSettings().meteorShowerLayer()->selectedMeteorShowerId(), 0);
 }
+
+TEST_F(LayerStates, CopiesAreIndependentAndQuietCopiesWriteNothing) {
+    auto& d = skyvelaUserDefaults();
+    MapSettings s;
+    const auto copy = s.makeCopy();
+    copy->sunLayer()->setMode(PlannerBodyLayerMode::Path);
+    copy->shadowLayer()->setObjectHeight(12);
+    EXPECT_EQ(s.sunLayer()->mode(), PlannerBodyLayerMode::Standard);
+    EXPECT_EQ(s.shadowLayer()->objectHeight(), 100.0f);
+    // With updateDefaults off the update operations change the object only.
+    const long storedTool = d.integerForKey(kUserDefaultsPlannerCalculator);
+    copy->setUpdateDefaults(false);
+    copy->updateMapCalculator(MapCalculatorType::Dof);
+    EXPECT_EQ(copy->currentMapTool(), MapCalculatorType::Dof);
+    EXPECT_EQ(d.integerForKey(kUserDefaultsPlannerCalculator), storedTool);
+    // Resetting the values of a copy leaves the store alone; the first-start reset writes.
+    d.setInteger(0, kUserDefaultsPlannerSunLayerState);
+    copy->resetLayerValues();
+    EXPECT_TRUE(copy->isSunVisible());
+    EXPECT_EQ(d.integerForKey(kUserDefaultsPlannerSunLayerState), 0);
+    copy->resetLayerDefaults();
+    EXPECT_EQ(d.integerForKey(kUserDefaultsPlannerSunLayerState), 1);
+}

@@ -146,7 +146,7 @@ TEST_F(PlannerEclipseLayersTest, ChosenEclipseDownloadsOnceDrawsItsPathAndJumpsT
     ASSERT_TRUE(waitForPath());
     window.runFor(1.5);
     EXPECT_EQ(server.hits(), 1);
-    auto manager = planner->plannerManager();
+    auto manager = planner->plannerModel();
     ASSERT_TRUE(manager->currentEclipse());
     EXPECT_EQ(manager->currentEclipse()->name(), "SE2024Apr08T");
     ASSERT_TRUE(layers->kmlParser());
@@ -185,7 +185,7 @@ TEST_F(PlannerEclipseLayersTest, WithoutAServerThePathIsComputedAndRestoredAtSta
     EXPECT_EQ(names["Northern Limit"], 1);
     EXPECT_EQ(names["Southern Limit"], 1);
     planner->saveState();
-    const auto saved = planner->plannerManager()->currentDate();
+    const auto saved = planner->plannerModel()->currentDate();
 
     // A new planner screen restores the eclipse without moving the time.
     nav.reset();
@@ -193,11 +193,11 @@ TEST_F(PlannerEclipseLayersTest, WithoutAServerThePathIsComputedAndRestoredAtSta
     window.settle();
     skyvelaUserDefaults().setObject(platform::PlistValue(plannertest::at(2024, 3, 1, 12, 0)), "planner_date");
     open();
-    EXPECT_EQ(planner->plannerManager()->currentEclipse() ? *planner->plannerManager()->currentEclipse()->name() : "",
+    EXPECT_EQ(planner->plannerModel()->currentEclipse() ? *planner->plannerModel()->currentEclipse()->name() : "",
               "SE2024Apr08T");
     EXPECT_TRUE(layers->kmlParser());
-    EXPECT_NE(planner->plannerManager()->currentDate(), saved);
-    EXPECT_NEAR(plannertest::mjd(planner->plannerManager()->currentDate()), plannertest::mjd(plannertest::at(2024, 3, 1, 12, 0)),
+    EXPECT_NE(planner->plannerModel()->currentDate(), saved);
+    EXPECT_NEAR(plannertest::mjd(planner->plannerModel()->currentDate()), plannertest::mjd(plannertest::at(2024, 3, 1, 12, 0)),
                 1.0 / 1440);
 }
 
@@ -217,7 +217,7 @@ TEST_F(PlannerEclipseLayersTest, AltitudesTabWritesBackIntoThePins) {
     screen->doDone();
     window.settle();
     EXPECT_FALSE(nav->presentedViewController());
-    auto observer = planner->plannerManager()->getObserver();
+    auto observer = planner->plannerModel()->getObserver();
     EXPECT_TRUE(observer->isAltitudeSetManually());
     EXPECT_EQ(observer->altitude(), 250);
 }
@@ -231,7 +231,7 @@ TEST_F(PlannerEclipseLayersTest, CancellingTheListLeavesTheLayerOff) {
     ASSERT_TRUE(window.tapText(platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Cancel)->displayTitle()));
     window.settle();
     EXPECT_FALSE(nav->presentedViewController());
-    EXPECT_FALSE(planner->plannerManager()->mapSettings()->isEclipseVisible());
+    EXPECT_FALSE(planner->plannerModel()->mapSettings()->isEclipseVisible());
     EXPECT_FALSE(layers->kmlParser());
 }
 
@@ -248,7 +248,7 @@ TEST_F(PlannerEclipseLayersTest, ObjectHeightFromThePanelSetsTheModel) {
     screen->doDone();
     window.settle();
     EXPECT_FALSE(nav->presentedViewController());
-    EXPECT_FLOAT_EQ(planner->plannerManager()->getObjectHeight(), 25);
+    EXPECT_FLOAT_EQ(planner->plannerModel()->getObjectHeight(), 25);
 }
 
 }  // namespace
