@@ -8,7 +8,13 @@
 #include "info/screen/SunSeasonsViewController.h"
 #include "info/screen/SunInfoViewController.h"
 #include "meteors/screen/MeteorScreenClasses.h"
+#include "planner/screen/PlannerEclipseLayersController.h"
+#include "planner/screen/PlannerViewController.h"
 #include "planner/screen/panel/PlannerPanelDemoViewController.h"
+#include "planner/screen/eclipse/EclipseSelectorViewController.h"
+#include "planner/screen/heights/AltitudesViewController.h"
+#include "planner/screen/heights/ObjectHeightViewController.h"
+#include "planner/screen/heights/HeightAboveHorizonViewController.h"
 #include "shell/NotBuiltViewController.h"
 #include "shell/backup/BackupViewController.h"
 #include "ui/DateTimePickerController.h"
@@ -78,6 +84,12 @@ void registerScreenClasses() {
                                                   [] { return MoonDistancesViewController::create(LocationInfoQuboData::create()->location()); });
     registerScreen<NotBuiltViewController>();
     registerScreen<PlannerPanelDemoViewController>();
+    registerScreen<PlannerViewController>();
+    PlannerEclipseLayersController::install();
+    registerScreen<EclipseSelectorViewController>();
+    registerScreen<AltitudesViewController>();
+    registerScreen<ObjectHeightViewController>();
+    registerScreen<HeightAboveHorizonViewController>();
     registerScreen<AppearanceGalleryViewController>();
     registerScreen<InterfaceKitGalleryViewController>();
     registerScreen<BackupViewController>();

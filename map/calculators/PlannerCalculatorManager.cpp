@@ -16,7 +16,7 @@ std::map<long, PlannerCalculatorManager::Factory>& registeredFactories() {
 }  // namespace
 
 std::shared_ptr<PlannerCalculatorManager> PlannerCalculatorManager::initWithPlannerView(
-    std::weak_ptr<PlannerView> plannerView, std::shared_ptr<MapView> mapView,
+    std::weak_ptr<PlannerCalculatorHost> plannerView, std::shared_ptr<MapView> mapView,
     std::shared_ptr<PlannerManagerSwiftStub> plannerManager,
     std::shared_ptr<const SVManagedObjectContexts> managedObjectContexts) {
     std::shared_ptr<PlannerCalculatorManager> manager(new PlannerCalculatorManager());

@@ -10,7 +10,7 @@
 
 #include "map/calculators/MapCalculator.h"
 #include "map/calculators/MapCalculatorManagerDelegate.h"
-#include "map/calculators/PlannerView.h"
+#include "map/calculators/PlannerCalculatorHost.h"
 #include "platform/foundation/Json.h"
 
 namespace skyvela {
@@ -24,14 +24,14 @@ class PlannerCalculatorManager : public std::enable_shared_from_this<PlannerCalc
 public:
     // Each argument may be none.
     static std::shared_ptr<PlannerCalculatorManager> initWithPlannerView(
-        std::weak_ptr<PlannerView> plannerView, std::shared_ptr<MapView> mapView,
+        std::weak_ptr<PlannerCalculatorHost> plannerView, std::shared_ptr<MapView> mapView,
         std::shared_ptr<PlannerManagerSwiftStub> plannerManager,
         std::shared_ptr<const SVManagedObjectContexts> managedObjectContexts);
 
     const std::shared_ptr<MapCalculator>& currentCalculator() const { return currentCalculator_; }
     void setCurrentCalculator(std::shared_ptr<MapCalculator> c) { currentCalculator_ = std::move(c); }
     const std::shared_ptr<PlannerManagerSwiftStub>& plannerManager() const { return plannerManager_; }
-    std::shared_ptr<PlannerView> plannerView() const { return plannerView_.lock(); }
+    std::shared_ptr<PlannerCalculatorHost> plannerView() const { return plannerView_.lock(); }
     const std::shared_ptr<MapView>& mapView() const { return mapView_; }
     const std::shared_ptr<const SVManagedObjectContexts>& managedObjectContexts() const { return contexts_; }
     std::shared_ptr<MapCalculatorManagerDelegate> delegate() const { return delegate_.lock(); }
@@ -70,7 +70,7 @@ private:
 
     std::shared_ptr<MapCalculator> currentCalculator_;
     std::shared_ptr<PlannerManagerSwiftStub> plannerManager_;
-    std::weak_ptr<PlannerView> plannerView_;
+    std::weak_ptr<PlannerCalculatorHost> plannerView_;
     std::shared_ptr<MapView> mapView_;
     std::shared_ptr<const SVManagedObjectContexts> contexts_;
     std::weak_ptr<MapCalculatorManagerDelegate> delegate_;

@@ -100,6 +100,13 @@ std::size_t OperationQueue::operationCount() const {
     return queued_.size() + running_.size();
 }
 
+std::vector<std::shared_ptr<Operation>> OperationQueue::operations() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::shared_ptr<Operation>> out(running_.begin(), running_.end());
+    out.insert(out.end(), queued_.begin(), queued_.end());
+    return out;
+}
+
 int OperationQueue::maxConcurrentOperationCount() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return maxConcurrent_;

@@ -45,6 +45,8 @@ public:
 
     // Operations queued or running.
     std::size_t operationCount() const;
+    // The operations queued or running now (running first).
+    std::vector<std::shared_ptr<Operation>> operations() const;
 
     int maxConcurrentOperationCount() const;
     void setMaxConcurrentOperationCount(int count);

@@ -348,7 +348,7 @@ void GraphicsContext::drawRadialGradient(const Gradient& g, Point sc, double sr,
 }
 
 void GraphicsContext::drawImage(const Image& image, const Rect& rect, std::optional<Color> tint) {
-    withShadow([&] {
+    withShadowInside(rect, [&] {
         if (image.isTemplate() || tint) {
             Color t = (tint ? *tint : stroke_).resolved(dark_);
             image.draw(cr_, rect, alpha_, &t);
@@ -373,6 +373,18 @@ void GraphicsContext::endTransparencyLayer() {
     cairo_paint_with_alpha(cr_, 1.0);
     cairo_restore(cr_);
 }
+void GraphicsContext::pushShadowArea(const Rect& area) {
+    const double pad = shadow_ ? std::fabs(shadow_->offset.width) + std::fabs(shadow_->offset.height) +
+                                     3 * shadow_->blur + 4
+                               : 0;
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, area.origin.x - pad, area.origin.y - pad, area.size.width + 2 * pad,
+                    area.size.height + 2 * pad);
+    cairo_clip(cr_);
+}
+
+void GraphicsContext::popShadowArea() { cairo_restore(cr_); }
 
 namespace {
 

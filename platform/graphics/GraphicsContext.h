@@ -117,6 +117,17 @@ public:
         endShadowGroup();
     }
 
+    // Like withShadow, for drawing that stays inside `area` (user space): the shadow's group and
+    // its blur cover that area, padded by the shadow's offset and blur, instead of the whole clip.
+    template <class F> void withShadowInside(const Rect& area, F&& draw) {
+        if (!shadow_) { draw(); return; }
+        pushShadowArea(area);
+        beginShadowGroup();
+        draw();
+        endShadowGroup();
+        popShadowArea();
+    }
+
     Color fillColor() const { return fill_; }
     Color strokeColor() const { return stroke_; }
     double alpha() const { return alpha_; }
@@ -131,6 +142,8 @@ private:
     void setSource(const Color& c);
     void paintWithState(void (*op)(cairo_t*), bool preserve);
     void beginShadowGroup();
+    void pushShadowArea(const Rect& area);
+    void popShadowArea();
     void endShadowGroup();
     bool dark_;
     Color fill_ = Color::blackColor(), stroke_ = Color::blackColor();

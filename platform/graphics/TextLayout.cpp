@@ -262,7 +262,9 @@ double TextLayout::baseline() const { return pango_layout_get_baseline(layout_.g
 void TextLayout::draw(GraphicsContext& ctx, Point origin) const {
     if (shownLines_ == 0) return;
     cairo_t* cr = ctx.cairo();
-    ctx.withShadow([&] {
+    const double boxWidth = std::max({options_.width, size_.width, 0.0}) + std::fabs(xOffset_);
+    const Rect box{origin.x + std::min(0.0, xOffset_), origin.y, boxWidth, size_.height + 1};
+    ctx.withShadowInside(box, [&] {
         cairo_save(cr);
         cairo_translate(cr, origin.x, origin.y);
         bool clip = shownLines_ < totalLines_ || clipToWidth_;

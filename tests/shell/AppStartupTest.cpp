@@ -26,6 +26,7 @@
 #include "shell/AppearanceGalleryViewController.h"
 #include "shell/Planning.h"
 #include "shell/SkyvelaAppDelegate.h"
+#include "planner/screen/PlannerViewController.h"
 #include "shell/NotBuiltViewController.h"
 #include "shell/SVMenuViewController.h"
 #include "platform/foundation/RunLoop.h"
@@ -541,10 +542,10 @@ TEST_F(AppStartup, TouchesAreDrawnFromTheFirstScreenWhenSwitchedOn) {
     window->touchUp(p);
     window->runFor(1);
     EXPECT_TRUE(TouchesOverlay::spotsInWindow(window->window()).empty());
-    auto screen = std::dynamic_pointer_cast<NotBuiltViewController>(app->navigationController()->topViewController());
+    auto screen = std::dynamic_pointer_cast<PlannerViewController>(app->navigationController()->topViewController());
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->title(), platform::localizedString("menu_qubos_planner", "Common"));
-    EXPECT_TRUE(window->isVisible(*screen->messageLabel()));
+    EXPECT_TRUE(window->isVisible(*screen->plannerView()));
     TouchesOverlaySwitch::stop();
     EXPECT_FALSE(TouchesOverlay::isRunning());
 }

@@ -8,7 +8,7 @@
 
 #include "map/calculators/MapCalculator.h"
 #include "map/calculators/MapCalculatorManagerDelegate.h"
-#include "map/calculators/PlannerView.h"
+#include "map/calculators/PlannerCalculatorHost.h"
 #include "shell/Database.h"
 #include "shell/SVManagedObjectContexts.h"
 
@@ -16,7 +16,7 @@ namespace calctest {
 
 using namespace skyvela;
 
-struct FakePlannerView : PlannerView {
+struct FakePlannerView : PlannerCalculatorHost {
     std::vector<std::shared_ptr<MapCalculator>> added;
     int removed = 0;
     bool expanded = false;

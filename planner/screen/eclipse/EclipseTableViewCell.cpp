@@ -1,0 +1,59 @@
+#include "planner/screen/eclipse/EclipseTableViewCell.h"
+
+#include "core/geo/ColorConstants.h"
+#include "ui/DevicePlatform.h"
+#include "ui/UIColor.h"
+
+namespace skyvela {
+
+std::shared_ptr<EclipseTableViewCell> EclipseTableViewCell::create(platform::TableViewCellStyle style,
+                                                                   const std::string& reuseIdentifier) {
+    return platform::makeShared<EclipseTableViewCell>(style, reuseIdentifier);
+}
+
+platform::Rect EclipseTableViewCell::columnFrame(double width, int column, double height) {
+    const double c = (width - 30 - 2 * kSideMargin) / 4;
+    return {kSideMargin + column * (c + kColumnGap), 0, c, height};
+}
+
+void EclipseTableViewCell::setUp() {
+    SVTableViewCell::setUp();
+    const double size = DevicePlatform::hasBigScreen() ? 18 : 17;
+    const double factor = 10 / size;
+    dateLabel_ = createDefaultLabelWithFontSize(size, factor);
+    bodyLabel_ = createDefaultLabelWithFontSize(size, factor);
+    eclipseTypeLabel_ = createDefaultLabelWithFontSize(size, factor);
+    eclipseTypeForRedPinLabel_ = createDefaultLabelWithFontSize(size, factor);
+}
+
+std::shared_ptr<platform::Label> EclipseTableViewCell::createDefaultLabelWithFontSize(double fontSize,
+                                                                                     double scaleFactor) {
+    auto label = platform::Label::create(platform::Rect{});
+    label->setFont(platform::Font::systemFont(fontSize));
+    label->setTextColor(platform::Color::whiteColor());
+    label->setMinimumScaleFactor(scaleFactor);
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setBackgroundColor(platform::Color::clearColor());
+    label->setTextAlignment(platform::TextAlignment::Left);
+    contentView()->addSubview(label);
+    return label;
+}
+
+void EclipseTableViewCell::setCellSelected(bool selected) {
+    cellSelected_ = selected;
+    const platform::Color color = selected ? uiColor(ColorConstants::skyvelaYellow()) : platform::Color::whiteColor();
+    for (auto* l : {dateLabel_.get(), bodyLabel_.get(), eclipseTypeLabel_.get(), eclipseTypeForRedPinLabel_.get()})
+        l->setTextColor(color);
+}
+
+void EclipseTableViewCell::layoutSubviews() {
+    SVTableViewCell::layoutSubviews();
+    const double w = contentView()->bounds().size.width;
+    const double h = 64;
+    dateLabel_->setFrame(columnFrame(w, 0, h));
+    bodyLabel_->setFrame(columnFrame(w, 1, h));
+    eclipseTypeLabel_->setFrame(columnFrame(w, 2, h));
+    eclipseTypeForRedPinLabel_->setFrame(columnFrame(w, 3, h));
+}
+
+}  // namespace skyvela

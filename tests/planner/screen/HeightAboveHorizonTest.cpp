@@ -1,0 +1,173 @@
+// The height-above-horizon screen: the result and distance lines, typed altitudes in feet, pin
+// drops that keep or move the horizon point, the dark cover, and Done/Cancel with a recording
+// delegate. Look-ups are answered by calling the screen's delegate methods.
+#include "core/geo/AltitudeRequestOperation.h"
+#include "core/geo/DistanceUnitsManager.h"
+#include "core/geo/LocationUtils.h"
+#include "core/geo/NSNumberWithDistanceUnit.h"
+#include "core/geo/SVObserver.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "planner/screen/heights/HeightAboveHorizonPanelView.h"
+#include "planner/screen/heights/HeightAboveHorizonViewController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/StringFormatter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TestWindow.h"
+#include "tests/planner/model/PlannerTestSupport.h"
+#include "ui/KTSwitch.h"
+
+using namespace skyvela;
+
+namespace {
+
+struct Closes : SVViewControllerDelegate {
+    std::vector<bool> done;
+    void viewControllerDidCloseWithDone(platform::ViewController&, bool d) override { done.push_back(d); }
+};
+
+class HeightAboveHorizonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plannertest::clearSettings();
+        DistanceUnitsManager::sharedInstance().setCurrentUnits(0);
+    }
+    void TearDown() override {
+        DistanceUnitsManager::sharedInstance().setCurrentUnits(0);
+        plannertest::clearSettings();
+    }
+    void store(float altitude, float atHorizon, float offset = 0, bool adjust = true) {
+        SVObserver o;
+        o.setCoordinate({46.0, 7.5});
+        o.setAltitude(altitude);
+        o.setAltitudeOffset(offset);
+        o.setAltitudeAccuracy(1);
+        o.setAltitudeAtHorizon(atHorizon);
+        o.setHorizonPosition({46.0, 7.6});
+        o.setAdjustForHeightAboveHorizon(adjust);
+        auto& d = skyvelaUserDefaults();
+        d.setObject(platform::PlistValue(o.archivedData()), kUserDefaultsPlannerObserver);
+        d.setDouble(46.0, "planner_mapLat");
+        d.setDouble(7.5, "planner_mapLng");
+        d.setDouble(0.3, "planner_mapLatDelta");
+        d.setDouble(0.3, "planner_mapLngDelta");
+    }
+    void open() {
+        host = platform::ViewController::create();
+        window.show(host);
+        screen = HeightAboveHorizonViewController::create();
+        closes = std::make_shared<Closes>();
+        screen->setDelegate(closes);
+        host->presentViewController(platform::NavigationController::create(screen), false);
+        window.settle();
+    }
+    // A look-up answer of the given kind, as the screen's queue delivers it.
+    void answer(int kind, float altitude) {
+        auto op = AltitudeRequestOperation::create({0, 0}, false);
+        op->setRequestType(kind);
+        screen->webServiceRequestOperationDidLookUpAltitudeWithAccuracy(*op, altitude, 1);
+    }
+    static std::string eph(const char* key) { return platform::localizedString(key, "Ephemeris"); }
+    static std::string fmt(const char* key, const std::vector<std::string>& args) {
+        std::vector<platform::FormatArgument> list(args.begin(), args.end());
+        return platform::StringFormatter::format(eph(key), list).value_or("?");
+    }
+
+    platform::TestWindow window{platform::DeviceProfile::phonePortrait()};
+    std::shared_ptr<platform::ViewController> host;
+    std::shared_ptr<HeightAboveHorizonViewController> screen;
+    std::shared_ptr<Closes> closes;
+};
+
+TEST_F(HeightAboveHorizonTest, ResultAndDistanceLines) {
+    store(120, 20);
+    open();
+    auto* panel = screen->panelView();
+    EXPECT_EQ(panel->heightAboveHorizonLabel()->text(), fmt("height_above_horizon_label", {"100", "m"}));
+    const float d = LocationUtils::distanceToHorizon(101.6f);
+    EXPECT_EQ(panel->distanceToApparentHorizonLabel()->text(),
+              fmt("distance_apparent_horizon",
+                  {NSNumberWithDistanceUnit::numberWithFloat(d * 1000).formattedValueWithNumberOfDecimals(1, 1)}));
+    EXPECT_EQ(panel->altitudeTextField()->valueField()->text(), "120");
+    EXPECT_EQ(panel->altitudeAtHorizonTextField()->valueField()->text(), "20");
+    EXPECT_EQ(panel->seaLevelLabel()->text(), "0 m");
+    EXPECT_TRUE(screen->disableView()->isHidden()) << "the adjustment is on";
+    EXPECT_EQ(screen->title(), eph("planner_tab_horizon"));
+    EXPECT_DOUBLE_EQ(panel->frame().origin.y, 74);
+
+    // A failed horizon look-up shows "--" and counts as the observer's altitude; a pending one as 0.
+    auto op = AltitudeRequestOperation::create({0, 0}, false);
+    op->setRequestType(1);
+    screen->webServiceRequestOperationDidFailWithError(*op, std::nullopt);
+    EXPECT_EQ(panel->altitudeAtHorizonTextField()->valueField()->text(), "--");
+    EXPECT_EQ(panel->heightAboveHorizonLabel()->text(), fmt("height_above_horizon_label", {"0", "m"}));
+    answer(1, PinLocation::kAltitudeLookingUp);
+    EXPECT_EQ(panel->heightAboveHorizonLabel()->text(), fmt("height_above_horizon_label", {"120", "m"}));
+}
+
+TEST_F(HeightAboveHorizonTest, OffsetCountsInTheResultNotInTheHorizonDistance) {
+    store(120, 20, 2);
+    open();
+    EXPECT_EQ(screen->panelView()->heightAboveHorizonLabel()->text(), fmt("height_above_horizon_label", {"102", "m"}));
+    const float d = LocationUtils::distanceToHorizon(screen->observer()->heightAboveHorizon() + 1.6f);
+    EXPECT_NE(screen->panelView()->distanceToApparentHorizonLabel()->text().find(
+                  NSNumberWithDistanceUnit::numberWithFloat(d * 1000).formattedValueWithNumberOfDecimals(1, 1)),
+              std::string::npos);
+}
+
+TEST_F(HeightAboveHorizonTest, FeetAreShownAndTypedInWholeFeet) {
+    DistanceUnitsManager::sharedInstance().setCurrentUnits(1);
+    store(120, 20, 1.5f);
+    open();
+    auto* field = screen->panelView()->altitudeTextField();
+    EXPECT_EQ(field->valueField()->text(), "399") << "(120 + 1.5) m in feet";
+    field->valueField()->becomeFirstResponder();
+    field->valueField()->setText("");
+    window.typeText("394");
+    EXPECT_NEAR(screen->observer()->altitude(), 394 * 0.3048f - 1.5f, 1e-3);
+    EXPECT_TRUE(screen->observer()->isAltitudeSetManually());
+    EXPECT_EQ(field->valueField()->text(), "394") << "the text being typed is not rewritten";
+}
+
+TEST_F(HeightAboveHorizonTest, RedPinDropsKeepOrMoveTheHorizonPoint) {
+    store(120, 20, 0, false);
+    open();
+    EXPECT_FALSE(screen->disableView()->isHidden()) << "the adjustment is off";
+    const auto horizon = screen->observer()->horizonPosition();
+    // 500 m east: the horizon point stays.
+    screen->didDropPin(*screen->pinView(), {46.0, 7.5 + 0.0065});
+    EXPECT_EQ(screen->observer()->horizonPosition(), horizon);
+    EXPECT_FALSE(screen->observer()->adjustForHeightAboveHorizon());
+    // 2 km north: a new horizon point along the previous direction, the adjustment on.
+    const float bearing = LocationUtils::initialBearingFrom({46.0, 7.5065}, horizon);
+    screen->didDropPin(*screen->pinView(), {46.018, 7.5065});
+    const auto moved = screen->observer()->horizonPosition();
+    EXPECT_NE(moved, horizon);
+    EXPECT_TRUE(screen->observer()->adjustForHeightAboveHorizon());
+    EXPECT_TRUE(screen->disableView()->isHidden());
+    EXPECT_NEAR(LocationUtils::initialBearingFrom({46.018, 7.5065}, moved), bearing, 0.5);
+    const double km = LocationUtils::greatCircleDistanceWithSource({46.018, 7.5065}, moved);
+    EXPECT_NEAR(km, LocationUtils::distanceToHorizon(screen->observer()->heightAboveHorizon() + 1.6f), 0.05);
+    EXPECT_EQ(screen->horizonPinView()->getLocation(), moved);
+    // A drop near the pole is clamped.
+    screen->didDropPin(*screen->horizonPinView(), {89.5, 7.5});
+    EXPECT_EQ(screen->observer()->horizonPosition().latitude, 84);
+}
+
+TEST_F(HeightAboveHorizonTest, SwitchAndCloseButtons) {
+    store(120, 20);
+    open();
+    screen->adjustSwitch()->setOn(false);
+    screen->switchChanged(*screen->adjustSwitch());
+    EXPECT_FALSE(screen->disableView()->isHidden());
+    EXPECT_FALSE(screen->observer()->adjustForHeightAboveHorizon());
+    screen->doButtonAction(false);
+    window.settle();
+    EXPECT_EQ(closes->done, std::vector<bool>{false});
+    EXPECT_FALSE(host->presentedViewController());
+    open();
+    screen->doButtonAction(true);
+    window.settle();
+    EXPECT_EQ(closes->done, std::vector<bool>{true});
+}
+
+}  // namespace

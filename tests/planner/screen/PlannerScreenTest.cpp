@@ -1,0 +1,316 @@
+// The planner screen controller: pin moves with undo, look-ups and their answers, drone mode,
+// the date-time picker's answer, the ignored-black-pin rule, memory warnings, plans to open,
+// sharing and the panel's answers.
+#include "tests/planner/screen/PlannerScreenTestSupport.h"
+
+#include <filesystem>
+
+#include "core/astro/DateEphemeris.h"
+#include "core/geo/AltitudeRequestOperation.h"
+#include "core/geo/DistanceUnitsManager.h"
+#include "core/geo/TimeZoneRequestOperation.h"
+#include "map/MapView.h"
+#include "map/calculators/MapCalculator.h"
+#include "map/calculators/PlannerCalculatorManager.h"
+#include "planner/model/PlannerManager.h"
+#include "planner/screen/PlannerKmz.h"
+#include "platform/foundation/ContainerPaths.h"
+#include "platform/foundation/OperationQueue.h"
+#include "shell/Planning.h"
+#include "ui/DateTimePickerController.h"
+
+using namespace plannerscreentest;
+
+TEST_F(PlannerScreenTest, RedPinMovesAreUndoneAndRedoneWithTheirMapRegion) {
+    open();
+    auto& undo = controller->undoManager();
+    EXPECT_FALSE(undo.canUndo());  // nothing done while the screen was set up can be undone
+    for (int i = 1; i <= 31; ++i) controller->setCurrentPosition({46.5 + i * 0.01, 7.5}, false);
+    EXPECT_EQ(undo.undoCount(), 30u);
+    EXPECT_FALSE(controller->undoButton()->isDisabled());
+    EXPECT_TRUE(controller->redoButton()->isDisabled());
+
+    auto map = controller->mapView();
+    const auto regionBefore = map->region();
+    controller->setCurrentPosition({40.0, 5.0}, false);
+    map->setCenterCoordinate({10, 10});
+    controller->undoButtonClicked();
+    EXPECT_DOUBLE_EQ(redPin().latitude, 46.5 + 31 * 0.01);
+    EXPECT_NEAR(map->region().center.latitude, regionBefore.center.latitude, 0.05);
+    EXPECT_NEAR(map->region().center.longitude, regionBefore.center.longitude, 0.05);
+    EXPECT_FALSE(controller->redoButton()->isDisabled());
+    controller->redoButtonClicked();
+    EXPECT_DOUBLE_EQ(redPin().latitude, 40.0);
+
+    // The same coordinate records nothing; a new move clears redo.
+    const auto count = undo.undoCount();
+    controller->setCurrentPosition(redPin(), false);
+    EXPECT_EQ(undo.undoCount(), count);
+    controller->undoButtonClicked();
+    controller->setCurrentPosition({41.0, 5.0}, false);
+    EXPECT_FALSE(undo.canRedo());
+}
+
+TEST_F(PlannerScreenTest, DroppedPinIsKeptInsideTheMapsLatitudes) {
+    open();
+    controller->didDropPin(*controller->pinView(), {86.0, 10.0});
+    EXPECT_DOUBLE_EQ(redPin().latitude, 84.0);
+    EXPECT_DOUBLE_EQ(redPin().longitude, 10.0);
+    EXPECT_DOUBLE_EQ(controller->pinView()->getLocation().latitude, 84.0);
+}
+
+TEST_F(PlannerScreenTest, LookUpsFollowTheRedPinAndAnswersForOtherPlacesAreDropped) {
+    open();
+    finishLookups();
+    auto manager = controller->plannerModel();
+    manager->setAutoDetectTimeZone(true);
+    // A move far away asks for the zone and the ground altitude.
+    controller->setCurrentPosition({-35.0, 139.0}, true);
+    EXPECT_EQ(manager->getObserver()->altitude(), PinLocation::kAltitudeLookingUp);
+    finishLookups();
+    EXPECT_EQ(manager->currentTimeZone()->name(), "Asia/Tokyo");
+    EXPECT_FALSE(manager->shouldReloadTimeZone());
+    EXPECT_FLOAT_EQ(manager->getObserver()->altitude(), 500);
+
+    // Answers for coordinates the pin has left (more than 0.00001 degree) are ignored.
+    struct Case { double offset; bool applied; };
+    for (auto c : {Case{0.00002, false}, Case{0.000005, true}}) {
+        manager->getObserver()->setAltitude(100);
+        manager->getObserver()->setAltitudeAccuracy(0);
+        auto here = redPin();
+        auto op = AltitudeRequestOperation::create({here.latitude + c.offset, here.longitude}, false);
+        controller->webServiceRequestOperationDidLookUpAltitudeWithAccuracy(*op, 250, 0);
+        EXPECT_FLOAT_EQ(manager->getObserver()->altitude(), c.applied ? 250 : 100) << c.offset;
+
+        const std::string before = manager->currentTimeZone()->name();
+        auto zoneOp = TimeZoneRequestOperation::create({here.latitude + c.offset, here.longitude});
+        controller->webServiceRequestOperationDidLookUpTimezone(*zoneOp, platform::TimeZone::timeZoneWithName("America/Lima"));
+        EXPECT_EQ(manager->currentTimeZone()->name(), c.applied ? "America/Lima" : before) << c.offset;
+    }
+}
+
+TEST_F(PlannerScreenTest, StaleZoneAnswerDoesNotOverrideTheCurrentPlace) {
+    open();
+    finishLookups();
+    auto manager = controller->plannerModel();
+    manager->setAutoDetectTimeZone(true);
+    controller->setCurrentPosition({-35.0, 139.0}, false);
+    finishLookups();
+    ASSERT_EQ(manager->currentTimeZone()->name(), "Asia/Tokyo");
+    // The pin moves north; an answer for the old southern place arrives after the new one.
+    auto old = TimeZoneRequestOperation::create(redPin());
+    controller->setCurrentPosition({47.0, 8.0}, false);
+    finishLookups();
+    ASSERT_EQ(manager->currentTimeZone()->name(), "Europe/Zurich");
+    manager->setShouldReloadTimeZone(true);
+    controller->webServiceRequestOperationDidLookUpTimezone(*old, platform::TimeZone::timeZoneWithName("Asia/Tokyo"));
+    EXPECT_EQ(manager->currentTimeZone()->name(), "Europe/Zurich");
+    EXPECT_TRUE(manager->shouldReloadTimeZone());  // the stale answer does not clear the reload flag
+}
+
+TEST_F(PlannerScreenTest, DroneMovesAskForTheZoneOnceTheyRest) {
+    open();
+    finishLookups();
+    auto manager = controller->plannerModel();
+    manager->setAutoDetectTimeZone(true);
+    manager->mapSettings()->setPlannerMode(PlannerMode::Drone);
+    const int before = service.zoneHits;
+    const std::size_t undoBefore = controller->undoManager().undoCount();
+    for (int i = 0; i < 5; ++i) {
+        controller->setCurrentPosition({10.0 + i, 20.0 + i}, false);  // each more than 20 km away
+        window->runFor(0.3);
+    }
+    finishLookups();
+    EXPECT_EQ(service.zoneHits, before);  // still moving: nothing asked yet
+    window->runFor(0.5);
+    finishLookups();
+    EXPECT_EQ(service.zoneHits, before + 1);
+    EXPECT_EQ(controller->undoManager().undoCount(), undoBefore);  // drone moves are not undoable
+}
+
+TEST_F(PlannerScreenTest, PickerDoneAppliesItsZoneOrStartsALookUp) {
+    open();
+    finishLookups();
+    auto manager = controller->plannerModel();
+    auto wheel = controller->plannerView()->timeWheel();
+    manager->setAutoDetectTimeZone(false);
+    manager->setShouldReloadTimeZone(true);
+
+    auto picker = DateTimePickerController::create();
+    picker->setDate(at(2025, 1, 2, 3, 4));
+    picker->setTimeZone(platform::TimeZone::timeZoneWithName("America/New_York"));
+    picker->setAutoDetectTimeZone(true);
+    const int hits = service.zoneHits;
+    controller->viewControllerDidCloseWithDone(*picker, true);
+    finishLookups();
+    EXPECT_EQ(service.zoneHits, hits + 1);
+    EXPECT_EQ(wheel->timeZoneStatus(), 0);
+    EXPECT_TRUE(manager->autoDetectTimeZone());
+    EXPECT_DOUBLE_EQ(manager->currentDate().timeIntervalSinceReferenceDate(),
+                     at(2025, 1, 2, 3, 4).timeIntervalSinceReferenceDate());
+
+    picker->setAutoDetectTimeZone(false);
+    controller->viewControllerDidCloseWithDone(*picker, true);
+    EXPECT_EQ(wheel->timeZoneStatus(), 1);
+    EXPECT_EQ(manager->currentTimeZone()->name(), "America/New_York");
+    EXPECT_EQ(skyvelaUserDefaults().stringForKey("planner_timezone"), "America/New_York");
+    EXPECT_FALSE(skyvelaUserDefaults().boolForKey("planner_autotimezone"));
+}
+
+TEST_F(PlannerScreenTest, BlackPinNeverSeenIsSwitchedOffAfterFiveDays) {
+    open();
+    auto& d = skyvelaUserDefaults();
+    controller->plannerModel()->getObstacle()->setIsVisible(true);
+    const char* kCounter = "planner_session_sessions_black_pin_not_visible";
+    for (int visit = 1; visit <= 5; ++visit) {
+        // Each visit on another day; a second visit on the same day does not count.
+        d.setObject(platform::Date::now().dateByAddingTimeInterval(-86400.0 * 2), "planner_session_date");
+        controller->hideBlackPinIfNotUsed();
+        controller->hideBlackPinIfNotUsed();
+        if (visit < 5) EXPECT_EQ(d.integerForKey(kCounter), visit);
+    }
+    EXPECT_EQ(d.integerForKey(kCounter), 0);
+    EXPECT_FALSE(d.boolForKey("planner_obstacleToggle"));
+    ASSERT_TRUE(d.objectForKey("planner_obstacleToggle"));
+
+    // A visit in which the pin was seen resets the count.
+    d.setObject(3L, kCounter);
+    controller->dropObstaclePinWithAddActionToUndoManager(false, true);
+    controller->refreshMap();
+    EXPECT_TRUE(controller->blackPinShownInMap());
+    controller->hideBlackPinIfNotUsed();
+    EXPECT_EQ(d.integerForKey(kCounter), 0);
+    EXPECT_FALSE(d.objectForKey("planner_session_date"));
+}
+
+TEST_F(PlannerScreenTest, CoveredPlannerUnloadsOnMemoryWarningAndRebuilds) {
+    open();
+    controller->didReceiveMemoryWarning();
+    EXPECT_TRUE(controller->plannerView());  // on screen: nothing is released
+    nav->pushViewController(platform::ViewController::create(), false);
+    window->runFor(0.5);
+    controller->didReceiveMemoryWarning();
+    EXPECT_FALSE(controller->isViewLoaded());
+    EXPECT_FALSE(controller->plannerView());
+    EXPECT_FALSE(controller->geoNameOperationsQueue());
+    nav->popViewController(false);
+    window->runFor(0.5);
+    ASSERT_TRUE(controller->plannerView());
+    EXPECT_TRUE(controller->geoNameOperationsQueue());
+    EXPECT_TRUE(window->isVisible(*controller->plannerView()->timeWheel()));
+}
+
+TEST_F(PlannerScreenTest, PlanToLoadOpensAfterTheFirstLayoutAndIsRemoved) {
+    // A saved plan far from the red pin, in another zone.
+    auto plan = database->managedObjectContext()->insertNewObject<Planning>();
+    plan->setName(std::string("Dawn"));
+    plan->setLatitude(-33.9);
+    plan->setLongitude(18.4);
+    plan->setAltitude(10.0f);
+    plan->setDate(at(2023, 3, 4, 5, 6));
+    plan->setTimezone(std::string("Africa/Johannesburg"));
+    plan->setMapCenterLat(-33.9);
+    plan->setMapCenterLng(18.4);
+    plan->setMapDeltaLat(1);
+    plan->setMapDeltaLng(1);
+    ASSERT_TRUE(database->managedObjectContext()->save());
+    skyvelaUserDefaults().setObject(plan->objectID().URIRepresentation(), "planner_plan_to_load");
+    open();
+    EXPECT_FALSE(skyvelaUserDefaults().objectForKey("planner_plan_to_load"));
+    EXPECT_NEAR(redPin().latitude, -33.9, 1e-9);
+    EXPECT_EQ(controller->plannerModel()->currentTimeZone()->name(), "Africa/Johannesburg");
+    EXPECT_DOUBLE_EQ(controller->plannerModel()->currentDate().timeIntervalSinceReferenceDate(),
+                     at(2023, 3, 4, 5, 6).timeIntervalSinceReferenceDate());
+    EXPECT_TRUE(controller->undoManager().canUndo());  // the move to the plan can be undone
+}
+
+TEST_F(PlannerScreenTest, PlanToLoadThatIsGoneIsSkippedAndRemoved) {
+    skyvelaUserDefaults().setObject(std::string("x-skyvela://nowhere/Planning/p42"), "planner_plan_to_load");
+    open();
+    EXPECT_FALSE(skyvelaUserDefaults().objectForKey("planner_plan_to_load"));
+    EXPECT_NEAR(redPin().latitude, 46.5, 1e-9);
+}
+
+TEST_F(PlannerScreenTest, MapTypeDefaultsToNine) {
+    open();
+    EXPECT_EQ(controller->mapType().rawValue(), 9);
+    skyvelaUserDefaults().setObject(2L, kUserDefaultsMapType);
+    EXPECT_EQ(controller->mapType().rawValue(), 2);
+}
+
+TEST_F(PlannerScreenTest, ShareWritesThePlanAsKmzAndLeavesNoPlanBehind) {
+    open();
+    const auto path = controller->writePlanKmz();
+    ASSERT_TRUE(path);
+    EXPECT_EQ(*path, platform::ContainerPaths::cachesDirectory() + "/plan.kmz");
+    const std::string kml = PlannerKmz::readKml(*path);
+    auto doc = platform::KMLDocument::parse(kml);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->placemarks.size(), 1u);
+    ASSERT_TRUE(doc->placemarks[0].point);
+    EXPECT_NEAR(doc->placemarks[0].point->latitude, 46.5, 1e-6);
+    EXPECT_TRUE(database->managedObjectContext()->executeFetchRequest(Planning::fetchRequest()).empty());
+}
+
+TEST_F(PlannerScreenTest, ObjectHeightInFeetIsStoredInMetres) {
+    open();
+    DistanceUnitsManager::sharedInstance().setCurrentUnits(1);
+    controller->didChangeObjectHeight(10);
+    DistanceUnitsManager::sharedInstance().setCurrentUnits(0);
+    EXPECT_NEAR(controller->plannerModel()->getObjectHeight(), 3.048, 1e-5);
+}
+
+TEST_F(PlannerScreenTest, WheelDragMovesThePlannersTime) {
+    open();
+    auto wheel = controller->plannerView()->timeWheel();
+    const double before = controller->plannerModel()->currentDate().timeIntervalSinceReferenceDate();
+    wheel->translateTimeIntervalByOffset(-10);
+    EXPECT_DOUBLE_EQ(controller->plannerModel()->currentDate().timeIntervalSinceReferenceDate(),
+                     before + std::trunc(10 * wheel->secondsPerPoint()));
+}
+
+namespace {
+
+// A tool with a bar and a view, standing in for a real map tool.
+class HostedTool : public MapCalculator {
+public:
+    std::shared_ptr<MapCalculatorBar> createCalculatorBar() override { return MapCalculatorBar::create(); }
+    std::shared_ptr<MapCalculatorView> createCalculatorView() override { return MapCalculatorView::create(); }
+    MapCalculatorType type() const override { return MapCalculatorType::SunMoonSize; }
+    int dayChanges = 0, timeChanges = 0;
+    void didChangeDay() override { ++dayChanges; }
+    void didChangeTime() override { ++timeChanges; }
+};
+
+}  // namespace
+
+TEST_F(PlannerScreenTest, HostedToolGetsTheBarOverTheMapAndTheCompassMovesAroundIt) {
+    PlannerCalculatorManager::registerCalculatorFactory(
+        MapCalculatorType::SunMoonSize,
+        [](PlannerCalculatorManager&, const std::optional<platform::Json>&) { return MapCalculator::make<HostedTool>(); });
+    open({46.5, 7.5}, platform::DeviceProfile::tabletLandscape());
+    auto manager = controller->calculatorManager();
+    manager->updateCurrentCalculatorWithCalculatorType(static_cast<long>(MapCalculatorType::SunMoonSize), std::nullopt);
+    auto tool = std::dynamic_pointer_cast<HostedTool>(manager->currentCalculator());
+    ASSERT_TRUE(tool);
+    auto view = controller->plannerView();
+    ASSERT_EQ(view->calculatorBar(), tool->mapCalculatorBar());
+    EXPECT_TRUE(tool->mapCalculatorBar()->isDescendantOf(controller->mapOverlayContainer().get()));
+
+    // The time moves: the tool hears of it.
+    view->timeWheel()->translateTimeIntervalByOffset(-100);
+    EXPECT_GT(tool->timeChanges, 0);
+
+    // 684-point map: no room right of the 600-point bar, so the compass goes below it.
+    const auto bar = tool->mapCalculatorBar()->frame();
+    auto below = controller->compassMargins();
+    EXPECT_DOUBLE_EQ(below.height, 14 + bar.maxY());
+    EXPECT_DOUBLE_EQ(below.width, controller->mapView()->frame().size.width - bar.maxX());
+    // Expanded to 1024 points: beside the bar, at its top.
+    controller->expandMapButtonClicked();
+    auto beside = controller->compassMargins();
+    EXPECT_DOUBLE_EQ(beside.width, 14);
+    EXPECT_DOUBLE_EQ(beside.height, tool->mapCalculatorBar()->frame().minY());
+    manager->updateCurrentCalculatorWithCalculatorType(0, std::nullopt);
+    EXPECT_FALSE(view->calculatorBar());
+}
