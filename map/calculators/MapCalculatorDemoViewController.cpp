@@ -43,7 +43,7 @@ void MapCalculatorDemoViewController::viewDidLoad() {
 
     auto self = std::static_pointer_cast<MapCalculatorDemoViewController>(shared_from_this());
     auto contexts = managedObjectContexts() ? managedObjectContexts() : DetailViewController::providedManagedObjectContexts();
-    manager_ = PlannerCalculatorManager::initWithPlannerView(std::weak_ptr<PlannerView>(self), mapView_, stub_, contexts);
+    manager_ = PlannerCalculatorManager::initWithPlannerView(std::weak_ptr<PlannerCalculatorHost>(self), mapView_, stub_, contexts);
     manager_->setDelegate(std::weak_ptr<MapCalculatorManagerDelegate>(self));
 
     auto listener = std::weak_ptr<MapPinViewListener>(self);

@@ -11,7 +11,7 @@
 #include "map/MapViewDelegate.h"
 #include "map/calculators/MapCalculatorManagerDelegate.h"
 #include "map/calculators/PlannerCalculatorManager.h"
-#include "map/calculators/PlannerView.h"
+#include "map/calculators/PlannerCalculatorHost.h"
 #include "map/pins/MapPinView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "ui/DetailViewController.h"
@@ -25,7 +25,7 @@ class MapCalculatorDemoViewController : public DetailViewController,
                                         public MapViewDelegate,
                                         public MapPinViewListener,
                                         public MapCalculatorManagerDelegate,
-                                        public PlannerView {
+                                        public PlannerCalculatorHost {
 public:
     static constexpr const char* kClassName = "MapCalculatorDemoViewController";
     static constexpr platform::LocationCoordinate2D kRedPin{46.512, 6.62};
@@ -65,7 +65,7 @@ public:
     void changePinAndLinesVisibilityWithShowLinesAndPin(bool showLinesAndPin) override;
     void mapCalculatorRefreshMap() override;
     void updateCompassConstraints() override {}
-    // PlannerView
+    // PlannerCalculatorHost
     void addCalculatorViews(const std::shared_ptr<MapCalculator>& calculator) override;
     void removeCurrentCalculator() override;
     bool isMapExpanded() const override { return false; }

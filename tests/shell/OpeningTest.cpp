@@ -26,6 +26,8 @@
 #include "shell/SkyvelaInstanceChannel.h"
 #include "shell/SVManagedObjectContexts.h"
 #include "shell/WhatsNewCardsViewController.h"
+#include "planner/model/PlannerManager.h"
+#include "planner/screen/PlannerViewController.h"
 
 using namespace skyvela;
 namespace fs = std::filesystem;
@@ -98,6 +100,21 @@ protected:
         return plan;
     }
     std::optional<std::string> planToLoad() { return skyvelaUserDefaults().stringForKey("planner_plan_to_load"); }
+    // The planner on top of the stack, once the loop has let it lay out.
+    std::shared_ptr<PlannerViewController> planner() {
+        window->runFor(1);
+        auto stack = app->navigationController()->viewControllers();
+        return stack.empty() ? nullptr : std::dynamic_pointer_cast<PlannerViewController>(stack.back());
+    }
+    // The planner took the plan: its key is consumed and the red pin stands at the plan's place.
+    void expectPlannerLoaded(double lat, double lng) {
+        auto shown = planner();
+        ASSERT_TRUE(shown);
+        EXPECT_FALSE(planToLoad());
+        const auto at = shown->plannerModel()->getObserver()->coordinate();
+        EXPECT_NEAR(at.latitude, lat, 1e-9);
+        EXPECT_NEAR(at.longitude, lng, 1e-9);
+    }
 
     fs::path dir;
     std::unique_ptr<Database> database;
@@ -117,7 +134,7 @@ TEST_F(Opening, LinkHostsOpenTheirScreensAndOthersAreRefused) {
         {"skyvela://moon?ignored=1", true, "menu_qubos_moon", 1},
         {"skyvela://sun", true, "menu_qubos_sun", 1},  // replaces the sun screen by a new one
         {"SKYVELA://MOON", true, "menu_qubos_moon", 1},
-        {"skyvela://planner", true, nullptr, -1},
+        {"skyvela://planner", true, "menu_qubos_planner", 1},
         {"skyvela://plan", true, nullptr, -1},
         {"skyvela://weather", false, nullptr, -1},
         {"", false, nullptr, -1},
@@ -154,8 +171,9 @@ TEST_F(Opening, PlanLinkLoadsOnlyASavedPlan) {
     EXPECT_TRUE(app->applicationOpenURL("skyvela://plan?id=" + encode(poiURI)));
     EXPECT_TRUE(app->applicationOpenURL("skyvela://plan?id=%ZZ"));
     EXPECT_FALSE(planToLoad()) << "nothing but a plan loads";
+    EXPECT_FALSE(planner());
     EXPECT_TRUE(app->applicationOpenURL("skyvela://plan?id=" + encode(planURI)));
-    EXPECT_EQ(planToLoad(), planURI);
+    expectPlannerLoaded(46.0, 7.7);
 }
 
 TEST_F(Opening, PlannerLinksMatchOnlyAPlanOfTheSameDateAndPlace) {
@@ -165,7 +183,7 @@ TEST_F(Opening, PlannerLinksMatchOnlyAPlanOfTheSameDateAndPlace) {
 
     // The same date and place: the saved plan.
     EXPECT_TRUE(app->applicationOpenURL(link));
-    EXPECT_EQ(planToLoad(), plan->objectID().URIRepresentation());
+    expectPlannerLoaded(46.0, 7.7);
 
     // The same date, another place: an unsaved plan goes to the planner's settings.
     skyvelaUserDefaults().removeObjectForKey("planner_plan_to_load");
@@ -246,8 +264,7 @@ TEST_F(Opening, AnOpenedPlanFileIsImportedAfterAYesAndCanGoToThePlanner) {
     EXPECT_EQ(alert()->title(), common("kml_import_ok"));
     ASSERT_TRUE(app->lastItemInserted());
     window->tapText(common("yes"));
-    window->runFor(1);
-    EXPECT_TRUE(planToLoad()) << "sent to the planner";
+    expectPlannerLoaded(46.5, 11.9);
     EXPECT_FALSE(app->lastItemInserted());
 
     // Not a KML at all: nothing imported and no error.
