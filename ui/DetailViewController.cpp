@@ -91,6 +91,10 @@ void DetailViewController::setManagedObjectContextsProvider(ContextsProvider pro
     contextsProvider() = std::move(provider);
 }
 
+std::shared_ptr<SVManagedObjectContexts> DetailViewController::providedManagedObjectContexts() {
+    return contextsProvider() ? contextsProvider()() : nullptr;
+}
+
 void DetailViewController::toggleToController(const std::string& className, const std::string& title) {
     toggleToController(className, title, 0);
 }

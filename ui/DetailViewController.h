@@ -40,6 +40,8 @@ public:
     static std::shared_ptr<platform::ViewController> controllerWithClassName(const std::string& className);
     // The pair of contexts handed to every screen made here (the application's two stores).
     static void setManagedObjectContextsProvider(ContextsProvider provider);
+    // The pair the provider gives now; none without a provider.
+    static std::shared_ptr<SVManagedObjectContexts> providedManagedObjectContexts();
 
     // --- Class operations ----------------------------------------------------------------------
     static void toggleToController(const std::string& className, const std::string& title);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "map/calculators/MapCalculatorClasses.h"
 #include "map/screens/MapDemoViewController.h"
 #include "planner/model/PlannerManager.h"
 #include "shell/SkyvelaCommand.h"
@@ -19,5 +20,7 @@ int main(int argc, char** argv) {
         model->setCurrentDate(platform::Date::now());
         return std::static_pointer_cast<skyvela::MapManager>(model);
     });
+    // The map tools: their demo host, and the active tool's entry in saved plans.
+    skyvela::registerMapCalculatorClasses();
     return skyvela::runSkyvela(arguments, std::cout, std::cerr);
 }

@@ -9,6 +9,8 @@
 
 namespace skyvela {
 
+const char* const kShippedCamerasKey = "shipped_cameras";
+
 std::optional<AbstractCamera> CameraMapCalculator::cameraFromSettings(
     const std::string& idKey, const std::string& modelKey, const std::shared_ptr<const SVManagedObjectContexts>& contexts) {
     if (!contexts) return std::nullopt;
@@ -21,8 +23,12 @@ std::optional<AbstractCamera> CameraMapCalculator::cameraFromSettings(
     if (!path) return std::nullopt;
     const auto plist = platform::PropertyListSerialization::propertyListWithContentsOfFile(*path, nullptr);
     if (!plist) return std::nullopt;
-    const auto* shippedId = plist->valueForKey(idKey);
-    const auto* shippedModel = plist->valueForKey(modelKey);
+    // The shipped cameras sit in their own dictionary, so that registering the shipped defaults
+    // does not make a camera look chosen; keys at the top level are read too.
+    const platform::PlistValue* shipped = plist->valueForKey(kShippedCamerasKey);
+    if (!shipped || !shipped->dictValue()) shipped = &*plist;
+    const auto* shippedId = shipped->valueForKey(idKey);
+    const auto* shippedModel = shipped->valueForKey(modelKey);
     if (!shippedId || !shippedModel || shippedId->isNone()) return std::nullopt;
     defaults.setObject(*shippedId, idKey);
     defaults.setObject(*shippedModel, modelKey);

@@ -11,6 +11,10 @@ namespace skyvela {
 
 class SVManagedObjectContexts;
 
+// The dictionary of "userDefaults.plist" that holds the shipped cameras by their settings keys
+// ("global_camera"/"global_camera_model", "drone_camera"/"drone_camera_model").
+extern const char* const kShippedCamerasKey;
+
 class CameraMapCalculator : public MapCalculator {
 public:
     // The camera named by the settings key `idKey`; when it is gone (a deleted user camera) the

@@ -60,8 +60,10 @@ TEST(CameraMapCalculator, CameraFromSettingsFallsBackToTheShippedCamera) {
     const auto shipped = platform::PropertyListSerialization::propertyListWithContentsOfFile(
         *platform::Bundle::mainBundle().pathForResource("userDefaults", "plist"));
     ASSERT_TRUE(shipped);
-    const auto* shippedId = shipped->valueForKey("global_camera");
-    const auto* shippedModel = shipped->valueForKey("global_camera_model");
+    const auto* cameras = shipped->valueForKey(kShippedCamerasKey);
+    ASSERT_TRUE(cameras);
+    const auto* shippedId = cameras->valueForKey("global_camera");
+    const auto* shippedModel = cameras->valueForKey("global_camera_model");
     ASSERT_TRUE(shippedId && shippedModel && shippedModel->stringValue());
 
     // A preset that exists is returned as it is, the keys untouched.
