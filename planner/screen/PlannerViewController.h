@@ -220,7 +220,13 @@ private:
     std::shared_ptr<PlannerViewController> self();
     void addMapButtonsToContainer();
     void showMessage(const std::string& titleKey, const std::string& messageKey);
-    void presentModally(const std::shared_ptr<platform::ViewController>& controller);
+    // In a navigation controller: a popover from `anchor` (a rectangle of this screen's view) on a
+    // big screen when an anchor is given, else a full screen.
+    void dismissPresented();
+    void presentModally(const std::shared_ptr<platform::ViewController>& controller,
+                        std::optional<platform::Rect> anchor = std::nullopt,
+                        platform::PopoverArrowDirection arrows = platform::PopoverArrowDirection::Down,
+                        platform::Size preferredSize = {});
     void cancelLookups(bool dropDelegatesOnly);
 
     std::shared_ptr<PlannerManager> plannerManager_;

@@ -51,11 +51,29 @@ void PlannerViewController::showDateTimePicker(const std::shared_ptr<SVTabBarIte
     picker->setTimeZone(plannerManager_->currentTimeZone());
     picker->setDelegate(std::static_pointer_cast<SVViewControllerDelegate>(self()));
     isPopoverOpenedByTimeWheel_ = !item;
-    presentModally(picker);
+    std::optional<platform::Rect> anchor;
+    if (plannerView_) {
+        if (item) anchor = plannerView_->tabBar()->popoverRectForMenuItem(*item, *view());
+        else anchor = plannerView_->timeWheel()->convertRect(plannerView_->timeWheel()->bounds(), view().get());
+    }
+    presentModally(picker, anchor);
 }
 
-void PlannerViewController::presentModally(const std::shared_ptr<platform::ViewController>& controller) {
+void PlannerViewController::dismissPresented() {
+    // A screen presented from inside the navigation controller hangs from the navigation controller.
+    platform::ViewController* host = this;
+    if (!presentedViewController()) host = navigationController();
+    if (host && host->presentedViewController()) host->dismissViewController(true);
+}
+
+void PlannerViewController::presentModally(const std::shared_ptr<platform::ViewController>& controller,
+                                           std::optional<platform::Rect> anchor, platform::PopoverArrowDirection arrows,
+                                           platform::Size preferredSize) {
     auto nav = platform::NavigationController::create(controller);
+    if (anchor && DevicePlatform::hasBigScreen()) {
+        configPopoverPresentationController(*nav, *anchor, view(), arrows);
+        if (preferredSize.width > 0) nav->setPreferredContentSize(preferredSize);
+    }
     presentViewController(nav, true);
 }
 
@@ -89,7 +107,7 @@ void PlannerViewController::viewControllerDidCloseWithDone(platform::ViewControl
         }
     }
     if (plannerView_) plannerView_->deselectTabBarItem();
-    if (presentedViewController()) dismissViewController(true);
+    dismissPresented();
 }
 
 void PlannerViewController::viewControllerDidSelectDate(platform::ViewController&, platform::Date date) {
@@ -276,20 +294,24 @@ void PlannerViewController::plannerInfoPanelEclipseDrawingClicked(PlannerInfoPan
 
 // ---- Layers -----------------------------------------------------------------------------------------------
 
-void PlannerViewController::mapButtonsControllerDidTapLayersButton(MapButtonsController& controller, MapLayersButton&) {
+void PlannerViewController::mapButtonsControllerDidTapLayersButton(MapButtonsController& controller,
+                                                                   MapLayersButton& button) {
     controller.dismissBar();
     const auto& settings = plannerManager_->mapSettings();
     if (settings->meteorShowerLayer())
         settings->meteorShowerLayer()->setSelectedYear(DateEphemeris::yearValue(plannerManager_->currentDate()));
     auto screen = MapLayersViewController::initWithMapSettings(settings->makeCopy());
     screen->setDelegate(std::static_pointer_cast<MapLayersViewControllerDelegate>(self()));
-    presentModally(screen);
+    std::optional<platform::Rect> anchor;
+    if (button.superview()) anchor = button.superview()->convertRect(button.frame(), view().get());
+    presentModally(screen, anchor, platform::PopoverArrowDirection::Down,
+                   {MapLayersViewController::kPopoverWidth, MapLayersViewController::kPopoverHeight});
 }
 
 void PlannerViewController::didChangeWithMapSettings(const std::shared_ptr<MapSettings>& settings,
                                                      MapLayersViewController& screen) {
     if (settings) didChangeWithMapSettings(*settings, &screen);
-    else if (presentedViewController()) dismissViewController(true);
+    else dismissPresented();
 }
 
 void PlannerViewController::didChangeWithMapSettings(const MapSettings& next, platform::ViewController* screen) {
@@ -369,7 +391,7 @@ void PlannerViewController::didChangeWithMapSettings(const MapSettings& next, pl
         if (mapRendererView_) mapRendererView_->setDrawGeodesicLines(geodesics);
         refreshMap();
     }
-    if (screen && presentedViewController()) dismissViewController(true);
+    if (screen) dismissPresented();
 }
 
 // ---- Loading a plan ------------------------------------------------------------------------------------------
@@ -500,12 +522,14 @@ platform::Size PlannerViewController::compassMargins() {
 }
 
 void PlannerViewController::showCalculatorViewController(const std::shared_ptr<platform::ViewController>& vc,
-                                                         const std::shared_ptr<platform::View>&) {
-    presentModally(vc);
+                                                         const std::shared_ptr<platform::View>& sender) {
+    std::optional<platform::Rect> anchor;
+    if (sender) anchor = sender->convertRect(sender->bounds(), view().get());
+    presentModally(vc, anchor, platform::PopoverArrowDirection::Up);
 }
 
 void PlannerViewController::dismissCalculatorViewController(const std::shared_ptr<platform::ViewController>&) {
-    if (presentedViewController()) dismissViewController(true);
+    dismissPresented();
 }
 
 void PlannerViewController::showCalculatorMessageWithTitle(const std::string& title, const std::string& message) {
