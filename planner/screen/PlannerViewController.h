@@ -180,8 +180,9 @@ public:
     bool tabBarDidTapMoreButton(SVTabBar& bar) override;
     void pageControlPageDidChange(KTPageControl& control) override;
     void showActionSheet();
-    // Writes the current plan as "plan.kmz" in the caches directory; its path, or none.
-    std::optional<std::string> writePlanKmz();
+    // Writes the current plan as "plan.kmz" in the caches directory; its path, or none. The plan's
+    // link goes to `planLink` when given.
+    std::optional<std::string> writePlanKmz(std::optional<std::string>* planLink = nullptr);
     void viewControllerDidCloseWithDone(platform::ViewController& viewController, bool done) override;
     void viewControllerDidSelectDate(platform::ViewController& viewController, platform::Date date) override;
     void didChangeObjectHeight(float value);

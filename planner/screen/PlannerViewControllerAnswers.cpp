@@ -28,7 +28,11 @@
 #include "shell/NotBuiltViewController.h"
 #include "shell/Planning.h"
 #include "shell/SVManagedObjectContexts.h"
+#include "ui/CustomAddToCalendarCoordinate.h"
+#include "ui/CustomCopyCoordinate.h"
+#include "ui/CustomMapsExportActivity.h"
 #include "ui/DateTimePickerController.h"
+#include "ui/SVActivityProvider.h"
 #include "ui/ImpactGenerator.h"
 
 namespace skyvela {
@@ -152,7 +156,7 @@ bool PlannerViewController::tabBarDidTapMoreButton(SVTabBar& bar) {
     return true;
 }
 
-std::optional<std::string> PlannerViewController::writePlanKmz() {
+std::optional<std::string> PlannerViewController::writePlanKmz(std::optional<std::string>* planLink) {
     auto contexts = DetailViewController::managedObjectContexts();
     if (!contexts || !contexts->userContext()) return std::nullopt;
     // A scratch plan in a child context that is never saved.
@@ -163,6 +167,7 @@ std::optional<std::string> PlannerViewController::writePlanKmz() {
     plan->setName(std::string("Plan"));
     plan->updatePlanDataWithCurrentPlannerData();
     const std::string kml = PlannerKmz::documentForPlan(*plan).toXML();
+    if (planLink) *planLink = plan->url();
     scratch->rollback();
     const std::string path = platform::ContainerPaths::cachesDirectory() + "/plan.kmz";
     std::error_code ec;
@@ -173,12 +178,25 @@ std::optional<std::string> PlannerViewController::writePlanKmz() {
 
 void PlannerViewController::showActionSheet() {
     saveState();
-    const auto path = writePlanKmz();
-    std::vector<platform::ActivityItem> items;
+    std::optional<std::string> link;
+    const auto path = writePlanKmz(&link);
     const auto c = plannerManager_->getObserver()->coordinate();
-    items.push_back(platform::ActivityItem::makeText(LocationUtils::decimalLatLonStringWithCoordinate(c)));
+    auto text = std::make_shared<SVActivityProvider>(std::string());
+    text->setFacebookText(platform::localizedString("share_planner_fb", "Common"));
+    text->setTwitterText(platform::localizedString("share_planner_tw", "Common"));
+    text->setPasteboardText(LocationUtils::decimalLatLonStringWithCoordinate(c));
+    std::vector<platform::ActivityItem> items{platform::ActivityItem::makeSource(text)};
     if (path) items.push_back(platform::ActivityItem::makeFile(*path));
-    auto sheet = platform::ActivityViewController::create(items, {});
+    auto calendar = std::make_shared<CustomAddToCalendarCoordinate>();
+    calendar->setTitle(platform::localizedString("share_planner_mail_subject", "Common"));
+    calendar->setDate(plannerManager_->currentDate());
+    calendar->setCoordinate(c);
+    calendar->setUrl(link);
+    auto copy = std::make_shared<CustomCopyCoordinate>();
+    copy->setCoordinate(c);
+    auto maps = std::make_shared<CustomMapsExportActivity>();
+    maps->setCoordinate(c);
+    auto sheet = platform::ActivityViewController::create(items, {calendar, copy, maps});
     std::weak_ptr<PlannerViewController> weak = self();
     sheet->setCompletionWithItemsHandler([weak](std::optional<std::string>, bool, const std::vector<platform::ActivityItem>&,
                                                 const std::optional<platform::Error>&) {

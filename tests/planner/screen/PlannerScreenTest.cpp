@@ -17,6 +17,8 @@
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/foundation/OperationQueue.h"
 #include "shell/Planning.h"
+#include "platform/ui/ActivityViewController.h"
+#include "ui/CustomActivity.h"
 #include "ui/DateTimePickerController.h"
 
 using namespace plannerscreentest;
@@ -249,6 +251,22 @@ TEST_F(PlannerScreenTest, ShareWritesThePlanAsKmzAndLeavesNoPlanBehind) {
     ASSERT_EQ(doc->placemarks.size(), 1u);
     ASSERT_TRUE(doc->placemarks[0].point);
     EXPECT_NEAR(doc->placemarks[0].point->latitude, 46.5, 1e-6);
+    EXPECT_TRUE(database->managedObjectContext()->executeFetchRequest(Planning::fetchRequest()).empty());
+
+    // The share item offers the file, the coordinate and the calendar, copy and maps entries.
+    controller->showActionSheet();
+    window->runFor(0.6);
+    auto presented = nav->presentedViewController() ? nav->presentedViewController() : controller->presentedViewController();
+    auto sheet = std::dynamic_pointer_cast<platform::ActivityViewController>(presented);
+    ASSERT_TRUE(sheet);
+    bool file = false;
+    for (const auto& item : sheet->activityItems())
+        file = file || (item.kind == platform::ActivityItem::Kind::File && item.text == *path);
+    EXPECT_TRUE(file);
+    int ours = 0;
+    for (const auto& a : sheet->availableActivities())
+        ours += std::dynamic_pointer_cast<CustomActivity>(a) != nullptr;
+    EXPECT_EQ(ours, 3);
     EXPECT_TRUE(database->managedObjectContext()->executeFetchRequest(Planning::fetchRequest()).empty());
 }
 
