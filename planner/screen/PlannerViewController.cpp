@@ -128,12 +128,18 @@ void PlannerViewController::addMapButtonsToContainer() {
     if (plannerManager_->expandLines()) expandLinesButton_->activate();
     std::vector<std::shared_ptr<MapButton>> list;
     addGpsMapButton(list);
+    // The locate and compass buttons end a pin reposition first.
+    auto cancelReposition = [weak](platform::Control&) {
+        if (auto s = weak.lock()) s->cancelRepositionPinButton();
+    };
+    if (gpsButton_) gpsButton_->addAction(platform::ControlEvents::TouchUpInside, cancelReposition);
     for (const auto& b : {repositionPinButton_, undoButton_, redoButton_, expandMapButton_, swapPinsButton_,
                           expandLinesButton_})
         list.push_back(b);
     addShowCurrentLocationMapButton(list);
     addChangeMapTypeMapButton(list);
     addHeadingMapButton(list);
+    if (headingButton_) headingButton_->addAction(platform::ControlEvents::TouchUpInside, cancelReposition);
     plannerView_->mapButtonsController()->addButtons(list);
 }
 

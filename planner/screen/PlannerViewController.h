@@ -185,8 +185,9 @@ public:
     bool tabBarDidTapMoreButton(SVTabBar& bar) override;
     void pageControlPageDidChange(KTPageControl& control) override;
     void showActionSheet();
-    // Writes the current plan as "plan.kmz" in the caches directory; its path, or none.
-    std::optional<std::string> writePlanKmz();
+    // Writes the current plan as "plan.kmz" in the caches directory; its path, or none. The plan's
+    // link goes to `planLink` when given.
+    std::optional<std::string> writePlanKmz(std::optional<std::string>* planLink = nullptr);
     void viewControllerDidCloseWithDone(platform::ViewController& viewController, bool done) override;
     void viewControllerDidSelectDate(platform::ViewController& viewController, platform::Date date) override;
     void didChangeObjectHeight(float value) override;
@@ -232,7 +233,13 @@ private:
     std::shared_ptr<PlannerViewController> self();
     void addMapButtonsToContainer();
     void showMessage(const std::string& titleKey, const std::string& messageKey);
-    void presentModally(const std::shared_ptr<platform::ViewController>& controller);
+    // In a navigation controller: a popover from `anchor` (a rectangle of this screen's view) on a
+    // big screen when an anchor is given, else a full screen.
+    void dismissPresented();
+    void presentModally(const std::shared_ptr<platform::ViewController>& controller,
+                        std::optional<platform::Rect> anchor = std::nullopt,
+                        platform::PopoverArrowDirection arrows = platform::PopoverArrowDirection::Down,
+                        platform::Size preferredSize = {});
     void cancelLookups(bool dropDelegatesOnly);
 
     std::shared_ptr<PlannerManager> plannerManager_;

@@ -30,7 +30,11 @@
 #include "planner/screen/heights/HeightAboveHorizonViewController.h"
 #include "shell/Planning.h"
 #include "shell/SVManagedObjectContexts.h"
+#include "ui/CustomAddToCalendarCoordinate.h"
+#include "ui/CustomCopyCoordinate.h"
+#include "ui/CustomMapsExportActivity.h"
 #include "ui/DateTimePickerController.h"
+#include "ui/SVActivityProvider.h"
 #include "ui/ImpactGenerator.h"
 
 namespace skyvela {
@@ -53,11 +57,29 @@ void PlannerViewController::showDateTimePicker(const std::shared_ptr<SVTabBarIte
     picker->setTimeZone(plannerManager_->currentTimeZone());
     picker->setDelegate(std::static_pointer_cast<SVViewControllerDelegate>(self()));
     isPopoverOpenedByTimeWheel_ = !item;
-    presentModally(picker);
+    std::optional<platform::Rect> anchor;
+    if (plannerView_) {
+        if (item) anchor = plannerView_->tabBar()->popoverRectForMenuItem(*item, *view());
+        else anchor = plannerView_->timeWheel()->convertRect(plannerView_->timeWheel()->bounds(), view().get());
+    }
+    presentModally(picker, anchor);
 }
 
-void PlannerViewController::presentModally(const std::shared_ptr<platform::ViewController>& controller) {
+void PlannerViewController::dismissPresented() {
+    // A screen presented from inside the navigation controller hangs from the navigation controller.
+    platform::ViewController* host = this;
+    if (!presentedViewController()) host = navigationController();
+    if (host && host->presentedViewController()) host->dismissViewController(true);
+}
+
+void PlannerViewController::presentModally(const std::shared_ptr<platform::ViewController>& controller,
+                                           std::optional<platform::Rect> anchor, platform::PopoverArrowDirection arrows,
+                                           platform::Size preferredSize) {
     auto nav = platform::NavigationController::create(controller);
+    if (anchor && DevicePlatform::hasBigScreen()) {
+        configPopoverPresentationController(*nav, *anchor, view(), arrows);
+        if (preferredSize.width > 0) nav->setPreferredContentSize(preferredSize);
+    }
     presentViewController(nav, true);
 }
 
@@ -101,7 +123,7 @@ void PlannerViewController::viewControllerDidCloseWithDone(platform::ViewControl
         }
     }
     if (plannerView_) plannerView_->deselectTabBarItem();
-    if (presentedViewController()) dismissViewController(true);
+    dismissPresented();
 }
 
 void PlannerViewController::viewControllerDidSelectDate(platform::ViewController&, platform::Date date) {
@@ -150,7 +172,7 @@ bool PlannerViewController::tabBarDidTapMoreButton(SVTabBar& bar) {
     return true;
 }
 
-std::optional<std::string> PlannerViewController::writePlanKmz() {
+std::optional<std::string> PlannerViewController::writePlanKmz(std::optional<std::string>* planLink) {
     auto contexts = DetailViewController::managedObjectContexts();
     if (!contexts || !contexts->userContext()) return std::nullopt;
     // A scratch plan in a child context that is never saved.
@@ -161,6 +183,7 @@ std::optional<std::string> PlannerViewController::writePlanKmz() {
     plan->setName(std::string("Plan"));
     plan->updatePlanDataWithCurrentPlannerData();
     const std::string kml = PlannerKmz::documentForPlan(*plan).toXML();
+    if (planLink) *planLink = plan->url();
     scratch->rollback();
     const std::string path = platform::ContainerPaths::cachesDirectory() + "/plan.kmz";
     std::error_code ec;
@@ -171,12 +194,25 @@ std::optional<std::string> PlannerViewController::writePlanKmz() {
 
 void PlannerViewController::showActionSheet() {
     saveState();
-    const auto path = writePlanKmz();
-    std::vector<platform::ActivityItem> items;
+    std::optional<std::string> link;
+    const auto path = writePlanKmz(&link);
     const auto c = plannerManager_->getObserver()->coordinate();
-    items.push_back(platform::ActivityItem::makeText(LocationUtils::decimalLatLonStringWithCoordinate(c)));
+    auto text = std::make_shared<SVActivityProvider>(std::string());
+    text->setFacebookText(platform::localizedString("share_planner_fb", "Common"));
+    text->setTwitterText(platform::localizedString("share_planner_tw", "Common"));
+    text->setPasteboardText(LocationUtils::decimalLatLonStringWithCoordinate(c));
+    std::vector<platform::ActivityItem> items{platform::ActivityItem::makeSource(text)};
     if (path) items.push_back(platform::ActivityItem::makeFile(*path));
-    auto sheet = platform::ActivityViewController::create(items, {});
+    auto calendar = std::make_shared<CustomAddToCalendarCoordinate>();
+    calendar->setTitle(platform::localizedString("share_planner_mail_subject", "Common"));
+    calendar->setDate(plannerManager_->currentDate());
+    calendar->setCoordinate(c);
+    calendar->setUrl(link);
+    auto copy = std::make_shared<CustomCopyCoordinate>();
+    copy->setCoordinate(c);
+    auto maps = std::make_shared<CustomMapsExportActivity>();
+    maps->setCoordinate(c);
+    auto sheet = platform::ActivityViewController::create(items, {calendar, copy, maps});
     std::weak_ptr<PlannerViewController> weak = self();
     sheet->setCompletionWithItemsHandler([weak](std::optional<std::string>, bool, const std::vector<platform::ActivityItem>&,
                                                 const std::optional<platform::Error>&) {
@@ -292,20 +328,24 @@ void PlannerViewController::plannerInfoPanelEclipseDrawingClicked(PlannerInfoPan
 
 // ---- Layers -----------------------------------------------------------------------------------------------
 
-void PlannerViewController::mapButtonsControllerDidTapLayersButton(MapButtonsController& controller, MapLayersButton&) {
+void PlannerViewController::mapButtonsControllerDidTapLayersButton(MapButtonsController& controller,
+                                                                   MapLayersButton& button) {
     controller.dismissBar();
     const auto& settings = plannerManager_->mapSettings();
     if (settings->meteorShowerLayer())
         settings->meteorShowerLayer()->setSelectedYear(DateEphemeris::yearValue(plannerManager_->currentDate()));
     auto screen = MapLayersViewController::initWithMapSettings(settings->makeCopy());
     screen->setDelegate(std::static_pointer_cast<MapLayersViewControllerDelegate>(self()));
-    presentModally(screen);
+    std::optional<platform::Rect> anchor;
+    if (button.superview()) anchor = button.superview()->convertRect(button.frame(), view().get());
+    presentModally(screen, anchor, platform::PopoverArrowDirection::Down,
+                   {MapLayersViewController::kPopoverWidth, MapLayersViewController::kPopoverHeight});
 }
 
 void PlannerViewController::didChangeWithMapSettings(const std::shared_ptr<MapSettings>& settings,
                                                      MapLayersViewController& screen) {
     if (settings) didChangeWithMapSettings(*settings, &screen);
-    else if (presentedViewController()) dismissViewController(true);
+    else dismissPresented();
 }
 
 void PlannerViewController::didChangeWithMapSettings(const MapSettings& next, platform::ViewController* screen) {
@@ -385,7 +425,7 @@ void PlannerViewController::didChangeWithMapSettings(const MapSettings& next, pl
         if (mapRendererView_) mapRendererView_->setDrawGeodesicLines(geodesics);
         refreshMap();
     }
-    if (screen && presentedViewController()) dismissViewController(true);
+    if (screen) dismissPresented();
 }
 
 // ---- Loading a plan ------------------------------------------------------------------------------------------
@@ -516,12 +556,14 @@ platform::Size PlannerViewController::compassMargins() {
 }
 
 void PlannerViewController::showCalculatorViewController(const std::shared_ptr<platform::ViewController>& vc,
-                                                         const std::shared_ptr<platform::View>&) {
-    presentModally(vc);
+                                                         const std::shared_ptr<platform::View>& sender) {
+    std::optional<platform::Rect> anchor;
+    if (sender) anchor = sender->convertRect(sender->bounds(), view().get());
+    presentModally(vc, anchor, platform::PopoverArrowDirection::Up);
 }
 
 void PlannerViewController::dismissCalculatorViewController(const std::shared_ptr<platform::ViewController>&) {
-    if (presentedViewController()) dismissViewController(true);
+    dismissPresented();
 }
 
 void PlannerViewController::showCalculatorMessageWithTitle(const std::string& title, const std::string& message) {

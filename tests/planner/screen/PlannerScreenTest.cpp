@@ -17,6 +17,8 @@
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/foundation/OperationQueue.h"
 #include "shell/Planning.h"
+#include "platform/ui/ActivityViewController.h"
+#include "ui/CustomActivity.h"
 #include "ui/DateTimePickerController.h"
 
 using namespace plannerscreentest;
@@ -250,6 +252,22 @@ TEST_F(PlannerScreenTest, ShareWritesThePlanAsKmzAndLeavesNoPlanBehind) {
     ASSERT_TRUE(doc->placemarks[0].point);
     EXPECT_NEAR(doc->placemarks[0].point->latitude, 46.5, 1e-6);
     EXPECT_TRUE(database->managedObjectContext()->executeFetchRequest(Planning::fetchRequest()).empty());
+
+    // The share item offers the file, the coordinate and the calendar, copy and maps entries.
+    controller->showActionSheet();
+    window->runFor(0.6);
+    auto presented = nav->presentedViewController() ? nav->presentedViewController() : controller->presentedViewController();
+    auto sheet = std::dynamic_pointer_cast<platform::ActivityViewController>(presented);
+    ASSERT_TRUE(sheet);
+    bool file = false;
+    for (const auto& item : sheet->activityItems())
+        file = file || (item.kind == platform::ActivityItem::Kind::File && item.text == *path);
+    EXPECT_TRUE(file);
+    int ours = 0;
+    for (const auto& a : sheet->availableActivities())
+        ours += std::dynamic_pointer_cast<CustomActivity>(a) != nullptr;
+    EXPECT_EQ(ours, 3);
+    EXPECT_TRUE(database->managedObjectContext()->executeFetchRequest(Planning::fetchRequest()).empty());
 }
 
 TEST_F(PlannerScreenTest, ObjectHeightInFeetIsStoredInMetres) {
@@ -313,4 +331,58 @@ TEST_F(PlannerScreenTest, HostedToolGetsTheBarOverTheMapAndTheCompassMovesAround
     EXPECT_DOUBLE_EQ(beside.height, tool->mapCalculatorBar()->frame().minY());
     manager->updateCurrentCalculatorWithCalculatorType(0, std::nullopt);
     EXPECT_FALSE(view->calculatorBar());
+}
+
+TEST_F(PlannerScreenTest, MiddleTapOnTheWheelOpensThePickerAsPopoverOnTabletsOnly) {
+    struct Case { platform::DeviceProfile profile; bool popover; };
+    for (const auto& c : {Case{platform::DeviceProfile::tabletLandscape(), true},
+                          Case{platform::DeviceProfile::phonePortrait(), false}}) {
+        open({46.5, 7.5}, c.profile);
+        auto wheel = controller->plannerView()->timeWheel();
+        window->tap(wheel->convertPoint({wheel->bounds().size.width / 2, 20}, nullptr));
+        window->runFor(0.6);
+        auto presented = controller->presentedViewController();
+        if (!presented) presented = this->nav->presentedViewController();
+        ASSERT_TRUE(presented);
+        auto nav = std::dynamic_pointer_cast<platform::NavigationController>(presented);
+        ASSERT_TRUE(nav);
+        EXPECT_TRUE(std::dynamic_pointer_cast<DateTimePickerController>(nav->topViewController()));
+        EXPECT_EQ(presented->modalPresentationStyle() == platform::ModalPresentationStyle::Popover, c.popover);
+        if (c.popover) {
+            const auto rect = presented->popoverPresentationController()->sourceRect();
+            EXPECT_NEAR(rect.minY(), wheel->convertRect(wheel->bounds(), controller->view().get()).minY(), 1e-6);
+        }
+        presented->presentingViewController()->dismissViewController(false);
+        window->runFor(0.5);
+        platform::Animator::shared().cancelAll();
+        nav.reset();
+        presented.reset();
+        this->nav.reset();
+        controller.reset();
+        window.reset();
+    }
+}
+
+TEST_F(PlannerScreenTest, PickerClosedWithDoneIsDismissedAndFreesTheDateItem) {
+    open();
+    auto bar = controller->plannerView()->tabBar();
+    std::shared_ptr<SVTabBarItem> dateItem;
+    for (const auto& item : bar->items())
+        if (item->tag() == PlannerView::kTabDate) dateItem = item;
+    ASSERT_TRUE(dateItem);
+    bar->setActiveItem(dateItem);
+    controller->tabBarDidSelectItem(*bar, *dateItem);
+    window->runFor(0.6);
+    auto presented = nav->presentedViewController();
+    ASSERT_TRUE(presented);
+    auto picker = std::dynamic_pointer_cast<DateTimePickerController>(
+        std::static_pointer_cast<platform::NavigationController>(presented)->topViewController());
+    ASSERT_TRUE(picker);
+    picker->setDate(at(2024, 12, 24, 18, 0));
+    controller->viewControllerDidCloseWithDone(*picker, true);
+    window->runFor(0.6);
+    EXPECT_FALSE(nav->presentedViewController());
+    EXPECT_FALSE(bar->activeItem());
+    EXPECT_DOUBLE_EQ(controller->plannerModel()->currentDate().timeIntervalSinceReferenceDate(),
+                     at(2024, 12, 24, 18, 0).timeIntervalSinceReferenceDate());
 }
