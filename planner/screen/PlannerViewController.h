@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "planner/screen/plans/PlannerLoadViewController.h"
 #include "core/geo/WebServiceRequestOperationDelegate.h"
 #include "map/buttons/MapButtonsController.h"
 #include "map/calculators/MapCalculatorManagerDelegate.h"
@@ -57,7 +58,8 @@ class PlannerViewController : public MapWithPlanViewController,
                               public MapCalculatorManagerDelegate,
                               public MapLayersViewControllerDelegate,
                               public SVViewControllerDelegate,
-                              public ObjectHeightViewControllerDelegate {
+                              public ObjectHeightViewControllerDelegate,
+                              public PlannerLoadViewControllerDelegate {
 public:
     static constexpr const char* kClassName = "PlannerViewController";
     static constexpr std::size_t kLevelsOfUndo = 30;
@@ -121,6 +123,18 @@ public:
     void refreshObstacleData() override;
     void refreshEclipseInfoData() override;
     void didResetFindViews() override {}
+
+    // ---- Load and save menus ---------------------------------------------------------------------
+    void showLoadMenu(const std::shared_ptr<SVTabBarItem>& item);
+    void showSaveMenu(const std::shared_ptr<SVTabBarItem>& item);
+    void plannerLoadViewControllerDidCancel(PlannerLoadViewController& menu) override;
+    void plannerLoadViewControllerDidSelectMapItem(PlannerLoadViewController& menu, const platform::MapItem& item) override;
+    void plannerLoadViewControllerDidSelectCoordinate(PlannerLoadViewController& menu,
+                                                      platform::LocationCoordinate2D coordinate) override;
+    void plannerLoadViewControllerDidSelectPlan(PlannerLoadViewController& menu, const std::shared_ptr<Planning>& plan) override;
+    void plannerLoadViewControllerDidSelectCoordinateAndDate(PlannerLoadViewController& menu,
+                                                             platform::LocationCoordinate2D coordinate,
+                                                             platform::Date date) override;
 
     // ---- Pins, undo and look-ups ---------------------------------------------------------------
     void setCurrentPosition(platform::LocationCoordinate2D c, bool updateAltitude);

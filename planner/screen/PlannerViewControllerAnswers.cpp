@@ -26,6 +26,8 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/NotBuiltViewController.h"
+#include "planner/screen/plans/PlannerSaveViewController.h"
+#include "planner/screen/plans/ProjectPlanningsViewController.h"
 #include "planner/screen/heights/AltitudesViewController.h"
 #include "planner/screen/heights/HeightAboveHorizonViewController.h"
 #include "shell/Planning.h"
@@ -86,6 +88,12 @@ void PlannerViewController::presentModally(const std::shared_ptr<platform::ViewC
 // ---- Screens closing ------------------------------------------------------------------------------------
 
 void PlannerViewController::viewControllerDidCloseWithDone(platform::ViewController& vc, bool done) {
+    if (dynamic_cast<PlannerSaveViewController*>(&vc) || dynamic_cast<ProjectPlanningsViewController*>(&vc)) {
+        // The save screens may have shown the plan's own zone: the planner's comes back.
+        restorePlannerTimeZone();
+        if (plannerView_) plannerView_->deselectTabBarItem();
+        return;
+    }
     if (auto* horizon = dynamic_cast<HeightAboveHorizonViewController*>(&vc)) {
         heightAboveHorizonDidClose(*horizon, done);
         if (plannerView_) plannerView_->deselectTabBarItem();
@@ -144,17 +152,21 @@ void PlannerViewController::tabBarDidSelectItem(SVTabBar&, SVTabBarItem& item) {
         case PlannerView::kTabShare:
             showActionSheet();
             break;
-        case PlannerView::kTabFind:
-        case PlannerView::kTabAR:
-        case PlannerView::kTabNightAR:
         case PlannerView::kTabLoad:
+            showLoadMenu(std::static_pointer_cast<SVTabBarItem>(item.shared_from_this()));
+            break;
+        case PlannerView::kTabSave:
+            showSaveMenu(std::static_pointer_cast<SVTabBarItem>(item.shared_from_this()));
+            break;
         case PlannerView::kTabAltitudes:
             showAltitudes();
             break;
         case PlannerView::kTabHorizon:
             showHeightAboveHorizon();
             break;
-        case PlannerView::kTabSave: {
+        case PlannerView::kTabFind:
+        case PlannerView::kTabAR:
+        case PlannerView::kTabNightAR: {
             // Screens of parts of the application still to come.
             auto screen = NotBuiltViewController::create();
             std::weak_ptr<PlannerViewController> weak = self();

@@ -14,6 +14,7 @@
 #include "map/calculators/PlannerCalculatorManager.h"
 #include "planner/model/PlannerManager.h"
 #include "planner/screen/PlannerKmz.h"
+#include "planner/screen/plans/PlannerSaveViewController.h"
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/foundation/OperationQueue.h"
 #include "shell/Planning.h"
@@ -385,4 +386,59 @@ TEST_F(PlannerScreenTest, PickerClosedWithDoneIsDismissedAndFreesTheDateItem) {
     EXPECT_FALSE(bar->activeItem());
     EXPECT_DOUBLE_EQ(controller->plannerModel()->currentDate().timeIntervalSinceReferenceDate(),
                      at(2024, 12, 24, 18, 0).timeIntervalSinceReferenceDate());
+}
+
+TEST_F(PlannerScreenTest, LoadAndSaveItemsOpenThePlanMenusAndTheLoadAnswersMoveThePlanner) {
+    open();
+    auto bar = controller->plannerView()->tabBar();
+    auto itemWithTag = [&](int tag) {
+        for (const auto& item : bar->items())
+            if (item->tag() == tag) return item;
+        return std::shared_ptr<SVTabBarItem>();
+    };
+    auto presentedTop = [&]() -> std::shared_ptr<platform::ViewController> {
+        auto presented = std::dynamic_pointer_cast<platform::NavigationController>(nav->presentedViewController());
+        return presented ? presented->topViewController() : nullptr;
+    };
+
+    // Load: the menu hangs from the planner; a typed coordinate moves the red pin and the map keys.
+    auto load = itemWithTag(PlannerView::kTabLoad);
+    ASSERT_TRUE(load);
+    bar->setActiveItem(load);
+    controller->tabBarDidSelectItem(*bar, *load);
+    window->runFor(0.6);
+    auto menu = std::dynamic_pointer_cast<PlannerLoadViewController>(presentedTop());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->delegate().get(), static_cast<PlannerLoadViewControllerDelegate*>(controller.get()));
+    controller->plannerLoadViewControllerDidSelectCoordinate(*menu, {-12.25, 130.5});
+    EXPECT_NEAR(redPin().latitude, -12.25, 1e-9);
+    EXPECT_NEAR(redPin().longitude, 130.5, 1e-9);
+    EXPECT_DOUBLE_EQ(skyvelaUserDefaults().doubleForKey("planner_mapLat"), -12.25);
+    EXPECT_FALSE(bar->activeItem());
+
+    // A photo's place and time: the pin moves and the wheel jumps, the map keys stay.
+    controller->plannerLoadViewControllerDidSelectCoordinateAndDate(*menu, {40.0, -3.5}, at(2022, 8, 12, 23, 0));
+    EXPECT_NEAR(redPin().latitude, 40.0, 1e-9);
+    EXPECT_DOUBLE_EQ(skyvelaUserDefaults().doubleForKey("planner_mapLat"), -12.25);
+    window->runFor(1);
+    EXPECT_NEAR(controller->plannerModel()->currentDate().timeIntervalSinceReferenceDate(),
+                at(2022, 8, 12, 23, 0).timeIntervalSinceReferenceDate(), 1);
+
+    // A place found by name; cancel only frees the item.
+    controller->plannerLoadViewControllerDidSelectMapItem(*menu, platform::MapItem{"Somewhere", "", {10.0, 20.0}, {}});
+    EXPECT_NEAR(redPin().latitude, 10.0, 1e-9);
+    bar->setActiveItem(load);
+    controller->plannerLoadViewControllerDidCancel(*menu);
+    EXPECT_FALSE(bar->activeItem());
+    EXPECT_NEAR(redPin().latitude, 10.0, 1e-9);
+    menu->cancel();
+    window->runFor(0.6);
+    EXPECT_FALSE(nav->presentedViewController());
+
+    // Save: the save menu, answering to the planner.
+    auto save = itemWithTag(PlannerView::kTabSave);
+    ASSERT_TRUE(save);
+    controller->tabBarDidSelectItem(*bar, *save);
+    window->runFor(0.6);
+    EXPECT_TRUE(std::dynamic_pointer_cast<PlannerSaveViewController>(presentedTop()));
 }
