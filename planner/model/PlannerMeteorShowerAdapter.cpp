@@ -1,6 +1,11 @@
 #include "planner/model/PlannerMeteorShowerAdapter.h"
 
+#include "core/astro/DateEphemeris.h"
+#include "core/astro/EkMoon.h"
+#include "core/astro/EkSun.h"
+#include "core/geo/Formatters.h"
 #include "meteors/MeteorShowerCache.h"
+#include "platform/foundation/NumberFormatter.h"
 
 namespace skyvela {
 
@@ -32,6 +37,40 @@ void MeteorShowerPlannerShower::radiantPositionAtMjd(double mjd, double deltaT, 
     const auto [az, el] = shower()->radiantPositionAtMjd(mjd, deltaT, solarLongitude);
     if (azimuth) *azimuth = az;
     if (elevation) *elevation = el;
+}
+
+std::string MeteorShowerPlannerShower::nameWithActivityPeriod() const {
+    const auto current = shower();
+    const std::string name = current->translatedName();
+    MeteorShowerActivityPeriodPtr period;
+    if (manager_) {
+        const platform::Date date = manager_->currentDate();
+        period = current->activityPeriodForYear(DateEphemeris::yearValue(date));
+        if (!period) period = current->closestActivityPeriodToDate(date);
+    }
+    if (!period) return name;
+    return name + " (" + period->toString(Formatters::dateFormatterWithMediumMonthAndNoYear()) + ")";
+}
+
+std::string MeteorShowerPlannerShower::activityPeriodPeakText(const PlannerMeteorShowerActivityPeriod& period) const {
+    const auto catalogue = shower()->activityPeriodForYear(period.year);
+    if (!catalogue) return "--";
+    platform::NumberFormatter numbers;
+    return MeteorShower::formatActivityPeriodPeak(*catalogue, numbers,
+                                                  Formatters::dateTimeFormatterWithMediumMonthAndNoYear());
+}
+
+double MeteorShowerPlannerShower::meteorsPerHourAtDate(platform::Date date) const {
+    const auto current = shower();
+    if (!manager_ || !manager_->location() || !current->isActiveAtDate(date)) return 0;
+    ephemeris::EkPosition observer;
+    manager_->getCurrentLocation(&observer);
+    ephemeris::EkSun sun(observer);
+    ephemeris::EkMoon moon(observer);
+    const double mjd = DateEphemeris::modifiedJulianDay(date);
+    const double deltaT = DateEphemeris::ekDateTimeForDate(date).DeltaT();
+    return manager_->calculateActiveMeteorsRateForMeteorShower(*current, mjd, deltaT, DateEphemeris::yearValue(date),
+                                                                DateEphemeris::monthValue(date), nullptr, sun, moon);
 }
 
 // ---- The model ------------------------------------------------------------------------------------

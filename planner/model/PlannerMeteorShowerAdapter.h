@@ -21,6 +21,15 @@ public:
     std::optional<PlannerMeteorShowerActivityPeriod> activityPeriodForYear(long year) const override;
     void radiantPositionAtMjd(double mjd, double deltaT, double solarLongitude, double* azimuth,
                               double* elevation) const override;
+    // The translated name and, in brackets, the days of the period of the model's current year
+    // (the nearest period when that year has none).
+    std::string nameWithActivityPeriod() const override;
+    // "Peak: <day and time> (<rate> meteors/h)" of the catalogue period of the same year, "--"
+    // while not computed, the no-activity text when the place has no night around the peak.
+    std::string activityPeriodPeakText(const PlannerMeteorShowerActivityPeriod& period) const override;
+    // The shower's rate at the place and instant: radiant height, twilight and moonlight counted;
+    // 0 outside the shower's activity.
+    double meteorsPerHourAtDate(platform::Date date) const override;
     // The catalogue shower now behind this one (none when the catalogue no longer holds it).
     MeteorShowerPtr shower() const;
 

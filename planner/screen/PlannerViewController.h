@@ -24,6 +24,7 @@
 #include "platform/foundation/UndoManager.h"
 #include "platform/map/MapGeometry.h"
 #include "platform/ui/ViewController.h"
+#include "ui/CustomMailActivity.h"
 #include "ui/KTPageControl.h"
 #include "ui/SVTabBar.h"
 #include "ui/SVViewControllerDelegate.h"
@@ -59,7 +60,8 @@ class PlannerViewController : public MapWithPlanViewController,
                               public MapLayersViewControllerDelegate,
                               public SVViewControllerDelegate,
                               public ObjectHeightViewControllerDelegate,
-                              public PlannerLoadViewControllerDelegate {
+                              public PlannerLoadViewControllerDelegate,
+                              public CustomMailActivityDelegate {
 public:
     static constexpr const char* kClassName = "PlannerViewController";
     static constexpr std::size_t kLevelsOfUndo = 30;
@@ -199,6 +201,9 @@ public:
     bool tabBarDidTapMoreButton(SVTabBar& bar) override;
     void pageControlPageDidChange(KTPageControl& control) override;
     void showActionSheet();
+    // The share sheet's mail entry: a draft titled "share_planner_mail_subject" with the plan's
+    // link, the screenshot and the plan as a KMZ attachment.
+    void performMailActivity(CustomMailActivity& activity) override;
     // Writes the current plan as "plan.kmz" in the caches directory; its path, or none. The plan's
     // link goes to `planLink` when given.
     std::optional<std::string> writePlanKmz(std::optional<std::string>* planLink = nullptr);

@@ -2,6 +2,8 @@
 // screens it opens, the date-time picker, sharing, plan loading, the layers and the map tools.
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "core/astro/DateEphemeris.h"
 #include "core/geo/DistanceUnitsManager.h"
@@ -37,6 +39,7 @@
 #include "ui/CustomMapsExportActivity.h"
 #include "ui/DateTimePickerController.h"
 #include "ui/SVActivityProvider.h"
+#include "ui/SharerManager.h"
 #include "ui/ImpactGenerator.h"
 
 namespace skyvela {
@@ -205,6 +208,7 @@ std::optional<std::string> PlannerViewController::writePlanKmz(std::optional<std
 }
 
 void PlannerViewController::showActionSheet() {
+    const auto screenshot = DevicePlatform::screenshot();
     saveState();
     std::optional<std::string> link;
     const auto path = writePlanKmz(&link);
@@ -214,6 +218,7 @@ void PlannerViewController::showActionSheet() {
     text->setTwitterText(platform::localizedString("share_planner_tw", "Common"));
     text->setPasteboardText(LocationUtils::decimalLatLonStringWithCoordinate(c));
     std::vector<platform::ActivityItem> items{platform::ActivityItem::makeSource(text)};
+    if (screenshot) items.push_back(platform::ActivityItem::makeImage(screenshot));
     if (path) items.push_back(platform::ActivityItem::makeFile(*path));
     auto calendar = std::make_shared<CustomAddToCalendarCoordinate>();
     calendar->setTitle(platform::localizedString("share_planner_mail_subject", "Common"));
@@ -224,7 +229,11 @@ void PlannerViewController::showActionSheet() {
     copy->setCoordinate(c);
     auto maps = std::make_shared<CustomMapsExportActivity>();
     maps->setCoordinate(c);
-    auto sheet = platform::ActivityViewController::create(items, {calendar, copy, maps});
+    auto mail = std::make_shared<CustomMailActivity>();
+    mail->setTitle(platform::localizedString("action_share_by_email", "Common"));
+    mail->setScreenshot(screenshot);
+    mail->setDelegate(std::static_pointer_cast<CustomMailActivityDelegate>(self()));
+    auto sheet = platform::ActivityViewController::create(items, {mail, calendar, copy, maps});
     std::weak_ptr<PlannerViewController> weak = self();
     sheet->setCompletionWithItemsHandler([weak](std::optional<std::string>, bool, const std::vector<platform::ActivityItem>&,
                                                 const std::optional<platform::Error>&) {
@@ -232,6 +241,43 @@ void PlannerViewController::showActionSheet() {
             if (s->plannerView_) s->plannerView_->deselectTabBarItem();
     });
     presentViewController(sheet, true);
+}
+
+namespace {
+
+std::string htmlEscaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void PlannerViewController::performMailActivity(CustomMailActivity& activity) {
+    std::optional<std::string> link;
+    std::optional<SharerManager::Bytes> kmz;
+    if (const auto path = writePlanKmz(&link)) {
+        std::ifstream file(*path, std::ios::binary);
+        SharerManager::Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (file.good() || file.eof()) kmz = std::move(bytes);
+    }
+    std::string message;
+    if (link && !link->empty()) {
+        const std::string url = htmlEscaped(*link);
+        message = "<a href=\"" + url + "\">" + url + "</a>";
+    }
+    SharerManager::sharedInstance().shareByEmailWithSubject(
+        platform::localizedString("share_planner_mail_subject", "Common"), message, activity.screenshot(),
+        std::move(kmz), this);
 }
 
 // ---- Panel answers ---------------------------------------------------------------------------------------

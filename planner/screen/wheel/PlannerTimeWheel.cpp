@@ -243,6 +243,10 @@ void PlannerTimeWheel::updateDateLabel() {
     timeLabel_->setText(f.shortTimeFormatter().stringFromDate(date));
     const std::string offset =
         TimeZoneString::gmtOffsetStringValueForDate(platform::TimeZone::defaultTimeZone(), date);
+    if (offset != timeZoneOffsetText_) {
+        timeZoneOffsetText_ = offset;
+        if (bounds().size.width > 0) layoutTimeZoneLabel();
+    }
     timeZoneLabel_->setText(showTimeZoneNextToDate_ ? "(" + offset + ")" : offset);
     if (weekFormatter_) eventTextLabel_->setText(capitalized(weekFormatter_->stringFromDate(date)));
     if (eventTextLabel_->font().pointSize() != weekNameLabelFontSize())
@@ -267,29 +271,13 @@ void PlannerTimeWheel::layoutSubviews() {
     drawRightLine_ = !DevicePlatform::isPortrait();
     dateLabel_->setFont(Font::boldSystemFont(W > 1000 ? 14 : 12));
     timeLabel_->setFont(Font::boldSystemFont(W > 1000 ? 18 : 15));
-    showTimeZoneNextToDate_ = W > 385;
     recalculateMargins();
 
-    dateLabel_->setFrame({W - 135 - marginRight_, H - bottomMarginY_, 135, bottomMarginY_});
     timeLabel_->setFrame({W / 2 + timeMargin_, H - bottomMarginY_, 75, bottomMarginY_});
-    if (showTimeZoneNextToDate_) {
-        // The widest time the formatter writes, in the time label's font.
-        const platform::Date sample(473385300);  // 2016-01-01 23:55 UTC
-        const std::string text = Formatters::sharedInstance().shortTimeFormatter().stringFromDate(sample);
-        const double widest = std::ceil(platform::measureText(text, timeLabel_->font()).width);
-        // The zone stops short of the date's text, which our fonts set wider.
-        const double x = timeLabel_->frame().origin.x + std::min(widest, 75.0) + 6;
-        const double dateText =
-            std::ceil(platform::measureText(Formatters::sharedInstance().shortDateFormatter().stringFromDate(sample),
-                                            dateLabel_->font())
-                          .width);
-        const double room = dateLabel_->frame().origin.x + dateLabel_->frame().size.width - dateText - 4 - x;
-        timeZoneLabel_->setFrame({x, H - bottomMarginY_, std::max(0.0, std::min(70.0, room)), bottomMarginY_});
-        timeZoneLabel_->setTextAlignment(platform::TextAlignment::Left);
-    } else {
-        timeZoneLabel_->setFrame({W / 2 - timeMargin_ - 70, H - bottomMarginY_ + 1, 70, bottomMarginY_});
-        timeZoneLabel_->setTextAlignment(platform::TextAlignment::Right);
-    }
+    // On narrow wheels the date starts after the time's box (its font shrinks to fit).
+    const double dateX = std::max(W - 135 - marginRight_, W / 2 + timeMargin_ + 75 + 2);
+    dateLabel_->setFrame({dateX, H - bottomMarginY_, std::max(0.0, W - marginRight_ - dateX), bottomMarginY_});
+    layoutTimeZoneLabel();
     activityIndicator_->setFrame({W / 2 - 10, H - bottomMarginY_ / 2 - 10, 21, 21});
     eventTextLabel_->setFrame(
         {marginLeft_, H - bottomMarginY_, W / 2 - marginLeft_ - clockWidth() / 2 - 4, bottomMarginY_});
@@ -303,6 +291,38 @@ void PlannerTimeWheel::layoutSubviews() {
     }
     updateDateLabel();
     recalculateWheelValues(currentSecondsInBar_);
+}
+
+void PlannerTimeWheel::layoutTimeZoneLabel() {
+    const double W = bounds().size.width, H = bounds().size.height;
+    showTimeZoneNextToDate_ = false;
+    if (W > 385) {
+        // Next to the time: after the widest time the formatter writes (2016-01-01 23:55), so the
+        // zone does not move as the time changes. It goes there only when the zone's text ends
+        // before the widest date text (31 December), set right-aligned in the date label.
+        const auto& f = Formatters::sharedInstance();
+        const platform::Date widestTime(473385300);
+        const platform::Date widestDate(504835200);  // 2016-12-31 00:00 UTC
+        const double time = std::ceil(platform::measureText(f.shortTimeFormatter().stringFromDate(widestTime),
+                                                            timeLabel_->font())
+                                          .width);
+        const double date = std::ceil(
+            platform::measureText(f.shortDateFormatter().stringFromDate(widestDate), dateLabel_->font()).width);
+        const double x = timeLabel_->frame().origin.x + std::min(time, 75.0) + 6;
+        const double zone = std::ceil(platform::measureText("(" + timeZoneOffsetText_ + ")", timeZoneLabel_->font()).width);
+        const double dateStart = dateLabel_->frame().origin.x + dateLabel_->frame().size.width - date;
+        if (x + zone + 4 <= dateStart) {
+            showTimeZoneNextToDate_ = true;
+            timeZoneLabel_->setFrame({x, H - bottomMarginY_, std::min(70.0, dateStart - 4 - x), bottomMarginY_});
+            timeZoneLabel_->setTextAlignment(platform::TextAlignment::Left);
+        }
+    }
+    if (!showTimeZoneNextToDate_) {
+        // Left of the clock, where the weekday's line leaves room; events hide it while shown.
+        timeZoneLabel_->setFrame({W / 2 - timeMargin_ - 70, H - bottomMarginY_ + 1, 70, bottomMarginY_});
+        timeZoneLabel_->setTextAlignment(platform::TextAlignment::Right);
+    }
+    if (showTimeZoneNextToDate_) timeZoneLabel_->setHidden(false);
 }
 
 // ---- Gestures ----------------------------------------------------------------------------------

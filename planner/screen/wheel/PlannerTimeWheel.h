@@ -114,6 +114,9 @@ public:
     void updateDateLabel();
     void recalculateMargins();
     void layoutSubviews() override;
+    // The zone's text next to the time when it ends before the date's text (wheels wider than
+    // 385 pt), otherwise left of the clock.
+    void layoutTimeZoneLabel();
     const std::shared_ptr<platform::Label>& dateLabel() const { return dateLabel_; }
     const std::shared_ptr<platform::Label>& timeLabel() const { return timeLabel_; }
     const std::shared_ptr<platform::Label>& timeZoneLabel() const { return timeZoneLabel_; }
@@ -202,6 +205,7 @@ private:
            wheelHeight_ = 1, timeMargin_ = 15;
     double pixelsPerMeteor_ = 1;
     bool showTimeZoneNextToDate_ = false, drawRightLine_ = false;
+    std::string timeZoneOffsetText_;
     int timeZoneStatus_ = 0;
     std::shared_ptr<platform::Label> dateLabel_, timeLabel_, timeZoneLabel_, eventTextLabel_;
     std::shared_ptr<platform::ActivityIndicatorView> activityIndicator_;

@@ -263,8 +263,8 @@ bool PlannerTimeWheel::meteorGraphsOn() const {
 
 std::vector<MeteorGraphInfoAtMjd> PlannerTimeWheel::meteorGraphSamples() const {
     if (meteorGraphSource_) return meteorGraphSource_(*this);
-    // From the planner's shower: the rate at the date scaled by the radiant's height, every
-    // 30 minutes (every minute zoomed) across the window.
+    // From the planner's shower: its rate at the place (radiant height and sky brightness already
+    // in it), every 30 minutes (every minute zoomed) across the window.
     std::vector<MeteorGraphInfoAtMjd> out;
     auto manager = plannerManager();
     if (!manager || !manager->selectedMeteorShower()) return out;
@@ -280,8 +280,7 @@ std::vector<MeteorGraphInfoAtMjd> PlannerTimeWheel::meteorGraphSamples() const {
         const double longitude = meteors ? meteors->solarLongitudeForMjd(s.mjd) : 0;
         shower.radiantPositionAtMjd(s.mjd, deltaT, longitude, &az, &el);
         s.meteorElevation = el;
-        const double zhr = shower.meteorsPerHourAtDate(platform::Date(t));
-        s.rate = el > 0 ? zhr * std::sin(el * M_PI / 180) : 0;
+        s.rate = std::max(0.0, shower.meteorsPerHourAtDate(platform::Date(t)));
         out.push_back(s);
     }
     return out;

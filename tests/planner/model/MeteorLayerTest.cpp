@@ -2,6 +2,8 @@
 // activities after a red-pin move and a zone change.
 #include "PlannerTestSupport.h"
 #include "core/astro/EkSun.h"
+#include "core/geo/Formatters.h"
+#include "platform/foundation/Bundle.h"
 #include "meteors/MeteorShowerManager.h"
 #include "planner/model/PlannerMeteorShowerAdapter.h"
 
@@ -127,4 +129,39 @@ TEST_F(MeteorLayerTest, ZoneChangeRecomputesInTheNewZone) {
     // Date steps in the new zone still move the model.
     m->setCurrentDate(at(2025, 8, 13, 3, 0, 0, "America/New_York"));
     EXPECT_NEAR(realManager()->currentMjdDate(), mjd(at(2025, 8, 13, 7, 0)), 1e-6);
+}
+
+// What the meteor page and the time wheel read of the selected shower: its window, its peak and
+// its rate at the place.
+TEST_F(MeteorLayerTest, PageTextsAndRatesOfACatalogueShower) {
+    auto m = place(45, 7, "UTC", at(2025, 8, 12, 22, 0));
+    m->enableMeteorShower(kPerseids, "Perseids", 2025);
+    const auto shower = m->selectedMeteorShower();
+    ASSERT_TRUE(shower);
+    const auto days = Formatters::dateFormatterWithMediumMonthAndNoYear();
+    EXPECT_EQ(shower->nameWithActivityPeriod(), platform::localizedString("Perseids", "NightSky") + " (" +
+                                                    days.stringFromDate(at(2025, 7, 17, 0, 0)) + " - " +
+                                                    days.stringFromDate(at(2025, 8, 24, 23, 59, 59)) + ")");
+
+    // The peak text names the computed peak's day and time and its rate.
+    const auto catalogue = realManager()->meteorShowerWithId(kPerseids)->activityPeriodForYear(2025);
+    ASSERT_TRUE(catalogue && catalogue->realPeakDate);
+    const std::string peak = shower->activityPeriodPeakText(currentPeriod());
+    const std::string when = Formatters::dateTimeFormatterWithMediumMonthAndNoYear().stringFromDate(*catalogue->realPeakDate);
+    EXPECT_EQ(peak.rfind("Peak: " + when + " (", 0), 0u) << peak;
+    EXPECT_NE(peak.find(" meteors/h)"), std::string::npos) << peak;
+    EXPECT_EQ(shower->activityPeriodPeakText(PlannerMeteorShowerActivityPeriod{2031, 0, 0}), "--");
+    catalogue->realPeakDate.reset();
+    catalogue->realPeakMjd = -4;
+    EXPECT_EQ(shower->activityPeriodPeakText(currentPeriod()),
+              platform::localizedString("meteor_shower_no_activity", "Ephemeris"));
+
+    // Now: the model's own rate of the selected shower; in daylight next to nothing; outside the
+    // activity nothing.
+    const double now = shower->meteorsPerHourAtDate(m->currentDate());
+    EXPECT_GT(now, 1.0);
+    EXPECT_NEAR(now, realManager()->currentMeteorRate(), 0.01 * now);
+    EXPECT_LT(shower->meteorsPerHourAtDate(at(2025, 8, 12, 12, 0)), 0.1);
+    EXPECT_GT(shower->meteorsPerHourAtDate(at(2025, 8, 13, 2, 0)), now);  // the radiant climbs
+    EXPECT_EQ(shower->meteorsPerHourAtDate(at(2025, 10, 1, 0, 0)), 0.0);
 }

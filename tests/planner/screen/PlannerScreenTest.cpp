@@ -4,6 +4,7 @@
 #include "tests/planner/screen/PlannerScreenTestSupport.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/astro/DateEphemeris.h"
 #include "core/geo/AltitudeRequestOperation.h"
@@ -15,11 +16,14 @@
 #include "planner/model/PlannerManager.h"
 #include "planner/screen/PlannerKmz.h"
 #include "planner/screen/plans/PlannerSaveViewController.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/foundation/OperationQueue.h"
 #include "shell/Planning.h"
 #include "platform/ui/ActivityViewController.h"
+#include "platform/services/MailService.h"
 #include "ui/CustomActivity.h"
+#include "ui/CustomMailActivity.h"
 #include "ui/DateTimePickerController.h"
 
 using namespace plannerscreentest;
@@ -254,7 +258,7 @@ TEST_F(PlannerScreenTest, ShareWritesThePlanAsKmzAndLeavesNoPlanBehind) {
     EXPECT_NEAR(doc->placemarks[0].point->latitude, 46.5, 1e-6);
     EXPECT_TRUE(database->managedObjectContext()->executeFetchRequest(Planning::fetchRequest()).empty());
 
-    // The share item offers the file, the coordinate and the calendar, copy and maps entries.
+    // The share item offers the file, the coordinate and the mail, calendar, copy and maps entries.
     controller->showActionSheet();
     window->runFor(0.6);
     auto presented = nav->presentedViewController() ? nav->presentedViewController() : controller->presentedViewController();
@@ -267,7 +271,69 @@ TEST_F(PlannerScreenTest, ShareWritesThePlanAsKmzAndLeavesNoPlanBehind) {
     int ours = 0;
     for (const auto& a : sheet->availableActivities())
         ours += std::dynamic_pointer_cast<CustomActivity>(a) != nullptr;
-    EXPECT_EQ(ours, 3);
+    EXPECT_EQ(ours, 4);
+    EXPECT_TRUE(std::dynamic_pointer_cast<CustomMailActivity>(sheet->availableActivities().front()));
+    EXPECT_TRUE(database->managedObjectContext()->executeFetchRequest(Planning::fetchRequest()).empty());
+}
+
+namespace {
+
+// Keeps the messages instead of handing them to a mail client.
+struct RecordingMailService : platform::MailService {
+    std::vector<platform::MailMessage> sent;
+    bool canSendMail() override { return true; }
+    platform::MailSendOutcome send(const platform::MailMessage& message) override {
+        sent.push_back(message);
+        return {platform::MailComposeResult::Sent, "", std::nullopt};
+    }
+};
+
+}  // namespace
+
+TEST_F(PlannerScreenTest, ShareByMailSendsTheLinkAndThePlan) {
+    auto mail = std::make_shared<RecordingMailService>();
+    platform::MailService::setShared(mail);
+    open();
+    controller->showActionSheet();
+    window->runFor(0.6);
+    auto presented = nav->presentedViewController() ? nav->presentedViewController() : controller->presentedViewController();
+    auto sheet = std::dynamic_pointer_cast<platform::ActivityViewController>(presented);
+    ASSERT_TRUE(sheet);
+    std::shared_ptr<CustomMailActivity> entry;
+    for (const auto& a : sheet->availableActivities())
+        if (auto m = std::dynamic_pointer_cast<CustomMailActivity>(a)) entry = m;
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->title(), platform::localizedString("action_share_by_email", "Common"));
+    entry->performActivity();
+    window->runUntilIdle();
+    platform::MailService::setShared(nullptr);
+
+    ASSERT_EQ(mail->sent.size(), 1u);
+    const auto& message = mail->sent.front();
+    EXPECT_EQ(message.subject, platform::localizedString("share_planner_mail_subject", "Common"));
+    // The body links the plan; the link opens it at the red pin.
+    const auto start = message.htmlBody.find("href=\"");
+    ASSERT_NE(start, std::string::npos) << message.htmlBody;
+    const auto end = message.htmlBody.find('"', start + 6);
+    const std::string link = message.htmlBody.substr(start + 6, end - start - 6);
+    EXPECT_FALSE(link.empty());
+    EXPECT_EQ(link.find('<'), std::string::npos);
+    // The plan rides along as a KMZ with its placemark at the red pin.
+    const platform::MailAttachment* kmz = nullptr;
+    for (const auto& a : message.attachments)
+        if (a.fileName.size() > 4 && a.fileName.substr(a.fileName.size() - 4) == ".kmz") kmz = &a;
+    ASSERT_TRUE(kmz);
+    const std::string copy = std::string(SKYVELA_TEST_TMP_DIR) + "/mailed.kmz";
+    std::filesystem::create_directories(SKYVELA_TEST_TMP_DIR);
+    {
+        std::ofstream out(copy, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(kmz->data.data()), static_cast<std::streamsize>(kmz->data.size()));
+    }
+    auto doc = platform::KMLDocument::parse(PlannerKmz::readKml(copy));
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->placemarks.size(), 1u);
+    ASSERT_TRUE(doc->placemarks[0].point);
+    EXPECT_NEAR(doc->placemarks[0].point->latitude, 46.5, 1e-6);
     EXPECT_TRUE(database->managedObjectContext()->executeFetchRequest(Planning::fetchRequest()).empty());
 }
 

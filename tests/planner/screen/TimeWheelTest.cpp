@@ -7,7 +7,9 @@
 #include "core/geo/ColorConstants.h"
 #include "planner/screen/wheel/PlannerTimeWheel.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/graphics/RecordingGraphicsContext.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TestWindow.h"
@@ -279,4 +281,55 @@ TEST_F(TimeWheelTest, GradientCacheKeepsEveryColourPairApart) {
         EXPECT_DOUBLE_EQ(g.colors[1].blue(), e.blue);
     }
     EXPECT_EQ(wheel->gradientCacheSize(), filled + 5);
+}
+
+// The line under the wheel: weekday, clock, time, zone and date never run into each other and the
+// zone is never cut, on phones and tablets, for whole-hour and half-hour zones.
+TEST(TimeWheelBottomLine, ZoneTimeAndDateKeepApart) {
+    struct Device {
+        platform::DeviceProfile profile;
+        double width;
+    };
+    const Device devices[] = {{platform::DeviceProfile::compactPhone(), 320},
+                              {platform::DeviceProfile::phonePortrait(), 375},
+                              {platform::DeviceProfile::phonePortrait(), 390},
+                              {platform::DeviceProfile::plusPhone(), 430},
+                              {platform::DeviceProfile::phoneLandscape(), 700},
+                              {platform::DeviceProfile::tabletPortrait(), 768},
+                              {platform::DeviceProfile::tabletLandscape(), 1024}};
+    struct Span {
+        double from, to;
+    };
+    // Where a one-line label's text stands, from its alignment and its shown font.
+    const auto span = [](const platform::Label& l) {
+        const auto font = l.font().withSize(l.displayedFontSize());
+        const double w = std::min(platform::measureText(l.text(), font).width, l.frame().size.width);
+        const auto f = l.frame();
+        if (l.textAlignment() == platform::TextAlignment::Right) return Span{f.origin.x + f.size.width - w, f.origin.x + f.size.width};
+        return Span{f.origin.x, f.origin.x + w};
+    };
+    const auto apart = [](Span a, Span b) { return a.to <= b.from || b.to <= a.from; };
+    for (const char* zone : {"UTC", "Asia/Kolkata", "America/St_Johns"}) {
+        platform::TimeZone::setDefaultTimeZone(*platform::TimeZone::timeZoneWithName(zone));
+        for (const auto& d : devices) {
+            platform::TestWindow window(d.profile);
+            auto wheel = PlannerTimeWheel::create({0, 0, d.width, 90});
+            window.show(wheel);
+            wheel->setFrame({0, 0, d.width, 90});
+            wheel->jumpToTimeInterval(at(2024, 12, 31, 23, 55, 0, zone).timeIntervalSinceReferenceDate());
+            wheel->layoutIfNeeded();
+            const std::string where = std::string(zone) + " at " + std::to_string(d.width);
+            const auto& z = *wheel->timeZoneLabel();
+            EXPECT_FALSE(z.isHidden()) << where;
+            EXPECT_FALSE(z.isTruncated()) << where << ": " << z.text();
+            EXPECT_NE(z.text().find("GMT"), std::string::npos) << where;
+            const double clock = d.width > 1000 ? 22 : 16;
+            const Span zoneText = span(z), time = span(*wheel->timeLabel()), date = span(*wheel->dateLabel());
+            EXPECT_TRUE(apart(zoneText, date)) << where << ": " << z.text() << " / " << wheel->dateLabel()->text();
+            EXPECT_TRUE(apart(zoneText, time)) << where;
+            EXPECT_TRUE(apart(zoneText, Span{d.width / 2 - clock / 2, d.width / 2 + clock / 2})) << where;
+            EXPECT_TRUE(apart(time, date)) << where;
+        }
+    }
+    platform::TimeZone::resetDefaultTimeZone();
 }
