@@ -81,6 +81,12 @@ void Renderer::renderTree(View& v, GraphicsContext& ctx, double now, bool parent
     for (auto& s : subs) {
         if (s->hidden_) continue;
         View::Presentation sp = s->presentation(now);
+        // A view flattened to a line or a point (a zero scale, a shear onto a line) covers
+        // nothing; cairo would refuse the matrix and stop drawing altogether.
+        if (!sp.transform.isIdentity()) {
+            cairo_matrix_t m{sp.transform.a, sp.transform.b, sp.transform.c, sp.transform.d, sp.transform.tx, sp.transform.ty};
+            if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) continue;
+        }
         ctx.saveGState();
         ctx.translate(sp.center.x, sp.center.y);
         if (!sp.transform.isIdentity()) ctx.concat(sp.transform);

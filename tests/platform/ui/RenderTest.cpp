@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include <cmath>
+
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
@@ -103,4 +106,53 @@ TEST(Render, TableScreenDrawsRowsHeadersAndAccessories) {
     Point headerPoint = table->convertPoint({200, table->contentOffset().y + 5}, nullptr);
     EXPECT_NEAR(w.colorAt(headerPoint).blue(), Color::secondarySystemBackgroundColor().resolved(false).blue(), 0.01);
     EXPECT_TRUE(w.findViewWithText("Golden hour 5"));
+}
+
+// A turned, half-transparent view holding vector artwork still renders, and its picture shows.
+TEST(Render, RotatedTranslucentVectorImage) {
+    const std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40' viewBox='0 0 40 40'>"
+        "<rect x='0' y='0' width='40' height='40' fill='#ff0000'/></svg>";
+    auto image = Image::fromData(std::vector<std::uint8_t>(svg.begin(), svg.end()));
+    ASSERT_TRUE(image && image->isVector());
+    TestWindow w;
+    auto screen = ViewController::create();
+    w.show(screen);
+    screen->view()->setBackgroundColor(Color::whiteColor());
+    struct Case {
+        double angle, viewAlpha, drawAlpha;
+    };
+    for (const Case c : {Case{0.5, 0.5, 1.0}, Case{M_PI / 2, 0.5, 0.5}, Case{0.5, 1.0, 0.5}, Case{-2.0, 0.3, 1.0}}) {
+        auto holder = View::create({100, 100, 80, 80});
+        holder->setAlpha(c.viewAlpha);
+        holder->setTransform(AffineTransform::rotation(c.angle));
+        auto picture = ImageView::create(image);
+        picture->setFrame({20, 20, 40, 40});
+        picture->setAlpha(c.drawAlpha);
+        holder->addSubview(picture);
+        screen->view()->addSubview(holder);
+        const std::string path = std::string(SKYVELA_TEST_TMP_DIR) + "/rotated-vector.png";
+        std::filesystem::create_directories(SKYVELA_TEST_TMP_DIR);
+        EXPECT_TRUE(w.renderToPng(path)) << c.angle;
+        // The centre of the turned square is a pale red.
+        const Color centre = w.colorAt(screen->view()->convertPoint({140, 140}, nullptr));
+        EXPECT_GT(centre.red(), 0.9) << c.angle;
+        EXPECT_LT(centre.green(), 0.9) << c.angle;
+        EXPECT_GT(centre.green(), 0.2) << c.angle;
+        holder->removeFromSuperview();
+    }
+    // A matrix that flattens the view (a zero scale, a shear onto a line) draws the view as nothing and
+    // the rest as usual.
+    for (const AffineTransform flat : {AffineTransform{0, 0, 0, 0, 0, 0}, AffineTransform{1, 1, 1, 1, 0, 0},
+                                       AffineTransform::rotation(0.5).scaled(0, 1)}) {
+        auto picture = ImageView::create(image);
+        picture->setFrame({100, 100, 80, 80});
+        picture->setAlpha(0.5);
+        picture->setTransform(flat);
+        screen->view()->addSubview(picture);
+        const std::string path = std::string(SKYVELA_TEST_TMP_DIR) + "/flat-vector.png";
+        EXPECT_TRUE(w.renderToPng(path)) << flat.a << " " << flat.b << " " << flat.c << " " << flat.d;
+        EXPECT_EQ(w.colorAt(screen->view()->convertPoint({140, 140}, nullptr)), Color::whiteColor());
+        picture->removeFromSuperview();
+    }
 }
