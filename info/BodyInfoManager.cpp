@@ -1,5 +1,7 @@
 #include "info/BodyInfoManager.h"
 
+#include "core/astro/EkPhasesOfTheMoon.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -440,6 +442,24 @@ void MoonInfoManager::recalculateDataForBody() {
         moon_->CalculateEclipticEquatorialAndHorizontalPositions(day.mjdPhase(), deltaT_, true);
         isSupermoon_ = ApogeePerigee::isFullMoonDateASupermoonDay(DateEphemeris::dateFromModifiedJulianDay(day.mjdPhase(), true),
                                                                   moon_->horizontal_.distance_);
+    }
+
+    // The coming principal phases from the start of the local day.
+    nextMainMoonPhases_.clear();
+    std::vector<ephemeris::EkMoonPhaseWithDate> phases;
+    ephemeris::EkPhasesOfTheMoon().CalculatePhasesForMonth(
+        DateEphemeris::ekDateTimeForDate(DateEphemeris::dateWithStartDateTime(currentDate())), phases);
+    for (const auto& p : phases) {
+        MoonInfoMoonPhase entry;
+        entry.phase = static_cast<int>(p.moon_phase_type_);
+        entry.date = DateEphemeris::dateWithEkDateTime(p.date_time_, true);
+        if (entry.phase == 2) {
+            const double mjd = p.date_time_.ModifiedJulianDay();
+            moon_->CalculateEclipticEquatorialAndHorizontalPositions(
+                mjd, DateEphemeris::ekDateTimeForDate(entry.date).DeltaT(), true);
+            entry.isSupermoon = ApogeePerigee::isFullMoonDateASupermoonDay(entry.date, moon_->horizontal_.distance_);
+        }
+        nextMainMoonPhases_.push_back(entry);
     }
 }
 

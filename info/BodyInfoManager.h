@@ -17,6 +17,7 @@
 #include "core/astro/SunEvent.h"
 #include "core/astro/MoonPhaseResult.h"
 #include "info/LocationInfoQuboManager.h"
+#include "platform/graphics/Geometry.h"
 
 namespace skyvela {
 
@@ -162,6 +163,14 @@ private:
     double semiDiameter_ = -1;
 };
 
+// One principal phase of the moon page's strip of coming phases.
+struct MoonInfoMoonPhase {
+    int phase = 0;  // 0 new moon, 1 first quarter, 2 full moon, 3 last quarter
+    platform::Date date;
+    platform::Rect frame;  // the entry's slot in the strip; the strip sets and reads it
+    bool isSupermoon = false;
+};
+
 // The moon page's model: the phase and the positions of both bodies at the shown instant, the
 // moon's shadow ratio and size, and whether the day's full moon is a supermoon.
 class MoonInfoManager : public BodyInfoManager {
@@ -188,6 +197,9 @@ public:
     const Position& sunPosition() const { return sunPosition_; }
     const Position& moonPosition() const { return moonPosition_; }
     bool isSupermoon() const { return isSupermoon_; }
+    // The principal phases from the start of the shown local day on, in date order (normally
+    // eight: the next two lunations); a full moon says whether it is a supermoon.
+    const std::vector<MoonInfoMoonPhase>& nextMainMoonPhases() const { return nextMainMoonPhases_; }
     // Taken with the positions at the shown instant: 0 and -1 without a moon.
     double shadowRatio() const { return shadowRatio_; }
     double semiDiameter() const { return semiDiameter_; }
@@ -206,6 +218,7 @@ private:
     bool isSupermoon_ = false;
     double shadowRatio_ = 0;
     double semiDiameter_ = -1;
+    std::vector<MoonInfoMoonPhase> nextMainMoonPhases_;
 };
 
 }  // namespace skyvela

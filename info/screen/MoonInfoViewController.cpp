@@ -34,6 +34,8 @@ void MoonInfoView::setUp() {
     SunInfoView::setUp();
     moonImage_ = UIMoonPhaseImageView::create({0, 0, 70, 70});
     sunTopView()->setBodyImageView(moonImage_);
+    phases_ = MoonInfoMoonPhasesView::create();
+    scrollView()->addSubview(phases_);
     numeric_ = BodyInfoNumericElevationInfoView::create();
     scrollView()->addSubview(numeric_);
 }
@@ -41,6 +43,13 @@ void MoonInfoView::setUp() {
 void MoonInfoMainViewController::loadView() {
     SunInfoMainViewController::loadView();
     moonInfoView()->elevationGraph()->setDrawMoon(true);
+    moonInfoView()->moonPhasesView()->setDelegate(
+        std::static_pointer_cast<LocationInfoQuboBlockProtocol>(sharedAs<MoonInfoMainViewController>()));
+}
+
+void MoonInfoMainViewController::bodyInfoMainViewControllerUnloadView() {
+    if (moonInfoView()) moonInfoView()->moonPhasesView()->setDelegate({});
+    SunInfoMainViewController::bodyInfoMainViewControllerUnloadView();
 }
 
 std::string MoonInfoMainViewController::ageString(double days) {
@@ -127,6 +136,7 @@ void MoonInfoMainViewController::displayData() {
     image.setSunElevation(phase.sunElevation());
     image.setIsSupermoon(m.isSupermoon());
     image.redraw();
+    moonInfoView()->moonPhasesView()->updatePhases(m.nextMainMoonPhases());
     SunInfoTopView* top = moonInfoView()->moonTopView();
     const double rise = m.mjdMoonRise(), set = m.mjdMoonSet();
     if (rise == kAlwaysAbove || rise == kAlwaysBelow) {

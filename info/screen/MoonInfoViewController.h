@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "info/BodyInfoManager.h"
+#include "info/screen/MoonInfoMoonPhasesView.h"
 #include "info/screen/SunInfoViewController.h"
 #include "ui/UIMoonPhaseImageView.h"
 
@@ -15,16 +16,18 @@ public:
     SunInfoTopView* moonTopView() const { return sunTopView(); }
     const std::shared_ptr<UIMoonPhaseImageView>& moonImage() const { return moonImage_; }
     const std::shared_ptr<BodyInfoNumericElevationInfoView>& numericElevationView() const { return numeric_; }
+    const std::shared_ptr<MoonInfoMoonPhasesView>& moonPhasesView() const { return phases_; }
 
 protected:
     using SunInfoView::SunInfoView;
     void setUp() override;
-    std::vector<std::shared_ptr<platform::View>> extraBlocks() const override { return {numeric_}; }
+    std::vector<std::shared_ptr<platform::View>> extraBlocks() const override { return {phases_, numeric_}; }
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
 
 private:
     std::shared_ptr<UIMoonPhaseImageView> moonImage_;
     std::shared_ptr<BodyInfoNumericElevationInfoView> numeric_;
+    std::shared_ptr<MoonInfoMoonPhasesView> phases_;
 };
 
 class MoonInfoMainViewController : public SunInfoMainViewController {
@@ -40,6 +43,7 @@ public:
     void displayData() override;
     std::string titleForCalendarEvent() const override;
     void loadView() override;
+    void bodyInfoMainViewControllerUnloadView() override;
     int bodyType() const override { return 1; }
 
     MoonInfoManager* moonManager() const { return static_cast<MoonInfoManager*>(infoManager_.get()); }

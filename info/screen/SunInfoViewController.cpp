@@ -174,6 +174,8 @@ void SunInfoView::layoutSubviews() {
             y += G;
         }
         table_->setFrame({b.size.width / 2, y, b.size.width / 2, std::max(0.0, h - y)});
+        // Below the blocks of a landscape tablet the rows may not all fit: they scroll then.
+        table_->setScrollEnabled(T > h - y);
         if (table_->superview() != main.get()) main->addSubview(table_);
         return;
     }

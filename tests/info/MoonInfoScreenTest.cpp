@@ -114,8 +114,68 @@ TEST_F(MoonScreen, SydneySupermoonNightAgreesWithTheCore) {
         EXPECT_DOUBLE_EQ(m.semiDiameter(), moon.semidiameter_);
         for (int row = 0; row < MoonInfoMainViewController::kMoonRows; ++row) {
             SCOPED_TRACE(row);
+            // Under the phase strip on a landscape tablet the last rows are scrolled to.
+            page->moonInfoView()->tableView()->scrollToRowAtIndexPath({0, row}, platform::TableViewScrollPosition::None, false);
+            w.settle();
             EXPECT_TRUE(w.findViewWithText(page->moonRowTexts(row).second));
         }
         if (const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR")) w.renderToPng(std::string(dir) + "/moon_" + c.name + ".png");
+    }
+}
+
+TEST_F(MoonScreen, PhaseStripListsTheComingPrincipalPhasesAndJumpsToOne) {
+    MoonShadow::installMoonPhaseImageProvider();
+    skyvelaUserDefaults().setObject(platform::PlistValue(std::string("Australia/Sydney")), kBodyInfoTimezoneKey);
+    platform::Location sydney;
+    sydney.coordinate = {-33.87, 151.21};
+    sydney.verticalAccuracy = -1;
+    skyvelaUserDefaults().setObject(platform::PlistValue(LocationArchive::archivedDataWithLocation(sydney)), kBodyInfoLocationKey);
+    auto screen = MoonInfoViewController::create();
+    auto nav = platform::NavigationController::create(screen);
+    platform::TestWindow w(platform::DeviceProfile::phonePortrait());
+    w.show(nav);
+    w.settle();
+    auto page = std::dynamic_pointer_cast<MoonInfoMainViewController>(screen->currentViewController());
+    ASSERT_TRUE(page);
+    page->setMjd(localMjd("Australia/Sydney", 2025, 11, 6, 1, 0));
+    w.settle();
+
+    // From the start of 6 November (Sydney): the supermoon of 5 November 13:19 UT (00:19 local)
+    // opens the list, then two lunations of principal phases in order.
+    const auto phases = page->moonInfoView()->moonPhasesView()->internalView()->phases();
+    ASSERT_EQ(phases.size(), 8u);
+    const int order[8] = {2, 3, 0, 1, 2, 3, 0, 1};
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+        EXPECT_EQ(phases[i].phase, order[i]) << i;
+        if (i) EXPECT_GT(phases[i].date, phases[i - 1].date);
+        EXPECT_EQ(phases[i].frame, (platform::Rect{15.0 + 80.0 * static_cast<double>(i), 18, 50, 50})) << i;
+    }
+    const auto utc = [](int d, int h, int mi) { return DateEphemeris::modifiedJulianDay(*platform::Calendar(*platform::TimeZone::timeZoneWithName("UTC"), platform::Locale::currentLocale()).dateFromComponents([&] {
+        platform::DateComponents c;
+        c.year = 2025; c.month = 11; c.day = d; c.hour = h; c.minute = mi;
+        return c;
+    }())); };
+    EXPECT_NEAR(DateEphemeris::modifiedJulianDay(phases[0].date), utc(5, 13, 19), 10.0 / 1440);
+    EXPECT_TRUE(phases[0].isSupermoon);
+    EXPECT_NEAR(DateEphemeris::modifiedJulianDay(phases[2].date), utc(20, 6, 47), 10.0 / 1440);
+    EXPECT_FALSE(phases[2].isSupermoon);  // only full moons are
+
+    // The row is 80 points per entry and scrolls inside its 123-point block.
+    const auto& strip = *page->moonInfoView()->moonPhasesView();
+    EXPECT_EQ(strip.frame().size.height, 123);
+    EXPECT_EQ(strip.internalView()->frame().size.width, 640);
+    EXPECT_EQ(strip.scrollView()->contentSize().width, 640);
+
+    // A tap on the new moon moves the page to it; a tap between two symbols does nothing.
+    const double before = page->moonManager()->currentMjdDate();
+    strip.internalView()->tapAtPoint({15 + 80 + 65, 40});
+    w.settle();
+    EXPECT_EQ(page->moonManager()->currentMjdDate(), before);
+    strip.internalView()->tapAtPoint({15 + 160 + 25, 40});
+    w.settle();
+    EXPECT_NEAR(page->moonManager()->currentMjdDate(), DateEphemeris::modifiedJulianDay(phases[2].date), 1.0 / 1440);
+    if (const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR")) {
+        page->moonInfoView()->scrollView()->setContentOffset({0, strip.frame().origin.y - 300});
+        w.renderToPng(std::string(dir) + "/moon_phases_phone.png");
     }
 }
