@@ -19,7 +19,7 @@
 #include "platform/ui/TestWindow.h"
 
 using namespace skyvela;
-using namespace skyvela::testing;
+using namespace skyvela::test_support;
 
 namespace {
 

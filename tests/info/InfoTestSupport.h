@@ -17,7 +17,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 
-namespace skyvela::testing {
+namespace skyvela::test_support {
 
 inline platform::Location place(double lat, double lng) {
     platform::Location l;
@@ -82,4 +82,4 @@ protected:
     }
 };
 
-}  // namespace skyvela::testing
+}  // namespace skyvela::test_support

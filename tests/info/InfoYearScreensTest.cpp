@@ -25,7 +25,7 @@
 #include "ui/ARViewController.h"
 
 using namespace skyvela;
-using namespace skyvela::testing;
+using namespace skyvela::test_support;
 
 namespace {
 

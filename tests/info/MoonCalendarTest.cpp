@@ -23,7 +23,7 @@
 #include "platform/ui/TestWindow.h"
 
 using namespace skyvela;
-using namespace skyvela::testing;
+using namespace skyvela::test_support;
 
 namespace {
 
