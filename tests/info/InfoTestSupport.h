@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "core/astro/DateEphemeris.h"
 #include "core/geo/Formatters.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "info/LocationArchive.h"
@@ -33,22 +34,39 @@ public:
     ~ZoneScope() { Formatters::sharedInstance().setTimeZone(platform::TimeZone::systemTimeZone()); }
 };
 
+inline void storePlace(double lat, double lng) {
+    skyvelaUserDefaults().setObject(platform::PlistValue(LocationArchive::archivedDataWithLocation(place(lat, lng))),
+                                    kBodyInfoLocationKey);
+}
+
+// The MJD of a wall-clock time in a zone.
+inline double localMjd(const char* zone, int y, int mo, int d, int h, int mi) {
+    platform::Calendar cal(*platform::TimeZone::timeZoneWithName(zone), platform::Locale::currentLocale());
+    platform::DateComponents c;
+    c.year = y; c.month = mo; c.day = d; c.hour = h; c.minute = mi;
+    return DateEphemeris::modifiedJulianDay(*cal.dateFromComponents(c));
+}
+
 // Lets the workers finish and their results land on the main loop.
 inline void drainWorkers() {
     platform::OperationQueue::globalQueue().waitUntilAllOperationsAreFinished();
     platform::RunLoop::main().runUntilIdle();
 }
 
-class InfoScreenTest : public ::testing::Test {
+// Forgets the screens' place and zone after each test.
+class InfoKeysTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        skyvelaUserDefaults().setObject(platform::PlistValue(std::string("Europe/Rome")), kBodyInfoTimezoneKey);
-        skyvelaUserDefaults().setObject(platform::PlistValue(LocationArchive::archivedDataWithLocation(place(45.07, 7.69))),
-                                        kBodyInfoLocationKey);
-    }
     void TearDown() override {
         for (const char* k : {kBodyInfoLocationKey, kBodyInfoPlacemarkKey, kBodyInfoTimezoneKey}) skyvelaUserDefaults().removeObjectForKey(k);
         applyWorkingTimeZone(platform::TimeZone::systemTimeZone());
+    }
+};
+
+class InfoScreenTest : public InfoKeysTest {
+protected:
+    void SetUp() override {
+        skyvelaUserDefaults().setObject(platform::PlistValue(std::string("Europe/Rome")), kBodyInfoTimezoneKey);
+        storePlace(45.07, 7.69);
     }
 
     struct Host {
