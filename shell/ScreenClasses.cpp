@@ -34,7 +34,9 @@
 #include "shell/settings/SettingsViewController.h"
 #include "shell/sync/SyncFolderChooserViewController.h"
 #include "shell/sync/SyncSettingsViewController.h"
+#include "shell/Database.h"
 #include "ui/DetailViewController.h"
+#include "ui/PlannerPlaceSearch.h"
 #include "ui/RangeDateTimePickerController.h"
 #include "ui/TimeZonePickerController.h"
 #include "ui/WebViewController.h"
@@ -86,6 +88,8 @@ void registerScreenClasses() {
     registerScreen<PlannerPanelDemoViewController>();
     registerScreen<PlannerViewController>();
     PlannerEclipseLayersController::install();
+    // The information screens' address search: the web service when set, else the shipped places.
+    setPlaceSearchFactory([] { return PlannerPlaceSearch::create(Database::sharedInstance().staticManagedObjectContext()); });
     registerScreen<EclipseSelectorViewController>();
     registerScreen<AltitudesViewController>();
     registerScreen<ObjectHeightViewController>();

@@ -64,12 +64,7 @@ GalleryViewController* SheetViewController::galleryViewController() const {
 // --- Layout ---------------------------------------------------------------------------------------
 
 void SheetViewController::loadView() {
-    Rect app = ScreenSkyvela::appFrame();
-    double height = app.height();
-    if (auto* nav = navigationController(); nav && !nav->isNavigationBarHidden())
-        height -= nav->navigationBar()->frame().height();
-    auto root = platform::View::create(Rect{0, 0, app.width(), height});
-    root->setBackgroundColor(uiColor(ColorConstants::panelColor()));
+    auto root = ScreenSkyvela::panelRootView(*this);
     setView(root);
 }
 

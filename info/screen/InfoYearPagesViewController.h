@@ -8,13 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "info/InfoTableLoader.h"
-#include "info/screen/LocationInfoQuboViews.h"
-#include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/ViewController.h"
-#include "ui/SVTableView.h"
-#include "ui/SVViewControllerDelegate.h"
-#include "ui/UIInfiniteScrollView.h"
+#include "info/screen/InfoPagedViewController.h"
 #include "ui/UITableViewColumnHeader.h"
 
 namespace skyvela {
@@ -23,24 +17,15 @@ class InfoYearPagesViewController;
 
 // One year's table. makeWork (main loop) captures what a year needs by value and returns the work
 // that computes it on a worker; the main loop swaps the result in and serves the table from it.
-class InfoYearPageView : public platform::View, public platform::TableViewDataSource, public platform::TableViewDelegate {
+class InfoYearPageView : public InfoTablePageView {
 public:
     int year() const { return year_; }
-    bool hasContent() const { return hasContent_; }
-    bool isLoading() const { return loader_.isLoading(); }
+    bool hasContent() const override { return hasContent_; }
     void setYear(int year, bool calculateDataInBackground);
     void setViewController(std::weak_ptr<InfoYearPagesViewController> vc) { viewController_ = std::move(vc); }
     std::shared_ptr<InfoYearPagesViewController> viewController() const { return viewController_.lock(); }
-    int currentColumnSorted() const { return currentColumnSorted_; }
-    bool ascending() const { return ascending_; }
-    void sortTable(int column, bool ascending);
-    const std::shared_ptr<SVTableView>& tableView() const { return table_; }
-    const std::shared_ptr<platform::ActivityIndicatorView>& spinner() const { return spinner_; }
     void layoutSubviews() override;
 
-    std::optional<double> tableViewHeightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override {
-        return 64.0;
-    }
     std::optional<double> tableViewHeightForHeaderInSection(platform::TableView&, int) override { return 32.0; }
     void tableViewDidSelectRowAtIndexPath(platform::TableView& tv, const platform::IndexPath& path) override;
 
@@ -48,15 +33,13 @@ public:
     platform::EdgeInsets sideInsets() const;
 
 protected:
-    using platform::View::View;
-    void setUp() override;
+    using InfoTablePageView::InfoTablePageView;
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
 
     // The computation of a year: runs on a worker (or at once) and returns what installs it.
     virtual InfoTableLoader::Work makeWork(int year) = 0;
     // Drops the shown year (a new one is on its way).
     virtual void clearContent() = 0;
-    virtual void sortContent(int column, bool ascending) = 0;
     // The date of a row; none for no row.
     virtual std::optional<platform::Date> dateForRow(const platform::IndexPath& path) const = 0;
     // Called by the installers on the main loop.
@@ -65,47 +48,24 @@ protected:
 private:
     int year_ = 0;
     bool hasContent_ = false;
-    int currentColumnSorted_ = 0;
-    bool ascending_ = true;
-    InfoTableLoader loader_;
-    std::shared_ptr<SVTableView> table_;
-    std::shared_ptr<platform::ActivityIndicatorView> spinner_;
     std::weak_ptr<InfoYearPagesViewController> viewController_;
 };
 
-class InfoYearPagesViewController : public platform::ViewController,
-                                    public UIInfiniteScrollViewDelegate,
-                                    public LocationInfoQuboTabularDataHeaderViewProtocol {
+class InfoYearPagesViewController : public InfoPagedViewController {
 public:
-    static constexpr double kHeaderBandHeight = 64;
-
-    void setDelegate(std::weak_ptr<SVViewControllerDelegate> d) { delegate_ = std::move(d); }
-    std::shared_ptr<SVViewControllerDelegate> delegate() const { return delegate_.lock(); }
-    InfoYearPageView* pageAt(int index) const;
+    InfoYearPageView* pageAt(int index) const { return dynamic_cast<InfoYearPageView*>(pageViewAt(index)); }
     InfoYearPageView* middlePage() const { return pageAt(1); }
     const std::vector<std::shared_ptr<UITableViewColumnHeader>>& columnTitles() const { return titles_; }
-    const std::shared_ptr<LocationInfoQuboTabularDataHeaderView>& headerView() const { return headerView_; }
-    const std::shared_ptr<UIInfiniteScrollView>& infiniteScroll() const { return scroll_; }
 
-    void goToday();
-    void updateHeaderTitles();
-    // Sortable screens: the tapped column toggles its order or becomes the sorted one, ascending.
-    void titleTapped(int column);
+    void goToday() override;
+    void updateHeaderTitles() override;
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
-    void didMoveToParentViewController(platform::ViewController* parent) override;
-    void viewDidDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
-    bool canBecomeFirstResponder() const override { return true; }
-    void motionEnded(platform::Responder::MotionSubtype motion, const platform::Event& event) override;
 
-    void infiniteScrollDidChangePage(UIInfiniteScrollView& view, platform::View& page) override;
     void infiniteScrollInsertedPageBeforePage(UIInfiniteScrollView& view, platform::View& page, platform::View& beforePage) override;
     void infiniteScrollInsertedPageAfterPage(UIInfiniteScrollView& view, platform::View& page, platform::View& afterPage) override;
-    void locationInfoQuboTabularDataHeaderViewGoBackOnePage() override { scroll_->goBackOnePage(); }
-    void locationInfoQuboTabularDataHeaderViewAdvanceOnePage() override { scroll_->advanceOnePage(); }
 
 protected:
     InfoYearPagesViewController() = default;
@@ -120,12 +80,6 @@ protected:
     virtual void layoutColumnTitles(double width, double leftInset, double rightInset) = 0;
 
     std::vector<std::shared_ptr<UITableViewColumnHeader>> titles_;
-
-private:
-    std::weak_ptr<SVViewControllerDelegate> delegate_;
-    std::shared_ptr<platform::View> band_;
-    std::shared_ptr<LocationInfoQuboTabularDataHeaderView> headerView_;
-    std::shared_ptr<UIInfiniteScrollView> scroll_;
 };
 
 // "We" of a date: the weekday abbreviation, the shared short date and time texts.

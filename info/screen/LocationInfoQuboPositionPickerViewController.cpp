@@ -9,10 +9,12 @@
 #include "info/LocationArchive.h"
 #include "info/LocationInfoQuboData.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/MessageView.h"
+#include "ui/PlannerPlaceSearch.h"
 #include "ui/SVTableViewCell.h"
 #include "ui/UIColor.h"
 
@@ -63,7 +65,7 @@ bool LocationInfoQuboPositionPickerViewController::isSearchTable(const platform:
     return searchDisplay_ && searchDisplay_->searchResultsTableView().get() == &tv;
 }
 
-std::vector<MapItem> LocationInfoQuboPositionPickerViewController::mapItems() const {
+std::vector<platform::MapItem> LocationInfoQuboPositionPickerViewController::mapItems() const {
     std::lock_guard<std::mutex> lock(mapItemsLock_);
     return mapItems_;
 }
@@ -78,31 +80,35 @@ bool LocationInfoQuboPositionPickerViewController::searchDisplayControllerShould
     searchDisplay_->setIsSearching(true);
     searchQueue_->cancelAllOperations();
     std::weak_ptr<LocationInfoQuboPositionPickerViewController> weak = sharedAs<LocationInfoQuboPositionPickerViewController>();
-    // The search object is made and swapped on the main loop; the queue only runs it.
-    if (localSearch_) localSearch_->cancel();
-    localSearch_ = PlaceSearch::make();
-    auto search = localSearch_;
-    searchQueue_->addOperation([weak, search, text] {
-        search->start(text, [weak, search](std::optional<std::vector<MapItem>> items, const std::string& error) {
-            auto s = weak.lock();
-            if (!s || s->localSearch_ != search) return;
-            s->searchDidFinish(std::move(items), error);
+    // The queue only starts the search: the search object is made and swapped on the main loop.
+    searchQueue_->addOperation([weak, text] {
+        platform::RunLoop::main().post([weak, text] {
+            if (auto s = weak.lock()) s->inverseGeocodeString(text);
         });
     });
     return true;
 }
 
 void LocationInfoQuboPositionPickerViewController::inverseGeocodeString(const std::string& text) {
-    searchDisplayControllerShouldReloadTableForSearchString(text);
+    if (localSearch_) localSearch_->cancel();
+    localSearch_ = makePlaceSearch();
+    std::weak_ptr<LocationInfoQuboPositionPickerViewController> weak = sharedAs<LocationInfoQuboPositionPickerViewController>();
+    auto search = localSearch_;
+    search->search(text, [weak, search](const std::vector<platform::MapItem>& items, const std::optional<platform::Error>& error) {
+        auto s = weak.lock();
+        if (!s || s->localSearch_ != search) return;
+        s->searchDidFinish(items, error);
+    });
 }
 
-void LocationInfoQuboPositionPickerViewController::searchDidFinish(std::optional<std::vector<MapItem>> items, const std::string& error) {
+void LocationInfoQuboPositionPickerViewController::searchDidFinish(const std::vector<platform::MapItem>& items,
+                                                                   const std::optional<platform::Error>& error) {
     localSearch_.reset();
-    if (!items) {
-        std::fprintf(stderr, "Search Request Error: %s\n", error.c_str());
+    if (error) {
+        std::fprintf(stderr, "Search Request Error: %s\n", error->localizedDescription.c_str());
     } else {
         std::lock_guard<std::mutex> lock(mapItemsLock_);
-        mapItems_ = std::move(*items);
+        mapItems_ = items;
     }
     // A failed search ends the searching state too: the results table then shows no rows.
     searchDisplay_->setIsSearching(false);
@@ -121,7 +127,7 @@ void LocationInfoQuboPositionPickerViewController::tableViewDidSelectRowAtIndexP
 }
 
 void LocationInfoQuboPositionPickerViewController::didSelectSearchRowAtIndexPath(const platform::IndexPath& path) {
-    std::optional<MapItem> item;
+    std::optional<platform::MapItem> item;
     {
         std::lock_guard<std::mutex> lock(mapItemsLock_);
         if (path.row >= 0 && path.row < static_cast<int>(mapItems_.size())) item = mapItems_[path.row];

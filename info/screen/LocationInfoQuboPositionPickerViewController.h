@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "info/PlaceSearch.h"
+#include "platform/sensors/PlaceSearch.h"
 #include "platform/foundation/OperationQueue.h"
 #include "ui/SVSearchBar.h"
 #include "ui/SVSearchDisplayController.h"
@@ -65,7 +65,7 @@ public:
     bool isSearchShown() const { return searchShown_; }
     const std::shared_ptr<SVSearchBar>& searchBar() const { return searchBar_; }
     const std::shared_ptr<SVSearchDisplayController>& searchDisplayController() const { return searchDisplay_; }
-    std::vector<MapItem> mapItems() const;
+    std::vector<platform::MapItem> mapItems() const;
     const std::shared_ptr<platform::OperationQueue>& searchQueue() const { return searchQueue_; }
     void inverseGeocodeString(const std::string& text);
     void didSelectSearchRowAtIndexPath(const platform::IndexPath& path);
@@ -91,7 +91,7 @@ protected:
 private:
     bool followingDevice() const;
     bool isSearchTable(const platform::TableView& tv) const;
-    void searchDidFinish(std::optional<std::vector<MapItem>> items, const std::string& error);
+    void searchDidFinish(const std::vector<platform::MapItem>& items, const std::optional<platform::Error>& error);
     std::weak_ptr<BodyInfoPositionPickerViewControllerDelegate> delegate_;
     std::optional<platform::Location> location_;
     bool autoupdatePosition_ = false;
@@ -101,8 +101,8 @@ private:
     std::shared_ptr<SVSearchBar> searchBar_;
     std::shared_ptr<SVSearchDisplayController> searchDisplay_;
     mutable std::mutex mapItemsLock_;
-    std::vector<MapItem> mapItems_;
-    std::shared_ptr<PlaceSearch> localSearch_;  // main loop only
+    std::vector<platform::MapItem> mapItems_;
+    std::shared_ptr<platform::PlaceSearch> localSearch_;  // main loop only
     std::shared_ptr<platform::OperationQueue> searchQueue_;
     bool searchShown_ = false;
 };

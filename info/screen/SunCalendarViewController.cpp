@@ -113,31 +113,14 @@ void SVSunCalendarTableViewCell::layoutSubviews() {
 
 // --- Month page ----------------------------------------------------------------------------
 
-void SunCalendarMonthView::setUp() {
-    platform::View::setUp();
-    setBackgroundColor(uiColor(ColorConstants::panelColor()));
-    table_ = SVTableView::create(bounds());
-    table_->setAlwaysBounceVertical(true);
-    addSubview(table_);
-    spinner_ = platform::ActivityIndicatorView::create(platform::ActivityIndicatorStyle::Large);
-    spinner_->setColor(platform::Color::whiteColor());
-    spinner_->setHidesWhenStopped(true);
-    addSubview(spinner_);
-    auto self = sharedAs<SunCalendarMonthView>();
-    table_->setDataSource(std::static_pointer_cast<platform::TableViewDataSource>(self));
-    table_->setTableDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
-}
-
 void SunCalendarMonthView::layoutSubviews() {
     platform::View::layoutSubviews();
-    table_->setFrame(bounds());
-    spinner_->setCenter({bounds().size.width / 2, std::min(bounds().size.height / 2, 160.0)});
+    layoutTable(bounds());
 }
 
 void SunCalendarMonthView::setMonth(const SunCalendarMonth& month, bool calculateDataInBackground) {
     requested_ = month;
-    currentColumnSorted_ = 0;
-    ascending_ = true;
+    resetSorting();
     checkIfMonthIsCurrentMonth();
     std::weak_ptr<SunCalendarMonthView> weak = sharedAs<SunCalendarMonthView>();
     auto work = [weak, month]() -> InfoTableLoader::Apply {
@@ -151,31 +134,20 @@ void SunCalendarMonthView::setMonth(const SunCalendarMonth& month, bool calculat
         // The page shows nothing of the old month while the new one is on its way.
         month_.reset();
         reloadData();
-        spinner_->startAnimating();
-        loader_.load(work);
-    } else {
-        loader_.runNow(work);
     }
+    loadContent(std::move(work), calculateDataInBackground);
 }
 
 void SunCalendarMonthView::monthArrived(std::shared_ptr<SunCalendarMonth> month) {
     month_ = std::move(month);
     spinner_->stopAnimating();
-    if (currentColumnSorted_ != 0 || !ascending_) month_->sortByColumn(currentColumnSorted_, ascending_);
+    if (currentColumnSorted() != 0 || !ascending()) month_->sortByColumn(currentColumnSorted(), ascending());
     reloadData();
 }
 
 void SunCalendarMonthView::reloadData() {
     table_->reloadData();
     table_->setContentOffset({0, table_->minimumContentOffset().y});
-}
-
-void SunCalendarMonthView::sortTable(int column, bool ascending) {
-    currentColumnSorted_ = column;
-    ascending_ = ascending;
-    if (!month_) return;
-    month_->sortByColumn(column, ascending);
-    table_->reloadData();
 }
 
 void SunCalendarMonthView::checkIfMonthIsCurrentMonth() {
@@ -235,28 +207,13 @@ SunCalendarMonth SunCalendarViewController::createMonth(int month, int year) con
     return SunCalendarMonth(month, year, data_->location(), data_->azimuthManager());
 }
 
-SunCalendarMonthView* SunCalendarViewController::pageAt(int index) const {
-    if (!scroll_ || scroll_->pages().size() != 3) return nullptr;
-    return dynamic_cast<SunCalendarMonthView*>(scroll_->pages()[index].get());
-}
-
-SunCalendarMonthView* SunCalendarViewController::middlePage() const { return pageAt(1); }
-
 void SunCalendarViewController::loadView() {
-    auto root = platform::View::create({0, 0, 320, 480});
-    root->setBackgroundColor(uiColor(ColorConstants::panelColor()));
-    band_ = platform::View::create();
-    band_->setBackgroundColor(uiColor(ColorConstants::menuButtonColor()));
-    headerView_ = LocationInfoQuboTabularDataHeaderView::create();
-    if (!DevicePlatform::hasBigScreen()) headerView_->setCenterLabelWidthPercentage(0.7);
+    auto root = makeRootWithHeaderBand();
+    if (!DevicePlatform::hasBigScreen()) headerView()->setCenterLabelWidthPercentage(0.7);
     titles_ = SunCalendarTableTitlesView::create();
-    band_->addSubview(headerView_);
     band_->addSubview(titles_);
-    root->addSubview(band_);
 
-    auto self = sharedAs<SunCalendarViewController>();
-    std::weak_ptr<SunCalendarViewController> weak = self;
-    headerView_->setDelegate(std::static_pointer_cast<LocationInfoQuboTabularDataHeaderViewProtocol>(self));
+    std::weak_ptr<SunCalendarViewController> weak = sharedAs<SunCalendarViewController>();
     for (int tag = 0; tag < 3; ++tag) {
         titles_->headerForTag(tag)->addAction(platform::ControlEvents::TouchUpInside, [weak, tag](platform::Control&) {
             if (auto s = weak.lock()) s->titleTapped(tag);
@@ -272,10 +229,7 @@ void SunCalendarViewController::loadView() {
         page->setViewController(weak);
         pages.push_back(page);
     }
-    scroll_ = UIInfiniteScrollView::create({0, kHeaderBandHeight + 1, 320, 400}, pages);
-    scroll_->setInfiniteDelegate(std::static_pointer_cast<UIInfiniteScrollViewDelegate>(self));
-    root->addSubview(scroll_);
-    setView(root);
+    installPages(root, pages);
 
     static_cast<SunCalendarMonthView&>(*pages[0]).setMonth(thisMonth.previousMonth(), true);
     static_cast<SunCalendarMonthView&>(*pages[1]).setMonth(thisMonth, false);
@@ -291,13 +245,7 @@ void SunCalendarViewController::viewDidLoad() {
                 for (int i = 0; i < 3; ++i) if (auto* p = s->pageAt(i)) p->significatTimeChangeEvent();
             }
         });
-    auto today = platform::BarButtonItem::withTitle(eph("date_today"), platform::BarButtonItemStyle::Plain,
-                                                    [weak](platform::BarButtonItem&) {
-                                                        if (auto s = weak.lock()) s->goToday();
-                                                    });
-    platform::ViewController* owner = parentViewController() ? parentViewController() : this;
-    owner->navigationItem().setRightBarButtonItem(today);
-    owner->navigationItem().setTitle(eph("body_info_calendar"));
+    setUpNavigationItem("date_today", "body_info_calendar");
     updateHeaderTitles();
 }
 
@@ -306,43 +254,14 @@ void SunCalendarViewController::viewWillAppear(bool animated) {
     scrollToCurrentDay();
 }
 
-void SunCalendarViewController::viewDidAppear(bool animated) {
-    platform::ViewController::viewDidAppear(animated);
-    becomeFirstResponder();
-}
-
-void SunCalendarViewController::didMoveToParentViewController(platform::ViewController* parent) {
-    platform::ViewController::didMoveToParentViewController(parent);
-    // Shown as a tab: take the shakes from the page before.
-    if (parent) becomeFirstResponder();
-}
-
-void SunCalendarViewController::viewDidDisappear(bool animated) {
-    platform::ViewController::viewDidDisappear(animated);
-    resignFirstResponder();
-}
-
 void SunCalendarViewController::viewDidLayoutSubviews() {
     platform::ViewController::viewDidLayoutSubviews();
-    const bool firstLayout = scroll_->frame().size.height != std::max(0.0, view()->bounds().size.height - kHeaderBandHeight - 1);
     const platform::Rect b = view()->bounds();
-    band_->setFrame({0, 0, b.size.width, kHeaderBandHeight});
-    headerView_->setFrame({0, 8, b.size.width, 22});
+    const bool firstLayout = infiniteScroll()->frame().size.height != std::max(0.0, b.size.height - kHeaderBandHeight - 1);
     titles_->setFrame({0, kHeaderBandHeight - 26, b.size.width, 26});
-    scroll_->setFrame({0, kHeaderBandHeight + 1, b.size.width, std::max(0.0, b.size.height - kHeaderBandHeight - 1)});
-    for (const auto& p : scroll_->pages()) {
-        platform::Rect f = p->frame();
-        f.size = {b.size.width + 1, scroll_->frame().size.height};
-        p->setFrame(f);
-        p->layoutIfNeeded();
-    }
+    layoutBandAndPages();
     // Today's row lands in the middle once the pages have their real height.
     if (firstLayout) scrollToCurrentDay();
-}
-
-void SunCalendarViewController::motionEnded(platform::Responder::MotionSubtype motion, const platform::Event& event) {
-    if (motion == platform::Responder::MotionSubtype::Shake) goToday();
-    platform::ViewController::motionEnded(motion, event);
 }
 
 void SunCalendarViewController::updateHeaderTitles() {
@@ -353,9 +272,9 @@ void SunCalendarViewController::updateHeaderTitles() {
         if (!p || !p->requestedMonth()) return std::string();
         return big ? p->requestedMonth()->stringValue() : p->requestedMonth()->stringShortValue();
     };
-    headerView_->previousDataLabel()->setText(text(previous));
-    headerView_->currentDataLabel()->setText(middle->requestedMonth()->stringValue());
-    headerView_->nextDataLabel()->setText(text(next));
+    headerView()->previousDataLabel()->setText(text(previous));
+    headerView()->currentDataLabel()->setText(middle->requestedMonth()->stringValue());
+    headerView()->nextDataLabel()->setText(text(next));
     for (int tag = 0; tag < 3; ++tag) titles_->headerForTag(tag)->setOrdering(UITableViewColumnHeader::OrderingNone);
     titles_->headerForTag(middle->currentColumnSorted())
         ->setOrdering(middle->ascending() ? UITableViewColumnHeader::OrderingAscending : UITableViewColumnHeader::OrderingDescending);
@@ -377,19 +296,9 @@ void SunCalendarViewController::scrollToCurrentDay() {
     if (auto* p = middlePage()) p->scrollToCurrentDay();
 }
 
-void SunCalendarViewController::titleTapped(int tag) {
-    SunCalendarMonthView* middle = middlePage();
-    if (!middle) return;
-    const bool ascending = tag == middle->currentColumnSorted() ? !middle->ascending() : true;
-    middle->sortTable(tag, ascending);
-    updateHeaderTitles();
-}
-
 void SunCalendarViewController::sortTable() {
     if (auto* p = middlePage()) p->sortTable(p->currentColumnSorted(), p->ascending());
 }
-
-void SunCalendarViewController::infiniteScrollDidChangePage(UIInfiniteScrollView&, platform::View&) { updateHeaderTitles(); }
 
 void SunCalendarViewController::infiniteScrollInsertedPageBeforePage(UIInfiniteScrollView&, platform::View& page,
                                                                      platform::View& beforePage) {
@@ -405,7 +314,5 @@ void SunCalendarViewController::infiniteScrollInsertedPageAfterPage(UIInfiniteSc
     if (inserted && after && after->requestedMonth()) inserted->setMonth(after->requestedMonth()->nextMonth(), true);
 }
 
-void SunCalendarViewController::locationInfoQuboTabularDataHeaderViewGoBackOnePage() { scroll_->goBackOnePage(); }
-void SunCalendarViewController::locationInfoQuboTabularDataHeaderViewAdvanceOnePage() { scroll_->advanceOnePage(); }
 
 }  // namespace skyvela

@@ -7,16 +7,10 @@
 #include <memory>
 #include <optional>
 
-#include "info/InfoTableLoader.h"
 #include "info/LocationInfoQuboData.h"
 #include "info/SunCalendarMonth.h"
-#include "info/screen/LocationInfoQuboViews.h"
-#include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/ViewController.h"
-#include "ui/SVTableView.h"
+#include "info/screen/InfoPagedViewController.h"
 #include "ui/SVTableViewCell.h"
-#include "ui/SVViewControllerDelegate.h"
-#include "ui/UIInfiniteScrollView.h"
 #include "ui/UITableViewColumnHeader.h"
 
 namespace skyvela {
@@ -73,107 +67,75 @@ private:
 };
 
 // One page of the scroller: one month's table.
-class SunCalendarMonthView : public platform::View,
-                             public platform::TableViewDataSource,
-                             public platform::TableViewDelegate {
+class SunCalendarMonthView : public InfoTablePageView {
 public:
     static std::shared_ptr<SunCalendarMonthView> create(platform::Rect frame) {
         return platform::makeShared<SunCalendarMonthView>(frame);
     }
     // The month shown (none until the first one arrives).
     const std::shared_ptr<SunCalendarMonth>& month() const { return month_; }
+    bool hasContent() const override { return month_ != nullptr; }
     // The month asked for last: the one being computed, or the one shown.
     const std::optional<SunCalendarMonth>& requestedMonth() const { return requested_; }
     void setMonth(const SunCalendarMonth& month) { setMonth(month, true); }
     void setMonth(const SunCalendarMonth& month, bool calculateDataInBackground);
-    bool isLoading() const { return loader_.isLoading(); }
     void setViewController(std::weak_ptr<SunCalendarViewController> vc) { viewController_ = std::move(vc); }
 
     bool isCurrentMonth() const { return isCurrentMonth_; }
     int currentDay() const { return currentDay_; }
-    int currentColumnSorted() const { return currentColumnSorted_; }
-    bool ascending() const { return ascending_; }
-    void sortTable(int column, bool ascending);
     void checkIfMonthIsCurrentMonth();
     void significatTimeChangeEvent();
     void scrollToCurrentDay();
     void reloadData();
-    const std::shared_ptr<SVTableView>& tableView() const { return table_; }
-    const std::shared_ptr<platform::ActivityIndicatorView>& spinner() const { return spinner_; }
     void layoutSubviews() override;
 
     int tableViewNumberOfRowsInSection(platform::TableView&, int) override;
     std::shared_ptr<platform::TableViewCell> tableViewCellForRowAtIndexPath(platform::TableView& tv,
                                                                            const platform::IndexPath& path) override;
-    std::optional<double> tableViewHeightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override {
-        return 64.0;
-    }
     void tableViewDidSelectRowAtIndexPath(platform::TableView& tv, const platform::IndexPath& path) override;
 
 protected:
-    using platform::View::View;
-    void setUp() override;
+    using InfoTablePageView::InfoTablePageView;
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
+    void sortContent(int column, bool ascending) override { month_->sortByColumn(column, ascending); }
 
 private:
     void monthArrived(std::shared_ptr<SunCalendarMonth> month);
     std::shared_ptr<SunCalendarMonth> month_;
     std::optional<SunCalendarMonth> requested_;
-    InfoTableLoader loader_;
-    std::shared_ptr<SVTableView> table_;
-    std::shared_ptr<platform::ActivityIndicatorView> spinner_;
     std::weak_ptr<SunCalendarViewController> viewController_;
     bool isCurrentMonth_ = false;
     int currentDay_ = 0;
-    int currentColumnSorted_ = 0;
-    bool ascending_ = true;
 };
 
-class SunCalendarViewController : public platform::ViewController,
-                                  public UIInfiniteScrollViewDelegate,
-                                  public LocationInfoQuboTabularDataHeaderViewProtocol {
+class SunCalendarViewController : public InfoPagedViewController {
 public:
     static constexpr const char* kClassName = "SunCalendarViewController";
-    static constexpr double kHeaderBandHeight = 64;
 
     static std::shared_ptr<SunCalendarViewController> create(std::shared_ptr<LocationInfoQuboData> data = nullptr) {
         return platform::makeShared<SunCalendarViewController>(std::move(data));
     }
     ~SunCalendarViewController() override;
 
-    void setDelegate(std::weak_ptr<SVViewControllerDelegate> d) { delegate_ = std::move(d); }
-    std::shared_ptr<SVViewControllerDelegate> delegate() const { return delegate_.lock(); }
     const std::shared_ptr<LocationInfoQuboData>& quboData() const { return data_; }
     SunCalendarMonth createMonth(int month, int year) const;
-    SunCalendarMonthView* middlePage() const;
-    SunCalendarMonthView* pageAt(int index) const;
+    SunCalendarMonthView* middlePage() const { return pageAt(1); }
+    SunCalendarMonthView* pageAt(int index) const { return dynamic_cast<SunCalendarMonthView*>(pageViewAt(index)); }
 
-    void updateHeaderTitles();
-    void goToday();
+    void updateHeaderTitles() override;
+    void goToday() override;
     void scrollToCurrentDay();
-    // The column headers' tap: toggles the order of the sorted column, else sorts by the tapped one.
-    void titleTapped(int tag);
     void sortTable();
 
-    const std::shared_ptr<LocationInfoQuboTabularDataHeaderView>& headerView() const { return headerView_; }
     const std::shared_ptr<SunCalendarTableTitlesView>& tableTitlesView() const { return titles_; }
-    const std::shared_ptr<UIInfiniteScrollView>& infiniteScroll() const { return scroll_; }
 
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
-    void didMoveToParentViewController(platform::ViewController* parent) override;
-    void viewDidDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
-    bool canBecomeFirstResponder() const override { return true; }
-    void motionEnded(platform::Responder::MotionSubtype motion, const platform::Event& event) override;
 
-    void infiniteScrollDidChangePage(UIInfiniteScrollView& view, platform::View& page) override;
     void infiniteScrollInsertedPageBeforePage(UIInfiniteScrollView& view, platform::View& page, platform::View& beforePage) override;
     void infiniteScrollInsertedPageAfterPage(UIInfiniteScrollView& view, platform::View& page, platform::View& afterPage) override;
-    void locationInfoQuboTabularDataHeaderViewGoBackOnePage() override;
-    void locationInfoQuboTabularDataHeaderViewAdvanceOnePage() override;
 
 protected:
     explicit SunCalendarViewController(std::shared_ptr<LocationInfoQuboData> data);
@@ -181,11 +143,7 @@ protected:
 
 private:
     std::shared_ptr<LocationInfoQuboData> data_;
-    std::weak_ptr<SVViewControllerDelegate> delegate_;
-    std::shared_ptr<platform::View> band_;
-    std::shared_ptr<LocationInfoQuboTabularDataHeaderView> headerView_;
     std::shared_ptr<SunCalendarTableTitlesView> titles_;
-    std::shared_ptr<UIInfiniteScrollView> scroll_;
 };
 
 }  // namespace skyvela

@@ -42,4 +42,22 @@ bool CameraMapCalculator::isUsableCamera(const std::optional<AbstractCamera>& ca
     return std::isfinite(s.width()) && std::isfinite(s.height()) && s.width() > 0 && s.height() > 0;
 }
 
+void CameraMapCalculator::applyCamera(Fov& fov, const AbstractCamera& camera) {
+    fov.setSensorWidth(camera.sensorSize().width());
+    fov.setSensorHeight(camera.sensorSize().height());
+    if (camera.fixedFocalLength() > 0) {
+        fov.setFocalLength(camera.fixedFocalLength() / 1000.0f);
+        fov.setTeleconverter1(1);
+        fov.setTeleconverter2(1);
+    }
+}
+
+bool CameraMapCalculator::explainFixedFocalLength(const std::optional<AbstractCamera>& camera) {
+    if (!camera || camera->fixedFocalLength() <= 0) return false;
+    if (auto host = delegate())
+        host->showCalculatorMessageWithTitle(platform::localizedString("calculator_cant_change_value", "Calculators"),
+                                             platform::localizedString("calculator_cant_change_focal_length", "Calculators"));
+    return true;
+}
+
 }  // namespace skyvela

@@ -6,6 +6,7 @@
 
 #include "map/calculators/MapCalculator.h"
 #include "photo/AbstractCamera.h"
+#include "photo/Fov.h"
 
 namespace skyvela {
 
@@ -27,6 +28,10 @@ public:
 
 protected:
     CameraMapCalculator() = default;
+    // Takes the camera's sensor; a fixed lens also sets the focal length, without teleconverters.
+    static void applyCamera(Fov& fov, const AbstractCamera& camera);
+    // With a fixed lens the focal length cannot change: tells the user so and answers true.
+    bool explainFixedFocalLength(const std::optional<AbstractCamera>& camera);
 };
 
 }  // namespace skyvela

@@ -61,6 +61,11 @@ void DroneMapCalculator::finishCreation(const std::optional<platform::Json>& set
     numberFormatter_.setUsesGroupingSeparator(true);
     if (settings) loadFromJson(settings);
     else loadFromDefaults();
+    refreshAfterLoading();
+}
+
+// The grid, the footprint and the bar after the settings were read.
+void DroneMapCalculator::refreshAfterLoading() {
     refreshGrid();
     updateFovFromCamera();
     refreshCameraButtons();
@@ -99,10 +104,6 @@ DroneMapCalculatorView* DroneMapCalculator::droneView() const {
 
 platform::Rect DroneMapCalculator::droneFrameRect() const {
     return droneView() ? droneView()->holeRect() : platform::Rect();
-}
-
-std::shared_ptr<MapCalculatorButton> DroneMapCalculator::button(long id) const {
-    return mapCalculatorBar() ? mapCalculatorBar()->buttonWithId(id) : nullptr;
 }
 
 bool DroneMapCalculator::hasUsableCamera() const { return isUsableCamera(camera_); }
@@ -186,13 +187,7 @@ void DroneMapCalculator::setCamera(std::optional<AbstractCamera> camera) {
 void DroneMapCalculator::updateFovFromCamera() {
     if (!fov_) return;
     if (camera_) {
-        fov_->setSensorWidth(camera_->sensorSize().width());
-        fov_->setSensorHeight(camera_->sensorSize().height());
-        if (camera_->fixedFocalLength() > 0) {
-            fov_->setFocalLength(camera_->fixedFocalLength() / 1000);
-            fov_->setTeleconverter1(1);
-            fov_->setTeleconverter2(1);
-        }
+        applyCamera(*fov_, *camera_);
     } else {
         fov_->setSensorWidth(0);
         fov_->setSensorHeight(0);
@@ -305,8 +300,8 @@ std::string DroneMapCalculator::mapSizeToString(platform::Size m) const {
 }
 
 void DroneMapCalculator::refreshCameraButtons() {
-    if (auto b = button(CameraButton)) b->setValue(camera_ ? camera_->modelString() : "");
-    if (auto b = button(FocalLengthButton)) {
+    if (auto b = barButton(CameraButton)) b->setValue(camera_ ? camera_->modelString() : "");
+    if (auto b = barButton(FocalLengthButton)) {
         const float total = fov_ ? fov_->focalLength() * fov_->teleconverter() : 0;
         b->setValue(CameraValuesFormatter().formatFocalLength(total));
         b->setButtonEnabled(!camera_ || camera_->fixedFocalLength() == 0);
@@ -314,18 +309,18 @@ void DroneMapCalculator::refreshCameraButtons() {
 }
 
 void DroneMapCalculator::refreshDroneInfoButton() {
-    if (auto b = button(DroneInfoButton)) b->setValue(ephemeris(showPinAndLines_ ? "drone_visible" : "drone_invisible"));
+    if (auto b = barButton(DroneInfoButton)) b->setValue(ephemeris(showPinAndLines_ ? "drone_visible" : "drone_invisible"));
 }
 
 void DroneMapCalculator::refreshOrientationButton() {
-    if (auto b = button(OrientationButton)) {
+    if (auto b = barButton(OrientationButton)) {
         b->setValue(calculators(isPortrait_ ? "portrait" : "landscape"));
         b->setImageWithNamed(isPortrait_ ? "iconMapPortrait" : "iconMapLandscape");
     }
 }
 
 void DroneMapCalculator::refreshGridButton() {
-    if (auto b = button(GridButton)) b->setValue(localizedName(selectedGrid_));
+    if (auto b = barButton(GridButton)) b->setValue(localizedName(selectedGrid_));
 }
 
 void DroneMapCalculator::refreshGrid() {
@@ -350,10 +345,6 @@ void DroneMapCalculator::didTapGridLabel() {
 
 // --- Taps and answers --------------------------------------------------------------------------
 
-void DroneMapCalculator::show(const std::shared_ptr<platform::ViewController>& vc, long senderId) {
-    if (auto host = delegate()) host->showCalculatorViewController(vc, button(senderId));
-}
-
 void DroneMapCalculator::didTapBarButton(MapCalculatorButton& b) {
     switch (b.buttonId()) {
     case CameraButton: showCameraPicker(); break;
@@ -376,29 +367,23 @@ void DroneMapCalculator::showCameraPicker() {
     if (auto list = std::dynamic_pointer_cast<CheckmarkTableViewController>(picker))
         list->setDelegate(std::static_pointer_cast<DroneMapCalculator>(shared_from_this()));
     cameraPicker_ = picker;
-    show(picker, CameraButton);
+    presentFromBarButton(picker, CameraButton);
 }
 
 void DroneMapCalculator::showFocalLengthInput() {
-    if (camera_ && camera_->fixedFocalLength() > 0) {
-        if (auto host = delegate())
-            host->showCalculatorMessageWithTitle(calculators("calculator_cant_change_value"),
-                                                 calculators("calculator_cant_change_focal_length"));
-        return;
-    }
-    if (!fov_) return;
+    if (explainFixedFocalLength(camera_) || !fov_) return;
     auto input = FocalLengthInputViewController::create(
         calculators("focal_length"), fov_->focalLength(), fov_->teleconverter1(), fov_->teleconverter2(),
         camera_ ? camera_->cropFactor() : 1, static_cast<int>(skyvelaUserDefaults().integerForKey(kUserDefaultsDroneFocalLengthType)));
     input->setDelegate(std::static_pointer_cast<DroneMapCalculator>(shared_from_this()));
-    show(input, FocalLengthButton);
+    presentFromBarButton(input, FocalLengthButton);
 }
 
 void DroneMapCalculator::showGridPicker() {
     auto picker = DroneMapGridViewController::create(selectedGrid_);
     picker->setDelegate(std::static_pointer_cast<DroneMapCalculator>(shared_from_this()));
     gridPicker_ = picker;
-    show(picker, GridButton);
+    presentFromBarButton(picker, GridButton);
     refreshGrid();
 }
 
@@ -454,12 +439,7 @@ void DroneMapCalculator::inputViewControllerWillCloseWithDone(CalculatorInputVal
 void DroneMapCalculator::reload(const std::optional<platform::Json>& settings) {
     if (auto host = delegate()) host->changePinAndLinesVisibilityWithShowLinesAndPin(showPinAndLines_);
     loadFromJson(settings);
-    refreshGrid();
-    updateFovFromCamera();
-    refreshCameraButtons();
-    refreshDroneInfoButton();
-    refreshOrientationButton();
-    refreshGridButton();
+    refreshAfterLoading();
     if (auto host = delegate()) host->updateCompassConstraints();
 }
 

@@ -116,11 +116,10 @@ protected:
     friend class MapCalculator;
 
 private:
+    void refreshAfterLoading();
     void finishCreation(const std::optional<platform::Json>& settings);
     void applyCameraState();
     void refreshGridButton();
-    std::shared_ptr<MapCalculatorButton> button(long id) const;
-    void show(const std::shared_ptr<platform::ViewController>& vc, long senderId);
     std::optional<AbstractCamera> lookUpCamera(const platform::PlistValue& id) const;
 
     std::optional<AbstractCamera> camera_;

@@ -191,15 +191,7 @@ void FovMapCalculator::setCamera(std::optional<AbstractCamera> camera) {
 
 void FovMapCalculator::updateFovFromCamera() {
     if (!fov_) return;
-    if (camera_) {
-        fov_->setSensorWidth(camera_->sensorSize().width());
-        fov_->setSensorHeight(camera_->sensorSize().height());
-        if (camera_->fixedFocalLength() > 0) {
-            fov_->setFocalLength(camera_->fixedFocalLength() / 1000.0f);
-            fov_->setTeleconverter1(1);
-            fov_->setTeleconverter2(1);
-        }
-    }
+    if (camera_) applyCamera(*fov_, *camera_);
     if (hasUsableCamera()) fov_->calculateFOVValues();
     refreshView();
 }
@@ -245,10 +237,6 @@ void FovMapCalculator::updateFocusDistance() {
 }
 
 // ---- Bar -------------------------------------------------------------------------------------
-
-std::shared_ptr<MapCalculatorButton> FovMapCalculator::barButton(long id) const {
-    return mapCalculatorBar() ? mapCalculatorBar()->buttonWithId(id) : nullptr;
-}
 
 void FovMapCalculator::refreshCameraButtons() {
     if (auto b = barButton(CameraButton)) b->setValue(camera_ && camera_->model() ? *camera_->model() : "");
@@ -358,13 +346,7 @@ void FovMapCalculator::cameraPickerDidSelectValue(const platform::PlistValue& ca
 }
 
 void FovMapCalculator::showFocalLengthInput(const std::shared_ptr<platform::View>& sender) {
-    if (camera_ && camera_->fixedFocalLength() > 0) {
-        if (auto d = delegate())
-            d->showCalculatorMessageWithTitle(platform::localizedString("calculator_cant_change_value", "Calculators"),
-                                              platform::localizedString("calculator_cant_change_focal_length", "Calculators"));
-        return;
-    }
-    if (!fov_) return;
+    if (explainFixedFocalLength(camera_) || !fov_) return;
     auto popover = FocalLengthInputViewController::create(
         platform::localizedString("focal_length", "Calculators"), fov_->focalLength(), fov_->teleconverter1(),
         fov_->teleconverter2(), camera_ ? camera_->cropFactor() : 1.0f,

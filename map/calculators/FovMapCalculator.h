@@ -115,7 +115,6 @@ protected:
     // The creation steps after the bar and view exist: load, focus, model, view.
     void finishCreation(const std::optional<platform::Json>& settings);
     bool isBlackPinVisible() const;
-    std::shared_ptr<MapCalculatorButton> barButton(long id) const;
     void setCameraFromDefaults();
     // Presents through the host; nothing without one.
     void present(const std::shared_ptr<platform::ViewController>& vc, const std::shared_ptr<platform::View>& sender);

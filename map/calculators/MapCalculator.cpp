@@ -16,4 +16,12 @@ void MapCalculator::mapDidMove(MapView* mapView) {
     if (mapCalculatorView_ && mapView) mapCalculatorView_->mapDidMove(*mapView);
 }
 
+std::shared_ptr<MapCalculatorButton> MapCalculator::barButton(long id) const {
+    return mapCalculatorBar_ ? mapCalculatorBar_->buttonWithId(id) : nullptr;
+}
+
+void MapCalculator::presentFromBarButton(const std::shared_ptr<platform::ViewController>& vc, long buttonId) {
+    if (auto host = delegate()) host->showCalculatorViewController(vc, barButton(buttonId));
+}
+
 }  // namespace skyvela

@@ -57,10 +57,14 @@ public:
     virtual platform::Json toJson() { return platform::Json::object(); }
     // Writes the tool's state to its settings keys.
     virtual void saveDefaults() {}
+    // The bar's button of that id, if any.
+    std::shared_ptr<MapCalculatorButton> barButton(long id) const;
 
 protected:
     MapCalculator() = default;
     void setUpCalculator();
+    // Asks the host to show a screen from the bar's button of that id (a popover where it can).
+    void presentFromBarButton(const std::shared_ptr<platform::ViewController>& vc, long buttonId);
 
 private:
     std::shared_ptr<MapCalculatorBar> mapCalculatorBar_;

@@ -128,11 +128,6 @@ void SunMoonMapCalculator::updateBlackPinLocation(LocationCoordinate2D location)
     view->calculatePoints();
 }
 
-void SunMoonMapCalculator::show(const std::shared_ptr<platform::ViewController>& vc, long senderId) {
-    auto bar = mapCalculatorBar();
-    if (auto host = delegate()) host->showCalculatorViewController(vc, bar ? bar->buttonWithId(senderId) : nullptr);
-}
-
 void SunMoonMapCalculator::didTapBarButton(MapCalculatorButton& b) {
     switch (b.buttonId()) {
     case BodyButton:
@@ -148,7 +143,7 @@ void SunMoonMapCalculator::showSizeInput() {
     auto input = DistanceInputViewController::create(ephemeris(model_.isSun() ? "size_sun" : "size_moon"), model_.size());
     input->setDelegate(std::static_pointer_cast<SunMoonMapCalculator>(shared_from_this()));
     isChangingSize_ = true;
-    show(input, SizeButton);
+    presentFromBarButton(input, SizeButton);
 }
 
 void SunMoonMapCalculator::showDistanceInput() {
@@ -157,7 +152,7 @@ void SunMoonMapCalculator::showDistanceInput() {
     input->setUseMiles(true);
     input->setDelegate(std::static_pointer_cast<SunMoonMapCalculator>(shared_from_this()));
     isChangingSize_ = false;
-    show(input, DistanceButton);
+    presentFromBarButton(input, DistanceButton);
 }
 
 void SunMoonMapCalculator::inputViewControllerWillCloseWithDone(CalculatorInputValueViewController& vc) {

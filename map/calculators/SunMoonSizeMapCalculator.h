@@ -94,7 +94,6 @@ protected:
 
 private:
     void updateBlackPinLocation(platform::LocationCoordinate2D location);
-    void show(const std::shared_ptr<platform::ViewController>& vc, long senderId);
 
     std::shared_ptr<PlannerManagerSwiftStub> plannerManager_;
     SunMoonSizeModel model_;

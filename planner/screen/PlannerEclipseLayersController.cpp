@@ -6,7 +6,7 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "map/MapView.h"
 #include "map/kml/AppleKMLParser.h"
-#include "planner/screen/PlannerMeteorCalendarChoice.h"
+#include "meteors/screen/MeteorShowerCalendarViewController.h"
 #include "planner/model/PlannerManager.h"
 #include "planner/screen/PlannerView.h"
 #include "planner/screen/PlannerViewController.h"
@@ -23,10 +23,27 @@
 
 namespace skyvela {
 
+namespace {
+
+// Presents a list in its own navigation controller with a Cancel button that closes it.
+void presentWithCancelButton(platform::ViewController& presenter, const std::shared_ptr<platform::ViewController>& list) {
+    auto nav = platform::NavigationController::create(list);
+    std::weak_ptr<platform::NavigationController> weakNav = nav;
+    list->navigationItem().setLeftBarButtonItem(platform::BarButtonItem::withSystemItem(
+        platform::BarButtonSystemItem::Cancel, [weakNav](platform::BarButtonItem&) {
+            if (auto n = weakNav.lock())
+                if (auto* presenting = n->presentingViewController()) presenting->dismissViewController(true);
+        }));
+    presenter.presentViewController(nav, true);
+}
+
+}  // namespace
+
 // The layers' answers to the eclipse list, the meteor calendar and the path loader; it outlives
 // neither the layers nor their screen.
 struct PlannerEclipseLayersController::Bridge : CheckmarkTableViewControllerDelegate,
-                                                PlannerEclipsePathLoaderDelegate {
+                                                PlannerEclipsePathLoaderDelegate,
+                                                MeteorShowerCalendarViewControllerDelegate {
     PlannerEclipseLayersController* owner = nullptr;
 
     PlannerViewController& controller() const { return owner->controller_; }
@@ -54,6 +71,13 @@ struct PlannerEclipseLayersController::Bridge : CheckmarkTableViewControllerDele
     }
     void eclipsePathLoaderShowEclipseKmzFile(const std::string& path) override {
         if (owner) owner->showEclipseKmzFile(path);
+    }
+    // A chosen shower closes the presented calendar.
+    void viewControllerDidSelectMeteorShower(MeteorShowerCalendarViewController&, const MeteorShowerPtr& shower,
+                                             std::int64_t year) override {
+        if (!owner) return;
+        presenter()->dismissViewController(true);
+        if (shower) owner->showMeteorShowerInfo(static_cast<long>(shower->meteorId), shower->name, static_cast<long>(year), true);
     }
     platform::ViewController* eclipsePathLoaderAlertPresenter() override { return owner ? presenter() : nullptr; }
     std::shared_ptr<platform::View> eclipsePathLoaderOverlayHost() override {
@@ -128,14 +152,7 @@ void PlannerEclipseLayersController::selectEclipse() {
     if (!context) context = Database::sharedInstance().staticManagedObjectContext();
     auto list = EclipseSelectorViewController::initWithMoc(context);
     list->setDelegate(bridge_);
-    auto nav = platform::NavigationController::create(list);
-    std::weak_ptr<platform::NavigationController> weakNav = nav;
-    list->navigationItem().setLeftBarButtonItem(platform::BarButtonItem::withSystemItem(
-        platform::BarButtonSystemItem::Cancel, [weakNav](platform::BarButtonItem&) {
-            if (auto n = weakNav.lock())
-                if (auto* presenting = n->presentingViewController()) presenting->dismissViewController(true);
-        }));
-    bridge_->presenter()->presentViewController(nav, true);
+    presentWithCancelButton(*bridge_->presenter(), list);
 }
 
 void PlannerEclipseLayersController::showEclipseInfo(const std::shared_ptr<Eclipse>& eclipse, bool changeDate) {
@@ -223,11 +240,9 @@ void PlannerEclipseLayersController::eclipseLayerChanged(bool) {
 }
 
 void PlannerEclipseLayersController::selectMeteorShower() {
-    std::weak_ptr<Bridge> weak = bridge_;
-    meteorCalendarAnswer_ = presentMeteorShowerCalendar(
-        *bridge_->presenter(), [weak](long meteorId, const std::string& name, long year) {
-            if (auto b = weak.lock(); b && b->owner) b->owner->showMeteorShowerInfo(meteorId, name, year, true);
-        });
+    auto calendar = MeteorShowerCalendarViewController::create();
+    calendar->setCalendarDelegate(bridge_);
+    presentWithCancelButton(*bridge_->presenter(), calendar);
 }
 
 void PlannerEclipseLayersController::showMeteorShowerInfo(long meteorId, const std::string& name, long year,

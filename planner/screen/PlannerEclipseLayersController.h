@@ -51,7 +51,6 @@ private:
     std::shared_ptr<Bridge> bridge_;
     std::shared_ptr<PlannerEclipsePathLoader> loader_;
     std::shared_ptr<AppleKMLParser> kmlParser_;
-    std::shared_ptr<void> meteorCalendarAnswer_;
 };
 
 }  // namespace skyvela

@@ -2,6 +2,8 @@
 // the day's events the models hand them.
 #include <gtest/gtest.h>
 
+#include "tests/info/InfoTestSupport.h"
+
 #include "core/astro/BodyInfoMilkyWayEvent.h"
 #include "core/astro/BodyInfoSunEvent.h"
 #include "core/astro/ApogeePerigee.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/TestWindow.h"
 
 using namespace skyvela;
+using namespace skyvela::test_support;
 
 namespace {
 
@@ -38,25 +41,11 @@ std::shared_ptr<BodyInfoEvent> mainEvent(double mjd, int subevents) {
     return e;
 }
 
-platform::Location place(double lat, double lng) {
-    platform::Location l;
-    l.coordinate = {lat, lng};
-    l.horizontalAccuracy = 10;
-    l.verticalAccuracy = -1;
-    return l;
-}
-
 double localMjd(int y, int mo, int d, int h, int mi) {
     platform::DateComponents c;
     c.year = y; c.month = mo; c.day = d; c.hour = h; c.minute = mi;
     return DateEphemeris::modifiedJulianDay(*CachedCalendar::cachedCalendar().dateFromComponents(c));
 }
-
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* zone) { Formatters::sharedInstance().setTimeZone(*platform::TimeZone::timeZoneWithName(zone)); }
-    ~ZoneScope() { Formatters::sharedInstance().setTimeZone(platform::TimeZone::systemTimeZone()); }
-};
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // The year tables of the information screens (sun seasons, moon distances) and the AR tab.
 #include <gtest/gtest.h>
 
+#include "tests/info/InfoTestSupport.h"
+
 #include <cstdlib>
 
 #include "core/astro/CachedCalendar.h"
@@ -23,64 +25,16 @@
 #include "ui/ARViewController.h"
 
 using namespace skyvela;
+using namespace skyvela::test_support;
 
 namespace {
 
-platform::Location place(double lat, double lng) {
-    platform::Location l;
-    l.coordinate = {lat, lng};
-    l.horizontalAccuracy = 10;
-    l.verticalAccuracy = -1;
-    return l;
-}
-
-void drainWorkers() {
-    platform::OperationQueue::globalQueue().waitUntilAllOperationsAreFinished();
-    platform::RunLoop::main().runUntilIdle();
-}
-
-class YearScreens : public ::testing::Test {
+class YearScreens : public InfoScreenTest {
 protected:
-    void SetUp() override {
-        skyvelaUserDefaults().setObject(platform::PlistValue(std::string("Europe/Rome")), kBodyInfoTimezoneKey);
-        skyvelaUserDefaults().setObject(platform::PlistValue(LocationArchive::archivedDataWithLocation(place(45.07, 7.69))),
-                                        kBodyInfoLocationKey);
-    }
     void TearDown() override {
-        for (const char* k : {kBodyInfoLocationKey, kBodyInfoPlacemarkKey, kBodyInfoTimezoneKey, "global_device_height_AR_configured"}) {
-            skyvelaUserDefaults().removeObjectForKey(k);
-        }
+        skyvelaUserDefaults().removeObjectForKey("global_device_height_AR_configured");
         ARViewController::setSensors({});
-        applyWorkingTimeZone(platform::TimeZone::systemTimeZone());
-    }
-
-    struct Host {
-        std::shared_ptr<SunInfoViewController> screen;
-        std::shared_ptr<platform::NavigationController> nav;
-        std::unique_ptr<platform::TestWindow> w;
-        template <class T> std::shared_ptr<T> child() const { return std::dynamic_pointer_cast<T>(screen->currentViewController()); }
-        void selectTab(long tag) {
-            for (const auto& item : screen->tabBar()->items()) {
-                if (item->tag() != tag) continue;
-                screen->tabBar()->setActiveItem(item);
-                screen->tabBarDidSelectItem(*screen->tabBar(), *item);
-            }
-            w->settle();
-        }
-        std::vector<long> tags() const {
-            std::vector<long> t;
-            for (const auto& item : screen->tabBar()->items()) t.push_back(item->tag());
-            return t;
-        }
-    };
-    Host open(std::shared_ptr<SunInfoViewController> screen, platform::DeviceProfile profile = platform::DeviceProfile::phonePortrait()) {
-        Host h;
-        h.screen = std::move(screen);
-        h.nav = platform::NavigationController::create(h.screen);
-        h.w = std::make_unique<platform::TestWindow>(profile);
-        h.w->show(h.nav);
-        h.w->settle();
-        return h;
+        InfoScreenTest::TearDown();
     }
 };
 

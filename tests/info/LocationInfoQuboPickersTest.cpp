@@ -7,7 +7,7 @@
 #include "core/geo/Formatters.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "info/LocationArchive.h"
-#include "info/PlaceSearch.h"
+#include "ui/PlannerPlaceSearch.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "info/screen/LocationInfoQuboDateTimePicker.h"
@@ -214,17 +214,21 @@ TEST_F(Pickers, PositionDoneStoresReportsOnlyChangesAndZeroZeroCountsWithNothing
 
 namespace {
 
-std::vector<NearestPlaceGeocoder::Place> fewPlaces() {
-    return {{"Turin", "Italy", {45.07, 7.69}}, {"Saturnia", "Italy", {42.65, 11.51}}, {"Tursi", "Italy", {40.25, 16.47}},
-            {"Oslo", "Norway", {59.91, 10.75}}};
-}
-
-// A search that always fails.
-class FailingSearch : public PlaceSearch {
+// A search that answers a fixed list (the query is checked by the search's own tests), or fails.
+class ScriptedSearch : public platform::PlaceSearch {
 public:
-    void start(const std::string&, Completion completion) override {
-        platform::RunLoop::main().post([completion] { completion(std::nullopt, "offline"); });
+    explicit ScriptedSearch(std::optional<std::vector<platform::MapItem>> items) : items_(std::move(items)) {}
+    void search(const std::string&, Completion completion) override {
+        auto items = items_;
+        platform::RunLoop::main().post([items, completion] {
+            if (items) completion(*items, std::nullopt);
+            else completion({}, platform::Error{"test", 1, "offline"});
+        });
     }
+    void cancel() override {}
+
+private:
+    std::optional<std::vector<platform::MapItem>> items_;
 };
 
 // Past the typing pause, then the picker's search queue, then its answer on the main loop.
@@ -236,27 +240,11 @@ void drainSearch(LocationInfoQuboPositionPickerViewController& picker) {
 
 }  // namespace
 
-TEST(PlaceSearchMatches, PrefixFirstWithoutCase) {
-    const auto places = fewPlaces();
-    struct Case { const char* query; std::vector<std::string> names; };
-    const Case cases[] = {
-        {"tur", {"Turin", "Tursi", "Saturnia"}},
-        {"  OSLO ", {"Oslo"}},
-        {"", {}},
-        {"xyz", {}},
-    };
-    for (const Case& c : cases) {
-        std::vector<std::string> names;
-        for (const auto& item : PlaceSearch::matches(places, c.query)) names.push_back(item.name);
-        EXPECT_EQ(names, c.names) << c.query;
-    }
-    std::vector<NearestPlaceGeocoder::Place> many(40, {"Tura", "X", {1, 2}});
-    EXPECT_EQ(PlaceSearch::matches(many, "tu").size(), PlaceSearch::kMaximumResults);
-}
-
 TEST_F(Pickers, AddressSearchPicksAPlaceAndAFailedSearchEndsTheSearchingState) {
-    auto places = std::make_shared<const std::vector<NearestPlaceGeocoder::Place>>(fewPlaces());
-    PlaceSearch::setFactory([places] { return std::make_shared<PlaceSearch>(places); });
+    const std::vector<platform::MapItem> places{{"Turin", "Italy", {45.07, 7.69}, std::nullopt},
+                                                {"Tursi", "Italy", {40.25, 16.47}, std::nullopt},
+                                                {"Saturnia", "Italy", {42.65, 11.51}, std::nullopt}};
+    setPlaceSearchFactory([places] { return std::make_shared<ScriptedSearch>(places); });
     auto recorder = std::make_shared<PlaceRecorder>();
     auto picker = LocationInfoQuboPositionPickerViewController::create();
     picker->setDelegate(recorder);
@@ -287,7 +275,7 @@ TEST_F(Pickers, AddressSearchPicksAPlaceAndAFailedSearchEndsTheSearchingState) {
     EXPECT_EQ(host.nav->topViewController(), host.root);
 
     // A failing search: the spinner stops and the results table shows no rows.
-    PlaceSearch::setFactory([] { return std::make_shared<FailingSearch>(); });
+    setPlaceSearchFactory([] { return std::make_shared<ScriptedSearch>(std::nullopt); });
     auto again = LocationInfoQuboPositionPickerViewController::create();
     PickerHost host2(again);
     host2.w.tap(*again->searchBar()->textField());
@@ -297,5 +285,5 @@ TEST_F(Pickers, AddressSearchPicksAPlaceAndAFailedSearchEndsTheSearchingState) {
     EXPECT_TRUE(again->mapItems().empty());
     auto* spinner = again->searchDisplayController()->spinner();
     EXPECT_TRUE(!spinner || spinner->isHidden() || !spinner->isAnimating());
-    PlaceSearch::setFactory({});
+    setPlaceSearchFactory({});
 }

@@ -1,6 +1,8 @@
 // The moon calendar: day records against the core, the grid's window and cells, taps.
 #include <gtest/gtest.h>
 
+#include "tests/info/InfoTestSupport.h"
+
 #include <cstdlib>
 
 #include "core/astro/ApogeePerigee.h"
@@ -21,16 +23,9 @@
 #include "platform/ui/TestWindow.h"
 
 using namespace skyvela;
+using namespace skyvela::test_support;
 
 namespace {
-
-platform::Location place(double lat, double lng) {
-    platform::Location l;
-    l.coordinate = {lat, lng};
-    l.horizontalAccuracy = 10;
-    l.verticalAccuracy = -1;
-    return l;
-}
 
 platform::Date firstOf(int year, int month) {
     platform::DateComponents c;
@@ -40,12 +35,6 @@ platform::Date firstOf(int year, int month) {
     c.hour = 0;
     return *CachedCalendar::cachedCalendar().dateFromComponents(c);
 }
-
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* zone) { Formatters::sharedInstance().setTimeZone(*platform::TimeZone::timeZoneWithName(zone)); }
-    ~ZoneScope() { Formatters::sharedInstance().setTimeZone(platform::TimeZone::systemTimeZone()); }
-};
 
 }  // namespace
 
@@ -129,46 +118,21 @@ TEST(MoonCalendarWeekdays, RotatedToTheFirstWeekday) {
 }
 
 namespace {
-class MoonCalendarScreen : public ::testing::Test {
+// The information screen on its calendar tab.
+class MoonCalendarScreen : public InfoScreenTest {
 protected:
-    void SetUp() override {
-        skyvelaUserDefaults().setObject(platform::PlistValue(std::string("Europe/Rome")), kBodyInfoTimezoneKey);
-        skyvelaUserDefaults().setObject(platform::PlistValue(LocationArchive::archivedDataWithLocation(place(45.07, 7.69))),
-                                        kBodyInfoLocationKey);
-    }
-    void TearDown() override {
-        for (const char* k : {kBodyInfoLocationKey, kBodyInfoPlacemarkKey, kBodyInfoTimezoneKey}) skyvelaUserDefaults().removeObjectForKey(k);
-        applyWorkingTimeZone(platform::TimeZone::systemTimeZone());
-    }
-    struct Host {
-        std::shared_ptr<MoonInfoViewController> screen;
-        std::shared_ptr<platform::NavigationController> nav;
-        std::unique_ptr<platform::TestWindow> w;
-        std::shared_ptr<MoonCalendarViewController> calendar() const {
-            return std::dynamic_pointer_cast<MoonCalendarViewController>(screen->currentViewController());
-        }
-    };
     Host open(platform::DeviceProfile profile = platform::DeviceProfile::phonePortrait()) {
-        Host h;
-        h.screen = MoonInfoViewController::create();
-        h.nav = platform::NavigationController::create(h.screen);
-        h.w = std::make_unique<platform::TestWindow>(profile);
-        h.w->show(h.nav);
-        h.w->settle();
-        for (const auto& item : h.screen->tabBar()->items()) {
-            if (item->tag() != LocationInfoQuboViewController::kTagCalendar) continue;
-            h.screen->tabBar()->setActiveItem(item);
-            h.screen->tabBarDidSelectItem(*h.screen->tabBar(), *item);
-        }
-        h.w->settle();
+        Host h = InfoScreenTest::open(MoonInfoViewController::create(), profile);
+        h.selectTab(LocationInfoQuboViewController::kTagCalendar);
         return h;
     }
+    static std::shared_ptr<MoonCalendarViewController> calendarOf(const Host& h) { return h.child<MoonCalendarViewController>(); }
 };
 }  // namespace
 
 TEST_F(MoonCalendarScreen, WindowCellsAndSliding) {
     Host h = open();
-    auto page = h.calendar();
+    auto page = calendarOf(h);
     ASSERT_TRUE(page);
     MoonInfiniteCalendarView& cal = *page->infiniteCalendar();
     auto& grid = *cal.collectionView();
@@ -223,7 +187,7 @@ TEST_F(MoonCalendarScreen, WindowCellsAndSliding) {
 
 TEST_F(MoonCalendarScreen, ATappedDayOpensTheMainPage) {
     Host h = open();
-    auto page = h.calendar();
+    auto page = calendarOf(h);
     ASSERT_TRUE(page);
     MoonInfiniteCalendarView& cal = *page->infiniteCalendar();
     auto& grid = *cal.collectionView();
@@ -249,7 +213,7 @@ TEST_F(MoonCalendarScreen, Renders) {
         Host h = open(c.profile);
         h.w->window().setOverrideUserInterfaceStyle(c.style);
         h.w->settle();
-        ASSERT_TRUE(h.calendar());
+        ASSERT_TRUE(calendarOf(h));
         if (const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR")) h.w->renderToPng(std::string(dir) + "/moon_calendar_" + c.name + ".png");
     }
 }

@@ -1,6 +1,8 @@
 // The moon page: its texts and its values against the core.
 #include <gtest/gtest.h>
 
+#include "tests/info/InfoTestSupport.h"
+
 #include <cstdlib>
 
 #include "core/astro/DateEphemeris.h"
@@ -16,23 +18,11 @@
 #include "platform/foundation/Bundle.h"
 
 using namespace skyvela;
+using namespace skyvela::test_support;
 
 namespace {
 
-double localMjd(const char* zone, int y, int mo, int d, int h, int mi) {
-    platform::Calendar cal(*platform::TimeZone::timeZoneWithName(zone), platform::Locale::currentLocale());
-    platform::DateComponents c;
-    c.year = y; c.month = mo; c.day = d; c.hour = h; c.minute = mi;
-    return DateEphemeris::modifiedJulianDay(*cal.dateFromComponents(c));
-}
-
-class MoonScreen : public ::testing::Test {
-protected:
-    void TearDown() override {
-        for (const char* k : {kBodyInfoLocationKey, kBodyInfoPlacemarkKey, kBodyInfoTimezoneKey}) skyvelaUserDefaults().removeObjectForKey(k);
-        applyWorkingTimeZone(platform::TimeZone::systemTimeZone());
-    }
-};
+using MoonScreen = InfoKeysTest;
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 // its neighbour months arrive from the worker without the main loop waiting.
 #include <gtest/gtest.h>
 
+#include "tests/info/InfoTestSupport.h"
+
 #include <cstdlib>
 #include <future>
 
@@ -25,33 +27,14 @@
 #include "platform/ui/TestWindow.h"
 
 using namespace skyvela;
+using namespace skyvela::test_support;
 
 namespace {
-
-platform::Location place(double lat, double lng) {
-    platform::Location l;
-    l.coordinate = {lat, lng};
-    l.horizontalAccuracy = 10;
-    l.verticalAccuracy = -1;
-    return l;
-}
-
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* zone) { Formatters::sharedInstance().setTimeZone(*platform::TimeZone::timeZoneWithName(zone)); }
-    ~ZoneScope() { Formatters::sharedInstance().setTimeZone(platform::TimeZone::systemTimeZone()); }
-};
 
 SunCalendarMonth computed(int month, int year, double lat, double lng) {
     SunCalendarMonth m(month, year, place(lat, lng), AzimuthManager());
     m.recalculateMonthDays();
     return m;
-}
-
-// Lets the workers finish and their results land on the main loop.
-void drainWorkers() {
-    platform::OperationQueue::globalQueue().waitUntilAllOperationsAreFinished();
-    platform::RunLoop::main().runUntilIdle();
 }
 
 }  // namespace
@@ -173,48 +156,22 @@ TEST(InfoTableLoaderTest, WorkerResultsLandOnTheMainLoopAndStaleOnesAreDropped) 
 
 namespace {
 
-class SunCalendarScreen : public ::testing::Test {
+// The information screen on its calendar tab.
+class SunCalendarScreen : public InfoScreenTest {
 protected:
-    void SetUp() override {
-        skyvelaUserDefaults().setObject(platform::PlistValue(std::string("Europe/Rome")), kBodyInfoTimezoneKey);
-        skyvelaUserDefaults().setObject(platform::PlistValue(LocationArchive::archivedDataWithLocation(place(45.07, 7.69))),
-                                        kBodyInfoLocationKey);
-    }
-    void TearDown() override {
-        for (const char* k : {kBodyInfoLocationKey, kBodyInfoPlacemarkKey, kBodyInfoTimezoneKey}) skyvelaUserDefaults().removeObjectForKey(k);
-        applyWorkingTimeZone(platform::TimeZone::systemTimeZone());
-    }
-    struct Host {
-        std::shared_ptr<SunInfoViewController> screen;
-        std::shared_ptr<platform::NavigationController> nav;
-        std::unique_ptr<platform::TestWindow> w;
-        std::shared_ptr<SunCalendarViewController> calendar() const {
-            return std::dynamic_pointer_cast<SunCalendarViewController>(screen->currentViewController());
-        }
-    };
     Host open(platform::DeviceProfile profile) {
-        Host h;
-        h.screen = SunInfoViewController::create();
-        h.nav = platform::NavigationController::create(h.screen);
-        h.w = std::make_unique<platform::TestWindow>(profile);
-        h.w->show(h.nav);
-        h.w->settle();
-        for (const auto& item : h.screen->tabBar()->items()) {
-            if (item->tag() == LocationInfoQuboViewController::kTagCalendar) {
-                h.screen->tabBar()->setActiveItem(item);
-                h.screen->tabBarDidSelectItem(*h.screen->tabBar(), *item);
-            }
-        }
-        h.w->settle();
+        Host h = InfoScreenTest::open(SunInfoViewController::create(), profile);
+        h.selectTab(LocationInfoQuboViewController::kTagCalendar);
         return h;
     }
+    static std::shared_ptr<SunCalendarViewController> calendarOf(const Host& h) { return h.child<SunCalendarViewController>(); }
 };
 
 }  // namespace
 
 TEST_F(SunCalendarScreen, ThisMonthAtOnceNeighboursFromTheWorker) {
     Host h = open(platform::DeviceProfile::phonePortrait());
-    auto calendar = h.calendar();
+    auto calendar = calendarOf(h);
     ASSERT_TRUE(calendar);
     SunCalendarMonthView* middle = calendar->middlePage();
     ASSERT_TRUE(middle && middle->month());
@@ -246,7 +203,7 @@ TEST_F(SunCalendarScreen, ThisMonthAtOnceNeighboursFromTheWorker) {
 
 TEST_F(SunCalendarScreen, QuickPagingKeepsOnlyTheLastMonthOfEachPage) {
     Host h = open(platform::DeviceProfile::phonePortrait());
-    auto calendar = h.calendar();
+    auto calendar = calendarOf(h);
     ASSERT_TRUE(calendar);
     SunCalendarMonthView* page = calendar->pageAt(2);
     const SunCalendarMonth a = calendar->createMonth(1, 2030), b = calendar->createMonth(7, 2031);
@@ -264,7 +221,7 @@ TEST_F(SunCalendarScreen, QuickPagingKeepsOnlyTheLastMonthOfEachPage) {
 
 TEST_F(SunCalendarScreen, SortingAndTappingADay) {
     Host h = open(platform::DeviceProfile::phonePortrait());
-    auto calendar = h.calendar();
+    auto calendar = calendarOf(h);
     ASSERT_TRUE(calendar);
     SunCalendarMonthView* middle = calendar->middlePage();
     struct Step { int tag; int column; bool ascending; };
@@ -307,8 +264,8 @@ TEST_F(SunCalendarScreen, Renders) {
         h.w->window().setOverrideUserInterfaceStyle(c.style);
         drainWorkers();
         h.w->settle();
-        ASSERT_TRUE(h.calendar());
-        EXPECT_TRUE(h.w->findViewWithText(h.calendar()->middlePage()->month()->stringValue()));
+        ASSERT_TRUE(calendarOf(h));
+        EXPECT_TRUE(h.w->findViewWithText(calendarOf(h)->middlePage()->month()->stringValue()));
         if (const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR")) h.w->renderToPng(std::string(dir) + "/sun_calendar_" + c.name + ".png");
     }
 }

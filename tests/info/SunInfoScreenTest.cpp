@@ -1,6 +1,8 @@
 // The sun page: its values agree with the core for the place and instant shown.
 #include <gtest/gtest.h>
 
+#include "tests/info/InfoTestSupport.h"
+
 #include <cstdlib>
 
 #include "core/astro/CachedCalendar.h"
@@ -20,31 +22,11 @@
 #include <map>
 
 using namespace skyvela;
+using namespace skyvela::test_support;
 
 namespace {
 
-void storePlace(double lat, double lng) {
-    platform::Location l;
-    l.coordinate = {lat, lng};
-    l.horizontalAccuracy = 10;
-    l.verticalAccuracy = -1;
-    skyvelaUserDefaults().setObject(platform::PlistValue(LocationArchive::archivedDataWithLocation(l)), kBodyInfoLocationKey);
-}
-
-double localMjd(const char* zone, int y, int mo, int d, int h, int mi) {
-    platform::Calendar cal(*platform::TimeZone::timeZoneWithName(zone), platform::Locale::currentLocale());
-    platform::DateComponents c;
-    c.year = y; c.month = mo; c.day = d; c.hour = h; c.minute = mi;
-    return DateEphemeris::modifiedJulianDay(*cal.dateFromComponents(c));
-}
-
-class SunScreen : public ::testing::Test {
-protected:
-    void TearDown() override {
-        for (const char* k : {kBodyInfoLocationKey, kBodyInfoPlacemarkKey, kBodyInfoTimezoneKey}) skyvelaUserDefaults().removeObjectForKey(k);
-        applyWorkingTimeZone(platform::TimeZone::systemTimeZone());
-    }
-};
+using SunScreen = InfoKeysTest;
 
 }  // namespace
 

@@ -26,12 +26,7 @@ platform::LocationCoordinate2D LoadLatLonViewController::clamped(platform::Locat
 
 void LoadLatLonViewController::loadView() {
     setTitle(platform::localizedString("planner_load_lat_lon", "Ephemeris"));
-    Rect app = ScreenSkyvela::appFrame();
-    double height = app.height();
-    if (auto* nav = navigationController(); nav && !nav->isNavigationBarHidden())
-        height -= nav->navigationBar()->frame().height();
-    auto root = platform::View::create(Rect{0, 0, app.width(), height});
-    root->setBackgroundColor(uiColor(ColorConstants::panelColor()));
+    auto root = ScreenSkyvela::panelRootView(*this);
     input_ = SVCoordinateInputView::create(root->bounds());
     input_->setAutoresizingMask(platform::AutoresizingMask::FlexibleSize);
     input_->setSelectedCoordFormat(static_cast<unsigned long>(

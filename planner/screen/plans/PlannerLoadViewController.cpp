@@ -11,7 +11,7 @@
 #include "platform/services/PhotoLibrary.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
-#include "planner/screen/plans/PlannerPlaceSearch.h"
+#include "ui/PlannerPlaceSearch.h"
 #include "shell/NotBuiltViewController.h"
 #include "shell/SVManagedObjectContexts.h"
 #include "ui/DevicePlatform.h"

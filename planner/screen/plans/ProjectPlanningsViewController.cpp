@@ -90,12 +90,9 @@ IndexPath ProjectPlanningsViewController::tablePath(const platform::FetchedIndex
 }
 
 void ProjectPlanningsViewController::loadView() {
-    Rect app = ScreenSkyvela::appFrame();
-    double height = app.height();
-    if (auto* nav = navigationController(); nav && !nav->isNavigationBarHidden())
-        height -= nav->navigationBar()->frame().height();
-    auto root = platform::View::create(Rect{0, 0, app.width(), height});
-    root->setBackgroundColor(uiColor(ColorConstants::panelColor()));
+    auto root = ScreenSkyvela::panelRootView(*this);
+    const Rect app = ScreenSkyvela::appFrame();
+    const double height = root->frame().height();
     const double h = SVTabBar::defaultHeight();
     table_ = SVTableView::create(Rect{0, 0, app.width(), height - h});
     table_->setAutoresizingMask(platform::AutoresizingMask::FlexibleSize);

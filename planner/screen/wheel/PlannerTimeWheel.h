@@ -19,6 +19,7 @@
 
 #include "core/astro/TimeIntervalEventSorter.h"
 #include "core/geo/RGBAColor.h"
+#include "meteors/MeteorDayInfoData.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -53,14 +54,6 @@ struct ElevationWithTimeInterval {
     double timeInterval = 0;
     float sunElevation = 0;
     float moonElevation = 0;
-};
-
-// One sample of the meteor graphs: the expected rate per hour and the radiant's elevation
-// (degrees, exactly -90 when unknown) at an MJD.
-struct MeteorGraphInfoAtMjd {
-    double mjd = 0;
-    double rate = 0;
-    double meteorElevation = -90;
 };
 
 class PlannerTimeWheel : public platform::View {
@@ -158,8 +151,8 @@ public:
     const platform::Gradient& gradientForStartColor(const RGBAColor& start, const RGBAColor& end);
     std::size_t gradientCacheSize() const { return gradientCache_.size(); }
     double clockWidth() const { return bounds().size.width > 1000 ? 22 : 16; }
-    // Meteor graph samples (rates and radiant elevations) across the window; by default derived
-    // from the planner's selected shower.
+    // Meteor graph samples (rates and radiant elevations, exactly -90 when unknown) across the
+    // window; by default derived from the planner's selected shower.
     using MeteorGraphSource = std::function<std::vector<MeteorGraphInfoAtMjd>(const PlannerTimeWheel&)>;
     void setMeteorGraphSource(MeteorGraphSource s) { meteorGraphSource_ = std::move(s); }
     bool meteorGraphsOn() const;

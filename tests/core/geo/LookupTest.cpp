@@ -2,7 +2,7 @@
 // service errors, HTTP errors, malformed and mistyped JSON, time-outs, cancellation, the URL cache,
 // and logs that never hold a credential.
 #include <gtest/gtest.h>
-#include <httplib.h>
+#include "tests/support/LoopbackServer.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -38,7 +38,7 @@ struct Answer {
     std::string location = {};
 };
 
-class LookupServer {
+class LookupServer : public testsupport::LoopbackServer {
 public:
     LookupServer() {
         const auto handle = [this](const httplib::Request& req, httplib::Response& res) {
@@ -49,9 +49,7 @@ public:
                 lastPath_ = req.path;
                 lastParams_.clear();
                 for (const auto& [k, v] : req.params) lastParams_[k] = v;
-                received_ = true;
-                cv_.notify_all();
-                cv_.wait(l, [&] { return !holding_; });
+                holdRequest(l);
                 a = answer_;
             }
             res.status = a.status;
@@ -61,36 +59,12 @@ public:
         };
         for (const char* path : {"/srtm3JSON", "/astergdemJSON", "/timezoneJSON", "/maps/api/elevation/json"})
             server_.Get(path, handle);
-        server_.set_keep_alive_max_count(1);  // no idle connection delays stop()
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        start();
     }
-    ~LookupServer() {
-        release();
-        server_.stop();
-        thread_.join();
-    }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    int port() const { return port_; }
+    ~LookupServer() { stop(); }
     void answer(Answer a) {
         std::lock_guard<std::mutex> l(m_);
         answer_ = std::move(a);
-    }
-    // Answers wait until release(); the next request counts as not yet received.
-    void hold() {
-        std::lock_guard<std::mutex> l(m_);
-        holding_ = true;
-        received_ = false;
-    }
-    // Blocks until a request has arrived since hold().
-    bool waitForRequest() {
-        std::unique_lock<std::mutex> l(m_);
-        return cv_.wait_for(l, std::chrono::seconds(20), [&] { return received_; });
-    }
-    void release() {
-        std::lock_guard<std::mutex> l(m_);
-        holding_ = false;
-        cv_.notify_all();
     }
     int hits() {
         std::lock_guard<std::mutex> l(m_);
@@ -106,13 +80,6 @@ public:
     }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool holding_ = false;
-    bool received_ = false;
     int hits_ = 0;
     std::string lastPath_;
     std::map<std::string, std::string> lastParams_;

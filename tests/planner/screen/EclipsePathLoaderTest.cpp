@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include <httplib.h>
+#include "tests/support/LoopbackServer.h"
 
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "planner/screen/eclipse/PlannerEclipsePathLoader.h"
@@ -30,7 +30,7 @@ const char* kFixture =
     "<Placemark><name>Greatest Eclipse</name><Point><coordinates>-95,25</coordinates></Point></Placemark>"
     "</Document></kml>";
 
-class PathServer {
+class PathServer : public testsupport::LoopbackServer {
 public:
     PathServer() {
         server_.Get(R"(/eclipses/(sun|moon)/(.+)\.kml)", [this](const httplib::Request& req, httplib::Response& res) {
@@ -40,43 +40,21 @@ public:
                 std::unique_lock<std::mutex> l(m_);
                 ++hits_;
                 paths_.push_back(req.path);
-                received_ = true;
-                cv_.notify_all();
-                cv_.wait(l, [&] { return !holding_; });
+                holdRequest(l);
                 status = status_;
                 body = body_;
             }
             res.status = status;
             res.set_content(body, "application/vnd.google-earth.kml+xml");
         });
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        start();
     }
-    ~PathServer() {
-        release();
-        server_.stop();
-        thread_.join();
-    }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    ~PathServer() { stop(); }
+    std::string base() const { return LoopbackServer::base() + "/"; }
     void answer(int status, std::string body) {
         std::lock_guard<std::mutex> l(m_);
         status_ = status;
         body_ = std::move(body);
-    }
-    void hold() {
-        std::lock_guard<std::mutex> l(m_);
-        holding_ = true;
-        received_ = false;
-    }
-    bool waitForRequest() {
-        std::unique_lock<std::mutex> l(m_);
-        return cv_.wait_for(l, std::chrono::seconds(20), [&] { return received_; });
-    }
-    void release() {
-        std::lock_guard<std::mutex> l(m_);
-        holding_ = false;
-        cv_.notify_all();
     }
     int hits() {
         std::lock_guard<std::mutex> l(m_);
@@ -88,12 +66,6 @@ public:
     }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool holding_ = false, received_ = false;
     int hits_ = 0;
     int status_ = 200;
     std::string body_ = kFixture;

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include <httplib.h>
+#include "tests/support/LoopbackServer.h"
 
 #include "core/astro/DateEphemeris.h"
 #include "core/geo/SVObserver.h"
@@ -39,7 +39,7 @@ const char* kFixture =
     "<Placemark><name>Greatest Eclipse</name><Point><coordinates>-104.14,25.29</coordinates></Point></Placemark>"
     "</Document></kml>";
 
-class CountingServer {
+class CountingServer : public testsupport::LoopbackServer {
 public:
     CountingServer() {
         server_.Get(R"(/eclipses/(sun|moon)/(.+)\.kml)", [this](const httplib::Request&, httplib::Response& res) {
@@ -49,25 +49,15 @@ public:
             }
             res.set_content(kFixture, "application/vnd.google-earth.kml+xml");
         });
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        start();
     }
-    ~CountingServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    ~CountingServer() { stop(); }
     int hits() {
         std::lock_guard<std::mutex> l(m_);
         return hits_;
     }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex m_;
     int hits_ = 0;
 };
 

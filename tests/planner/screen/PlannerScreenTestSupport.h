@@ -1,7 +1,7 @@
 #pragma once
 // The planner screen in a test window, with a loopback look-up service whose answers the test
 // holds back or lets through, and a fresh user store.
-#include <httplib.h>
+#include "tests/support/LoopbackServer.h"
 
 #include <condition_variable>
 #include <filesystem>
@@ -27,14 +27,14 @@ using plannertest::at;
 
 // Answers the zone (northern half: Europe/Zurich, southern: Asia/Tokyo) and a ground altitude of
 // 500 m; answers wait while held.
-class LookupService {
+class LookupService : public testsupport::LoopbackServer {
 public:
     LookupService() {
         auto handle = [this](const httplib::Request& req, httplib::Response& res) {
             std::unique_lock<std::mutex> l(m_);
             if (req.path == "/timezoneJSON") ++zoneHits;
             else ++altitudeHits;
-            cv_.wait(l, [&] { return !holding_; });
+            holdRequest(l);
             const double lat = std::stod(req.get_param_value("lat"));
             if (req.path == "/timezoneJSON")
                 res.set_content(lat >= 0 ? R"({"timezoneId": "Europe/Zurich", "rawOffset": 1})" : R"({"timezoneId": "Asia/Tokyo", "rawOffset": 9})",
@@ -44,34 +44,11 @@ public:
         };
         server_.Get("/timezoneJSON", handle);
         server_.Get("/srtm3JSON", handle);
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        start();
     }
-    ~LookupService() {
-        release();
-        server_.stop();
-        thread_.join();
-    }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    void hold() {
-        std::lock_guard<std::mutex> l(m_);
-        holding_ = true;
-    }
-    void release() {
-        std::lock_guard<std::mutex> l(m_);
-        holding_ = false;
-        cv_.notify_all();
-    }
+    ~LookupService() { stop(); }
     int zoneHits = 0, altitudeHits = 0;  // read after the queue has finished
 
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool holding_ = false;
 };
 
 class PlannerScreenTest : public plannertest::PlannerTest {

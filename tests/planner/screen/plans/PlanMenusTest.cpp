@@ -19,7 +19,7 @@
 #include "platform/ui/TestWindow.h"
 #include "planner/screen/plans/LoadLatLonViewController.h"
 #include "planner/screen/plans/PlannerLoadViewController.h"
-#include "planner/screen/plans/PlannerPlaceSearch.h"
+#include "ui/PlannerPlaceSearch.h"
 #include "planner/screen/plans/PlannerSaveViewController.h"
 #include "planner/screen/plans/ProjectPlanningsViewController.h"
 #include "shell/Database.h"

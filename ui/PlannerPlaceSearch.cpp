@@ -1,10 +1,37 @@
-#include "planner/screen/plans/PlannerPlaceSearch.h"
+#include "ui/PlannerPlaceSearch.h"
+
+#include <mutex>
 
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/store/Predicate.h"
 
 namespace skyvela {
+
+namespace {
+std::mutex& factoryMutex() {
+    static std::mutex m;
+    return m;
+}
+PlaceSearchFactory& storedFactory() {
+    static PlaceSearchFactory f;
+    return f;
+}
+}  // namespace
+
+void setPlaceSearchFactory(PlaceSearchFactory factory) {
+    std::lock_guard<std::mutex> lock(factoryMutex());
+    storedFactory() = std::move(factory);
+}
+
+std::shared_ptr<platform::PlaceSearch> makePlaceSearch() {
+    PlaceSearchFactory factory;
+    {
+        std::lock_guard<std::mutex> lock(factoryMutex());
+        factory = storedFactory();
+    }
+    return factory ? factory() : PlannerPlaceSearch::create(nullptr);
+}
 
 void StaticPlaceSearch::search(const std::string& query, Completion completion) {
     const std::uint64_t generation = ++generation_;

@@ -1,8 +1,10 @@
 #pragma once
-// The load menu's place search. With a web service address under "planner_place_search_url" the
+// The application's place search (the planner's load menu, the information screens' address
+// search). With a web service address under "planner_place_search_url" the
 // web service answers (the shipped places when it fails, e.g. offline); without one (the
 // default) the places shipped in the static store answer: peaks, parks and towns whose name
 // starts with the text, ignoring case and accents.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,5 +41,11 @@ private:
     std::shared_ptr<StaticPlaceSearch> shipped_;
     std::uint64_t generation_ = 0;
 };
+
+// The place search the information screens use: the application installs one over its static
+// store at start (tests install theirs); without one, a search over no shipped places.
+using PlaceSearchFactory = std::function<std::shared_ptr<platform::PlaceSearch>()>;
+void setPlaceSearchFactory(PlaceSearchFactory factory);
+std::shared_ptr<platform::PlaceSearch> makePlaceSearch();
 
 }  // namespace skyvela
