@@ -193,3 +193,23 @@ TEST(Drawing, AKeptLayerPaintsAgainOnlyUnderItsTransformAndClip) {
     again->clipToRect({0, 0, 50, 80});
     EXPECT_FALSE(again->paintLayerPicture(*picture));
 }
+
+TEST(Drawing, AFrameBufferIsReusedOnlyOnceItsImageIsGone) {
+    // A frame's image keeps its pixels while it is held, whatever later frames draw.
+    auto frame = [](const Color& c) {
+        auto bc = BitmapContext::createForFrame({20, 10}, 2, false);
+        bc->setFillColor(c);
+        bc->fillRect({0, 0, 10, 10});
+        return bc->takeImage();
+    };
+    auto red = frame(Color(1, 0, 0, 1));
+    auto green = frame(Color(0, 1, 0, 1));
+    EXPECT_TRUE(near(red->colorAt({5, 5}), Color(1, 0, 0, 1)));
+    EXPECT_TRUE(near(green->colorAt({5, 5}), Color(0, 1, 0, 1)));
+    // Once dropped, the next frame starts from a clear canvas, not from the old pixels.
+    red.reset();
+    green.reset();
+    auto blue = frame(Color(0, 0, 1, 1));
+    EXPECT_TRUE(near(blue->colorAt({5, 5}), Color(0, 0, 1, 1)));
+    EXPECT_EQ(blue->colorAt({15, 5}).alpha(), 0);
+}
