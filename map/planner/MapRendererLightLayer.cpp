@@ -83,15 +83,35 @@ void MapRendererView::drawCompleteLightLayerInContext(platform::GraphicsContext&
     if (!map || !terminatorLine_ || terminatorLine_->size() < needed) return;
     const double* t = terminatorLine_->data();
     const double W = static_cast<float>(map->frame().size.width), H = static_cast<float>(map->frame().size.height);
-    // The bands replace one another (copy blend) within a layer of their own, which then lies over
-    // the map like any other drawing.
-    ctx.beginTransparencyLayer();
     double T = map->centerCoordinate().longitude + 180;
     if (T < -180) T += 360;
     if (T > 180) T -= 360;
+    // Everything the bands' outlines depend on: the outline points where the map puts them, the
+    // map's corner and size, the longitude opposite the centre, the declination and appearance.
+    // While it stays the same (a pin moved, a sector changed), the layer drawn last is painted
+    // again instead of filling five large regions afresh.
+    std::vector<double> key;
+    key.reserve(2u * kTerminatorLayerCount * kTerminatorPointsPerLayer + 8);
+    std::vector<platform::Point> points(static_cast<std::size_t>(kTerminatorLayerCount) * kTerminatorPointsPerLayer);
+    for (int L = 0; L < kTerminatorLayerCount; ++L)
+        for (int i = 0; i < kTerminatorPointsPerLayer; ++i) {
+            const platform::Point P =
+                map->convertCoordinateToPointToView({lat(t, L, i), lon(t, L, i)}, this);
+            points[static_cast<std::size_t>(L) * kTerminatorPointsPerLayer + i] = P;
+            key.push_back(P.x);
+            key.push_back(P.y);
+        }
+    const platform::Point origin = map->convertPointToView({0, 0}, this);
+    key.insert(key.end(), {origin.x, origin.y, W, H, T, static_cast<double>(sunDeclination),
+                           ctx.isDarkAppearance() ? 1.0 : 0.0});
+    const bool reusable = !ctx.notesPaints();
+    if (reusable && lightLayerPicture_ && key == lightLayerKey_ && ctx.paintLayerPicture(*lightLayerPicture_)) return;
     const auto point = [&](int layer, int i) {
-        return map->convertCoordinateToPointToView({lat(t, layer, i), lon(t, layer, i)}, this);
+        return points[static_cast<std::size_t>(layer) * kTerminatorPointsPerLayer + i];
     };
+    // The bands replace one another (copy blend) within a layer of their own, which then lies over
+    // the map like any other drawing.
+    ctx.beginTransparencyLayer();
     for (int L = 0; L < kTerminatorLayerCount; ++L) {
         const platform::Color color = uiColor(layerColor(L));
         ctx.setBlendMode(platform::BlendMode::Copy);
@@ -108,8 +128,7 @@ void MapRendererView::drawCompleteLightLayerInContext(platform::GraphicsContext&
             if (j == s) {
                 if (E) {
                     if (L == 0) {
-                        const platform::Point o = map->convertPointToView({0, 0}, this);
-                        ctx.fillRect({o.x, o.y, W, H});
+                        ctx.fillRect({origin.x, origin.y, W, H});
                         ctx.setBlendMode(platform::BlendMode::Clear);
                         ctx.setFillColor(platform::Color::clearColor());
                     }
@@ -175,7 +194,12 @@ void MapRendererView::drawCompleteLightLayerInContext(platform::GraphicsContext&
         ctx.fillPath();
     }
     ctx.setBlendMode(platform::BlendMode::Normal);
-    ctx.endTransparencyLayer();
+    if (reusable) {
+        lightLayerPicture_ = ctx.endTransparencyLayerKeeping();
+        lightLayerKey_ = std::move(key);
+    } else {
+        ctx.endTransparencyLayer();
+    }
 }
 
 }  // namespace skyvela

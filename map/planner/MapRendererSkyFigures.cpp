@@ -42,17 +42,20 @@ void MapRendererView::drawGridInConext(platform::GraphicsContext& ctx, float R) 
     ctx.setLineDash(0, {});
     ctx.setStrokeColor(platform::Color(1, 1, 1, 0.4));
     ctx.setLineWidth(1);
+    // The rings lie at least 1.5 % of R apart, wider than the line: one stroke of all of them
+    // paints the same pixels as nine strokes, at the cost of one.
+    ctx.beginPath();
     for (int k = 0; k <= 8; ++k) {
         const double r = R * std::cos(10.0 * k * kRad);
-        ctx.beginPath();
         if (tilted()) {
             projection_.add3DCircumferenceInContext(ctx, r);
             ctx.closePath();
         } else {
+            ctx.moveTo({centerPoint.x + r, centerPoint.y});
             ctx.addArc(centerPoint, r, 0, 2 * kPi, true);
         }
-        ctx.strokePath();
     }
+    ctx.strokePath();
 }
 
 void MapRendererView::drawPath(platform::GraphicsContext& ctx, const std::vector<BodyPathItem>& items,

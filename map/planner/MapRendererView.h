@@ -21,6 +21,10 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/View.h"
 
+namespace platform {
+class LayerPicture;
+}
+
 namespace skyvela {
 
 class MapView;
@@ -155,6 +159,9 @@ private:
     std::weak_ptr<MapView> mapView_;
     std::shared_ptr<MapManager> mapManager_;
     std::shared_ptr<const TerminatorBuffer> terminatorLine_;
+    // The light layer drawn last and what it was drawn from.
+    std::shared_ptr<platform::LayerPicture> lightLayerPicture_;
+    std::vector<double> lightLayerKey_;
     std::shared_ptr<platform::Image> radiantImage_;
     TiltedMapProjection projection_;
     static inline std::optional<bool> bigScreenOverride_;

@@ -373,6 +373,56 @@ void GraphicsContext::endTransparencyLayer() {
     cairo_paint_with_alpha(cr_, 1.0);
     cairo_restore(cr_);
 }
+class LayerPicture {
+public:
+    LayerPicture(cairo_pattern_t* pattern, const cairo_matrix_t& ctm, const double clip[4])
+        : pattern_(pattern), ctm_(ctm) {
+        std::copy(clip, clip + 4, clip_);
+    }
+    ~LayerPicture() { cairo_pattern_destroy(pattern_); }
+    LayerPicture(const LayerPicture&) = delete;
+    LayerPicture& operator=(const LayerPicture&) = delete;
+
+    bool fits(cairo_t* cr) const {
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        double c[4];
+        cairo_clip_extents(cr, &c[0], &c[1], &c[2], &c[3]);
+        return m.xx == ctm_.xx && m.yx == ctm_.yx && m.xy == ctm_.xy && m.yy == ctm_.yy && m.x0 == ctm_.x0 &&
+               m.y0 == ctm_.y0 && std::equal(c, c + 4, clip_);
+    }
+    cairo_pattern_t* pattern() const { return pattern_; }
+
+private:
+    cairo_pattern_t* pattern_;
+    cairo_matrix_t ctm_;
+    double clip_[4];
+};
+
+std::shared_ptr<LayerPicture> GraphicsContext::endTransparencyLayerKeeping() {
+    cairo_pattern_t* group = cairo_pop_group(cr_);
+    // The state saved by beginTransparencyLayer comes back first: the transform and clip the
+    // picture is painted under, and checked against when it is painted again.
+    cairo_restore(cr_);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    double c[4];
+    cairo_clip_extents(cr_, &c[0], &c[1], &c[2], &c[3]);
+    auto picture = std::make_shared<LayerPicture>(group, m, c);
+    paintLayerPicture(*picture);
+    return picture;
+}
+
+bool GraphicsContext::paintLayerPicture(const LayerPicture& picture) {
+    if (!picture.fits(cr_)) return false;
+    cairo_save(cr_);
+    cairo_set_source(cr_, picture.pattern());
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    cairo_paint_with_alpha(cr_, 1.0);
+    cairo_restore(cr_);
+    return true;
+}
+
 void GraphicsContext::pushShadowArea(const Rect& area) {
     const double pad = shadow_ ? std::fabs(shadow_->offset.width) + std::fabs(shadow_->offset.height) +
                                      3 * shadow_->blur + 4
@@ -506,6 +556,44 @@ std::unique_ptr<BitmapContext> BitmapContext::create(Size size, double scale, bo
     return std::unique_ptr<BitmapContext>(new BitmapContext(cr, size, scale, dark));
 }
 
+namespace {
+// The last frame's pixels, kept for the next frame of the same size on this thread.
+struct SpareFrame {
+    cairo_surface_t* surface = nullptr;
+    ~SpareFrame() { drop(); }
+    void drop() {
+        if (surface) cairo_surface_destroy(surface);
+        surface = nullptr;
+    }
+};
+thread_local SpareFrame spareFrame;
+}  // namespace
+
+std::unique_ptr<BitmapContext> BitmapContext::createForFrame(Size size, double scale, bool dark) {
+    if (scale <= 0) scale = 1;
+    int w = std::max(1, static_cast<int>(std::ceil(size.width * scale - 1e-9)));
+    int h = std::max(1, static_cast<int>(std::ceil(size.height * scale - 1e-9)));
+    SpareFrame& spare = spareFrame;
+    // Reused only when this is its last holder: no image of an earlier frame shares it.
+    if (spare.surface && (cairo_surface_get_reference_count(spare.surface) != 1 ||
+                          cairo_image_surface_get_width(spare.surface) != w ||
+                          cairo_image_surface_get_height(spare.surface) != h))
+        spare.drop();
+    cairo_t* cr;
+    if (spare.surface) {
+        cr = cairo_create(spare.surface);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    } else {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cr = cairo_create(s);
+        spare.surface = s;  // the spare's reference
+    }
+    cairo_scale(cr, scale, scale);
+    return std::unique_ptr<BitmapContext>(new BitmapContext(cr, size, scale, dark));
+}
+
 BitmapContext::BitmapContext(cairo_t* cr, Size size, double scale, bool dark)
     : GraphicsContext(cr, dark), size_(size), scale_(scale) {}
 
@@ -524,6 +612,12 @@ std::shared_ptr<Image> BitmapContext::makeImage() const {
     auto img = Image::fromSurface(copy, scale_);
     cairo_surface_destroy(copy);
     return img;
+}
+
+std::shared_ptr<Image> BitmapContext::takeImage() {
+    cairo_surface_t* target = cairo_get_target(cr_);
+    cairo_surface_flush(target);
+    return Image::fromSurface(target, scale_);
 }
 
 bool BitmapContext::writePng(const std::string& path) const { return makeImage()->writePng(path); }

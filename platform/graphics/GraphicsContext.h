@@ -18,6 +18,8 @@ typedef struct _cairo cairo_t;
 
 namespace platform {
 
+class LayerPicture;
+
 enum class LineCap { Butt, Round, Square };
 enum class LineJoin { Miter, Round, Bevel };
 enum class BlendMode { Normal, Multiply, Screen, Overlay, Clear, Copy, SourceIn, DestinationOut, Difference };
@@ -108,6 +110,15 @@ public:
     // the layer ends: blend modes such as Copy then act within the layer, not on what lies below.
     void beginTransparencyLayer();
     void endTransparencyLayer();
+    // Ends the layer like endTransparencyLayer and keeps what it drew, so that an unchanged layer
+    // can be painted again on a later frame without drawing it (paintLayerPicture).
+    std::shared_ptr<LayerPicture> endTransparencyLayerKeeping();
+    // Paints a kept layer as its end did; false (nothing painted) when the transform or the clip
+    // differ from the ones it was drawn under, so the layer must be drawn afresh.
+    bool paintLayerPicture(const LayerPicture& picture);
+    // True for contexts that note each paint (tests): drawing kept from earlier frames must not
+    // be reused on them, or the paints would go unnoted.
+    virtual bool notesPaints() const { return false; }
     // Shadows with at most this blur (points) are drawn as the moved shape, without a blur.
     static constexpr double kHardShadowBlur = 1.0;
     template <class F> void withShadow(F&& draw) {
@@ -157,12 +168,19 @@ public:
     // A transparent (or opaque white) canvas of `size` points at `scale` pixels per point.
     static std::unique_ptr<BitmapContext> create(Size size, double scale = 1.0, bool opaque = false,
                                                  bool dark = false);
+    // A transparent canvas for a whole frame that is handed out with takeImage: the pixels of an
+    // earlier frame whose image nobody holds any more are cleared and drawn into again, instead
+    // of a new full-size buffer each frame.
+    static std::unique_ptr<BitmapContext> createForFrame(Size size, double scale, bool dark);
     ~BitmapContext() override;
 
     Size size() const { return size_; }
     double scale() const { return scale_; }
     // A snapshot of what was drawn so far.
     std::shared_ptr<Image> makeImage() const;
+    // What was drawn as an Image sharing this context's pixels, without a copy: for a context
+    // that draws nothing more (a finished frame).
+    std::shared_ptr<Image> takeImage();
     bool writePng(const std::string& path) const;
     // Colour at a point (in points), unpremultiplied.
     Color colorAt(Point p) const;

@@ -766,7 +766,7 @@ std::shared_ptr<Image> MapEngineView::snapshot(double scale) {
         v->draw(*bc, v->bounds());
         bc->restoreGState();
     }
-    return bc->makeImage();
+    return bc->takeImage();
 }
 
 bool MapEngineView::writeSnapshotPng(const std::string& path, double scale) {

@@ -118,9 +118,9 @@ void Renderer::renderTree(View& v, GraphicsContext& ctx, double now, bool parent
 std::shared_ptr<Image> Renderer::renderToImage(View& view, double scale) {
     if (scale <= 0) scale = Screen::main().scale();
     Size size = view.bounds().size;
-    auto ctx = BitmapContext::create(size, scale, false, view.isDarkAppearance());
+    auto ctx = BitmapContext::createForFrame(size, scale, view.isDarkAppearance());
     render(view, *ctx);
-    return ctx->makeImage();
+    return ctx->takeImage();
 }
 
 std::shared_ptr<View> View::snapshotView() {

@@ -341,3 +341,55 @@ TEST(OverlayShadows, ShadowUnderAClipLandsBesideTheLine) {
     EXPECT_LT(bc->colorAt({100, 104}).red(), 0.8);
     EXPECT_EQ(bc->colorAt({100, 92}).alpha(), 0);  // nothing above the line
 }
+
+TEST(LightLayer, RedrawReusesTheLayerOnlyWhileItsOutlinesStay) {
+    // A redraw with nothing changed paints the kept layer: the same pixels as the first drawing.
+    // A moved map or a changed buffer (even in place) draws afresh: the same pixels as a renderer
+    // that never drew before.
+    Scene s;
+    s.map->setCenterCoordinate({20, 0}, 3, false);
+    auto buf = std::make_shared<TerminatorBuffer>(2 * 5 * 180);
+    const auto fill = [&](double shift) {
+        for (int L = 0; L < 5; ++L)
+            for (int i = 0; i < 180; ++i) {
+                (*buf)[2 * (L * 180 + i)] = 40 - 10 * L + shift;
+                (*buf)[2 * (L * 180 + i) + 1] = -179 + i * 2.0;
+            }
+    };
+    fill(0);
+    s.renderer->setTerminatorLine(buf);
+    s.renderer->setSunDeclination(10);
+    s.renderer->setTwilightLayerEnabled(true);
+    s.planner->settings->sunLayer()->setIsVisible(false);
+    const auto pixels = [](MapRendererView& r) {
+        auto bc = platform::BitmapContext::create({390, 844}, 2, true);
+        r.draw(*bc, r.bounds());
+        auto img = bc->makeImage();
+        std::vector<platform::Color> out;
+        for (double y = 1; y < 844; y += 7)
+            for (double x = 1; x < 390; x += 7) out.push_back(img->colorAt({x, y}));
+        return out;
+    };
+    const auto fresh = [&] {
+        auto r = MapRendererView::initWithFrame({0, 0, 390, 844}, s.map);
+        r->setDrawGeodesicLines(false);
+        r->setMapManager(s.planner);
+        r->setCenterLocation({46, 7});
+        r->setObstaclePinLocation({46.2, 7.3});
+        r->setSunRiseAzimuth(-1, -1, -1, -1);
+        r->setTerminatorLine(buf);
+        r->setSunDeclination(10);
+        r->setTwilightLayerEnabled(true);
+        return pixels(*r);
+    };
+    const auto first = pixels(*s.renderer);
+    EXPECT_TRUE(pixels(*s.renderer) == first);
+    s.map->setCenterCoordinate({25, 3}, 3, false);
+    const auto moved = pixels(*s.renderer);
+    EXPECT_FALSE(moved == first);
+    EXPECT_TRUE(moved == fresh());
+    fill(-3);
+    const auto shifted = pixels(*s.renderer);
+    EXPECT_FALSE(shifted == moved);
+    EXPECT_TRUE(shifted == fresh());
+}

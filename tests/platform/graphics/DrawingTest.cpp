@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
@@ -140,4 +143,73 @@ TEST(Drawing, SharpShadowsAreTheShapeMovedByTheOffset) {
     EXPECT_GT(boxShadow.red(), 0.9);
     EXPECT_GT(clear.red(), 0.9);
     EXPECT_GT(clear.green(), 0.9);  // white: no shadow there
+}
+
+namespace {
+
+// The pixels of a context's target, byte for byte.
+std::vector<unsigned char> pixelsOf(platform::BitmapContext& bc) {
+    cairo_surface_t* s = cairo_get_target(bc.cairo());
+    cairo_surface_flush(s);
+    const unsigned char* d = cairo_image_surface_get_data(s);
+    return {d, d + static_cast<size_t>(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s)};
+}
+
+}  // namespace
+
+TEST(Drawing, AKeptLayerPaintsAgainOnlyUnderItsTransformAndClip) {
+    auto draw = [](GraphicsContext& g) {
+        g.setFillColor(Color(0, 0, 1, 0.4));
+        g.fillEllipse({10, 10, 60, 40});
+        g.setBlendMode(BlendMode::Copy);
+        g.setFillColor(Color(1, 0, 0, 0.4));
+        g.fillRect({30, 20, 30, 30});
+        g.setBlendMode(BlendMode::Normal);
+    };
+    auto first = BitmapContext::create({100, 80}, 3);
+    auto ref = BitmapContext::create({100, 80}, 3);
+    for (auto* bc : {first.get(), ref.get()}) {
+        bc->setFillColor(Color(0.9, 0.9, 0.2, 1));
+        bc->fillRect({0, 0, 100, 80});
+    }
+    first->beginTransparencyLayer();
+    draw(*first);
+    auto picture = first->endTransparencyLayerKeeping();
+    ref->beginTransparencyLayer();
+    draw(*ref);
+    ref->endTransparencyLayer();
+    EXPECT_TRUE(pixelsOf(*first) == pixelsOf(*ref));
+
+    auto again = BitmapContext::create({100, 80}, 3);
+    again->setFillColor(Color(0.9, 0.9, 0.2, 1));
+    again->fillRect({0, 0, 100, 80});
+    ASSERT_TRUE(again->paintLayerPicture(*picture));
+    EXPECT_TRUE(pixelsOf(*again) == pixelsOf(*ref));
+
+    again->saveGState();
+    again->translate(1, 0);
+    EXPECT_FALSE(again->paintLayerPicture(*picture));
+    again->restoreGState();
+    again->clipToRect({0, 0, 50, 80});
+    EXPECT_FALSE(again->paintLayerPicture(*picture));
+}
+
+TEST(Drawing, AFrameBufferIsReusedOnlyOnceItsImageIsGone) {
+    // A frame's image keeps its pixels while it is held, whatever later frames draw.
+    auto frame = [](const Color& c) {
+        auto bc = BitmapContext::createForFrame({20, 10}, 2, false);
+        bc->setFillColor(c);
+        bc->fillRect({0, 0, 10, 10});
+        return bc->takeImage();
+    };
+    auto red = frame(Color(1, 0, 0, 1));
+    auto green = frame(Color(0, 1, 0, 1));
+    EXPECT_TRUE(near(red->colorAt({5, 5}), Color(1, 0, 0, 1)));
+    EXPECT_TRUE(near(green->colorAt({5, 5}), Color(0, 1, 0, 1)));
+    // Once dropped, the next frame starts from a clear canvas, not from the old pixels.
+    red.reset();
+    green.reset();
+    auto blue = frame(Color(0, 0, 1, 1));
+    EXPECT_TRUE(near(blue->colorAt({5, 5}), Color(0, 0, 1, 1)));
+    EXPECT_EQ(blue->colorAt({15, 5}).alpha(), 0);
 }
