@@ -1,11 +1,14 @@
 #include "planner/screen/plans/PlanningSheetMapViewController.h"
 
+#include "map/calculators/DroneMapCalculator.h"
+
 #include <cmath>
 #include <ctime>
 
 #include "core/geo/Obstacle.h"
 #include "core/geo/SVObserver.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TimeZone.h"
 #include "planner/model/PlannerManager.h"
 #include "shell/Planning.h"
@@ -89,8 +92,49 @@ void PlanningSheetMapViewController::loadPlan() {
     refreshCurrentPositionData();
     refreshMilkyWayVisibilityData();
     model->restoreTimeZone();
+    if (model->inDroneMode()) setUpDroneCalculator();
     if (pinView_) pinView_->setInDroneMode(model->inDroneMode());
     refreshMap();
+}
+
+void PlanningSheetMapViewController::setUpDroneCalculator() {
+    auto* model = planner();
+    auto observer = model->getObserver();
+    observer->setAdjustForHeightAboveHorizon(true);
+    observer->setAltitudeAtHorizon(0);
+    if (!droneCalculator_) {
+        // The plan's tool entry, or its "settings" part when it has one.
+        auto settings = plan_->plannerCalculatorSettings();
+        if (settings)
+            if (auto inner = settings->get("settings")) settings = inner;
+        droneCalculator_ = DroneMapCalculator::initWithManagedObjectContexts(managedObjectContexts(), settings);
+    }
+    const auto& container = mapOverlayContainer();
+    if (const auto& footprint = droneCalculator_->mapCalculatorView(); footprint && container && !footprint->superview()) {
+        footprint->setFrame(container->bounds());
+        container->insertSubview(footprint, 1);
+        container->layoutIfNeeded();
+    }
+}
+
+void PlanningSheetMapViewController::refreshMap() {
+    SheetMapViewController::refreshMap();
+    auto* model = planner();
+    if (!droneCalculator_ || !model || !model->inDroneMode() || !mapView_) return;
+    droneCalculator_->mapDidMove(mapView_.get());
+    // The sheet shows a saved plan: the planner's own drone altitude key stays as it is.
+    platform::RunLoop::main().cancelPerforms(droneCalculator_.get());
+    model->getObserver()->setAltitude(std::min(droneCalculator_->droneAltitude(), kMaximumDroneAltitude));
+}
+
+void PlanningSheetMapViewController::viewDidLayoutSubviews() {
+    SheetMapViewController::viewDidLayoutSubviews();
+    if (!droneCalculator_) return;
+    if (const auto& footprint = droneCalculator_->mapCalculatorView()) {
+        footprint->setBottomSafeArea(view()->safeAreaInsets().bottom / 2);
+        footprint->setNeedsLayout();
+        footprint->layoutIfNeeded();
+    }
 }
 
 platform::CoordinateRegion PlanningSheetMapViewController::getMapBounds() {
@@ -123,6 +167,10 @@ void PlanningSheetMapViewController::updateMapRegion() {
 
 void PlanningSheetMapViewController::mapDidFinishLayoutForFirstTime() {
     SheetMapViewController::mapDidFinishLayoutForFirstTime();
+    if (droneCalculator_) {
+        if (const auto& footprint = droneCalculator_->mapCalculatorView()) footprint->layoutIfNeeded();
+        if (mapView_) droneCalculator_->adjustMapAreaForDroneAltitude(mapView_.get());
+    }
     // A plan without a stored region leaves the map where it opened; that is its placement.
     if (!placed_ && mapView_) placed_ = Placement{mapView_->centerCoordinate(), mapView_->region().span, mapView_->heading()};
 }

@@ -11,6 +11,7 @@
 
 namespace skyvela {
 
+class DroneMapCalculator;
 class Planning;
 class PlannerManager;
 
@@ -29,6 +30,12 @@ public:
     void saveMapState() override {}  // leaving the tab never touches any settings
     void updateMapRegion() override;
     void mapDidFinishLayoutForFirstTime() override;
+    void refreshMap() override;
+    void viewDidLayoutSubviews() override;
+    // The drone footprint of a plan made in drone mode (none otherwise).
+    const std::shared_ptr<DroneMapCalculator>& droneCalculator() const { return droneCalculator_; }
+    // The highest altitude a drone footprint gives the observer.
+    static constexpr float kMaximumDroneAltitude = 40000;
     void doSave() override;
     void setIsEditing(bool editing) override;
 
@@ -41,7 +48,9 @@ protected:
 
 private:
     void loadPlan();
+    void setUpDroneCalculator();
     std::shared_ptr<Planning> plan_;
+    std::shared_ptr<DroneMapCalculator> droneCalculator_;
     struct Placement {
         platform::LocationCoordinate2D centre;
         platform::CoordinateSpan span;

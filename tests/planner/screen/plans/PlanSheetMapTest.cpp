@@ -3,6 +3,9 @@
 #include <filesystem>
 
 #include "core/geo/Obstacle.h"
+#include "core/geo/SVObserver.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "map/calculators/DroneMapCalculator.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/ui/NavigationController.h"
@@ -148,4 +151,56 @@ TEST(PlanSheetMap, EachLayoutRefreshesAtOnceAndTwiceLater) {
     EXPECT_EQ(map->refreshes, 2);
     w.runFor(0.2);
     EXPECT_EQ(map->refreshes, 3);
+}
+
+TEST(PlanSheetMap, DronePlanShowsItsFootprintAndKeepsItsStoredRegion) {
+    // A plan made in drone mode, with the drone tool's entry.
+    auto withDrone = [](SheetWithMap& s) {
+        s.plan->setMapSettings(std::string(
+            R"({"plannerMode": 1, "mapCalculator": 1, "calculator": {"type": 1, "settings": {"altitude": 120}}})"));
+        EXPECT_TRUE(s.db->managedObjectContext()->save());
+    };
+    skyvelaUserDefaults().removeObjectForKey(kUserDefaultsDroneAltitude);
+    SheetWithMap s("Europe/Zurich", 0);
+    withDrone(s);
+    // Reopen the sheet on the drone plan.
+    s.sheet = PlanningSheetViewController::create(
+        s.plan, SVManagedObjectContexts::managedObjectContextsWithUser(s.db->managedObjectContext(), nullptr));
+    s.sheet->setDelegate(s.saver);
+    s.w.show(platform::NavigationController::create(s.sheet));
+    s.w.settle();
+    auto* map = s.map();
+    ASSERT_TRUE(map);
+    ASSERT_TRUE(map->planner()->inDroneMode());
+    ASSERT_TRUE(map->droneCalculator());
+    const auto& footprint = map->droneCalculator()->mapCalculatorView();
+    ASSERT_TRUE(footprint);
+    EXPECT_TRUE(footprint->superview()) << "the footprint lies over the map";
+    EXPECT_TRUE(map->planner()->getObserver()->adjustForHeightAboveHorizon());
+    EXPECT_FLOAT_EQ(map->planner()->getObserver()->altitudeAtHorizon(), 0);
+
+    // The observer takes the drone's altitude (the plan's 120 m here: this store has no camera to
+    // measure the map with), at most 40000 m.
+    EXPECT_FLOAT_EQ(map->planner()->getObserver()->altitude(), 120);
+    map->droneCalculator()->setDroneAltitude(50000);
+    map->refreshMap();
+    EXPECT_FLOAT_EQ(map->planner()->getObserver()->altitude(), PlanningSheetMapViewController::kMaximumDroneAltitude);
+    // The sheet never writes the planner's settings keys, the drone's altitude included.
+    s.w.runFor(1);
+    EXPECT_FALSE(skyvelaUserDefaults().objectForKey(kUserDefaultsDroneAltitude));
+
+    // Saving after a pan keeps the plan's stored region and heading.
+    s.sheet->editData();
+    s.w.settle();
+    map->mapView()->setCenterCoordinate({46.3, 8.1});
+    s.sheet->saveData();
+    s.w.settle();
+    EXPECT_NEAR(s.plan->mapCenterLat().value_or(0), 46.0, 1e-9);
+    EXPECT_NEAR(s.plan->mapCenterLng().value_or(0), 7.7, 1e-9);
+}
+
+TEST(PlanSheetMap, CameraPlanHasNoDroneFootprint) {
+    SheetWithMap s("Europe/Zurich", 0);
+    ASSERT_TRUE(s.map());
+    EXPECT_FALSE(s.map()->droneCalculator());
 }
