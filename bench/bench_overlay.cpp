@@ -5,6 +5,8 @@
 //   bench_overlay --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchPlanner.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -22,16 +24,8 @@ using namespace skyvela;
 
 namespace {
 
-struct Scratch {
-    std::string dir;
-    Scratch() {
-        dir = (std::filesystem::temp_directory_path() / "bench_overlay-XXXXXX").string();
-        if (mkdtemp(dir.data())) setenv("SKYVELA_HOME", dir.c_str(), 1);
-    }
-    ~Scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+struct Scratch : bench::ScratchHome {
+    Scratch() : ScratchHome("bench_overlay") {}
 };
 
 constexpr double kDusk = 745000000 + 3 * 3600;  // 2024-08-10 19:26 UTC
@@ -49,19 +43,7 @@ struct Scene {
         planner = PlannerManager::create();
         planner->createResources();
         planner->setCurrentTimeZone(*platform::TimeZone::timeZoneWithName("Europe/Rome"));
-        auto& s = *planner->mapSettings();
-        PlannerBodyLayerState body = PlannerBodyLayerState::initWithStateValue(1 | (1 << 1) | 16);
-        s.updateSunLayer(body);
-        s.updateMoonLayer(body);
-        MapLayerState on;
-        s.updateMilkyWayLayer(on);
-        s.updateTwilightsLayer(on);
-        PlannerShadowLayerState shadow;
-        s.updateShadowLayer(shadow);
-        planner->setExpandLines(true);
-        auto& b = *planner->getObstacle();
-        b.setCoordinate({46.63, 12.32});
-        b.setIsVisible(true);
+        bench::showEveryPlannerLayer(*planner);
         planner->setCurrentPosition({46.6189, 12.3025}, false);
         planner->setCurrentDate(platform::Date(kDusk));
 

@@ -6,6 +6,8 @@
 //   bench_planner --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchPlanner.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -21,16 +23,8 @@ using namespace skyvela;
 
 namespace {
 
-struct Scratch {
-    std::string dir;
-    Scratch() {
-        dir = (std::filesystem::temp_directory_path() / "bench_planner-XXXXXX").string();
-        if (mkdtemp(dir.data())) setenv("SKYVELA_HOME", dir.c_str(), 1);
-    }
-    ~Scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+struct Scratch : bench::ScratchHome {
+    Scratch() : ScratchHome("bench_planner") {}
 };
 
 Scratch& scratch() {
@@ -49,20 +43,8 @@ std::shared_ptr<PlannerManager> makeManager(bool allLayers) {
     m->createResources();
     m->setCurrentTimeZone(*platform::TimeZone::timeZoneWithName("Europe/Rome"));
     if (allLayers) {
-        auto& s = *m->mapSettings();
-        PlannerBodyLayerState body = PlannerBodyLayerState::initWithStateValue(1 | (1 << 1) | 16);
-        s.updateSunLayer(body);
-        s.updateMoonLayer(body);
-        MapLayerState on;
-        s.updateMilkyWayLayer(on);
-        s.updateTwilightsLayer(on);
-        PlannerShadowLayerState shadow;
-        s.updateShadowLayer(shadow);
-        m->setExpandLines(true);
-        auto& b = *m->getObstacle();
-        b.setCoordinate({46.63, 12.32});
-        b.setAltitude(2500);
-        b.setIsVisible(true);
+        bench::showEveryPlannerLayer(*m);
+        m->getObstacle()->setAltitude(2500);
     }
     m->setCurrentPosition({46.6189, 12.3025}, true);
     return m;

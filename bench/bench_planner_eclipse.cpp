@@ -6,6 +6,8 @@
 //   bench_planner_eclipse --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchPlanner.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -23,22 +25,14 @@ using namespace skyvela;
 
 namespace {
 
-struct Scratch {
-    std::string dir;
-    std::unique_ptr<Database> db;
-    Scratch() {
-        dir = (std::filesystem::temp_directory_path() / "bench_planner_eclipse-XXXXXX").string();
-        if (mkdtemp(dir.data())) setenv("SKYVELA_HOME", dir.c_str(), 1);
+struct Scratch : bench::ScratchHome {
+    std::unique_ptr<Database> db;  // closed before the container goes
+    Scratch() : ScratchHome("bench_planner_eclipse") {
         db = std::make_unique<Database>(dir + "/Skyvela.sqlite", std::string(SKYVELA_GENERATED_DIR) + "/SkyvelaStatic.sqlite");
         SVObserver o;
         o.setCoordinate({32.78, -96.80});
         skyvelaUserDefaults().setObject(platform::PlistValue(o.archivedData()), kUserDefaultsPlannerObserver);
         skyvelaUserDefaults().setObject(platform::PlistValue(std::string("SE2024Apr08T")), "planner_eclipseName");
-    }
-    ~Scratch() {
-        db.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 

@@ -6,6 +6,8 @@
 //   bench_planner_panel --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchPlanner.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -20,16 +22,8 @@ using namespace skyvela;
 
 namespace {
 
-struct Scratch {
-    std::string dir;
-    Scratch() {
-        dir = (std::filesystem::temp_directory_path() / "bench_planner_panel-XXXXXX").string();
-        if (mkdtemp(dir.data())) setenv("SKYVELA_HOME", dir.c_str(), 1);
-    }
-    ~Scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+struct Scratch : bench::ScratchHome {
+    Scratch() : ScratchHome("bench_planner_panel") {}
 };
 
 constexpr double kStart = 745000000;  // 2024-08-10 16:26 UTC

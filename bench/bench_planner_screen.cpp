@@ -6,6 +6,8 @@
 //   bench_planner_screen --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchPlanner.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,17 +28,10 @@ using namespace skyvela;
 
 namespace {
 
-struct Scratch {
-    std::string dir;
-    Scratch() {
-        dir = (std::filesystem::temp_directory_path() / "bench_planner_screen-XXXXXX").string();
-        if (mkdtemp(dir.data())) setenv("SKYVELA_HOME", dir.c_str(), 1);
+struct Scratch : bench::ScratchHome {
+    Scratch() : ScratchHome("bench_planner_screen") {
         skyvelaUserDefaults().setObject(platform::Date(745000000), "planner_date");
         registerScreenClasses();
-    }
-    ~Scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 
