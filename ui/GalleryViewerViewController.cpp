@@ -470,12 +470,7 @@ void GalleryViewerViewController::showActionSheet() {
     if (DevicePlatform::hasBigScreen() && tabBar_) {
         activityControllerTabBarItem_ = tabBar_->activeItem();
         if (!activityControllerTabBarItem_ && tabBar_->items().size() > 1) activityControllerTabBarItem_ = tabBar_->items()[1];
-        activityController_->setModalPresentationStyle(platform::ModalPresentationStyle::Popover);
-        if (auto* popover = activityController_->popoverPresentationController()) {
-            popover->setSourceView(view());
-            popover->setSourceRect(tabBar_->popoverRectForMenuItem(*activityControllerTabBarItem_, *view()));
-            popover->setPermittedArrowDirections(platform::PopoverArrowDirection::Down);
-        }
+        if (activityControllerTabBarItem_) tabBar_->hangPopoverFromItem(*activityController_, *activityControllerTabBarItem_, view());
     }
     std::weak_ptr<GalleryViewerViewController> weak = self;
     activityController_->setCompletionWithItemsHandler(

@@ -9,6 +9,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MainClock.h"
+#include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/Window.h"
 #include "ui/DevicePlatform.h"
 #include "ui/UIColor.h"
@@ -310,6 +311,16 @@ void SVTabBar::layoutSubviews() {
         if (!item) continue;
         item->setFrame({static_cast<double>(i) * w, 0, w, kItemHeight});
         item->setHidden(false);
+    }
+}
+
+void SVTabBar::hangPopoverFromItem(platform::ViewController& controller, const SVTabBarItem& item,
+                                   const std::shared_ptr<platform::View>& view) const {
+    controller.setModalPresentationStyle(platform::ModalPresentationStyle::Popover);
+    if (auto* popover = controller.popoverPresentationController(); popover && view) {
+        popover->setSourceView(view);
+        popover->setSourceRect(popoverRectForMenuItem(item, *view));
+        popover->setPermittedArrowDirections(platform::PopoverArrowDirection::Down);
     }
 }
 

@@ -148,6 +148,9 @@ public:
     void unselectTabBarItems();
     void showMoreMenu(platform::ViewController& presenter);
     platform::Rect popoverRectForMenuItem(const SVTabBarItem& item, const platform::View& view) const;
+    // Makes `controller` a popover hanging from `item` with its arrow down, placed in `view`.
+    void hangPopoverFromItem(platform::ViewController& controller, const SVTabBarItem& item,
+                             const std::shared_ptr<platform::View>& view) const;
 
     static unsigned long maxButtonsForCurrentOrientation();
     void setFrame(const platform::Rect& frame) override;

@@ -433,12 +433,7 @@ void LocationInfoQuboViewController::showActionSheetWithImage(std::shared_ptr<pl
          platform::activity_type::kAssignToContact, platform::activity_type::kAddToReadingList,
          platform::activity_type::kAirDrop, "PostToWeibo", "PostToTencentWeibo", "PostToFlickr", "PostToVimeo"});
     if (DevicePlatform::hasBigScreen() && tabBar_ && activityControllerTabBarItem_) {
-        activityController_->setModalPresentationStyle(platform::ModalPresentationStyle::Popover);
-        if (auto* popover = activityController_->popoverPresentationController()) {
-            popover->setSourceView(view());
-            popover->setSourceRect(tabBar_->popoverRectForMenuItem(*activityControllerTabBarItem_, *view()));
-            popover->setPermittedArrowDirections(platform::PopoverArrowDirection::Down);
-        }
+        tabBar_->hangPopoverFromItem(*activityController_, *activityControllerTabBarItem_, view());
     }
     std::weak_ptr<LocationInfoQuboViewController> weak = self;
     activityController_->setCompletionWithItemsHandler(

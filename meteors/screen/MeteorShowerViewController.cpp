@@ -333,12 +333,7 @@ void MeteorShowerViewController::showShareAction() {
          platform::activity_type::kAssignToContact, platform::activity_type::kAddToReadingList,
          platform::activity_type::kAirDrop, "PostToWeibo", "PostToTencentWeibo", "PostToFlickr", "PostToVimeo"});
     if (DevicePlatform::hasBigScreen() && remembered) {
-        activityController_->setModalPresentationStyle(platform::ModalPresentationStyle::Popover);
-        if (auto* popover = activityController_->popoverPresentationController()) {
-            popover->setSourceView(view());
-            popover->setSourceRect(tabBar_->popoverRectForMenuItem(*remembered, *view()));
-            popover->setPermittedArrowDirections(platform::PopoverArrowDirection::Down);
-        }
+        tabBar_->hangPopoverFromItem(*activityController_, *remembered, view());
     }
     std::weak_ptr<MeteorShowerViewController> weak = self;
     activityController_->setCompletionWithItemsHandler(

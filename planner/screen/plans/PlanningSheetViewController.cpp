@@ -275,12 +275,10 @@ void PlanningSheetViewController::showActionSheet() {
                                                    "PostToVimeo", "PostToTencentWeibo"});
     if (DevicePlatform::hasBigScreen() && tabBar()) {
         activityControllerTabBarItem_ = tabBar()->items().empty() ? nullptr : tabBar()->items().back();
-        activityController_->setModalPresentationStyle(platform::ModalPresentationStyle::Popover);
-        if (auto* popover = activityController_->popoverPresentationController(); popover && activityControllerTabBarItem_) {
-            popover->setSourceView(view());
-            popover->setSourceRect(tabBar()->popoverRectForMenuItem(*activityControllerTabBarItem_, *view()));
-            popover->setPermittedArrowDirections(platform::PopoverArrowDirection::Down);
-        }
+        if (activityControllerTabBarItem_)
+            tabBar()->hangPopoverFromItem(*activityController_, *activityControllerTabBarItem_, view());
+        else
+            activityController_->setModalPresentationStyle(platform::ModalPresentationStyle::Popover);
     }
     std::weak_ptr<PlanningSheetViewController> weak = self;
     activityController_->setCompletionWithItemsHandler(

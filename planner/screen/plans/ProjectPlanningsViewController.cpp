@@ -427,12 +427,7 @@ void ProjectPlanningsViewController::showShareSheet() {
          "PostToVimeo", "PostToTencentWeibo", platform::activity_type::kAirDrop});
     if (DevicePlatform::hasBigScreen() && tabBar_ && !tabBar_->items().empty()) {
         activityControllerTabBarItem_ = tabBar_->items().front();
-        activityController_->setModalPresentationStyle(platform::ModalPresentationStyle::Popover);
-        if (auto* popover = activityController_->popoverPresentationController()) {
-            popover->setSourceView(view());
-            popover->setSourceRect(tabBar_->popoverRectForMenuItem(*activityControllerTabBarItem_, *view()));
-            popover->setPermittedArrowDirections(platform::PopoverArrowDirection::Down);
-        }
+        tabBar_->hangPopoverFromItem(*activityController_, *activityControllerTabBarItem_, view());
     }
     std::weak_ptr<ProjectPlanningsViewController> weak = self;
     activityController_->setCompletionWithItemsHandler(
