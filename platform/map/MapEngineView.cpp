@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DisplayLink.h"
 #include "platform/ui/MainClock.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -61,12 +63,17 @@ MapEngineView::MapEngineView(Rect frame) : View(frame) {
 }
 
 MapEngineView::~MapEngineView() {
+    NotificationCenter::defaultCenter().removeObserver(this);
     if (link_) link_->invalidate();
     if (tileLayer_) tileLayer_->tileDidLand = nullptr;
 }
 
 void MapEngineView::setUp() {
     baseMap_ = BaseMap::shared();
+    // The kept base map picture is the largest thing the engine holds: let it go when memory
+    // runs short (it is drawn again on the next frame).
+    NotificationCenter::defaultCenter().addObserver(this, Application::kDidReceiveMemoryWarningNotification,
+                                                    [this](const Notification&) { baseMapCache_.clear(); });
     gestureDelegate_ = std::make_shared<GestureDelegate>(this);
     pan_ = PanGestureRecognizer::create([this](GestureRecognizer& g) { handlePan(g); });
     pinch_ = PinchGestureRecognizer::create([this](GestureRecognizer& g) { handlePinch(g); });
@@ -338,6 +345,7 @@ void MapEngineView::setBaseMapStyle(BaseMapStyle s) {
 
 void MapEngineView::setBaseMap(std::shared_ptr<const BaseMap> map) {
     baseMap_ = std::move(map);
+    baseMapCache_.clear();
     setNeedsDisplay();
 }
 
@@ -509,6 +517,11 @@ void MapEngineView::placeAnnotationViews() {
 }
 
 void MapEngineView::layoutSubviews() { placeAnnotationViews(); }
+
+void MapEngineView::willMoveToWindow(Window* newWindow) {
+    View::willMoveToWindow(newWindow);
+    if (!newWindow) baseMapCache_.clear();
+}
 
 void MapEngineView::setFrame(const Rect& frame) {
     View::setFrame(frame);
@@ -717,13 +730,16 @@ void MapEngineView::drawTiles(GraphicsContext& ctx, bool request, bool& complete
     }
 }
 
-void MapEngineView::drawMap(GraphicsContext& ctx, bool requestTiles) {
+void MapEngineView::drawMap(GraphicsContext& ctx, bool requestTiles) { drawMapContents(ctx, requestTiles, true); }
+
+void MapEngineView::drawMapContents(GraphicsContext& ctx, bool requestTiles, bool keepBaseMap) {
     viewport_ = MapViewport(camera_, bounds().size);
     bool dark = ctx.isDarkAppearance();
     // Frames of a move are drawn with faster edges; the map is drawn again in full when it stops.
     cairo_antialias_t antialias = cairo_get_antialias(ctx.cairo());
     if (moving_ || fastDrawing_) cairo_set_antialias(ctx.cairo(), CAIRO_ANTIALIAS_FAST);
-    if (baseMap_) baseMap_->draw(ctx, viewport_, style_, dark);
+    if (baseMap_ && keepBaseMap) baseMapCache_.draw(ctx, baseMap_, viewport_, style_, dark);
+    else if (baseMap_) baseMap_->draw(ctx, viewport_, style_, dark);
     else {
         ctx.setFillColor(BaseMap::palette(style_, dark).water);
         ctx.fillRect(bounds());
@@ -757,7 +773,8 @@ std::shared_ptr<Image> MapEngineView::snapshot(double scale) {
     Size s = bounds().size;
     if (!(s.width > 0) || !(s.height > 0)) return nullptr;
     auto bc = BitmapContext::create(s, scale, true, isDarkAppearance());
-    drawMap(*bc, false);
+    // A picture is kept only for a view on screen, whose next frames can use it.
+    drawMapContents(*bc, false, window() != nullptr);
     for (auto& v : annotationViews_) {
         if (v->isHidden()) continue;
         Rect f = v->frame();

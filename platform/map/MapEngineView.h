@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/map/BaseMap.h"
+#include "platform/map/BaseMapCache.h"
 #include "platform/map/MapAnnotationView.h"
 #include "platform/map/MapCamera.h"
 #include "platform/map/MapOverlay.h"
@@ -136,12 +137,15 @@ public:
     // Base map, tiles, overlays and the location dot for the current camera. `requestTiles`
     // false draws only what the tile layer has at hand.
     void drawMap(GraphicsContext& context, bool requestTiles);
+    // The kept base map picture reused while the map only pans (tests and measurements).
+    const BaseMapCache& baseMapCache() const { return baseMapCache_; }
     // What the map shows now (annotation views included), from what is cached.
     std::shared_ptr<Image> snapshot(double scale = 2) ;
     bool writeSnapshotPng(const std::string& path, double scale = 2);
 
     void draw(GraphicsContext& context, const Rect& rect) override;
     void layoutSubviews() override;
+    void willMoveToWindow(Window* newWindow) override;
     void setFrame(const Rect& frame) override;
     void setBounds(const Rect& bounds) override;
 
@@ -167,6 +171,8 @@ private:
     void gestureEnded();
     void placeAnnotationViews();
     void drawTiles(GraphicsContext& ctx, bool request, bool& complete);
+    // `keepBaseMap`: draw the base map through the kept picture (kept for later frames).
+    void drawMapContents(GraphicsContext& ctx, bool requestTiles, bool keepBaseMap);
     // Asks the tile layer for every tile the camera shows (loading starts for missing ones).
     void requestVisibleTiles();
     std::shared_ptr<MapAnnotationView> makeView(const std::shared_ptr<MapPointAnnotation>& a);
@@ -176,6 +182,7 @@ private:
     MapViewport viewport_;
     BaseMapStyle style_ = BaseMapStyle::Standard;
     std::shared_ptr<const BaseMap> baseMap_;
+    BaseMapCache baseMapCache_;
     std::shared_ptr<MapTileLayer> tileLayer_;
     std::vector<std::shared_ptr<MapOverlay>> overlays_;
     std::vector<std::shared_ptr<MapPointAnnotation>> annotations_;
