@@ -1,5 +1,5 @@
 // The map engine's costs: a phone-sized frame (3x) of the base map with about 50 overlays while
-// panning, at three zooms; one coordinate conversion; loading the base map; a screen of tiles
+// panning, at three zooms; the base map alone while panning, drawn afresh or from the kept picture; one coordinate conversion; loading the base map; a screen of tiles
 // read from the disk cache. Frame times are reported as median and 95th percentile counters.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,7 @@
 #include "platform/foundation/OperationQueue.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/map/BaseMap.h"
+#include "platform/map/BaseMapCache.h"
 #include "platform/map/MapEngineView.h"
 
 namespace {
@@ -82,6 +83,34 @@ void BM_MapFramePanning(benchmark::State& state) {
 }
 // Second argument: 1 a frame during the move, 0 the full-quality frame when the map stops.
 BENCHMARK(BM_MapFramePanning)->ArgsProduct({{3, 7, 12}, {1, 0}})->Unit(benchmark::kMillisecond);
+
+// The base map alone while the map pans (4 points across, 2 up or down each frame), at zooms 3
+// and 5: drawn afresh each frame (second argument 0) or copied from the kept picture (1), which is
+// drawn again each time the view leaves it (counted as redraws).
+void BM_BaseMapPanning(benchmark::State& state) {
+    double zoom = static_cast<double>(state.range(0));
+    bool keep = state.range(1) != 0;
+    auto map = BaseMap::shared();
+    BaseMapCache cache;
+    auto ctx = BitmapContext::create({390, 844}, 3, true);
+    MapCamera cam{mapPointForCoordinate({46.2, 7.6}), zoom, 0, 0};
+    std::vector<double> ms;
+    int step = 0;
+    for (auto _ : state) {
+        MapViewport vp(cam, {390, 844});
+        cam.center = vp.mapPointForPoint({195.0 + 4, 422.0 + ((step++ % 40) < 20 ? 2 : -2)});
+        vp = MapViewport(cam, {390, 844});
+        auto t0 = Clock::now();
+        if (keep) cache.draw(*ctx, map, vp, BaseMapStyle::Standard, false);
+        else map->draw(*ctx, vp, BaseMapStyle::Standard, false);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    state.counters["redraws"] = cache.redraws();
+    state.counters["picture_MiB"] = static_cast<double>(cache.memoryBytes()) / (1024.0 * 1024.0);
+    if (!ms.empty()) state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
+    percentiles(state, ms);
+}
+BENCHMARK(BM_BaseMapPanning)->ArgsProduct({{3, 5}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_CoordinateToPoint(benchmark::State& state) {
     MapViewport vp({mapPointForCoordinate({46.2, 7.6}), 9.5, 33, 0}, {390, 844});
