@@ -86,7 +86,7 @@ BENCHMARK(BM_MapFramePanning)->ArgsProduct({{3, 7, 12}, {1, 0}})->Unit(benchmark
 
 // The base map alone while the map pans (4 points across, 2 up or down each frame), at zooms 3
 // and 5: drawn afresh each frame (second argument 0) or copied from the kept picture (1), which is
-// drawn again each time the view leaves it (counted as redraws).
+// moved each time the view leaves it, with only what comes into it drawn (counted as recentres).
 void BM_BaseMapPanning(benchmark::State& state) {
     double zoom = static_cast<double>(state.range(0));
     bool keep = state.range(1) != 0;
@@ -107,7 +107,9 @@ void BM_BaseMapPanning(benchmark::State& state) {
     }
     state.counters["redraws"] = cache.redraws();
     state.counters["picture_MiB"] = static_cast<double>(cache.memoryBytes()) / (1024.0 * 1024.0);
-    if (!ms.empty()) state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
+    state.counters["recentres"] = cache.recentres();
+    // The slowest frame once the picture is drawn (the first two frames draw it).
+    if (ms.size() > 2) state.counters["max_ms"] = *std::max_element(ms.begin() + 2, ms.end());
     percentiles(state, ms);
 }
 BENCHMARK(BM_BaseMapPanning)->ArgsProduct({{3, 5}, {0, 1}})->Unit(benchmark::kMillisecond);

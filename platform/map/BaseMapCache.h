@@ -4,8 +4,10 @@
 // scale, view size, edge quality and data stay the same, and the map is north up and untilted,
 // each frame copies that picture moved by the pan. The move is rounded to whole device pixels so
 // that the picture is copied, never resampled: against a fresh drawing the map may sit up to half
-// a device pixel off (not at all for pans of whole device pixels). The picture is drawn again,
-// centred on the camera, when the view would leave it or anything else changes. One picture is
+// a device pixel off (not at all for pans of whole device pixels). When the view would leave it,
+// the picture is moved in place to centre the view again and only what comes into it is drawn;
+// when anything else changes it is drawn again whole (once the change holds for a second frame:
+// frames that change every time are drawn afresh). One picture is
 // kept at most; clear() lets it go (memory warnings, the view leaving its window).
 #include <cstddef>
 #include <memory>
@@ -42,8 +44,9 @@ public:
     bool hasPicture() const { return surface_ != nullptr; }
     // Bytes held by the kept picture.
     std::size_t memoryBytes() const;
-    // How often the picture was drawn afresh.
+    // How often the picture was drawn whole, and how often moved with only what came into it drawn.
     int redraws() const { return redraws_; }
+    int recentres() const { return recentres_; }
 
 private:
     struct Key {
@@ -54,17 +57,23 @@ private:
         int antialias = 0;
         bool operator==(const Key&) const = default;
     };
-    void redraw(GraphicsContext& context, const std::shared_ptr<const BaseMap>& map, const MapViewport& viewport,
-                BaseMapStyle style, bool dark, const Key& key);
+    void redraw(const GraphicsContext& context, const std::shared_ptr<const BaseMap>& map, const MapViewport& viewport,
+                const Key& key);
+    // Moves the picture by whole pixels and draws what comes into it; false when too little of
+    // it would stay.
+    bool recentre(const std::shared_ptr<const BaseMap>& map, int shiftX, int shiftY);
+    // Draws the map into the picture's pixels [x0, x1) × [y0, y1).
+    void drawArea(const BaseMap& map, int x0, int y0, int x1, int y1);
 
     cairo_surface_t* surface_ = nullptr;
     std::shared_ptr<const BaseMap> map_;
     Key key_;
-    MapPoint center_;  // the camera's centre the picture was drawn for
-    // The picture's first pixel in device pixels, less the view's device origin, for center_.
-    double originX_ = 0, originY_ = 0;
+    Key lastKey_;  // what the previous frame showed
+    // A map point and the picture's pixel it lies on (the camera's centre it was first drawn for).
+    MapPoint center_;
+    double anchorX_ = 0, anchorY_ = 0;
     int pixelWidth_ = 0, pixelHeight_ = 0;
-    int redraws_ = 0;
+    int redraws_ = 0, recentres_ = 0;
 };
 
 }  // namespace platform

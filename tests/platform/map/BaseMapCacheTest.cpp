@@ -117,6 +117,9 @@ TEST(BaseMapCache, PansOfWholePixelsMatchAFreshDrawing) {
         SCOPED_TRACE(c.name);
         BaseMapCache cache;
         MapCamera cam = at(c.where, c.zoom);
+        // The first frame of a camera is drawn afresh; the picture is drawn for the second.
+        kept(cache, map, MapViewport(cam, kView), c.scale, c.style, c.dark, c.fast);
+        EXPECT_EQ(cache.redraws(), 0);
         for (std::size_t i = 0; i <= c.pans.size(); ++i) {
             if (i > 0) cam = panned(cam, c.pans[i - 1].x, c.pans[i - 1].y, c.scale);
             MapViewport vp(cam, kView);
@@ -140,7 +143,7 @@ TEST(BaseMapCache, PansOfPartPixelsAreRoundedToWholePixels) {
         {{2.3, 0}, {2, 0}}, {{-4.6, 1.2}, {-5, 1}}, {{0.4, -0.4}, {0, 0}}, {{10.7, 7.5001}, {11, 8}}};
     for (auto& c : cases) {
         BaseMapCache cache;
-        kept(cache, map, MapViewport(start, kView), scale, BaseMapStyle::Standard, false);
+        for (int i = 0; i < 2; ++i) kept(cache, map, MapViewport(start, kView), scale, BaseMapStyle::Standard, false);
         Frame a = kept(cache, map, MapViewport(panned(start, c.pan.x, c.pan.y, scale), kView), scale,
                        BaseMapStyle::Standard, false);
         Frame b = fresh(*map, MapViewport(panned(start, c.rounded.x, c.rounded.y, scale), kView), scale,
@@ -153,55 +156,116 @@ TEST(BaseMapCache, PansOfPartPixelsAreRoundedToWholePixels) {
 
 TEST(BaseMapCache, AnyOtherChangeDrawsThePictureAgain) {
     auto map = BaseMap::shared();
-    auto other = BaseMap::fromBytes(std::vector<std::uint8_t>(), nullptr);  // unreadable: null
-    EXPECT_FALSE(other);
     MapCamera cam = at({46.5, 8.0}, 6);
+    // `pan`: the camera moves (the picture is drawn again at once when the view leaves it);
+    // otherwise something else changes: the first frame is drawn afresh, the second into a
+    // new picture.
     struct Case {
         const char* name;
         MapCamera camera;
         Size size;
         double scale;
         BaseMapStyle style;
-        bool dark, fast;
-        bool redraws;
+        bool dark, fast, pan;
+        int redrawsAfterOne, redrawsAfterTwo;
     };
     double margin = BaseMapCache::kMargin;
-    Case cases[] = {
-        {"same", cam, kView, 2, BaseMapStyle::Standard, false, false, false},
-        {"pan inside", panned(cam, 2 * margin - 2, 0, 2), kView, 2, BaseMapStyle::Standard, false, false, false},
-        {"pan leaving sideways", panned(cam, 2 * margin + 2, 0, 2), kView, 2, BaseMapStyle::Standard, false, false, true},
-        {"pan leaving downwards", panned(cam, 0, -2 * margin - 2, 2), kView, 2, BaseMapStyle::Standard, false, false, true},
-        {"zoom", at({46.5, 8.0}, 6.01), kView, 2, BaseMapStyle::Standard, false, false, true},
-        {"style", cam, kView, 2, BaseMapStyle::Terrain, false, false, true},
-        {"dark", cam, kView, 2, BaseMapStyle::Standard, true, false, true},
-        {"device scale", cam, kView, 3, BaseMapStyle::Standard, false, false, true},
-        {"view size", cam, {121, 90}, 2, BaseMapStyle::Standard, false, false, true},
-        {"fast edges while moving", cam, kView, 2, BaseMapStyle::Standard, false, true, true},
+    const Case cases[] = {
+        {"same", cam, kView, 2, BaseMapStyle::Standard, false, false, true, 1, 1},
+        {"pan inside", panned(cam, 2 * margin - 2, 0, 2), kView, 2, BaseMapStyle::Standard, false, false, true, 1, 1},
+        {"pan far away", at({-33.9, 151.2}, 6), kView, 2, BaseMapStyle::Standard, false, false, true, 2, 2},
+        {"zoom", at({46.5, 8.0}, 6.01), kView, 2, BaseMapStyle::Standard, false, false, false, 1, 2},
+        {"style", cam, kView, 2, BaseMapStyle::Terrain, false, false, false, 1, 2},
+        {"dark", cam, kView, 2, BaseMapStyle::Standard, true, false, false, 1, 2},
+        {"device scale", cam, kView, 3, BaseMapStyle::Standard, false, false, false, 1, 2},
+        {"view size", cam, {121, 90}, 2, BaseMapStyle::Standard, false, false, false, 1, 2},
+        {"fast edges while moving", cam, kView, 2, BaseMapStyle::Standard, false, true, false, 1, 2},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         BaseMapCache cache;
-        kept(cache, map, MapViewport(cam, kView), 2, BaseMapStyle::Standard, false);
+        for (int i = 0; i < 2; ++i) kept(cache, map, MapViewport(cam, kView), 2, BaseMapStyle::Standard, false);
         ASSERT_EQ(cache.redraws(), 1);
         MapViewport vp(c.camera, c.size);
-        Frame a = kept(cache, map, vp, c.scale, c.style, c.dark, c.fast);
-        EXPECT_EQ(cache.redraws(), c.redraws ? 2 : 1);
-        // Either way the frame is the map as it is now (pans chosen as whole device pixels).
         Frame b = fresh(*map, vp, c.scale, c.style, c.dark, c.fast);
+        Frame a = kept(cache, map, vp, c.scale, c.style, c.dark, c.fast);
+        EXPECT_EQ(cache.redraws(), c.redrawsAfterOne);
+        // A frame drawn afresh is the base map's own drawing.
+        if (!c.pan) EXPECT_EQ(compare(a.px, b.px).pixels, 0);
+        else expectAlike(a.px, b.px, c.fast);
+        a = kept(cache, map, vp, c.scale, c.style, c.dark, c.fast);
+        EXPECT_EQ(cache.redraws(), c.redrawsAfterTwo);
         expectAlike(a.px, b.px, c.fast);
+    }
+    // Frames that change every time (a zoom animation) never draw a picture.
+    {
+        BaseMapCache cache;
+        for (int i = 0; i < 6; ++i)
+            kept(cache, map, MapViewport(at({46.5, 8.0}, 6 + i * 0.1), kView), 2, BaseMapStyle::Standard, false);
+        EXPECT_EQ(cache.redraws(), 0);
+        EXPECT_FALSE(cache.hasPicture());
+    }
+    // A frame of another kind in between (a snapshot at another scale) leaves the picture be.
+    {
+        BaseMapCache cache;
+        for (int i = 0; i < 2; ++i) kept(cache, map, MapViewport(cam, kView), 2, BaseMapStyle::Standard, false);
+        kept(cache, map, MapViewport(cam, kView), 1, BaseMapStyle::Standard, false);
+        Frame a = kept(cache, map, MapViewport(panned(cam, 10, 4, 2), kView), 2, BaseMapStyle::Standard, false);
+        EXPECT_EQ(cache.redraws(), 1);
+        expectAlike(a.px, fresh(*map, MapViewport(panned(cam, 10, 4, 2), kView), 2, BaseMapStyle::Standard, false).px, false);
     }
     // Other data: another base map object.
     BaseMapCache cache;
-    kept(cache, map, MapViewport(cam, kView), 2, BaseMapStyle::Standard, false);
+    for (int i = 0; i < 2; ++i) kept(cache, map, MapViewport(cam, kView), 2, BaseMapStyle::Standard, false);
     auto copy = BaseMap::load(std::string(SKYVELA_RESOURCE_DIR) + "/basemap.svbm");
     ASSERT_TRUE(copy);
-    kept(cache, copy, MapViewport(cam, kView), 2, BaseMapStyle::Standard, false);
+    for (int i = 0; i < 2; ++i) kept(cache, copy, MapViewport(cam, kView), 2, BaseMapStyle::Standard, false);
     EXPECT_EQ(cache.redraws(), 2);
     EXPECT_GT(cache.memoryBytes(), 0u);
     EXPECT_LE(cache.memoryBytes(), std::size_t(4) * (2 * (kView.width + 2 * margin) + 1) * (2 * (kView.height + 2 * margin) + 1));
     cache.clear();
     EXPECT_FALSE(cache.hasPicture());
     EXPECT_EQ(cache.memoryBytes(), 0u);
+}
+
+TEST(BaseMapCache, LeavingThePictureMovesItAndDrawsOnlyWhatCameIn) {
+    auto map = BaseMap::shared();
+    double margin = BaseMapCache::kMargin;
+    struct Case {
+        const char* name;
+        double zoom, scale;
+        bool fast;
+        std::vector<Point> pans;  // device pixels
+        int recentres, redraws;
+    } cases[] = {
+        {"sideways", 7, 2, false, {{2 * margin + 2, 0}}, 1, 1},
+        {"upwards", 7, 2, false, {{0, 2 * margin + 2}}, 1, 1},
+        {"diagonal, 3x", 7, 3, false, {{-3 * margin - 3, 3 * margin + 30}}, 1, 1},
+        {"a long pan in steps", 7, 2, true, {{100, 10}, {100, 10}, {100, 10}, {100, 10}, {100, 10}, {100, 10}}, 2, 1},
+        {"a jump beyond the picture", 7, 2, false, {{2 * (kView.width + 2 * margin), 0}}, 0, 2},
+        // At zoom 2 the world is 1024 points wide: twice round it, over the antimeridian.
+        {"round the world", 2, 2, false, std::vector<Point>(40, Point{-120, 2}), 13, 1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BaseMapCache cache;
+        MapCamera cam = at({43.3, 5.4}, c.zoom);
+        for (int i = 0; i < 2; ++i) kept(cache, map, MapViewport(cam, kView), c.scale, BaseMapStyle::Standard, false, c.fast);
+        for (std::size_t i = 0; i < c.pans.size(); ++i) {
+            SCOPED_TRACE(i);
+            cam = panned(cam, c.pans[i].x, c.pans[i].y, c.scale);
+            MapViewport vp(cam, kView);
+            Frame a = kept(cache, map, vp, c.scale, BaseMapStyle::Standard, false, c.fast);
+            expectAlike(a.px, fresh(*map, vp, c.scale, BaseMapStyle::Standard, false, c.fast).px, c.fast);
+        }
+        EXPECT_EQ(cache.recentres(), c.recentres);
+        EXPECT_EQ(cache.redraws(), c.redraws);
+        // Back where it started: the moved picture still shows that place.
+        for (auto it = c.pans.rbegin(); it != c.pans.rend(); ++it) cam = panned(cam, -it->x, -it->y, c.scale);
+        MapViewport vp(cam, kView);
+        Frame a = kept(cache, map, vp, c.scale, BaseMapStyle::Standard, false, c.fast);
+        expectAlike(a.px, fresh(*map, vp, c.scale, BaseMapStyle::Standard, false, c.fast).px, c.fast);
+    }
 }
 
 TEST(BaseMapCache, TurnedTiltedOrFadedFramesAreDrawnAfresh) {
@@ -244,8 +308,11 @@ TEST(BaseMapCache, TheEngineKeepsThePictureOnScreenAndLetsItGo) {
     auto engine = MapEngineView::create({10, 20, 200, 150});
     host->addSubview(engine);
     engine->setCenterCoordinate({43.3, 5.4}, 7, false);
+    w.snapshot(3);
     auto first = w.snapshot(3);
     ASSERT_TRUE(engine->baseMapCache().hasPicture());
+    // A snapshot of the engine at another scale in between keeps the picture.
+    EXPECT_TRUE(engine->snapshot(1));
     // Pan by whole device pixels: the window's frame equals one drawn with nothing kept.
     MapCamera cam = panned(engine->camera(), 30, -12, 3);
     engine->setCamera(cam, false);
@@ -253,6 +320,7 @@ TEST(BaseMapCache, TheEngineKeepsThePictureOnScreenAndLetsItGo) {
     EXPECT_EQ(engine->baseMapCache().redraws(), 1);
     NotificationCenter::defaultCenter().postNotificationName(Application::kDidReceiveMemoryWarningNotification);
     EXPECT_FALSE(engine->baseMapCache().hasPicture());
+    w.snapshot(3);
     auto again = w.snapshot(3);
     EXPECT_EQ(engine->baseMapCache().redraws(), 2);
     auto toPixels = [](const Image& img) {
@@ -266,6 +334,7 @@ TEST(BaseMapCache, TheEngineKeepsThePictureOnScreenAndLetsItGo) {
     // New data and leaving the window let the picture go.
     engine->setBaseMap(BaseMap::shared());
     EXPECT_FALSE(engine->baseMapCache().hasPicture());
+    w.snapshot(1);
     w.snapshot(1);
     EXPECT_TRUE(engine->baseMapCache().hasPicture());
     engine->removeFromSuperview();
