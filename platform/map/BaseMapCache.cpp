@@ -36,7 +36,8 @@ bool BaseMapCache::canKeep(const GraphicsContext& ctx, const MapViewport& vp) {
     if (vp.camera().heading != 0 || vp.camera().pitch != 0) return false;
     if (ctx.notesPaints() || ctx.alpha() != 1) return false;
     AffineTransform t = ctx.ctm();
-    if (t.b != 0 || t.c != 0 || t.a != t.d || !(t.a > 0) || !std::isfinite(t.a)) return false;
+    // (Below a quarter pixel per point the margin would hold too few pixels to be worth it.)
+    if (t.b != 0 || t.c != 0 || t.a != t.d || !(t.a >= 0.25) || !std::isfinite(t.a)) return false;
     if (!std::isfinite(t.tx) || !std::isfinite(t.ty)) return false;
     Size s = vp.size();
     if (!(s.width > 0) || !(s.height > 0)) return false;

@@ -270,9 +270,10 @@ TEST(BaseMapCache, LeavingThePictureMovesItAndDrawsOnlyWhatCameIn) {
 
 TEST(BaseMapCache, TurnedTiltedOrFadedFramesAreDrawnAfresh) {
     auto map = BaseMap::shared();
-    struct Case { const char* name; double heading, pitch, alpha; bool skew; } cases[] = {
-        {"heading", 30, 0, 1, false}, {"pitch", 0, 40, 1, false}, {"both", 300, 20, 1, false},
-        {"context alpha", 0, 0, 0.5, false}, {"rotated context", 0, 0, 1, true}};
+    struct Case { const char* name; double heading, pitch, alpha; bool skew, tiny; } cases[] = {
+        {"heading", 30, 0, 1, false, false}, {"pitch", 0, 40, 1, false, false}, {"both", 300, 20, 1, false, false},
+        {"context alpha", 0, 0, 0.5, false, false}, {"rotated context", 0, 0, 1, true, false},
+        {"a tenth of a pixel per point", 0, 0, 1, false, true}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         MapCamera cam = at({43.3, 5.4}, 7);
@@ -282,15 +283,20 @@ TEST(BaseMapCache, TurnedTiltedOrFadedFramesAreDrawnAfresh) {
         BaseMapCache cache;
         auto prepare = [&](BitmapContext& ctx) {
             if (c.alpha != 1) ctx.setAlpha(c.alpha);
+            if (c.tiny) ctx.GraphicsContext::scale(0.05, 0.05);
             if (c.skew) {
                 ctx.translate(60, 45);
                 ctx.rotate(0.3);
                 ctx.translate(-60, -45);
             }
         };
-        auto a = BitmapContext::create(kView, 2, true);
-        prepare(*a);
-        cache.draw(*a, map, vp, BaseMapStyle::Standard, false);
+        // Two frames alike: a picture would be drawn for the second.
+        std::unique_ptr<BitmapContext> a;
+        for (int frame = 0; frame < 2; ++frame) {
+            a = BitmapContext::create(kView, 2, true);
+            prepare(*a);
+            cache.draw(*a, map, vp, BaseMapStyle::Standard, false);
+        }
         auto b = BitmapContext::create(kView, 2, true);
         prepare(*b);
         map->draw(*b, vp, BaseMapStyle::Standard, false);
