@@ -198,7 +198,7 @@ TEST(LayerStrips, SamePixelsAsOnePieceOnEveryTarget) {
 TEST(LayerStrips, DrawsInStripsOnlyWhereItCan) {
     // How many times the drawing runs tells strips (one run per strip) from one piece.
     Overrides o(10);
-    int runs = 0;
+    std::atomic<int> runs{0};
     const auto count = [&](GraphicsContext& g) {
         ++runs;
         bands(g);
