@@ -1,6 +1,7 @@
 // The light layer: five translucent regions bounded by the outlines where the sun stands at +6,
 // 0, -6, -12 and -18 degrees on a north-up flat map, one colour of the sky at the observer on a
 // tilted or zoomed-in rotated map, nothing on a rotated map zoomed out.
+#include <array>
 #include <cmath>
 
 #include "core/geo/ColorConstants.h"
@@ -109,96 +110,101 @@ void MapRendererView::drawCompleteLightLayerInContext(platform::GraphicsContext&
     const auto point = [&](int layer, int i) {
         return points[static_cast<std::size_t>(layer) * kTerminatorPointsPerLayer + i];
     };
+    std::array<platform::Color, kTerminatorLayerCount> colors;
+    for (int L = 0; L < kTerminatorLayerCount; ++L) colors[static_cast<std::size_t>(L)] = uiColor(layerColor(L));
+    const float declination = sunDeclination;
     // The bands replace one another (copy blend) within a layer of their own, which then lies over
-    // the map like any other drawing.
-    ctx.beginTransparencyLayer();
-    for (int L = 0; L < kTerminatorLayerCount; ++L) {
-        const platform::Color color = uiColor(layerColor(L));
-        ctx.setBlendMode(platform::BlendMode::Copy);
-        ctx.setFillColor(color);
-        ctx.setLineJoin(platform::LineJoin::Round);
-        ctx.beginPath();
-        const bool E = isEllipse(t, L);
-        const int s = seekStartingIndexForTerminatorLine(t, L, T);
-        bool A = false, B = false;
-        platform::Point F{}, prev{}, P{};
-        for (int j = s; j < s + kTerminatorPointsPerLayer; ++j) {
-            const int idx = j % kTerminatorPointsPerLayer;
-            P = point(L, idx);
-            if (j == s) {
-                if (E) {
-                    if (L == 0) {
-                        ctx.fillRect({origin.x, origin.y, W, H});
-                        ctx.setBlendMode(platform::BlendMode::Clear);
-                        ctx.setFillColor(platform::Color::clearColor());
-                    }
-                    ctx.moveTo(P);
-                    F = P;
-                } else {
-                    const double x0 = std::min(P.x, 0.0);
-                    const double y0 = sunDeclination < 0 ? std::min(P.y, 0.0) : std::max(P.y, H);
-                    ctx.moveTo({x0, y0});
-                    ctx.addLineTo({x0, P.y});
-                    ctx.addLineTo(P);
-                    F = {x0, y0};
-                }
-            } else {
-                const int prevIdx = (j - 1) % kTerminatorPointsPerLayer;
-                const bool crosses = hasPassedThreshold(T, lon(t, L, idx), lon(t, L, prevIdx));
-                if (L != 0 || E) {
-                    if (A) {
-                        ctx.addLineTo(P);
-                    } else if (crosses) {
-                        ctx.addLineTo(prev);
-                        if (E) ctx.addLineTo(F);
-                        ctx.closePath();
-                        ctx.fillPath();
-                        ctx.beginPath();
+    // the map like any other drawing. On a large target the layer is drawn in strips at once, so
+    // this reads only what stays fixed while it runs.
+    const auto drawBands = [&](platform::GraphicsContext& ctx) {
+        for (int L = 0; L < kTerminatorLayerCount; ++L) {
+            const platform::Color& color = colors[static_cast<std::size_t>(L)];
+            ctx.setBlendMode(platform::BlendMode::Copy);
+            ctx.setFillColor(color);
+            ctx.setLineJoin(platform::LineJoin::Round);
+            ctx.beginPath();
+            const bool E = isEllipse(t, L);
+            const int s = seekStartingIndexForTerminatorLine(t, L, T);
+            bool A = false, B = false;
+            platform::Point F{}, prev{}, P{};
+            for (int j = s; j < s + kTerminatorPointsPerLayer; ++j) {
+                const int idx = j % kTerminatorPointsPerLayer;
+                P = point(L, idx);
+                if (j == s) {
+                    if (E) {
+                        if (L == 0) {
+                            ctx.fillRect({origin.x, origin.y, W, H});
+                            ctx.setBlendMode(platform::BlendMode::Clear);
+                            ctx.setFillColor(platform::Color::clearColor());
+                        }
                         ctx.moveTo(P);
-                        A = true;
                         F = P;
                     } else {
+                        const double x0 = std::min(P.x, 0.0);
+                        const double y0 = declination < 0 ? std::min(P.y, 0.0) : std::max(P.y, H);
+                        ctx.moveTo({x0, y0});
+                        ctx.addLineTo({x0, P.y});
                         ctx.addLineTo(P);
+                        F = {x0, y0};
                     }
                 } else {
-                    if (B) {
-                        ctx.addLineTo(P);
-                    } else if (crosses) {
-                        ctx.addLineTo({0, H});
-                        ctx.addLineTo({W, H});
-                        B = true;
-                        ctx.addLineTo(P);
+                    const int prevIdx = (j - 1) % kTerminatorPointsPerLayer;
+                    const bool crosses = hasPassedThreshold(T, lon(t, L, idx), lon(t, L, prevIdx));
+                    if (L != 0 || E) {
+                        if (A) {
+                            ctx.addLineTo(P);
+                        } else if (crosses) {
+                            ctx.addLineTo(prev);
+                            if (E) ctx.addLineTo(F);
+                            ctx.closePath();
+                            ctx.fillPath();
+                            ctx.beginPath();
+                            ctx.moveTo(P);
+                            A = true;
+                            F = P;
+                        } else {
+                            ctx.addLineTo(P);
+                        }
                     } else {
-                        ctx.addLineTo(P);
+                        if (B) {
+                            ctx.addLineTo(P);
+                        } else if (crosses) {
+                            ctx.addLineTo({0, H});
+                            ctx.addLineTo({W, H});
+                            B = true;
+                            ctx.addLineTo(P);
+                        } else {
+                            ctx.addLineTo(P);
+                        }
                     }
                 }
+                prev = P;
             }
-            prev = P;
-        }
-        if (E) {
-            if (A) {
-                ctx.addLineTo(P);
-                ctx.addLineTo(F);
+            if (E) {
+                if (A) {
+                    ctx.addLineTo(P);
+                    ctx.addLineTo(F);
+                }
+            } else if (B) {
+                ctx.addLineTo({F.x, std::min(F.y, P.y)});
+            } else if (declination >= 0) {
+                const double X = std::max(P.x, W);
+                ctx.addLineTo({X, P.y});
+                ctx.addLineTo({X, std::max(P.y, H)});
+            } else {
+                ctx.addLineTo({W, P.y});
+                ctx.addLineTo({W, 0});
             }
-        } else if (B) {
-            ctx.addLineTo({F.x, std::min(F.y, P.y)});
-        } else if (sunDeclination >= 0) {
-            const double X = std::max(P.x, W);
-            ctx.addLineTo({X, P.y});
-            ctx.addLineTo({X, std::max(P.y, H)});
-        } else {
-            ctx.addLineTo({W, P.y});
-            ctx.addLineTo({W, 0});
+            ctx.closePath();
+            ctx.fillPath();
         }
-        ctx.closePath();
-        ctx.fillPath();
-    }
-    ctx.setBlendMode(platform::BlendMode::Normal);
+        ctx.setBlendMode(platform::BlendMode::Normal);
+    };
     if (reusable) {
-        lightLayerPicture_ = ctx.endTransparencyLayerKeeping();
+        lightLayerPicture_ = ctx.drawTransparencyLayer(drawBands, true);
         lightLayerKey_ = std::move(key);
     } else {
-        ctx.endTransparencyLayer();
+        ctx.drawTransparencyLayer(drawBands, false);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/graphics/ParallelStrips.h"
+
 namespace platform {
 
 void appendPathToCairo(cairo_t* cr, const Path& path);
@@ -373,6 +375,181 @@ void GraphicsContext::endTransparencyLayer() {
     cairo_paint_with_alpha(cr_, 1.0);
     cairo_restore(cr_);
 }
+namespace {
+
+// Where a layer can be drawn in strips: an image target (ARGB32 or RGB24, no device scale) under
+// a clip that is one pixel-aligned rectangle, or none. `x, y, w, h` is the part of the target the
+// layer covers, in device pixels; the target's pixel of device point (X, Y) is at (X + offX, Y + offY).
+struct StripTarget {
+    cairo_surface_t* surface = nullptr;
+    cairo_format_t format = CAIRO_FORMAT_ARGB32;
+    unsigned char* data = nullptr;
+    int stride = 0, offX = 0, offY = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Rows shorter than this are not worth a thread of their own.
+constexpr int kMinStripRows = 48;
+// Smaller layers are drawn in one piece.
+constexpr long kMinStripPixels = 256L * 256L;
+
+bool isInteger(double v) { return std::isfinite(v) && v == std::floor(v) && std::fabs(v) < (1 << 24); }
+
+std::optional<StripTarget> stripTargetOf(cairo_t* cr) {
+    cairo_surface_t* surface = cairo_get_group_target(cr);
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return std::nullopt;
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return std::nullopt;
+    double sx = 1, sy = 1, ox = 0, oy = 0;
+    cairo_surface_get_device_scale(surface, &sx, &sy);
+    cairo_surface_get_device_offset(surface, &ox, &oy);
+    if (sx != 1 || sy != 1 || !isInteger(ox) || !isInteger(oy)) return std::nullopt;
+    StripTarget t;
+    t.surface = surface;
+    t.format = format;
+    t.offX = static_cast<int>(ox);
+    t.offY = static_cast<int>(oy);
+    // The clip in device space. A clip that is not a rectangle stays one when a rectangle is
+    // added to it, while no clip at all becomes that rectangle: clip to the extents and ask.
+    cairo_path_t* path = cairo_copy_path(cr);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    bool rectangular = false;
+    if (isInteger(x0) && isInteger(y0) && isInteger(x1) && isInteger(y1) && x1 > x0 && y1 > y0) {
+        cairo_new_path(cr);
+        cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+        cairo_clip(cr);
+        cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+        rectangular = list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles == 1 &&
+                      list->rectangles[0].x == x0 && list->rectangles[0].y == y0 &&
+                      list->rectangles[0].width == x1 - x0 && list->rectangles[0].height == y1 - y0;
+        cairo_rectangle_list_destroy(list);
+    }
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    if (path->status == CAIRO_STATUS_SUCCESS) cairo_append_path(cr, path);
+    cairo_path_destroy(path);
+    if (!rectangular) return std::nullopt;
+    cairo_surface_flush(surface);
+    const int sw = cairo_image_surface_get_width(surface), sh = cairo_image_surface_get_height(surface);
+    const int left = std::max(static_cast<int>(x0), -t.offX), top = std::max(static_cast<int>(y0), -t.offY);
+    const int right = std::min(static_cast<int>(x1), sw - t.offX), bottom = std::min(static_cast<int>(y1), sh - t.offY);
+    if (right <= left || bottom <= top) return std::nullopt;
+    t.x = left;
+    t.y = top;
+    t.w = right - left;
+    t.h = bottom - top;
+    t.data = cairo_image_surface_get_data(surface);
+    t.stride = cairo_image_surface_get_stride(surface);
+    if (!t.data) return std::nullopt;
+    return t;
+}
+
+// The columns [left, right) of a layer's row that hold anything (left == right: none).
+struct RowExtent {
+    int left = 0, right = 0;
+};
+
+RowExtent rowExtent(const unsigned char* row, int width) {
+    const auto* px = reinterpret_cast<const std::uint32_t*>(row);
+    int left = 0;
+    while (left < width && px[left] == 0) ++left;
+    if (left == width) return {};
+    int right = width;
+    while (px[right - 1] == 0) --right;
+    return {left, right};
+}
+
+// Lays rows [first, end) of a layer's pixels (ARGB32, row 0 at device row t.y) over the target,
+// only within the box of what those rows hold: transparent pixels leave the target as it is.
+void compositeStrip(const StripTarget& t, unsigned char* layer, int layerStride, const RowExtent* rows, int first,
+                    int end) {
+    int left = t.w, right = 0;
+    while (first < end && rows[first].left == rows[first].right) ++first;
+    while (end > first && rows[end - 1].left == rows[end - 1].right) --end;
+    for (int y = first; y < end; ++y) {
+        if (rows[y].left == rows[y].right) continue;
+        left = std::min(left, rows[y].left);
+        right = std::max(right, rows[y].right);
+    }
+    if (first >= end || right <= left) return;
+    cairo_surface_t* src = cairo_image_surface_create_for_data(
+        layer + static_cast<std::ptrdiff_t>(first) * layerStride + static_cast<std::ptrdiff_t>(left) * 4,
+        CAIRO_FORMAT_ARGB32, right - left, end - first, layerStride);
+    unsigned char* dstRow = t.data + static_cast<std::ptrdiff_t>(t.y + first + t.offY) * t.stride +
+                            static_cast<std::ptrdiff_t>(t.x + left + t.offX) * 4;
+    cairo_surface_t* dst = cairo_image_surface_create_for_data(dstRow, t.format, right - left, end - first, t.stride);
+    cairo_t* cr = cairo_create(dst);
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(dst);
+    cairo_surface_destroy(dst);
+    cairo_surface_destroy(src);
+}
+
+// The drawing state a strip's context starts with, taken from the layer's context once (on its
+// own thread) for every strip.
+struct DrawingState {
+    explicit DrawingState(cairo_t* from) {
+        cairo_get_matrix(from, &matrix);
+        antialias = cairo_get_antialias(from);
+        tolerance = cairo_get_tolerance(from);
+        fillRule = cairo_get_fill_rule(from);
+        op = cairo_get_operator(from);
+        lineWidth = cairo_get_line_width(from);
+        cap = cairo_get_line_cap(from);
+        join = cairo_get_line_join(from);
+        miter = cairo_get_miter_limit(from);
+        dashes.resize(static_cast<std::size_t>(cairo_get_dash_count(from)));
+        if (!dashes.empty()) cairo_get_dash(from, dashes.data(), &dashOffset);
+    }
+    void apply(cairo_t* cr) const {
+        cairo_set_matrix(cr, &matrix);
+        cairo_set_antialias(cr, antialias);
+        cairo_set_tolerance(cr, tolerance);
+        cairo_set_fill_rule(cr, fillRule);
+        cairo_set_operator(cr, op);
+        cairo_set_line_width(cr, lineWidth);
+        cairo_set_line_cap(cr, cap);
+        cairo_set_line_join(cr, join);
+        cairo_set_miter_limit(cr, miter);
+        if (!dashes.empty()) cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), dashOffset);
+    }
+    cairo_matrix_t matrix;
+    cairo_antialias_t antialias;
+    double tolerance;
+    cairo_fill_rule_t fillRule;
+    cairo_operator_t op;
+    double lineWidth;
+    cairo_line_cap_t cap;
+    cairo_line_join_t join;
+    double miter;
+    std::vector<double> dashes;
+    double dashOffset = 0;
+};
+
+// A context over rows [first, end) of a layer's pixels that draws as the layer's context would
+// into a layer covering the device rectangle whose left column is `left` and top row `top`.
+cairo_t* stripContext(const DrawingState& state, unsigned char* rows, int stride, int left, int top, int width,
+                      int first, int end) {
+    cairo_surface_t* s = cairo_image_surface_create_for_data(rows, CAIRO_FORMAT_ARGB32, width, end - first, stride);
+    cairo_surface_set_device_offset(s, -left, -(top + first));
+    cairo_t* cr = cairo_create(s);
+    cairo_surface_destroy(s);  // the context keeps it
+    // Cleared by cairo rather than by hand: a surface cairo knows to be clear draws its first
+    // paints the way a new group does (over nothing as a copy), which rounds differently.
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    state.apply(cr);
+    return cr;
+}
+
+}  // namespace
+
 class LayerPicture {
 public:
     LayerPicture(cairo_pattern_t* pattern, const cairo_matrix_t& ctm, const double clip[4])
@@ -391,12 +568,26 @@ public:
         return m.xx == ctm_.xx && m.yx == ctm_.yx && m.xy == ctm_.xy && m.yy == ctm_.yy && m.x0 == ctm_.x0 &&
                m.y0 == ctm_.y0 && std::equal(c, c + 4, clip_);
     }
+    // Painted under the transform the picture was kept under (a group's pattern), or under the
+    // identity (pixels drawn in strips, placed at their device rectangle).
     cairo_pattern_t* pattern() const { return pattern_; }
+    bool inDeviceSpace() const { return static_cast<bool>(pixels_); }
+
+    // Pixels drawn in strips: ARGB32 rows covering device pixels (x, y, w, h).
+    struct Pixels {
+        std::unique_ptr<unsigned char[]> data;
+        int stride = 0, x = 0, y = 0, w = 0, h = 0;
+        std::vector<RowExtent> rows;  // what each row holds
+    };
+    const Pixels* pixels() const { return pixels_.get(); }
+    void setPixels(std::unique_ptr<Pixels> p) { pixels_ = std::move(p); }
 
 private:
     cairo_pattern_t* pattern_;
     cairo_matrix_t ctm_;
     double clip_[4];
+    // Outlive the pattern (destroyed in the destructor's body), whose surface points into them.
+    std::unique_ptr<Pixels> pixels_;
 };
 
 std::shared_ptr<LayerPicture> GraphicsContext::endTransparencyLayerKeeping() {
@@ -415,12 +606,83 @@ std::shared_ptr<LayerPicture> GraphicsContext::endTransparencyLayerKeeping() {
 
 bool GraphicsContext::paintLayerPicture(const LayerPicture& picture) {
     if (!picture.fits(cr_)) return false;
+    if (const auto* px = picture.pixels()) {
+        auto target = stripTargetOf(cr_);
+        if (target && target->x == px->x && target->y == px->y && target->w == px->w && target->h == px->h) {
+            runInStrips(px->h, kMinStripRows, [&](int first, int end) {
+                compositeStrip(*target, px->data.get(), px->stride, px->rows.data(), first, end);
+            });
+            cairo_surface_mark_dirty_rectangle(target->surface, target->x + target->offX, target->y + target->offY,
+                                               target->w, target->h);
+            return true;
+        }
+    }
     cairo_save(cr_);
+    if (picture.inDeviceSpace()) cairo_identity_matrix(cr_);
     cairo_set_source(cr_, picture.pattern());
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
     cairo_paint_with_alpha(cr_, 1.0);
     cairo_restore(cr_);
     return true;
+}
+
+std::shared_ptr<LayerPicture> GraphicsContext::drawTransparencyLayer(const std::function<void(GraphicsContext&)>& draw,
+                                                                     bool keep) {
+    auto target = shadow_ || notesPaints() || !stripDrawingEnabled() ? std::nullopt : stripTargetOf(cr_);
+    if (!target || static_cast<long>(target->w) * target->h < kMinStripPixels) {
+        beginTransparencyLayer();
+        draw(*this);
+        if (keep) return endTransparencyLayerKeeping();
+        endTransparencyLayer();
+        return nullptr;
+    }
+    auto px = std::make_unique<LayerPicture::Pixels>();
+    px->stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, target->w);
+    px->x = target->x;
+    px->y = target->y;
+    px->w = target->w;
+    px->h = target->h;
+    px->rows.resize(static_cast<std::size_t>(px->h));
+    const DrawingState state(cr_);
+    // Not cleared here: each strip clears its own rows (stripContext).
+    px->data.reset(new unsigned char[static_cast<std::size_t>(px->stride) * static_cast<std::size_t>(px->h)]);
+    runInStrips(px->h, kMinStripRows, [&](int first, int end) {
+        unsigned char* rows = px->data.get() + static_cast<std::ptrdiff_t>(first) * px->stride;
+        cairo_t* cr = stripContext(state, rows, px->stride, px->x, px->y, px->w, first, end);
+        {
+            GraphicsContext strip(cr, dark_);
+            strip.fill_ = fill_;
+            strip.stroke_ = stroke_;
+            strip.alpha_ = alpha_;
+            draw(strip);
+        }
+        cairo_surface_t* s = cairo_get_target(cr);
+        cairo_surface_reference(s);
+        cairo_destroy(cr);
+        cairo_surface_finish(s);
+        cairo_surface_destroy(s);
+        for (int y = first; y < end; ++y)
+            px->rows[static_cast<std::size_t>(y)] =
+                rowExtent(px->data.get() + static_cast<std::ptrdiff_t>(y) * px->stride, px->w);
+        compositeStrip(*target, px->data.get(), px->stride, px->rows.data(), first, end);
+    });
+    cairo_surface_mark_dirty_rectangle(target->surface, target->x + target->offX, target->y + target->offY, target->w,
+                                       target->h);
+    if (!keep) return nullptr;
+    cairo_surface_t* whole = cairo_image_surface_create_for_data(px->data.get(), CAIRO_FORMAT_ARGB32, px->w, px->h,
+                                                                 px->stride);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(whole);
+    cairo_surface_destroy(whole);  // the pattern keeps it
+    cairo_matrix_t place;
+    cairo_matrix_init_translate(&place, -px->x, -px->y);
+    cairo_pattern_set_matrix(pattern, &place);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    double c[4];
+    cairo_clip_extents(cr_, &c[0], &c[1], &c[2], &c[3]);
+    auto picture = std::make_shared<LayerPicture>(pattern, m, c);
+    picture->setPixels(std::move(px));
+    return picture;
 }
 
 void GraphicsContext::pushShadowArea(const Rect& area) {

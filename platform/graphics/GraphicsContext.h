@@ -3,6 +3,7 @@
 // transform) saved and restored as a stack, a current path built in place or from a Path,
 // fills, strokes, gradients, images and text. A BitmapContext owns an image target at a scale
 // (pixels per point) and hands out what was drawn as an Image.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,6 +117,15 @@ public:
     // Paints a kept layer as its end did; false (nothing painted) when the transform or the clip
     // differ from the ones it was drawn under, so the layer must be drawn afresh.
     bool paintLayerPicture(const LayerPicture& picture);
+    // The same as beginTransparencyLayer, draw(*this), endTransparencyLayer (endTransparencyLayer-
+    // Keeping when `keep`; the picture is returned, else null), faster on a large image target
+    // under a rectangular clip: there the layer is drawn and laid over the target in horizontal
+    // strips on several threads, with the same pixels as drawn in one piece. `draw` then runs once
+    // per strip, on a context of its own that starts with this one's transform, colours, alpha,
+    // line style and blend mode; it must only draw, and read nothing that another thread changes.
+    // A kept picture drawn this way is painted again in strips too.
+    std::shared_ptr<LayerPicture> drawTransparencyLayer(const std::function<void(GraphicsContext&)>& draw,
+                                                        bool keep);
     // True for contexts that note each paint (tests): drawing kept from earlier frames must not
     // be reused on them, or the paints would go unnoted.
     virtual bool notesPaints() const { return false; }
