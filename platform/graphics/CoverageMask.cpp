@@ -1,0 +1,440 @@
+#include "platform/graphics/CoverageMask.h"
+
+#include <cairo.h>
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace platform::coverage {
+
+namespace {
+
+constexpr int kBandRows = 16;
+// Pixels around the path's geometry for antialiased edges and rounding.
+constexpr double kEdgeMargin = 2.0;
+// A rectangle's fixed cost in pixels: neighbouring bands are blended as one rectangle unless
+// that covers more than this many extra pixels.
+constexpr long kRectCost = 2048;
+
+struct PixelRect {
+    int x0, y0, x1, y1;  // half-open
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    PixelRect intersect(const PixelRect& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+};
+
+// This thread's A8 scratch image, all zero between drawings, at least as large as the targets
+// drawn so far, and its own cairo context.
+struct Scratch {
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    int width = 0, height = 0;
+    std::vector<double> bandMin, bandMax;
+    ~Scratch() { drop(); }
+    void drop() {
+        if (cr) cairo_destroy(cr);
+        if (surface) cairo_surface_destroy(surface);
+        cr = nullptr;
+        surface = nullptr;
+        width = height = 0;
+    }
+    bool ensure(int w, int h) {
+        if (surface && w <= width && h <= height) return true;
+        const int nw = std::max(w, width), nh = std::max(h, height);
+        drop();
+        surface = cairo_image_surface_create(CAIRO_FORMAT_A8, nw, nh);  // created cleared
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            drop();
+            return false;
+        }
+        cr = cairo_create(surface);
+        width = nw;
+        height = nh;
+        return true;
+    }
+};
+thread_local Scratch scratch;
+
+struct Target {
+    cairo_surface_t* surface;
+    pixman_format_code_t format;
+    int width, height, offsetX, offsetY;
+    std::vector<PixelRect> clip;  // in the target's pixels, inside it
+    PixelRect clipBounds;
+};
+
+// The target and clip when the fast way applies, otherwise false.
+bool prepareTarget(cairo_t* cr, Target& t, pixman_color_t& color) {
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
+    cairo_pattern_t* source = cairo_get_source(cr);
+    double r, g, b, a;
+    if (cairo_pattern_get_type(source) != CAIRO_PATTERN_TYPE_SOLID ||
+        cairo_pattern_get_rgba(source, &r, &g, &b, &a) != CAIRO_STATUS_SUCCESS)
+        return false;
+    if (!(a > 0) || a >= 1) return false;  // opaque colours are fast already; clear ones draw nothing
+    t.surface = cairo_get_group_target(cr);
+    if (cairo_surface_get_type(t.surface) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    switch (cairo_image_surface_get_format(t.surface)) {
+        case CAIRO_FORMAT_ARGB32: t.format = PIXMAN_a8r8g8b8; break;
+        case CAIRO_FORMAT_RGB24: t.format = PIXMAN_x8r8g8b8; break;
+        default: return false;
+    }
+    double sx, sy, ox, oy;
+    cairo_surface_get_device_scale(t.surface, &sx, &sy);
+    cairo_surface_get_device_offset(t.surface, &ox, &oy);
+    if (sx != 1 || sy != 1 || ox != std::floor(ox) || oy != std::floor(oy) || std::fabs(ox) > 1e6 ||
+        std::fabs(oy) > 1e6)
+        return false;
+    t.offsetX = static_cast<int>(ox);
+    t.offsetY = static_cast<int>(oy);
+    t.width = cairo_image_surface_get_width(t.surface);
+    t.height = cairo_image_surface_get_height(t.surface);
+    if (t.width <= 0 || t.height <= 0) return false;
+
+    // The clip in device space; a clip that is not a set of pixel rectangles is not listed.
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
+    bool ok = list->status == CAIRO_STATUS_SUCCESS;
+    const PixelRect bounds{0, 0, t.width, t.height};
+    t.clip.clear();
+    t.clipBounds = {t.width, t.height, 0, 0};
+    for (int i = 0; ok && i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& c = list->rectangles[i];
+        const double x0 = c.x + ox, y0 = c.y + oy, x1 = x0 + c.width, y1 = y0 + c.height;
+        if (x0 != std::floor(x0) || y0 != std::floor(y0) || x1 != std::floor(x1) || y1 != std::floor(y1)) {
+            ok = false;
+            break;
+        }
+        auto clampInt = [](double v) { return static_cast<int>(std::clamp(v, -1e7, 1e7)); };
+        PixelRect p = PixelRect{clampInt(x0), clampInt(y0), clampInt(x1), clampInt(y1)}.intersect(bounds);
+        if (p.empty()) continue;
+        t.clip.push_back(p);
+        t.clipBounds = {std::min(t.clipBounds.x0, p.x0), std::min(t.clipBounds.y0, p.y0),
+                        std::max(t.clipBounds.x1, p.x1), std::max(t.clipBounds.y1, p.y1)};
+    }
+    cairo_rectangle_list_destroy(list);
+    if (!ok || t.clip.empty()) return false;  // an empty clip is cairo's to skip
+
+    // Premultiplied, converted the way cairo converts a colour for pixman.
+    auto to16 = [](double v) { return static_cast<std::uint16_t>(v * (65536.0 - 1e-5)); };
+    color = {to16(r * a), to16(g * a), to16(b * a), to16(a)};
+    return true;
+}
+
+// Marks the pixels a shape may touch, per band of rows: a segment's points within `radius`
+// and boxes around single points.
+class Bands {
+public:
+    Bands(std::vector<double>& mins, std::vector<double>& maxs, int height) : min_(mins), max_(maxs) {
+        count_ = (height + kBandRows - 1) / kBandRows;
+        min_.assign(static_cast<size_t>(count_), 1e300);
+        max_.assign(static_cast<size_t>(count_), -1e300);
+        height_ = height;
+    }
+
+    void box(double x, double y, double radius) { span(x - radius, x + radius, y - radius, y + radius); }
+
+    void segment(double ax, double ay, double bx, double by, double radius) {
+        if (ay > by) {
+            std::swap(ax, bx);
+            std::swap(ay, by);
+        }
+        const double top = ay - radius, bottom = by + radius;
+        int first = std::max(0, static_cast<int>(std::floor(std::max(top, -1.0) / kBandRows)));
+        int last = std::min(count_ - 1, static_cast<int>(std::floor(std::min(bottom, double(height_)) / kBandRows)));
+        if (!(by - ay > 1e-9)) {  // level: one x range for the rows it covers
+            for (int i = first; i <= last; ++i) widen(i, std::min(ax, bx) - radius, std::max(ax, bx) + radius);
+            return;
+        }
+        const double slope = (bx - ax) / (by - ay);
+        for (int i = first; i <= last; ++i) {
+            // The part of the segment within `radius` rows of this band.
+            const double y0 = std::clamp(double(i) * kBandRows - radius, ay, by);
+            const double y1 = std::clamp(double(i + 1) * kBandRows + radius, ay, by);
+            const double x0 = ax + (y0 - ay) * slope, x1 = ax + (y1 - ay) * slope;
+            widen(i, std::min(x0, x1) - radius, std::max(x0, x1) + radius);
+        }
+    }
+
+    int count() const { return count_; }
+    bool marked(int i) const { return min_[static_cast<size_t>(i)] <= max_[static_cast<size_t>(i)]; }
+    double min(int i) const { return min_[static_cast<size_t>(i)]; }
+    double max(int i) const { return max_[static_cast<size_t>(i)]; }
+
+private:
+    void span(double x0, double x1, double y0, double y1) {
+        if (!(y1 >= 0) || !(y0 < height_)) return;
+        const int first = std::max(0, static_cast<int>(std::floor(std::max(y0, -1.0) / kBandRows)));
+        const int last = std::min(count_ - 1, static_cast<int>(std::floor(std::min(y1, double(height_)) / kBandRows)));
+        for (int i = first; i <= last; ++i) widen(i, x0, x1);
+    }
+    void widen(int i, double x0, double x1) {
+        auto& lo = min_[static_cast<size_t>(i)];
+        auto& hi = max_[static_cast<size_t>(i)];
+        lo = std::min(lo, x0);
+        hi = std::max(hi, x1);
+    }
+    std::vector<double>& min_;
+    std::vector<double>& max_;
+    int count_ = 0, height_ = 0;
+};
+
+struct Style {
+    bool stroke;
+    double halfWidth = 0;   // device pixels, along the widest direction of the transform
+    double segmentRadius = 0;
+    double miterLimit = 1;  // 0 for joins other than miter
+    bool similarity = true;  // the transform keeps angles
+};
+
+// The extent of the drawing from the flattened path in device pixels (offset applied).
+void markPath(const cairo_path_t* path, const Style& style, int offsetX, int offsetY, Bands& bands) {
+    const double margin = style.segmentRadius;
+    const double hw = style.halfWidth;
+    struct Pt { double x, y; };
+    std::vector<Pt> pts;  // the current subpath
+    auto flush = [&](bool closed) {
+        const size_t n = pts.size();
+        if (n == 0) return;
+        for (size_t i = 0; i + 1 < n; ++i) bands.segment(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, margin);
+        if (n == 1) bands.box(pts[0].x, pts[0].y, margin);
+        if (closed && n > 1) bands.segment(pts[n - 1].x, pts[n - 1].y, pts[0].x, pts[0].y, margin);
+        if (style.stroke && style.miterLimit > 1) {
+            // A miter reaches out from its corner by half the width over the sine of half the
+            // corner's angle, unless that passes the limit (then the join is bevelled).
+            for (size_t i = 0; i < n; ++i) {
+                double reach = style.miterLimit;
+                const bool inner = i > 0 && i + 1 < n;
+                if (style.similarity && inner) {
+                    const double ux = pts[i].x - pts[i - 1].x, uy = pts[i].y - pts[i - 1].y;
+                    const double vx = pts[i + 1].x - pts[i].x, vy = pts[i + 1].y - pts[i].y;
+                    const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+                    if (lu > 1e-6 && lv > 1e-6) {
+                        const double s2 = (1 + (ux * vx + uy * vy) / (lu * lv)) / 2;
+                        if (s2 > 1e-12) reach = std::min(reach, 1 / std::sqrt(s2) * 1.001);
+                    }
+                }
+                bands.box(pts[i].x, pts[i].y, hw * reach + (margin - hw));
+            }
+        }
+        pts.clear();
+    };
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+        const cairo_path_data_t* d = &path->data[i];
+        switch (d->header.type) {
+            case CAIRO_PATH_MOVE_TO:
+                flush(false);
+                pts.push_back({d[1].point.x + offsetX, d[1].point.y + offsetY});
+                break;
+            case CAIRO_PATH_LINE_TO: pts.push_back({d[1].point.x + offsetX, d[1].point.y + offsetY}); break;
+            case CAIRO_PATH_CURVE_TO:  // not in a flattened path; the control points bound it
+                for (int k = 1; k <= 3; ++k) pts.push_back({d[k].point.x + offsetX, d[k].point.y + offsetY});
+                break;
+            case CAIRO_PATH_CLOSE_PATH: {
+                const Pt start = pts.empty() ? Pt{0, 0} : pts.front();
+                flush(true);
+                pts.push_back(start);  // drawing goes on from the subpath's start
+                break;
+            }
+        }
+    }
+    flush(false);
+}
+
+bool hasCurves(const cairo_path_t* path) {
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length)
+        if (path->data[i].header.type == CAIRO_PATH_CURVE_TO) return true;
+    return false;
+}
+
+// The largest factor by which the transform stretches a length.
+double maxStretch(const cairo_matrix_t& m) {
+    const double t = m.xx * m.xx + m.yx * m.yx + m.xy * m.xy + m.yy * m.yy;
+    const double det = m.xx * m.yy - m.xy * m.yx;
+    return std::sqrt(std::max(0.0, (t + std::sqrt(std::max(0.0, t * t - 4 * det * det))) / 2));
+}
+
+bool isSimilarity(const cairo_matrix_t& m) {
+    const double scale = std::max({std::fabs(m.xx), std::fabs(m.yx), std::fabs(m.xy), std::fabs(m.yy)});
+    const double eps = 1e-9 * std::max(1.0, scale);
+    return (std::fabs(m.xx - m.yy) <= eps && std::fabs(m.yx + m.xy) <= eps) ||
+           (std::fabs(m.xx + m.yy) <= eps && std::fabs(m.yx - m.xy) <= eps);
+}
+
+bool draw(cairo_t* cr, bool stroke, bool preserve) {
+    Target t;
+    pixman_color_t color;
+    if (!prepareTarget(cr, t, color)) return false;
+    if (!scratch.ensure(t.width, t.height)) return false;
+
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    // The path in device space, exactly as cairo holds it.
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_path_t* path = cairo_copy_path(cr);
+    cairo_path_t* flat = nullptr;
+    if (path->status == CAIRO_STATUS_SUCCESS && hasCurves(path)) flat = cairo_copy_path_flat(cr);
+    cairo_restore(cr);
+    if (path->status != CAIRO_STATUS_SUCCESS || (flat && flat->status != CAIRO_STATUS_SUCCESS)) {
+        cairo_path_destroy(path);
+        if (flat) cairo_path_destroy(flat);
+        return false;
+    }
+
+    const double tolerance = cairo_get_tolerance(cr);
+    Style style;
+    style.stroke = stroke;
+    if (stroke) {
+        style.halfWidth = cairo_get_line_width(cr) / 2 * maxStretch(ctm);
+        const double cap = cairo_get_line_cap(cr) == CAIRO_LINE_CAP_SQUARE ? std::sqrt(2.0) : 1.0;
+        style.segmentRadius = style.halfWidth * cap + 2 * tolerance + kEdgeMargin;
+        style.miterLimit = cairo_get_line_join(cr) == CAIRO_LINE_JOIN_MITER ? std::max(1.0, cairo_get_miter_limit(cr)) : 0;
+        style.similarity = isSimilarity(ctm);
+    } else {
+        style.segmentRadius = 2 * tolerance + kEdgeMargin;
+    }
+
+    // The shape, opaque, into the scratch: the target's pixels are the scratch's pixels.
+    cairo_t* m = scratch.cr;
+    cairo_save(m);
+    cairo_reset_clip(m);
+    cairo_identity_matrix(m);
+    cairo_new_path(m);
+    for (const PixelRect& c : t.clip) cairo_rectangle(m, c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
+    cairo_clip(m);
+    cairo_translate(m, t.offsetX, t.offsetY);
+    cairo_append_path(m, path);
+    cairo_matrix_t placed = ctm;
+    placed.x0 += t.offsetX;
+    placed.y0 += t.offsetY;
+    cairo_set_matrix(m, &placed);
+    cairo_set_tolerance(m, tolerance);
+    cairo_set_antialias(m, cairo_get_antialias(cr));
+    cairo_set_operator(m, CAIRO_OPERATOR_OVER);
+    cairo_set_source_rgba(m, 0, 0, 0, 1);
+    if (stroke) {
+        cairo_set_line_width(m, cairo_get_line_width(cr));
+        cairo_set_line_cap(m, cairo_get_line_cap(cr));
+        cairo_set_line_join(m, cairo_get_line_join(cr));
+        cairo_set_miter_limit(m, cairo_get_miter_limit(cr));
+        const int dashes = cairo_get_dash_count(cr);
+        if (dashes > 0) {
+            std::vector<double> dash(static_cast<size_t>(dashes));
+            double phase = 0;
+            cairo_get_dash(cr, dash.data(), &phase);
+            cairo_set_dash(m, dash.data(), dashes, phase);
+        } else {
+            cairo_set_dash(m, nullptr, 0, 0);
+        }
+        cairo_stroke(m);
+    } else {
+        cairo_set_fill_rule(m, cairo_get_fill_rule(cr));
+        cairo_fill(m);
+    }
+    cairo_restore(m);
+    cairo_surface_flush(scratch.surface);
+
+    Bands bands(scratch.bandMin, scratch.bandMax, t.height);
+    markPath(flat ? flat : path, style, t.offsetX, t.offsetY, bands);
+    cairo_path_destroy(path);
+    if (flat) cairo_path_destroy(flat);
+
+    // Tight rectangles: each band's marked columns, neighbours joined where that costs little.
+    std::vector<PixelRect> rects;
+    const PixelRect& cb = t.clipBounds;
+    for (int i = 0; i < bands.count(); ++i) {
+        if (!bands.marked(i)) continue;
+        PixelRect r{static_cast<int>(std::floor(std::max(bands.min(i), -1.0))), i * kBandRows,
+                    static_cast<int>(std::ceil(std::min(bands.max(i), 1e7))) + 1, (i + 1) * kBandRows};
+        r = r.intersect(cb);
+        if (r.empty()) continue;
+        if (!rects.empty()) {
+            PixelRect& last = rects.back();
+            if (last.y1 == r.y0) {
+                const PixelRect joined{std::min(last.x0, r.x0), last.y0, std::max(last.x1, r.x1), r.y1};
+                const long apart = long(last.x1 - last.x0) * (last.y1 - last.y0) + long(r.x1 - r.x0) * (r.y1 - r.y0);
+                if (long(joined.x1 - joined.x0) * (joined.y1 - joined.y0) <= apart + kRectCost) {
+                    last = joined;
+                    continue;
+                }
+            }
+        }
+        rects.push_back(r);
+    }
+
+    if (!rects.empty()) {
+        cairo_surface_flush(t.surface);
+        pixman_image_t* dst = pixman_image_create_bits_no_clear(
+            t.format, t.width, t.height, reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(t.surface)),
+            cairo_image_surface_get_stride(t.surface));
+        unsigned char* maskData = cairo_image_surface_get_data(scratch.surface);
+        const int maskStride = cairo_image_surface_get_stride(scratch.surface);
+        pixman_image_t* mask = pixman_image_create_bits_no_clear(PIXMAN_a8, scratch.width, scratch.height,
+                                                                 reinterpret_cast<uint32_t*>(maskData), maskStride);
+        pixman_image_t* src = pixman_image_create_solid_fill(&color);
+        PixelRect dirty{t.width, t.height, 0, 0};
+        for (const PixelRect& r : rects) {
+            for (const PixelRect& c : t.clip) {
+                const PixelRect p = r.intersect(c);
+                if (p.empty()) continue;
+                pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, p.x0, p.y0, p.x0, p.y0, p.x1 - p.x0,
+                                         p.y1 - p.y0);
+                dirty = {std::min(dirty.x0, p.x0), std::min(dirty.y0, p.y0), std::max(dirty.x1, p.x1),
+                         std::max(dirty.y1, p.y1)};
+            }
+            for (int y = r.y0; y < r.y1; ++y)
+                std::memset(maskData + static_cast<size_t>(y) * maskStride + r.x0, 0, static_cast<size_t>(r.x1 - r.x0));
+        }
+        pixman_image_unref(src);
+        pixman_image_unref(mask);
+        pixman_image_unref(dst);
+        cairo_surface_mark_dirty(scratch.surface);
+        if (!dirty.empty())
+            cairo_surface_mark_dirty_rectangle(t.surface, dirty.x0 - t.offsetX, dirty.y0 - t.offsetY,
+                                               dirty.x1 - dirty.x0, dirty.y1 - dirty.y0);
+    }
+    if (!preserve) cairo_new_path(cr);
+    return true;
+}
+
+}  // namespace
+
+bool stroke(cairo_t* cr) { return draw(cr, true, false); }
+
+bool fill(cairo_t* cr, bool preserve) { return draw(cr, false, preserve); }
+
+void strokeOrCairo(cairo_t* cr) {
+    if (!stroke(cr)) cairo_stroke(cr);
+}
+
+bool fillPays(cairo_t* cr) {
+    (void)cr;
+    return true;
+}
+
+void fillOrCairo(cairo_t* cr, bool preserve) {
+    if (fillPays(cr) && fill(cr, preserve)) return;
+    if (preserve) cairo_fill_preserve(cr);
+    else cairo_fill(cr);
+}
+
+bool scratchIsClear() {
+    if (!scratch.surface) return true;
+    cairo_surface_flush(scratch.surface);
+    const unsigned char* data = cairo_image_surface_get_data(scratch.surface);
+    const int stride = cairo_image_surface_get_stride(scratch.surface);
+    for (int y = 0; y < scratch.height; ++y)
+        for (int x = 0; x < scratch.width; ++x)
+            if (data[static_cast<size_t>(y) * stride + x] != 0) return false;
+    return true;
+}
+
+}  // namespace platform::coverage

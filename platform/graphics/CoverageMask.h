@@ -1,0 +1,34 @@
+#pragma once
+// Translucent solid strokes and fills through a coverage mask.
+//
+// Cairo composites a translucent solid colour onto an image one pixel row at a time, which makes
+// long strokes across a large target slow. Here the shape is drawn opaque into a reusable A8
+// scratch image of this thread (the same transform, line style, tolerance, antialiasing and
+// clip), and the colour is then blended through that mask with pixman, only over tight
+// rectangles around the path; the same rectangles are cleared again so the scratch stays empty.
+// The result matches cairo's own drawing to within one level per channel.
+typedef struct _cairo cairo_t;
+
+namespace platform::coverage {
+
+// Like cairo_stroke: strokes the current path of `cr` with its current source and clears the
+// path. False, with nothing drawn and the path kept, where this way does not apply: a source
+// other than a translucent solid colour, a blend other than normal, a target other than an
+// ARGB32/RGB24 image, or a clip that is not a set of pixel rectangles.
+bool stroke(cairo_t* cr);
+
+// Like cairo_fill (cairo_fill_preserve when `preserve`), under the same conditions as stroke.
+bool fill(cairo_t* cr, bool preserve = false);
+
+// Strokes or fills the current path, through the mask where it applies and with cairo otherwise.
+void strokeOrCairo(cairo_t* cr);
+void fillOrCairo(cairo_t* cr, bool preserve = false);
+
+// Whether a fill of the current path is worth taking through the mask: large enough that
+// cairo's row-by-row blending costs more than the mask's fixed costs.
+bool fillPays(cairo_t* cr);
+
+// True when this thread's scratch mask is all zero (it must be between drawings).
+bool scratchIsClear();
+
+}  // namespace platform::coverage
