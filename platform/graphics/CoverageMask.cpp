@@ -28,13 +28,20 @@ struct PixelRect {
     }
 };
 
+// A range of columns in one band of rows.
+struct Span {
+    int band;
+    double x0, x1;
+};
+
 // This thread's A8 scratch image, all zero between drawings, at least as large as the targets
 // drawn so far, and its own cairo context.
 struct Scratch {
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     int width = 0, height = 0;
-    std::vector<double> bandMin, bandMax;
+    std::vector<Span> spans;
+    std::vector<PixelRect> rects;
     ~Scratch() { drop(); }
     void drop() {
         if (cr) cairo_destroy(cr);
@@ -128,18 +135,20 @@ bool prepareTarget(cairo_t* cr, Target& t, pixman_color_t& color) {
     return true;
 }
 
-// Marks the pixels a shape may touch, per band of rows: a segment's points within `radius`
-// and boxes around single points.
+// The pixels a shape may touch, per band of rows: column ranges around each segment (its points
+// within `radius`) and boxes around single points.
 class Bands {
 public:
-    Bands(std::vector<double>& mins, std::vector<double>& maxs, int height) : min_(mins), max_(maxs) {
+    Bands(std::vector<Span>& spans, int height) : spans_(spans), height_(height) {
         count_ = (height + kBandRows - 1) / kBandRows;
-        min_.assign(static_cast<size_t>(count_), 1e300);
-        max_.assign(static_cast<size_t>(count_), -1e300);
-        height_ = height;
+        spans_.clear();
     }
 
-    void box(double x, double y, double radius) { span(x - radius, x + radius, y - radius, y + radius); }
+    void box(double x, double y, double radius) {
+        const double y0 = y - radius, y1 = y + radius;
+        if (!(y1 >= 0) || !(y0 < height_)) return;
+        for (int i = firstBand(y0), last = lastBand(y1); i <= last; ++i) add(i, x - radius, x + radius);
+    }
 
     void segment(double ax, double ay, double bx, double by, double radius) {
         if (ay > by) {
@@ -147,10 +156,10 @@ public:
             std::swap(ay, by);
         }
         const double top = ay - radius, bottom = by + radius;
-        int first = std::max(0, static_cast<int>(std::floor(std::max(top, -1.0) / kBandRows)));
-        int last = std::min(count_ - 1, static_cast<int>(std::floor(std::min(bottom, double(height_)) / kBandRows)));
+        if (!(bottom >= 0) || !(top < height_)) return;
+        const int first = firstBand(top), last = lastBand(bottom);
         if (!(by - ay > 1e-9)) {  // level: one x range for the rows it covers
-            for (int i = first; i <= last; ++i) widen(i, std::min(ax, bx) - radius, std::max(ax, bx) + radius);
+            for (int i = first; i <= last; ++i) add(i, std::min(ax, bx) - radius, std::max(ax, bx) + radius);
             return;
         }
         const double slope = (bx - ax) / (by - ay);
@@ -159,30 +168,30 @@ public:
             const double y0 = std::clamp(double(i) * kBandRows - radius, ay, by);
             const double y1 = std::clamp(double(i + 1) * kBandRows + radius, ay, by);
             const double x0 = ax + (y0 - ay) * slope, x1 = ax + (y1 - ay) * slope;
-            widen(i, std::min(x0, x1) - radius, std::max(x0, x1) + radius);
+            add(i, std::min(x0, x1) - radius, std::max(x0, x1) + radius);
         }
     }
 
     int count() const { return count_; }
-    bool marked(int i) const { return min_[static_cast<size_t>(i)] <= max_[static_cast<size_t>(i)]; }
-    double min(int i) const { return min_[static_cast<size_t>(i)]; }
-    double max(int i) const { return max_[static_cast<size_t>(i)]; }
 
 private:
-    void span(double x0, double x1, double y0, double y1) {
-        if (!(y1 >= 0) || !(y0 < height_)) return;
-        const int first = std::max(0, static_cast<int>(std::floor(std::max(y0, -1.0) / kBandRows)));
-        const int last = std::min(count_ - 1, static_cast<int>(std::floor(std::min(y1, double(height_)) / kBandRows)));
-        for (int i = first; i <= last; ++i) widen(i, x0, x1);
+    int firstBand(double y) const { return std::max(0, static_cast<int>(std::floor(std::max(y, -1.0) / kBandRows))); }
+    int lastBand(double y) const {
+        return std::min(count_ - 1, static_cast<int>(std::floor(std::min(y, double(height_)) / kBandRows)));
     }
-    void widen(int i, double x0, double x1) {
-        auto& lo = min_[static_cast<size_t>(i)];
-        auto& hi = max_[static_cast<size_t>(i)];
-        lo = std::min(lo, x0);
-        hi = std::max(hi, x1);
+    void add(int band, double x0, double x1) {
+        // Neighbouring segments of a path mostly meet in the same band: one span for them.
+        if (!spans_.empty()) {
+            Span& last = spans_.back();
+            if (last.band == band && x0 <= last.x1 && x1 >= last.x0) {
+                last.x0 = std::min(last.x0, x0);
+                last.x1 = std::max(last.x1, x1);
+                return;
+            }
+        }
+        spans_.push_back({band, x0, x1});
     }
-    std::vector<double>& min_;
-    std::vector<double>& max_;
+    std::vector<Span>& spans_;
     int count_ = 0, height_ = 0;
 };
 
@@ -234,7 +243,7 @@ void markPath(const cairo_path_t* path, const Style& style, int offsetX, int off
                 pts.push_back({d[1].point.x + offsetX, d[1].point.y + offsetY});
                 break;
             case CAIRO_PATH_LINE_TO: pts.push_back({d[1].point.x + offsetX, d[1].point.y + offsetY}); break;
-            case CAIRO_PATH_CURVE_TO:  // not in a flattened path; the control points bound it
+            case CAIRO_PATH_CURVE_TO:  // measured on the flattened path instead
                 for (int k = 1; k <= 3; ++k) pts.push_back({d[k].point.x + offsetX, d[k].point.y + offsetY});
                 break;
             case CAIRO_PATH_CLOSE_PATH: {
@@ -266,6 +275,58 @@ bool isSimilarity(const cairo_matrix_t& m) {
     const double eps = 1e-9 * std::max(1.0, scale);
     return (std::fabs(m.xx - m.yy) <= eps && std::fabs(m.yx + m.xy) <= eps) ||
            (std::fabs(m.xx + m.yy) <= eps && std::fabs(m.yx - m.xy) <= eps);
+}
+
+// Tight rectangles around the marked spans: in each band the spans joined where the gap between
+// them costs less than a rectangle of its own, and each such range joined with the one above it
+// where that adds few pixels.
+void tightRects(std::vector<Span>& spans, const PixelRect& clip, std::vector<PixelRect>& rects) {
+    rects.clear();
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.band != b.band ? a.band < b.band : a.x0 < b.x0; });
+    struct Open {
+        PixelRect rect;
+        long area;  // of the bands' own ranges in it
+        bool continued;
+    };
+    std::vector<Open> open, next;
+    auto close = [&](std::vector<Open>& list) {
+        for (const Open& o : list)
+            if (!o.continued) rects.push_back(o.rect);
+        list.clear();
+    };
+    int openBand = -2;
+    const double gap = double(kRectCost) / kBandRows;
+    for (size_t i = 0; i < spans.size();) {
+        const int band = spans[i].band;
+        if (band != openBand + 1) close(open);
+        next.clear();
+        while (i < spans.size() && spans[i].band == band) {
+            double x0 = spans[i].x0, x1 = spans[i].x1;
+            for (++i; i < spans.size() && spans[i].band == band && spans[i].x0 <= x1 + gap; ++i)
+                x1 = std::max(x1, spans[i].x1);
+            PixelRect r{static_cast<int>(std::floor(std::max(x0, -1.0))), band * kBandRows,
+                        static_cast<int>(std::ceil(std::min(x1, 1e7))) + 1, (band + 1) * kBandRows};
+            r = r.intersect(clip);
+            if (r.empty()) continue;
+            const long area = long(r.x1 - r.x0) * (r.y1 - r.y0);
+            bool joined = false;
+            for (Open& o : open) {
+                if (o.continued || o.rect.x0 >= r.x1 || r.x0 >= o.rect.x1 || o.rect.y1 != r.y0) continue;
+                const PixelRect j{std::min(o.rect.x0, r.x0), o.rect.y0, std::max(o.rect.x1, r.x1), r.y1};
+                if (long(j.x1 - j.x0) * (j.y1 - j.y0) > o.area + area + kRectCost) continue;
+                o.continued = true;
+                next.push_back({j, o.area + area, false});
+                joined = true;
+                break;
+            }
+            if (!joined) next.push_back({r, area, false});
+        }
+        close(open);
+        std::swap(open, next);
+        openBand = band;
+    }
+    close(open);
 }
 
 bool draw(cairo_t* cr, bool stroke, bool preserve) {
@@ -302,6 +363,10 @@ bool draw(cairo_t* cr, bool stroke, bool preserve) {
         style.segmentRadius = 2 * tolerance + kEdgeMargin;
     }
 
+    Bands bands(scratch.spans, t.height);
+    markPath(flat ? flat : path, style, t.offsetX, t.offsetY, bands);
+    if (flat) cairo_path_destroy(flat);
+
     // The shape, opaque, into the scratch: the target's pixels are the scratch's pixels.
     cairo_t* m = scratch.cr;
     cairo_save(m);
@@ -310,12 +375,9 @@ bool draw(cairo_t* cr, bool stroke, bool preserve) {
     cairo_new_path(m);
     for (const PixelRect& c : t.clip) cairo_rectangle(m, c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
     cairo_clip(m);
-    cairo_translate(m, t.offsetX, t.offsetY);
-    cairo_append_path(m, path);
     cairo_matrix_t placed = ctm;
     placed.x0 += t.offsetX;
     placed.y0 += t.offsetY;
-    cairo_set_matrix(m, &placed);
     cairo_set_tolerance(m, tolerance);
     cairo_set_antialias(m, cairo_get_antialias(cr));
     cairo_set_operator(m, CAIRO_OPERATOR_OVER);
@@ -334,41 +396,23 @@ bool draw(cairo_t* cr, bool stroke, bool preserve) {
         } else {
             cairo_set_dash(m, nullptr, 0, 0);
         }
+        cairo_translate(m, t.offsetX, t.offsetY);
+        cairo_append_path(m, path);
+        cairo_set_matrix(m, &placed);
         cairo_stroke(m);
     } else {
+        cairo_translate(m, t.offsetX, t.offsetY);
+        cairo_append_path(m, path);
+        cairo_set_matrix(m, &placed);
         cairo_set_fill_rule(m, cairo_get_fill_rule(cr));
         cairo_fill(m);
     }
     cairo_restore(m);
     cairo_surface_flush(scratch.surface);
-
-    Bands bands(scratch.bandMin, scratch.bandMax, t.height);
-    markPath(flat ? flat : path, style, t.offsetX, t.offsetY, bands);
     cairo_path_destroy(path);
-    if (flat) cairo_path_destroy(flat);
 
-    // Tight rectangles: each band's marked columns, neighbours joined where that costs little.
-    std::vector<PixelRect> rects;
-    const PixelRect& cb = t.clipBounds;
-    for (int i = 0; i < bands.count(); ++i) {
-        if (!bands.marked(i)) continue;
-        PixelRect r{static_cast<int>(std::floor(std::max(bands.min(i), -1.0))), i * kBandRows,
-                    static_cast<int>(std::ceil(std::min(bands.max(i), 1e7))) + 1, (i + 1) * kBandRows};
-        r = r.intersect(cb);
-        if (r.empty()) continue;
-        if (!rects.empty()) {
-            PixelRect& last = rects.back();
-            if (last.y1 == r.y0) {
-                const PixelRect joined{std::min(last.x0, r.x0), last.y0, std::max(last.x1, r.x1), r.y1};
-                const long apart = long(last.x1 - last.x0) * (last.y1 - last.y0) + long(r.x1 - r.x0) * (r.y1 - r.y0);
-                if (long(joined.x1 - joined.x0) * (joined.y1 - joined.y0) <= apart + kRectCost) {
-                    last = joined;
-                    continue;
-                }
-            }
-        }
-        rects.push_back(r);
-    }
+    std::vector<PixelRect>& rects = scratch.rects;
+    tightRects(scratch.spans, t.clipBounds, rects);
 
     if (!rects.empty()) {
         cairo_surface_flush(t.surface);
@@ -381,6 +425,8 @@ bool draw(cairo_t* cr, bool stroke, bool preserve) {
                                                                  reinterpret_cast<uint32_t*>(maskData), maskStride);
         pixman_image_t* src = pixman_image_create_solid_fill(&color);
         PixelRect dirty{t.width, t.height, 0, 0};
+        // Each rectangle's mask is cleared right after it is blended, so where rectangles overlap
+        // the later one finds nothing left to blend there.
         for (const PixelRect& r : rects) {
             for (const PixelRect& c : t.clip) {
                 const PixelRect p = r.intersect(c);

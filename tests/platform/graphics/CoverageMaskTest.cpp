@@ -162,6 +162,24 @@ std::vector<Case> fastCases() {
              cairo_set_line_width(cr, 2);
              cairo_arc(cr, 75, 55, 70, 0, 2 * M_PI);
          }},
+        {"concentric rings, stroked apart", Kind::Stroke, [](cairo_t* cr) {
+             cairo_set_line_width(cr, 3);
+             for (double r : {50.0, 44.0, 37.5, 30.0, 9.0}) {
+                 cairo_new_sub_path(cr);
+                 cairo_arc(cr, 75, 55, r, 0, 2 * M_PI);
+             }
+         }},
+        {"subpaths that cross, touch or nearly touch", Kind::Stroke, [](cairo_t* cr) {
+             const double dash[] = {7, 3};
+             cairo_set_dash(cr, dash, 2, 1);
+             cairo_set_line_width(cr, 4);
+             polyline(cr, {{10, 10}, {140, 100}});
+             polyline(cr, {{10, 100}, {140, 10}});
+             polyline(cr, {{10, 30}, {60, 30}});
+             polyline(cr, {{62, 34.5}, {120, 34.5}});
+             polyline(cr, {{20, 80}, {100, 80}});
+             polyline(cr, {{20, 85.2}, {100, 85.2}});
+         }},
         {"rectangle clip", Kind::Stroke, [](cairo_t* cr) {
              cairo_rectangle(cr, 20, 15, 90, 60);
              cairo_rectangle(cr, 120, 80, 20, 20);
@@ -211,7 +229,7 @@ std::vector<Case> fastCases() {
     rgb.name = "opaque target";
     rgb.format = CAIRO_FORMAT_RGB24;
     cases.push_back(rgb);
-    for (int i : {1, 2, 9, 14}) {
+    for (int i : {1, 2, 9, 11, 16}) {
         Case g = cases[static_cast<size_t>(i)];
         g.name += " in a group";
         g.into = Into::Group;
