@@ -4,9 +4,14 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace platform::coverage {
@@ -19,6 +24,10 @@ constexpr double kEdgeMargin = 2.0;
 // A rectangle's fixed cost in pixels: neighbouring bands are blended as one rectangle unless
 // that covers more than this many extra pixels.
 constexpr long kRectCost = 2048;
+// Marked spans (edges times bands of rows) worth a thread of their own.
+constexpr size_t kSpansPerThread = 500;
+// Flattening tolerance (pixels) for measuring where curves go.
+constexpr double kMeasureTolerance = 1.0;
 
 struct PixelRect {
     int x0, y0, x1, y1;  // half-open
@@ -34,38 +43,28 @@ struct Span {
     double x0, x1;
 };
 
-// This thread's A8 scratch image, all zero between drawings, at least as large as the targets
-// drawn so far, and its own cairo context.
+// This thread's A8 scratch mask, all zero between drawings, at least as large as the targets
+// drawn so far.
 struct Scratch {
-    cairo_surface_t* surface = nullptr;
-    cairo_t* cr = nullptr;
-    int width = 0, height = 0;
+    std::vector<unsigned char> mask;
+    int width = 0, height = 0, stride = 0;
     std::vector<Span> spans;
     std::vector<PixelRect> rects;
-    ~Scratch() { drop(); }
-    void drop() {
-        if (cr) cairo_destroy(cr);
-        if (surface) cairo_surface_destroy(surface);
-        cr = nullptr;
-        surface = nullptr;
-        width = height = 0;
-    }
     bool ensure(int w, int h) {
-        if (surface && w <= width && h <= height) return true;
+        if (w <= width && h <= height) return true;
         const int nw = std::max(w, width), nh = std::max(h, height);
-        drop();
-        surface = cairo_image_surface_create(CAIRO_FORMAT_A8, nw, nh);  // created cleared
-        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-            drop();
-            return false;
-        }
-        cr = cairo_create(surface);
+        const int st = cairo_format_stride_for_width(CAIRO_FORMAT_A8, nw);
+        if (st <= 0) return false;
+        mask.assign(static_cast<size_t>(st) * static_cast<size_t>(nh), 0);
         width = nw;
         height = nh;
+        stride = st;
         return true;
     }
 };
 thread_local Scratch scratch;
+
+std::atomic<int> maxThreads{0};
 
 struct Target {
     cairo_surface_t* surface;
@@ -329,11 +328,176 @@ void tightRects(std::vector<Span>& spans, const PixelRect& clip, std::vector<Pix
     close(open);
 }
 
+// Helper threads for drawing large shapes in row bands: at most four threads in all with the
+// caller, fewer on smaller machines.
+class Workers {
+public:
+    static Workers& shared() {
+        static Workers workers;
+        return workers;
+    }
+    int threads() const { return static_cast<int>(helpers_.size()) + 1; }
+
+    // Runs part(0) ... part(parts - 1) on this thread and the helpers and returns when all are
+    // done. While another thread's run is going on, this one does its parts alone.
+    void run(int parts, const std::function<void(int)>& part) {
+        std::unique_lock<std::mutex> busy(busy_, std::try_to_lock);
+        if (parts <= 1 || helpers_.empty() || !busy.owns_lock()) {
+            for (int i = 0; i < parts; ++i) part(i);
+            return;
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        job_ = &part;
+        parts_ = parts;
+        next_ = 0;
+        finished_ = 0;
+        ++generation_;
+        wake_.notify_all();
+        work(lock);
+        done_.wait(lock, [&] { return finished_ == parts_; });
+        job_ = nullptr;
+        parts_ = 0;
+    }
+
+private:
+    Workers() {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned helpers = std::min(cores, 4u) - 1;
+        for (unsigned i = 0; i < helpers; ++i) helpers_.emplace_back([this] { loop(); });
+    }
+    ~Workers() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : helpers_) t.join();
+    }
+    // Takes parts until none are left; called with the lock held.
+    void work(std::unique_lock<std::mutex>& lock) {
+        while (next_ < parts_) {
+            const int i = next_++;
+            const std::function<void(int)>* job = job_;
+            lock.unlock();
+            (*job)(i);
+            lock.lock();
+            if (++finished_ == parts_) done_.notify_all();
+        }
+    }
+    void loop() {
+        unsigned seen = 0;
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+            if (stop_) return;
+            seen = generation_;
+            work(lock);
+        }
+    }
+
+    std::mutex busy_, mutex_;
+    std::condition_variable wake_, done_;
+    const std::function<void(int)>* job_ = nullptr;
+    int parts_ = 0, next_ = 0, finished_ = 0;
+    unsigned generation_ = 0;
+    bool stop_ = false;
+    std::vector<std::thread> helpers_;
+};
+
+// One drawing through the mask: what every band needs, read-only while the bands are drawn.
+struct Job {
+    bool stroke;
+    const cairo_path_t* path;  // device space
+    cairo_matrix_t placed;     // user space to the target's pixels
+    int offsetX, offsetY;
+    double tolerance;
+    cairo_antialias_t antialias;
+    cairo_fill_rule_t fillRule;
+    double lineWidth, miterLimit, dashPhase = 0;
+    cairo_line_cap_t cap;
+    cairo_line_join_t join;
+    std::vector<double> dash;
+    const Target* target;
+    pixman_color_t color;
+    const std::vector<PixelRect>* rects;
+    unsigned char* mask;
+    int maskWidth, maskHeight, maskStride;
+};
+
+// Draws the rows [y0, y1) of a job: the shape opaque into the mask (the target's pixels are
+// the mask's pixels), the colour through it onto the target over the job's rectangles, and
+// those rectangles of the mask cleared again.
+void renderRows(const Job& job, int y0, int y1) {
+    if (y1 <= y0) return;
+    const Target& t = *job.target;
+    cairo_surface_t* view = cairo_image_surface_create_for_data(job.mask + static_cast<size_t>(y0) * job.maskStride,
+                                                                CAIRO_FORMAT_A8, job.maskWidth, y1 - y0, job.maskStride);
+    cairo_t* m = cairo_create(view);
+    bool visible = false;
+    for (const PixelRect& c : t.clip) {
+        const PixelRect p = c.intersect({c.x0, y0, c.x1, y1});
+        if (p.empty()) continue;
+        cairo_rectangle(m, p.x0, p.y0 - y0, p.x1 - p.x0, p.y1 - p.y0);
+        visible = true;
+    }
+    if (visible) {
+        cairo_clip(m);
+        cairo_translate(m, job.offsetX, job.offsetY - y0);
+        cairo_append_path(m, job.path);
+        cairo_matrix_t placed = job.placed;
+        placed.y0 -= y0;
+        cairo_set_matrix(m, &placed);
+        cairo_set_tolerance(m, job.tolerance);
+        cairo_set_antialias(m, job.antialias);
+        cairo_set_source_rgba(m, 0, 0, 0, 1);
+        if (job.stroke) {
+            cairo_set_line_width(m, job.lineWidth);
+            cairo_set_line_cap(m, job.cap);
+            cairo_set_line_join(m, job.join);
+            cairo_set_miter_limit(m, job.miterLimit);
+            if (!job.dash.empty()) cairo_set_dash(m, job.dash.data(), static_cast<int>(job.dash.size()), job.dashPhase);
+            cairo_stroke(m);
+        } else {
+            cairo_set_fill_rule(m, job.fillRule);
+            cairo_fill(m);
+        }
+    }
+    cairo_destroy(m);
+    cairo_surface_finish(view);
+    cairo_surface_destroy(view);
+    if (!visible) return;
+
+    pixman_image_t* dst = pixman_image_create_bits_no_clear(
+        t.format, t.width, t.height, reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(t.surface)),
+        cairo_image_surface_get_stride(t.surface));
+    pixman_image_t* mask = pixman_image_create_bits_no_clear(PIXMAN_a8, job.maskWidth, job.maskHeight,
+                                                             reinterpret_cast<uint32_t*>(job.mask), job.maskStride);
+    pixman_image_t* src = pixman_image_create_solid_fill(&job.color);
+    // Each rectangle's mask is cleared right after it is blended, so where rectangles overlap
+    // the later one finds nothing left to blend there.
+    for (const PixelRect& whole : *job.rects) {
+        const PixelRect r = whole.intersect({whole.x0, y0, whole.x1, y1});
+        if (r.empty()) continue;
+        for (const PixelRect& c : t.clip) {
+            const PixelRect p = r.intersect(c);
+            if (p.empty()) continue;
+            pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, p.x0, p.y0, p.x0, p.y0, p.x1 - p.x0,
+                                     p.y1 - p.y0);
+        }
+        for (int y = r.y0; y < r.y1; ++y)
+            std::memset(job.mask + static_cast<size_t>(y) * job.maskStride + r.x0, 0, static_cast<size_t>(r.x1 - r.x0));
+    }
+    pixman_image_unref(src);
+    pixman_image_unref(mask);
+    pixman_image_unref(dst);
+}
+
 bool draw(cairo_t* cr, bool stroke, bool preserve) {
     Target t;
     pixman_color_t color;
     if (!prepareTarget(cr, t, color)) return false;
     if (!scratch.ensure(t.width, t.height)) return false;
+    cairo_surface_flush(t.surface);
 
     cairo_matrix_t ctm;
     cairo_get_matrix(cr, &ctm);
@@ -342,7 +506,14 @@ bool draw(cairo_t* cr, bool stroke, bool preserve) {
     cairo_identity_matrix(cr);
     cairo_path_t* path = cairo_copy_path(cr);
     cairo_path_t* flat = nullptr;
-    if (path->status == CAIRO_STATUS_SUCCESS && hasCurves(path)) flat = cairo_copy_path_flat(cr);
+    const double tolerance = cairo_get_tolerance(cr);
+    // Curves are measured on a coarser flattening than they are drawn with; the margin takes
+    // both flattenings' distance from the curve.
+    const double measureTolerance = std::max(tolerance, kMeasureTolerance);
+    if (path->status == CAIRO_STATUS_SUCCESS && hasCurves(path)) {
+        cairo_set_tolerance(cr, measureTolerance);
+        flat = cairo_copy_path_flat(cr);
+    }
     cairo_restore(cr);
     if (path->status != CAIRO_STATUS_SUCCESS || (flat && flat->status != CAIRO_STATUS_SUCCESS)) {
         cairo_path_destroy(path);
@@ -350,103 +521,84 @@ bool draw(cairo_t* cr, bool stroke, bool preserve) {
         return false;
     }
 
-    const double tolerance = cairo_get_tolerance(cr);
     Style style;
     style.stroke = stroke;
     if (stroke) {
         style.halfWidth = cairo_get_line_width(cr) / 2 * maxStretch(ctm);
         const double cap = cairo_get_line_cap(cr) == CAIRO_LINE_CAP_SQUARE ? std::sqrt(2.0) : 1.0;
-        style.segmentRadius = style.halfWidth * cap + 2 * tolerance + kEdgeMargin;
+        style.segmentRadius = style.halfWidth * cap + tolerance + measureTolerance + kEdgeMargin;
         style.miterLimit = cairo_get_line_join(cr) == CAIRO_LINE_JOIN_MITER ? std::max(1.0, cairo_get_miter_limit(cr)) : 0;
         style.similarity = isSimilarity(ctm);
     } else {
-        style.segmentRadius = 2 * tolerance + kEdgeMargin;
+        style.segmentRadius = tolerance + measureTolerance + kEdgeMargin;
     }
 
     Bands bands(scratch.spans, t.height);
     markPath(flat ? flat : path, style, t.offsetX, t.offsetY, bands);
     if (flat) cairo_path_destroy(flat);
 
-    // The shape, opaque, into the scratch: the target's pixels are the scratch's pixels.
-    cairo_t* m = scratch.cr;
-    cairo_save(m);
-    cairo_reset_clip(m);
-    cairo_identity_matrix(m);
-    cairo_new_path(m);
-    for (const PixelRect& c : t.clip) cairo_rectangle(m, c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
-    cairo_clip(m);
-    cairo_matrix_t placed = ctm;
-    placed.x0 += t.offsetX;
-    placed.y0 += t.offsetY;
-    cairo_set_tolerance(m, tolerance);
-    cairo_set_antialias(m, cairo_get_antialias(cr));
-    cairo_set_operator(m, CAIRO_OPERATOR_OVER);
-    cairo_set_source_rgba(m, 0, 0, 0, 1);
-    if (stroke) {
-        cairo_set_line_width(m, cairo_get_line_width(cr));
-        cairo_set_line_cap(m, cairo_get_line_cap(cr));
-        cairo_set_line_join(m, cairo_get_line_join(cr));
-        cairo_set_miter_limit(m, cairo_get_miter_limit(cr));
-        const int dashes = cairo_get_dash_count(cr);
-        if (dashes > 0) {
-            std::vector<double> dash(static_cast<size_t>(dashes));
-            double phase = 0;
-            cairo_get_dash(cr, dash.data(), &phase);
-            cairo_set_dash(m, dash.data(), dashes, phase);
-        } else {
-            cairo_set_dash(m, nullptr, 0, 0);
-        }
-        cairo_translate(m, t.offsetX, t.offsetY);
-        cairo_append_path(m, path);
-        cairo_set_matrix(m, &placed);
-        cairo_stroke(m);
-    } else {
-        cairo_translate(m, t.offsetX, t.offsetY);
-        cairo_append_path(m, path);
-        cairo_set_matrix(m, &placed);
-        cairo_set_fill_rule(m, cairo_get_fill_rule(cr));
-        cairo_fill(m);
-    }
-    cairo_restore(m);
-    cairo_surface_flush(scratch.surface);
-    cairo_path_destroy(path);
-
     std::vector<PixelRect>& rects = scratch.rects;
     tightRects(scratch.spans, t.clipBounds, rects);
+    if (rects.empty()) {  // nothing of it lands on the target
+        cairo_path_destroy(path);
+        if (!preserve) cairo_new_path(cr);
+        return true;
+    }
 
-    if (!rects.empty()) {
-        cairo_surface_flush(t.surface);
-        pixman_image_t* dst = pixman_image_create_bits_no_clear(
-            t.format, t.width, t.height, reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(t.surface)),
-            cairo_image_surface_get_stride(t.surface));
-        unsigned char* maskData = cairo_image_surface_get_data(scratch.surface);
-        const int maskStride = cairo_image_surface_get_stride(scratch.surface);
-        pixman_image_t* mask = pixman_image_create_bits_no_clear(PIXMAN_a8, scratch.width, scratch.height,
-                                                                 reinterpret_cast<uint32_t*>(maskData), maskStride);
-        pixman_image_t* src = pixman_image_create_solid_fill(&color);
-        PixelRect dirty{t.width, t.height, 0, 0};
-        // Each rectangle's mask is cleared right after it is blended, so where rectangles overlap
-        // the later one finds nothing left to blend there.
-        for (const PixelRect& r : rects) {
-            for (const PixelRect& c : t.clip) {
-                const PixelRect p = r.intersect(c);
-                if (p.empty()) continue;
-                pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, p.x0, p.y0, p.x0, p.y0, p.x1 - p.x0,
-                                         p.y1 - p.y0);
+    Job job;
+    job.stroke = stroke;
+    job.path = path;
+    job.placed = ctm;
+    job.placed.x0 += t.offsetX;
+    job.placed.y0 += t.offsetY;
+    job.offsetX = t.offsetX;
+    job.offsetY = t.offsetY;
+    job.tolerance = tolerance;
+    job.antialias = cairo_get_antialias(cr);
+    job.fillRule = cairo_get_fill_rule(cr);
+    job.lineWidth = cairo_get_line_width(cr);
+    job.cap = cairo_get_line_cap(cr);
+    job.join = cairo_get_line_join(cr);
+    job.miterLimit = cairo_get_miter_limit(cr);
+    job.dash.resize(static_cast<size_t>(cairo_get_dash_count(cr)));
+    if (!job.dash.empty()) cairo_get_dash(cr, job.dash.data(), &job.dashPhase);
+    job.target = &t;
+    job.color = color;
+    job.rects = &rects;
+    job.mask = scratch.mask.data();
+    job.maskWidth = scratch.width;
+    job.maskHeight = scratch.height;
+    job.maskStride = scratch.stride;
+
+    // Shapes with many edges, slow to rasterise, are drawn in row bands on several threads; a
+    // band's pixels come out the same as when the shape is drawn whole. The marked spans (about
+    // one per edge and band of rows) measure the rasteriser's work.
+    int top = t.height, bottom = 0;
+    for (const PixelRect& r : rects) {
+        top = std::min(top, r.y0);
+        bottom = std::max(bottom, r.y1);
+    }
+    const int limit = maxThreads.load(std::memory_order_relaxed);
+    const int threads = limit > 0 ? std::min(limit, Workers::shared().threads()) : Workers::shared().threads();
+    const int parts = std::clamp(static_cast<int>(scratch.spans.size() / kSpansPerThread), 1,
+                                 std::min(threads, std::max(1, (bottom - top) / kBandRows)));
+    Workers::shared().run(parts, [&](int i) {
+        renderRows(job, top + static_cast<int>(long(bottom - top) * i / parts),
+                   top + static_cast<int>(long(bottom - top) * (i + 1) / parts));
+    });
+    cairo_path_destroy(path);
+
+    PixelRect dirty{t.width, t.height, 0, 0};
+    for (const PixelRect& r : rects)
+        for (const PixelRect& c : t.clip) {
+            const PixelRect p = r.intersect(c);
+            if (!p.empty())
                 dirty = {std::min(dirty.x0, p.x0), std::min(dirty.y0, p.y0), std::max(dirty.x1, p.x1),
                          std::max(dirty.y1, p.y1)};
-            }
-            for (int y = r.y0; y < r.y1; ++y)
-                std::memset(maskData + static_cast<size_t>(y) * maskStride + r.x0, 0, static_cast<size_t>(r.x1 - r.x0));
         }
-        pixman_image_unref(src);
-        pixman_image_unref(mask);
-        pixman_image_unref(dst);
-        cairo_surface_mark_dirty(scratch.surface);
-        if (!dirty.empty())
-            cairo_surface_mark_dirty_rectangle(t.surface, dirty.x0 - t.offsetX, dirty.y0 - t.offsetY,
-                                               dirty.x1 - dirty.x0, dirty.y1 - dirty.y0);
-    }
+    if (!dirty.empty())
+        cairo_surface_mark_dirty_rectangle(t.surface, dirty.x0 - t.offsetX, dirty.y0 - t.offsetY, dirty.x1 - dirty.x0,
+                                           dirty.y1 - dirty.y0);
     if (!preserve) cairo_new_path(cr);
     return true;
 }
@@ -461,26 +613,16 @@ void strokeOrCairo(cairo_t* cr) {
     if (!stroke(cr)) cairo_stroke(cr);
 }
 
-bool fillPays(cairo_t* cr) {
-    (void)cr;
-    return true;
-}
-
 void fillOrCairo(cairo_t* cr, bool preserve) {
-    if (fillPays(cr) && fill(cr, preserve)) return;
+    if (fill(cr, preserve)) return;
     if (preserve) cairo_fill_preserve(cr);
     else cairo_fill(cr);
 }
 
+void setMaxThreads(int n) { maxThreads.store(std::max(0, n), std::memory_order_relaxed); }
+
 bool scratchIsClear() {
-    if (!scratch.surface) return true;
-    cairo_surface_flush(scratch.surface);
-    const unsigned char* data = cairo_image_surface_get_data(scratch.surface);
-    const int stride = cairo_image_surface_get_stride(scratch.surface);
-    for (int y = 0; y < scratch.height; ++y)
-        for (int x = 0; x < scratch.width; ++x)
-            if (data[static_cast<size_t>(y) * stride + x] != 0) return false;
-    return true;
+    return std::all_of(scratch.mask.begin(), scratch.mask.end(), [](unsigned char v) { return v == 0; });
 }
 
 }  // namespace platform::coverage

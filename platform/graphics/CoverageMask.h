@@ -24,9 +24,9 @@ bool fill(cairo_t* cr, bool preserve = false);
 void strokeOrCairo(cairo_t* cr);
 void fillOrCairo(cairo_t* cr, bool preserve = false);
 
-// Whether a fill of the current path is worth taking through the mask: large enough that
-// cairo's row-by-row blending costs more than the mask's fixed costs.
-bool fillPays(cairo_t* cr);
+// Shapes that are slow to rasterise are drawn in row bands on up to this many threads (0: as
+// many as suit the machine, at most four); the pixels are the same either way.
+void setMaxThreads(int n);
 
 // True when this thread's scratch mask is all zero (it must be between drawings).
 bool scratchIsClear();

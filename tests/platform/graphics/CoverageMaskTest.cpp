@@ -397,3 +397,38 @@ TEST(CoverageMask, DrawingContextStrokesAndHardShadowsMatchCairo) {
     EXPECT_TRUE(coverage::scratchIsClear());
     cairo_surface_destroy(plain);
 }
+
+// Shapes with many edges are drawn in row bands on several threads: the same pixels as on one
+// thread, and within a level of cairo's own drawing.
+TEST(CoverageMask, BandsOnSeveralThreadsMatchOneThread) {
+    constexpr int w = 700, h = 620;
+    auto draw = [&](int mode) {  // 0: cairo, 1: mask on one thread, 2: mask on four
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(s);
+        cairo_set_source_rgba(cr, 0.2, 0.3, 0.8, 0.7);
+        cairo_paint(cr);
+        cairo_rectangle(cr, 0, 3, w, h - 9);
+        cairo_clip(cr);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+        cairo_set_line_width(cr, 3);
+        for (int i = 0; i < 14; ++i) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, 350 + i, 310 - i, 300 - 21.5 * i, 0, 2 * M_PI);
+        }
+        cairo_move_to(cr, 5, 600);
+        cairo_line_to(cr, 690, 15);
+        coverage::setMaxThreads(mode == 2 ? 4 : 1);
+        if (mode == 0) cairo_stroke(cr);
+        else EXPECT_TRUE(coverage::stroke(cr));
+        coverage::setMaxThreads(0);
+        cairo_destroy(cr);
+        return s;
+    };
+    cairo_surface_t* plain = draw(0);
+    cairo_surface_t* one = draw(1);
+    cairo_surface_t* four = draw(2);
+    EXPECT_TRUE(sameBytes(one, four));
+    EXPECT_LE(maxDifference(plain, four), 1);
+    EXPECT_TRUE(coverage::scratchIsClear());
+    for (cairo_surface_t* s : {plain, one, four}) cairo_surface_destroy(s);
+}
