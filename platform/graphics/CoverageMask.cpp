@@ -1,7 +1,10 @@
 #include "platform/graphics/CoverageMask.h"
 
 #include <cairo.h>
-#include <pixman.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -68,14 +71,13 @@ std::atomic<int> maxThreads{0};
 
 struct Target {
     cairo_surface_t* surface;
-    pixman_format_code_t format;
     int width, height, offsetX, offsetY;
     std::vector<PixelRect> clip;  // in the target's pixels, inside it
     PixelRect clipBounds;
 };
 
 // The target and clip when the fast way applies, otherwise false.
-bool prepareTarget(cairo_t* cr, Target& t, pixman_color_t& color) {
+bool prepareTarget(cairo_t* cr, Target& t, std::uint32_t& colour) {
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
     cairo_pattern_t* source = cairo_get_source(cr);
     double r, g, b, a;
@@ -85,11 +87,8 @@ bool prepareTarget(cairo_t* cr, Target& t, pixman_color_t& color) {
     if (!(a > 0) || a >= 1) return false;  // opaque colours are fast already; clear ones draw nothing
     t.surface = cairo_get_group_target(cr);
     if (cairo_surface_get_type(t.surface) != CAIRO_SURFACE_TYPE_IMAGE) return false;
-    switch (cairo_image_surface_get_format(t.surface)) {
-        case CAIRO_FORMAT_ARGB32: t.format = PIXMAN_a8r8g8b8; break;
-        case CAIRO_FORMAT_RGB24: t.format = PIXMAN_x8r8g8b8; break;
-        default: return false;
-    }
+    const cairo_format_t format = cairo_image_surface_get_format(t.surface);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
     double sx, sy, ox, oy;
     cairo_surface_get_device_scale(t.surface, &sx, &sy);
     cairo_surface_get_device_offset(t.surface, &ox, &oy);
@@ -128,9 +127,10 @@ bool prepareTarget(cairo_t* cr, Target& t, pixman_color_t& color) {
     cairo_rectangle_list_destroy(list);
     if (!ok || t.clip.empty()) return false;  // an empty clip is cairo's to skip
 
-    // Premultiplied, converted the way cairo converts a colour for pixman.
-    auto to16 = [](double v) { return static_cast<std::uint16_t>(v * (65536.0 - 1e-5)); };
-    color = {to16(r * a), to16(g * a), to16(b * a), to16(a)};
+    // Premultiplied ARGB, converted the way cairo hands a colour to pixman (16 bits a channel)
+    // and pixman takes it to 8 bits.
+    auto to8 = [](double v) { return std::uint32_t(static_cast<std::uint16_t>(v * (65536.0 - 1e-5)) >> 8); };
+    colour = to8(a) << 24 | to8(r * a) << 16 | to8(g * a) << 8 | to8(b * a);
     return true;
 }
 
@@ -418,11 +418,66 @@ struct Job {
     cairo_line_join_t join;
     std::vector<double> dash;
     const Target* target;
-    pixman_color_t color;
+    std::uint32_t colour;
     const std::vector<PixelRect>* rects;
     unsigned char* mask;
     int maskWidth, maskHeight, maskStride;
 };
+
+// (colour IN mask) OVER target for one rectangle, rounded as pixman rounds it (the same bytes as
+// its over_n_8_8888); with `clear`, the mask bytes read are zeroed on the way.
+inline std::uint32_t mul8(std::uint32_t a, std::uint32_t b) {
+    const std::uint32_t t = a * b + 0x80;
+    return (t + (t >> 8)) >> 8;
+}
+
+inline std::uint32_t blendPixel(std::uint32_t d, std::uint32_t s, std::uint32_t m) {
+    const std::uint32_t a = 255 - mul8(s >> 24, m);
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= std::min(255u, mul8((s >> shift) & 0xff, m) + mul8((d >> shift) & 0xff, a)) << shift;
+    return out;
+}
+
+void blendRect(unsigned char* target, int targetStride, unsigned char* mask, int maskStride, const PixelRect& r,
+               std::uint32_t colour, bool clear) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c0080 = _mm_set1_epi16(0x80), c0101 = _mm_set1_epi16(0x101), c00ff = _mm_set1_epi16(0xff);
+    const __m128i s = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
+    const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);
+    auto mul = [&](__m128i a, __m128i b) {
+        return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(a, b), c0080), c0101);
+    };
+#endif
+    for (int y = r.y0; y < r.y1; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(target + static_cast<size_t>(y) * targetStride);
+        unsigned char* m = mask + static_cast<size_t>(y) * maskStride;
+        int x = r.x0;
+#if defined(__SSE2__)
+        for (; x + 4 <= r.x1; x += 4) {
+            std::uint32_t m4;
+            std::memcpy(&m4, m + x, 4);
+            if (!m4) continue;
+            if (clear) std::memset(m + x, 0, 4);
+            __m128i mm = _mm_cvtsi32_si128(static_cast<int>(m4));
+            mm = _mm_unpacklo_epi8(mm, mm);
+            mm = _mm_unpacklo_epi16(mm, mm);
+            const __m128i mlo = _mm_unpacklo_epi8(mm, zero), mhi = _mm_unpackhi_epi8(mm, zero);
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
+            dlo = _mm_adds_epu8(mul(s, mlo), mul(dlo, _mm_xor_si128(mul(sa, mlo), c00ff)));
+            dhi = _mm_adds_epu8(mul(s, mhi), mul(dhi, _mm_xor_si128(mul(sa, mhi), c00ff)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(dlo, dhi));
+        }
+#endif
+        for (; x < r.x1; ++x) {
+            if (!m[x]) continue;
+            row[x] = blendPixel(row[x], colour, m[x]);
+            if (clear) m[x] = 0;
+        }
+    }
+}
 
 // Draws the rows [y0, y1) of a job: the shape opaque into the mask (the target's pixels are
 // the mask's pixels), the colour through it onto the target over the job's rectangles, and
@@ -430,18 +485,21 @@ struct Job {
 void renderRows(const Job& job, int y0, int y1) {
     if (y1 <= y0) return;
     const Target& t = *job.target;
+    // The mask's rows [y0, y1) over the target's width.
     cairo_surface_t* view = cairo_image_surface_create_for_data(job.mask + static_cast<size_t>(y0) * job.maskStride,
-                                                                CAIRO_FORMAT_A8, job.maskWidth, y1 - y0, job.maskStride);
+                                                                CAIRO_FORMAT_A8, t.width, y1 - y0, job.maskStride);
     cairo_t* m = cairo_create(view);
-    bool visible = false;
+    bool visible = false, whole = false;
     for (const PixelRect& c : t.clip) {
         const PixelRect p = c.intersect({c.x0, y0, c.x1, y1});
         if (p.empty()) continue;
         cairo_rectangle(m, p.x0, p.y0 - y0, p.x1 - p.x0, p.y1 - p.y0);
         visible = true;
+        whole = p.x0 == 0 && p.x1 == t.width && p.y0 == y0 && p.y1 == y1;
     }
     if (visible) {
-        cairo_clip(m);
+        if (whole) cairo_new_path(m);  // a clip of the whole view clips nothing
+        else cairo_clip(m);
         cairo_translate(m, job.offsetX, job.offsetY - y0);
         cairo_append_path(m, job.path);
         cairo_matrix_t placed = job.placed;
@@ -467,35 +525,30 @@ void renderRows(const Job& job, int y0, int y1) {
     cairo_surface_destroy(view);
     if (!visible) return;
 
-    pixman_image_t* dst = pixman_image_create_bits_no_clear(
-        t.format, t.width, t.height, reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(t.surface)),
-        cairo_image_surface_get_stride(t.surface));
-    pixman_image_t* mask = pixman_image_create_bits_no_clear(PIXMAN_a8, job.maskWidth, job.maskHeight,
-                                                             reinterpret_cast<uint32_t*>(job.mask), job.maskStride);
-    pixman_image_t* src = pixman_image_create_solid_fill(&job.color);
-    // Each rectangle's mask is cleared right after it is blended, so where rectangles overlap
-    // the later one finds nothing left to blend there.
+    unsigned char* target = cairo_image_surface_get_data(t.surface);
+    const int targetStride = cairo_image_surface_get_stride(t.surface);
     for (const PixelRect& whole : *job.rects) {
         const PixelRect r = whole.intersect({whole.x0, y0, whole.x1, y1});
         if (r.empty()) continue;
+        bool cleared = false;
         for (const PixelRect& c : t.clip) {
             const PixelRect p = r.intersect(c);
             if (p.empty()) continue;
-            pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, p.x0, p.y0, p.x0, p.y0, p.x1 - p.x0,
-                                     p.y1 - p.y0);
+            cleared = p.x0 == r.x0 && p.x1 == r.x1 && p.y0 == r.y0 && p.y1 == r.y1;
+            blendRect(target, targetStride, job.mask, job.maskStride, p, job.colour, cleared);
         }
-        for (int y = r.y0; y < r.y1; ++y)
-            std::memset(job.mask + static_cast<size_t>(y) * job.maskStride + r.x0, 0, static_cast<size_t>(r.x1 - r.x0));
+        // Rectangles may overlap: what one blends and clears, a later one finds empty.
+        if (!cleared)
+            for (int y = r.y0; y < r.y1; ++y)
+                std::memset(job.mask + static_cast<size_t>(y) * job.maskStride + r.x0, 0,
+                            static_cast<size_t>(r.x1 - r.x0));
     }
-    pixman_image_unref(src);
-    pixman_image_unref(mask);
-    pixman_image_unref(dst);
 }
 
 bool draw(cairo_t* cr, bool stroke, bool preserve) {
     Target t;
-    pixman_color_t color;
-    if (!prepareTarget(cr, t, color)) return false;
+    std::uint32_t colour;
+    if (!prepareTarget(cr, t, colour)) return false;
     if (!scratch.ensure(t.width, t.height)) return false;
     cairo_surface_flush(t.surface);
 
@@ -563,7 +616,7 @@ bool draw(cairo_t* cr, bool stroke, bool preserve) {
     job.dash.resize(static_cast<size_t>(cairo_get_dash_count(cr)));
     if (!job.dash.empty()) cairo_get_dash(cr, job.dash.data(), &job.dashPhase);
     job.target = &t;
-    job.color = color;
+    job.colour = colour;
     job.rects = &rects;
     job.mask = scratch.mask.data();
     job.maskWidth = scratch.width;
@@ -617,6 +670,11 @@ void fillOrCairo(cairo_t* cr, bool preserve) {
     if (fill(cr, preserve)) return;
     if (preserve) cairo_fill_preserve(cr);
     else cairo_fill(cr);
+}
+
+void blendThroughMask(unsigned char* pixels, int stride, unsigned char* mask, int maskStride, int x0, int y0, int x1,
+                      int y1, std::uint32_t colour) {
+    blendRect(pixels, stride, mask, maskStride, {x0, y0, x1, y1}, colour, false);
 }
 
 void setMaxThreads(int n) { maxThreads.store(std::max(0, n), std::memory_order_relaxed); }

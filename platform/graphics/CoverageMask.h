@@ -4,9 +4,12 @@
 // Cairo composites a translucent solid colour onto an image one pixel row at a time, which makes
 // long strokes across a large target slow. Here the shape is drawn opaque into a reusable A8
 // scratch image of this thread (the same transform, line style, tolerance, antialiasing and
-// clip), and the colour is then blended through that mask with pixman, only over tight
-// rectangles around the path; the same rectangles are cleared again so the scratch stays empty.
+// clip), and the colour is then blended through that mask, only over tight rectangles around the
+// path, rounded as pixman rounds it; the same rectangles are cleared again so the scratch stays
+// empty.
 // The result matches cairo's own drawing to within one level per channel.
+#include <cstdint>
+
 typedef struct _cairo cairo_t;
 
 namespace platform::coverage {
@@ -23,6 +26,11 @@ bool fill(cairo_t* cr, bool preserve = false);
 // Strokes or fills the current path, through the mask where it applies and with cairo otherwise.
 void strokeOrCairo(cairo_t* cr);
 void fillOrCairo(cairo_t* cr, bool preserve = false);
+
+// Blends a premultiplied ARGB colour through an A8 mask over the 32-bit pixels of the rectangle
+// [x0, x1) x [y0, y1), rounded exactly as pixman's OVER of a solid colour through a mask.
+void blendThroughMask(unsigned char* pixels, int stride, unsigned char* mask, int maskStride, int x0, int y0, int x1,
+                      int y1, std::uint32_t colour);
 
 // Shapes that are slow to rasterise are drawn in row bands on up to this many threads (0: as
 // many as suit the machine, at most four); the pixels are the same either way.

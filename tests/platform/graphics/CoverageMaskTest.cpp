@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -431,4 +433,46 @@ TEST(CoverageMask, BandsOnSeveralThreadsMatchOneThread) {
     EXPECT_LE(maxDifference(plain, four), 1);
     EXPECT_TRUE(coverage::scratchIsClear());
     for (cairo_surface_t* s : {plain, one, four}) cairo_surface_destroy(s);
+}
+
+// The blending loop gives pixman's bytes exactly, for any colour, coverage and pixel, including
+// the odd columns before and after its groups of four.
+TEST(CoverageMask, BlendingMatchesPixmanByteForByte) {
+    constexpr int w = 23, h = 9, stride = w * 4, maskStride = 24;
+    unsigned seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0xff; };
+    const std::uint32_t colours[] = {0x80402010u, 0x01010101u, 0xfeffe0c0u, 0xff7f3f1fu, 0x7f7f7f7fu, 0x00000000u};
+    for (std::uint32_t colour : colours) {
+        for (bool opaqueTarget : {false, true}) {
+            std::vector<std::uint32_t> ours(w * h), theirs(w * h);
+            std::vector<unsigned char> mask(maskStride * h);
+            for (int i = 0; i < w * h; ++i) {
+                const std::uint32_t a = opaqueTarget ? next() : (i % 5 == 0 ? 0 : next());
+                auto channel = [&] { return opaqueTarget ? next() : (a ? next() * a / 255 : 0); };
+                ours[i] = theirs[i] = (a << 24) | (channel() << 16) | (channel() << 8) | channel();
+                const unsigned v = next();
+                mask[(i / w) * maskStride + i % w] = static_cast<unsigned char>(v < 60 ? 0 : v > 200 ? 255 : v);
+            }
+            std::vector<unsigned char> maskCopy = mask;
+            coverage::blendThroughMask(reinterpret_cast<unsigned char*>(ours.data()), stride, mask.data(), maskStride, 1, 1, w - 1,
+                                       h, colour);
+            pixman_color_t c{static_cast<uint16_t>(((colour >> 16) & 0xff) * 257),
+                             static_cast<uint16_t>(((colour >> 8) & 0xff) * 257),
+                             static_cast<uint16_t>((colour & 0xff) * 257), static_cast<uint16_t>((colour >> 24) * 257)};
+            pixman_image_t* src = pixman_image_create_solid_fill(&c);
+            pixman_image_t* m = pixman_image_create_bits_no_clear(PIXMAN_a8, w, h,
+                                                                  reinterpret_cast<uint32_t*>(maskCopy.data()), maskStride);
+            pixman_image_t* dst = pixman_image_create_bits_no_clear(opaqueTarget ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, w,
+                                                                    h, theirs.data(), stride);
+            pixman_image_composite32(PIXMAN_OP_OVER, src, m, dst, 0, 0, 1, 1, 1, 1, w - 2, h - 1);
+            pixman_image_unref(src);
+            pixman_image_unref(m);
+            pixman_image_unref(dst);
+            for (int i = 0; i < w * h; ++i) {
+                const std::uint32_t mine = opaqueTarget ? ours[i] & 0xffffff : ours[i];
+                const std::uint32_t reference = opaqueTarget ? theirs[i] & 0xffffff : theirs[i];
+                ASSERT_EQ(mine, reference) << std::hex << "colour " << colour << " pixel " << std::dec << i;
+            }
+        }
+    }
 }
