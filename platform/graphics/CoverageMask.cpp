@@ -86,7 +86,9 @@ bool prepareTarget(cairo_t* cr, Target& t, std::uint32_t& colour) {
         return false;
     if (!(a > 0) || a >= 1) return false;  // opaque colours are fast already; clear ones draw nothing
     t.surface = cairo_get_group_target(cr);
-    if (cairo_surface_get_type(t.surface) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    if (cairo_surface_status(t.surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(t.surface) != CAIRO_SURFACE_TYPE_IMAGE || !cairo_image_surface_get_data(t.surface))
+        return false;
     const cairo_format_t format = cairo_image_surface_get_format(t.surface);
     if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
     double sx, sy, ox, oy;
@@ -242,7 +244,7 @@ void markPath(const cairo_path_t* path, const Style& style, int offsetX, int off
                 pts.push_back({d[1].point.x + offsetX, d[1].point.y + offsetY});
                 break;
             case CAIRO_PATH_LINE_TO: pts.push_back({d[1].point.x + offsetX, d[1].point.y + offsetY}); break;
-            case CAIRO_PATH_CURVE_TO:  // measured on the flattened path instead
+            case CAIRO_PATH_CURVE_TO:  // not met: paths with curves are measured flattened
                 for (int k = 1; k <= 3; ++k) pts.push_back({d[k].point.x + offsetX, d[k].point.y + offsetY});
                 break;
             case CAIRO_PATH_CLOSE_PATH: {
@@ -277,9 +279,10 @@ bool isSimilarity(const cairo_matrix_t& m) {
 }
 
 // Tight rectangles around the marked spans: in each band the spans joined where the gap between
-// them costs less than a rectangle of its own, and each such range joined with the one above it
-// where that adds few pixels.
-void tightRects(std::vector<Span>& spans, const PixelRect& clip, std::vector<PixelRect>& rects) {
+// them costs less than a rectangle of its own (a fill's spans mark only its edges: all of them
+// are joined, the inside lies between), and each such range joined with the one above it where
+// that adds few pixels.
+void tightRects(std::vector<Span>& spans, bool edgesOnly, const PixelRect& clip, std::vector<PixelRect>& rects) {
     rects.clear();
     std::sort(spans.begin(), spans.end(),
               [](const Span& a, const Span& b) { return a.band != b.band ? a.band < b.band : a.x0 < b.x0; });
@@ -295,7 +298,7 @@ void tightRects(std::vector<Span>& spans, const PixelRect& clip, std::vector<Pix
         list.clear();
     };
     int openBand = -2;
-    const double gap = double(kRectCost) / kBandRows;
+    const double gap = edgesOnly ? 1e300 : double(kRectCost) / kBandRows;
     for (size_t i = 0; i < spans.size();) {
         const int band = spans[i].band;
         if (band != openBand + 1) close(open);
@@ -304,8 +307,8 @@ void tightRects(std::vector<Span>& spans, const PixelRect& clip, std::vector<Pix
             double x0 = spans[i].x0, x1 = spans[i].x1;
             for (++i; i < spans.size() && spans[i].band == band && spans[i].x0 <= x1 + gap; ++i)
                 x1 = std::max(x1, spans[i].x1);
-            PixelRect r{static_cast<int>(std::floor(std::max(x0, -1.0))), band * kBandRows,
-                        static_cast<int>(std::ceil(std::min(x1, 1e7))) + 1, (band + 1) * kBandRows};
+            PixelRect r{static_cast<int>(std::floor(std::clamp(x0, -1.0, 1e7))), band * kBandRows,
+                        static_cast<int>(std::ceil(std::clamp(x1, -1.0, 1e7))) + 1, (band + 1) * kBandRows};
             r = r.intersect(clip);
             if (r.empty()) continue;
             const long area = long(r.x1 - r.x0) * (r.y1 - r.y0);
@@ -591,7 +594,7 @@ bool draw(cairo_t* cr, bool stroke, bool preserve) {
     if (flat) cairo_path_destroy(flat);
 
     std::vector<PixelRect>& rects = scratch.rects;
-    tightRects(scratch.spans, t.clipBounds, rects);
+    tightRects(scratch.spans, !stroke, t.clipBounds, rects);
     if (rects.empty()) {  // nothing of it lands on the target
         cairo_path_destroy(path);
         if (!preserve) cairo_new_path(cr);

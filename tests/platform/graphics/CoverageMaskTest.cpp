@@ -222,6 +222,9 @@ std::vector<Case> fastCases() {
              cairo_close_path(cr);
              cairo_arc(cr, 75, 55, 15, 0, 2 * M_PI);
          }},
+        {"fill of the whole width", Kind::Fill, [](cairo_t* cr) {
+             cairo_rectangle(cr, 0.5, 4, 149, 100.5);
+         }},
         {"small fill without antialias", Kind::Fill, [](cairo_t* cr) {
              cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
              cairo_arc(cr, 40.3, 30.7, 9.2, 0, 2 * M_PI);
