@@ -339,7 +339,11 @@ public:
         static Workers workers;
         return workers;
     }
-    int threads() const { return static_cast<int>(helpers_.size()) + 1; }
+    // Threads a run may use, the caller's included; known without starting the helpers.
+    static int threads() {
+        static const int count = static_cast<int>(std::min(std::max(1u, std::thread::hardware_concurrency()), 4u));
+        return count;
+    }
 
     // Runs part(0) ... part(parts - 1) on this thread and the helpers and returns when all are
     // done. While another thread's run is going on, this one does its parts alone.
@@ -364,9 +368,7 @@ public:
 
 private:
     Workers() {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        const unsigned helpers = std::min(cores, 4u) - 1;
-        for (unsigned i = 0; i < helpers; ++i) helpers_.emplace_back([this] { loop(); });
+        for (int i = 1; i < threads(); ++i) helpers_.emplace_back([this] { loop(); });
     }
     ~Workers() {
         {
@@ -635,13 +637,15 @@ bool draw(cairo_t* cr, bool stroke, bool preserve) {
         bottom = std::max(bottom, r.y1);
     }
     const int limit = maxThreads.load(std::memory_order_relaxed);
-    const int threads = limit > 0 ? std::min(limit, Workers::shared().threads()) : Workers::shared().threads();
+    const int threads = limit > 0 ? std::min(limit, Workers::threads()) : Workers::threads();
     const int parts = std::clamp(static_cast<int>(scratch.spans.size() / kSpansPerThread), 1,
                                  std::min(threads, std::max(1, (bottom - top) / kBandRows)));
-    Workers::shared().run(parts, [&](int i) {
+    auto part = [&](int i) {
         renderRows(job, top + static_cast<int>(long(bottom - top) * i / parts),
                    top + static_cast<int>(long(bottom - top) * (i + 1) / parts));
-    });
+    };
+    if (parts > 1) Workers::shared().run(parts, part);
+    else part(0);
     cairo_path_destroy(path);
 
     PixelRect dirty{t.width, t.height, 0, 0};
