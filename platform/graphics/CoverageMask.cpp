@@ -27,8 +27,8 @@ constexpr double kEdgeMargin = 2.0;
 // A rectangle's fixed cost in pixels: neighbouring bands are blended as one rectangle unless
 // that covers more than this many extra pixels.
 constexpr long kRectCost = 2048;
-// Marked spans (edges times bands of rows) worth a thread of their own.
-constexpr size_t kSpansPerThread = 500;
+// Marked spans (edges times bands of rows) worth a band of rows drawn on its own.
+constexpr size_t kSpansPerThread = 200;
 // Flattening tolerance (pixels) for measuring where curves go.
 constexpr double kMeasureTolerance = 1.0;
 
@@ -630,7 +630,8 @@ bool draw(cairo_t* cr, bool stroke, bool preserve) {
 
     // Shapes with many edges, slow to rasterise, are drawn in row bands on several threads; a
     // band's pixels come out the same as when the shape is drawn whole. The marked spans (about
-    // one per edge and band of rows) measure the rasteriser's work.
+    // one per edge and band of rows) measure the rasteriser's work. Three bands a thread, so
+    // that a thread kept waiting by a busy machine holds up little: the others take its share.
     int top = t.height, bottom = 0;
     for (const PixelRect& r : rects) {
         top = std::min(top, r.y0);
@@ -638,8 +639,9 @@ bool draw(cairo_t* cr, bool stroke, bool preserve) {
     }
     const int limit = maxThreads.load(std::memory_order_relaxed);
     const int threads = limit > 0 ? std::min(limit, Workers::threads()) : Workers::threads();
-    const int parts = std::clamp(static_cast<int>(scratch.spans.size() / kSpansPerThread), 1,
-                                 std::min(threads, std::max(1, (bottom - top) / kBandRows)));
+    const int parts = threads <= 1 ? 1
+                                   : std::clamp(static_cast<int>(scratch.spans.size() / kSpansPerThread), 1,
+                                                std::min(3 * threads, std::max(1, (bottom - top) / kBandRows)));
     auto part = [&](int i) {
         renderRows(job, top + static_cast<int>(long(bottom - top) * i / parts),
                    top + static_cast<int>(long(bottom - top) * (i + 1) / parts));
