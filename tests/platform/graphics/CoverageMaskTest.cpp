@@ -407,7 +407,7 @@ TEST(CoverageMask, DrawingContextStrokesAndHardShadowsMatchCairo) {
 // thread, and within a level of cairo's own drawing.
 TEST(CoverageMask, BandsOnSeveralThreadsMatchOneThread) {
     constexpr int w = 700, h = 620;
-    auto draw = [&](int mode) {  // 0: cairo, 1: mask on one thread, 2: mask on four
+    auto draw = [&](int mode) {  // 0: cairo, else the mask on at most `mode` threads
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         cairo_t* cr = cairo_create(s);
         cairo_set_source_rgba(cr, 0.2, 0.3, 0.8, 0.7);
@@ -422,7 +422,7 @@ TEST(CoverageMask, BandsOnSeveralThreadsMatchOneThread) {
         }
         cairo_move_to(cr, 5, 600);
         cairo_line_to(cr, 690, 15);
-        coverage::setMaxThreads(mode == 2 ? 4 : 1);
+        coverage::setMaxThreads(mode);
         if (mode == 0) cairo_stroke(cr);
         else EXPECT_TRUE(coverage::stroke(cr));
         coverage::setMaxThreads(0);
@@ -431,11 +431,13 @@ TEST(CoverageMask, BandsOnSeveralThreadsMatchOneThread) {
     };
     cairo_surface_t* plain = draw(0);
     cairo_surface_t* one = draw(1);
-    cairo_surface_t* four = draw(2);
+    cairo_surface_t* two = draw(2);  // as on a machine of two cores
+    cairo_surface_t* four = draw(4);
+    EXPECT_TRUE(sameBytes(one, two));
     EXPECT_TRUE(sameBytes(one, four));
     EXPECT_LE(maxDifference(plain, four), 1);
     EXPECT_TRUE(coverage::scratchIsClear());
-    for (cairo_surface_t* s : {plain, one, four}) cairo_surface_destroy(s);
+    for (cairo_surface_t* s : {plain, one, two, four}) cairo_surface_destroy(s);
 }
 
 // The blending loop gives pixman's bytes exactly, for any colour, coverage and pixel, including
