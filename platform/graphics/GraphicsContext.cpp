@@ -1,5 +1,7 @@
 #include "platform/graphics/GraphicsContext.h"
 
+#include "platform/graphics/CoverageMask.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -184,14 +186,14 @@ bool GraphicsContext::drawHardShadow(bool stroke, const Color& paint) {
     cairo_set_source_rgba(cr_, c.red(), c.green(), c.blue(), c.alpha() * p.alpha() * alpha_);
     if (stroke) {
         cairo_set_line_width(cr_, cairo_get_line_width(cr_) + shadow_->blur / 2);
-        cairo_stroke(cr_);
+        coverage::strokeOrCairo(cr_);
     } else {
         if (shadow_->blur > 0) {
             cairo_set_line_width(cr_, shadow_->blur / 2);
-            cairo_fill_preserve(cr_);
-            cairo_stroke(cr_);
+            coverage::fillOrCairo(cr_, true);
+            coverage::strokeOrCairo(cr_);
         } else {
-            cairo_fill(cr_);
+            coverage::fillOrCairo(cr_);
         }
     }
     cairo_restore(cr_);
@@ -205,14 +207,14 @@ void GraphicsContext::fillPath(bool evenOdd) {
     cairo_set_fill_rule(cr_, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     if (drawHardShadow(false, fill_)) {
         setSource(fill_);
-        cairo_fill(cr_);
+        coverage::fillOrCairo(cr_);
         return;
     }
     ShadowArea area(cr_, shadow_.has_value(), false, shadow_ ? shadow_->offset.width : 0,
                     shadow_ ? shadow_->offset.height : 0, shadow_ ? shadow_->blur : 0);
     withShadow([&] {
         setSource(fill_);
-        cairo_fill(cr_);
+        coverage::fillOrCairo(cr_);
     });
     cairo_new_path(cr_);
 }
@@ -220,14 +222,14 @@ void GraphicsContext::fillPath(bool evenOdd) {
 void GraphicsContext::strokePath() {
     if (drawHardShadow(true, stroke_)) {
         setSource(stroke_);
-        cairo_stroke(cr_);
+        coverage::strokeOrCairo(cr_);
         return;
     }
     ShadowArea area(cr_, shadow_.has_value(), true, shadow_ ? shadow_->offset.width : 0,
                     shadow_ ? shadow_->offset.height : 0, shadow_ ? shadow_->blur : 0);
     withShadow([&] {
         setSource(stroke_);
-        cairo_stroke(cr_);
+        coverage::strokeOrCairo(cr_);
     });
     cairo_new_path(cr_);
 }
@@ -235,9 +237,9 @@ void GraphicsContext::strokePath() {
 void GraphicsContext::fillAndStrokePath() {
     withShadow([&] {
         setSource(fill_);
-        cairo_fill_preserve(cr_);
+        coverage::fillOrCairo(cr_, true);
         setSource(stroke_);
-        cairo_stroke(cr_);
+        coverage::strokeOrCairo(cr_);
     });
     cairo_new_path(cr_);
 }
