@@ -1,5 +1,7 @@
 #include "platform/graphics/CoverageMask.h"
 
+#include "platform/graphics/ParallelStrips.h"
+
 #include <cairo.h>
 
 #if defined(__SSE2__)
@@ -9,12 +11,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace platform::coverage {
@@ -331,84 +330,6 @@ void tightRects(std::vector<Span>& spans, bool edgesOnly, const PixelRect& clip,
     close(open);
 }
 
-// Helper threads for drawing large shapes in row bands: at most four threads in all with the
-// caller, fewer on smaller machines.
-class Workers {
-public:
-    static Workers& shared() {
-        static Workers workers;
-        return workers;
-    }
-    // Threads a run may use, the caller's included; known without starting the helpers.
-    static int threads() {
-        static const int count = static_cast<int>(std::min(std::max(1u, std::thread::hardware_concurrency()), 4u));
-        return count;
-    }
-
-    // Runs part(0) ... part(parts - 1) on this thread and the helpers and returns when all are
-    // done. While another thread's run is going on, this one does its parts alone.
-    void run(int parts, const std::function<void(int)>& part) {
-        std::unique_lock<std::mutex> busy(busy_, std::try_to_lock);
-        if (parts <= 1 || helpers_.empty() || !busy.owns_lock()) {
-            for (int i = 0; i < parts; ++i) part(i);
-            return;
-        }
-        std::unique_lock<std::mutex> lock(mutex_);
-        job_ = &part;
-        parts_ = parts;
-        next_ = 0;
-        finished_ = 0;
-        ++generation_;
-        wake_.notify_all();
-        work(lock);
-        done_.wait(lock, [&] { return finished_ == parts_; });
-        job_ = nullptr;
-        parts_ = 0;
-    }
-
-private:
-    Workers() {
-        for (int i = 1; i < threads(); ++i) helpers_.emplace_back([this] { loop(); });
-    }
-    ~Workers() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& t : helpers_) t.join();
-    }
-    // Takes parts until none are left; called with the lock held.
-    void work(std::unique_lock<std::mutex>& lock) {
-        while (next_ < parts_) {
-            const int i = next_++;
-            const std::function<void(int)>* job = job_;
-            lock.unlock();
-            (*job)(i);
-            lock.lock();
-            if (++finished_ == parts_) done_.notify_all();
-        }
-    }
-    void loop() {
-        unsigned seen = 0;
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
-            if (stop_) return;
-            seen = generation_;
-            work(lock);
-        }
-    }
-
-    std::mutex busy_, mutex_;
-    std::condition_variable wake_, done_;
-    const std::function<void(int)>* job_ = nullptr;
-    int parts_ = 0, next_ = 0, finished_ = 0;
-    unsigned generation_ = 0;
-    bool stop_ = false;
-    std::vector<std::thread> helpers_;
-};
-
 // One drawing through the mask: what every band needs, read-only while the bands are drawn.
 struct Job {
     bool stroke;
@@ -638,7 +559,7 @@ bool draw(cairo_t* cr, bool stroke, bool preserve) {
         bottom = std::max(bottom, r.y1);
     }
     const int limit = maxThreads.load(std::memory_order_relaxed);
-    const int threads = limit > 0 ? std::min(limit, Workers::threads()) : Workers::threads();
+    const int threads = limit > 0 ? std::min(limit, stripWorkerCount() + 1) : stripWorkerCount() + 1;
     const int parts = threads <= 1 ? 1
                                    : std::clamp(static_cast<int>(scratch.spans.size() / kSpansPerThread), 1,
                                                 std::min(3 * threads, std::max(1, (bottom - top) / kBandRows)));
@@ -646,7 +567,7 @@ bool draw(cairo_t* cr, bool stroke, bool preserve) {
         renderRows(job, top + static_cast<int>(long(bottom - top) * i / parts),
                    top + static_cast<int>(long(bottom - top) * (i + 1) / parts));
     };
-    if (parts > 1) Workers::shared().run(parts, part);
+    if (parts > 1) runParts(parts, part);
     else part(0);
     cairo_path_destroy(path);
 

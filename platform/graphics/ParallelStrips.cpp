@@ -93,6 +93,12 @@ StripPool& pool() {
 
 int stripWorkerCount() { return pool().workers(); }
 
+void runParts(int parts, const std::function<void(int)>& part) {
+    if (parts <= 0) return;
+    if (parts == 1 || pool().workers() == 0 || !pool().run(parts, part))
+        for (int i = 0; i < parts; ++i) part(i);
+}
+
 void setStripRowsOverride(std::optional<int> rows) { stripRowsOverride = rows ? std::max(1, *rows) : 0; }
 
 bool stripDrawingEnabled() { return stripDrawing.load(); }

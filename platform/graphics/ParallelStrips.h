@@ -16,6 +16,10 @@ void runInStrips(int rows, int minRows, const std::function<void(int firstRow, i
 // Threads that take strips besides the caller (0 on a single core).
 int stripWorkerCount();
 
+// Runs part(0) ... part(parts - 1) on the calling thread and the strip threads and returns when
+// all are done; all on the calling thread while another run is in progress.
+void runParts(int parts, const std::function<void(int)>& part);
+
 // Test hook: every run uses strips of exactly this many rows (nullopt: back to normal).
 void setStripRowsOverride(std::optional<int> rows);
 
