@@ -115,8 +115,10 @@ void MapRendererView::drawPath(platform::GraphicsContext& ctx, const std::vector
 void MapRendererView::addText(platform::GraphicsContext& ctx, const std::string& text, platform::Point p, double a,
                               double fontSize, const RGBAColor& color) {
     if (text.empty()) return;
-    const platform::Font font = platform::Font::boldSystemFont(fontSize);
-    const platform::Size size = platform::measureText(text, font);
+    // The same labels come back frame after frame: laid out once while string, size and colour stay.
+    const auto label = labelLayouts_.line(text, platform::Font::boldSystemFont(fontSize), uiColor(color),
+                                          ctx.isDarkAppearance());
+    const platform::Size size = label.size;
     const platform::Point anchor{p.x + 8 * std::cos(static_cast<float>(a)), p.y - 8 * std::sin(static_cast<float>(a))};
     float fx, fy;
     if (a < kPi / 2) {
@@ -137,7 +139,7 @@ void MapRendererView::addText(platform::GraphicsContext& ctx, const std::string&
     ctx.saveGState();
     ctx.clipToRect({at.x - 4, at.y - 4, size.width + 8, size.height + 8});
     ctx.setShadow({0.5, 0.5}, 0.5, platform::Color(0, 0, 0, 0.65));
-    platform::drawText(ctx, text, at, font, uiColor(color));
+    label.layout.draw(ctx, at);
     ctx.clearShadow();
     ctx.restoreGState();
 }

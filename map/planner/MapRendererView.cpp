@@ -159,6 +159,7 @@ void MapRendererView::draw(platform::GraphicsContext& ctx, const platform::Rect&
     } else {
         drawCompleteMap(ctx);
     }
+    labelLayouts_.endFrame();
 }
 
 void MapRendererView::drawCompleteMap(platform::GraphicsContext& ctx) {

@@ -19,6 +19,7 @@
 #include "map/render/MapManager.h"
 #include "map/render/TiltedMapProjection.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/View.h"
 
 namespace platform {
@@ -163,6 +164,8 @@ private:
     std::shared_ptr<platform::LayerPicture> lightLayerPicture_;
     std::vector<double> lightLayerKey_;
     std::shared_ptr<platform::Image> radiantImage_;
+    // Path labels laid out in earlier frames.
+    platform::TextLayoutCache labelLayouts_;
     TiltedMapProjection projection_;
     static inline std::optional<bool> bigScreenOverride_;
 };

@@ -336,6 +336,27 @@ void drawText(GraphicsContext& ctx, const std::string& text, Point at, const Fon
     TextLayout(text, font, color, o, ctx.isDarkAppearance()).draw(ctx, at);
 }
 
+TextLayoutCache::Line TextLayoutCache::line(const std::string& text, const Font& font, const Color& color, bool dark) {
+    for (auto& e : entries_)
+        if (e.dark == dark && e.text == text && e.color == color && e.font == font) {
+            e.used = true;
+            return {e.layout, e.size};
+        }
+    TextLayoutOptions o;
+    o.numberOfLines = 1;
+    TextLayout layout(text, font, color, o, dark);
+    // A text of several lines measures taller than its one drawn line; the measure is kept apart.
+    const bool oneLine = text.find_first_of("\n\r\xe2") == std::string::npos;
+    const Size size = oneLine ? layout.size() : measureText(text, font);
+    entries_.push_back({text, font, color, dark, std::move(layout), size, true});
+    return {entries_.back().layout, entries_.back().size};
+}
+
+void TextLayoutCache::endFrame() {
+    std::erase_if(entries_, [](const Entry& e) { return !e.used; });
+    for (auto& e : entries_) e.used = false;
+}
+
 double fittingFontSize(const std::string& text, const Font& font, Size box, double minimumScale, int lines,
                        double step) {
     double size = font.pointSize();

@@ -118,6 +118,33 @@ private:
     bool clipToWidth_ = false;
 };
 
+// Single-line labels laid out once and kept between frames, for a view that draws the same
+// labels frame after frame: a label is looked up by its string, font, colour and appearance, and
+// lays out (and measures) only when one of them changes. Labels not asked for since the last
+// endFrame are dropped there, so the cache holds about one frame's labels.
+class TextLayoutCache {
+public:
+    struct Line {
+        const TextLayout& layout;
+        Size size;  // as measureText(text, font) gives it
+    };
+    Line line(const std::string& text, const Font& font, const Color& color, bool dark);
+    void endFrame();
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        std::string text;
+        Font font;
+        Color color;
+        bool dark;
+        TextLayout layout;
+        Size size;
+        bool used;
+    };
+    std::vector<Entry> entries_;
+};
+
 // Size of a text in a font, wrapped at `width` (<= 0: unlimited), at most `numberOfLines`.
 Size measureText(const std::string& text, const Font& font, double width = 0,
                  LineBreakMode mode = LineBreakMode::WordWrap, int numberOfLines = 0);
