@@ -3,6 +3,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <typeinfo>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
@@ -115,10 +118,59 @@ void Renderer::renderTree(View& v, GraphicsContext& ctx, double now, bool parent
     ctx.restoreGState();
 }
 
+namespace {
+// A view made as a plain View or Window, whose draw paints nothing. makeShared gives each made
+// class its own type, named after the class it makes (Itanium names; anything else counts as
+// drawing).
+bool drawsNothingOfItsOwn(const View& v) {
+    const std::string_view name = typeid(v).name();
+    if (name == typeid(View).name() || name == typeid(Window).name()) return true;
+    for (std::string_view made : {"N8platform10makeSharedINS_4ViewEJ", "N8platform10makeSharedINS_6WindowEJ"})
+        if (name.substr(0, made.size()) == made || name.substr(1, made.size()) == made) return true;
+    return false;
+}
+}  // namespace
+
+bool Renderer::paintsWholeFrame(View& root, double scale) {
+    const double now = main_clock::now();
+    const Rect frame = root.presentation(now).bounds;
+    const auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-9; };
+    if (!(scale > 0) || !whole(frame.width() * scale) || !whole(frame.height() * scale)) return false;
+    const auto opaqueIn = [](const std::optional<Color>& c, bool both) {
+        if (!c) return false;
+        const double light = c->resolved(false).alpha(), dark = c->resolved(true).alpha();
+        return both ? light >= 1 && dark >= 1 : light > 0 || dark > 0;
+    };
+    View* v = &root;
+    Rect need = frame;  // the frame in v's bounds coordinates
+    for (int depth = 0; depth < 64; ++depth) {
+        const View::Presentation p = v->presentation(now);
+        if (v->hidden_ || p.alpha < 0.999 || v->cornerRadius_ > 0) return false;
+        if ((v->opaque_ || opaqueIn(p.backgroundColor, true)) && p.bounds.contains(need)) return true;
+        // Only a view that paints nothing of its own before its subviews lets them decide.
+        if (opaqueIn(p.backgroundColor, false)) return false;
+        if (!drawsNothingOfItsOwn(*v)) return false;
+        View* first = nullptr;
+        View::Presentation sp;
+        for (const auto& s : v->subviews_) {
+            if (s->hidden_) continue;
+            sp = s->presentation(now);
+            if (sp.alpha <= 0.001) continue;
+            first = s.get();
+            break;
+        }
+        if (!first || !sp.transform.isIdentity()) return false;
+        need = need.offsetBy(-(sp.center.x - sp.bounds.width() / 2) + sp.bounds.x(),
+                             -(sp.center.y - sp.bounds.height() / 2) + sp.bounds.y());
+        v = first;
+    }
+    return false;
+}
+
 std::shared_ptr<Image> Renderer::renderToImage(View& view, double scale) {
     if (scale <= 0) scale = Screen::main().scale();
     Size size = view.bounds().size;
-    auto ctx = BitmapContext::createForFrame(size, scale, view.isDarkAppearance());
+    auto ctx = BitmapContext::createForFrame(size, scale, view.isDarkAppearance(), !paintsWholeFrame(view, scale));
     render(view, *ctx);
     return ctx->takeImage();
 }
