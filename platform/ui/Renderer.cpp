@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <typeinfo>
 
@@ -23,7 +24,7 @@ void Renderer::render(View& view, GraphicsContext& ctx) {
     ctx.translate(-p.bounds.x(), -p.bounds.y());
     // Draw the view itself without its own position in the superview.
     bool dark = view.isDarkAppearance();
-    renderTree(view, ctx, now, dark);
+    renderTree(view, p, ctx, now, dark);
     ctx.restoreGState();
     // A window is shown with the windows stacked above it.
     if (auto* window = dynamic_cast<Window*>(&view)) {
@@ -36,14 +37,13 @@ void Renderer::render(View& view, GraphicsContext& ctx) {
             View::Presentation q = w->presentation(now);
             ctx.saveGState();
             ctx.translate(q.center.x - q.bounds.width() / 2 - q.bounds.x(), q.center.y - q.bounds.height() / 2 - q.bounds.y());
-            renderTree(*w, ctx, now, w->isDarkAppearance());
+            renderTree(*w, q, ctx, now, w->isDarkAppearance());
             ctx.restoreGState();
         }
     }
 }
 
-void Renderer::renderTree(View& v, GraphicsContext& ctx, double now, bool parentDark) {
-    View::Presentation p = v.presentation(now);
+void Renderer::renderTree(View& v, const View::Presentation& p, GraphicsContext& ctx, double now, bool parentDark) {
     if (v.hidden_ || p.alpha <= 0.001) return;
     bool dark = parentDark;
     if (v.overrideStyle_ != UserInterfaceStyle::Unspecified) dark = v.overrideStyle_ == UserInterfaceStyle::Dark;
@@ -56,21 +56,26 @@ void Renderer::renderTree(View& v, GraphicsContext& ctx, double now, bool parent
     if (group) cairo_push_group(cr);
 
     Rect local{b.x(), b.y(), b.width(), b.height()};
-    Path shape = v.cornerRadius_ > 0 ? Path::roundedRect(local, v.cornerRadius_) : Path::rect(local);
+    // The view's outline, made only for a view that fills, shadows or clips to it.
+    std::optional<Path> outline;
+    const auto shape = [&]() -> const Path& {
+        if (!outline) outline = v.cornerRadius_ > 0 ? Path::roundedRect(local, v.cornerRadius_) : Path::rect(local);
+        return *outline;
+    };
 
     if (v.shadowOpacity_ > 0 && v.backgroundColor_) {
         ctx.saveGState();
         ctx.setShadow(v.shadowOffset_, v.shadowRadius_ * 2, v.shadowColor_.withAlpha(v.shadowColor_.alpha() * v.shadowOpacity_));
         ctx.setFillColor(*p.backgroundColor);
-        ctx.fill(shape);
+        ctx.fill(shape());
         ctx.restoreGState();
     }
     bool clip = v.clipsToBounds_;
     ctx.saveGState();
-    if (clip) ctx.clipToPath(shape);
+    if (clip) ctx.clipToPath(shape());
     if (p.backgroundColor && p.backgroundColor->alpha() > 0) {
         ctx.setFillColor(*p.backgroundColor);
-        ctx.fill(shape);
+        ctx.fill(shape());
     }
     Rect clipBox = ctx.clipBoundingBox();
     Rect dirty = clipBox.intersection(local);
@@ -96,7 +101,7 @@ void Renderer::renderTree(View& v, GraphicsContext& ctx, double now, bool parent
         ctx.translate(-sp.bounds.width() / 2 - sp.bounds.x(), -sp.bounds.height() / 2 - sp.bounds.y());
         // Skip subviews wholly outside the visible area.
         Rect visible = ctx.clipBoundingBox();
-        if (visible.intersects(sp.bounds) || !sp.transform.isIdentity()) renderTree(*s, ctx, now, dark);
+        if (visible.intersects(sp.bounds) || !sp.transform.isIdentity()) renderTree(*s, sp, ctx, now, dark);
         ctx.restoreGState();
     }
     ctx.restoreGState();

@@ -7,10 +7,9 @@
 
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/View.h"
 
 namespace platform {
-
-class View;
 
 class Renderer {
 public:
@@ -26,7 +25,9 @@ public:
     static bool paintsWholeFrame(View& view, double scale);
 
 private:
-    static void renderTree(View& view, GraphicsContext& ctx, double now, bool dark);
+    // `presentation` is the view's at `now`, as its superview found it.
+    static void renderTree(View& view, const View::Presentation& presentation, GraphicsContext& ctx, double now,
+                           bool dark);
 };
 
 // Writes what `view` shows to a PNG file at the screen's scale; false when it cannot be written.
