@@ -88,10 +88,8 @@ void MapRendererView::drawPath(platform::GraphicsContext& ctx, const std::vector
             if (angle < 0) angle += 2 * kPi;
         }
         if (it.isMainPoint()) {
-            ctx.setShadow({0.5, 0.5}, 0.5, platform::Color(0, 0, 0, 0.4));
-            ctx.setFillColor(col);
-            ctx.fillEllipse({P.x - 4, P.y - 4, 8, 8});
-            ctx.clearShadow();
+            markerStamps_.fillEllipse(ctx, {P.x - 4, P.y - 4, 8, 8}, col,
+                                      MarkerStamps::Shadow{{0.5, 0.5}, 0.5, platform::Color(0, 0, 0, 0.4)});
             addText(ctx, it.timeString(), P, angle, 9, color);
         }
         if (n == 0) {
@@ -244,11 +242,11 @@ void MapRendererView::drawBodyCurrentPositionOnPath(platform::GraphicsContext& c
     }
     ctx.setLineWidth(1);
     ctx.setLineDash(0, {});
-    if (raised) ctx.setShadow({1, 1}, 0.5, platform::Color(0, 0, 0, 0.4));
-    ctx.setFillColor(uiColor(C::colorByChangingAlphaTo(color, alpha)));
-    ctx.fillEllipse({P.x - s, P.y - s, 2 * s, 2 * s});
+    markerStamps_.fillEllipse(ctx, {P.x - s, P.y - s, 2 * s, 2 * s}, uiColor(C::colorByChangingAlphaTo(color, alpha)),
+                              raised ? std::optional<MarkerStamps::Shadow>(
+                                           MarkerStamps::Shadow{{1, 1}, 0.5, platform::Color(0, 0, 0, 0.4)})
+                                     : std::nullopt);
     if (raised) {
-        ctx.clearShadow();
         ctx.setStrokeColor(platform::Color(1, 1, 1, alpha));
         ctx.strokeEllipse({P.x - 7, P.y - 7, 14, 14});
     }
@@ -326,9 +324,10 @@ void MapRendererView::drawMilkyWayCircleInContext(platform::GraphicsContext& ctx
                 ox = q.x;
                 oy = q.y;
             }
-            ctx.setFillColor(uiColor(color));
-            ctx.fillEllipse({centerPoint.x + ox - dot.radius, centerPoint.y + oy - dot.radius, 2.0 * dot.radius,
-                             2.0 * dot.radius});
+            markerStamps_.fillEllipse(ctx,
+                                      {centerPoint.x + ox - dot.radius, centerPoint.y + oy - dot.radius,
+                                       2.0 * dot.radius, 2.0 * dot.radius},
+                                      uiColor(color), std::nullopt);
         }
     }
 }

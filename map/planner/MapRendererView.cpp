@@ -161,6 +161,7 @@ void MapRendererView::draw(platform::GraphicsContext& ctx, const platform::Rect&
         drawCompleteMap(ctx);
     }
     labelLayouts_.endFrame();
+    markerStamps_.endFrame();
 }
 
 void MapRendererView::drawCompleteMap(platform::GraphicsContext& ctx) {
