@@ -54,6 +54,16 @@ bool DrawingUtils::clipSegment(double& x0, double& y0, double& x1, double& y1, d
     return true;
 }
 
+platform::Rect DrawingUtils::labelPaintArea(const platform::Rect& ink, platform::Point at, platform::Size shadowOffset,
+                                            double shadowBlur) {
+    const platform::Rect placed = ink.offsetBy(at.x, at.y);
+    const platform::Rect both = placed.unionWith(placed.offsetBy(shadowOffset.width, shadowOffset.height));
+    // Glyphs land on whole device pixels and spread a pixel around their ink: 2 points leave room
+    // for that on every screen.
+    const double margin = 2 + shadowBlur;
+    return both.insetBy(-margin, -margin);
+}
+
 void DrawingUtils::drawClippendLine(platform::GraphicsContext& ctx, double x0, double y0, double x1, double y1,
                                     double xMin, double xMax, double yMin, double yMax) {
     if (!clipSegment(x0, y0, x1, y1, xMin, xMax, yMin, yMax)) return;

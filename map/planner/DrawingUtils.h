@@ -36,6 +36,10 @@ public:
     // Liang–Barsky clip to the rectangle; the clipped ends cut to whole points are stroked.
     static void drawClippendLine(platform::GraphicsContext& ctx, double x0, double y0, double x1, double y1,
                                  double xMin, double xMax, double yMin, double yMax);
+    // What a label and its shadow paint: the label's ink (`ink`, relative to its top-left `at`),
+    // the ink moved by the shadow's offset, and a margin for glyph edges and the shadow's blur.
+    static platform::Rect labelPaintArea(const platform::Rect& ink, platform::Point at, platform::Size shadowOffset,
+                                         double shadowBlur);
     // The clipped segment, none when it misses the rectangle.
     static bool clipSegment(double& x0, double& y0, double& x1, double& y1, double xMin, double xMax, double yMin,
                             double yMax);

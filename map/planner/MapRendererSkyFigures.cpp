@@ -133,10 +133,17 @@ void MapRendererView::addText(platform::GraphicsContext& ctx, const std::string&
         fy = static_cast<float>((a - 3 * kPi / 2) / kPi);
     }
     const platform::Point at{anchor.x - fx * size.width, anchor.y - fy * size.height};
-    // The clip keeps the shadow's work to the label's own box.
+    // The clip keeps the shadow's work to what the label and its shadow paint.
+    const platform::Size shadowOffset{0.5, 0.5};
+    const double shadowBlur = 0.5;
+    const platform::Rect box{at.x - 4, at.y - 4, size.width + 8, size.height + 8};
+    const platform::Rect ink = label.layout.inkRect();
+    const platform::Rect area =
+        ink.isEmpty() ? box : box.intersection(DrawingUtils::labelPaintArea(ink, at, shadowOffset, shadowBlur));
+    if (area.isNull() || area.isEmpty()) return;
     ctx.saveGState();
-    ctx.clipToRect({at.x - 4, at.y - 4, size.width + 8, size.height + 8});
-    ctx.setShadow({0.5, 0.5}, 0.5, platform::Color(0, 0, 0, 0.65));
+    ctx.clipToRect(area);
+    ctx.setShadow(shadowOffset, shadowBlur, platform::Color(0, 0, 0, 0.65));
     label.layout.draw(ctx, at);
     ctx.clearShadow();
     ctx.restoreGState();

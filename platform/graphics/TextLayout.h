@@ -98,6 +98,9 @@ public:
 
     // Draws with the box's top-left at `origin`; alignment is within the box width.
     void draw(GraphicsContext& ctx, Point origin) const;
+    // Where the shown glyphs' ink lies, relative to the box's top-left (may reach outside the
+    // box); empty for no ink. Drawn glyphs may spread a device pixel beyond it.
+    Rect inkRect() const;
 
     // UTF-8 byte index of the character under a point (relative to the box), if any.
     std::optional<std::size_t> characterIndexAt(Point p) const;
