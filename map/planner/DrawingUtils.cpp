@@ -1,5 +1,7 @@
 #include "map/planner/DrawingUtils.h"
 
+#include <cairo.h>
+
 #include <cmath>
 
 #include "platform/graphics/GraphicsContext.h"
@@ -52,6 +54,16 @@ bool DrawingUtils::clipSegment(double& x0, double& y0, double& x1, double& y1, d
     return true;
 }
 
+platform::Rect DrawingUtils::labelPaintArea(const platform::Rect& ink, platform::Point at, platform::Size shadowOffset,
+                                            double shadowBlur) {
+    const platform::Rect placed = ink.offsetBy(at.x, at.y);
+    const platform::Rect both = placed.unionWith(placed.offsetBy(shadowOffset.width, shadowOffset.height));
+    // Glyphs land on whole device pixels and spread a pixel around their ink: 2 points leave room
+    // for that on every screen.
+    const double margin = 2 + shadowBlur;
+    return both.insetBy(-margin, -margin);
+}
+
 void DrawingUtils::drawClippendLine(platform::GraphicsContext& ctx, double x0, double y0, double x1, double y1,
                                     double xMin, double xMax, double yMin, double yMax) {
     if (!clipSegment(x0, y0, x1, y1, xMin, xMax, yMin, yMax)) return;
@@ -88,6 +100,115 @@ void DrawingUtils::draw3DLineWithAzimuthInContext(platform::GraphicsContext& ctx
     drawClippendLine(ctx, c.x, c.y, c.x + px, c.y + py, frame.origin.x, frame.origin.x + frame.size.width,
                      frame.origin.y, frame.origin.y + frame.size.height);
     endLine(ctx);
+}
+
+// ---- Marker stamps ---------------------------------------------------------------------------------
+
+struct MarkerStamps::Stamp {
+    // The look.
+    double width, height, scale, alpha;
+    platform::Color color;
+    std::optional<Shadow> shadow;
+    // Quarter-pixel position of the centre within its device pixel, 0…3 each way.
+    int phaseX, phaseY;
+    // The picture: 2·half device pixels square, the centre at (half + phase / 4) each way.
+    int half;
+    std::unique_ptr<platform::BitmapContext> picture;
+    bool used = true;
+
+    bool sameLook(const Stamp& o) const {
+        const bool sameShadow = shadow.has_value() == o.shadow.has_value() &&
+                                (!shadow || (shadow->offset == o.shadow->offset && shadow->blur == o.shadow->blur &&
+                                             shadow->color == o.shadow->color));
+        return width == o.width && height == o.height && scale == o.scale && alpha == o.alpha &&
+               phaseX == o.phaseX && phaseY == o.phaseY && color == o.color && sameShadow;
+    }
+};
+
+MarkerStamps::MarkerStamps() = default;
+MarkerStamps::~MarkerStamps() = default;
+
+void MarkerStamps::fillEllipse(platform::GraphicsContext& ctx, const platform::Rect& rect, const platform::Color& color,
+                               const std::optional<Shadow>& shadow) {
+    const auto direct = [&] {
+        if (shadow) ctx.setShadow(shadow->offset, shadow->blur, shadow->color);
+        ctx.setFillColor(color);
+        ctx.fillEllipse(rect);
+        if (shadow) ctx.clearShadow();
+    };
+    cairo_t* cr = ctx.cairo();
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const double scale = m.xx;
+    double deviceScaleX = 1, deviceScaleY = 1;
+    if (!ctx.notesPaints()) cairo_surface_get_device_scale(cairo_get_target(cr), &deviceScaleX, &deviceScaleY);
+    if (ctx.notesPaints() || deviceScaleX != 1 || deviceScaleY != 1 || m.xy != 0 || m.yx != 0 || m.yy != scale || !(scale > 0) ||
+        cairo_get_operator(cr) != CAIRO_OPERATOR_OVER || !(rect.width() > 0) || !(rect.height() > 0)) {
+        direct();
+        return;
+    }
+    // The room the shadow needs around the ellipse, as the shadow's own drawing allows it.
+    const double pad = shadow ? std::fabs(shadow->offset.width) + std::fabs(shadow->offset.height) + 3 * shadow->blur + 4
+                              : 2;
+    const int half = static_cast<int>(std::ceil((std::max(rect.width(), rect.height()) / 2 + pad) * scale)) + 1;
+    if (2 * half > kMaxSide) {
+        direct();
+        return;
+    }
+    // The centre in device pixels, moved to the nearest quarter pixel.
+    const double qx = std::round((m.xx * rect.midX() + m.x0) * 4), qy = std::round((m.yy * rect.midY() + m.y0) * 4);
+    if (!(std::fabs(qx) < 1e9 && std::fabs(qy) < 1e9)) {
+        direct();
+        return;
+    }
+    const double px = std::floor(qx / 4), py = std::floor(qy / 4);
+    const double x = px - half, y = py - half;
+    // A marker cut by the clip or the frame's edge is drawn directly: the stamp holds it whole.
+    double c0x, c0y, c1x, c1y;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_clip_extents(cr, &c0x, &c0y, &c1x, &c1y);
+    cairo_restore(cr);
+    if (x < c0x || y < c0y || x + 2 * half > c1x || y + 2 * half > c1y) {
+        direct();
+        return;
+    }
+    Stamp key{rect.width(), rect.height(), scale, ctx.alpha(), color.resolved(ctx.isDarkAppearance()), shadow,
+              static_cast<int>(qx - 4 * px), static_cast<int>(qy - 4 * py), half, nullptr};
+    if (key.shadow) key.shadow->color = key.shadow->color.resolved(ctx.isDarkAppearance());
+    Stamp* stamp = nullptr;
+    for (auto& s : stamps_)
+        if (s->sameLook(key)) {
+            stamp = s.get();
+            break;
+        }
+    if (!stamp) {
+        auto made = std::make_unique<Stamp>(std::move(key));
+        made->picture = platform::BitmapContext::create({2.0 * half / scale, 2.0 * half / scale}, scale);
+        auto& pic = *made->picture;
+        pic.setAlpha(key.alpha);
+        const double cx = (half + key.phaseX / 4.0) / scale, cy = (half + key.phaseY / 4.0) / scale;
+        if (key.shadow) pic.setShadow(key.shadow->offset, key.shadow->blur, key.shadow->color);
+        pic.setFillColor(key.color);
+        pic.fillEllipse({cx - rect.width() / 2, cy - rect.height() / 2, rect.width(), rect.height()});
+        cairo_surface_flush(cairo_get_target(pic.cairo()));
+        stamps_.push_back(std::move(made));
+        stamp = stamps_.back().get();
+    }
+    stamp->used = true;
+    ctx.setFillColor(color);  // left as drawing directly leaves it
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    cairo_set_source_surface(cr, cairo_get_target(stamp->picture->cairo()), x, y);
+    cairo_rectangle(cr, x, y, 2 * half, 2 * half);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void MarkerStamps::endFrame() {
+    std::erase_if(stamps_, [](const std::unique_ptr<Stamp>& s) { return !s->used; });
+    for (auto& s : stamps_) s->used = false;
 }
 
 }  // namespace skyvela

@@ -2,11 +2,17 @@
 // Straight lines of the overlay: from a centre point toward an azimuth on a flat map, or toward an
 // azimuth and elevation through a tilted map's matrix; all clipped to a frame.
 #include <array>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 
-namespace platform { class GraphicsContext; }
+namespace platform {
+class GraphicsContext;
+class BitmapContext;
+}  // namespace platform
 
 namespace skyvela {
 
@@ -30,9 +36,47 @@ public:
     // Liang–Barsky clip to the rectangle; the clipped ends cut to whole points are stroked.
     static void drawClippendLine(platform::GraphicsContext& ctx, double x0, double y0, double x1, double y1,
                                  double xMin, double xMax, double yMin, double yMax);
+    // What a label and its shadow paint: the label's ink (`ink`, relative to its top-left `at`),
+    // the ink moved by the shadow's offset, and a margin for glyph edges and the shadow's blur.
+    static platform::Rect labelPaintArea(const platform::Rect& ink, platform::Point at, platform::Size shadowOffset,
+                                         double shadowBlur);
     // The clipped segment, none when it misses the rectangle.
     static bool clipSegment(double& x0, double& y0, double& x1, double& y1, double xMin, double xMax, double yMin,
                             double yMax);
+};
+
+// Small filled ellipses drawn many times a frame (hour marks on paths, Milky Way dots, body
+// markers), each with the same look: a look (size, colour, shadow, transparency, device scale)
+// is drawn once per quarter-pixel position into a small picture that is then laid onto the
+// frame. A marker so lands at most an eighth of a device pixel from where it would be drawn
+// directly. Contexts that note their paints, transforms other than a scale and a move, other
+// blend modes and large ellipses are drawn directly. Looks not used since the last endFrame are
+// let go there.
+class MarkerStamps {
+public:
+    struct Shadow {
+        platform::Size offset;
+        double blur;
+        platform::Color color;
+    };
+    MarkerStamps();
+    ~MarkerStamps();
+    MarkerStamps(const MarkerStamps&) = delete;
+    MarkerStamps& operator=(const MarkerStamps&) = delete;
+
+    // As ctx.setShadow(shadow) (or none), ctx.setFillColor(color), ctx.fillEllipse(rect),
+    // ctx.clearShadow(); the context's shadow must be clear.
+    void fillEllipse(platform::GraphicsContext& ctx, const platform::Rect& rect, const platform::Color& color,
+                     const std::optional<Shadow>& shadow);
+    void endFrame();
+    std::size_t size() const { return stamps_.size(); }
+
+    // Largest stamp side in device pixels; larger ellipses are drawn directly.
+    static constexpr int kMaxSide = 160;
+
+private:
+    struct Stamp;
+    std::vector<std::unique_ptr<Stamp>> stamps_;
 };
 
 }  // namespace skyvela

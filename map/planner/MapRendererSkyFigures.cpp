@@ -88,10 +88,8 @@ void MapRendererView::drawPath(platform::GraphicsContext& ctx, const std::vector
             if (angle < 0) angle += 2 * kPi;
         }
         if (it.isMainPoint()) {
-            ctx.setShadow({0.5, 0.5}, 0.5, platform::Color(0, 0, 0, 0.4));
-            ctx.setFillColor(col);
-            ctx.fillEllipse({P.x - 4, P.y - 4, 8, 8});
-            ctx.clearShadow();
+            markerStamps_.fillEllipse(ctx, {P.x - 4, P.y - 4, 8, 8}, col,
+                                      MarkerStamps::Shadow{{0.5, 0.5}, 0.5, platform::Color(0, 0, 0, 0.4)});
             addText(ctx, it.timeString(), P, angle, 9, color);
         }
         if (n == 0) {
@@ -115,8 +113,10 @@ void MapRendererView::drawPath(platform::GraphicsContext& ctx, const std::vector
 void MapRendererView::addText(platform::GraphicsContext& ctx, const std::string& text, platform::Point p, double a,
                               double fontSize, const RGBAColor& color) {
     if (text.empty()) return;
-    const platform::Font font = platform::Font::boldSystemFont(fontSize);
-    const platform::Size size = platform::measureText(text, font);
+    // The same labels come back frame after frame: laid out once while string, size and colour stay.
+    const auto label = labelLayouts_.line(text, platform::Font::boldSystemFont(fontSize), uiColor(color),
+                                          ctx.isDarkAppearance());
+    const platform::Size size = label.size;
     const platform::Point anchor{p.x + 8 * std::cos(static_cast<float>(a)), p.y - 8 * std::sin(static_cast<float>(a))};
     float fx, fy;
     if (a < kPi / 2) {
@@ -133,11 +133,18 @@ void MapRendererView::addText(platform::GraphicsContext& ctx, const std::string&
         fy = static_cast<float>((a - 3 * kPi / 2) / kPi);
     }
     const platform::Point at{anchor.x - fx * size.width, anchor.y - fy * size.height};
-    // The clip keeps the shadow's work to the label's own box.
+    // The clip keeps the shadow's work to what the label and its shadow paint.
+    const platform::Size shadowOffset{0.5, 0.5};
+    const double shadowBlur = 0.5;
+    const platform::Rect box{at.x - 4, at.y - 4, size.width + 8, size.height + 8};
+    const platform::Rect ink = label.layout.inkRect();
+    const platform::Rect area =
+        ink.isEmpty() ? box : box.intersection(DrawingUtils::labelPaintArea(ink, at, shadowOffset, shadowBlur));
+    if (area.isNull() || area.isEmpty()) return;
     ctx.saveGState();
-    ctx.clipToRect({at.x - 4, at.y - 4, size.width + 8, size.height + 8});
-    ctx.setShadow({0.5, 0.5}, 0.5, platform::Color(0, 0, 0, 0.65));
-    platform::drawText(ctx, text, at, font, uiColor(color));
+    ctx.clipToRect(area);
+    ctx.setShadow(shadowOffset, shadowBlur, platform::Color(0, 0, 0, 0.65));
+    label.layout.draw(ctx, at);
     ctx.clearShadow();
     ctx.restoreGState();
 }
@@ -242,11 +249,11 @@ void MapRendererView::drawBodyCurrentPositionOnPath(platform::GraphicsContext& c
     }
     ctx.setLineWidth(1);
     ctx.setLineDash(0, {});
-    if (raised) ctx.setShadow({1, 1}, 0.5, platform::Color(0, 0, 0, 0.4));
-    ctx.setFillColor(uiColor(C::colorByChangingAlphaTo(color, alpha)));
-    ctx.fillEllipse({P.x - s, P.y - s, 2 * s, 2 * s});
+    markerStamps_.fillEllipse(ctx, {P.x - s, P.y - s, 2 * s, 2 * s}, uiColor(C::colorByChangingAlphaTo(color, alpha)),
+                              raised ? std::optional<MarkerStamps::Shadow>(
+                                           MarkerStamps::Shadow{{1, 1}, 0.5, platform::Color(0, 0, 0, 0.4)})
+                                     : std::nullopt);
     if (raised) {
-        ctx.clearShadow();
         ctx.setStrokeColor(platform::Color(1, 1, 1, alpha));
         ctx.strokeEllipse({P.x - 7, P.y - 7, 14, 14});
     }
@@ -324,9 +331,10 @@ void MapRendererView::drawMilkyWayCircleInContext(platform::GraphicsContext& ctx
                 ox = q.x;
                 oy = q.y;
             }
-            ctx.setFillColor(uiColor(color));
-            ctx.fillEllipse({centerPoint.x + ox - dot.radius, centerPoint.y + oy - dot.radius, 2.0 * dot.radius,
-                             2.0 * dot.radius});
+            markerStamps_.fillEllipse(ctx,
+                                      {centerPoint.x + ox - dot.radius, centerPoint.y + oy - dot.radius,
+                                       2.0 * dot.radius, 2.0 * dot.radius},
+                                      uiColor(color), std::nullopt);
         }
     }
 }

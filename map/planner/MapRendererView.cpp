@@ -20,8 +20,9 @@ using C = ColorConstants;
 
 RGBAColor withAlpha(const RGBAColor& c, double a) { return C::colorByChangingAlphaTo(c, a); }
 
-std::optional<GeodesicPositions> boxed(const std::optional<std::vector<BodyLines::LinePosition>>& list) {
-    if (!list) return std::nullopt;
+std::optional<GeodesicPositions> boxed(const std::optional<std::vector<BodyLines::LinePosition>>& list,
+                                       bool needed) {
+    if (!list || !needed) return std::nullopt;
     GeodesicPositions out;
     out.reserve(list->size());
     for (const auto& p : *list) out.push_back({p.latitude, p.longitude});
@@ -159,6 +160,8 @@ void MapRendererView::draw(platform::GraphicsContext& ctx, const platform::Rect&
     } else {
         drawCompleteMap(ctx);
     }
+    labelLayouts_.endFrame();
+    markerStamps_.endFrame();
 }
 
 void MapRendererView::drawCompleteMap(platform::GraphicsContext& ctx) {
@@ -190,14 +193,17 @@ void MapRendererView::drawCompleteMap(platform::GraphicsContext& ctx) {
         }
         // Rise and set lines.
         if (sunVisible && sunMode != 2 && sunEvent) {
-            auto rise = boxed(sunEvent->riseLinePositions()), set = boxed(sunEvent->setLinePositions());
+            // The point lists are drawn only as geodesic lines: straight lines need no copy of them.
+            auto rise = boxed(sunEvent->riseLinePositions(), drawGeodesicLines),
+                 set = boxed(sunEvent->setLinePositions(), drawGeodesicLines);
             if (sunRiseAzimuth != -1)
                 drawLineInContext(ctx, ptr(rise), sunRiseAzimuth, 0, 8, 0, C::sunRiseLineColorWithAlpha(0.5), 0);
             if (sunSetAzimuth != -1)
                 drawLineInContext(ctx, ptr(set), sunSetAzimuth, 0, 8, 0, C::sunSetLineColorWithAlpha(0.5), 0);
         }
         if (moonVisible && moonMode != 2 && moonEvent) {
-            auto rise = boxed(moonEvent->riseLinePositions()), set = boxed(moonEvent->setLinePositions());
+            auto rise = boxed(moonEvent->riseLinePositions(), drawGeodesicLines),
+                 set = boxed(moonEvent->setLinePositions(), drawGeodesicLines);
             if (moonRiseAzimuth != -1)
                 drawLineInContext(ctx, ptr(rise), moonRiseAzimuth, 0, 8, 0, C::moonRiseLineColorWithAlpha(0.5), 0);
             if (moonSetAzimuth != -1)

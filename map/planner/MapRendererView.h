@@ -15,10 +15,12 @@
 #include "core/astro/EkPolar.h"
 #include "core/geo/RGBAColor.h"
 #include "core/geo/SVSector.h"
+#include "map/planner/DrawingUtils.h"
 #include "map/planner/PlannerMapSource.h"
 #include "map/render/MapManager.h"
 #include "map/render/TiltedMapProjection.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/View.h"
 
 namespace platform {
@@ -163,6 +165,10 @@ private:
     std::shared_ptr<platform::LayerPicture> lightLayerPicture_;
     std::vector<double> lightLayerKey_;
     std::shared_ptr<platform::Image> radiantImage_;
+    // Path labels laid out in earlier frames.
+    platform::TextLayoutCache labelLayouts_;
+    // Hour marks, Milky Way dots and body markers drawn in earlier frames.
+    MarkerStamps markerStamps_;
     TiltedMapProjection projection_;
     static inline std::optional<bool> bigScreenOverride_;
 };

@@ -833,7 +833,7 @@ struct SpareFrame {
 thread_local SpareFrame spareFrame;
 }  // namespace
 
-std::unique_ptr<BitmapContext> BitmapContext::createForFrame(Size size, double scale, bool dark) {
+std::unique_ptr<BitmapContext> BitmapContext::createForFrame(Size size, double scale, bool dark, bool clear) {
     if (scale <= 0) scale = 1;
     int w = std::max(1, static_cast<int>(std::ceil(size.width * scale - 1e-9)));
     int h = std::max(1, static_cast<int>(std::ceil(size.height * scale - 1e-9)));
@@ -846,9 +846,11 @@ std::unique_ptr<BitmapContext> BitmapContext::createForFrame(Size size, double s
     cairo_t* cr;
     if (spare.surface) {
         cr = cairo_create(spare.surface);
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        if (clear) {
+            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+            cairo_paint(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        }
     } else {
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         cr = cairo_create(s);

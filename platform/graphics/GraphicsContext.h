@@ -180,8 +180,9 @@ public:
                                                  bool dark = false);
     // A transparent canvas for a whole frame that is handed out with takeImage: the pixels of an
     // earlier frame whose image nobody holds any more are cleared and drawn into again, instead
-    // of a new full-size buffer each frame.
-    static std::unique_ptr<BitmapContext> createForFrame(Size size, double scale, bool dark);
+    // of a new full-size buffer each frame. `clear` false leaves an earlier frame's pixels for a
+    // caller that paints every pixel opaquely anyway.
+    static std::unique_ptr<BitmapContext> createForFrame(Size size, double scale, bool dark, bool clear = true);
     ~BitmapContext() override;
 
     Size size() const { return size_; }

@@ -280,6 +280,28 @@ void TextLayout::draw(GraphicsContext& ctx, Point origin) const {
     });
 }
 
+Rect TextLayout::inkRect() const {
+    if (shownLines_ == 0) return {};
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    PangoLayoutIter* it = pango_layout_get_iter(layout_.get());
+    int i = 0;
+    do {
+        if (i++ >= shownLines_) break;
+        PangoRectangle ink;
+        pango_layout_iter_get_line_extents(it, &ink, nullptr);
+        if (ink.width <= 0 || ink.height <= 0) continue;
+        const double a = ink.x / double(PANGO_SCALE), b = ink.y / double(PANGO_SCALE);
+        const double c = a + ink.width / double(PANGO_SCALE), d = b + ink.height / double(PANGO_SCALE);
+        if (!any) x0 = a, y0 = b, x1 = c, y1 = d;
+        else x0 = std::min(x0, a), y0 = std::min(y0, b), x1 = std::max(x1, c), y1 = std::max(y1, d);
+        any = true;
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    if (!any) return {};
+    return {x0 + xOffset_, y0, x1 - x0, y1 - y0};
+}
+
 std::optional<std::size_t> TextLayout::characterIndexAt(Point p) const {
     int index = 0, trailing = 0;
     double x = p.x - xOffset_;
@@ -334,6 +356,27 @@ void drawText(GraphicsContext& ctx, const std::string& text, Point at, const Fon
     TextLayoutOptions o;
     o.numberOfLines = 1;
     TextLayout(text, font, color, o, ctx.isDarkAppearance()).draw(ctx, at);
+}
+
+TextLayoutCache::Line TextLayoutCache::line(const std::string& text, const Font& font, const Color& color, bool dark) {
+    for (auto& e : entries_)
+        if (e.dark == dark && e.text == text && e.color == color && e.font == font) {
+            e.used = true;
+            return {e.layout, e.size};
+        }
+    TextLayoutOptions o;
+    o.numberOfLines = 1;
+    TextLayout layout(text, font, color, o, dark);
+    // A text of several lines measures taller than its one drawn line; the measure is kept apart.
+    const bool oneLine = text.find_first_of("\n\r\xe2") == std::string::npos;
+    const Size size = oneLine ? layout.size() : measureText(text, font);
+    entries_.push_back({text, font, color, dark, std::move(layout), size, true});
+    return {entries_.back().layout, entries_.back().size};
+}
+
+void TextLayoutCache::endFrame() {
+    std::erase_if(entries_, [](const Entry& e) { return !e.used; });
+    for (auto& e : entries_) e.used = false;
 }
 
 double fittingFontSize(const std::string& text, const Font& font, Size box, double minimumScale, int lines,

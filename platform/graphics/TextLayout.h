@@ -98,6 +98,9 @@ public:
 
     // Draws with the box's top-left at `origin`; alignment is within the box width.
     void draw(GraphicsContext& ctx, Point origin) const;
+    // Where the shown glyphs' ink lies, relative to the box's top-left (may reach outside the
+    // box); empty for no ink. Drawn glyphs may spread a device pixel beyond it.
+    Rect inkRect() const;
 
     // UTF-8 byte index of the character under a point (relative to the box), if any.
     std::optional<std::size_t> characterIndexAt(Point p) const;
@@ -116,6 +119,33 @@ private:
     int totalLines_ = 0;
     double xOffset_ = 0;  // for single-line layouts aligned by hand
     bool clipToWidth_ = false;
+};
+
+// Single-line labels laid out once and kept between frames, for a view that draws the same
+// labels frame after frame: a label is looked up by its string, font, colour and appearance, and
+// lays out (and measures) only when one of them changes. Labels not asked for since the last
+// endFrame are dropped there, so the cache holds about one frame's labels.
+class TextLayoutCache {
+public:
+    struct Line {
+        const TextLayout& layout;
+        Size size;  // as measureText(text, font) gives it
+    };
+    Line line(const std::string& text, const Font& font, const Color& color, bool dark);
+    void endFrame();
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        std::string text;
+        Font font;
+        Color color;
+        bool dark;
+        TextLayout layout;
+        Size size;
+        bool used;
+    };
+    std::vector<Entry> entries_;
 };
 
 // Size of a text in a font, wrapped at `width` (<= 0: unlimited), at most `numberOfLines`.

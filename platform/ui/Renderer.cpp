@@ -3,6 +3,10 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <typeinfo>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
@@ -20,7 +24,7 @@ void Renderer::render(View& view, GraphicsContext& ctx) {
     ctx.translate(-p.bounds.x(), -p.bounds.y());
     // Draw the view itself without its own position in the superview.
     bool dark = view.isDarkAppearance();
-    renderTree(view, ctx, now, dark);
+    renderTree(view, p, ctx, now, dark);
     ctx.restoreGState();
     // A window is shown with the windows stacked above it.
     if (auto* window = dynamic_cast<Window*>(&view)) {
@@ -33,14 +37,13 @@ void Renderer::render(View& view, GraphicsContext& ctx) {
             View::Presentation q = w->presentation(now);
             ctx.saveGState();
             ctx.translate(q.center.x - q.bounds.width() / 2 - q.bounds.x(), q.center.y - q.bounds.height() / 2 - q.bounds.y());
-            renderTree(*w, ctx, now, w->isDarkAppearance());
+            renderTree(*w, q, ctx, now, w->isDarkAppearance());
             ctx.restoreGState();
         }
     }
 }
 
-void Renderer::renderTree(View& v, GraphicsContext& ctx, double now, bool parentDark) {
-    View::Presentation p = v.presentation(now);
+void Renderer::renderTree(View& v, const View::Presentation& p, GraphicsContext& ctx, double now, bool parentDark) {
     if (v.hidden_ || p.alpha <= 0.001) return;
     bool dark = parentDark;
     if (v.overrideStyle_ != UserInterfaceStyle::Unspecified) dark = v.overrideStyle_ == UserInterfaceStyle::Dark;
@@ -53,21 +56,26 @@ void Renderer::renderTree(View& v, GraphicsContext& ctx, double now, bool parent
     if (group) cairo_push_group(cr);
 
     Rect local{b.x(), b.y(), b.width(), b.height()};
-    Path shape = v.cornerRadius_ > 0 ? Path::roundedRect(local, v.cornerRadius_) : Path::rect(local);
+    // The view's outline, made only for a view that fills, shadows or clips to it.
+    std::optional<Path> outline;
+    const auto shape = [&]() -> const Path& {
+        if (!outline) outline = v.cornerRadius_ > 0 ? Path::roundedRect(local, v.cornerRadius_) : Path::rect(local);
+        return *outline;
+    };
 
     if (v.shadowOpacity_ > 0 && v.backgroundColor_) {
         ctx.saveGState();
         ctx.setShadow(v.shadowOffset_, v.shadowRadius_ * 2, v.shadowColor_.withAlpha(v.shadowColor_.alpha() * v.shadowOpacity_));
         ctx.setFillColor(*p.backgroundColor);
-        ctx.fill(shape);
+        ctx.fill(shape());
         ctx.restoreGState();
     }
     bool clip = v.clipsToBounds_;
     ctx.saveGState();
-    if (clip) ctx.clipToPath(shape);
+    if (clip) ctx.clipToPath(shape());
     if (p.backgroundColor && p.backgroundColor->alpha() > 0) {
         ctx.setFillColor(*p.backgroundColor);
-        ctx.fill(shape);
+        ctx.fill(shape());
     }
     Rect clipBox = ctx.clipBoundingBox();
     Rect dirty = clipBox.intersection(local);
@@ -93,7 +101,7 @@ void Renderer::renderTree(View& v, GraphicsContext& ctx, double now, bool parent
         ctx.translate(-sp.bounds.width() / 2 - sp.bounds.x(), -sp.bounds.height() / 2 - sp.bounds.y());
         // Skip subviews wholly outside the visible area.
         Rect visible = ctx.clipBoundingBox();
-        if (visible.intersects(sp.bounds) || !sp.transform.isIdentity()) renderTree(*s, ctx, now, dark);
+        if (visible.intersects(sp.bounds) || !sp.transform.isIdentity()) renderTree(*s, sp, ctx, now, dark);
         ctx.restoreGState();
     }
     ctx.restoreGState();
@@ -115,10 +123,59 @@ void Renderer::renderTree(View& v, GraphicsContext& ctx, double now, bool parent
     ctx.restoreGState();
 }
 
+namespace {
+// A view made as a plain View or Window, whose draw paints nothing. makeShared gives each made
+// class its own type, named after the class it makes (Itanium names; anything else counts as
+// drawing).
+bool drawsNothingOfItsOwn(const View& v) {
+    const std::string_view name = typeid(v).name();
+    if (name == typeid(View).name() || name == typeid(Window).name()) return true;
+    for (std::string_view made : {"N8platform10makeSharedINS_4ViewEJ", "N8platform10makeSharedINS_6WindowEJ"})
+        if (name.substr(0, made.size()) == made || name.substr(1, made.size()) == made) return true;
+    return false;
+}
+}  // namespace
+
+bool Renderer::paintsWholeFrame(View& root, double scale) {
+    const double now = main_clock::now();
+    const Rect frame = root.presentation(now).bounds;
+    const auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-9; };
+    if (!(scale > 0) || !whole(frame.width() * scale) || !whole(frame.height() * scale)) return false;
+    const auto opaqueIn = [](const std::optional<Color>& c, bool both) {
+        if (!c) return false;
+        const double light = c->resolved(false).alpha(), dark = c->resolved(true).alpha();
+        return both ? light >= 1 && dark >= 1 : light > 0 || dark > 0;
+    };
+    View* v = &root;
+    Rect need = frame;  // the frame in v's bounds coordinates
+    for (int depth = 0; depth < 64; ++depth) {
+        const View::Presentation p = v->presentation(now);
+        if (v->hidden_ || p.alpha < 0.999 || v->cornerRadius_ > 0) return false;
+        if ((v->opaque_ || opaqueIn(p.backgroundColor, true)) && p.bounds.contains(need)) return true;
+        // Only a view that paints nothing of its own before its subviews lets them decide.
+        if (opaqueIn(p.backgroundColor, false)) return false;
+        if (!drawsNothingOfItsOwn(*v)) return false;
+        View* first = nullptr;
+        View::Presentation sp;
+        for (const auto& s : v->subviews_) {
+            if (s->hidden_) continue;
+            sp = s->presentation(now);
+            if (sp.alpha <= 0.001) continue;
+            first = s.get();
+            break;
+        }
+        if (!first || !sp.transform.isIdentity()) return false;
+        need = need.offsetBy(-(sp.center.x - sp.bounds.width() / 2) + sp.bounds.x(),
+                             -(sp.center.y - sp.bounds.height() / 2) + sp.bounds.y());
+        v = first;
+    }
+    return false;
+}
+
 std::shared_ptr<Image> Renderer::renderToImage(View& view, double scale) {
     if (scale <= 0) scale = Screen::main().scale();
     Size size = view.bounds().size;
-    auto ctx = BitmapContext::createForFrame(size, scale, view.isDarkAppearance());
+    auto ctx = BitmapContext::createForFrame(size, scale, view.isDarkAppearance(), !paintsWholeFrame(view, scale));
     render(view, *ctx);
     return ctx->takeImage();
 }

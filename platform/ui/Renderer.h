@@ -7,10 +7,9 @@
 
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/View.h"
 
 namespace platform {
-
-class View;
 
 class Renderer {
 public:
@@ -18,9 +17,17 @@ public:
     static void render(View& view, GraphicsContext& ctx);
     // Draws `view` into a new image of its size at `scale` (the main screen's when 0).
     static std::shared_ptr<Image> renderToImage(View& view, double scale = 0);
+    // Whether drawing `view` into a frame of its size at `scale` sets every pixel opaquely before
+    // anything else is drawn there, so the frame needs no clearing first: a view on the line
+    // drawn first (the view, then the first shown subview of views that draw nothing of their
+    // own) fills the whole frame with an opaque background, or is opaque, and is shown without
+    // transparency, a transform or rounded corners; the frame is whole pixels wide and high.
+    static bool paintsWholeFrame(View& view, double scale);
 
 private:
-    static void renderTree(View& view, GraphicsContext& ctx, double now, bool dark);
+    // `presentation` is the view's at `now`, as its superview found it.
+    static void renderTree(View& view, const View::Presentation& presentation, GraphicsContext& ctx, double now,
+                           bool dark);
 };
 
 // Writes what `view` shows to a PNG file at the screen's scale; false when it cannot be written.

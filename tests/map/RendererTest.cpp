@@ -393,3 +393,28 @@ TEST(LightLayer, RedrawReusesTheLayerOnlyWhileItsOutlinesStay) {
     EXPECT_FALSE(shifted == moved);
     EXPECT_TRUE(shifted == fresh());
 }
+
+TEST(Renderer, RiseLineFollowsItsPointsOnlyAsAGeodesic) {
+    // The rise line's point list: drawn along it with geodesic lines on, a straight line along the
+    // rise azimuth from the observer otherwise.
+    Scene s;
+    s.renderer->setSunRiseAzimuth(90, -1, -1, -1);
+    s.renderer->setSunPositionAzimuth(180, -30, -1, -30);
+    s.planner->sunEvent.setRiseLinePositions(
+        std::vector<BodyLines::LinePosition>{{46.0, 7.0}, {46.05, 7.1}, {46.1, 7.2}, {46.1, 7.3}});
+    const platform::Point observer = s.map->convertCoordinateToPointToView({46, 7}, s.renderer.get());
+    const platform::Point end = s.map->convertCoordinateToPointToView({46.1, 7.3}, s.renderer.get());
+    for (bool geodesic : {true, false}) {
+        s.renderer->setDrawGeodesicLines(geodesic);
+        auto lines = strokesOfWidth(s.draw(), 8);
+        ASSERT_EQ(lines.size(), 1u) << geodesic;
+        EXPECT_NEAR(lines[0].first.x, std::trunc(observer.x), 1) << geodesic;
+        if (geodesic) {
+            EXPECT_NEAR(lines[0].last.x, end.x, 0.01);
+            EXPECT_NEAR(lines[0].last.y, end.y, 0.01);
+        } else {
+            EXPECT_NEAR(lines[0].last.x, 390, 1) << "due east to the frame's edge";
+            EXPECT_NEAR(lines[0].last.y, std::trunc(observer.y), 1);
+        }
+    }
+}

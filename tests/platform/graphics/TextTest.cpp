@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cairo.h>
 #include <pango/pango.h>
 
 #include "platform/graphics/GraphicsContext.h"
@@ -169,4 +170,56 @@ TEST(Text, Utf16OffsetsMapToBytes) {
     EXPECT_EQ(Utf16::toUtf8Offset(s, 2), 3u);
     EXPECT_EQ(Utf16::toUtf8Offset(s, 4), 7u);
     EXPECT_EQ(Utf16::toUtf16Offset(s, 7), 4u);
+}
+
+namespace {
+// The pixels of a frame as bytes, for exact comparisons.
+std::vector<unsigned char> framePixels(BitmapContext& bc) {
+    cairo_surface_t* s = cairo_get_target(bc.cairo());
+    cairo_surface_flush(s);
+    const unsigned char* d = cairo_image_surface_get_data(s);
+    return {d, d + static_cast<std::size_t>(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s)};
+}
+}  // namespace
+
+TEST(Text, CachedLabelsDrawAndMeasureAsFreshText) {
+    struct Case {
+        std::string text;
+        double size;
+        Color color;
+        bool dark;
+        Point at;
+    };
+    const std::vector<Case> cases = {
+        {"06:00", 9, Color(1, 0.8, 0.2, 1), false, {10.3, 12.7}},
+        {"06:00", 9, Color(0.2, 1, 0.4, 1), false, {10.3, 12.7}},
+        {"21:45", 12, Color(0.4, 0.6, 1, 0.7), false, {3.5, 4.25}},
+        {"Mondaufgang", 9, Color::labelColor(), true, {0, 0}},
+        {"Mondaufgang", 9, Color::labelColor(), false, {0.9, 30.1}},
+        {"zwei\nZeilen", 12, Color(0, 0, 0, 1), false, {5, 5}},
+        {"", 9, Color(1, 1, 1, 1), false, {5, 5}},
+    };
+    TextLayoutCache cache;
+    for (int frame = 0; frame < 2; ++frame) {  // laid out in the first frame, kept in the second
+        for (const auto& c : cases) {
+            const Font font = Font::boldSystemFont(c.size);
+            const auto draw = [&](bool cached) {
+                auto bc = BitmapContext::create({120, 60}, 3, false, c.dark);
+                bc->setShadow({0.5, 0.5}, 0.5, Color(0, 0, 0, 0.65));
+                if (cached) cache.line(c.text, font, c.color, c.dark).layout.draw(*bc, c.at);
+                else drawText(*bc, c.text, c.at, font, c.color);
+                return framePixels(*bc);
+            };
+            EXPECT_TRUE(draw(true) == draw(false)) << c.text << " frame " << frame;
+            EXPECT_EQ(cache.line(c.text, font, c.color, c.dark).size, measureText(c.text, font)) << c.text;
+        }
+        cache.endFrame();
+        EXPECT_EQ(cache.size(), cases.size()) << "one entry per string, size, colour and appearance";
+    }
+    // A label not asked for during a frame is gone after it.
+    cache.line("06:00", Font::boldSystemFont(9), Color(1, 0.8, 0.2, 1), false);
+    cache.endFrame();
+    EXPECT_EQ(cache.size(), 1u);
+    cache.endFrame();
+    EXPECT_EQ(cache.size(), 0u);
 }

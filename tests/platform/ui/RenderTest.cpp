@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -154,5 +155,97 @@ TEST(Render, RotatedTranslucentVectorImage) {
         EXPECT_TRUE(w.renderToPng(path)) << flat.a << " " << flat.b << " " << flat.c << " " << flat.d;
         EXPECT_EQ(w.colorAt(screen->view()->convertPoint({140, 140}, nullptr)), Color::whiteColor());
         picture->removeFromSuperview();
+    }
+}
+
+namespace {
+// Paints its whole bounds opaquely, as it promises with setOpaque.
+class FilledView : public View {
+public:
+    explicit FilledView(Rect frame) : View(frame) {}
+    void draw(GraphicsContext& ctx, const Rect&) override {
+        ctx.setFillColor(Color::rgb(250, 200, 0));
+        ctx.fillRect(bounds());
+    }
+};
+}  // namespace
+
+TEST(Render, FramesLeftUnclearedOnlyWhereEveryPixelIsPaintedOpaquely) {
+    // A reused frame buffer still holds the last frame's pixels; it is drawn into without
+    // clearing only when the view paints every pixel opaquely first. Either way the frame shows
+    // what a fresh, clear canvas shows.
+    struct Case {
+        const char* name;
+        double scale;
+        Size size;
+        std::function<void(View& root)> build;
+        bool uncleared;
+    };
+    const Color opaque = Color::rgb(20, 120, 200), translucent(0.2, 0.4, 0.6, 0.5);
+    const auto child = [](View& root, Rect frame, std::optional<Color> bg) {
+        auto v = View::create(frame);
+        v->setBackgroundColor(bg);
+        root.addSubview(v);
+        return v;
+    };
+    const std::vector<Case> cases = {
+        {"opaque root", 2, {40, 30}, [&](View& r) { r.setBackgroundColor(opaque); }, true},
+        {"opaque first child", 2, {40, 30}, [&](View& r) { child(r, {-2, -2, 50, 40}, opaque); }, true},
+        {"opaque view without background", 2, {40, 30},
+         [&](View& r) {
+             auto v = makeShared<FilledView>(Rect{0, 0, 40, 30});
+             v->setOpaque(true);
+             r.addSubview(v);
+         },
+         true},
+        {"hidden first child, covering second", 2, {40, 30},
+         [&](View& r) {
+             child(r, {0, 0, 40, 30}, Color::rgb(255, 0, 0))->setHidden(true);
+             child(r, {0, 0, 40, 30}, opaque);
+             child(r, {5, 5, 10, 10}, translucent);
+         },
+         true},
+        {"translucent root", 2, {40, 30}, [&](View& r) { r.setBackgroundColor(translucent); }, false},
+        {"child short of the frame", 2, {40, 30}, [&](View& r) { child(r, {0, 0, 40, 29.5}, opaque); }, false},
+        {"translucent child", 2, {40, 30}, [&](View& r) { child(r, {0, 0, 40, 30}, opaque)->setAlpha(0.5); }, false},
+        {"rounded child", 2, {40, 30}, [&](View& r) { child(r, {0, 0, 40, 30}, opaque)->setCornerRadius(6); }, false},
+        {"turned child", 2, {40, 30},
+         [&](View& r) { child(r, {0, 0, 40, 30}, opaque)->setTransform(AffineTransform::rotation(0.1)); }, false},
+        {"covering child over a translucent root", 2, {40, 30},
+         [&](View& r) {
+             r.setBackgroundColor(translucent);
+             child(r, {0, 0, 40, 30}, opaque);
+         },
+         false},
+        {"covering view drawn after another", 2, {40, 30},
+         [&](View& r) {
+             child(r, {2, 2, 10, 10}, translucent);
+             child(r, {0, 0, 40, 30}, opaque);
+         },
+         false},
+        {"half a pixel wide", 1, {40.5, 30}, [&](View& r) { r.setBackgroundColor(opaque); }, false},
+        {"label over no background", 2, {40, 30}, [&](View& r) { r.addSubview(Label::create("Hi", {0, 0, 40, 30})); },
+         false},
+    };
+    for (const auto& c : cases) {
+        auto root = View::create({0, 0, c.size.width, c.size.height});
+        c.build(*root);
+        EXPECT_EQ(Renderer::paintsWholeFrame(*root, c.scale), c.uncleared) << c.name;
+        {  // the buffer the next frame reuses, full of other pixels
+            auto last = BitmapContext::createForFrame(c.size, c.scale, false);
+            last->setFillColor(Color(0.9, 0.1, 0.1, 0.8));
+            last->fillRect({0, 0, c.size.width, c.size.height});
+            last->takeImage();
+        }
+        auto frame = Renderer::renderToImage(*root, c.scale);
+        auto fresh = BitmapContext::create(c.size, c.scale);
+        Renderer::render(*root, *fresh);
+        int differing = 0;
+        for (int y = 0; y < frame->pixelHeight(); ++y)
+            for (int x = 0; x < frame->pixelWidth(); ++x) {
+                const Point p{(x + 0.5) / c.scale, (y + 0.5) / c.scale};
+                if (!(frame->colorAt(p) == fresh->colorAt(p))) ++differing;
+            }
+        EXPECT_EQ(differing, 0) << c.name;
     }
 }
