@@ -58,6 +58,9 @@ public:
 
 MapEngineView::MapEngineView(Rect frame) : View(frame) {
     setClipsToBounds(true);
+    // Water is filled over the whole bounds before anything else: a frame it covers needs no
+    // clearing first.
+    setOpaque(true);
     setMultipleTouchEnabled(true);
     viewport_ = MapViewport(camera_, frame.size);
 }
