@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/graphics/GraphicsContext.h"
 
@@ -209,6 +211,89 @@ void MarkerStamps::fillEllipse(platform::GraphicsContext& ctx, const platform::R
 void MarkerStamps::endFrame() {
     std::erase_if(stamps_, [](const std::unique_ptr<Stamp>& s) { return !s->used; });
     for (auto& s : stamps_) s->used = false;
+}
+
+RingStamp::RingStamp() = default;
+
+RingStamp::~RingStamp() { clear(); }
+
+void RingStamp::clear() {
+    for (auto*& m : masks_)
+        if (m) {
+            cairo_surface_destroy(m);
+            m = nullptr;
+        }
+}
+
+std::size_t RingStamp::masks() const {
+    return static_cast<std::size_t>(std::count_if(masks_.begin(), masks_.end(), [](auto* m) { return m != nullptr; }));
+}
+
+bool RingStamp::strokeRings(platform::GraphicsContext& ctx, platform::Point center, const std::vector<double>& radii,
+                            double lineWidth, const platform::Color& color) {
+    if (ctx.notesPaints() || ctx.hasShadow() || radii.empty()) return false;
+    cairo_t* cr = ctx.cairo();
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const double scale = m.xx;
+    double deviceScaleX = 1, deviceScaleY = 1;
+    cairo_surface_get_device_scale(cairo_get_target(cr), &deviceScaleX, &deviceScaleY);
+    if (deviceScaleX != 1 || deviceScaleY != 1 || m.xy != 0 || m.yx != 0 || m.yy != scale || !(scale > 0) ||
+        cairo_get_operator(cr) != CAIRO_OPERATOR_OVER || !(lineWidth > 0))
+        return false;
+    const double largest = *std::max_element(radii.begin(), radii.end());
+    if (!(largest >= 0)) return false;
+    const double halfSide = std::ceil((largest + lineWidth) * scale) + 2;
+    if (!(2 * halfSide <= kMaxSide)) return false;
+    const int half = static_cast<int>(halfSide);
+    // The centre in device pixels, moved to the nearest half pixel.
+    const double qx = std::round((m.xx * center.x + m.x0) * 2), qy = std::round((m.yy * center.y + m.y0) * 2);
+    if (!(std::fabs(qx) < 1e9 && std::fabs(qy) < 1e9)) return false;
+    const double px = std::floor(qx / 2), py = std::floor(qy / 2);
+    const int phaseX = static_cast<int>(qx - 2 * px), phaseY = static_cast<int>(qy - 2 * py);
+    const double tolerance = cairo_get_tolerance(cr);
+    const int antialias = static_cast<int>(cairo_get_antialias(cr));
+    if (radii != radii_ || lineWidth != lineWidth_ || scale != scale_ || tolerance != tolerance_ ||
+        antialias != antialias_) {
+        clear();
+        radii_ = radii;
+        lineWidth_ = lineWidth;
+        scale_ = scale;
+        tolerance_ = tolerance;
+        antialias_ = antialias;
+        half_ = half;
+    }
+    cairo_surface_t*& mask = masks_[static_cast<std::size_t>(phaseX + 2 * phaseY)];
+    if (!mask) {
+        mask = cairo_image_surface_create(CAIRO_FORMAT_A8, 2 * half_, 2 * half_);
+        cairo_t* mc = cairo_create(mask);
+        cairo_set_antialias(mc, static_cast<cairo_antialias_t>(antialias));
+        cairo_set_tolerance(mc, tolerance);
+        cairo_scale(mc, scale, scale);
+        cairo_set_line_width(mc, lineWidth);
+        cairo_set_source_rgba(mc, 0, 0, 0, 1);
+        // The same path the rings take when drawn directly: a move to the ring's east point and a
+        // full turn from there.
+        const double cx = (half_ + phaseX / 2.0) / scale, cy = (half_ + phaseY / 2.0) / scale;
+        for (double r : radii) {
+            cairo_move_to(mc, cx + r, cy);
+            cairo_arc(mc, cx, cy, r, 0, 2 * kPi);
+        }
+        cairo_stroke(mc);
+        cairo_destroy(mc);
+        cairo_surface_flush(mask);
+    }
+    // Left as drawing directly leaves it.
+    ctx.setStrokeColor(color);
+    ctx.setLineWidth(lineWidth);
+    const platform::Color c = color.resolved(ctx.isDarkAppearance());
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    cairo_set_source_rgba(cr, c.red(), c.green(), c.blue(), c.alpha() * ctx.alpha());
+    cairo_mask_surface(cr, mask, px - half_, py - half_);
+    cairo_restore(cr);
+    return true;
 }
 
 }  // namespace skyvela

@@ -1,6 +1,7 @@
 #pragma once
 // Straight lines of the overlay: from a centre point toward an azimuth on a flat map, or toward an
-// azimuth and elevation through a tilted map's matrix; all clipped to a frame.
+// azimuth and elevation through a tilted map's matrix; all clipped to a frame. Markers and grid
+// rings kept as small pictures between frames.
 #include <array>
 #include <memory>
 #include <optional>
@@ -8,6 +9,8 @@
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
+
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace platform {
 class GraphicsContext;
@@ -77,6 +80,37 @@ public:
 private:
     struct Stamp;
     std::vector<std::unique_ptr<Stamp>> stamps_;
+};
+
+// Concentric rings (the planner's elevation grid) kept as coverage masks between frames: the
+// rings move with the map but keep their radii while it pans, so they are rasterised once per
+// radius set and half-pixel position and laid in the ring colour at the centre, moved to the
+// nearest half device pixel.
+class RingStamp {
+public:
+    RingStamp();
+    ~RingStamp();
+    RingStamp(const RingStamp&) = delete;
+    RingStamp& operator=(const RingStamp&) = delete;
+
+    // As ctx.setStrokeColor(color), ctx.setLineWidth(lineWidth) and one stroke of full circles of
+    // `radii` about `center` (no dash, no shadow). False, with nothing drawn, when the context
+    // cannot take the stamp (a recording context, a shadow, a rotated or stretched transform,
+    // another blend mode): draw the rings directly then.
+    bool strokeRings(platform::GraphicsContext& ctx, platform::Point center, const std::vector<double>& radii,
+                     double lineWidth, const platform::Color& color);
+    // Masks kept, one per half-pixel position met since the rings last changed (at most four).
+    std::size_t masks() const;
+
+    // Largest stamp side in device pixels; larger ring sets are drawn directly.
+    static constexpr int kMaxSide = 4096;
+
+private:
+    void clear();
+    std::vector<double> radii_;
+    double lineWidth_ = 0, scale_ = 0, tolerance_ = 0;
+    int half_ = 0, antialias_ = 0;
+    std::array<cairo_surface_t*, 4> masks_{};  // by half-pixel position: x + 2 y
 };
 
 }  // namespace skyvela

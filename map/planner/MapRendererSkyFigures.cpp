@@ -40,7 +40,14 @@ bool MapRendererView::drawGrid() const {
 
 void MapRendererView::drawGridInConext(platform::GraphicsContext& ctx, float R) {
     ctx.setLineDash(0, {});
-    ctx.setStrokeColor(platform::Color(1, 1, 1, 0.4));
+    const platform::Color color(1, 1, 1, 0.4);
+    if (!tilted()) {
+        // The same rings frame after frame, only moved: kept as a mask.
+        std::vector<double> radii;
+        for (int k = 0; k <= 8; ++k) radii.push_back(R * std::cos(10.0 * k * kRad));
+        if (gridRings_.strokeRings(ctx, centerPoint, radii, 1, color)) return;
+    }
+    ctx.setStrokeColor(color);
     ctx.setLineWidth(1);
     // The rings lie at least 1.5 % of R apart, wider than the line: one stroke of all of them
     // paints the same pixels as nine strokes, at the cost of one.

@@ -169,6 +169,7 @@ private:
     platform::TextLayoutCache labelLayouts_;
     // Hour marks, Milky Way dots and body markers drawn in earlier frames.
     MarkerStamps markerStamps_;
+    RingStamp gridRings_;
     TiltedMapProjection projection_;
     static inline std::optional<bool> bigScreenOverride_;
 };

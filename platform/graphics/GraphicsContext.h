@@ -149,6 +149,7 @@ public:
         popShadowArea();
     }
 
+    bool hasShadow() const { return shadow_.has_value(); }
     Color fillColor() const { return fill_; }
     Color strokeColor() const { return stroke_; }
     double alpha() const { return alpha_; }

@@ -156,3 +156,95 @@ TEST(MarkerStamps, OneStampPerLookAndQuarterPixelKeptWhileUsed) {
     stamps.endFrame();
     EXPECT_EQ(stamps.size(), 1u) << "only the look drawn in the last frame is kept";
 }
+
+namespace {
+
+// Nine grid rings as the planner draws them directly: one stroke of full turns from each east point.
+void strokeRingsDirectly(platform::GraphicsContext& ctx, platform::Point c, const std::vector<double>& radii) {
+    ctx.setStrokeColor(Color(1, 1, 1, 0.4));
+    ctx.setLineWidth(1);
+    ctx.beginPath();
+    for (double r : radii) {
+        ctx.moveTo({c.x + r, c.y});
+        ctx.addArc(c, r, 0, 2 * M_PI, true);
+    }
+    ctx.strokePath();
+}
+
+std::vector<double> gridRadii(double R) {
+    std::vector<double> radii;
+    for (int k = 0; k <= 8; ++k) radii.push_back(R * std::cos(10.0 * k * M_PI / 180));
+    return radii;
+}
+
+}  // namespace
+
+TEST(RingStamp, RingsShowAsDrawnAtTheNearestHalfPixelAndKeepOneMaskPerHalfPixel) {
+    struct Case {
+        const char* name;
+        double scale;
+        platform::Point center;
+        double R;
+        double alpha;
+        bool dark;
+    };
+    const std::vector<Case> cases = {
+        {"centred, whole pixels", 3, {60, 45}, 38, 1, false},
+        {"between half pixels", 3, {60.13, 44.71}, 38, 1, false},
+        {"cut by the frame's edges", 2, {10.4, 80.2}, 50, 1, false},
+        {"faded, dark", 1, {70.6, 30.3}, 25, 0.5, true},
+    };
+    for (const auto& c : cases) {
+        RingStamp rings;
+        const auto radii = gridRadii(c.R);
+        const auto stamped = [&] {
+            auto bc = backdrop(c.scale, c.dark);
+            bc->setAlpha(c.alpha);
+            EXPECT_TRUE(rings.strokeRings(*bc, c.center, radii, 1, Color(1, 1, 1, 0.4))) << c.name;
+            return pixels(*bc);
+        };
+        const auto first = stamped(), again = stamped();
+        EXPECT_EQ(rings.masks(), 1u) << c.name;
+        EXPECT_TRUE(first == again) << c.name << ": the kept mask draws as the new one";
+        const double cx = c.center.x * c.scale, cy = c.center.y * c.scale;
+        const platform::Point snapped{std::round(cx * 2) / 2 / c.scale, std::round(cy * 2) / 2 / c.scale};
+        auto direct = backdrop(c.scale, c.dark);
+        direct->setAlpha(c.alpha);
+        strokeRingsDirectly(*direct, snapped, radii);
+        EXPECT_LE(largestDifference(first, pixels(*direct)), 1) << c.name;
+    }
+
+    // Panning: whole pixels share a mask, each half-pixel position gets one of its own (four at
+    // most); other radii start afresh.
+    RingStamp rings;
+    auto bc = backdrop(2);
+    const auto radii = gridRadii(30);
+    for (double x : {40.0, 41.0, 45.5, 40.25, 40.75}) rings.strokeRings(*bc, {x, 40}, radii, 1, Color(1, 1, 1, 0.4));
+    EXPECT_EQ(rings.masks(), 2u);
+    for (double x : {40.25, 40.0}) rings.strokeRings(*bc, {x, 40.25}, radii, 1, Color(1, 1, 1, 0.4));
+    EXPECT_EQ(rings.masks(), 4u);
+    rings.strokeRings(*bc, {40, 40}, gridRadii(31), 1, Color(1, 1, 1, 0.4));
+    EXPECT_EQ(rings.masks(), 1u);
+}
+
+TEST(RingStamp, ContextsThatCannotTakeTheMaskAreLeftToDirectDrawing) {
+    const std::vector<std::pair<const char*, std::function<void(platform::GraphicsContext&)>>> cases = {
+        {"turned", [](platform::GraphicsContext& ctx) { ctx.rotate(0.3); }},
+        {"stretched", [](platform::GraphicsContext& ctx) { ctx.scale(1, 1.5); }},
+        {"copy blend", [](platform::GraphicsContext& ctx) { ctx.setBlendMode(platform::BlendMode::Copy); }},
+        {"shadow", [](platform::GraphicsContext& ctx) { ctx.setShadow({1, 1}, 1, Color(0, 0, 0, 0.5)); }},
+    };
+    for (const auto& [name, setUp] : cases) {
+        RingStamp rings;
+        auto bc = backdrop(3);
+        setUp(*bc);
+        const auto before = pixels(*bc);
+        EXPECT_FALSE(rings.strokeRings(*bc, {50, 40}, gridRadii(30), 1, Color(1, 1, 1, 0.4))) << name;
+        EXPECT_TRUE(pixels(*bc) == before) << name << ": nothing drawn";
+        EXPECT_EQ(rings.masks(), 0u) << name;
+    }
+    RingStamp rings;
+    auto rec = platform::RecordingGraphicsContext::create({60, 40});
+    EXPECT_FALSE(rings.strokeRings(*rec, {30, 20}, gridRadii(10), 1, Color(1, 1, 1, 0.4)));
+    EXPECT_TRUE(rec->paints().empty());
+}
