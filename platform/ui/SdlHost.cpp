@@ -95,6 +95,7 @@ SdlHost::~SdlHost() {
     if (window_) Application::shared().removeWindowInternal(window_.get());
     Pasteboard::general().setSystemClipboard({});
     if (sdlWindow_) SDL_DestroyWindow(sdlWindow_);
+    if (frame_) cairo_surface_destroy(frame_);
     SDL_StopTextInput();
 }
 
@@ -285,10 +286,21 @@ void SdlHost::draw() {
     SDL_Surface* surface = SDL_GetWindowSurface(sdlWindow_);
     if (!surface) return;
     window_->displayPass();
-    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, surface->w, surface->h);
+    if (frame_ && (cairo_image_surface_get_width(frame_) != surface->w ||
+                   cairo_image_surface_get_height(frame_) != surface->h)) {
+        cairo_surface_destroy(frame_);
+        frame_ = nullptr;
+    }
+    if (!frame_) frame_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, surface->w, surface->h);
+    cairo_surface_t* target = frame_;
     cairo_t* cr = cairo_create(target);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
+    // Black behind the window, unless a view of it paints every pixel anyway.
+    if (!Renderer::paintsWholeFrame(*window_, scale_) ||
+        surface->w != static_cast<int>(std::lround(window_->bounds().size.width * scale_)) ||
+        surface->h != static_cast<int>(std::lround(window_->bounds().size.height * scale_))) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+    }
     cairo_scale(cr, scale_, scale_);
     {
         GraphicsContext ctx(cr, window_->isDarkAppearance());
@@ -305,7 +317,6 @@ void SdlHost::draw() {
         SDL_BlitSurface(frame, nullptr, surface, nullptr);
         SDL_FreeSurface(frame);
     }
-    cairo_surface_destroy(target);
     SDL_UpdateWindowSurface(sdlWindow_);
     window_->clearNeedsRedraw();
     ++frames_;

@@ -14,6 +14,7 @@
 
 struct SDL_Window;
 union SDL_Event;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace platform {
 
@@ -83,6 +84,8 @@ private:
     Point pinchCenter_;
     bool twisting_ = false;  // shift-drag: two fingers turning around the press point
     int frames_ = 0;
+    // The frame drawn into, kept while the window keeps its size.
+    cairo_surface_t* frame_ = nullptr;
     long long shownMinute_ = -1;  // the minute the status bar's clock shows
 };
 
