@@ -23,6 +23,8 @@ namespace {
 constexpr int kBandRows = 16;
 // Pixels around the path's geometry for antialiased edges and rounding.
 constexpr double kEdgeMargin = 2.0;
+// Fills whose marked rows are wider than this on average go to cairo.
+constexpr long kWideFillRowPixels = 256;
 // A rectangle's fixed cost in pixels: neighbouring bands are blended as one rectangle unless
 // that covers more than this many extra pixels.
 constexpr long kRectCost = 2048;
@@ -522,6 +524,19 @@ bool draw(cairo_t* cr, bool stroke, bool preserve) {
         cairo_path_destroy(path);
         if (!preserve) cairo_new_path(cr);
         return true;
+    }
+    if (!stroke) {
+        // Wide fills (a dimmed frame, a large sector) blend long runs per row, which cairo does
+        // as fast without the mask's extra pass: the mask pays where rows hold few pixels.
+        long area = 0, rows = 0;
+        for (const PixelRect& r : rects) {
+            area += static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0);
+            rows += r.y1 - r.y0;
+        }
+        if (rows > 0 && area > kWideFillRowPixels * rows) {
+            cairo_path_destroy(path);
+            return false;
+        }
     }
 
     Job job;
