@@ -1,5 +1,6 @@
 #include "platform/graphics/CoverageMask.h"
 
+#include "platform/graphics/ImageTarget.h"
 #include "platform/graphics/ParallelStrips.h"
 
 #include <cairo.h>
@@ -86,23 +87,14 @@ bool prepareTarget(cairo_t* cr, Target& t, std::uint32_t& colour) {
         cairo_pattern_get_rgba(source, &r, &g, &b, &a) != CAIRO_STATUS_SUCCESS)
         return false;
     if (!(a > 0) || a >= 1) return false;  // opaque colours are fast already; clear ones draw nothing
-    t.surface = cairo_get_group_target(cr);
-    if (cairo_surface_status(t.surface) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_get_type(t.surface) != CAIRO_SURFACE_TYPE_IMAGE || !cairo_image_surface_get_data(t.surface))
-        return false;
-    const cairo_format_t format = cairo_image_surface_get_format(t.surface);
-    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
-    double sx, sy, ox, oy;
-    cairo_surface_get_device_scale(t.surface, &sx, &sy);
-    cairo_surface_get_device_offset(t.surface, &ox, &oy);
-    if (sx != 1 || sy != 1 || ox != std::floor(ox) || oy != std::floor(oy) || std::fabs(ox) > 1e6 ||
-        std::fabs(oy) > 1e6)
-        return false;
-    t.offsetX = static_cast<int>(ox);
-    t.offsetY = static_cast<int>(oy);
-    t.width = cairo_image_surface_get_width(t.surface);
-    t.height = cairo_image_surface_get_height(t.surface);
-    if (t.width <= 0 || t.height <= 0) return false;
+    const auto image = imageTargetOf(cr);
+    if (!image) return false;
+    t.surface = image->surface;
+    t.offsetX = image->offsetX;
+    t.offsetY = image->offsetY;
+    t.width = image->width;
+    t.height = image->height;
+    const double ox = t.offsetX, oy = t.offsetY;
 
     // The clip in device space; a clip that is not a set of pixel rectangles is not listed.
     cairo_save(cr);

@@ -1,6 +1,7 @@
 #include "platform/graphics/GraphicsContext.h"
 
 #include "platform/graphics/CoverageMask.h"
+#include "platform/graphics/ImageTarget.h"
 
 #include <cairo.h>
 
@@ -398,19 +399,14 @@ constexpr long kMinStripPixels = 256L * 256L;
 bool isInteger(double v) { return std::isfinite(v) && v == std::floor(v) && std::fabs(v) < (1 << 24); }
 
 std::optional<StripTarget> stripTargetOf(cairo_t* cr) {
-    cairo_surface_t* surface = cairo_get_group_target(cr);
-    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return std::nullopt;
-    const cairo_format_t format = cairo_image_surface_get_format(surface);
-    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return std::nullopt;
-    double sx = 1, sy = 1, ox = 0, oy = 0;
-    cairo_surface_get_device_scale(surface, &sx, &sy);
-    cairo_surface_get_device_offset(surface, &ox, &oy);
-    if (sx != 1 || sy != 1 || !isInteger(ox) || !isInteger(oy)) return std::nullopt;
+    const auto image = imageTargetOf(cr);
+    if (!image) return std::nullopt;
+    cairo_surface_t* surface = image->surface;
     StripTarget t;
     t.surface = surface;
-    t.format = format;
-    t.offX = static_cast<int>(ox);
-    t.offY = static_cast<int>(oy);
+    t.format = image->format;
+    t.offX = image->offsetX;
+    t.offY = image->offsetY;
     // The clip in device space. A clip that is not a rectangle stays one when a rectangle is
     // added to it, while no clip at all becomes that rectangle: clip to the extents and ask.
     cairo_path_t* path = cairo_copy_path(cr);
@@ -435,7 +431,7 @@ std::optional<StripTarget> stripTargetOf(cairo_t* cr) {
     cairo_path_destroy(path);
     if (!rectangular) return std::nullopt;
     cairo_surface_flush(surface);
-    const int sw = cairo_image_surface_get_width(surface), sh = cairo_image_surface_get_height(surface);
+    const int sw = image->width, sh = image->height;
     const int left = std::max(static_cast<int>(x0), -t.offX), top = std::max(static_cast<int>(y0), -t.offY);
     const int right = std::min(static_cast<int>(x1), sw - t.offX), bottom = std::min(static_cast<int>(y1), sh - t.offY);
     if (right <= left || bottom <= top) return std::nullopt;
