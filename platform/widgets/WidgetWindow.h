@@ -1,0 +1,49 @@
+#pragma once
+// A widget on the desktop: a small borderless window, off the taskbar and not kept on top, that
+// shows one widget view tree. A drag moves it; a click reports the point. It draws only when
+// its content changes and otherwise sleeps until woken: by an event, by wake(), or after the
+// time the caller allows.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/widgets/WidgetView.h"
+
+struct SDL_Window;
+
+namespace platform {
+
+class WidgetWindow {
+public:
+    struct Options {
+        Size size{170, 170};
+        std::string title = "Skyvela widget";
+        double scale = 2;
+        bool dark = false;
+        std::optional<Point> position;
+    };
+    // Null with the reason in `error` when no window can be opened.
+    static std::unique_ptr<WidgetWindow> open(const Options& options, std::string* error);
+    ~WidgetWindow();
+
+    void setContent(WidgetViewPtr root);
+    WidgetView* content() const { return root_.get(); }
+    void draw();
+    // Runs until the window is closed. `sleepSeconds` is asked before each wait; `onWake` runs
+    // after every wake (event, timeout or wake()); `onClick` gets the point of a click.
+    void run(const std::function<double()>& sleepSeconds, const std::function<void()>& onWake,
+             const std::function<void(Point)>& onClick);
+    // Wakes the loop from any thread.
+    static void wake();
+    int wakeUps() const { return wakeUps_; }
+
+private:
+    WidgetWindow() = default;
+    SDL_Window* window_ = nullptr;
+    Options options_;
+    WidgetViewPtr root_;
+    int wakeUps_ = 0;
+};
+
+}  // namespace platform
