@@ -73,7 +73,11 @@ platform::WidgetViewPtr rootFor(const std::string& kind, const WidgetEntry& entr
     auto view = widgetEntryView(kind, entry, family, tinted);
     if (view->overrideUserInterfaceStyle() == platform::UserInterfaceStyle::Unspecified)
         view->setOverrideUserInterfaceStyle(dark ? platform::UserInterfaceStyle::Dark : platform::UserInterfaceStyle::Light);
-    if (tinted) view->setRenderingMode(platform::WidgetRenderingMode::accented);
+    if (tinted) {
+        view->setRenderingMode(platform::WidgetRenderingMode::accented);
+        // The desktop's backdrop behind an accented widget, whose own container is clear.
+        view->setBackgroundColor(platform::Color::rgb(30, 34, 44));
+    }
     view->layoutAsRoot(platform::sizeForWidgetFamily(family));
     return view;
 }

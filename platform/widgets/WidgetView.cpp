@@ -277,8 +277,11 @@ std::vector<Size> StackView::sizesFor(Size p) {
     }
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), 0);
+    // Higher priorities first; within one, the least flexible first and the spacers last: a
+    // spacer takes what the others leave (at least its minimum length).
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         if (children[a]->priority() != children[b]->priority()) return children[a]->priority() > children[b]->priority();
+        if (children[a]->isSpacer() != children[b]->isSpacer()) return children[b]->isSpacer();
         return flex[a] < flex[b];
     });
     double remaining = main - (n > 1 ? spacing_ * static_cast<double>(n - 1) : 0.0);
@@ -290,9 +293,19 @@ std::vector<Size> StackView::sizesFor(Size p) {
         double reserved = 0;
         for (std::size_t j = end; j < n; ++j) reserved += minMain[order[j]];
         double available = remaining - reserved;
+        std::size_t spacers = 0;
+        double spacerMinimum = 0;
+        for (std::size_t j = k; j < end; ++j)
+            if (children[order[j]]->isSpacer()) {
+                ++spacers;
+                spacerMinimum += minMain[order[j]];
+            }
         for (std::size_t j = k; j < end; ++j) {
             const std::size_t i = order[j];
-            const double share = std::max(0.0, available / static_cast<double>(end - j));
+            const bool spacer = children[i]->isSpacer();
+            const std::size_t sharing = spacer ? end - j : end - j - spacers;
+            const double share =
+                std::max(0.0, (available - (spacer ? 0.0 : spacerMinimum)) / static_cast<double>(std::max<std::size_t>(1, sharing)));
             sizes[i] = children[i]->fit(makeSize(share, cross, vertical));
             const double used = mainOf(sizes[i], vertical);
             available -= used;
