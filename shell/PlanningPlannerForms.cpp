@@ -13,6 +13,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/Predicate.h"
 #include "shell/Planning.h"
+#include "shell/PlanValueRange.h"
 #include "shell/URLSkyvela.h"
 
 namespace skyvela {
@@ -278,6 +279,20 @@ std::optional<std::string> Planning::url() const {
     return s;
 }
 
+bool isPlanValueInRange(PlanValueKind kind, double v) {
+    if (!std::isfinite(v)) return false;
+    switch (kind) {
+        case PlanValueKind::Latitude: return std::fabs(v) <= 90;
+        case PlanValueKind::Longitude: return std::fabs(v) <= 180;
+        case PlanValueKind::LatitudeSpan: return v > 0 && v <= 180;
+        case PlanValueKind::LongitudeSpan: return v > 0 && v <= 360;
+        case PlanValueKind::Heading: return std::fabs(v) <= 360;
+        // Stored as a float.
+        case PlanValueKind::Altitude: return std::fabs(v) <= std::numeric_limits<float>::max();
+    }
+    return false;
+}
+
 namespace {
 
 struct LinkValues {
@@ -311,9 +326,14 @@ bool readPair(const std::map<std::string, std::string>& p, const char* key, Pair
     };
     if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos) return bad();
     const auto x = n.numberFromString(text.substr(0, comma)), y = n.numberFromString(text.substr(comma + 1));
-    if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) return bad();
-    if (kind == PairKind::Coordinate && (std::fabs(*x) > 90 || std::fabs(*y) > 180)) return bad();
-    if (kind == PairKind::Span && (*x <= 0 || *y <= 0 || *x > 180 || *y > 360)) return bad();
+    using V = PlanValueKind;
+    if (!x || !y) return bad();
+    if (kind == PairKind::Coordinate &&
+        !(isPlanValueInRange(V::Latitude, *x) && isPlanValueInRange(V::Longitude, *y)))
+        return bad();
+    if (kind == PairKind::Span &&
+        !(isPlanValueInRange(V::LatitudeSpan, *x) && isPlanValueInRange(V::LongitudeSpan, *y)))
+        return bad();
     out[0] = *x;
     out[1] = *y;
     return true;
@@ -335,7 +355,7 @@ std::optional<LinkValues> readLink(const std::string& url, platform::Error* erro
     // Altitudes are stored as floats: a number beyond a float's range reads as unreadable.
     const auto altitudeFor = [&](const char* key) -> std::optional<double> {
         const auto x = numberFor(key);
-        return x && std::fabs(*x) <= std::numeric_limits<float>::max() ? x : std::nullopt;
+        return x && isPlanValueInRange(PlanValueKind::Altitude, *x) ? x : std::nullopt;
     };
     v.a = p.count("a") ? altitudeFor("a") : std::optional<double>(kMissingAltitude);
     if (!readPair(p, "h", PairKind::Coordinate, false, v.h, &v.hasH, error)) return std::nullopt;
@@ -455,9 +475,9 @@ platform::KMLPlacemark Planning::toKML() const {
 
 bool Planning::loadFromKMZ(const platform::KMLPlacemark& p, const platform::NumberFormatter& n,
                            const platform::DateFormatter& f, platform::Error* error) {
-    if (!p.point || !std::isfinite(p.point->latitude) || !std::isfinite(p.point->longitude) ||
-        std::fabs(p.point->latitude) > 90 || std::fabs(p.point->longitude) > 180 ||
-        !(std::fabs(p.point->altitude) <= std::numeric_limits<float>::max())) {
+    using V = PlanValueKind;
+    if (!p.point || !isPlanValueInRange(V::Latitude, p.point->latitude) ||
+        !isPlanValueInRange(V::Longitude, p.point->longitude) || !isPlanValueInRange(V::Altitude, p.point->altitude)) {
         if (error) *error = planError(4, "The placemark has no valid Point.");
         return false;
     }
@@ -469,7 +489,7 @@ bool Planning::loadFromKMZ(const platform::KMLPlacemark& p, const platform::Numb
     };
     // Stored as floats: a number beyond a float's range reads as absent.
     const auto asFloat = [](const std::optional<double>& v) -> std::optional<float> {
-        if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return std::nullopt;
+        if (!v || !isPlanValueInRange(V::Altitude, *v)) return std::nullopt;
         return static_cast<float>(*v);
     };
     const auto asBool = [](const std::optional<double>& v) -> std::optional<bool> {
@@ -487,13 +507,16 @@ bool Planning::loadFromKMZ(const platform::KMLPlacemark& p, const platform::Numb
     const auto hAlt = N(value("horizonAlt"));
     const auto hAltFloat = asFloat(hAlt);
     setHorizonAltitude(!hAltFloat || *hAltFloat == -1 ? kUnsetAltitude : *hAltFloat);
-    setHorizonLat(N(value("horizonLat")).value_or(-180));
-    setHorizonLng(N(value("horizonLng")).value_or(-180));
+    // A pair out of range reads as absent, as in a link (where it refuses the link).
+    const auto hLat = N(value("horizonLat")), hLng = N(value("horizonLng"));
+    const bool horizon = hLat && hLng && isPlanValueInRange(V::Latitude, *hLat) && isPlanValueInRange(V::Longitude, *hLng);
+    setHorizonLat(horizon ? *hLat : -180.0);
+    setHorizonLng(horizon ? *hLng : -180.0);
     const auto cLat = N(value("mapCenterLat")), cLng = N(value("mapCenterLng"));
-    setMapCenterLat(cLat && std::fabs(*cLat) <= 90 ? *cLat : p.point->latitude);
-    setMapCenterLng(cLng && std::fabs(*cLng) <= 180 ? *cLng : p.point->longitude);
+    setMapCenterLat(cLat && isPlanValueInRange(V::Latitude, *cLat) ? *cLat : p.point->latitude);
+    setMapCenterLng(cLng && isPlanValueInRange(V::Longitude, *cLng) ? *cLng : p.point->longitude);
     const auto dLat = N(value("mapDeltaLat")), dLng = N(value("mapDeltaLng"));
-    if (!dLat || !dLng || *dLat <= 0 || *dLng <= 0) {
+    if (!dLat || !dLng || !isPlanValueInRange(V::LatitudeSpan, *dLat) || !isPlanValueInRange(V::LongitudeSpan, *dLng)) {
         auto& s = skyvelaUserDefaults();
         setMapDeltaLat(s.doubleForKey(kMapLatDelta));
         setMapDeltaLng(s.doubleForKey(kMapLngDelta));
@@ -501,13 +524,20 @@ bool Planning::loadFromKMZ(const platform::KMLPlacemark& p, const platform::Numb
         setMapDeltaLat(*dLat);
         setMapDeltaLng(*dLng);
     }
-    setMapHeading(N(value("mapHeading")));
+    const auto heading = N(value("mapHeading"));
+    setMapHeading(heading && isPlanValueInRange(V::Heading, *heading) ? heading : std::nullopt);
     setAltitudeOffset(asFloat(N(value("altitudeOffset"))).value_or(0.0f));
     setAltitudeManual(asBool(N(value("altitudeManual"))).value_or(false));
     setObstacleEnabled(p.hasExtendedDataWithName("obsEnabled") ? asBool(N(value("obsEnabled"))) : std::optional<bool>(false));
-    if (value("obsEnabled") == std::optional<std::string>("1")) {
-        if (p.hasExtendedDataWithName("obsLat")) setObstacleLat(N(value("obsLat")));
-        if (p.hasExtendedDataWithName("obsLng")) setObstacleLon(N(value("obsLng")));
+    const auto oLat = N(value("obsLat")), oLng = N(value("obsLng"));
+    const bool obstacleOutOfRange = (oLat && !isPlanValueInRange(V::Latitude, *oLat)) ||
+                                    (oLng && !isPlanValueInRange(V::Longitude, *oLng));
+    if (obstacleOutOfRange) {
+        // An obstacle off the Earth is no obstacle.
+        setObstacleEnabled(false);
+    } else if (value("obsEnabled") == std::optional<std::string>("1")) {
+        if (p.hasExtendedDataWithName("obsLat")) setObstacleLat(oLat);
+        if (p.hasExtendedDataWithName("obsLng")) setObstacleLon(oLng);
         if (p.hasExtendedDataWithName("obsAlt")) setObstacleAltitude(asFloat(N(value("obsAlt"))));
         setObstacleAltitudeOffset(asFloat(N(value("obsAltOffset"))).value_or(0.0f));
         setObstacleAltitudeManual(asBool(N(value("obsAltManual"))).value_or(false));

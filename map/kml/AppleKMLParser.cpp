@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include "platform/foundation/Utf8.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -271,11 +273,17 @@ std::optional<KMLParseError> AppleKMLParser::parseKML() {
     }
     if (xml.size() > kMaxFileSize) return KMLParseError{"the file is larger than 32 MiB", 0};
     std::optional<KMLParseError> error;
-    // Entities are never expanded; a document that declares any is refused.
-    if (auto at = xml.find("<!ENTITY"); at != std::string::npos) return KMLParseError{"entity declarations are not allowed", at};
+    // Names and descriptions reach labels and the store: bytes that are not UTF-8 become U+FFFD.
+    platform::makeValidUtf8(xml);
     pugi::xml_document doc;
-    pugi::xml_parse_result r = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default);
+    pugi::xml_parse_result r = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_doctype);
     if (!r) error = KMLParseError{r.description(), static_cast<std::size_t>(r.offset)};
+    // Entities are never expanded; a document that declares any is refused (the same letters in a
+    // comment or a text are no declaration).
+    for (const auto& node : doc.children()) {
+        if (node.type() == pugi::node_doctype && std::string_view(node.value()).find("<!ENTITY") != std::string_view::npos)
+            return KMLParseError{"entity declarations are not allowed", static_cast<std::size_t>(node.offset_debug())};
+    }
     // Document order, without recursion: down to the first child, else along to the next
     // sibling, else up (ending each element on the way).
     Walker w{styles_, placemarks_};

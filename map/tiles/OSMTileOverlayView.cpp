@@ -253,7 +253,7 @@ void OSMTileOverlayView::startDownload(const TileKey& key) {
                 // On the session's thread: decode and store here, off the main loop.
                 bool stored = false;
                 if (!error && response && response->statusCode == 200 && !body.empty()) {
-                    if (auto image = platform::Image::fromData(body)) {
+                    if (auto image = platform::ImageThumbnail::imageFromData(body, 1, TileImageCache::kMaxTilePixels)) {
                         cache->storeImage(image, body, key, true);
                         stored = true;
                     }

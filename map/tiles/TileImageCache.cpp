@@ -176,7 +176,7 @@ std::shared_ptr<platform::Image> TileImageCache::queryDiskCacheForKey(const Tile
         }
     }
     // Decoding happens outside the lock.
-    auto image = platform::Image::fromData(bytes);
+    auto image = platform::ImageThumbnail::imageFromData(bytes, 1, kMaxTilePixels);
     if (image) {
         std::lock_guard<std::mutex> l(mutex_);
         touchMemoryLocked(key.toString(), image);

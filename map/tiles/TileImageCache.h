@@ -37,6 +37,8 @@ public:
     static constexpr std::int64_t kDefaultSizeCap = 256LL * 1024 * 1024;
     static constexpr std::size_t kMemoryTiles = 5 + 48;  // a few plus a screenful of tiles
     static constexpr const char* kUserDefaultsCacheSize = "map_tiles_cache_size_mib";
+    // A tile is at most 512 by 512 pixels (a 256-point tile at scale 2): a bigger picture is no tile.
+    static constexpr std::int64_t kMaxTilePixels = 512 * 512;
 
     // The shared cache in <container>/Caches/tiles, cleaned once when it is made; it empties its
     // memory on a memory warning.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -45,6 +46,10 @@ constexpr std::uintmax_t kMaxSetSize = 512u << 20;
 constexpr std::uintmax_t kMaxBlobSize = 256u << 20;
 
 Error engineError(long code, const std::string& text) { return Error{kSyncEngineErrorDomain, code, text}; }
+
+// JSON text that never throws: a string that is not UTF-8 (from an older store, or from a reader
+// that let it through) is written with U+FFFD in place of the bad bytes.
+std::string dumpText(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 void postActivity(const char* name, SyncActivity activity, std::optional<double> progress = std::nullopt) {
     PlistDict info{{"activity", PlistValue(static_cast<long>(activity))}};
@@ -90,7 +95,8 @@ bool isHexHash(const std::string& s) {
 // Reads a regular file that is not a link, at most `limit` bytes.
 template <class Bytes>
 std::optional<Bytes> readPlain(const fs::path& path, std::uintmax_t limit) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // A FIFO or a device in the folder would block the open: never wait, check the type first.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > limit) {
@@ -109,6 +115,50 @@ std::optional<Bytes> readPlain(const fs::path& path, std::uintmax_t limit) {
     return out;
 }
 std::optional<std::string> readPlainFile(const fs::path& path, std::uintmax_t limit) { return readPlain<std::string>(path, limit); }
+
+// The first line of a regular file, read at most `limit` bytes deep; none when the file is no
+// plain file or no line ends within the limit.
+std::optional<std::string> readFirstLine(const fs::path& path, std::size_t limit) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat st{};
+    std::string out;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        out.resize(limit);
+        std::size_t done = 0;
+        while (done < limit) {
+            const ssize_t n = ::read(fd, out.data() + done, limit - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+            if (out.find('\n') < done) break;
+        }
+        out.resize(done);
+    }
+    ::close(fd);
+    const auto newline = out.find('\n');
+    if (newline == std::string::npos) return std::nullopt;
+    out.resize(newline);
+    return out;
+}
+
+// A set header is a few hundred bytes.
+constexpr std::size_t kMaxHeaderLine = 4096;
+// How far a peer's clock may run ahead of this store's: far more saves than anyone makes, far
+// below the end of the clock's range, so that a save after a merge never overflows it.
+constexpr std::int64_t kMaxClockLead = std::int64_t{1} << 40;
+bool saneClock(std::int64_t clock, std::int64_t local) {
+    return clock >= 0 && clock <= std::max<std::int64_t>(local, 0) + kMaxClockLead;
+}
+// A clock read from JSON: a signed number (an unsigned one beyond the signed range is none).
+std::optional<std::int64_t> clockOf(const json& j) {
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+        return static_cast<std::int64_t>(u);
+    }
+    if (j.is_number_integer()) return j.get<std::int64_t>();
+    return std::nullopt;
+}
 
 // Writes under a temporary name in the same folder, then renames: readers see all or nothing.
 bool writeAtomically(const fs::path& path, const std::string& bytes, const std::function<void()>& beforeRename = {}) {
@@ -257,7 +307,7 @@ struct FolderStoreGroup::ImportBookkeeping {
         }
         for (const auto& [uid, body] : tombs) {
             const bool ok = body ? tx.execute("INSERT OR REPLACE INTO Z_SYNCTOMB (UID, BODY) VALUES (?, ?)",
-                                              {AttributeValue(uid), AttributeValue(body->dump())}, nullptr, e)
+                                              {AttributeValue(uid), AttributeValue(dumpText(*body))}, nullptr, e)
                                  : tx.execute("DELETE FROM Z_SYNCTOMB WHERE UID = ?", {AttributeValue(uid)}, nullptr, e);
             if (!ok) return false;
         }
@@ -297,7 +347,14 @@ void FolderStoreGroup::installSaveHook() {
     coordinator_->setSaveHook([weak](StoreTransaction& tx, const std::vector<detail::ObjectChange>& changes,
                                      const std::vector<std::optional<detail::Snapshot>>& before, Error* error) {
         auto self = weak.lock();
-        return self ? self->journalSave(tx, changes, before, error) : true;
+        if (!self) return true;
+        // Nothing may leave the hook as an exception: the save would abort the application.
+        try {
+            return self->journalSave(tx, changes, before, error);
+        } catch (const std::exception& e) {
+            if (error) *error = engineError(SyncEngineErrorBadFile, std::string("The change cannot be journaled: ") + e.what());
+            return false;
+        }
     });
 }
 
@@ -369,7 +426,7 @@ bool FolderStoreGroup::journalSave(StoreTransaction& tx, const std::vector<detai
             for (std::size_t k = 0; k < rels.size(); ++k) values[rels[k]->name] = targetUid(before[i]->toOne[k]);
             const json tomb{{"e", c.entity->name()}, {"v", values}, {"s", stampsToJson(seen)}};
             if (!tx.execute("INSERT OR REPLACE INTO Z_SYNCTOMB (UID, BODY) VALUES (?, ?)",
-                            {AttributeValue(uid), AttributeValue(tomb.dump())}, nullptr, error) ||
+                            {AttributeValue(uid), AttributeValue(dumpText(tomb))}, nullptr, error) ||
                 !tx.execute("DELETE FROM Z_SYNCSTAMP WHERE UID = ?", {AttributeValue(uid)}, nullptr, error))
                 return false;
             record["k"] = "d";
@@ -400,7 +457,7 @@ bool FolderStoreGroup::journalSave(StoreTransaction& tx, const std::vector<detai
     if (records.empty()) return true;
     return storeBlobs(tx, blobs, error) &&
            tx.execute("INSERT INTO Z_SYNCJOURNAL (CLOCK, BODY) VALUES (?, ?)",
-                      {AttributeValue(static_cast<long long>(clock)), AttributeValue(records.dump())}, nullptr, error) &&
+                      {AttributeValue(static_cast<long long>(clock)), AttributeValue(dumpText(records))}, nullptr, error) &&
            setMeta(tx, "clock", AttributeValue(static_cast<long long>(clock)), error);
 }
 
@@ -490,7 +547,7 @@ std::optional<Error> FolderStoreGroup::attachNow() {
                         {{{"e", object->entity().name()}, {"u", uid}, {"c", clock}, {"k", "i"}, {"v", values}}});
                     if (!storeBlobs(tx, blobs, e) ||
                         !tx.execute("INSERT INTO Z_SYNCJOURNAL (CLOCK, BODY) VALUES (?, ?)",
-                                    {AttributeValue(static_cast<long long>(clock)), AttributeValue(record.dump())}, nullptr, e))
+                                    {AttributeValue(static_cast<long long>(clock)), AttributeValue(dumpText(record))}, nullptr, e))
                         return false;
                 }
                 context->reset();  // a page at a time in memory
@@ -604,11 +661,11 @@ std::optional<Error> FolderStoreGroup::exportChanges() {
                 if (!writeAtomically(blob, std::string(data->begin(), data->end())))
                     return engineError(SyncEngineErrorNoAccount, "A photo cannot be written to the sync folder");
             }
-            const std::string payload = body.dump();
+            const std::string payload = dumpText(body);
             const json header{{"schema", kSchemaVersion}, {"peer", peer_},       {"set", number},
                               {"clock", clock},           {"through", through}, {"size", payload.size()},
                               {"sha256", sha256Hex(payload.data(), payload.size())}};
-            if (!writeAtomically(path, header.dump() + "\n" + payload, [this] { crashPoint("mid-export"); }))
+            if (!writeAtomically(path, dumpText(header) + "\n" + payload, [this] { crashPoint("mid-export"); }))
                 return engineError(SyncEngineErrorNoAccount, "A change set cannot be written to the sync folder");
             crashPoint("after-rename");
         }
@@ -628,15 +685,35 @@ std::optional<Error> FolderStoreGroup::exportChanges() {
 
 // --- Import ---------------------------------------------------------------------------------------
 
+namespace {
+std::optional<std::pair<std::int64_t, std::int64_t>> fileVersion(const fs::path& path) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+    return std::make_pair(static_cast<std::int64_t>(st.st_size),
+                          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+}
+}  // namespace
+
+bool FolderStoreGroup::knownBad(const fs::path& path) const {
+    const auto it = badSets_.find(path.string());
+    return it != badSets_.end() && fileVersion(path) == std::optional(it->second);
+}
+
+void FolderStoreGroup::rememberBad(const fs::path& path) {
+    if (const auto v = fileVersion(path)) badSets_[path.string()] = *v;
+}
+
 std::vector<FolderStoreGroup::PendingSet> FolderStoreGroup::pendingSets() {
     std::vector<PendingSet> out;
     const fs::path peers = fs::path(groupPath()) / "peers";
     if (!coordinator_ || isLinkOrMissingDir(peers)) return out;
     std::map<std::string, std::int64_t> cursors;
+    std::int64_t localClock = 0;
     coordinator_->performTransaction([&](StoreTransaction& tx, Error* e) {
         std::vector<StoreTransaction::Row> rows;
         if (!tx.execute("SELECT PEER, SETNO FROM Z_SYNCCURSOR", {}, &rows, e)) return false;
         for (auto& r : rows) cursors[toText(r[0])] = toInt(r[1]);
+        localClock = toInt(meta(tx, "clock").value_or(AttributeValue(0)));
         return true;
     });
     std::error_code ec;
@@ -648,17 +725,21 @@ std::vector<FolderStoreGroup::PendingSet> FolderStoreGroup::pendingSets() {
             std::snprintf(name, sizeof name, "%010lld.set", static_cast<long long>(n));
             const fs::path path = entry.path() / name;
             if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) break;
-            // Only the header is needed to order the sets.
-            std::ifstream in(path);
-            std::string line;
-            std::getline(in, line);
-            const auto header = json::parse(line, nullptr, false);
-            if (fs::symlink_status(path, ec).type() != fs::file_type::regular || !header.is_object() ||
-                !header.contains("clock") || !header["clock"].is_number_integer()) {
+            // A set found bad before and unchanged since is not read again.
+            if (knownBad(path)) {
                 ++skipped_;
                 break;
             }
-            out.push_back({peer, n, header["clock"].get<std::int64_t>(), path});
+            // Only the header is needed to order the sets.
+            const auto line = readFirstLine(path, kMaxHeaderLine);
+            const auto header = line ? json::parse(*line, nullptr, false) : json();
+            const auto clock = header.is_object() && header.contains("clock") ? clockOf(header["clock"]) : std::nullopt;
+            if (!clock || !saneClock(*clock, localClock)) {
+                rememberBad(path);
+                ++skipped_;
+                break;
+            }
+            out.push_back({peer, n, *clock, path});
         }
     }
     std::sort(out.begin(), out.end(), [](const PendingSet& a, const PendingSet& b) {
@@ -673,24 +754,29 @@ std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& app
         ++skipped_;
         return engineError(SyncEngineErrorBadFile, "Change set " + set.path.filename().string() + " of " + set.peer + ": " + why);
     };
+    // A set that is itself broken stays so until its file changes: it is not read again until then.
+    auto broken = [&](const std::string& why) {
+        rememberBad(set.path);
+        return bad(why);
+    };
     const auto text = readPlainFile(set.path, kMaxSetSize);
-    if (!text) return bad("cannot be read");
+    if (!text) return broken("cannot be read");
     const auto newline = text->find('\n');
-    if (newline == std::string::npos) return bad("truncated");
+    if (newline == std::string::npos) return broken("truncated");
     const auto header = json::parse(text->substr(0, newline), nullptr, false);
     const std::string payload = text->substr(newline + 1);
     if (!header.is_object() || !header.contains("schema") || !header["schema"].is_number_integer() ||
         !header.contains("peer") || !header["peer"].is_string() || !header.contains("set") ||
         !header["set"].is_number_integer() || !header.contains("size") || !header["size"].is_number_unsigned() ||
         !header.contains("sha256") || !header["sha256"].is_string())
-        return bad("no valid header");
-    if (header["schema"].get<long>() > kSchemaVersion) return bad("made by a newer version");
+        return broken("no valid header");
+    if (header["schema"].get<long>() > kSchemaVersion) return broken("made by a newer version");
     if (header["peer"].get<std::string>() != set.peer || header["set"].get<std::int64_t>() != set.number)
-        return bad("does not belong where it lies");
+        return broken("does not belong where it lies");
     if (header["size"].get<std::size_t>() != payload.size() || header["sha256"].get<std::string>() != sha256Hex(payload.data(), payload.size()))
-        return bad("truncated or damaged");
+        return broken("truncated or damaged");
     const auto body = json::parse(payload, nullptr, false);
-    if (!body.is_array()) return bad("no valid body");
+    if (!body.is_array()) return broken("no valid body");
 
     const ManagedObjectModel& model = coordinator_->managedObjectModel();
     const fs::path root = groupPath();
@@ -807,7 +893,10 @@ std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& app
         const std::string uid = record["u"].get<std::string>();
         const std::string kind = record["k"].get<std::string>();
         if (!entity || entity->attributeIndex(kUniqueIdentifierKey) < 0 || uid.empty()) return bad("names an unknown kind of object");
-        const Stamp stamp{record["c"].get<std::int64_t>(), set.peer};
+        // No change is newer than its set: a stamp beyond the set's clock would win every later edit.
+        const auto recordClock = clockOf(record["c"]);
+        if (!recordClock || *recordClock < 0 || *recordClock > set.clock) return broken("a change carries a clock beyond its set's");
+        const Stamp stamp{*recordClock, set.peer};
         readState(uid);
         Stamps& local = stampCache[uid];
         std::optional<json>& tomb = tombCache[uid];
@@ -815,6 +904,8 @@ std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& app
 
         if (kind == "d") {
             const Stamps seen = stampsFromJson(record.value("s", json::object()));
+            if (std::any_of(seen.begin(), seen.end(), [&](const auto& kv) { return kv.second.clock < 0 || kv.second.clock > set.clock; }))
+                return broken("a deletion carries a clock beyond its set's");
             if (object) {
                 // An edit the deleting peer had not seen keeps the object.
                 const bool unseenEdit = std::any_of(local.begin(), local.end(), [&](const auto& kv) {

@@ -21,10 +21,14 @@
 //
 // The bookkeeping lives in the store's file, in tables "Z_SYNC...". Operations run on the main
 // run loop, one set per pass, and complete there.
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cloud/FolderCloudFileStore.h"
@@ -98,6 +102,8 @@ private:
                      const std::vector<std::optional<detail::Snapshot>>& before, Error* error);
     std::vector<PendingSet> pendingSets();
     std::optional<Error> applySet(const PendingSet& set, bool& applied);
+    bool knownBad(const std::filesystem::path& path) const;
+    void rememberBad(const std::filesystem::path& path);
     void forceDetach(const Error& error);
     void finish(SyncActivity activity, std::function<void()> done);
     void crashPoint(const char* name) const {
@@ -118,6 +124,8 @@ private:
     bool watchThread_ = true;
     bool attaching_ = false, attached_ = false, merging_ = false, cancelRequested_ = false;
     std::size_t skipped_ = 0, applied_ = 0;
+    // Sets found broken, with the size and change time they had then.
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> badSets_;
 };
 
 // SHA-256 of bytes, in lower-case hex.

@@ -6,6 +6,8 @@
 
 #include <pugixml.hpp>
 
+#include "platform/foundation/Utf8.h"
+
 namespace platform {
 
 namespace {
@@ -108,13 +110,21 @@ std::optional<KMLDocument> KMLDocument::parse(std::string_view xml, Error* error
         return std::nullopt;
     };
     if (xml.size() > kMaxSize) return fail(1, "The KML document is too large.");
-    // No document type: entity declarations are how XML bombs and outside references come in.
-    if (xml.find("<!DOCTYPE") != std::string_view::npos || xml.find("<!ENTITY") != std::string_view::npos)
-        return fail(2, "The KML document declares a document type.");
+    // Text that is not UTF-8 is mended here (U+FFFD), so that no name or value further on holds
+    // bytes the store, the sync journal or a writer cannot take.
+    std::string mended;
+    if (!isValidUtf8(xml)) {
+        mended = validUtf8(xml);
+        xml = mended;
+    }
     pugi::xml_document doc;
-    const auto result = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default & ~pugi::parse_doctype, pugi::encoding_utf8);
+    const auto result = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
     if (!result) return fail(3, std::string("The KML document is not XML: ") + result.description() + " at byte " +
                                     std::to_string(result.offset) + ".");
+    // No document type: entity declarations are how XML bombs and outside references come in. The
+    // parser tells a real declaration from the same letters in a comment or a text.
+    for (const auto& node : doc.children())
+        if (node.type() == pugi::node_doctype) return fail(2, "The KML document declares a document type.");
     const auto root = doc.document_element();
     if (std::string_view(root.name()) != "kml") return fail(4, "The document is not KML.");
     KMLDocument out;

@@ -250,6 +250,7 @@ public:
             lastError_ = Error{kDomain, ValueNotStorable,
                                "The value for \"" + key + "\" cannot be saved: it is nested deeper than " +
                                    std::to_string(kMaximumDepth) + " levels or too long."};
+            refusedSinceSync_ = true;
             return;
         }
         FailureHandler report;
@@ -285,6 +286,9 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             ok = retryLocked();
+            // A value refused since the last call was not saved: this save did not save everything.
+            if (refusedSinceSync_) ok = false;
+            refusedSinceSync_ = false;
             report = takeReportLocked();
         }
         if (report) report(*lastError());
@@ -531,6 +535,7 @@ private:
     FailureHandler failureHandler_;
     std::pair<dev_t, ino_t> file_{};  // the file the connection opened
     mutable bool failing_ = false;    // the store failed and has not worked since
+    bool refusedSinceSync_ = false;   // a value was refused (not storable) since the last synchronize
     mutable bool reportDue_ = false;  // a run of failures began and was not reported yet
 };
 

@@ -1,5 +1,7 @@
 #include "platform/graphics/Image.h"
 
+#include "platform/graphics/ImageThumbnail.h"
+
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 #include <jpeglib.h>
@@ -65,7 +67,7 @@ void jpegErrorExit(j_common_ptr info) {
     std::longjmp(err->jump, 1);
 }
 
-cairo_surface_t* decodeJpeg(const std::vector<std::uint8_t>& data) {
+cairo_surface_t* decodeJpeg(const std::vector<std::uint8_t>& data, int denominator) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
@@ -80,9 +82,21 @@ cairo_surface_t* decodeJpeg(const std::vector<std::uint8_t>& data) {
     jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&cinfo, TRUE);
     cinfo.out_color_space = JCS_RGB;
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = static_cast<unsigned>(denominator);
     jpeg_start_decompress(&cinfo);
     int w = cinfo.output_width, h = cinfo.output_height;
+    if (w <= 0 || h <= 0 || w > ImageThumbnail::kMaxSurfaceSide || h > ImageThumbnail::kMaxSurfaceSide) {
+        jpeg_destroy_decompress(&cinfo);
+        return nullptr;
+    }
     surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    // A surface cairo refused has no pixels to write into.
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        jpeg_destroy_decompress(&cinfo);
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
     cairo_surface_flush(surface);
     unsigned char* dst = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
@@ -106,6 +120,11 @@ cairo_surface_t* toArgb(cairo_surface_t* s) {
     if (cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32) return s;
     int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(out);
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
     cairo_t* cr = cairo_create(out);
     cairo_set_source_surface(cr, s, 0, 0);
     cairo_paint(cr);
@@ -157,16 +176,35 @@ std::shared_ptr<Image> Image::fromFile(const std::string& path, double scale) {
 }
 
 std::shared_ptr<Image> Image::fromData(const std::vector<std::uint8_t>& data, double scale) {
+    constexpr std::int64_t maxPixels = ImageThumbnail::kMaxDecodedPixels;
+    constexpr int kMaxSurfaceSide = ImageThumbnail::kMaxSurfaceSide;
     if (data.size() < 4) return nullptr;
     if (scale <= 0) scale = 1;
     static const unsigned char pngSig[4] = {0x89, 'P', 'N', 'G'};
+    const auto fits = [&](double w, double h) {
+        return w >= 1 && h >= 1 && w <= kMaxSurfaceSide && h <= kMaxSurfaceSide && w * h <= static_cast<double>(maxPixels);
+    };
     cairo_surface_t* s = nullptr;
     if (std::memcmp(data.data(), pngSig, 4) == 0) {
+        // The header first: a small file may unpack to gigabytes.
+        const auto pixels = ImageThumbnail::pixelSizeFromHeader(data);
+        if (!pixels || !fits(pixels->width, pixels->height)) return nullptr;
         ReadCursor cur{&data, 0};
         s = cairo_image_surface_create_from_png_stream(readChunk, &cur);
         if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) { cairo_surface_destroy(s); return nullptr; }
     } else if (data[0] == 0xff && data[1] == 0xd8) {
-        s = decodeJpeg(data);
+        const auto pixels = ImageThumbnail::pixelSizeFromHeader(data);
+        if (!pixels) return nullptr;
+        // The smallest reduction the decoder offers that brings the picture within the budget.
+        int denominator = 0;
+        for (int d : {1, 2, 4, 8}) {
+            if (fits(std::ceil(pixels->width / d), std::ceil(pixels->height / d))) {
+                denominator = d;
+                break;
+            }
+        }
+        if (denominator == 0) return nullptr;
+        s = decodeJpeg(data, denominator);
         if (!s) return nullptr;
     } else {
         GError* err = nullptr;
@@ -187,6 +225,7 @@ std::shared_ptr<Image> Image::fromData(const std::vector<std::uint8_t>& data, do
         return img;
     }
     s = toArgb(s);
+    if (!s) return nullptr;
     auto img = fromSurface(s, scale);
     cairo_surface_destroy(s);
     return img;

@@ -53,7 +53,17 @@ cairo_surface_t* decodeJpegScaled(const std::vector<std::uint8_t>& data, int den
     cinfo.dct_method = JDCT_IFAST;
     jpeg_start_decompress(&cinfo);
     const int w = static_cast<int>(cinfo.output_width), h = static_cast<int>(cinfo.output_height);
+    if (w <= 0 || h <= 0 || w > ImageThumbnail::kMaxSurfaceSide || h > ImageThumbnail::kMaxSurfaceSide) {
+        jpeg_destroy_decompress(&cinfo);
+        return nullptr;
+    }
     surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    // A surface cairo refused has no pixels to write into.
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        jpeg_destroy_decompress(&cinfo);
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
     cairo_surface_flush(surface);
     unsigned char* dst = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -103,13 +113,22 @@ cairo_surface_t* decodePng(const std::vector<std::uint8_t>& data) {
     png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    const int w = static_cast<int>(png_get_image_width(png, info)), h = static_cast<int>(png_get_image_height(png, info));
+    const auto pw = png_get_image_width(png, info), ph = png_get_image_height(png, info);
+    if (pw == 0 || ph == 0 || pw > static_cast<png_uint_32>(ImageThumbnail::kMaxSurfaceSide) ||
+        ph > static_cast<png_uint_32>(ImageThumbnail::kMaxSurfaceSide) ||
+        static_cast<double>(pw) * ph > static_cast<double>(ImageThumbnail::kMaxDecodedPixels))
+        png_error(png, "picture over the pixel budget");
+    const int w = static_cast<int>(pw), h = static_cast<int>(ph);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
     std::vector<png_bytep> rows(static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y) rows[static_cast<std::size_t>(y)] = pixels.data() + static_cast<std::size_t>(y) * w * 4;
     png_read_image(png, rows.data());
     png_destroy_read_struct(&png, &info, nullptr);
     surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
     cairo_surface_flush(surface);
     unsigned char* dst = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -134,6 +153,10 @@ cairo_surface_t* orientAndScale(cairo_surface_t* src, int orientation, double sc
     const int sh = std::max(1, static_cast<int>(std::lround(h * scale)));
     const int outW = swap ? sh : sw, outH = swap ? sw : sh;
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, outW, outH);
+    if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(out);
+        return nullptr;
+    }
     cairo_t* cr = cairo_create(out);
     cairo_matrix_t m;
     // Maps stored pixels (scaled) to upright ones.
@@ -224,14 +247,48 @@ std::shared_ptr<Image> ImageThumbnail::thumbnail(const std::vector<std::uint8_t>
                                                  double pointSize) {
     const auto size = pixelSizeFromHeader(data);
     if (!size || maxPixelSize <= 0) return nullptr;
-    cairo_surface_t* decoded = isJpeg(data) ? decodeJpegScaled(data, jpegScaleDenominator(*size, maxPixelSize))
-                                            : decodePng(data);
+    // Within the pixel budget: a JPEG is decoded smaller until it fits (the decoder goes down to
+    // 1/8); a PNG over it is refused (decodePng) before anything is unpacked.
+    int denominator = jpegScaleDenominator(*size, maxPixelSize);
+    const auto over = [&](int d) {
+        const double w = std::ceil(size->width / d), h = std::ceil(size->height / d);
+        return w > ImageThumbnail::kMaxSurfaceSide || h > ImageThumbnail::kMaxSurfaceSide || w * h > static_cast<double>(ImageThumbnail::kMaxDecodedPixels);
+    };
+    while (isJpeg(data) && denominator < 8 && over(denominator)) denominator *= 2;
+    if (over(isJpeg(data) ? denominator : 1)) return nullptr;
+    cairo_surface_t* decoded = isJpeg(data) ? decodeJpegScaled(data, denominator) : decodePng(data);
     if (!decoded) return nullptr;
     const int w = cairo_image_surface_get_width(decoded), h = cairo_image_surface_get_height(decoded);
     const double scale = std::min(1.0, maxPixelSize / static_cast<double>(std::max(w, h)));
     cairo_surface_t* out = orientAndScale(decoded, exifOrientation(data), scale);
     cairo_surface_destroy(decoded);
+    if (!out) return nullptr;
     return fromSurfaceOwned(out, pointSize);
+}
+
+std::shared_ptr<Image> ImageThumbnail::imageFromData(const std::vector<std::uint8_t>& data, double scale, std::int64_t maxPixels) {
+    const bool png = isPng(data), jpeg = isJpeg(data);
+    if (!png && !jpeg) return Image::fromData(data, scale);
+    const auto size = pixelSizeFromHeader(data);
+    if (!size) return nullptr;
+    const auto fits = [&](int d) {
+        const double w = std::ceil(size->width / d), h = std::ceil(size->height / d);
+        return w >= 1 && h >= 1 && w <= kMaxSurfaceSide && h <= kMaxSurfaceSide && w * h <= static_cast<double>(maxPixels);
+    };
+    if (fits(1)) return Image::fromData(data, scale);
+    if (png) return nullptr;
+    for (int d : {2, 4, 8}) {
+        if (!fits(d)) continue;
+        cairo_surface_t* decoded = decodeJpegScaled(data, d);
+        if (!decoded) return nullptr;
+        cairo_surface_t* argb = orientAndScale(decoded, 1, 1.0);
+        cairo_surface_destroy(decoded);
+        if (!argb) return nullptr;
+        auto image = Image::fromSurface(argb, scale > 0 ? scale : 1);
+        cairo_surface_destroy(argb);
+        return image;
+    }
+    return nullptr;
 }
 
 std::shared_ptr<Image> ImageThumbnail::thumbnailOfFile(const std::string& path, int maxPixelSize, double pointSize) {

@@ -15,6 +15,14 @@ namespace platform {
 class Image;
 
 struct ImageThumbnail {
+    // Pixel budget for pictures from outside (photos, web pictures): a few tens of megapixels. No
+    // side may pass kMaxSurfaceSide, the largest surface cairo makes.
+    static constexpr std::int64_t kMaxDecodedPixels = 40'000'000;
+    static constexpr int kMaxSurfaceSide = 32767;
+    // Image::fromData within a pixel budget read from the header before anything is decoded: a
+    // picture over `maxPixels` is refused, except a JPEG, which is decoded scaled down (1/2, 1/4
+    // or 1/8) until it fits. Image::fromData uses kMaxDecodedPixels.
+    static std::shared_ptr<Image> imageFromData(const std::vector<std::uint8_t>& data, double scale, std::int64_t maxPixels);
     // Width and height in pixels as stored (before orientation); none when the bytes are not a
     // JPEG or PNG header.
     static std::optional<Size> pixelSizeFromHeader(const std::vector<std::uint8_t>& data);

@@ -10,6 +10,7 @@
 
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/foundation/UUID.h"
+#include "platform/foundation/Utf8.h"
 #include "platform/services/ProcessLauncher.h"
 
 namespace platform {
@@ -60,12 +61,16 @@ std::string icsEscapeText(const std::string& text) {
     return out;
 }
 
-std::string icsFoldLine(const std::string& line) {
+std::string icsFoldLine(const std::string& input) {
+    // Bytes that are not UTF-8 become U+FFFD first: a character is then at most four bytes, and
+    // each folded piece holds at least one.
+    const std::string line = validUtf8(input);
     std::string out;
     std::size_t i = 0, limit = 75;
     while (line.size() - i > limit) {
         std::size_t end = i + limit;
         while (end > i && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
+        if (end == i) end = i + limit;
         out.append(line, i, end - i);
         out += "\r\n ";
         i = end;

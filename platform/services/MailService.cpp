@@ -12,6 +12,7 @@
 
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/foundation/UUID.h"
+#include "platform/foundation/Utf8.h"
 #include "platform/services/ProcessLauncher.h"
 
 namespace platform {
@@ -34,13 +35,17 @@ bool isPlainHeaderText(const std::string& s) {
 
 // RFC 2047 "B" words of at most 75 characters, never splitting a UTF-8 character, joined by
 // CRLF and a blank (folding).
-std::string encodedWords(const std::string& text) {
+// Bytes that are not UTF-8 become U+FFFD first, so that no character is longer than four bytes
+// and every word moves on.
+std::string encodedWords(const std::string& input) {
     constexpr std::size_t kMaxRaw = 45;  // 45 bytes -> 60 base64 characters, + 12 of framing
+    const std::string text = validUtf8(input);
     std::string out;
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t end = std::min(text.size(), i + kMaxRaw);
         while (end < text.size() && end > i && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        if (end == i) end = std::min(text.size(), i + kMaxRaw);
         if (!out.empty()) out += "\r\n ";
         out += "=?UTF-8?B?" + base64Encode(reinterpret_cast<const std::uint8_t*>(text.data()) + i, end - i, 0) + "?=";
         i = end;

@@ -12,7 +12,9 @@
 
 namespace skyvela {
 
-KMZZipFile::KMZZipFile(const std::string& path) : zip_(zipOpen64(path.c_str(), APPEND_STATUS_CREATE)) {}
+// An archive that never opened has failed: closing it says so.
+KMZZipFile::KMZZipFile(const std::string& path)
+    : zip_(zipOpen64(path.c_str(), APPEND_STATUS_CREATE)), failed_(zip_ == nullptr) {}
 
 KMZZipFile::~KMZZipFile() { close(); }
 
@@ -58,8 +60,8 @@ BackupKMZWriter::Photos BackupKMZWriter::newestFirst(Photos photos) {
 
 void BackupKMZWriter::addPhotos(platform::KMLPlacemark& placemark, KMZZipFile& zipFile, const Photos& images,
                                 std::uint64_t index) {
-    std::string listing;
-    std::uint64_t number = 0;
+    std::string listing, ids;
+    std::uint64_t number = 0, listed = 0;
     for (const auto& photo : images) {
         ++number;
         if (!photo) continue;
@@ -78,13 +80,19 @@ void BackupKMZWriter::addPhotos(platform::KMLPlacemark& placemark, KMZZipFile& z
         const platform::Data& jpeg = storedJpeg ? *stored : encoded;
         if (jpeg.empty() || !zipFile.addEntry(name, jpeg.data(), jpeg.size(), 0)) continue;
         listing += "<img src='" + name + "' />";
+        if (listed++ > 0) ids += ",";
+        ids += photo->uniqueIdentifier().value_or("");
     }
     if (!listing.empty()) placemark.addExtendedDataWithName("images", listing);
+    // The photos' identities, in the listing's order: a restore adds only the photos it lacks.
+    if (!listing.empty()) placemark.addExtendedDataWithName("imageIds", ids);
 }
 
 void BackupKMZWriter::addToKML(platform::KMLDocument& document, KMZZipFile& zipFile, const Planning& plan,
                                const Photos* images, std::uint64_t planIndex) {
     platform::KMLPlacemark placemark = plan.toKML();
+    // The plan's identity: restoring the backup twice does not make it twice.
+    if (const auto uid = plan.uniqueIdentifier()) placemark.addExtendedDataWithName("uniqueIdentifier", uid);
     if (images) addPhotos(placemark, zipFile, *images, planIndex);
     document.placemarks.push_back(std::move(placemark));
 }
@@ -92,13 +100,15 @@ void BackupKMZWriter::addToKML(platform::KMLDocument& document, KMZZipFile& zipF
 void BackupKMZWriter::addToKML(platform::KMLDocument& document, KMZZipFile& zipFile,
                                const std::optional<std::string>& poiWithName, const std::optional<std::string>& notes,
                                double latitude, double longitude, std::optional<std::int64_t> cid,
-                               const std::optional<std::string>& category, const Photos* images, std::uint64_t planIndex) {
+                               const std::optional<std::string>& category, const Photos* images, std::uint64_t planIndex,
+                               const std::optional<std::string>& uniqueIdentifier) {
     platform::KMLPlacemark placemark;
     placemark.name = poiWithName;
     placemark.description = notes;
     placemark.point = platform::KMLPoint{longitude, latitude, 0};
     placemark.addExtendedDataWithName("cid", std::to_string(cid.value_or(0)));
     placemark.addExtendedDataWithName(platform::localizedString("poi_category", "Common"), category);
+    if (uniqueIdentifier) placemark.addExtendedDataWithName("uniqueIdentifier", uniqueIdentifier);
     if (images) addPhotos(placemark, zipFile, *images, planIndex);
     document.placemarks.push_back(std::move(placemark));
 }

@@ -3,8 +3,10 @@
 // in the exchange format every road of the application reads back: per placemark its photos as
 // JPEG entries ("photo%03d.jpg" for item 0, else "photo%03d-%03d.jpg" with the item's number
 // first, photos numbered from 1, newest first) listed under its "images" Data element, the KML
-// entry last. The KML is deflated at level 9; photos, already compressed as JPEG, are stored as
-// they are (deflating them gains nothing and costs seconds for a large backup).
+// entry last. Each placemark carries its item's "uniqueIdentifier" and its photos' ("imageIds", in
+// the listing's order), so that a restore recognises what the store holds already. The KML is
+// deflated at level 9; photos, already compressed as JPEG, are stored as they are (deflating them
+// gains nothing and costs seconds for a large backup).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -47,7 +49,8 @@ public:
     // A point placemark from its values, and its photos when `images` is given.
     void addToKML(platform::KMLDocument& document, KMZZipFile& zipFile, const std::optional<std::string>& poiWithName,
                   const std::optional<std::string>& notes, double latitude, double longitude, std::optional<std::int64_t> cid,
-                  const std::optional<std::string>& category, const Photos* images, std::uint64_t planIndex);
+                  const std::optional<std::string>& category, const Photos* images, std::uint64_t planIndex,
+                  const std::optional<std::string>& uniqueIdentifier = std::nullopt);
 
     // The entry name of photo `number` (from 1) of item `index`.
     static std::string photoEntryName(std::uint64_t index, std::uint64_t number);

@@ -170,6 +170,15 @@ void BackupViewController::startBackup() {
         if (self->progressHUD_) self->progressHUD_->hide(true);
         self->progressHUD_.reset();
         if (auto* nav = self->navigationController()) nav->navigationBar()->setUserInteractionEnabled(true);
+        if (self->backupFailed_) {
+            // A file that was not made is not offered: the user hears why instead.
+            self->deleteZipFile();
+            auto alert = platform::AlertController::create(common("database_backup_failed_title"),
+                                                           common("database_backup_failed_message"));
+            alert->addAction(platform::AlertAction::create(common("button_ok"), platform::AlertActionStyle::Cancel, {}));
+            self->presentViewController(alert, true);
+            return;
+        }
         self->showActionSheet();
     });
 }
@@ -183,8 +192,12 @@ void BackupViewController::backupDataWithCompletion(std::function<void()> comple
     zipFilePath_ = (std::filesystem::path(platform::ContainerPaths::temporaryDirectory()) / backupFileName()).string();
     const std::string path = zipFilePath_;
     // Made on the main loop after the overlay had its turn; the user's context is read here.
-    platform::main_clock::post([context, path, plans, pois, images, completion] {
-        if (!writeBackup(context, path, plans, pois, images)) std::cerr << "Error: the backup " << path << " could not be written\n";
+    backupFailed_ = false;
+    std::weak_ptr<BackupViewController> weak = sharedAs<BackupViewController>();
+    platform::main_clock::post([weak, context, path, plans, pois, images, completion] {
+        const bool ok = writeBackup(context, path, plans, pois, images);
+        if (!ok) std::cerr << "Error: the backup " << path << " could not be written\n";
+        if (auto self = weak.lock()) self->backupFailed_ = !ok;
         if (completion) completion();
     });
 }
@@ -214,12 +227,12 @@ bool BackupViewController::writeBackup(const std::shared_ptr<platform::ManagedOb
             photos = BackupKMZWriter::newestFirst(std::move(photos));
             const auto category = poi->category() ? std::optional<std::string>(poi->category()->localizedName()) : std::nullopt;
             writer.addToKML(document, zip, poi->name(), poi->notes(), poi->latitude().value_or(0), poi->longitude().value_or(0),
-                            poi->cid(), category, images ? &photos : nullptr, index++);
+                            poi->cid(), category, images ? &photos : nullptr, index++, poi->uniqueIdentifier());
         }
     }
     const std::string kml = document.toXML();
-    zip.addEntry("Skyvela.kml", kml.data(), kml.size());
-    return zip.close();
+    const bool written = zip.addEntry("Skyvela.kml", kml.data(), kml.size());
+    return zip.close() && written;
 }
 
 void BackupViewController::showActionSheet() {

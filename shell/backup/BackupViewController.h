@@ -41,6 +41,8 @@ public:
     const std::shared_ptr<KTSwitch>& switchViewAddImages() const { return switchViewAddImages_; }
     const std::string& zipFilePath() const { return zipFilePath_; }
     bool hasSentFileToApp() const { return hasSentFileToApp_; }
+    // The last backup could not be written (it is then not offered for sharing).
+    bool backupFailed() const { return backupFailed_; }
     const std::shared_ptr<ProgressHUD>& progressHUD() const { return progressHUD_; }
     const std::shared_ptr<platform::ActivityViewController>& documentInteractionController() const { return sheet_; }
 
@@ -79,6 +81,7 @@ private:
     std::string zipFilePath_;
     std::shared_ptr<ProgressHUD> progressHUD_;
     bool hasSentFileToApp_ = false;
+    bool backupFailed_ = false;
 };
 
 // The page that explains restoring a backup (help page "importBackup").

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -437,3 +438,65 @@ TEST_F(FolderSync, RandomEditsConverge) {
 }
 
 }  // namespace
+
+// Peers' sets with clocks at the end of the range, headers without a line end, and files that
+// are no files: refused or passed over, with the next local save and merge working.
+TEST_F(FolderSync, HostileClocksHeadersAndFilesAreRefused) {
+    a->insert("Plan", "P")->setValue("mine", "name");
+    a->save();
+    ASSERT_FALSE(a->sync());
+    ASSERT_FALSE(b->sync());
+    ASSERT_TRUE(b->find("Plan", "P"));
+
+    auto writeSet = [&](const std::string& peer, const std::string& body, const std::string& clock) {
+        fs::create_directories(group() / "peers" / peer);
+        std::ofstream(group() / "peers" / peer / "0000000001.set")
+            << R"({"schema":2,"peer":")" << peer << R"(","set":1,"clock":)" << clock << R"(,"through":1,"size":)"
+            << body.size() << R"(,"sha256":")" << sha256Hex(body.data(), body.size()) << "\"}\n"
+            << body;
+    };
+    const std::string max = "9223372036854775807";
+    writeSet("EvilHeader", R"([{"e":"Plan","u":"P","c":5,"k":"u","v":{"name":"evil header"}}])", max);
+    writeSet("EvilUnsigned", R"([{"e":"Plan","u":"P","c":5,"k":"u","v":{"name":"evil unsigned"}}])", "18446744073709551615");
+    writeSet("EvilRecord", R"([{"e":"Plan","u":"P","c":)" + max + R"(,"k":"u","v":{"name":"evil record"}}])", "5");
+    writeSet("EvilSeen", R"([{"e":"Plan","u":"P","c":5,"k":"d","s":{"name":[)" + max + R"(,"x"]}}])", "5");
+    // A header with no line end, larger than any header.
+    fs::create_directories(group() / "peers" / "NoLineEnd");
+    std::ofstream(group() / "peers" / "NoLineEnd" / "0000000001.set") << std::string(1 << 20, '{');
+    // A FIFO where a set should be: opening it must not wait for a writer.
+    fs::create_directories(group() / "peers" / "Fifo");
+    ASSERT_EQ(::mkfifo((group() / "peers" / "Fifo" / "0000000001.set").c_str(), 0600), 0);
+
+    EXPECT_FALSE(b->sync());
+    ASSERT_TRUE(b->find("Plan", "P"));
+    EXPECT_EQ(b->find("Plan", "P")->valueForKey("name").optionalString(), "mine");
+    EXPECT_GE(b->group->skippedSetCount(), 6u);
+
+    // The local clock did not move to the end of its range: saves and merges go on and agree.
+    b->find("Plan", "P")->setValue("edited", "name");
+    b->save();
+    EXPECT_FALSE(b->sync());
+    EXPECT_FALSE(a->sync());
+    EXPECT_EQ(a->find("Plan", "P")->valueForKey("name").optionalString(), "edited");
+    EXPECT_EQ(a->dump(), b->dump());
+}
+
+// Names that are not UTF-8 (from an older store or a reader that let them through) are journaled,
+// not thrown at the saver: saving and attaching go on.
+TEST_F(FolderSync, TextThatIsNotUtf8IsJournaledWithoutThrowing) {
+    a->insert("Plan", "Q")->setValue(std::string(80, '\x80') + " 0", "name");
+    a->save();
+    EXPECT_FALSE(a->sync());
+    EXPECT_FALSE(b->sync());
+    ASSERT_TRUE(b->find("Plan", "Q"));
+    EXPECT_EQ(b->find("Plan", "Q")->valueForKey("name").optionalString()->substr(0, 3), "\xEF\xBF\xBD");
+    // A store holding such a name attaches (its objects are journaled at the attach).
+    fs::create_directories(dir / "cloud2");
+    auto c = openDevice(dir / "c.sqlite", dir / "cloud2", false);
+    c->insert("Plan", "R")->setValue(std::string(3, '\xFF'), "name");
+    c->save();
+    std::optional<Error> result = Error{"pending", 0, ""};
+    c->group->attachPersistentStore([&](std::optional<Error> err) { result = err; });
+    RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(result) << (result ? result->localizedDescription : "");
+}

@@ -212,6 +212,9 @@ TEST(UserDefaults, ValuesTooDeepToReadBackAreRefused) {
     }
     d->setObject(PlistDict{{"a", nestedArrays(UserDefaults::kMaximumDepth)}}, "dict");
     EXPECT_FALSE(d->hasUnsavedChanges());  // refused, not kept for later
+    // Saving after a refusal says the save did not take everything, once.
+    EXPECT_FALSE(d->synchronize());
+    EXPECT_TRUE(d->synchronize());
     auto reopened = UserDefaults::openSuite(path);
     EXPECT_EQ(reopened->objectForKey("deep"), deepest);
     EXPECT_EQ(reopened->objectForKey("dict"), PlistValue(PlistDict{{"a", nestedArrays(UserDefaults::kMaximumDepth - 1)}}));

@@ -159,3 +159,36 @@ TEST(DesktopHandoff, PicturesAreNeverOverwritten) {
     }
     std::filesystem::permissions(root + "/Skyvela", std::filesystem::perms::owner_all);
 }
+
+// Titles that are not UTF-8 (long runs of continuation bytes, cut characters) end in finite
+// output that holds only whole characters: every fold and every encoded word moves on.
+TEST(DesktopHandoff, FoldingAndEncodedWordsProgressOnAnyBytes) {
+    const std::vector<std::string> titles = {
+        "\n;;\n;" + std::string(52, '\x94'),  // the run that once never ended
+        std::string(400, '\x80'),
+        std::string(100, '\xF0'),
+        "ok " + std::string(3, '\xE2') + std::string(200, 'a'),
+    };
+    for (const auto& title : titles) {
+        SCOPED_TRACE(title.size());
+        const std::string folded = icsFoldLine("SUMMARY:" + title);
+        EXPECT_LT(folded.size(), 8 * title.size() + 64);
+        for (std::size_t i = 0, end; (end = folded.find("\r\n", i)) != std::string::npos; i = end + 2) EXPECT_LE(end - i, 75u);
+
+        CalendarEvent e;
+        e.uid = "u";
+        e.title = title;
+        e.startDate = Date::fromTimeIntervalSince1970(0);
+        e.endDate = e.startDate.dateByAddingTimeInterval(60);
+        const std::string ics = icsFromEvent(e, Date::fromTimeIntervalSince1970(0));
+        EXPECT_NE(ics.find("END:VCALENDAR"), std::string::npos);
+
+        MailMessage m;
+        m.subject = title;
+        m.htmlBody = "<p>x</p>";
+        const std::string eml = emlFromMailMessage(m, Date::fromTimeIntervalSince1970(0), "id@x", "b1");
+        const std::string subject = testsupport::parseMime(eml).top.header("subject");
+        EXPECT_FALSE(subject.empty());
+        EXPECT_NE(subject.find("\xEF\xBF\xBD"), std::string::npos) << "bad bytes come out as U+FFFD";
+    }
+}

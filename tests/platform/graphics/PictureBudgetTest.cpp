@@ -1,0 +1,89 @@
+// Pictures from outside within their pixel budget: the header is read first, a picture too large
+// is refused or (a JPEG) decoded scaled, and no surface cairo refused is ever written into.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/graphics/Image.h"
+#include "platform/graphics/ImageThumbnail.h"
+
+using platform::Image;
+using platform::ImageThumbnail;
+
+namespace {
+
+std::vector<std::uint8_t> readData(const std::string& name) {
+    std::ifstream in(std::string(SKYVELA_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void be32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
+}
+
+void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+    be32(out, static_cast<std::uint32_t>(data.size()));
+    std::vector<std::uint8_t> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    out.insert(out.end(), body.begin(), body.end());
+    be32(out, static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+}
+
+// A valid 1-bit grey PNG of w × h pixels, all black: a few kilobytes that unpack to w × h.
+std::vector<std::uint8_t> pngBomb(std::uint32_t w, std::uint32_t h) {
+    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> ihdr;
+    be32(ihdr, w);
+    be32(ihdr, h);
+    ihdr.insert(ihdr.end(), {1, 0, 0, 0, 0});  // 1-bit grey
+    chunk(out, "IHDR", ihdr);
+    z_stream z{};
+    deflateInit(&z, 6);
+    std::vector<std::uint8_t> row((w + 7) / 8 + 1, 0), packed;
+    std::vector<std::uint8_t> buffer(1 << 16);
+    for (std::uint32_t y = 0; y < h; ++y) {
+        z.next_in = row.data();
+        z.avail_in = static_cast<uInt>(row.size());
+        const int flush = y + 1 == h ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = buffer.data();
+            z.avail_out = static_cast<uInt>(buffer.size());
+            deflate(&z, flush);
+            packed.insert(packed.end(), buffer.data(), buffer.data() + (buffer.size() - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    chunk(out, "IDAT", packed);
+    chunk(out, "IEND", {});
+    return out;
+}
+
+}  // namespace
+
+TEST(PictureBudget, HostilePicturesEndInARefusalOrAScaledPicture) {
+    // 40,000 pixels wide: beyond what cairo makes a surface for, so it is decoded at 1/2.
+    const auto wide = readData("wide-40000x2.jpg");
+    ASSERT_FALSE(wide.empty());
+    ASSERT_EQ(ImageThumbnail::pixelSizeFromHeader(wide), platform::Size(40000, 2));
+    for (const auto& image : {Image::fromData(wide), ImageThumbnail::uprightImage(wide), ImageThumbnail::thumbnail(wide, 40000)}) {
+        ASSERT_TRUE(image);
+        EXPECT_LE(image->pixelWidth(), ImageThumbnail::kMaxSurfaceSide);
+        EXPECT_GE(image->pixelWidth(), 10000);
+    }
+    EXPECT_TRUE(ImageThumbnail::thumbnail(wide, 256));
+
+    // 20,000 × 20,000 (400 megapixels) from a few hundred kilobytes: refused from its header.
+    const auto bomb = pngBomb(20000, 20000);
+    EXPECT_LT(bomb.size(), 2u << 20);
+    EXPECT_FALSE(Image::fromData(bomb));
+    EXPECT_FALSE(ImageThumbnail::uprightImage(bomb));
+    EXPECT_FALSE(ImageThumbnail::thumbnail(bomb, 256));
+    // A tile is held to the tile size.
+    const auto tile = pngBomb(256, 256), large = pngBomb(1024, 1024);
+    EXPECT_TRUE(ImageThumbnail::imageFromData(tile, 1, 512 * 512));
+    EXPECT_FALSE(ImageThumbnail::imageFromData(large, 1, 512 * 512));
+    EXPECT_TRUE(Image::fromData(large)) << "within the photo budget";
+}
