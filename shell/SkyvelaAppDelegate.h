@@ -30,6 +30,8 @@
 
 namespace skyvela {
 
+struct OpenedFileContents;
+
 // Settings read at start-up (app-group suite).
 inline constexpr const char* kUserDefaultsTrackAnalytics = "global_track_analytics";       // bool: question answered
 inline constexpr const char* kUserDefaultsAnalyticsOptOut = "global_analytics_opt_out";    // bool: the user declined
@@ -115,7 +117,9 @@ public:
     void askToImportFile();
     void processDataImport();
     void startImportingData();
-    void showCompleteMessageWithCount(std::size_t count);
+    void finishImportingData(const OpenedFileContents& contents);
+    // The result of an import; `reasons` (lines, each after a line end) says what was left out.
+    void showCompleteMessageWithCount(std::size_t count, const std::string& reasons = {});
     void loadPlanFromUrl(const std::string& url);
     void loadLastItem();
     const std::optional<std::string>& openURL() const { return openURL_; }

@@ -2,6 +2,8 @@
 #include <iostream>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/OperationQueue.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StringFormatter.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ImageView.h"
@@ -161,10 +163,24 @@ void SkyvelaAppDelegate::processDataImport() {
 
 void SkyvelaAppDelegate::startImportingData() {
     if (!openURL_ || !database_) return endImport();
+    // The file is read (inflated, parsed, its pictures checked) off the main loop, under the
+    // overlay; only the insertion and the save come back to it.
+    const std::string path = *openURL_;
+    std::weak_ptr<SkyvelaAppDelegate> weak = weak_from_this();
+    platform::OperationQueue::globalQueue().addOperation([weak, path] {
+        auto contents = std::make_shared<OpenedFileContents>(OpenedFileImporter::readFile(path));
+        platform::RunLoop::main().post([weak, contents] {
+            if (auto self = weak.lock()) self->finishImportingData(*contents);
+        });
+    });
+}
+
+void SkyvelaAppDelegate::finishImportingData(const OpenedFileContents& contents) {
+    if (!openURL_ || !database_) return endImport();
     auto contexts = SVManagedObjectContexts::managedObjectContextsWithUser(database_->managedObjectContext(),
                                                                           database_->staticManagedObjectContext());
     kmlManager_ = std::make_shared<OpenedFileImporter>();
-    OpenedFileImport result = kmlManager_->handleDocumentOpenURL(*openURL_, *contexts);
+    OpenedFileImport result = kmlManager_->importContents(contents, *contexts);
     lastItemInserted_ = result.lastInserted;
     if (result.error) {
         if (progressHUD_) progressHUD_->hide(true);
@@ -189,8 +205,14 @@ void SkyvelaAppDelegate::startImportingData() {
         if (auto self = weak.lock()) self->endImport();
     });
     const std::size_t count = result.count;
-    platform::main_clock::after(this, kImportResultDelay, [weak, count] {
-        if (auto self = weak.lock()) self->showCompleteMessageWithCount(count);
+    // What was left out, and why, follows the count (a few lines at most).
+    std::string reasons;
+    for (std::size_t i = 0; i < result.skipped.size() && i < 4; ++i) reasons += "\n" + result.skipped[i];
+    if (result.skipped.size() > 4)
+        reasons += "\n" + platform::StringFormatter::format(common("kml_import_more_reasons"), {std::to_string(result.skipped.size() - 4)})
+                               .value_or("…");
+    platform::main_clock::after(this, kImportResultDelay, [weak, count, reasons] {
+        if (auto self = weak.lock()) self->showCompleteMessageWithCount(count, reasons);
     });
 }
 
@@ -201,9 +223,13 @@ void SkyvelaAppDelegate::endImport() {
     if (navigationController_) navigationController_->navigationBar()->setUserInteractionEnabled(true);
 }
 
-void SkyvelaAppDelegate::showCompleteMessageWithCount(std::size_t count) {
-    const char* key = count == 0 ? "kml_import_finished_zero" : count == 1 ? "kml_import_finished_one_planner" : "kml_import_finished";
-    const std::string message = platform::StringFormatter::format(common(key), {std::to_string(count)}).value_or(std::to_string(count));
+void SkyvelaAppDelegate::showCompleteMessageWithCount(std::size_t count, const std::string& reasons) {
+    // Nothing imported and a reason known: the reason replaces the general "holds nothing".
+    const char* key = count == 0 ? (reasons.empty() ? "kml_import_finished_zero" : "kml_import_finished")
+                      : count == 1 ? "kml_import_finished_one_planner"
+                                   : "kml_import_finished";
+    const std::string message =
+        platform::StringFormatter::format(common(key), {std::to_string(count)}).value_or(std::to_string(count)) + reasons;
     if (count != 1) {
         lastItemInserted_.reset();
         presentOverEverything(messageAlert(common("kml_import_ok"), message));

@@ -8,6 +8,7 @@
 #include "platform/services/NetworkReachability.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyListSerialization.h"
+#include "platform/graphics/ImageThumbnail.h"
 
 namespace skyvela {
 

@@ -9,6 +9,7 @@
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/ImageThumbnail.h"
 #include "platform/ui/Application.h"
 
 namespace skyvela {

@@ -8,6 +8,7 @@
 
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/ContainerPaths.h"
 #include "platform/foundation/KMLDocument.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/ActivityViewController.h"
@@ -217,14 +218,56 @@ TEST_F(Backup, PlansThenPointsWithPhotosNewestFirstAndTheyComeBackWhenOpened) {
     const std::string saved = *std::static_pointer_cast<SaveToDocumentsActivity>(save)->savedPath();
     EXPECT_EQ(readArchive(saved).size(), 4u);
 
-    // Restoring: opening the file imports the plans again, with their photos.
-    auto contexts = SVManagedObjectContexts::managedObjectContextsWithUser(database->managedObjectContext(), nullptr);
+    // Restoring into the same store makes nothing twice: every item is there already.
+    auto contexts = SVManagedObjectContexts::managedObjectContextsWithUser(database->managedObjectContext(),
+                                                                          database->staticManagedObjectContext());
     auto result = OpenedFileImporter().handleDocumentOpenURL((dir / "kept.kmz").string(), *contexts);
     ASSERT_FALSE(result.error) << result.error->localizedDescription;
-    EXPECT_EQ(result.count, 2u) << "the plans (points come back with the points' reader)";
-    auto back = std::dynamic_pointer_cast<Planning>(result.lastInserted);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(database->managedObjectContext()->countForFetchRequest(Planning::fetchRequest()), 4u);
+    EXPECT_EQ(result.count, 0u);
+    EXPECT_EQ(result.alreadyThere, 3u);
+    auto* user = database->managedObjectContext().get();
+    EXPECT_EQ(user->countForFetchRequest(Planning::fetchRequest()), 2u);
+    EXPECT_EQ(user->countForFetchRequest(CustomPoi::fetchRequest()), 1u);
+    EXPECT_EQ(user->countForFetchRequest(platform::FetchRequest(PlanningImage::entityName())), 2u);
+
+    // Into an empty store (twice): the plans, the point and every photo come back once.
+    Database fresh((dir / "Fresh.sqlite").string(), Database::staticStoreURL());
+    auto freshContexts = SVManagedObjectContexts::managedObjectContextsWithUser(fresh.managedObjectContext(),
+                                                                               fresh.staticManagedObjectContext());
+    for (int round = 0; round < 2; ++round) {
+        auto restored = OpenedFileImporter().handleDocumentOpenURL((dir / "kept.kmz").string(), *freshContexts);
+        ASSERT_FALSE(restored.error) << restored.error->localizedDescription;
+        EXPECT_EQ(restored.count, round == 0 ? 3u : 0u);
+        auto* ctx = fresh.managedObjectContext().get();
+        EXPECT_EQ(ctx->countForFetchRequest(Planning::fetchRequest()), 2u);
+        EXPECT_EQ(ctx->countForFetchRequest(CustomPoi::fetchRequest()), 1u);
+        EXPECT_EQ(ctx->countForFetchRequest(platform::FetchRequest(PlanningImage::entityName())), 2u);
+        EXPECT_EQ(ctx->countForFetchRequest(platform::FetchRequest(CustomPoiImage::entityName())), 1u);
+    }
+    auto hut = CustomPoi::customPoisInManagedObjectContext(*fresh.managedObjectContext());
+    ASSERT_EQ(hut.size(), 1u);
+    EXPECT_EQ(hut[0]->name(), "Hut");
+    EXPECT_EQ(hut[0]->cid(), 4);
+    EXPECT_EQ(hut[0]->uniqueIdentifier(), p->uniqueIdentifier());
+}
+
+// A backup that cannot be written is not offered for sharing: the user is told instead.
+TEST_F(Backup, AFailedBackupIsReportedAndNotOffered) {
+    EXPECT_FALSE(KMZZipFile((dir / "no-such-folder" / "x.kmz").string()).close()) << "never opened is no success";
+    plan("Only");
+    ASSERT_TRUE(database->managedObjectContext()->save());
+    choose(true, false, false);
+    // A folder where the file should go: the archive cannot be made.
+    const fs::path blocked = fs::path(platform::ContainerPaths::temporaryDirectory()) / BackupViewController::backupFileName();
+    fs::create_directories(blocked / "inside");
+    platform::TestWindow w;
+    runBackup(w);
+    fs::remove_all(blocked);
+    EXPECT_TRUE(screen->backupFailed());
+    auto alert = std::dynamic_pointer_cast<platform::AlertController>(presented());
+    ASSERT_TRUE(alert) << "no share sheet for a file that was not made";
+    EXPECT_EQ(alert->title(), common("database_backup_failed_title"));
+    EXPECT_EQ(alert->message(), common("database_backup_failed_message"));
 }
 
 TEST(BackupNames, PhotoEntriesAndFileName) {

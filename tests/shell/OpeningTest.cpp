@@ -1,6 +1,8 @@
 // Links and files handed to the program: link hosts, plan links, opened files, a second start.
 #include <gtest/gtest.h>
 
+#include "platform/foundation/OperationQueue.h"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -257,6 +259,8 @@ TEST_F(Opening, AnOpenedPlanFileIsImportedAfterAYesAndCanGoToThePlanner) {
     window->tapText(common("yes"));
     window->runFor(0.8);
     EXPECT_TRUE(window->renderToPng((out / "import-progress.png").string()));
+    // The file is read off the main loop; its result comes back to it.
+    platform::OperationQueue::globalQueue().waitUntilAllOperationsAreFinished();
     window->runFor(2.5);
     EXPECT_TRUE(window->renderToPng((out / "import-result.png").string()));
     EXPECT_EQ(plans(), stored + 1);
