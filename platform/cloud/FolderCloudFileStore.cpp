@@ -72,8 +72,10 @@ std::optional<Error> FolderCloudFileStore::prepareGroup(const std::string& ident
             return engineError(SyncEngineErrorBadFile, "The group was made by a newer version");
         return std::nullopt;
     }
+    const bool made = !fs::exists(path, ec);
     fs::create_directories(path, ec);
     if (ec) return engineError(SyncEngineErrorNoAccount, "The group folder cannot be made: " + ec.message());
+    if (made) fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, ec);
     // Written under a temporary name, then renamed: a reader never sees half a marker.
     const fs::path temp = fs::path(path) / (std::string(".") + kMarkerFileName + ".tmp");
     {

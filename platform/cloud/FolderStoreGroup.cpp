@@ -7,6 +7,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -163,7 +164,8 @@ std::optional<std::int64_t> clockOf(const json& j) {
 // Writes under a temporary name in the same folder, then renames: readers see all or nothing.
 bool writeAtomically(const fs::path& path, const std::string& bytes, const std::function<void()>& beforeRename = {}) {
     const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".tmp");
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // The user's data: readable by the user only.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -561,8 +563,10 @@ std::optional<Error> FolderStoreGroup::attachNow() {
         &error);
     if (!ok) return engineError(SyncEngineErrorBadFile, "The store cannot be attached: " + error.localizedDescription);
     std::error_code ec;
-    fs::create_directories(root / "peers" / peer, ec);
-    fs::create_directories(root / "blobs", ec);
+    // Folders this store makes are the user's only (0700); folders that are there stay as they are.
+    for (const fs::path& folder : {root / "peers", root / "peers" / peer, root / "blobs"}) {
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) ec = std::error_code(errno, std::generic_category());
+    }
     if (ec) return engineError(SyncEngineErrorNoAccount, "The group folder cannot be written: " + ec.message());
     peer_ = peer;
     groupId_ = groupId;

@@ -232,7 +232,10 @@ bool BackupViewController::writeBackup(const std::shared_ptr<platform::ManagedOb
     }
     const std::string kml = document.toXML();
     const bool written = zip.addEntry("Skyvela.kml", kml.data(), kml.size());
-    return zip.close() && written;
+    const bool closed = zip.close();
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
+    return closed && written;
 }
 
 void BackupViewController::showActionSheet() {

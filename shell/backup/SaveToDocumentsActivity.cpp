@@ -34,6 +34,8 @@ void SaveToDocumentsActivity::performActivity() {
         for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n)
             target = folder / (source.stem().string() + "-" + std::to_string(n) + source.extension().string());
         ok = fs::copy_file(source, target, fs::copy_options::none, ec) && !ec;
+        // A backup holds the user's plans and photos: the copy is the user's only.
+        if (ok) fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
         if (ok) saved_ = target.string();
         break;
     }

@@ -500,3 +500,25 @@ TEST_F(FolderSync, TextThatIsNotUtf8IsJournaledWithoutThrowing) {
     RunLoop::main().runUntilIdle();
     EXPECT_FALSE(result) << (result ? result->localizedDescription : "");
 }
+
+// What this store writes into the sync folder is the user's only: sets and photos 0600, the
+// folders it makes 0700.
+TEST_F(FolderSync, SetsPhotosAndFoldersAreTheUsersOnly) {
+    auto photo = a->insert("Photo", "F");
+    photo->setValue(Data(100, 7), "image");
+    a->save();
+    ASSERT_FALSE(a->sync());
+    std::size_t files = 0;
+    for (auto& e : fs::recursive_directory_iterator(group())) {
+        struct stat st{};
+        ASSERT_EQ(::lstat(e.path().c_str(), &st), 0);
+        const auto name = e.path().filename().string();
+        if (e.is_regular_file() && (e.path().extension() == ".set" || e.path().parent_path().filename() == "blobs")) {
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << e.path();
+            ++files;
+        } else if (e.is_directory()) {
+            EXPECT_EQ(st.st_mode & 0077, 0u) << e.path();
+        }
+    }
+    EXPECT_GE(files, 2u);
+}
