@@ -236,6 +236,8 @@ void OSMTileOverlayView::startDownload(const TileKey& key) {
     std::weak_ptr<OSMTileOverlayView> weak = shared_from_this();
     TileImageCache* cache = cache_;
     platform::URLRequest req(url, kRequestTimeout, platform::URLRequestCachePolicy::ReloadIgnoringLocalCacheData);
+    // A tile is a few tens of kilobytes: anything much longer is cut off while it arrives.
+    req.maximumResponseLength = 4u << 20;
     std::weak_ptr<platform::URLSession> session = session_;
     gate().submit(k, [session, req, weak, cache, key] {
         auto s = session.lock();

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/foundation/URLError.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/URLSession.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -394,8 +395,10 @@ public:
         requests[url] = false;
         std::weak_ptr<WebView> weakView = view_->sharedAs<WebView>();
         const std::size_t cap = view_->maximumPageSize();
+        URLRequest request(url, view_->timeoutInterval());
+        request.maximumResponseLength = cap;  // cut off while it arrives
         auto task = URLSession::sharedSession()->dataTask(
-            URLRequest(url, view_->timeoutInterval()),
+            request,
             [weakView, url, cap](const Data& body, const std::optional<HTTPURLResponse>& response, const std::optional<Error>& error) {
                 auto view = weakView.lock();
                 if (!view || !view->document_ || error || !response || response->statusCode >= 400 || body.size() > cap) return;
@@ -689,12 +692,16 @@ void WebView::navigate(const std::string& url, NavigationType type, bool addToHi
         return;
     }
     const std::size_t cap = maxSize_;
+    // The cap holds while the page arrives: a longer answer is cut off, not read whole first.
+    URLRequest request(url, timeout_);
+    request.maximumResponseLength = cap;
     task_ = URLSession::sharedSession()->dataTask(
-        URLRequest(url, timeout_),
+        request,
         [weak, url, type, addToHistory, generation, cap](const Data& body, const std::optional<HTTPURLResponse>& response,
                                                           const std::optional<Error>& error) {
             auto self = weak.lock();
             if (!self || self->generation_ != generation) return;
+            if (error && error->code == URLError::kDataLengthExceedsMaximum) return self->fail(kTooLarge, "The page is too large.");
             if (error || !response) return self->fail(kNetwork, error ? error->localizedDescription : "No answer.");
             if (response->statusCode >= 400) return self->fail(kHTTPStatus, "HTTP " + std::to_string(response->statusCode));
             std::string type_ = response->valueForHTTPHeaderField("Content-Type");

@@ -180,3 +180,16 @@ TEST(WebView, NetworkPagesFollowTheLinkRules) {
     p.window.runUntilIdle();
     EXPECT_EQ(p.recorder->count("finish") + p.recorder->count("fail"), 6) << "a refused navigation does nothing";
 }
+
+// A page longer than the cap is cut off while it arrives and said to be too large.
+TEST(WebView, PagesOverTheCapAreRefusedWhileArriving) {
+    testsupport::PageServer server({
+        {"/big.html", {200, "text/html", "<html><body>" + std::string(300000, 'x') + "</body></html>", 0}},
+    });
+    Page p;
+    p.web->setMaximumPageSize(1000);
+    p.web->loadRequest(server.url("/big.html"));
+    ASSERT_TRUE(p.waitFor(1));
+    ASSERT_EQ(p.recorder->errors.size(), 1u);
+    EXPECT_EQ(p.recorder->errors[0].code, WebView::kTooLarge);
+}
