@@ -1,0 +1,180 @@
+#pragma once
+// A small 3D renderer for the camera overlays, computed on the CPU: vertex buffers and textures
+// addressed by index, four uniform slots of a model-view and a projection matrix, four pipelines
+// (textured opaque, textured blended, coloured, textured band), one pass a frame with four
+// samples a pixel. Triangles are clipped against the near and far planes in clip space, shaded
+// with perspective-correct interpolation (Gouraud colours, bilinear texels) and blended in the
+// order they were drawn; the rows of the target are rasterised in strips on the strip threads.
+// The frame is kept as premultiplied ARGB32 pixels (cairo's layout) for the view to lay over the
+// camera picture.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Matrix4.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace platform {
+
+class Image;
+
+// Record type 1.
+struct VertexWithTexture {
+    float position[3] = {0, 0, 0};
+    float padding0 = 0;
+    float texCoord[2] = {0, 0};  // v counts from the bottom edge of the image
+    float padding1[2] = {0, 0};
+};
+// Record type 2.
+struct VertexWithColor {
+    float position[3] = {0, 0, 0};
+    float padding0 = 0;
+    float color[4] = {0, 0, 0, 0};  // RGBA, 0…1, not premultiplied
+};
+static_assert(sizeof(VertexWithTexture) == 32 && sizeof(VertexWithColor) == 32);
+
+// The 128 bytes of a uniform slot.
+struct UniformSlot {
+    Matrix4 modelView;
+    Matrix4 projection;
+};
+static_assert(sizeof(UniformSlot) == 128);
+
+enum class PrimitiveType { Point = 0, Line = 1, LineStrip = 2, Triangle = 3, TriangleStrip = 4 };
+
+// One draw of a frame as it was asked for, kept for tests and diagnostics.
+struct RenderDrawRecord {
+    std::string name;
+    int pipeline = 0, dataIndex = -1, frameIndex = -1, textureIndex = -1, samplerIndex = 0;
+    PrimitiveType primitiveType = PrimitiveType::Triangle;
+    int vertexStart = 0, vertexCount = 0;
+    bool drawn = false;   // false: refused (a bad index, an unknown pipeline or primitive)
+    int triangles = 0;    // triangles left after clipping
+};
+
+class SoftwareRenderer {
+public:
+    static constexpr int kUniformSlots = 4;
+    static constexpr int kPipelines = 4;
+    static constexpr int kMaxTextureSide = 4096;
+
+    SoftwareRenderer();
+    ~SoftwareRenderer();
+    SoftwareRenderer(const SoftwareRenderer&) = delete;
+    SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
+
+    // Where log lines go (standard error unless set).
+    void setLogger(std::function<void(const std::string&)> logger) { logger_ = std::move(logger); }
+
+    // The target, in pixels; buffers grow to fit and are kept.
+    void setDrawableSize(int width, int height);
+    int drawableWidth() const { return width_; }
+    int drawableHeight() const { return height_; }
+    // 4 by default; 0 or 1 draws one sample a pixel.
+    void setSampleCount(int samples);
+    int sampleCount() const { return samples_; }
+    void disableMultisampling() { setSampleCount(0); }
+    void setClearColor(const Color& c) { clear_ = c; }
+
+    // Builds the pipelines and the uniform slots; from then on frames can be drawn.
+    void loadAssets();
+    bool canRender() const { return canRender_; }
+    // Frames stop until loadAssets runs again; buffers and textures are dropped.
+    void tearDown();
+
+    // Starts a frame; false (nothing else done) until loadAssets.
+    bool beginRender();
+    void prepareRender(int slot, const Matrix4& modelView, const Matrix4& projection);
+    // Draws `vertexCount` vertices of buffer `dataIndex` from `vertexStart` with the matrices of
+    // uniform slot `frameIndex` and texture `textureIndex` (pipelines 0, 1, 3). A bad index draws
+    // nothing; -1 for the buffer or the slot also logs.
+    void renderFrame(int pipeline, int dataIndex, int frameIndex, int textureIndex, int samplerIndex,
+                     PrimitiveType primitiveType, int vertexStart, int vertexCount, const std::string& name);
+    // Rasterises the frame's triangles and resolves the samples into the frame's pixels.
+    void endRender();
+    bool isInFrame() const { return inFrame_; }
+
+    // A buffer of floor(size / 32) records of `type` (1 or 2) filled from `data`; -1 (logged) for a
+    // size below 1 or another type.
+    int newBuffer(std::size_t size, const void* data, int type);
+    // Copies floor(size / 32) records into the buffer from its start, growing it when needed.
+    void updateBuffer(int index, std::size_t size, const void* data, int type, std::size_t start = 0);
+    void deleteBuffers();
+    int bufferCount() const { return static_cast<int>(buffers_.size()); }
+    // Records held by a buffer (0 for a bad index).
+    int bufferRecordCount(int index) const;
+
+    // A texture from an image (atIndex -1: appended; below the count: replaced; other: -1).
+    int loadTexture(const std::string& name, const Image* image, int atIndex = -1);
+    // A texture from premultiplied ARGB32 pixels (cairo's layout), first row at the top.
+    int loadTexture(const std::string& name, int width, int height, const std::uint32_t* pixels, int strideBytes,
+                    int atIndex = -1);
+    void deleteTextures();
+    int textureCount() const { return static_cast<int>(textures_.size()); }
+
+    // The draws of the last finished frame (and, while a frame is open, of that frame so far).
+    const std::vector<RenderDrawRecord>& lastFrameDraws() const { return lastDraws_; }
+    const std::vector<RenderDrawRecord>& currentFrameDraws() const { return draws_; }
+    // Frames finished since creation.
+    std::uint64_t frameCount() const { return frames_; }
+
+    // The last frame: premultiplied ARGB32, drawableWidth x drawableHeight.
+    const std::uint32_t* pixels() const { return output_.data(); }
+    int strideBytes() const { return width_ * 4; }
+    // The pixel (x, y) of the last frame, unpremultiplied; clear outside it.
+    Color colorAt(int x, int y) const;
+    // A cairo surface over the last frame's pixels (a new reference, valid until the size changes).
+    cairo_surface_t* createSurface() const;
+
+private:
+    struct Texture {
+        std::string name;
+        int width = 0, height = 0;
+        std::vector<float> rgba;  // straight alpha, row 0 at the bottom (v = 0)
+    };
+    struct ScreenVertex {
+        float x, y;     // pixels, y downwards
+        float invW;     // 1 / clip w
+        float attr[4];  // attributes divided by w
+    };
+    struct Triangle {
+        ScreenVertex v[3];
+        int pipeline;
+        int texture;  // -1: none (samples read as clear)
+        float minX, minY, maxX, maxY;
+    };
+    struct ClipVertex {
+        float p[4];
+        float attr[4];
+    };
+
+    void log(const std::string& line) const;
+    void emitTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, int pipeline, int texture, int& count);
+    void rasterizeStrip(int firstRow, int endRow);
+    void rasterizeTriangle(const Triangle& t, int firstRow, int endRow);
+    int storeTexture(Texture&& texture, int atIndex);
+
+    std::function<void(const std::string&)> logger_;
+    int width_ = 0, height_ = 0, samples_ = 4;
+    Color clear_{0, 0, 0, 0};
+    bool canRender_ = false, inFrame_ = false;
+    std::vector<UniformSlot> slots_;
+    std::vector<std::vector<std::uint8_t>> buffers_;  // 32-byte records
+    std::vector<int> bufferTypes_;
+    std::vector<Texture> textures_;
+    std::vector<Triangle> triangles_;
+    std::vector<ClipVertex> clipScratch_;
+    std::vector<std::uint32_t> samplesBuffer_;  // samples_ per pixel, cairo ARGB layout, not resolved
+    std::vector<std::uint32_t> output_;
+    std::vector<int> spanNow_, spanBefore_;  // per row: first and end column touched (x0, x1 pairs)
+    bool wholeTargetDirty_ = true;
+    std::vector<RenderDrawRecord> draws_, lastDraws_;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/ParallelStrips.h"
+#include "platform/graphics/SoftwareRenderer.h"
+
+using namespace platform;
+
+namespace {
+
+Matrix4 perspective(float fovy, float aspect, float n, float f) {
+    Matrix4 p;
+    const float e = 1.0f / std::tan(fovy / 2);
+    p.m[0] = e / aspect;
+    p.m[5] = e;
+    p.m[10] = (n + f) / (n - f);
+    p.m[11] = -1;
+    p.m[14] = 2 * n * f / (n - f);
+    return p;
+}
+
+// Eye at `height` over the ground, looking north, pitched down by `pitch` radians: world x north,
+// y up, z east.
+Matrix4 groundView(float height, float pitch) {
+    Matrix4 look = Matrix4::fromColumns({0, 0, -1, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 1});
+    return Matrix4::rotationX(pitch) * look * Matrix4::translation(0, -height, 0);
+}
+
+struct Fixture {
+    SoftwareRenderer r;
+    std::vector<std::string> logs;
+    explicit Fixture(int w = 64, int h = 64) {
+        r.setLogger([this](const std::string& l) { logs.push_back(l); });
+        r.setDrawableSize(w, h);
+        r.loadAssets();
+    }
+    int coloured(const std::vector<VertexWithColor>& v) {
+        return r.newBuffer(v.size() * sizeof(VertexWithColor), v.data(), 2);
+    }
+};
+
+VertexWithColor cv(float x, float y, float z, float r, float g, float b, float a) {
+    VertexWithColor v;
+    v.position[0] = x, v.position[1] = y, v.position[2] = z;
+    v.color[0] = r, v.color[1] = g, v.color[2] = b, v.color[3] = a;
+    return v;
+}
+
+}  // namespace
+
+TEST(SoftwareRenderer, BuffersKeepWholeRecordsAndRefuseOtherTypes) {
+    Fixture f;
+    std::vector<std::uint8_t> data(100, 7);
+    const int index = f.r.newBuffer(100, data.data(), 1);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(f.r.bufferRecordCount(index), 3);  // 96 bytes
+    EXPECT_EQ(f.r.newBuffer(100, data.data(), 3), -1);
+    ASSERT_FALSE(f.logs.empty());
+    EXPECT_EQ(f.logs.back(), "Error: Receiving an empty buffer.");
+    EXPECT_EQ(f.r.newBuffer(0, data.data(), 1), -1);
+    EXPECT_EQ(f.logs.back(), "Error: Cannot create a buffer with smaller size than 1.");
+    f.r.updateBuffer(5, 64, data.data(), 1);
+    EXPECT_EQ(f.logs.back(), "Error: Wrong index to update from buffers.");
+    EXPECT_EQ(f.r.bufferCount(), 1);
+    // A longer update grows the buffer to fit.
+    std::vector<std::uint8_t> more(320, 1);
+    f.r.updateBuffer(index, more.size(), more.data(), 1);
+    EXPECT_EQ(f.r.bufferRecordCount(index), 10);
+}
+
+TEST(SoftwareRenderer, TexturesAppendReplaceAndRefuseIndicesPastTheEnd) {
+    Fixture f;
+    std::vector<std::uint32_t> px(4, 0xff0000ffu);
+    EXPECT_EQ(f.r.loadTexture("a", 2, 2, px.data(), 8), 0);
+    EXPECT_EQ(f.r.loadTexture("b", 2, 2, px.data(), 8, 0), 0);   // replaced in place
+    EXPECT_EQ(f.r.loadTexture("c", 2, 2, px.data(), 8, 1), -1);  // index equal to the count
+    EXPECT_EQ(f.r.loadTexture("d", 2, 2, px.data(), 8, -2), -1);
+    EXPECT_EQ(f.r.textureCount(), 1);
+    EXPECT_EQ(f.r.loadTexture("e", 0, 2, px.data(), 8), -1);
+    EXPECT_EQ(f.logs.back(), "Error loading texture e : Log -> no usable pixels");
+    EXPECT_EQ(f.r.loadTexture("f", nullptr), -1);
+}
+
+TEST(SoftwareRenderer, NoFrameBeforeAssetsOrAfterTearDown) {
+    SoftwareRenderer r;
+    r.setLogger([](const std::string&) {});
+    r.setDrawableSize(8, 8);
+    EXPECT_FALSE(r.beginRender());
+    r.renderFrame(2, 0, 0, -1, 0, PrimitiveType::Triangle, 0, 3, "x");
+    EXPECT_TRUE(r.currentFrameDraws().empty());
+    r.loadAssets();
+    EXPECT_TRUE(r.beginRender());
+    r.endRender();
+    r.tearDown();
+    EXPECT_FALSE(r.beginRender());
+    EXPECT_EQ(r.frameCount(), 1u);
+}
+
+TEST(SoftwareRenderer, BadIndicesDrawNothingAndTheDrawListSaysSo) {
+    Fixture f(16, 16);
+    const int b = f.coloured({cv(-1, -1, 0, 1, 1, 1, 1), cv(3, -1, 0, 1, 1, 1, 1), cv(-1, 3, 0, 1, 1, 1, 1)});
+    ASSERT_TRUE(f.r.beginRender());
+    f.r.prepareRender(0, Matrix4::identity(), Matrix4::identity());
+    struct Case { int pipeline, data, frame, texture; const char* log; };
+    const Case cases[] = {
+        {2, -1, 0, -1, "Error: Wrong data index, avoiding crash."},
+        {2, b, -1, -1, "Error: Wrong frame index, avoiding crash."},
+        {2, 7, 0, -1, nullptr},  // past the buffers
+        {2, b, 4, -1, nullptr},  // past the slots
+        {0, b, 0, 0, nullptr},   // coloured records on a textured pipeline, no texture
+        {9, b, 0, -1, nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto logged = f.logs.size();
+        f.r.renderFrame(c.pipeline, c.data, c.frame, c.texture, 0, PrimitiveType::Triangle, 0, 3, "bad");
+        if (c.log) {
+            ASSERT_EQ(f.logs.size(), logged + 1);
+            EXPECT_EQ(f.logs.back(), c.log);
+        }
+    }
+    f.r.renderFrame(2, b, 0, -1, 0, PrimitiveType::Triangle, 0, 3, "good");
+    f.r.endRender();
+    const auto& draws = f.r.lastFrameDraws();
+    ASSERT_EQ(draws.size(), std::size(cases) + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_FALSE(draws[i].drawn) << i;
+    EXPECT_TRUE(draws.back().drawn);
+    EXPECT_EQ(draws.back().name, "good");
+    EXPECT_EQ(draws.back().triangles, 1);
+    EXPECT_NEAR(f.r.colorAt(8, 8).alpha(), 1.0, 1e-6);
+}
+
+TEST(SoftwareRenderer, GouraudColoursEdgesAntialiasedAndFramesStartClear) {
+    Fixture f(40, 40);
+    // A full-target quad from red on the left to blue on the right, opaque.
+    const int quad = f.coloured({cv(-1, -1, 0, 1, 0, 0, 1), cv(1, -1, 0, 0, 0, 1, 1), cv(-1, 1, 0, 1, 0, 0, 1),
+                                 cv(1, 1, 0, 0, 0, 1, 1)});
+    // A half-covering triangle whose edge runs diagonally.
+    const int tri = f.coloured({cv(-1, -1, 0, 1, 1, 1, 1), cv(1, -1, 0, 1, 1, 1, 1), cv(-1, 1, 0, 1, 1, 1, 1)});
+    ASSERT_TRUE(f.r.beginRender());
+    f.r.prepareRender(0, Matrix4::identity(), Matrix4::identity());
+    f.r.renderFrame(2, quad, 0, -1, 0, PrimitiveType::TriangleStrip, 0, 4, "quad");
+    f.r.endRender();
+    const Color mid = f.r.colorAt(20, 20), left = f.r.colorAt(1, 20);
+    EXPECT_NEAR(mid.red(), 0.5, 0.05);
+    EXPECT_NEAR(mid.blue(), 0.5, 0.05);
+    EXPECT_GT(left.red(), 0.9);
+
+    ASSERT_TRUE(f.r.beginRender());
+    f.r.prepareRender(0, Matrix4::identity(), Matrix4::identity());
+    f.r.renderFrame(2, tri, 0, -1, 0, PrimitiveType::Triangle, 0, 3, "tri");
+    f.r.endRender();
+    // The quad of the last frame is gone; the triangle covers the lower left half (y down).
+    EXPECT_EQ(f.r.colorAt(35, 5).alpha(), 0);
+    EXPECT_NEAR(f.r.colorAt(5, 35).alpha(), 1, 1e-6);
+    int partial = 0;
+    for (int x = 0; x < 40; ++x) {
+        const double a = f.r.colorAt(x, x).alpha();
+        if (a > 0.1 && a < 0.9) ++partial;
+    }
+    EXPECT_GT(partial, 20);  // four samples give the diagonal intermediate coverage
+}
+
+TEST(SoftwareRenderer, TriangleThroughTheNearPlaneLeavesNoMirroredPixels) {
+    Fixture f(80, 80);
+    // One corner ahead and right of the eye, two behind it; every visible point is right of centre.
+    const int b = f.coloured({cv(0.5f, 0, -5, 1, 1, 1, 1), cv(3, 1, 5, 1, 1, 1, 1), cv(3, -1, 5, 1, 1, 1, 1)});
+    ASSERT_TRUE(f.r.beginRender());
+    f.r.prepareRender(0, Matrix4::identity(), perspective(1.0f, 1.0f, 1, 120));
+    f.r.renderFrame(2, b, 0, -1, 0, PrimitiveType::Triangle, 0, 3, "near");
+    f.r.endRender();
+    int left = 0, right = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) {
+            if (f.r.colorAt(x, y).alpha() == 0) continue;
+            (x < 40 ? left : right)++;
+        }
+    EXPECT_EQ(left, 0);
+    EXPECT_GT(right, 0);
+    EXPECT_GE(f.r.lastFrameDraws().at(0).triangles, 1);
+}
+
+TEST(SoftwareRenderer, GroundQuadMiddleTexelLandsOnTheProjectedMiddle) {
+    const int w = 300, h = 400;
+    Fixture f(w, h);
+    // A 65 x 65 white texture whose middle texel is red.
+    std::vector<std::uint32_t> px(65 * 65, 0xffffffffu);
+    px[32 * 65 + 32] = 0xffff0000u;
+    ASSERT_EQ(f.r.loadTexture("ground", 65, 65, px.data(), 65 * 4), 0);
+    // A 10 m square on the ground from 5 to 15 m north, 5 m either side.
+    std::vector<VertexWithTexture> quad(4);
+    const float corners[4][4] = {{5, -5, 0, 0}, {5, 5, 1, 0}, {15, -5, 0, 1}, {15, 5, 1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        quad[i].position[0] = corners[i][0];
+        quad[i].position[2] = corners[i][1];
+        quad[i].texCoord[0] = corners[i][2];
+        quad[i].texCoord[1] = corners[i][3];
+    }
+    const int b = f.r.newBuffer(quad.size() * 32, quad.data(), 1);
+    const Matrix4 mv = groundView(1.6f, 0.35f), proj = perspective(1.0f, float(w) / h, 1, 120);
+    ASSERT_TRUE(f.r.beginRender());
+    f.r.prepareRender(0, mv, proj);
+    f.r.renderFrame(1, b, 0, 0, 0, PrimitiveType::TriangleStrip, 0, 4, "ground");
+    f.r.endRender();
+    const Vector4 c = proj * (mv * Vector4{10, 0, 0, 1});
+    const double ex = (c.x / c.w + 1) * 0.5 * w, ey = (1 - c.y / c.w) * 0.5 * h;
+    double sx = 0, sy = 0, sw = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Color col = f.r.colorAt(x, y);
+            const double red = col.alpha() * (col.red() - col.blue());
+            if (red <= 0.02) continue;
+            sx += (x + 0.5) * red;
+            sy += (y + 0.5) * red;
+            sw += red;
+        }
+    ASSERT_GT(sw, 0);
+    EXPECT_NEAR(sx / sw, ex, 1.0);
+    EXPECT_NEAR(sy / sw, ey, 1.0);
+}
+
+TEST(SoftwareRenderer, StripsDrawTheSameAsOnePiece) {
+    const auto draw = [](bool strips) {
+        setStripDrawingEnabled(strips);
+        setStripRowsOverride(strips ? std::optional<int>(7) : std::nullopt);
+        Fixture f(97, 131);
+        std::vector<VertexWithColor> fan;
+        for (int i = 0; i < 30; ++i) {
+            const float a = i * 0.21f;
+            fan.push_back(cv(0, 0, -3, 1, 0.5f, 0, 0.6f));
+            fan.push_back(cv(std::cos(a) * 2, std::sin(a) * 2, -3 - i * 0.1f, 0, 1, 0.3f, 0.4f));
+            fan.push_back(cv(std::cos(a + 0.2f) * 2, std::sin(a + 0.2f) * 2, -3, 0, 0, 1, 0.8f));
+        }
+        const int b = f.coloured(fan);
+        f.r.beginRender();
+        f.r.prepareRender(0, Matrix4::identity(), perspective(1.2f, 97.0f / 131, 1, 120));
+        f.r.renderFrame(2, b, 0, -1, 0, PrimitiveType::Triangle, 0, static_cast<int>(fan.size()), "fan");
+        f.r.endRender();
+        return std::vector<std::uint32_t>(f.r.pixels(), f.r.pixels() + 97 * 131);
+    };
+    const auto one = draw(false), many = draw(true);
+    setStripDrawingEnabled(true);
+    setStripRowsOverride(std::nullopt);
+    EXPECT_EQ(one, many);
+}
