@@ -1,5 +1,6 @@
 #include "shell/ScreenClasses.h"
 
+#include "ar/ARScreenClasses.h"
 #include "info/screen/LocationInfoQuboViewController.h"
 #include "info/screen/MoonCalendarViewController.h"
 #include "info/screen/MoonDistancesViewController.h"
@@ -47,6 +48,7 @@ namespace skyvela {
 
 void registerScreenClasses() {
     registerMeteorScreenClasses();
+    registerARScreenClasses();
     registerMapScreenClasses();
     // The shared pickers can be opened by name too (tools and the --open switch).
     DetailViewController::registerControllerClass(DateTimePickerController::kClassName,

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <thread>
 #include <chrono>
+#include <cmath>
+#include <ctime>
+#include <sstream>
+#include <iomanip>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +18,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/sensors/LocationSource.h"
+#include "platform/sensors/MotionSource.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/MainClock.h"
@@ -21,6 +26,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/SdlHost.h"
 #include "platform/ui/Window.h"
+#include "ar/ARScreenClasses.h"
+#include "ar/ARViewController.h"
 #include "shell/ApplicationSkyvela.h"
 #include "shell/SVMenuViewController.h"
 #include "shell/ScreenClasses.h"
@@ -131,7 +138,8 @@ void settle(platform::Window& window) {
 }  // namespace
 
 void printSkyvelaUsage(std::ostream& out) {
-    out << "usage: skyvela [--device PROFILE] [--open NAME] [--png FILE] [--headless] [--dark] [-- LINKS OR FILES]\n"
+    out << "usage: skyvela [--device PROFILE] [--open NAME] [--png FILE] [--headless] [--dark] [--attitude AZ,EL[,ROLL]]\n"
+           "               [--camera virtual|webcam] [--date YYYY-MM-DDTHH:MM] [-- LINKS OR FILES]\n"
            "       skyvela --help | --version | --desktop-entry\n"
            "  --device PROFILE  the device's shape:";
     for (const char* p : kProfiles) out << " " << p;
@@ -142,6 +150,10 @@ void printSkyvelaUsage(std::ostream& out) {
            "  --png FILE        also writes what the screen shows to FILE (without a display: only that)\n"
            "  --headless        no window even when a display is available (needs --png)\n"
            "  --dark            the dark appearance\n"
+           "  --attitude AZ,EL[,ROLL]  how the simulated device is held for the camera views: azimuth\n"
+           "                    (magnetic, degrees from north), elevation of the camera and roll, in degrees\n"
+           "  --camera virtual|webcam  the camera picture under the camera views (default: the virtual sky)\n"
+           "  --date YYYY-MM-DDTHH:MM  the instant (UTC) a camera view opened by name shows\n"
            "  --version         the version\n"
            "  --desktop-entry   makes this program the desktop's choice for skyvela: links and GPX, KML\n"
            "                    and KMZ files (a desktop entry in ~/.local/share/applications)\n"
@@ -203,6 +215,9 @@ bool parseSkyvelaArguments(const std::vector<std::string>& args, SkyvelaOptions&
         else if (name == "--help" || name == "-h") ok = flag(o.help);
         else if (name == "--version") ok = flag(o.version);
         else if (name == "--desktop-entry") ok = flag(o.desktopEntry);
+        else if (name == "--attitude") ok = value("AZ,EL or AZ,EL,ROLL in degrees", o.attitude);
+        else if (name == "--camera") ok = value("virtual or webcam", o.camera);
+        else if (name == "--date") ok = value("a date as YYYY-MM-DD or YYYY-MM-DDTHH:MM", o.date);
         else {
             error = "unknown option " + args[i];
             return false;
@@ -217,7 +232,57 @@ bool parseSkyvelaArguments(const std::vector<std::string>& args, SkyvelaOptions&
         error = "--headless needs --png FILE (where the screen goes)";
         return false;
     }
+    if (!o.attitude.empty() && !parseAttitude(o.attitude)) {
+        error = "--attitude needs AZ,EL or AZ,EL,ROLL in degrees (elevation -90 to 90), not " + o.attitude;
+        return false;
+    }
+    if (!o.camera.empty() && o.camera != "virtual" && o.camera != "webcam") {
+        error = "--camera is virtual or webcam, not " + o.camera;
+        return false;
+    }
+    if (!o.date.empty() && !parseLaunchDate(o.date)) {
+        error = "--date needs YYYY-MM-DD or YYYY-MM-DDTHH:MM (UTC), not " + o.date;
+        return false;
+    }
     return true;
+}
+
+std::optional<std::array<double, 3>> parseAttitude(const std::string& text) {
+    std::array<double, 3> v{0, 0, 0};
+    std::stringstream in(text);
+    std::string part;
+    int n = 0;
+    while (std::getline(in, part, ',')) {
+        if (n >= 3) return std::nullopt;
+        char* end = nullptr;
+        v[n] = std::strtod(part.c_str(), &end);
+        if (part.empty() || *end != '\0' || !std::isfinite(v[n])) return std::nullopt;
+        ++n;
+    }
+    if (n < 2 || v[1] < -90 || v[1] > 90) return std::nullopt;
+    return v;
+}
+
+std::optional<platform::Date> parseLaunchDate(const std::string& text) {
+    std::tm tm{};
+    std::istringstream in(text);
+    in >> std::get_time(&tm, "%Y-%m-%d");
+    if (in.fail()) return std::nullopt;
+    if (in.peek() == 'T' || in.peek() == ' ') {
+        in.get();
+        in >> std::get_time(&tm, "%H:%M");
+        if (in.fail()) return std::nullopt;
+        if (in.peek() == ':') {
+            in.get();
+            int sec = -1;
+            in >> sec;
+            if (in.fail() || sec < 0 || sec > 59) return std::nullopt;
+            tm.tm_sec = sec;
+        }
+    }
+    if (in.peek() != std::char_traits<char>::eof()) return std::nullopt;
+    const std::time_t t = timegm(&tm);
+    return platform::Date(static_cast<double>(t) - 978307200.0);
 }
 
 std::string skyvelaDesktopEntryPath() {
@@ -336,6 +401,17 @@ int runSkyvela(const std::vector<std::string>& arguments, std::ostream& out, std
     platform::LocationSource::setCurrent(fixed);
     if (fixed->problem()) err << "skyvela: " << *fixed->problem() << "\n";
 
+    // The desktop's motion sensors are a simulated device, turned by hand in the window; it is
+    // also the compass, so the camera views are offered.
+    auto device = platform::SimulatedMotionSource::create();
+    if (const auto a = parseAttitude(o.attitude.empty() ? "0,0" : o.attitude)) device->setAttitude((*a)[0], (*a)[1], (*a)[2]);
+    platform::MotionSource::setShared(device);
+    ARViewController::setSensors({device->isHeadingAvailable(), device->isGyroAvailable(), device->isAccelerometerAvailable()});
+    platform::SdlHost::setDeviceTurnHandler([device](double az, double el, double roll) { device->look(az, el, roll); });
+    if (o.camera == "webcam")
+        err << "skyvela: no webcam support in this build; the camera views show the virtual sky.\n";
+    setARLaunchDate(o.date.empty() ? std::nullopt : parseLaunchDate(o.date));
+
     if (!o.open.empty()) {
         const OpenableNames names = openableNames();
         const bool known = std::find(names.tiles.begin(), names.tiles.end(), o.open) != names.tiles.end() ||
@@ -417,6 +493,13 @@ int runSkyvela(const std::vector<std::string>& arguments, std::ostream& out, std
         }
         settle(*window);
     }
+    // A camera view is pictured once its first frame is drawn (its cover goes with it).
+    if (!o.png.empty() && delegate->navigationController())
+        if (auto ar = std::dynamic_pointer_cast<ARViewController>(delegate->navigationController()->topViewController()))
+            for (int i = 0; i < 20 && ar->framesDrawn() == 0; ++i) {
+                ar->drawFrameIfNeeded();
+                platform::main_clock::runFor(0.05);
+            }
     if (!o.png.empty() && !writePng(*window, o.png, profile, out, err)) status = 1;
     if (!host && !o.png.empty() && delegate->navigationController() &&
         delegate->navigationController()->presentedViewController() && o.open.empty())

@@ -2,10 +2,13 @@
 // The `skyvela` program: reads the command line, checks the resources folder, reads the fixed
 // place of location.json, starts the application in a desktop window of a device's shape and/or
 // renders it to a PNG file, optionally with one screen opened by name.
+#include <array>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "platform/foundation/Date.h"
 
 namespace skyvela {
 
@@ -18,6 +21,9 @@ struct SkyvelaOptions {
     bool help = false;
     bool version = false;
     bool desktopEntry = false;        // writes the per-user desktop entry and stops
+    std::string attitude;  // "AZ,EL[,ROLL]" degrees: how the simulated device is held
+    std::string camera;    // "virtual" or "webcam"
+    std::string date;      // "YYYY-MM-DD[THH:MM[:SS]]" UTC: the date camera views open on
     std::vector<std::string> items;   // after "--": links and files to open
 };
 
@@ -32,6 +38,10 @@ std::string fileURLForPath(const std::string& path);
 // option, a missing value (naming the option) or an unknown device.
 bool parseSkyvelaArguments(const std::vector<std::string>& arguments, SkyvelaOptions& options, std::string& error);
 void printSkyvelaUsage(std::ostream& out);
+// "AZ,EL[,ROLL]" in degrees; nothing when it is not that.
+std::optional<std::array<double, 3>> parseAttitude(const std::string& text);
+// "YYYY-MM-DD[THH:MM[:SS]]" read as UTC; nothing when it is not that.
+std::optional<platform::Date> parseLaunchDate(const std::string& text);
 
 // The names --open accepts: the menu's tile identifiers and the registered screen class names.
 struct OpenableNames {

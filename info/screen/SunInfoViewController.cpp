@@ -2,7 +2,7 @@
 
 #include "info/screen/SunCalendarViewController.h"
 #include "info/screen/SunSeasonsViewController.h"
-#include "ui/ARViewController.h"
+#include "ar/BodyInfoARViewController.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "info/LocationArchive.h"
 #include "platform/foundation/RunLoop.h"
@@ -433,7 +433,7 @@ void SunInfoViewController::presentAR() {
 }
 
 void SunInfoViewController::arViewControllerDidTapDoneButton(BodyInfoARViewController& ar) {
-    quboData_->setCurrentDate(ar.currentDate());
+    quboData_->setCurrentDate(ar.dateOnShow());
     if (auto page = mainPage()) page->setMjd(quboData_->currentMjdDate());
     dismissViewController(true);
 }

@@ -7,7 +7,7 @@
 #include "info/screen/BodyInfoViews.h"
 #include "info/screen/LocationInfoQuboMainViewController.h"
 #include "info/screen/LocationInfoQuboViewController.h"
-#include "ui/ARViewController.h"
+#include "ar/BodyInfoARViewController.h"
 #include "ui/SVTableView.h"
 
 namespace skyvela {

@@ -19,7 +19,7 @@
 #include "meteors/screen/MeteorShowersUpcomingMajorShowersView.h"
 #include "meteors/screen/SunMoonBlockView.h"
 #include "platform/ui/ImageView.h"
-#include "ui/ARViewController.h"
+#include "ar/BodyInfoARViewController.h"
 #include "ui/SVTableView.h"
 
 namespace skyvela {

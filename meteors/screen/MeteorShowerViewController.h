@@ -16,7 +16,7 @@
 #include "ui/SVTableViewCell.h"
 #include "ui/SVViewControllerDelegate.h"
 #include "platform/ui/ActivityViewController.h"
-#include "ui/ARViewController.h"
+#include "ar/BodyInfoARViewController.h"
 #include "ui/CustomMailActivity.h"
 #include "ui/CustomSendToPlannerActivity.h"
 #include "ui/SVTabBar.h"

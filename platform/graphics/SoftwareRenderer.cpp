@@ -172,20 +172,11 @@ int SoftwareRenderer::loadTexture(const std::string& name, int width, int height
     t.name = name;
     t.width = width;
     t.height = height;
-    t.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    t.texels.resize(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(pixels) +
                                                                  static_cast<std::size_t>(y) * strideBytes);
-        float* out = t.rgba.data() + static_cast<std::size_t>(height - 1 - y) * width * 4;  // v from the bottom
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = row[x];
-            const float a = static_cast<float>(p >> 24) / 255.0f;
-            const float k = a > 0 ? 1.0f / (255.0f * a) : 0.0f;
-            out[x * 4 + 0] = std::min(1.0f, static_cast<float>((p >> 16) & 255) * k);
-            out[x * 4 + 1] = std::min(1.0f, static_cast<float>((p >> 8) & 255) * k);
-            out[x * 4 + 2] = std::min(1.0f, static_cast<float>(p & 255) * k);
-            out[x * 4 + 3] = a;
-        }
+        std::copy(row, row + width, t.texels.data() + static_cast<std::size_t>(height - 1 - y) * width);  // v from the bottom
     }
     return storeTexture(std::move(t), atIndex);
 }
@@ -196,8 +187,12 @@ int SoftwareRenderer::loadTexture(const std::string& name, const Image* image, i
         log("Error loading texture " + name + " : Log -> the image could not be read");
         return -1;
     }
-    const int w = std::min(image->pixelWidth(), kMaxTextureSide);
-    const int h = std::min(image->pixelHeight(), kMaxTextureSide);
+    int w = image->pixelWidth(), h = image->pixelHeight();
+    if (w > kImageTextureSide || h > kImageTextureSide) {
+        const double k = static_cast<double>(kImageTextureSide) / std::max(w, h);
+        w = std::max(1, static_cast<int>(w * k));
+        h = std::max(1, static_cast<int>(h * k));
+    }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
     image->draw(cr, {0, 0, static_cast<double>(w), static_cast<double>(h)});
@@ -487,23 +482,25 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, int firstRow, int 
                 const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
                 const int xa = std::clamp(ix, 0, texture->width - 1), xb = std::clamp(ix + 1, 0, texture->width - 1);
                 const int ya = std::clamp(iy, 0, texture->height - 1), yb = std::clamp(iy + 1, 0, texture->height - 1);
-                const float* t00 = &texture->rgba[(static_cast<std::size_t>(ya) * texture->width + xa) * 4];
-                const float* t10 = &texture->rgba[(static_cast<std::size_t>(ya) * texture->width + xb) * 4];
-                const float* t01 = &texture->rgba[(static_cast<std::size_t>(yb) * texture->width + xa) * 4];
-                const float* t11 = &texture->rgba[(static_cast<std::size_t>(yb) * texture->width + xb) * 4];
-                // Filter with premultiplied values so clear texels do not bleed their colour.
+                const std::uint32_t* tex = texture->texels.data();
+                const std::uint32_t t00 = tex[static_cast<std::size_t>(ya) * texture->width + xa];
+                const std::uint32_t t10 = tex[static_cast<std::size_t>(ya) * texture->width + xb];
+                const std::uint32_t t01 = tex[static_cast<std::size_t>(yb) * texture->width + xa];
+                const std::uint32_t t11 = tex[static_cast<std::size_t>(yb) * texture->width + xb];
+                // Filtered premultiplied, so clear texels do not bleed their colour.
+                const float w00 = (1 - ax) * (1 - ay), w10 = ax * (1 - ay), w01 = (1 - ax) * ay, w11 = ax * ay;
                 float pa[4];
+                static constexpr int kShift[4] = {16, 8, 0, 24};
                 for (int k = 0; k < 4; ++k) {
-                    const float m00 = k < 3 ? t00[k] * t00[3] : t00[3];
-                    const float m10 = k < 3 ? t10[k] * t10[3] : t10[3];
-                    const float m01 = k < 3 ? t01[k] * t01[3] : t01[3];
-                    const float m11 = k < 3 ? t11[k] * t11[3] : t11[3];
-                    pa[k] = (m00 * (1 - ax) + m10 * ax) * (1 - ay) + (m01 * (1 - ax) + m11 * ax) * ay;
+                    const int sh = kShift[k];
+                    pa[k] = (static_cast<float>((t00 >> sh) & 255) * w00 + static_cast<float>((t10 >> sh) & 255) * w10 +
+                             static_cast<float>((t01 >> sh) & 255) * w01 + static_cast<float>((t11 >> sh) & 255) * w11) *
+                            (1.0f / 255.0f);
                 }
                 const float k = pa[3] > 0 ? 1.0f / pa[3] : 0.0f;
-                src[0] = pa[0] * k;
-                src[1] = pa[1] * k;
-                src[2] = pa[2] * k;
+                src[0] = std::min(1.0f, pa[0] * k);
+                src[1] = std::min(1.0f, pa[1] * k);
+                src[2] = std::min(1.0f, pa[2] * k);
                 src[3] = pa[3];
             } else {
                 for (int k = 0; k < 4; ++k) src[k] = attr[k];

@@ -62,6 +62,8 @@ public:
     static constexpr int kUniformSlots = 4;
     static constexpr int kPipelines = 4;
     static constexpr int kMaxTextureSide = 4096;
+    // Images are scaled down to fit this side when they become textures.
+    static constexpr int kImageTextureSide = 1024;
 
     SoftwareRenderer();
     ~SoftwareRenderer();
@@ -135,7 +137,7 @@ private:
     struct Texture {
         std::string name;
         int width = 0, height = 0;
-        std::vector<float> rgba;  // straight alpha, row 0 at the bottom (v = 0)
+        std::vector<std::uint32_t> texels;  // premultiplied ARGB32, row 0 at the bottom (v = 0)
     };
     struct ScreenVertex {
         float x, y;     // pixels, y downwards

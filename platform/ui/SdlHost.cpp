@@ -108,8 +108,19 @@ const char* SdlHost::keysHelp() {
            "  Escape           back (closes what is shown on top, else the previous screen)\n"
            "  Ctrl+R           turns the device between portrait and landscape\n"
            "  Ctrl+S           shakes the device\n"
-           "  Ctrl+Q           quits\n";
+           "  Ctrl+Q           quits\n"
+           "  right-drag, arrow keys  turn the device to look around (camera views)\n"
+           "  Page Up, Page Down      roll the device (past 45 degrees it is held landscape)\n";
 }
+
+namespace {
+SdlHost::DeviceTurn& deviceTurn() {
+    static SdlHost::DeviceTurn h;
+    return h;
+}
+}  // namespace
+
+void SdlHost::setDeviceTurnHandler(DeviceTurn handler) { deviceTurn() = std::move(handler); }
 
 double SdlHost::fittingScale(Size s) const {
     double scale = options_.profile.scale;
@@ -196,6 +207,11 @@ void SdlHost::handleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: running_ = false; break;
         case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_RIGHT && deviceTurn()) {
+                lookDragging_ = true;
+                lookFrom_ = pointForPixel(e.button.x, e.button.y);
+                break;
+            }
             if (e.button.button != SDL_BUTTON_LEFT) break;
             if (options_.showStatusBar && pointForPixel(e.button.x, e.button.y).y < options_.profile.statusBarHeight() &&
                 !(SDL_GetModState() & KMOD_CTRL)) {
@@ -214,6 +230,13 @@ void SdlHost::handleEvent(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEMOTION:
+            if (lookDragging_ && deviceTurn()) {
+                // Dragging the picture: the view follows the pointer, a fifth of a degree a point.
+                const Point p = pointForPixel(e.motion.x, e.motion.y);
+                deviceTurn()(-(p.x - lookFrom_.x) * 0.2, (p.y - lookFrom_.y) * 0.2, 0);
+                lookFrom_ = p;
+                break;
+            }
             if (!mouseDown_) break;
             if (pinching_) {
                 Point p = pointForPixel(e.motion.x, e.motion.y);
@@ -232,6 +255,10 @@ void SdlHost::handleEvent(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_RIGHT) {
+                lookDragging_ = false;
+                break;
+            }
             if (e.button.button == SDL_BUTTON_LEFT && statusBarPress_) {
                 statusBarPress_ = false;
                 if (pointForPixel(e.button.x, e.button.y).y < options_.profile.statusBarHeight())
@@ -268,6 +295,12 @@ void SdlHost::handleEvent(const SDL_Event& e) {
             else if (e.key.keysym.sym == SDLK_BACKSPACE) window_->deleteBackward();
             else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) window_->insertText("\n");
             else if (e.key.keysym.sym == SDLK_s && (e.key.keysym.mod & KMOD_CTRL)) window_->sendShake();
+            else if (deviceTurn() && e.key.keysym.sym == SDLK_LEFT) deviceTurn()(-2, 0, 0);
+            else if (deviceTurn() && e.key.keysym.sym == SDLK_RIGHT) deviceTurn()(2, 0, 0);
+            else if (deviceTurn() && e.key.keysym.sym == SDLK_UP) deviceTurn()(0, 2, 0);
+            else if (deviceTurn() && e.key.keysym.sym == SDLK_DOWN) deviceTurn()(0, -2, 0);
+            else if (deviceTurn() && e.key.keysym.sym == SDLK_PAGEUP) deviceTurn()(0, 0, -5);
+            else if (deviceTurn() && e.key.keysym.sym == SDLK_PAGEDOWN) deviceTurn()(0, 0, 5);
             else if (e.key.keysym.sym == SDLK_r && (e.key.keysym.mod & KMOD_CTRL)) {
                 options_.profile = options_.profile.rotated(!options_.profile.landscape);
                 resizeToProfile();

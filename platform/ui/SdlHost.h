@@ -6,6 +6,7 @@
 // the real clock, and a redraw whenever something changed or moves. Frames are drawn with Cairo
 // and copied to SDL's window surface (no GL); the first frame is drawn before the window shows.
 // Between events the loop sleeps until the next timer of the interface is due.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,10 @@ public:
     void draw();
     // The keys of the host, as `--help` lists them.
     static const char* keysHelp();
+    // Turning the simulated device by hand: right-drag or the arrow keys look around (degrees of
+    // azimuth and elevation), Page Up and Page Down roll it. Unset: those inputs do nothing.
+    using DeviceTurn = std::function<void(double dAzimuth, double dElevation, double dRoll)>;
+    static void setDeviceTurnHandler(DeviceTurn handler);
     // Escape: dismisses the top presented screen, else goes back one screen. False when there is
     // nowhere to go back to.
     bool goBack();
@@ -76,6 +81,8 @@ private:
     void keepOnScreen();
     void drawStatusBar(GraphicsContext& ctx);
     Options options_;
+    bool lookDragging_ = false;
+    Point lookFrom_;
     SDL_Window* sdlWindow_ = nullptr;
     std::shared_ptr<Window> window_;
     double scale_ = 1;

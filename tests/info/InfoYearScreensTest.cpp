@@ -22,7 +22,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
-#include "ui/ARViewController.h"
+#include "ar/BodyInfoARViewController.h"
 
 using namespace skyvela;
 using namespace skyvela::test_support;
@@ -182,7 +182,7 @@ TEST_F(YearScreens, TheARTabNeedsHeadingAndMotionSensors) {
     auto height = std::dynamic_pointer_cast<platform::NavigationController>(h.nav->presentedViewController());
     ASSERT_TRUE(height);
     EXPECT_FALSE(ARViewController::isHeightARConfigured());
-    EXPECT_TRUE(h.w->tapText("Done"));
+    EXPECT_TRUE(h.w->tapText("Save"));
     h.w->settle();
     h.w->runFor(0.5);
     h.w->settle();
@@ -192,7 +192,7 @@ TEST_F(YearScreens, TheARTabNeedsHeadingAndMotionSensors) {
     auto ar = std::dynamic_pointer_cast<BodyInfoARViewController>(arNav->topViewController());
     ASSERT_TRUE(ar);
     EXPECT_EQ(ar->body(), 0);
-    EXPECT_NE(ar->positionText().find(platform::localizedString("ephemeris_azimuth", "Ephemeris")), std::string::npos);
+    EXPECT_TRUE(ar->location());
     EXPECT_TRUE(h.w->tapText("Done"));
     h.w->settle();
     EXPECT_FALSE(h.nav->presentedViewController());

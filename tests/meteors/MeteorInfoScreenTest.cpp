@@ -18,7 +18,7 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "info/screen/LocationInfoQuboPositionPickerViewController.h"
 #include "map/layers/MapSettings.h"
-#include "ui/ARViewController.h"
+#include "ar/BodyInfoARViewController.h"
 #include "ui/CustomSendToPlannerActivity.h"
 
 using namespace skyvela;

@@ -1,0 +1,32 @@
+#include "ar/ARScreenClasses.h"
+
+#include "ar/BodyInfoARViewController.h"
+#include "ar/HeightARViewController.h"
+#include "info/LocationInfoQuboData.h"
+#include "platform/foundation/Bundle.h"
+#include "ui/DetailViewController.h"
+
+namespace skyvela {
+
+namespace {
+std::optional<platform::Date>& launchDate() {
+    static std::optional<platform::Date> d;
+    return d;
+}
+}  // namespace
+
+void setARLaunchDate(std::optional<platform::Date> date) { launchDate() = date; }
+std::optional<platform::Date> arLaunchDate() { return launchDate(); }
+
+void registerARScreenClasses() {
+    // Both bodies at the information screens' stored place.
+    DetailViewController::registerControllerClass(BodyInfoARViewController::kClassName, [] {
+        auto ar = BodyInfoARViewController::createWithBothBodies(LocationInfoQuboData::create()->location(), arLaunchDate());
+        ar->setTitle(platform::localizedString("augmented_reality", "Common"));
+        return ar;
+    });
+    DetailViewController::registerControllerClass(HeightARViewController::kClassName,
+                                                  [] { return HeightARViewController::create(); });
+}
+
+}  // namespace skyvela

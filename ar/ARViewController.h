@@ -1,0 +1,189 @@
+#pragma once
+// The base of every camera-overlay screen: the camera picture, the overlay drawn through the
+// renderer, the model-view matrix of each frame from the device attitude, the magnetic
+// declination, a calibration offset and the eye height, the projection from the lens's angle of
+// view, conversion of screen points to azimuth and elevation, ground geometry, the start
+// sequence with its cover, and the action bar. Subclasses override the hooks and draw between
+// beginRender and endRender; they never touch the camera or the sensors themselves.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Date.h"
+#include "platform/graphics/Matrix4.h"
+#include "platform/graphics/SoftwareRenderer.h"
+#include "platform/sensors/Location.h"
+#include "platform/ui/RenderView.h"
+#include "platform/ui/ViewController.h"
+#include "ui/DevicePlatform.h"
+#include "ui/SVTabBar.h"
+
+namespace platform {
+class ActivityIndicatorView;
+class Label;
+class View;
+}  // namespace platform
+
+namespace skyvela {
+
+class ARCameraPreviewView;
+class SVMotionManager;
+
+class HeightARViewControllerDelegate {
+public:
+    virtual ~HeightARViewControllerDelegate() = default;
+    virtual void heightARViewControllerDidClose(platform::ViewController& controller) = 0;
+};
+
+class ARViewController : public platform::ViewController,
+                         public platform::RenderViewDelegate,
+                         public KTTabBarDelegate {
+public:
+    struct Sensors {
+        bool heading = false;
+        bool gyroscope = false;
+        bool accelerometer = false;
+    };
+    // What the device has (set at start-up from the motion source, and by tests).
+    static Sensors sensors();
+    static void setSensors(const Sensors& sensors);
+    // A heading and a gyroscope or an accelerometer: the screens offer their AR items.
+    static bool isAvailableOnDevice();
+
+    // "global_device_height_AR_configured".
+    static bool isHeightARConfigured();
+    static void setHeightArConfigured(bool configured);
+    // Presents the eye-height screen in a navigation controller; the delegate hears when it closes.
+    static void showConfigHeightARInViewController(platform::ViewController& presenter,
+                                                   std::weak_ptr<HeightARViewControllerDelegate> delegate);
+
+    struct Polar {
+        double azimuth = 0;
+        double elevation = 0;
+    };
+
+    ~ARViewController() override;
+
+    const std::optional<platform::Location>& location() const { return location_; }
+    virtual void setLocation(std::optional<platform::Location> location);
+    // The date on show; nothing means the present.
+    const std::optional<platform::Date>& currentDate() const { return currentDate_; }
+    virtual void setCurrentDate(std::optional<platform::Date> date);
+    platform::Date dateOnShow() const { return currentDate_ ? *currentDate_ : platform::Date::now(); }
+
+    // --- Fields subclasses read and write ---------------------------------------------------
+    platform::Matrix4 metalModelViewMatrix;
+    platform::Matrix4 metalFrameViewModelMatrix;
+    platform::Matrix4 metalProjectionMatrix;
+    float magneticDeclination = 0;
+    float currentHeading = -1;
+    float correctionFactor = 1;
+    float heightARDeviceHeight = 0;
+    bool shouldUpdateBuffers = false;
+    double offsetModelViewMatrixAngle = 0;
+    double offsetModelViewMatrixTranslation = 0;
+    AngleOfView cameraAngleOfView;
+
+    // --- Hooks ---------------------------------------------------------------------------------
+    virtual void createModels();
+    virtual void setupMetal();
+    virtual void tearDownMetal();
+    virtual void recreateDynamicModel() {}
+    // One display frame: builds the model-view matrix when ready; subclasses then draw.
+    virtual void drawInMTKView();
+    virtual void drawSceneEnded() {}
+    virtual void layoutViews();
+    virtual float nearClippingPlaneDistance() const { return 1; }
+    virtual float farClippingPlaneDistance() const { return 120; }
+
+    // --- Renderer --------------------------------------------------------------------------------
+    void loadAssets();
+    bool beginRender();
+    void prepareRender() { prepareRender(0); }
+    void prepareRender(int slot) { prepareRender(slot, metalModelViewMatrix); }
+    void prepareRender(int slot, const platform::Matrix4& model) { prepareRender(slot, model, metalProjectionMatrix); }
+    void prepareRender(int slot, const platform::Matrix4& model, const platform::Matrix4& projection);
+    void renderFrame(int pipeline, int dataIndex, int frameIndex, int textureIndex, int samplerIndex,
+                     platform::PrimitiveType type, int vertexStart, int vertexCount, const std::string& name);
+    void endRender();
+    int newBuffer(std::size_t size, const void* data, int type);
+    void updateBuffer(int index, std::size_t size, const void* data, int type);
+    void deleteBuffers();
+    int loadTexture(const std::string& name, const platform::Image* image, int atIndex = -1);
+    void deleteTextures();
+    platform::SoftwareRenderer& renderer();
+
+    // --- Projection and geometry ---------------------------------------------------------------
+    void updateProjectionMatrix();
+    void updateProjectionMatrixForInterfaceOrientation(int orientation, float aspectRatio);
+    float heading();
+    Polar convertPointToPolar(platform::Point point) const;
+    float depthAngleForDistance(float d, float depth) const;
+    float depthForDistance(float d, float angle) const;
+    float verticalAngleForDistance(float d, float height) const;
+    float heightForDistance(float d, float angle) const;
+    // 1 portrait, 2 upside down, 3 and 4 landscape, as the interface stands.
+    int interfaceOrientation() const;
+    platform::Rect calculateArViewForCurrentDevice() const;
+
+    // --- State -----------------------------------------------------------------------------------
+    bool isReady() const;
+    bool shouldDrawView();
+    bool modelsCreated() const { return modelsCreated_; }
+    bool isCoverShowing() const { return spinnerBlackView_ != nullptr; }
+    std::string coverText() const;
+    SVMotionManager& motionManager() { return *motionManager_; }
+    const std::shared_ptr<platform::RenderView>& metalView() const { return metalView_; }
+    const std::shared_ptr<SVTabBar>& tabBarView() const { return tabBarView_; }
+    const std::shared_ptr<ARCameraPreviewView>& captureView() const { return captureView_; }
+    // Draws a frame now when something changed since the last one (the frame callback does this
+    // once per display frame); true when a frame was drawn.
+    bool drawFrameIfNeeded();
+    // Asks for a frame even though no input changed.
+    void setNeedsFrame() { needsFrame_ = true; }
+    // Frames that reached the screen.
+    std::uint64_t framesDrawn() const;
+
+    void setupAndStartAR();
+    void startAR();
+    void stopAR();
+    void updateMagneticDeclinationValue();
+
+    // --- View controller ---------------------------------------------------------------------
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+    void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void drawInRenderView(platform::RenderView& view) override;
+    void tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) override;
+    bool supportsLandscape() const override { return true; }
+
+protected:
+    explicit ARViewController(std::optional<platform::Location> location);
+    void setSpinnerText(const std::string& key);
+    void removeSpinnerIfAnimating();
+
+private:
+    void addSpinnerToView(platform::View& root);
+    void centerSpinner();
+    std::uint64_t inputSignature() const;
+
+    std::optional<platform::Location> location_;
+    std::optional<platform::Date> currentDate_;
+    std::unique_ptr<SVMotionManager> motionManager_;
+    std::shared_ptr<ARCameraPreviewView> captureView_;
+    std::shared_ptr<platform::RenderView> metalView_;
+    std::shared_ptr<platform::View> arBackgroundView_;
+    std::shared_ptr<SVTabBar> tabBarView_;
+    std::shared_ptr<platform::View> spinnerBlackView_;
+    std::shared_ptr<platform::ActivityIndicatorView> spinner_;
+    std::shared_ptr<platform::Label> spinnerLabel_;
+    bool viewHasLoaded_ = false, modelsCreated_ = false, hasHadValidHeading_ = false;
+    bool needsFrame_ = true;
+    std::uint64_t lastSignature_ = ~0ull;
+    int lastOrientation_ = 0;
+};
+
+}  // namespace skyvela

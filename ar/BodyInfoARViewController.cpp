@@ -1,0 +1,333 @@
+#include "ar/BodyInfoARViewController.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/astro/DateEphemeris.h"
+#include "core/geo/Formatters.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/ui/Label.h"
+
+namespace skyvela {
+
+using platform::Matrix4;
+using platform::PrimitiveType;
+
+namespace {
+constexpr float kRad = static_cast<float>(M_PI / 180.0);
+
+bool sameDay(platform::Date a, platform::Date b) {
+    return DateEphemeris::dateWithStartDateTime(a).timeIntervalSince1970() ==
+           DateEphemeris::dateWithStartDateTime(b).timeIntervalSince1970();
+}
+}  // namespace
+
+BodyInfoARViewController::BodyInfoARViewController(std::optional<platform::Location> location, int body, bool both,
+                                                   std::optional<platform::Date> date)
+    : ARViewController(std::move(location)), bodyType_(both ? 0 : body), drawBothBodies_(both) {
+    ARViewController::setCurrentDate(date);
+}
+
+void BodyInfoARViewController::initialize() {
+    cardinalsBuffer_.fill(-1);
+    cardinalPointsTextures_.fill(-1);
+    elevationPointsTextures_.fill(-1);
+    for (auto& row : elevationsBuffer_) row.fill(-1);
+    static const char* keys[8] = {"cardinal_point_north_abbr",      "cardinal_point_north_east_abbr",
+                                  "cardinal_point_east_abbr",       "cardinal_point_south_east_abbr",
+                                  "cardinal_point_south_abbr",      "cardinal_point_south_west_abbr",
+                                  "cardinal_point_west_abbr",       "cardinal_point_north_west_abbr"};
+    for (int i = 0; i < 8; ++i) cardinalPointsNames_[i] = platform::localizedString(keys[i], "Ephemeris");
+    // The disc of an hour point: a 48-vertex strip around (100, 0, 0).
+    for (int k = 0; k < 24; ++k) {
+        const float theta = k * 15.652174f * kRad;
+        circumference_[2 * k] = {100, 1.5f * std::sin(theta), 1.5f * std::cos(theta), 1};
+        circumference_[2 * k + 1] = {100, 0, 0, 1};
+    }
+    if (const auto moon = platform::Image::named("moonAR")) moonImageSize_ = moon->size();
+    isUsingTrueNorth_ = skyvelaUserDefaults().integerForKey("global_azimuths_north") == 0;
+    heightARDeviceHeight = 0;  // the eye stays at the centre of the sky sphere
+    offsetModelViewMatrixTranslation = skyvelaUserDefaults().floatForKey("ar_vertical_calibration");
+    metalFrameViewModelMatrix = Matrix4::identity();
+}
+
+// --- Models ---------------------------------------------------------------------------------------
+
+void BodyInfoARViewController::createModels() {
+    ARViewController::createModels();
+    loadAssets();
+    const float cf = correctionFactor;
+    mainCardinalPointRadius_ = 4 * cf;
+    secondaryCardinalPointRadius_ = 3 * cf;
+    latitudeValueRadius_ = 2 * cf;
+    compassRadius_ = 17 * cf;
+    bodyRadius_ = 4 * cf;
+    sphere_.clear();
+    compassInfo_.clear();
+    for (auto& c : cardinalsInfo_) c.clear();
+    for (auto& row : elevationsInfo_)
+        for (auto& e : row) e.clear();
+    generateLatitudeSegments(!generateAzimuthalGrid_);
+    if (generateAzimuthalGrid_) {
+        generateAzimuthSegments();
+        createCompass();
+        createElevationPoints();
+    }
+    createCardinalPoints();
+    createSquare(bodyPoints_, 100, bodyRadius_);
+    if (sunPosition_.azimuth != kNoPosition || moonPosition_.azimuth != kNoPosition) recalculateBodyCoordinates();
+    createBodyInfoModel();
+}
+
+void BodyInfoARViewController::recreateDynamicModel() {
+    createBodyInfoModel();
+    if (metalView() && renderer().canRender()) {
+        if (sunLabelsImage_ && sunLabelsTexture_ >= 0 && loadTexture("Not defined", sunLabelsImage_.get(), sunLabelsTexture_) < 0)
+            std::fprintf(stderr, "Error loading sun labels texture from image.\n");
+        if (moonLabelsImage_ && moonLabelsTexture_ >= 0 &&
+            loadTexture("Not defined", moonLabelsImage_.get(), moonLabelsTexture_) < 0)
+            std::fprintf(stderr, "Error loading moon labels texture from image.\n");
+        if (showsMoon() && moonShadowTexture_ >= 0 &&
+            loadTexture("Moon shadow", moonShadowedImage_.get(), moonShadowTexture_) < 0)
+            std::fprintf(stderr, "Error loading body texture from image.\n");
+    }
+    shouldUpdateDynamicBuffers_ = true;
+    setNeedsFrame();
+}
+
+void BodyInfoARViewController::setupMetal() {
+    ARViewController::setupMetal();
+    const auto load = [this](const char* name, const platform::Image* image, int& index, const char* error) {
+        const int i = loadTexture(name, image, index >= 0 ? index : -1);
+        if (i < 0) std::fprintf(stderr, "%s\n", error);
+        index = i;
+    };
+    if (generateAzimuthalGrid_) {
+        const auto compass = compassImage();
+        load("compassAR", compass.get(), compassTexture_, "Error loading compass texture from image.");
+    }
+    load("sunAR", platform::Image::named("sunAR").get(), sunBodyTexture_, "Error loading sun texture from image.");
+    load("moonAR", platform::Image::named("moonAR").get(), moonBodyTexture_, "Error loading moon texture from image.");
+    const auto buffer = [this](const ColorVertices& v) { return v.empty() ? -1 : newBuffer(v.size() * 32, v.data(), 2); };
+    vertexBuffer_ = buffer(sphere_);
+    dynamicSunBuffer_ = buffer(sunInfo_);
+    dynamicMoonBuffer_ = buffer(moonInfo_);
+    dynamicSunFanBuffer_ = buffer(sunHourPoints_);
+    dynamicMoonFanBuffer_ = buffer(moonHourPoints_);
+    std::vector<platform::VertexWithTexture> empty(256);
+    dynamicSunLabelsBuffer_ = newBuffer(8192, empty.data(), 1);
+    updateBuffer(dynamicSunLabelsBuffer_, sunLabels_.size() * 32, sunLabels_.data(), 1);
+    if (sunLabelsImage_) load("Sun Labels", sunLabelsImage_.get(), sunLabelsTexture_, "Error loading sun labels texture from image.");
+    dynamicMoonLabelsBuffer_ = newBuffer(8192, empty.data(), 1);
+    updateBuffer(dynamicMoonLabelsBuffer_, moonLabels_.size() * 32, moonLabels_.data(), 1);
+    if (moonLabelsImage_)
+        load("Moon Labels", moonLabelsImage_.get(), moonLabelsTexture_, "Error loading moon labels texture from image.");
+    if (showsMoon() && moonShadowedImage_)
+        load("Moon shadow", moonShadowedImage_.get(), moonShadowTexture_, "Error loading moon with phase texture from image.");
+    sunBodyBuffer_ = moonBodyBuffer_ = -1;
+    recalculateBodyCoordinates();
+    reloadMoonShadowTexture_ = false;
+}
+
+void BodyInfoARViewController::tearDownMetal() {
+    ARViewController::tearDownMetal();
+    dynamicMoonLabelsBuffer_ = dynamicSunLabelsBuffer_ = dynamicMoonFanBuffer_ = dynamicSunFanBuffer_ = -1;
+    dynamicMoonBuffer_ = dynamicSunBuffer_ = vertexBuffer_ = -1;
+    moonLabelsTexture_ = sunLabelsTexture_ = compassTexture_ = moonBodyTexture_ = sunBodyTexture_ = -1;
+    cardinalPointsTextures_.fill(-1);
+    elevationPointsTextures_.fill(-1);
+}
+
+void BodyInfoARViewController::updateStaticBuffers() {
+    if (vertexBuffer_ >= 0) updateBuffer(vertexBuffer_, sphere_.size() * 32, sphere_.data(), 2);
+}
+
+void BodyInfoARViewController::updateDynamicBuffers() {
+    // Buffers follow their models' size (the renderer grows them); a model that was empty at
+    // set-up gets its buffer now.
+    const auto put = [this](int& index, const ColorVertices& v) {
+        if (v.empty()) return;
+        if (index < 0) index = newBuffer(v.size() * 32, v.data(), 2);
+        else updateBuffer(index, v.size() * 32, v.data(), 2);
+    };
+    put(dynamicSunBuffer_, sunInfo_);
+    put(dynamicMoonBuffer_, moonInfo_);
+    put(dynamicSunFanBuffer_, sunHourPoints_);
+    put(dynamicMoonFanBuffer_, moonHourPoints_);
+    if (dynamicSunLabelsBuffer_ >= 0) updateBuffer(dynamicSunLabelsBuffer_, sunLabels_.size() * 32, sunLabels_.data(), 1);
+    if (dynamicMoonLabelsBuffer_ >= 0) updateBuffer(dynamicMoonLabelsBuffer_, moonLabels_.size() * 32, moonLabels_.data(), 1);
+    if (sunLabelsImage_) sunLabelsTexture_ = loadTexture("Sun Labels", sunLabelsImage_.get(), sunLabelsTexture_);
+    if (moonLabelsImage_) moonLabelsTexture_ = loadTexture("Moon Labels", moonLabelsImage_.get(), moonLabelsTexture_);
+    if (compassBuffer_ >= 0 && !compassInfo_.empty()) updateBuffer(compassBuffer_, 128, compassInfo_.data(), 1);
+}
+
+// --- Frames -------------------------------------------------------------------------------------
+
+void BodyInfoARViewController::drawSceneEnded() {
+    bool skipShadow = false;
+    if (shouldUpdateBuffers) {
+        updateStaticBuffers();
+        updateDynamicBuffers();
+        shouldUpdateBuffers = false;
+        shouldUpdateDynamicBuffers_ = false;
+    } else if (shouldUpdateDynamicBuffers_) {
+        updateDynamicBuffers();
+        shouldUpdateDynamicBuffers_ = false;
+        skipShadow = true;  // a pending shadow reload waits one frame
+        setNeedsFrame();
+    }
+    if (!skipShadow && reloadMoonShadowTexture_) {
+        if (showsMoon() && moonShadowedImage_) {
+            const int i = loadTexture("Moon shadow", moonShadowedImage_.get(), moonShadowTexture_);
+            if (i < 0) std::fprintf(stderr, "Error loading body texture from image.\n");
+            moonShadowTexture_ = i;
+        }
+        reloadMoonShadowTexture_ = false;
+    }
+    if (updateLabelText_) {
+        refreshDateLabel();
+        updateLabelText_ = false;
+    }
+}
+
+void BodyInfoARViewController::drawInMTKView() {
+    ARViewController::drawInMTKView();
+    if (!isReady()) return;
+    if (beginRender()) {
+        renderView();
+        endRender();
+    }
+}
+
+void BodyInfoARViewController::renderView() {
+    if (generateAzimuthalGrid_ || !sphere_.empty()) drawGrid();
+    drawSunMoonInfo();
+}
+
+void BodyInfoARViewController::drawGrid() {
+    if (shouldUpdateBuffers) return;
+    Matrix4 grid = metalModelViewMatrix;
+    if (!isUsingTrueNorth_) grid = grid * Matrix4::rotationY(magneticDeclination * kRad);
+    metalFrameViewModelMatrix = grid;
+    prepareRender(1, grid);
+    renderFrame(2, vertexBuffer_, 1, -1, 0, PrimitiveType::TriangleStrip, 0, static_cast<int>(sphere_.size()), "Render Sphere");
+    if (generateAzimuthalGrid_)
+        renderFrame(1, compassBuffer_, 1, compassTexture_, 0, PrimitiveType::TriangleStrip, 0, 4, "Render Compass");
+    char name[64];
+    for (int i = 0; i < 16; ++i) {
+        std::snprintf(name, sizeof name, "Render Cardinal %d", i);
+        renderFrame(1, cardinalsBuffer_[i], 1, cardinalPointsTextures_[i], 0, PrimitiveType::TriangleStrip, 0, 4, name);
+    }
+    if (!generateAzimuthalGrid_) return;
+    for (int j = 0; j < 4; ++j)
+        for (int k = 0; k < 4; ++k) {
+            std::snprintf(name, sizeof name, "Render elevation [%d][%d]", j, k);
+            renderFrame(1, elevationsBuffer_[j][k], 1, elevationPointsTextures_[j], 0, PrimitiveType::TriangleStrip, 0, 4, name);
+        }
+}
+
+void BodyInfoARViewController::drawSunMoonInfo() {
+    metalFrameViewModelMatrix = metalModelViewMatrix;
+    prepareRender(0, metalModelViewMatrix);
+    if (drawBodyPath_ && !shouldUpdateDynamicBuffers_) {
+        if (showsSun()) drawBodyPath(0);
+        if (showsMoon()) drawBodyPath(1);
+        if (showsSun()) drawHourLabels(0);
+        if (showsMoon()) drawHourLabels(1);
+    }
+    if (drawBody_) {
+        if (showsSun()) drawBody(0);
+        if (showsMoon()) drawBody(1);
+    }
+}
+
+void BodyInfoARViewController::drawBodyPath(int body) {
+    const ColorVertices& path = body == 0 ? sunInfo_ : moonInfo_;
+    const ColorVertices& discs = body == 0 ? sunHourPoints_ : moonHourPoints_;
+    renderFrame(2, body == 0 ? dynamicSunBuffer_ : dynamicMoonBuffer_, 0, -1, 0, PrimitiveType::TriangleStrip, 0,
+                static_cast<int>(path.size()), "Render Body path");
+    if (discs.size() < 48) return;
+    char name[64];
+    for (std::size_t i = 0; i < discs.size() / 48; ++i) {
+        std::snprintf(name, sizeof name, "Render Hour Points [%zu]", i);
+        renderFrame(2, body == 0 ? dynamicSunFanBuffer_ : dynamicMoonFanBuffer_, 0, -1, 0, PrimitiveType::TriangleStrip,
+                    static_cast<int>(48 * i), 48, name);
+    }
+}
+
+void BodyInfoARViewController::drawHourLabels(int body) {
+    const TextureVertices& labels = body == 0 ? sunLabels_ : moonLabels_;
+    renderFrame(1, body == 0 ? dynamicSunLabelsBuffer_ : dynamicMoonLabelsBuffer_, 0,
+                body == 0 ? sunLabelsTexture_ : moonLabelsTexture_, 0, PrimitiveType::TriangleStrip, 0,
+                static_cast<int>(labels.size()), "Render Hour labels");
+}
+
+void BodyInfoARViewController::drawBody(int body) {
+    const BodyPosition& p = body == 0 ? sunPosition_ : moonPosition_;
+    if (p.azimuth == kNoPosition) return;
+    if (body == 1) {
+        renderFrame(1, moonBodyBuffer_, 0, moonBodyTexture_, 0, PrimitiveType::TriangleStrip, 0, 4, "Render Moon Body");
+        if (drawMoonShadow_ && moonShadowTexture_ >= 0)
+            renderFrame(1, moonBodyBuffer_, 0, moonShadowTexture_, 0, PrimitiveType::TriangleStrip, 0, 4, "Render Moon Shadow");
+        return;
+    }
+    renderFrame(1, sunBodyBuffer_, 0, sunBodyTexture_, 0, PrimitiveType::TriangleStrip, 0, 4, "Render Sun Body");
+}
+
+// --- Date and place ------------------------------------------------------------------------------
+
+void BodyInfoARViewController::setCurrentDate(std::optional<platform::Date> date) {
+    const platform::Date oldDate = dateOnShow();
+    const platform::Date newDate = date ? *date : platform::Date::now();
+    ARViewController::setCurrentDate(date);
+    if (sameDay(oldDate, newDate)) recalculateBodyPositions();
+    else recreateDynamicModel();
+    updateLabelText_ = true;
+    setNeedsFrame();
+}
+
+void BodyInfoARViewController::setLocation(std::optional<platform::Location> location) {
+    const std::optional<platform::Location> previous = this->location();
+    ARViewController::setLocation(location);
+    if (!location) return;
+    if (previous && previous->coordinate.latitude == location->coordinate.latitude &&
+        previous->coordinate.longitude == location->coordinate.longitude)
+        return;
+    if (modelsCreated()) recreateDynamicModel();
+}
+
+void BodyInfoARViewController::didSignificantTimeChange() {
+    if (!currentDate()) recreateDynamicModel();
+}
+
+// --- Views ------------------------------------------------------------------------------------------
+
+void BodyInfoARViewController::viewDidLoad() {
+    ARViewController::viewDidLoad();
+    dateLabel_ = platform::Label::create();
+    dateLabel_->setFont(platform::Font::boldSystemFont(15));
+    dateLabel_->setTextColor(platform::Color::whiteColor());
+    dateLabel_->setTextAlignment(platform::TextAlignment::Center);
+    dateLabel_->setShadowColor(platform::Color(0, 0, 0, 0.6));
+    dateLabel_->setShadowOffset({0, 1});
+    refreshDateLabel();
+    view()->addSubview(dateLabel_);
+    if (tabBarView()) view()->bringSubviewToFront(tabBarView().get());
+}
+
+void BodyInfoARViewController::refreshDateLabel() {
+    if (!dateLabel_) return;
+    dateLabel_->setText(Formatters::sharedInstance().shortDateTimeFormatter().stringFromDate(dateOnShow()));
+}
+
+void BodyInfoARViewController::layoutViews() {
+    ARViewController::layoutViews();
+    if (!dateLabel_) return;
+    const platform::Rect b = view()->bounds();
+    const double barTop = tabBarView() ? tabBarView()->frame().origin.y : b.size.height;
+    dateLabel_->setFrame({10, barTop - 34, b.size.width - 20, 26});
+}
+
+}  // namespace skyvela

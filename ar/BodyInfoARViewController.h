@@ -1,0 +1,203 @@
+#pragma once
+// The sun and moon over the camera picture: their day paths from 00:00 to 24:00 with hour discs
+// and time labels, their pictures where they stand at the date on show (the moon in its phase),
+// a sky grid of elevation circles and meridians with the cardinal points and the elevation values,
+// and a compass rose at the observer's feet. For one body (from the sun or moon pages) or both
+// (from the planner). Model changes set flags that are applied at the start of the next frame.
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ar/ARViewController.h"
+#include "core/astro/MoonPhase.h"
+#include "platform/graphics/Image.h"
+
+namespace platform {
+class Label;
+}
+
+namespace skyvela {
+
+class BodyInfoARViewController : public ARViewController {
+public:
+    static constexpr const char* kClassName = "BodyInfoARViewController";
+    // The azimuth that marks a body as not placed (2^-126).
+    static constexpr double kNoPosition = 1.1754943508222875e-38;
+
+    struct BodyPosition {
+        double azimuth = kNoPosition;
+        double elevation = 0;
+    };
+    enum PathSampleKind { Plain = 0, LabelledHour = 1, Rise = 2, Set = 3 };
+    struct PathSample {
+        double mjd = 0;
+        int kind = Plain;
+        bool labelled = false;
+        double azimuth = 0, elevation = 0, distance = 0;
+    };
+    using Float3 = std::array<float, 3>;
+    using Float4 = platform::Vector4;
+    using ColorVertices = std::vector<platform::VertexWithColor>;
+    using TextureVertices = std::vector<platform::VertexWithTexture>;
+
+    // One body (0 the sun, 1 the moon) at a date (nothing: the present).
+    static std::shared_ptr<BodyInfoARViewController> create(std::optional<platform::Location> location, int body,
+                                                            std::optional<platform::Date> date) {
+        auto c = platform::makeShared<BodyInfoARViewController>(std::move(location), body, false, date);
+        c->initialize();
+        return c;
+    }
+    // Both bodies.
+    static std::shared_ptr<BodyInfoARViewController> createWithBothBodies(std::optional<platform::Location> location,
+                                                                          std::optional<platform::Date> date) {
+        auto c = platform::makeShared<BodyInfoARViewController>(std::move(location), 0, true, date);
+        c->initialize();
+        return c;
+    }
+
+    int bodyType() const { return bodyType_; }
+    int body() const { return bodyType_; }
+    bool drawBothBodies() const { return drawBothBodies_; }
+    bool generateAzimuthalGrid() const { return generateAzimuthalGrid_; }
+    void setGenerateAzimuthalGrid(bool on) { generateAzimuthalGrid_ = on; }
+    const BodyPosition& sunPosition() const { return sunPosition_; }
+    const BodyPosition& moonPosition() const { return moonPosition_; }
+    bool isUsingTrueNorth() const { return isUsingTrueNorth_; }
+    double sunElevation() const { return sunElevation_; }
+    const ephemeris::MoonPhase& moonPhase() const { return moonPhase_; }
+
+    // --- Model arrays (read by tests) -----------------------------------------------------------
+    const ColorVertices& sphere() const { return sphere_; }
+    const ColorVertices& sunInfo() const { return sunInfo_; }
+    const ColorVertices& moonInfo() const { return moonInfo_; }
+    const ColorVertices& sunHourPoints() const { return sunHourPoints_; }
+    const ColorVertices& moonHourPoints() const { return moonHourPoints_; }
+    const TextureVertices& sunLabels() const { return sunLabels_; }
+    const TextureVertices& moonLabels() const { return moonLabels_; }
+    const std::shared_ptr<platform::Image>& sunLabelsImage() const { return sunLabelsImage_; }
+    const std::shared_ptr<platform::Image>& moonLabelsImage() const { return moonLabelsImage_; }
+    const std::vector<PathSample>& sunSamples() const { return sunSamples_; }
+    const std::vector<PathSample>& moonSamples() const { return moonSamples_; }
+    bool shouldUpdateDynamicBuffers() const { return shouldUpdateDynamicBuffers_; }
+    bool reloadMoonShadowTexture() const { return reloadMoonShadowTexture_; }
+    int dayModelBuilds() const { return dayModelBuilds_; }
+    // The atlas cell of one time label, in points.
+    platform::Size labelCellSize() const { return labelCell_; }
+    float bodyRadius() const { return bodyRadius_; }
+    float compassRadius() const { return compassRadius_; }
+    float mainCardinalPointRadius() const { return mainCardinalPointRadius_; }
+    float secondaryCardinalPointRadius() const { return secondaryCardinalPointRadius_; }
+    float latitudeValueRadius() const { return latitudeValueRadius_; }
+    const std::shared_ptr<platform::Label>& dateLabel() const { return dateLabel_; }
+
+    // --- Thick lines -------------------------------------------------------------------------------
+    static void strokeLineSegments(ColorVertices points, float w, ColorVertices& out, bool closed);
+    static Float3 offsetVectorForFirstPoint(const Float3& p, const Float3& q, float w);
+    static Float3 offsetVectorForLastPoint(const Float3& p, const Float3& q, float w);
+    static Float3 offsetVectorForPoint(const Float3& p, const Float3& a, const Float3& b, float w);
+
+    // --- Grid ------------------------------------------------------------------------------------
+    static int divisionsPerElevation(float elevation);
+    static int divisionsPerAzimuth(float azimuth);
+    void generateLatitudeSegments(bool horizonOnly);
+    void generateAzimuthSegments();
+    static void createSquare(std::array<Float4, 4>& out, float radius, float halfAngle);
+    // The text a symbol shows for a value: "22.5°", "45°", "-60.0°".
+    static std::string cardinalValueText(float value);
+    std::shared_ptr<platform::Image> cardinalPointWithName(const std::optional<std::string>& name, float value) const;
+    std::shared_ptr<platform::Image> compassImage() const;
+    const std::array<std::string, 8>& cardinalPointsNames() const { return cardinalPointsNames_; }
+
+    // --- Day model -------------------------------------------------------------------------------
+    static std::array<float, 4> colorByElevation(float elevation);
+    // The samples of one day (before positions are computed): rise and set as the core gives them
+    // (values that are not positive mean no such event).
+    static std::vector<PathSample> samplePath(int type, double mjd0, double rise, double set, int* labelled = nullptr);
+    void createBodyInfoModel();
+    void recalculateBodyPositions();
+    void recalculateBodyCoordinates();
+    void recreateDynamicModel() override;
+    // Appends one label quad (the date quad when the atlas offset is (0, 0)).
+    void addLabelRectangle(float azimuth, float elevation, bool above, platform::Point offset, platform::Size atlas,
+                           platform::Size cell, TextureVertices& out) const;
+    // Turns a template point onto (azimuth, elevation): about z by the elevation, then about
+    // (0, -1, 0) by the azimuth.
+    static Float4 turnOnto(const Float4& p, float azimuth, float elevation);
+
+    // --- Frames ------------------------------------------------------------------------------------
+    void setCurrentDate(std::optional<platform::Date> date) override;
+    void setLocation(std::optional<platform::Location> location) override;
+    void createModels() override;
+    void setupMetal() override;
+    void tearDownMetal() override;
+    void drawSceneEnded() override;
+    void drawInMTKView() override;
+    void renderView();
+    void drawGrid();
+    void drawSunMoonInfo();
+    void drawBody(int body);
+    void drawBodyPath(int body);
+    void drawHourLabels(int body);
+    void didSignificantTimeChange();
+
+    void viewDidLoad() override;
+    void layoutViews() override;
+
+protected:
+    BodyInfoARViewController(std::optional<platform::Location> location, int body, bool both,
+                             std::optional<platform::Date> date);
+    template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
+    void initialize();
+
+private:
+    void createPathForBody(int type, double mjd0, double deltaT, double rise, double set);
+    std::shared_ptr<platform::Image> createPathHours(const std::vector<PathSample>& samples, TextureVertices& labels,
+                                                     int numLabels, bool byElevation, const std::array<float, 4>& fixed,
+                                                     bool shadow);
+    void createCardinalPoints();
+    void createElevationPoints();
+    void createCompass();
+    void updateStaticBuffers();
+    void updateDynamicBuffers();
+    void uploadBodyQuad(int body);
+    bool showsMoon() const { return bodyType_ == 1 || drawBothBodies_; }
+    bool showsSun() const { return bodyType_ == 0 || drawBothBodies_; }
+    void refreshDateLabel();
+
+    int bodyType_ = 0;
+    bool drawBothBodies_ = false;
+    bool generateAzimuthalGrid_ = true, drawBody_ = true, drawBodyPath_ = true, drawMoonShadow_ = true;
+    bool isUsingTrueNorth_ = true;
+    bool shouldUpdateDynamicBuffers_ = false, reloadMoonShadowTexture_ = false, updateLabelText_ = true;
+    BodyPosition sunPosition_, moonPosition_;
+    double sunElevation_ = 0;
+    ephemeris::MoonPhase moonPhase_;
+    float mainCardinalPointRadius_ = 4, secondaryCardinalPointRadius_ = 3, latitudeValueRadius_ = 2, compassRadius_ = 17,
+          bodyRadius_ = 4;
+    std::array<Float4, 48> circumference_{};
+    std::array<Float4, 4> bodyPoints_{}, label_{}, compass_{};
+    std::array<std::string, 8> cardinalPointsNames_;
+    ColorVertices sphere_, sunInfo_, moonInfo_, sunHourPoints_, moonHourPoints_;
+    TextureVertices sunLabels_, moonLabels_, compassInfo_;
+    std::array<TextureVertices, 16> cardinalsInfo_;
+    std::array<std::array<TextureVertices, 4>, 4> elevationsInfo_;
+    std::array<platform::VertexWithTexture, 4> sunBodyInfo_{}, moonBodyInfo_{};
+    std::vector<PathSample> sunSamples_, moonSamples_;
+    std::shared_ptr<platform::Image> sunLabelsImage_, moonLabelsImage_, moonShadowedImage_;
+    platform::Size moonImageSize_{100, 100};
+    int vertexBuffer_ = -1, compassBuffer_ = -1, sunBodyBuffer_ = -1, moonBodyBuffer_ = -1;
+    int dynamicSunBuffer_ = -1, dynamicMoonBuffer_ = -1, dynamicSunFanBuffer_ = -1, dynamicMoonFanBuffer_ = -1;
+    int dynamicSunLabelsBuffer_ = -1, dynamicMoonLabelsBuffer_ = -1;
+    int sunBodyTexture_ = -1, moonBodyTexture_ = -1, compassTexture_ = -1, sunLabelsTexture_ = -1,
+        moonLabelsTexture_ = -1, moonShadowTexture_ = -1;
+    std::array<int, 16> cardinalsBuffer_{}, cardinalPointsTextures_{};
+    std::array<std::array<int, 4>, 4> elevationsBuffer_{};
+    std::array<int, 4> elevationPointsTextures_{};
+    std::shared_ptr<platform::Label> dateLabel_;
+    int dayModelBuilds_ = 0;
+    platform::Size labelCell_;
+};
+
+}  // namespace skyvela
