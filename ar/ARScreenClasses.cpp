@@ -1,9 +1,11 @@
 #include "ar/ARScreenClasses.h"
 
+#include "ar/ARFocalLengthSelectorViewController.h"
 #include "ar/BodyInfoARViewController.h"
 #include "ar/HeightARViewController.h"
 #include "info/LocationInfoQuboData.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/sensors/VirtualSkyCamera.h"
 #include "ui/DetailViewController.h"
 
 namespace skyvela {
@@ -24,6 +26,11 @@ void registerARScreenClasses() {
         auto ar = BodyInfoARViewController::createWithBothBodies(LocationInfoQuboData::create()->location(), arLaunchDate());
         ar->setTitle(platform::localizedString("augmented_reality", "Common"));
         return ar;
+    });
+    DetailViewController::registerControllerClass(ARFocalLengthSelectorViewController::kClassName, [] {
+        std::vector<std::string> types;
+        for (const auto& lens : platform::VirtualSkyCamera::availableLenses()) types.push_back(lens.deviceType);
+        return ARFocalLengthSelectorViewController::create(types, "builtInWideAngleCamera");
     });
     DetailViewController::registerControllerClass(HeightARViewController::kClassName,
                                                   [] { return HeightARViewController::create(); });

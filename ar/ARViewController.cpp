@@ -1,9 +1,12 @@
 #include "ar/ARViewController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 
 #include "ar/ARCameraPreviewView.h"
+#include "ar/ARFocalLengthSelectorViewController.h"
 #include "ar/HeightARViewController.h"
 #include "ar/SVMotionManager.h"
 #include "core/astro/DateEphemeris.h"
@@ -18,6 +21,9 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
+#include "photo/CameraValuesFormatter.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {
@@ -28,7 +34,8 @@ using platform::Vector4;
 namespace {
 
 constexpr const char* kConfiguredKey = "global_device_height_AR_configured";
-constexpr const char* kHeightKey = "global_device_height_AR";
+constexpr const char* kDeviceTypeKey = "global_ar_selected_device_type";
+constexpr const char* kWideAngle = "builtInWideAngleCamera";
 
 std::mutex& sensorsMutex() {
     static std::mutex m;
@@ -75,8 +82,62 @@ void ARViewController::showConfigHeightARInViewController(platform::ViewControll
 ARViewController::ARViewController(std::optional<platform::Location> location)
     : location_(std::move(location)), motionManager_(std::make_unique<SVMotionManager>()) {
     heightARDeviceHeight = HeightARViewController::storedHeight();
-    const auto& lens = platform::VirtualSkyCamera::lenses().front();
-    cameraAngleOfView = DevicePlatform::angleOfViewForDeviceFormat({lens.fieldOfView, lens.width, lens.height});
+    for (const auto& lens : platform::VirtualSkyCamera::availableLenses()) deviceCameraTypes_.push_back(lens.deviceType);
+    const std::string stored = skyvelaUserDefaults().stringForKey(kDeviceTypeKey).value_or("");
+    captureDeviceType_ = std::find(deviceCameraTypes_.begin(), deviceCameraTypes_.end(), stored) != deviceCameraTypes_.end()
+                             ? stored
+                             : std::string(kWideAngle);
+    const auto lens = platform::VirtualSkyCamera::lens(captureDeviceType_);
+    if (lens) cameraAngleOfView = DevicePlatform::angleOfViewForDeviceFormat({lens->fieldOfView, lens->width, lens->height});
+}
+
+void ARViewController::updateTabBarItemCameraFocalLength() {
+    if (!tabBarView_) return;
+    for (const auto& item : tabBarView_->items()) {
+        if (item->tag() != 1) continue;
+        const float f = DevicePlatform::focalLengthForAngleOfView(cameraAngleOfView);
+        item->titleLabel()->setText(CameraValuesFormatter().formatFocalLength(std::trunc(f) / 1000.0f, true, true));
+        item->setNeedsLayout();
+    }
+}
+
+bool ARViewController::changeDeviceType(const std::string& type) {
+    if (!platform::VirtualSkyCamera::canOpen(type)) {
+        // The lens in use stays: its input and type are kept, so the camera keeps running.
+        std::fprintf(stderr, "Error while creating AVCaptureDeviceInput (%s)\n", type.c_str());
+        return false;
+    }
+    captureDeviceType_ = type;
+    const auto lens = platform::VirtualSkyCamera::lens(type);
+    cameraAngleOfView = DevicePlatform::angleOfViewForDeviceFormat({lens->fieldOfView, lens->width, lens->height});
+    updateTabBarItemCameraFocalLength();
+    if (modelsCreated_) {
+        createModels();
+        recreateDynamicModel();
+        shouldUpdateBuffers = true;
+    }
+    updateProjectionMatrix();
+    needsFrame_ = true;
+    skyvelaUserDefaults().setObject(platform::PlistValue(type), kDeviceTypeKey);
+    skyvelaUserDefaults().synchronize();
+    return true;
+}
+
+void ARViewController::tableViewDidSelectValue(platform::TableView&, const std::any& value) {
+    if (const auto* type = std::any_cast<std::string>(&value)) changeDeviceType(*type);
+}
+
+void ARViewController::showLensPicker() {
+    auto picker = ARFocalLengthSelectorViewController::create(deviceCameraTypes_, captureDeviceType_);
+    picker->setDelegate(std::static_pointer_cast<CheckmarkTableViewControllerDelegate>(sharedAs<ARViewController>()));
+    auto nav = platform::NavigationController::create(picker);
+    std::weak_ptr<platform::NavigationController> weakNav = nav;
+    picker->navigationItem().setLeftBarButtonItem(platform::BarButtonItem::withSystemItem(
+        platform::BarButtonSystemItem::Cancel, [weakNav](platform::BarButtonItem&) {
+            if (auto n = weakNav.lock()) n->dismissViewController(true);
+        }));
+    platform::ViewController* presenter = navigationController() ? static_cast<platform::ViewController*>(navigationController()) : this;
+    presenter->presentViewController(nav, true);
 }
 
 ARViewController::~ARViewController() {
@@ -402,9 +463,11 @@ void ARViewController::loadView() {
     tabBarView_->setDelegate(std::static_pointer_cast<KTTabBarDelegate>(sharedAs<ARViewController>()));
     tabBarView_->setUserInteractionEnabled(false);
     std::vector<std::shared_ptr<SVTabBarItem>> items;
+    if (deviceCameraTypes_.size() > 1) items.push_back(SVTabBarItem::create(std::string("tabFocalLength"), 1, std::string()));
     items.push_back(SVTabBarItem::create(std::string("tabAction"), 0, platform::localizedString("tab_action", "Common")));
     tabBarView_->setItems(items);
     root->addSubview(tabBarView_);
+    updateTabBarItemCameraFocalLength();
     setView(root);
 }
 
@@ -436,7 +499,14 @@ void ARViewController::viewDidAppear(bool) {
 
 void ARViewController::viewDidDisappear(bool) { stopAR(); }
 
-void ARViewController::tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem&) { bar.setActiveItem(nullptr); }
+void ARViewController::tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) {
+    if (item.tag() == 0) {
+        preShowActionSheet();
+        return;
+    }
+    bar.setActiveItem(nullptr);
+    if (item.tag() == 1) showLensPicker();
+}
 
 // --- Start-up cover --------------------------------------------------------------------------
 

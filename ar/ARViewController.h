@@ -5,6 +5,7 @@
 // view, conversion of screen points to azimuth and elevation, ground geometry, the start
 // sequence with its cover, and the action bar. Subclasses override the hooks and draw between
 // beginRender and endRender; they never touch the camera or the sensors themselves.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/ui/RenderView.h"
 #include "platform/ui/ViewController.h"
 #include "ui/DevicePlatform.h"
+#include "ui/CheckmarkTableViewController.h"
 #include "ui/SVTabBar.h"
 
 namespace platform {
@@ -38,7 +40,8 @@ public:
 
 class ARViewController : public platform::ViewController,
                          public platform::RenderViewDelegate,
-                         public KTTabBarDelegate {
+                         public KTTabBarDelegate,
+                         public CheckmarkTableViewControllerDelegate {
 public:
     struct Sensors {
         bool heading = false;
@@ -134,6 +137,7 @@ public:
     bool isCoverShowing() const { return spinnerBlackView_ != nullptr; }
     std::string coverText() const;
     SVMotionManager& motionManager() { return *motionManager_; }
+    const SVMotionManager& motionManager() const { return *motionManager_; }
     const std::shared_ptr<platform::RenderView>& metalView() const { return metalView_; }
     const std::shared_ptr<SVTabBar>& tabBarView() const { return tabBarView_; }
     const std::shared_ptr<ARCameraPreviewView>& captureView() const { return captureView_; }
@@ -144,6 +148,31 @@ public:
     void setNeedsFrame() { needsFrame_ = true; }
     // Frames that reached the screen.
     std::uint64_t framesDrawn() const;
+
+    // --- Lenses ---------------------------------------------------------------------------------
+    const std::vector<std::string>& deviceCameraTypes() const { return deviceCameraTypes_; }
+    const std::string& captureDeviceType() const { return captureDeviceType_; }
+    void updateTabBarItemCameraFocalLength();
+    // Switches to another lens; a lens that cannot be opened leaves the one in use.
+    bool changeDeviceType(const std::string& type);
+    void tableViewDidSelectValue(platform::TableView& tableView, const std::any& value) override;
+    void showLensPicker();
+
+    // --- Snapshot -------------------------------------------------------------------------------
+    void preShowActionSheet();
+    // The camera picture with the overlay, at the AR frame's size.
+    std::shared_ptr<platform::Image> takeSnapshot();
+    // The screen picture with the AR picture placed where the AR frame stands.
+    std::shared_ptr<platform::Image> mergeARImage(const std::shared_ptr<platform::Image>& arImage,
+                                                  const std::shared_ptr<platform::Image>& screen);
+    virtual std::shared_ptr<platform::Image> processScreenshot(std::shared_ptr<platform::Image> image) { return image; }
+    // A JPEG with the place and (when given) the date; the plain JPEG when the tags cannot be written.
+    static std::vector<std::uint8_t> addLocationData(const platform::Location& location,
+                                                     std::optional<platform::Date> date, const platform::Image& image);
+    // "2024:03:01 18:30:05" in the working time zone.
+    static std::string exifDateText(platform::Date date);
+    void showActionSheetWithImageData(std::vector<std::uint8_t> data);
+    const std::vector<std::uint8_t>& lastSharedData() const { return lastSharedData_; }
 
     void setupAndStartAR();
     void startAR();
@@ -184,6 +213,9 @@ private:
     bool needsFrame_ = true;
     std::uint64_t lastSignature_ = ~0ull;
     int lastOrientation_ = 0;
+    std::vector<std::string> deviceCameraTypes_;
+    std::string captureDeviceType_;
+    std::vector<std::uint8_t> lastSharedData_;
 };
 
 }  // namespace skyvela

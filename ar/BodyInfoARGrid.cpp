@@ -2,6 +2,7 @@
 // the sun and moon view.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -250,7 +251,10 @@ std::shared_ptr<platform::Image> BodyInfoARViewController::cardinalPointWithName
 std::shared_ptr<platform::Image> BodyInfoARViewController::compassImage() const {
     const auto rose = platform::Image::named("compassAR");
     const platform::Size size = rose ? rose->size() : platform::Size{600, 600};
-    auto ctx = platform::BitmapContext::create(size, platform::Screen::main().scale());
+    // No finer than a texture keeps (its longest side is capped).
+    const double scale = std::min(platform::Screen::main().scale(),
+                                  platform::SoftwareRenderer::kImageTextureSide / std::max(size.width, size.height));
+    auto ctx = platform::BitmapContext::create(size, scale);
     if (rose) rose->draw(ctx->cairo(), {0, 0, size.width, size.height});
     ctx->setShadow({0, 0.5}, 1, platform::Color(0, 0, 0, 0.4));
     for (int k = 0; k < 8; ++k) {

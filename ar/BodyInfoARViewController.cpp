@@ -190,6 +190,7 @@ void BodyInfoARViewController::drawSceneEnded() {
         refreshDateLabel();
         updateLabelText_ = false;
     }
+    processedTap_ = true;
 }
 
 void BodyInfoARViewController::drawInMTKView() {
@@ -314,7 +315,15 @@ void BodyInfoARViewController::viewDidLoad() {
     dateLabel_->setShadowOffset({0, 1});
     refreshDateLabel();
     view()->addSubview(dateLabel_);
-    if (tabBarView()) view()->bringSubviewToFront(tabBarView().get());
+    setUpControls();
+    // The calibration item goes before the base's items.
+    if (tabBarView()) {
+        auto items = tabBarView()->items();
+        items.insert(items.begin(), SVTabBarItem::create(std::string("tabCalibration"), 2,
+                                                         platform::localizedString("ar_tab_calibrate", "Common")));
+        tabBarView()->setItems(items);
+        view()->bringSubviewToFront(tabBarView().get());
+    }
 }
 
 void BodyInfoARViewController::refreshDateLabel() {
@@ -328,6 +337,8 @@ void BodyInfoARViewController::layoutViews() {
     const platform::Rect b = view()->bounds();
     const double barTop = tabBarView() ? tabBarView()->frame().origin.y : b.size.height;
     dateLabel_->setFrame({10, barTop - 34, b.size.width - 20, 26});
+    updateCalibrationLabelFrame();
+    updateWarningViewFrameIfVisible();
 }
 
 }  // namespace skyvela

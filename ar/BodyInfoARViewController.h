@@ -15,10 +15,31 @@
 #include "platform/graphics/Image.h"
 
 namespace platform {
+class ImageView;
 class Label;
+class PanGestureRecognizer;
+class BarButtonItem;
 }
 
 namespace skyvela {
+
+// The red banner of the calibration mode.
+class CalibrationWarningView : public platform::View {
+public:
+    static std::shared_ptr<CalibrationWarningView> create(platform::Rect frame);
+    platform::Size textSize() const;
+    double minHeight() const;
+    void layoutSubviews() override;
+
+protected:
+    explicit CalibrationWarningView(platform::Rect frame) : View(frame) {}
+    void setUp() override;
+    template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
+
+private:
+    std::shared_ptr<platform::ImageView> imageView_;
+    std::shared_ptr<platform::Label> messageLabel_;
+};
 
 class BodyInfoARViewController : public ARViewController {
 public:
@@ -145,6 +166,29 @@ public:
     void viewDidLoad() override;
     void layoutViews() override;
 
+    // --- Time and calibration ---------------------------------------------------------------------
+    bool isHorizontalDrag(platform::Point translation) const;
+    float getTranslation(platform::Point translation, bool horizontal) const;
+    void processDragTouch(float delta, bool horizontal);
+    void translateTimeIntervalByOffset(double delta);
+    // Whether a tap at a point counts for that many taps (the middle fifth only as a double tap).
+    bool processTapAtPoint(platform::Point p, int taps) const;
+    void handleTap(platform::Point p, int taps);
+    void goNow();
+    bool isCalibrating() const { return calibrationState_ != 0; }
+    void setIsCalibrating(bool on);
+    int calibrationState() const { return calibrationState_; }
+    void rotateModelViewMatrixByOffset(double delta);
+    void translateModelViewMatrixByOffset(double delta);
+    std::string calibrationText() const;
+    void updateCalibrationText();
+    const std::shared_ptr<platform::Label>& calibrationLabel() const { return calibrationLabel_; }
+    const std::shared_ptr<SVTabBar>& calibrationTabBar() const { return calibrationTabBar_; }
+    const std::shared_ptr<CalibrationWarningView>& warningView() const { return warningView_; }
+    void tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) override;
+    // Shared pictures get the date on show written at the top left.
+    std::shared_ptr<platform::Image> processScreenshot(std::shared_ptr<platform::Image> image) override;
+
 protected:
     BodyInfoARViewController(std::optional<platform::Location> location, int body, bool both,
                              std::optional<platform::Date> date);
@@ -165,6 +209,12 @@ private:
     bool showsMoon() const { return bodyType_ == 1 || drawBothBodies_; }
     bool showsSun() const { return bodyType_ == 0 || drawBothBodies_; }
     void refreshDateLabel();
+    void setUpControls();
+    void handlePan(platform::PanGestureRecognizer& pan);
+    bool deviceHeldInLandscape() const;
+    void updateCalibrationLabelFrame();
+    void updateWarningViewFrameIfVisible();
+    void showCalibrationHelpDialog();
 
     int bodyType_ = 0;
     bool drawBothBodies_ = false;
@@ -197,6 +247,17 @@ private:
     std::array<int, 4> elevationPointsTextures_{};
     std::shared_ptr<platform::Label> dateLabel_;
     int dayModelBuilds_ = 0;
+    float previousTranslation_ = 0;
+    bool isHorizontalTranslation_ = true, processedTap_ = true, drawBothBodiesBeforeCalibrating_ = false;
+    int calibrationState_ = 0;
+    std::shared_ptr<platform::View> gesturesView_;
+    std::shared_ptr<SVTabBar> calibrationTabBar_;
+    std::shared_ptr<platform::Label> calibrationLabel_;
+    std::shared_ptr<CalibrationWarningView> warningView_;
+    std::optional<platform::Date> dateBeforeCalibrating_;
+    std::shared_ptr<platform::BarButtonItem> leftButtonBeforeCalibrating_, rightButtonBeforeCalibrating_;
+    std::optional<platform::Color> dateLabelColorBeforeCalibrating_;
+    std::string oldViewTitle_;
     platform::Size labelCell_;
 };
 

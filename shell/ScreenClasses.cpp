@@ -1,6 +1,8 @@
 #include "shell/ScreenClasses.h"
 
 #include "ar/ARScreenClasses.h"
+#include "ar/ARViewController.h"
+#include "planner/screen/PlannerView.h"
 #include "info/screen/LocationInfoQuboViewController.h"
 #include "info/screen/MoonCalendarViewController.h"
 #include "info/screen/MoonDistancesViewController.h"
@@ -49,6 +51,8 @@ namespace skyvela {
 void registerScreenClasses() {
     registerMeteorScreenClasses();
     registerARScreenClasses();
+    // The planner offers its AR tab where the device has a compass and motion sensors.
+    PlannerView::augmentedRealityAvailable() = [] { return ARViewController::isAvailableOnDevice(); };
     registerMapScreenClasses();
     // The shared pickers can be opened by name too (tools and the --open switch).
     DetailViewController::registerControllerClass(DateTimePickerController::kClassName,

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "ar/ARViewController.h"
 #include "planner/screen/plans/PlannerLoadViewController.h"
 #include "core/geo/WebServiceRequestOperationDelegate.h"
 #include "map/buttons/MapButtonsController.h"
@@ -50,6 +51,7 @@ class PlannerManagerSwiftStub;
 class Planning;
 
 class PlannerViewController : public MapWithPlanViewController,
+                              public HeightARViewControllerDelegate,
                               public PlannerTimeWheelDelegate,
                               public PlannerInfoPanelDelegate,
                               public PlannerViewDelegate,
@@ -250,6 +252,9 @@ protected:
 
 private:
     std::shared_ptr<PlannerViewController> self();
+    // The AR tab: the sun and moon camera view (the eye height first, once).
+    void ARButtonTapped();
+    void heightARViewControllerDidClose(platform::ViewController& controller) override;
     void addMapButtonsToContainer();
     void showMessage(const std::string& titleKey, const std::string& messageKey);
     // In a navigation controller: a popover from `anchor` (a rectangle of this screen's view) on a

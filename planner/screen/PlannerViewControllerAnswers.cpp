@@ -167,8 +167,10 @@ void PlannerViewController::tabBarDidSelectItem(SVTabBar&, SVTabBarItem& item) {
         case PlannerView::kTabHorizon:
             showHeightAboveHorizon();
             break;
-        case PlannerView::kTabFind:
         case PlannerView::kTabAR:
+            ARButtonTapped();
+            break;
+        case PlannerView::kTabFind:
         case PlannerView::kTabNightAR: {
             // Screens of parts of the application still to come.
             auto screen = NotBuiltViewController::create();

@@ -4,6 +4,7 @@
 // else the camera's original date and time read in the given zone).
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/foundation/Date.h"
@@ -17,6 +18,14 @@ struct PhotoMetadata {
 
     bool hasLocation() const { return latitude.has_value() && longitude.has_value(); }
     static PhotoMetadata fromData(const std::vector<std::uint8_t>& bytes, const TimeZone& cameraZone);
+
+    // A copy of a JPEG whose EXIF block carries the GPS position (degrees, north and east
+    // positive) and, when given, DateTimeOriginal ("2024:03:01 18:30:05"); the other fields of an
+    // existing block stay. Nothing when the bytes are not a JPEG of at most 64 MB or the block
+    // cannot be written.
+    static std::optional<std::vector<std::uint8_t>> withLocationAndDate(const std::vector<std::uint8_t>& jpeg,
+                                                                        double latitude, double longitude,
+                                                                        const std::optional<std::string>& dateTimeOriginal);
 };
 
 }  // namespace platform

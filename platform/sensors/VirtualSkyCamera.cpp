@@ -6,10 +6,48 @@
 namespace platform {
 
 const std::vector<CameraLens>& VirtualSkyCamera::lenses() {
-    static const std::vector<CameraLens> l{{"builtInWideAngleCamera", 69.4f, 4032, 3024},
+    static const std::vector<CameraLens> l{{"builtInWideAngleCamera", 66.5f, 4032, 3024},
                                            {"builtInUltraWideCamera", 106.0f, 4032, 3024},
                                            {"builtInTelephotoCamera", 36.0f, 4032, 3024}};
     return l;
+}
+
+namespace {
+std::optional<std::vector<std::string>>& availableTypes() {
+    static std::optional<std::vector<std::string>> t;
+    return t;
+}
+std::vector<std::string>& failingTypes() {
+    static std::vector<std::string> t;
+    return t;
+}
+}  // namespace
+
+std::vector<CameraLens> VirtualSkyCamera::availableLenses() {
+    std::vector<CameraLens> out;
+    for (const char* type : {"builtInUltraWideCamera", "builtInWideAngleCamera", "builtInTelephotoCamera"}) {
+        if (availableTypes() && std::find(availableTypes()->begin(), availableTypes()->end(), type) == availableTypes()->end())
+            continue;
+        if (auto l = lens(type)) out.push_back(*l);
+    }
+    return out;
+}
+
+void VirtualSkyCamera::setAvailableDeviceTypes(std::optional<std::vector<std::string>> types) {
+    availableTypes() = std::move(types);
+}
+
+bool VirtualSkyCamera::canOpen(const std::string& deviceType) {
+    return lens(deviceType).has_value() &&
+           std::find(failingTypes().begin(), failingTypes().end(), deviceType) == failingTypes().end();
+}
+
+void VirtualSkyCamera::setFailingDeviceTypes(std::vector<std::string> types) { failingTypes() = std::move(types); }
+
+std::optional<CameraLens> VirtualSkyCamera::lens(const std::string& deviceType) {
+    for (const auto& l : lenses())
+        if (l.deviceType == deviceType) return l;
+    return std::nullopt;
 }
 
 std::vector<std::uint32_t> VirtualSkyCamera::renderFrame(const float up[3], float verticalFov, int width, int height) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "ar/ARFocalLengthSelectorViewController.h"
 #include "ar/ARViewController.h"
 #include "ar/BodyInfoARViewController.h"
 #include "ar/HeightARViewController.h"
@@ -10,7 +11,11 @@
 #include "core/geo/DistanceUnitsManager.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
+#include "core/astro/CachedCalendar.h"
+#include "platform/graphics/PhotoMetadata.h"
+#include "platform/foundation/DateComponents.h"
 #include "platform/sensors/MotionSource.h"
+#include "platform/sensors/VirtualSkyCamera.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 #include "ui/KTTextField.h"
@@ -318,4 +323,91 @@ TEST(HeightAR, ZeroIsRefusedAndAPositiveHeightIsStoredAndClosesTheScreen) {
     EXPECT_EQ(listener->closed, 1);
     EXPECT_NEAR(skyvelaUserDefaults().floatForKey("global_device_height_AR"), 1.75f, 1e-6);
     EXPECT_FALSE(presenter->presentedViewController());
+}
+
+// --- Lenses --------------------------------------------------------------------------------------
+
+namespace {
+struct Lenses {
+    explicit Lenses(std::optional<std::vector<std::string>> types) {
+        platform::VirtualSkyCamera::setAvailableDeviceTypes(std::move(types));
+    }
+    ~Lenses() {
+        platform::VirtualSkyCamera::setAvailableDeviceTypes(std::nullopt);
+        platform::VirtualSkyCamera::setFailingDeviceTypes({});
+    }
+};
+bool hasLensItem(const ARViewController& ar) {
+    for (const auto& item : ar.tabBarView()->items())
+        if (item->tag() == 1) return true;
+    return false;
+}
+}  // namespace
+
+TEST_F(ARBase, OneLensOffersNoLensItemAndAMissingStoredLensFallsBackToWide) {
+    Lenses lenses(std::vector<std::string>{"builtInWideAngleCamera"});
+    skyvelaUserDefaults().setObject(platform::PlistValue(std::string("builtInTelephotoCamera")), "global_ar_selected_device_type");
+    open();
+    EXPECT_EQ(ar->deviceCameraTypes().size(), 1u);
+    EXPECT_EQ(ar->captureDeviceType(), "builtInWideAngleCamera");
+    EXPECT_FALSE(hasLensItem(*ar));
+}
+
+TEST_F(ARBase, TheLensItemAndThePickerShowTheSameFocalLengthAndAFailedLensKeepsTheOldOne) {
+    Lenses lenses(std::nullopt);
+    open();
+    ASSERT_EQ(ar->deviceCameraTypes().size(), 3u);
+    EXPECT_EQ(ar->deviceCameraTypes().front(), "builtInUltraWideCamera");
+    ASSERT_TRUE(hasLensItem(*ar));
+    std::string itemTitle;
+    for (const auto& item : ar->tabBarView()->items())
+        if (item->tag() == 1) itemTitle = item->titleLabel()->text();
+    auto picker = ARFocalLengthSelectorViewController::create(ar->deviceCameraTypes(), ar->captureDeviceType());
+    EXPECT_EQ(picker->stringForCaptureDeviceType("builtInWideAngleCamera"), itemTitle);
+    EXPECT_EQ(itemTitle, "26 " + platform::localizedString("unit_abbr_mm", "Common"));
+    EXPECT_EQ(picker->tableHeight(), 192);
+
+    const float wide = ar->cameraAngleOfView.vertical;
+    platform::VirtualSkyCamera::setFailingDeviceTypes({"builtInTelephotoCamera"});
+    EXPECT_FALSE(ar->changeDeviceType("builtInTelephotoCamera"));
+    EXPECT_EQ(ar->captureDeviceType(), "builtInWideAngleCamera");
+    EXPECT_EQ(ar->cameraAngleOfView.vertical, wide);
+    EXPECT_FALSE(skyvelaUserDefaults().stringForKey("global_ar_selected_device_type"));
+    EXPECT_TRUE(ar->changeDeviceType("builtInUltraWideCamera"));
+    EXPECT_GT(ar->cameraAngleOfView.vertical, wide);
+    EXPECT_TRUE(ar->shouldUpdateBuffers);
+    EXPECT_EQ(*skyvelaUserDefaults().stringForKey("global_ar_selected_device_type"), "builtInUltraWideCamera");
+    ar->drawFrameIfNeeded();
+    EXPECT_FALSE(ar->shouldUpdateBuffers);  // the next frame took the rebuilt models
+}
+
+// --- Snapshot ------------------------------------------------------------------------------------
+
+TEST_F(ARBase, SharedPictureCarriesThePlaceAndTheDateOnShow) {
+    platform::DateComponents c;
+    c.year = 2024, c.month = 3, c.day = 1, c.hour = 18, c.minute = 30, c.second = 5;
+    const auto date = CachedCalendar::cachedCalendar().dateFromComponents(c);
+    ASSERT_TRUE(date);
+    EXPECT_EQ(ARViewController::exifDateText(*date), "2024:03:01 18:30:05");
+
+    device.source->setAttitude(180, 10, 0);
+    open();
+    frame();
+    const auto ar1 = ar->takeSnapshot();
+    ASSERT_TRUE(ar1);
+    EXPECT_NEAR(ar1->size().width, ar->metalView()->frame().size.width, 0.5);
+    ar->preShowActionSheet();
+    window.runFor(1);
+    const auto& data = ar->lastSharedData();
+    ASSERT_FALSE(data.empty());
+    const auto meta = platform::PhotoMetadata::fromData(data, *platform::TimeZone::timeZoneWithName("UTC"));
+    ASSERT_TRUE(meta.hasLocation());
+    EXPECT_NEAR(*meta.latitude, 47.37, 1e-6);
+    EXPECT_TRUE(meta.creationDate);  // a fixed date is on show
+    // Without a place the plain picture is shared.
+    platform::Location nowhere = zurich();
+    nowhere.coordinate = {180, -180};
+    const auto plain = ARViewController::addLocationData(nowhere, std::nullopt, *ar1);
+    EXPECT_FALSE(plain.empty());
+    EXPECT_FALSE(platform::PhotoMetadata::fromData(plain, *platform::TimeZone::timeZoneWithName("UTC")).hasLocation());
 }

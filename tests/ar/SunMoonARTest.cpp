@@ -8,6 +8,7 @@
 #include "ar/BodyInfoARViewController.h"
 #include "core/astro/DateEphemeris.h"
 #include "core/geo/SkyvelaUserDefaults.h"
+#include "ui/DevicePlatform.h"
 #include "platform/sensors/MotionSource.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
@@ -244,4 +245,72 @@ TEST_F(SunMoonView, MidnightSunAndCircumpolarMoonKeepEveryHour) {
     ASSERT_TRUE(ar->sunLabelsImage());
     EXPECT_NEAR(ar->sunLabelsImage()->size().height / ar->labelCellSize().height, 7, 1e-9);
     EXPECT_NEAR(ar->sunLabelsImage()->size().width / ar->labelCellSize().width, 4, 1e-9);
+}
+
+TEST_F(SunMoonView, DraggingAndTappingMoveTheTime) {
+    open(V::create(place(47.37, 8.54), 0, kNoon));
+    const double w = ar->view()->frame().size.width;
+    ar->processDragTouch(static_cast<float>(w / 2), true);
+    EXPECT_DOUBLE_EQ(ar->dateOnShow().timeIntervalSince1970(), kNoon.timeIntervalSince1970() - 3 * 3600);
+    ar->processDragTouch(static_cast<float>(-w / 2), false);  // a vertical drag moves the time too
+    EXPECT_DOUBLE_EQ(ar->dateOnShow().timeIntervalSince1970(), kNoon.timeIntervalSince1970());
+
+    // The outer 40 % step a day, the middle 20 % only answers a double tap.
+    struct Case { double x; int taps; bool counts; };
+    for (const Case& c : {Case{0.1, 1, true}, Case{0.39, 1, true}, Case{0.5, 1, false}, Case{0.5, 2, true},
+                          Case{0.9, 2, false}, Case{0.61, 1, true}})
+        EXPECT_EQ(ar->processTapAtPoint({c.x * w, 300}, c.taps), c.counts) << c.x << " " << c.taps;
+    ar->handleTap({0.1 * w, 300}, 1);
+    EXPECT_DOUBLE_EQ(ar->dateOnShow().timeIntervalSince1970(), kNoon.timeIntervalSince1970() - 86400);
+    ar->handleTap({0.1 * w, 300}, 1);  // same frame: not acted on
+    EXPECT_DOUBLE_EQ(ar->dateOnShow().timeIntervalSince1970(), kNoon.timeIntervalSince1970() - 86400);
+    device->look(1, 0);
+    ar->drawFrameIfNeeded();
+    ar->handleTap({0.9 * w, 300}, 1);
+    EXPECT_DOUBLE_EQ(ar->dateOnShow().timeIntervalSince1970(), kNoon.timeIntervalSince1970());
+}
+
+TEST_F(SunMoonView, LandscapeRightReadsTheScreensYAxis) {
+    if (DevicePlatform::supportsLandscape()) GTEST_SKIP() << "the interface turns on this profile";
+    device->setAttitude(0, 0, 80);  // landscape right
+    open(V::create(place(47.37, 8.54), 0, kNoon));
+    EXPECT_TRUE(ar->isHorizontalDrag({3, 40}));
+    EXPECT_FLOAT_EQ(ar->getTranslation({3, 40}, true), -40);
+    EXPECT_FLOAT_EQ(ar->getTranslation({3, 40}, false), 3);
+}
+
+TEST_F(SunMoonView, CalibrationTurnsMovesTheHorizonAndRestoresTheView) {
+    skyvelaUserDefaults().setBool(false, "ar_show_calibration_help");
+    open(V::create(place(47.37, 8.54), 1, kNoon));
+    ar->setIsCalibrating(true);
+    EXPECT_TRUE(ar->drawBothBodies());
+    EXPECT_TRUE(ar->calibrationTabBar());
+    ASSERT_TRUE(ar->warningView());
+    EXPECT_GE(ar->warningView()->frame().size.height, ar->warningView()->minHeight() - 1e-9);
+    EXPECT_LE(ar->warningView()->frame().origin.y + ar->warningView()->frame().size.height,
+              ar->calibrationTabBar()->frame().origin.y + 1e-9);
+    ar->processDragTouch(0, false);  // the first movement fixes the axis: vertical
+    ar->processDragTouch(200, false);
+    EXPECT_EQ(ar->offsetModelViewMatrixTranslation, 18);
+    EXPECT_EQ(skyvelaUserDefaults().floatForKey("ar_vertical_calibration"), 18.0f);
+    ar->processDragTouch(50, true);  // across the fixed axis: nothing
+    EXPECT_EQ(ar->offsetModelViewMatrixAngle, 0);
+    struct Case { double degrees; const char* shown; };
+    for (const Case& c : {Case{370, "10.0"}, Case{-370, "-10.0"}}) {
+        ar->offsetModelViewMatrixAngle = c.degrees * M_PI / 180;
+        EXPECT_NE(ar->calibrationText().find(c.shown), std::string::npos) << ar->calibrationText();
+    }
+    // Done restores the date on show and the one-body view.
+    ar->setIsCalibrating(false);
+    EXPECT_FALSE(ar->drawBothBodies());
+    EXPECT_DOUBLE_EQ(ar->dateOnShow().timeIntervalSince1970(), kNoon.timeIntervalSince1970());
+    EXPECT_FALSE(ar->calibrationTabBar());
+    // Reset drops both offsets and stores 0.
+    ar->setIsCalibrating(true);
+    auto bar = ar->calibrationTabBar();
+    ar->tabBarDidSelectItem(*bar, *bar->items().at(0));
+    EXPECT_EQ(ar->offsetModelViewMatrixTranslation, 0);
+    EXPECT_EQ(ar->offsetModelViewMatrixAngle, 0);
+    EXPECT_EQ(skyvelaUserDefaults().floatForKey("ar_vertical_calibration"), 0.0f);
+    EXPECT_FALSE(ar->calibrationLabel());
 }
