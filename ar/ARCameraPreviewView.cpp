@@ -56,6 +56,8 @@ void ARCameraPreviewView::draw(platform::GraphicsContext& ctx, const platform::R
                                                              CAIRO_FORMAT_ARGB32, width_, height_, width_ * 4);
     cairo_t* cr = ctx.cairo();
     cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, bounds().size.width, bounds().size.height);
+    cairo_clip(cr);
     cairo_scale(cr, bounds().size.width / width_, bounds().size.height / height_);
     cairo_set_source_surface(cr, s, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);

@@ -5,6 +5,7 @@
 #include "ar/HeightARViewController.h"
 #include "info/LocationInfoQuboData.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/sensors/LocationSource.h"
 #include "platform/sensors/VirtualSkyCamera.h"
 #include "ui/DetailViewController.h"
 
@@ -23,7 +24,12 @@ std::optional<platform::Date> arLaunchDate() { return launchDate(); }
 void registerARScreenClasses() {
     // Both bodies at the information screens' stored place.
     DetailViewController::registerControllerClass(BodyInfoARViewController::kClassName, [] {
-        auto ar = BodyInfoARViewController::createWithBothBodies(LocationInfoQuboData::create()->location(), arLaunchDate());
+        std::optional<platform::Location> place = LocationInfoQuboData::create()->location();
+        // Without a stored place, the device's fixed place (location.json) when there is one.
+        if (!place)
+            if (auto fixed = std::dynamic_pointer_cast<platform::FixedLocationSource>(platform::LocationSource::current()))
+                place = fixed->fix();
+        auto ar = BodyInfoARViewController::createWithBothBodies(place, arLaunchDate());
         ar->setTitle(platform::localizedString("augmented_reality", "Common"));
         return ar;
     });

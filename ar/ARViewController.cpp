@@ -238,6 +238,15 @@ void ARViewController::drawInMTKView() {
 
 // --- Projection and geometry ----------------------------------------------------------------
 
+int ARViewController::attitudeOrientation() const {
+    const int o = interfaceOrientation();
+    const int d = motionManager_->source()->deviceOrientation();
+    // A window turned to landscape while the (simulated) device reports itself upright: the device
+    // is taken as held the way the window shows it, so the picture stays upright.
+    if ((o == 3 || o == 4) && d != 3 && d != 4) return 1;
+    return o;
+}
+
 int ARViewController::interfaceOrientation() const {
     if (DevicePlatform::isPortrait()) return 1;
     const int d = motionManager_->source()->deviceOrientation();
@@ -391,10 +400,10 @@ bool ARViewController::drawFrameIfNeeded() {
 
 void ARViewController::drawInRenderView(platform::RenderView&) {
     if (!modelsCreated_) return;
-    const int o = interfaceOrientation();
+    const int o = interfaceOrientation() * 10 + attitudeOrientation();
     if (o != lastOrientation_) {
         lastOrientation_ = o;
-        motionManager_->didRotateToInterfaceOrientation(o);
+        motionManager_->didRotateToInterfaceOrientation(attitudeOrientation());
         updateProjectionMatrix();
         needsFrame_ = true;
     }
@@ -420,8 +429,8 @@ void ARViewController::setupAndStartAR() {
 void ARViewController::startAR() {
     if (captureView_) captureView_->setRunning(true);
     motionManager_->start();
-    lastOrientation_ = interfaceOrientation();
-    motionManager_->didRotateToInterfaceOrientation(lastOrientation_);
+    lastOrientation_ = interfaceOrientation() * 10 + attitudeOrientation();
+    motionManager_->didRotateToInterfaceOrientation(attitudeOrientation());
     setSpinnerText("ar_waiting_heading");
     if (metalView_) metalView_->setPaused(false);
 }

@@ -128,6 +128,9 @@ public:
     float heightForDistance(float d, float angle) const;
     // 1 portrait, 2 upside down, 3 and 4 landscape, as the interface stands.
     int interfaceOrientation() const;
+    // The orientation the attitude is turned for (the interface's, unless the window was turned
+    // while the device reports itself upright).
+    int attitudeOrientation() const;
     platform::Rect calculateArViewForCurrentDevice() const;
 
     // --- State -----------------------------------------------------------------------------------
