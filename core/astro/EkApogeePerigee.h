@@ -1,5 +1,5 @@
 #pragma once
-// One apogee or perigee of the moon: its instant (dynamical time, shown as UT) and distance.
+// One apogee or perigee of the moon: its instant (UT) and distance.
 #include <cstdint>
 
 #include "core/astro/EkDateTime.h"

@@ -256,7 +256,7 @@ bool EkMoonApogeePerigee::CalculateForK(double k, EkApogeePerigee* record) {
         SumTermsApogee();
     }
     record->type_ = perigee ? EkApogeePerigee::kPerigee : EkApogeePerigee::kApogee;
-    record->date_time_.FromJulianDay(jde_ + timeTerms_);
+    record->date_time_.FromJulianDay(timescales::UniversalJulianDay(jde_ + timeTerms_));
     record->distance_ = kEarthRadiusKm / std::sin(parallax_ / kArcsecondsPerRadian);
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Apogees and perigees of the moon from periodic series. The instants are Julian Ephemeris
-// Days (dynamical time) and are used as UT: delta T is not subtracted.
+// Apogees and perigees of the moon from periodic series. The series give Julian Ephemeris Days
+// (dynamical time); the records hold UT, delta T taken off.
 #include <vector>
 
 #include "core/astro/EkApogeePerigee.h"

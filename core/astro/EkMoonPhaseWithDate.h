@@ -1,5 +1,5 @@
 #pragma once
-// A principal phase of the moon and its instant (dynamical time, shown as UT).
+// A principal phase of the moon and its instant (UT).
 #include "core/astro/EkDateTime.h"
 #include "core/astro/MoonPhase.h"
 

@@ -189,7 +189,7 @@ bool EkPhasesOfTheMoon::CalculatePhase(const EkDateTime& date, MoonPhaseType typ
     constexpr int kMaxSteps = 64;
     for (int step = 0; !(haveBefore && haveAfter); ++step) {
         if (step == kMaxSteps) return false;
-        const double jde = JulianEphemerisDayOfPhase(k, type);
+        const double jde = timescales::UniversalJulianDay(JulianEphemerisDayOfPhase(k, type));
         if (jde >= jd - kSameInstant) {
             if (!haveAfter || jde < jdeAfter) {
                 jdeAfter = jde;
@@ -205,7 +205,7 @@ bool EkPhasesOfTheMoon::CalculatePhase(const EkDateTime& date, MoonPhaseType typ
     }
     if (before) *before = jdeBefore;
     if (atOrAfter) *atOrAfter = jdeAfter;
-    if (next) *next = JulianEphemerisDayOfPhase(kAfter + 1.0, type);
+    if (next) *next = timescales::UniversalJulianDay(JulianEphemerisDayOfPhase(kAfter + 1.0, type));
     return true;
 }
 

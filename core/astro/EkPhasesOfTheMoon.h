@@ -1,6 +1,6 @@
 #pragma once
-// Instants of the four principal phases of the moon from periodic series. The instants are
-// Julian Ephemeris Days (dynamical time) and are used as UT: delta T is not subtracted.
+// Instants of the four principal phases of the moon from periodic series. The series give
+// Julian Ephemeris Days (dynamical time); the searches answer UT Julian Days, delta T taken off.
 #include <vector>
 
 #include "core/astro/EkDateTime.h"
@@ -13,8 +13,8 @@ class EkPhasesOfTheMoon {
 public:
     EkPhasesOfTheMoon() = default;
 
-    // For a principal phase (new moon to last quarter) writes the JDE of the last such
-    // phase before the date, of the first at or after it, and of the one after that.
+    // For a principal phase (new moon to last quarter) writes the UT Julian Day of the
+    // last such phase before the date, of the first at or after it, and of the one after that.
     // Returns false and writes nothing for any other phase type, or a date that is not finite or
     // lies outside the years -2000 to 6000.
     bool CalculatePhase(const EkDateTime& date, MoonPhaseType type, double* before,

@@ -262,7 +262,7 @@ void EkSun::EquinoxSolstice(int kind, EkDateTime* dateTime, double year) {
     const double dLambda = 1.0 + 0.0334 * std::cos(W) + 0.0007 * std::cos(2.0 * W);
     double S = 0.0;
     for (const auto& term : kPeriodicTerms) S += term[0] * std::cos((term[1] + term[2] * T) * kDegreesToRadians);
-    dateTime->FromJulianDay(jde0 + 0.00001 * S / dLambda);
+    dateTime->FromJulianDay(timescales::UniversalJulianDay(jde0 + 0.00001 * S / dLambda));
 }
 
 void EkSun::CalculateTerminator(double* points, int n, double altitude) {

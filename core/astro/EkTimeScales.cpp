@@ -97,6 +97,12 @@ CivilFields FromJulianDay(double jd) {
 // -1999 to +3000" (NASA/TP-2006-214141), section 2.6 "Polynomial expressions for Delta T".
 // Every year before 1600 uses the 500-1600 expression; after 2050 the long-term parabola is
 // joined to the 2005-2050 expression by the published linear correction.
+double UniversalJulianDay(double julianEphemerisDay) {
+    // Delta T changes by well under a millisecond over the minute or so between the two scales,
+    // so it is taken at the dynamical instant.
+    return julianEphemerisDay - DeltaTSeconds(julianEphemerisDay - 2400000.5) / 86400.0;
+}
+
 double DeltaTSeconds(double mjd) {
     const double y = 2000.0 + 100.0 * (mjd - 51544.5) / 36525.0;
     if (y >= 2150.0) {

@@ -40,6 +40,9 @@ double SecondsSinceReferenceDate(int64_t year, int64_t month, int64_t day, int64
 CivilFields FromJulianDay(double jd);
 // Delta T in seconds for a UT MJD.
 double DeltaTSeconds(double mjd);
+// The UT Julian Day of an instant given in dynamical time (a Julian Ephemeris Day): delta T
+// taken off. The searches of phases, apsides and seasons hand their instants through it.
+double UniversalJulianDay(double julianEphemerisDay);
 // Greenwich mean sidereal time in hours, [0, 24).
 double SiderealTimeAtGreenwich(double mjd);
 bool IsGregorianLeapYear(int64_t year);

@@ -1,6 +1,8 @@
 // The year tables of the information screens (sun seasons, moon distances) and the AR tab.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/info/InfoTestSupport.h"
 
 #include <cstdlib>
@@ -41,8 +43,10 @@ protected:
 }  // namespace
 
 TEST_F(YearScreens, SeasonsShowTheCoreInstantsInTheWorkingZone) {
-    struct Case { const char* zone; int hour; };
-    for (const Case& c : {Case{"Europe/Rome", 10}, Case{"Asia/Tokyo", 18}}) {
+    // The June solstice of 2026 is published as 08:24 UT: shown in Rome in the 10 o'clock hour,
+    // in Tokyo in the 17 o'clock hour, within a minute of the published instant.
+    struct Case { const char* zone; int hour; int solsticeHour; };
+    for (const Case& c : {Case{"Europe/Rome", 15, 10}, Case{"Asia/Tokyo", 23, 17}}) {
         skyvelaUserDefaults().setObject(platform::PlistValue(std::string(c.zone)), kBodyInfoTimezoneKey);
         Host h = open(SunInfoViewController::create());
         h.selectTab(LocationInfoQuboViewController::kTagExtra);
@@ -51,8 +55,8 @@ TEST_F(YearScreens, SeasonsShowTheCoreInstantsInTheWorkingZone) {
         SunSeasonsYearView* middle = seasons->middleYearView();
         ASSERT_TRUE(middle && middle->seasons());  // this year at once
         EXPECT_FALSE(middle->isLoading());
-        middle->setYear(2025, false);
-        SunSeasonsYear core(2025);
+        middle->setYear(2026, false);
+        SunSeasonsYear core(2026);
         core.recalculateDates();
         auto& tv = *middle->tableView();
         struct Row { platform::IndexPath path; std::optional<platform::Date> date; };
@@ -63,7 +67,11 @@ TEST_F(YearScreens, SeasonsShowTheCoreInstantsInTheWorkingZone) {
             EXPECT_EQ(cell->timeLabel()->text(), Formatters::sharedInstance().shortTimeFormatter().stringFromDate(*r.date));
             EXPECT_EQ(cell->dateLabel()->text(), Formatters::sharedInstance().shortDateFormatter().stringFromDate(*r.date));
         }
-        // 20 March 2025, about 10:02 in Rome and 18:02 in Tokyo.
+        const platform::Date solstice = *core.summerSolstice();
+        const double published = DateEphemeris::dateWithEkDateTime(ephemeris::EkDateTime(2026, 6, 21, 8, 24)).timeIntervalSinceReferenceDate();
+        EXPECT_LE(std::fabs(solstice.timeIntervalSinceReferenceDate() - published), 60.0);
+        EXPECT_EQ(DateEphemeris::hourValue(solstice), c.solsticeHour) << c.zone;
+        // 20 March 2026, 14:46 UT: 15:46 in Rome and 23:46 in Tokyo.
         const auto vernal = *core.vernalEquinox();
         EXPECT_EQ(DateEphemeris::hourValue(vernal), c.hour) << c.zone;
         EXPECT_EQ(DateEphemeris::dayValue(vernal), 20);

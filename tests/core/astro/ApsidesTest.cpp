@@ -21,7 +21,8 @@ constexpr int32_t kPerigee = EkApogeePerigee::kPerigee;
 }  // namespace
 
 // Meeus, Astronomical Algorithms, example 50.a: the apogee of 1988 October (k = -148.5) is
-// JDE 2447442.3543, 1988 October 7 at 20h30m TD, with a parallax of 3240.679 arcseconds.
+// JDE 2447442.3543, 1988 October 7 at 20h30m TD, with a parallax of 3240.679 arcseconds; the
+// record holds UT, delta T earlier.
 TEST(MoonApsides, ReproducesMeeusExample50a) {
     EkMoonApogeePerigee calculator;
     EkApogeePerigee apogee;
@@ -30,7 +31,8 @@ TEST(MoonApsides, ReproducesMeeusExample50a) {
     EXPECT_NEAR(calculator.jde() + calculator.timeTerms(), 2447442.3543, 1e-4);
     EXPECT_NEAR(calculator.parallax(), 3240.679, 1e-3);
     EXPECT_NEAR(apogee.distance_, 6378.137 / std::sin(3240.679 / kArcsecondsPerRadian), 0.1);
-    EXPECT_NEAR((apogee.date_time_.JulianDay() - EkDateTime(1988, 10, 7, 20, 30.0).JulianDay()) * 1440.0, 0.0, 0.5);
+    EXPECT_NEAR((apogee.date_time_.JulianDay() - EkDateTime(1988, 10, 7, 20, 30.0).JulianDay()) * 1440.0,
+                -apogee.date_time_.DeltaT() * 1440.0, 0.5);
 }
 
 TEST(MoonApsides, OnlyWholeAndHalfNumbersAreEvents) {
@@ -106,11 +108,10 @@ TEST(MoonApsides, YearListAlternatesFromThePerigeeBeforeTheYear) {
 }
 
 // Against F. Espenak's table of lunar perigees and apogees 2001-2100 (UT), one row in 71.
-// The series gives dynamical time, which the application shows as UT; here the reference is
-// moved to dynamical time with our delta T so that the series itself is measured.
+// The series gives dynamical time; the records hold UT with our delta T taken off.
 // Tolerance: 1 minute and 3 km for every row, 0.5 minutes RMS (measured over all 2,651 rows:
-// 0.29 minutes RMS, 0.51 worst; distances 1.4 km RMS, 2.0 worst; shown as UT against the
-// reference's UT: 2.03 minutes RMS, 3.89 worst).
+// 0.29 minutes RMS, 0.51 worst; distances 1.4 km RMS, 2.0 worst; without delta T taken off
+// they were 2.03 minutes RMS, 3.89 worst).
 TEST(MoonApsidesAccuracy, AgainstEspenak) {
     struct Row {
         int32_t type;
@@ -164,7 +165,7 @@ TEST(MoonApsidesAccuracy, AgainstEspenak) {
         std::vector<EkApogeePerigee> events;
         calculator.CalculateValuesForYear(row.year, events);
         const EkDateTime reference(row.year, row.month, row.day, row.hour, row.minute);
-        const double jd = reference.JulianDay() + reference.DeltaT();
+        const double jd = reference.JulianDay();
         const EkApogeePerigee* nearest = nullptr;
         for (const EkApogeePerigee& e : events) {
             if (e.type_ != row.type) continue;

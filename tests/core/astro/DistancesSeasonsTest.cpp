@@ -44,7 +44,7 @@ const Apsis kApsides2024[] = {
 
 }  // namespace
 
-// The year's apsides against the published table: within 3 minutes and 5 km.
+// The year's apsides against the published table (UT): within a minute and 5 km.
 TEST(MoonDistances, ApsidesOfAYearMatchThePublishedTable) {
     WorkingZone zone("GMT");
     const std::vector<MoonDistance> year = ApogeePerigee::apogeePerigeesForYear(2024);
@@ -53,7 +53,7 @@ TEST(MoonDistances, ApsidesOfAYearMatchThePublishedTable) {
         const Apsis& a = kApsides2024[i];
         SCOPED_TRACE(::testing::Message() << a.month << "-" << a.day);
         EXPECT_EQ(year[i].type(), a.perigee ? MoonDistance::kPerigee : MoonDistance::kApogee);
-        EXPECT_NEAR(year[i].date().timeIntervalSinceReferenceDate(), gmt(2024, a.month, a.day, a.hour, a.minute), 180.0);
+        EXPECT_NEAR(year[i].date().timeIntervalSinceReferenceDate(), gmt(2024, a.month, a.day, a.hour, a.minute), 60.0);
         EXPECT_NEAR(year[i].aproxDistance(), a.km, 5.0);
         EXPECT_EQ(std::fmod(year[i].date().timeIntervalSinceReferenceDate(), 60.0), 0.0);
         EXPECT_EQ(year[i].date(), DateEphemeris::dateFromModifiedJulianDay(year[i].mjd()));
@@ -154,19 +154,22 @@ TEST(MoonDistances, YearsOutsideTheSeriesListNothing) {
     }
 }
 
-// Equinoxes and solstices against the published UT list: within 3 minutes (the series gives
-// dynamical time, about a minute later than UT today).
+// Equinoxes and solstices against the published UT list: within a minute in this century's
+// first decades (the series gives dynamical time, delta T taken off), 3 minutes where delta T
+// is a forecast.
 TEST(SunSeasons, DatesMatchThePublishedList) {
     struct Row {
         int year;
         int times[4][4];  // month, day, hour, minute
+        double toleranceSeconds;
     };
     const Row rows[] = {
-        {2000, {{3, 20, 7, 35}, {6, 21, 1, 48}, {9, 22, 17, 28}, {12, 21, 13, 37}}},
-        {2024, {{3, 20, 3, 6}, {6, 20, 20, 51}, {9, 22, 12, 44}, {12, 21, 9, 20}}},
-        {2025, {{3, 20, 9, 1}, {6, 21, 2, 42}, {9, 22, 18, 19}, {12, 21, 15, 3}}},
-        {2050, {{3, 20, 10, 19}, {6, 21, 3, 33}, {9, 22, 19, 28}, {12, 21, 16, 38}}},
-        {2099, {{3, 20, 7, 19}, {6, 20, 23, 43}, {9, 22, 16, 12}, {12, 21, 14, 5}}},
+        {2000, {{3, 20, 7, 35}, {6, 21, 1, 48}, {9, 22, 17, 28}, {12, 21, 13, 37}}, 60.0},
+        {2024, {{3, 20, 3, 6}, {6, 20, 20, 51}, {9, 22, 12, 44}, {12, 21, 9, 20}}, 60.0},
+        {2025, {{3, 20, 9, 1}, {6, 21, 2, 42}, {9, 22, 18, 19}, {12, 21, 15, 3}}, 60.0},
+        {2026, {{3, 20, 14, 46}, {6, 21, 8, 24}, {9, 23, 0, 5}, {12, 21, 20, 50}}, 60.0},
+        {2050, {{3, 20, 10, 19}, {6, 21, 3, 33}, {9, 22, 19, 28}, {12, 21, 16, 38}}, 180.0},
+        {2099, {{3, 20, 7, 19}, {6, 20, 23, 43}, {9, 22, 16, 12}, {12, 21, 14, 5}}, 180.0},
     };
     for (const Row& r : rows) {
         SunSeasonsYear seasons(r.year);
@@ -177,7 +180,7 @@ TEST(SunSeasons, DatesMatchThePublishedList) {
         for (int i = 0; i < 4; ++i) {
             ASSERT_TRUE(dates[i].has_value());
             const int* t = r.times[i];
-            EXPECT_NEAR(dates[i]->timeIntervalSinceReferenceDate(), gmt(r.year, t[0], t[1], t[2], t[3]), 180.0)
+            EXPECT_NEAR(dates[i]->timeIntervalSinceReferenceDate(), gmt(r.year, t[0], t[1], t[2], t[3]), r.toleranceSeconds)
                 << r.year << " " << i;
             EXPECT_EQ(std::fmod(dates[i]->timeIntervalSinceReferenceDate(), 60.0), 0.0);
         }

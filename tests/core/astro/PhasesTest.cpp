@@ -19,7 +19,7 @@ double MinutesBetween(const EkDateTime& a, const EkDateTime& b) { return (a.Juli
 }  // namespace
 
 // Meeus, Astronomical Algorithms, example 49.a: the new moon of 1977 February is
-// JDE 2443192.65118, 1977 February 18 at 3h37m42s TD (shown as UT: delta T is not taken off).
+// JDE 2443192.65118, 1977 February 18 at 3h37m42s TD; the searches answer UT, delta T earlier.
 TEST(MoonPhases, ReproducesMeeusExample49a) {
     EXPECT_NEAR(EkPhasesOfTheMoon::JulianEphemerisDayOfPhase(-283.0, MoonPhaseType::NewMoon), 2443192.65118, 1e-5);
 
@@ -27,14 +27,15 @@ TEST(MoonPhases, ReproducesMeeusExample49a) {
     const EkDateTime date(1977, 2, 15, 0, 0.0);
     double before = 0.0, atOrAfter = 0.0, next = 0.0;
     ASSERT_TRUE(phases.CalculatePhase(date, MoonPhaseType::NewMoon, &before, &atOrAfter, &next));
-    EXPECT_NEAR(atOrAfter, 2443192.65118, 1e-5);
+    const double deltaT = date.DeltaT();
+    EXPECT_NEAR(atOrAfter + deltaT, 2443192.65118, 1e-5);
     EXPECT_NEAR(atOrAfter - before, 29.53, 0.5);
     EXPECT_NEAR(next - atOrAfter, 29.53, 0.5);
     EXPECT_LT(before, date.JulianDay());
 
     EkDateTime instant;
     instant.FromJulianDay(atOrAfter);
-    EXPECT_NEAR(MinutesBetween(instant, EkDateTime(1977, 2, 18, 3, 37.0 + 42.0 / 60.0)), 0.0, 1.0 / 60.0);
+    EXPECT_NEAR(MinutesBetween(instant, EkDateTime(1977, 2, 18, 3, 37.0 + 42.0 / 60.0)), -deltaT * 1440.0, 1.0 / 60.0);
 }
 
 TEST(MoonPhases, OnlyPrincipalPhasesAreSearched) {
@@ -122,12 +123,41 @@ TEST(MoonPhases, MonthListHoldsTheNextEightPhasesInOrder) {
     }
 }
 
+// A month's list shows the published instants (UT) to the minute: delta T is taken off the
+// series' dynamical time (without it every phase came about 70 seconds late).
+TEST(MoonPhases, MonthListAgreesWithThePublishedInstantsToTheMinute) {
+    struct Month {
+        EkDateTime start;
+        int published[8][5];  // type, day of the start's month or later (month, day), hour, minute
+    };
+    const Month months[] = {
+        {EkDateTime(2020, 6, 1, 0, 0.0),
+         {{2, 6, 5, 19, 12}, {3, 6, 13, 6, 24}, {0, 6, 21, 6, 41}, {1, 6, 28, 8, 16},
+          {2, 7, 5, 4, 44}, {3, 7, 12, 23, 29}, {0, 7, 20, 17, 33}, {1, 7, 27, 12, 32}}},
+        {EkDateTime(2030, 1, 1, 0, 0.0),
+         {{0, 1, 4, 2, 49}, {1, 1, 11, 14, 6}, {2, 1, 19, 15, 54}, {3, 1, 26, 18, 14},
+          {0, 2, 2, 16, 7}, {1, 2, 10, 11, 49}, {2, 2, 18, 6, 20}, {3, 2, 25, 1, 58}}},
+    };
+    const EkPhasesOfTheMoon phases;
+    for (const Month& m : months) {
+        std::vector<EkMoonPhaseWithDate> list;
+        phases.CalculatePhasesForMonth(m.start, list);
+        ASSERT_EQ(list.size(), 8u);
+        for (size_t i = 0; i < 8; ++i) {
+            const int* p = m.published[i];
+            const EkDateTime published(m.start.year_, p[1], p[2], p[3], p[4]);
+            EXPECT_EQ(static_cast<int>(list[i].moon_phase_type_), p[0]);
+            EXPECT_LE(std::fabs(MinutesBetween(list[i].date_time_, published)), 1.0)
+                << m.start.year_ << "-" << p[1] << "-" << p[2];
+        }
+    }
+}
+
 // Against the U.S. Naval Observatory's phases (UT), one row in 41 of every tenth year
-// 1800-2100. The series gives dynamical time, which the application shows as UT; here the
-// reference is moved to dynamical time with our delta T so that the series itself is measured.
-// The remaining differences come mostly from the two delta T forecasts after 2050.
+// 1800-2100. The series gives dynamical time and the search answers UT with our delta T; the
+// remaining differences come mostly from the two delta T forecasts after 2050.
 // Tolerance: 2.5 minutes for every row, 1 minute RMS (measured over all 1,534 rows: 0.50
-// minutes RMS, 2.32 worst; shown as UT against the reference's UT: 1.04 RMS, 2.47 worst).
+// minutes RMS, 2.32 worst; without delta T taken off: 1.04 RMS, 2.47 worst).
 TEST(MoonPhasesAccuracy, AgainstUsno) {
     struct Row {
         int type, year, month, day, hour, minute;
@@ -181,7 +211,7 @@ TEST(MoonPhasesAccuracy, AgainstUsno) {
         threeDaysBefore.FromJulianDay(reference.JulianDay() - 3.0);
         double before = 0.0, atOrAfter = 0.0, next = 0.0;
         phases.CalculatePhase(threeDaysBefore, static_cast<MoonPhaseType>(row.type), &before, &atOrAfter, &next);
-        const double error = (atOrAfter - reference.JulianDay() - reference.DeltaT()) * 1440.0;
+        const double error = (atOrAfter - reference.JulianDay()) * 1440.0;
         EXPECT_LT(std::fabs(error), 2.5) << row.year << "-" << row.month << "-" << row.day << " type " << row.type;
         sumSquares += error * error;
         worst = std::max(worst, std::fabs(error));

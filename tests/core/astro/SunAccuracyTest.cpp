@@ -199,8 +199,8 @@ TEST(SunAccuracy, RiseAndSetAtTheEquatorWithinAMinute) {
     EXPECT_EQ(checked, 4);  // two rises and two sets in the table
 }
 
-// Equinoxes and solstices 1800-2100 against USNO (UT). The instants are dynamical time written
-// as UT, so they run ahead of UT by delta T; with delta T taken off they agree within 1.5 minutes
+// Equinoxes and solstices 1800-2100 against USNO (UT). The series gives dynamical time and the
+// date-time holds UT with delta T taken off; they agree within 1.5 minutes
 // in 1950-2050 (series error up to a minute, USNO rounded to the minute) and within 3 minutes
 // over the whole range (delta T itself is uncertain by a minute or more at the ends).
 TEST(SunAccuracy, SeasonsAgainstUsno) {
@@ -214,7 +214,7 @@ TEST(SunAccuracy, SeasonsAgainstUsno) {
         const double usno = MjdOf(s.year, s.month, s.day, s.hour, s.minute);
         const double ours = dt.ModifiedJulianDay();
         EXPECT_EQ(dt.month_, s.month) << s.year;
-        const double diffMinutes = std::fabs((ours - dt.DeltaT() - usno) * 1440.0);
+        const double diffMinutes = std::fabs((ours - usno) * 1440.0);
         const bool modern = s.year >= 1950 && s.year <= 2050;
         EXPECT_LT(diffMinutes, modern ? 1.5 : 3.0) << s.year << " kind " << k;
         worst = std::max(worst, diffMinutes);

@@ -46,21 +46,22 @@ TEST(EkSun, ParallaxAndSemidiameter) {
 
 TEST(EkSun, EquinoxesAndSolstices) {
     EkDateTime dt;
-    // March equinox 2000: JDE 2451623.81699, 2000-03-20 07:36.47 (dynamical time shown as UT).
+    // March equinox 2000: JDE 2451623.81699, 2000-03-20 07:36.47 dynamical time; the date-time
+    // holds UT, delta T earlier.
     EkSun::EquinoxSolstice(0, &dt, 2000.0);
-    EXPECT_NEAR(dt.JulianDay(), 2451623.81699, 1e-5);
+    EXPECT_NEAR(dt.JulianDay() + dt.DeltaT(), 2451623.81699, 1e-5);
     EXPECT_EQ(dt.year_, 2000);
     EXPECT_EQ(dt.month_, 3);
     EXPECT_EQ(dt.day_, 20);
     EXPECT_EQ(dt.hour_, 7);
-    EXPECT_NEAR(dt.minutes_, 36.47, 0.01);
+    EXPECT_NEAR(dt.minutes_, 36.47 - dt.DeltaT() * 1440.0, 0.01);
     // Meeus example 27.a: June solstice 1962, mean instant JDE0 2437837.38589, with the periodic
     // terms JDE 2437837.39245 (21h25m08s TD).
     EkSun::EquinoxSolstice(1, &dt, 1962.9);
-    EXPECT_NEAR(dt.JulianDay(), 2437837.39245, 1e-5);
+    EXPECT_NEAR(dt.JulianDay() + dt.DeltaT(), 2437837.39245, 1e-5);
     EXPECT_EQ(dt.day_, 21);
     EXPECT_EQ(dt.hour_, 21);
-    EXPECT_NEAR(dt.minutes_, 25.0 + 8.0 / 60.0, 0.05);
+    EXPECT_NEAR(dt.minutes_, 25.0 + 8.0 / 60.0 - dt.DeltaT() * 1440.0, 0.05);
 
     // Years before 1000 use the other table; consecutive years stay a tropical year apart and
     // the events of a year keep their order and season.
