@@ -193,8 +193,12 @@ std::optional<double> SVCoordinateInputView::valueWith(const KTTextFieldWithUnit
     parser.setLocale(platform::Locale("en_US_POSIX"));
     parser.setUsesGroupingSeparator(false);
     const std::string localSeparator = platform::Locale::currentLocale().decimalSeparator();
-    auto parse = [&](const KTTextFieldWithUnits& f) {
-        return parser.numberFromString(replaceAll(f.valueField()->text(), localSeparator, "."));
+    // Only finite numbers are coordinates: "NaN", "inf" and a number too large for a double read
+    // as text that is not a number.
+    auto parse = [&](const KTTextFieldWithUnits& f) -> std::optional<double> {
+        const auto v = parser.numberFromString(replaceAll(f.valueField()->text(), localSeparator, "."));
+        if (!v || !std::isfinite(*v)) return std::nullopt;
+        return v;
     };
     if (selectedCoordFormat() == kFormatDecimal) return parse(coord);
     const KTTextFieldWithUnits* fields[3] = {&deg, &min, &sec};
@@ -214,7 +218,12 @@ std::optional<double> SVCoordinateInputView::valueWith(const KTTextFieldWithUnit
             return std::nullopt;
         }
     }
-    return values[0].value_or(0) + values[1].value_or(0) / 60 + values[2].value_or(0) / 3600;
+    const double value = values[0].value_or(0) + values[1].value_or(0) / 60 + values[2].value_or(0) / 3600;
+    if (!std::isfinite(value)) {
+        if (errorIndex) *errorIndex = 0;
+        return std::nullopt;
+    }
+    return value;
 }
 
 std::optional<double> SVCoordinateInputView::latitudeValueWithErrorAtIndex(unsigned long* index) {

@@ -40,9 +40,12 @@ void AngleInputViewController::refreshText() {
 void AngleInputViewController::updateValue() {
     CalculatorInputValueViewController::updateValue();
     if (!angleField_) return;
-    // Text that is not a number reads as 0, as an empty field does.
+    // Text that is not a number reads as 0, as an empty field does. A negative angle (typed on a
+    // desktop keyboard, which has the minus sign a decimal pad lacks) or one beyond a float is
+    // out of range and leaves the angle as it was.
     const double number = InputNumbers::parse(angleField_->valueField()->text()).value_or(0);
-    if (number != 0 || allowZero_) angle_ = std::min(static_cast<float>(number), maxAngle_);
+    const bool inRange = number >= 0 && InputNumbers::fitsFloat(number);
+    if (inRange && (number != 0 || allowZero_)) angle_ = std::min(static_cast<float>(number), maxAngle_);
     angleField_->valueField()->resignFirstResponder();
 }
 

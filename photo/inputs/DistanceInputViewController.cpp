@@ -23,9 +23,14 @@ std::shared_ptr<KTTextFieldWithUnits> makeField(platform::Rect frame, const std:
 }
 
 // Empty or unreadable text counts as 0.
-float fieldNumber(const KTTextFieldWithUnits* field) {
-    if (!field) return 0;
-    return static_cast<float>(InputNumbers::parse(field->valueField()->text()).value_or(0));
+// Empty or unreadable text counts as 0. None for a number no distance can have: a negative one
+// (a desktop keyboard types the minus sign a decimal pad lacks; negative distances stand for
+// infinity) or one beyond a float.
+std::optional<float> fieldNumber(const KTTextFieldWithUnits* field) {
+    if (!field) return 0.0f;
+    const double v = InputNumbers::parse(field->valueField()->text()).value_or(0);
+    if (v < 0 || !InputNumbers::fitsFloat(v)) return std::nullopt;
+    return static_cast<float>(v);
 }
 
 }  // namespace
@@ -111,17 +116,20 @@ void DistanceInputViewController::refreshDistanceText() {
 void DistanceInputViewController::updateValue() {
     CalculatorInputValueViewController::updateValue();
     if (!distanceField_) return;
+    const std::optional<float> first = fieldNumber(distanceField_.get());
+    const std::optional<float> second = fieldNumber(secondField_.get());
+    if (!first || !second) return;
     float value;
     if (!imperial_) {
-        value = fieldNumber(distanceField_.get());
+        value = *first;
     } else if (!useMiles_) {
-        value = (fieldNumber(distanceField_.get()) + fieldNumber(secondField_.get()) * 0.083333336f) * 0.3048f;
+        value = (*first + *second * 0.083333336f) * 0.3048f;
     } else {
-        const float miles = fieldNumber(distanceField_.get()) * 1.609344f * 1000.0f;
-        const float feet = fieldNumber(secondField_.get()) * 0.3048f;
+        const float miles = *first * 1.609344f * 1000.0f;
+        const float feet = *second * 0.3048f;
         value = static_cast<float>(static_cast<double>(miles) + static_cast<double>(feet));
     }
-    if (value == 0 || std::isnan(value)) return;
+    if (value == 0 || !std::isfinite(value)) return;
     setDistanceValue(value);
 }
 

@@ -124,7 +124,9 @@ void FocalLengthInputViewController::updateValue() {
     CalculatorInputValueViewController::updateValue();
     if (!inputView_) return;
     const auto number = InputNumbers::parse(inputView_->inputField()->valueField()->text());
-    if (!number || *number == 0) return;
+    // A desktop keyboard can type what a decimal pad cannot: a negative length or one beyond a
+    // float leaves the focal length as it was, like 0 and text that is not a number.
+    if (!number || !(*number > 0) || !InputNumbers::fitsFloat(*number)) return;
     float metres = static_cast<float>(*number) / 1000.0f;
     if (focalLengthType_ == 1) metres /= cropFactor_;
     focalLength_ = metres;

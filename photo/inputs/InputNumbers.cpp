@@ -15,6 +15,10 @@ std::optional<double> InputNumbers::parse(const std::string& text) {
     return v;
 }
 
+bool InputNumbers::fitsFloat(double value) {
+    return std::isfinite(value) && std::isfinite(static_cast<float>(value));
+}
+
 std::string InputNumbers::format(double value, int fractionDigits) {
     platform::NumberFormatter f;
     f.setNumberStyle(platform::NumberFormatter::Style::Decimal);

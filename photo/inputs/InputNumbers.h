@@ -9,6 +9,9 @@ namespace skyvela {
 struct InputNumbers {
     // The text read as a number in the user's locale; none for empty or unreadable text.
     static std::optional<double> parse(const std::string& text);
+    // True for a number the popovers' single-precision values can hold: finite as a float
+    // ("1e39" and a 45-digit number are not).
+    static bool fitsFloat(double value);
     // At most `fractionDigits` fraction digits, half up, no grouping.
     static std::string format(double value, int fractionDigits);
 };

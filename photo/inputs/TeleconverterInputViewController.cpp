@@ -19,7 +19,7 @@ void TeleconverterInputView::setUp() {
     pickerView_ = platform::PickerView::create({0, 0, bounds().width(), 216});
     pickerView_->setBackgroundColor(uiColor(ColorConstants::componentBackgroundColor()));
     pickerView_->setFont(platform::Font::boldSystemFont(20));
-    pickerView_->setTextColor(platform::Color(1, 1, 1));
+    pickerView_->setTextColor(platform::Color::labelColor());  // on the component background
     addSubview(pickerView_);
     const std::string title = platform::localizedString("teleconverter", "Calculators");
     for (int i = 0; i < 2; ++i) {

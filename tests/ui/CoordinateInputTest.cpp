@@ -49,7 +49,8 @@ TEST(CoordinateInput, DmsWritesAndReadsBack) {
         std::optional<double> value;
         unsigned long index;
     } cases[] = {{"12", "", "", 12, 99}, {"", "30", "", 0.5, 99}, {"12", "x", "", std::nullopt, 1},
-                 {"", "", "", std::nullopt, 0}, {"1", "90", "", 2.5, 99}};
+                 {"", "", "", std::nullopt, 0}, {"1", "90", "", 2.5, 99}, {"12", "nan", "", std::nullopt, 1},
+                 {"NaN", "", "", std::nullopt, 0}, {"1.79e308", "1e308", "", std::nullopt, 0}};
     f.view->northSouthSelector()->setSelectedSegmentIndex(0);
     for (const Case& c : cases) {
         f.type(2, c.deg);
@@ -67,7 +68,9 @@ TEST(CoordinateInput, DecimalRangesSignsAndLocale) {
         const char* lat;
         const char* lon;
         bool latError, lonError;
-    } cases[] = {{"91", "0", true, false}, {"90", "-180", false, false}, {"-45", "180.5", false, true}, {"abc", "1", true, false}};
+    } cases[] = {{"91", "0", true, false},   {"90", "-180", false, false}, {"-45", "180.5", false, true},
+                 {"abc", "1", true, false},  {"NaN", "nan", true, true},   {"inf", "-inf", true, true},
+                 {"1e400", "-Infinity", true, true}};
     for (const Case& c : cases) {
         f.type(1, c.lat);
         f.type(5, c.lon);

@@ -173,7 +173,8 @@ TEST_F(FocalLength, SwitchingTypeKeepsTheTypedRealValue) {
 }
 
 TEST_F(FocalLength, UnacceptableTextKeepsTheValueAndCropOneHidesTheType) {
-    for (const char* text : {"", "0", "abc"}) {
+    const std::string fortyFiveDigits(45, '9');
+    for (const char* text : {"", "0", "abc", "-50", "1e39", fortyFiveDigits.c_str(), "NaN", "inf"}) {
         SCOPED_TRACE(text);
         recorder = std::make_shared<Recorder>();
         platform::TestWindow w;
@@ -247,6 +248,10 @@ TEST_F(Distance, ReadingTheFields) {
         {0, false, "2.5", "", 2.5f},       {0, false, "0", "", 7},        {0, false, "", "", 7},
         {1, false, "4", "11", 1.4986f},    {1, false, "", "6", 0.1524f},  {1, true, "0", "100", 30.48f},
         {1, true, "2", "", 3218.688f},     {1, false, "", "", 7},
+        // What a desktop keyboard can type: no distance at all, the previous one stays.
+        {0, false, "-5", "", 7},           {0, false, "1e39", "", 7},     {0, false, "NaN", "", 7},
+        {0, false, "999999999999999999999999999999999999999999999", "", 7},
+        {1, false, "5", "-3", 7},          {1, true, "-1", "100", 7},     {1, false, "1e39", "", 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.first) + "|" + c.second);
@@ -290,7 +295,9 @@ TEST_F(Angle, LimitsAndZero) {
         bool allowZero;
         float expected;  // from 30
     } cases[] = {{"200", false, 179.9f}, {"0", false, 30}, {"0", true, 0},     {"", false, 30},
-                 {"", true, 0},          {"12.5", false, 12.5f}, {"x", false, 30}};
+                 {"", true, 0},          {"12.5", false, 12.5f}, {"x", false, 30},
+                 // Out of range: the angle stays.
+                 {"-30", false, 30},     {"-30", true, 30},      {"1e39", false, 30}, {"NaN", false, 30}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         platform::TestWindow w;
