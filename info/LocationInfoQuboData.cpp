@@ -29,8 +29,24 @@ std::shared_ptr<LocationInfoQuboData> LocationInfoQuboData::copy() const {
     return record;
 }
 
+namespace {
+
+std::function<platform::Date()>& clockFunction() {
+    static std::function<platform::Date()> clock;
+    return clock;
+}
+
+}  // namespace
+
+void LocationInfoQuboData::setClock(std::function<platform::Date()> clock) { clockFunction() = std::move(clock); }
+
+platform::Date LocationInfoQuboData::clockNow() {
+    const auto& clock = clockFunction();
+    return clock ? clock() : platform::Date::now();
+}
+
 platform::Date LocationInfoQuboData::currentDate() const {
-    if (isUpdatingInRealTime()) return platform::Date::now();
+    if (isUpdatingInRealTime()) return clockNow();
     return DateEphemeris::dateFromModifiedJulianDay(currentMjd_, true);
 }
 
@@ -40,7 +56,7 @@ void LocationInfoQuboData::setCurrentDate(platform::Date date) {
 }
 
 double LocationInfoQuboData::currentMjdDate() const {
-    if (isUpdatingInRealTime()) return DateEphemeris::modifiedJulianDay(platform::Date::now());
+    if (isUpdatingInRealTime()) return DateEphemeris::modifiedJulianDay(clockNow());
     return currentMjd_;
 }
 

@@ -4,6 +4,7 @@
 // seen by all. An MJD of -1 means "follow the clock": every read gives the current time.
 //
 // Main thread only.
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,6 +40,10 @@ public:
     // Stored unchanged; -1 returns to real time.
     void setCurrentMjd(double mjd);
     bool isUpdatingInRealTime() const { return currentMjd_ == -1.0; }
+    // The clock the records follow in real time: the system's, unless one is given (tests);
+    // none puts the system's back.
+    static void setClock(std::function<platform::Date()> clock);
+    static platform::Date clockNow();
 
     const std::optional<platform::Location>& location() const { return location_; }
     void setLocation(std::optional<platform::Location> location);

@@ -24,6 +24,9 @@ public:
     // New day window and delta T, then calculateRealTimeData. Subclasses call the base first.
     virtual void calculateDayData();
     virtual void calculateRealTimeData() {}
+    // A tick of the page's clock while it follows real time: calculateRealTimeData, unless a
+    // subclass has day data that the clock can leave behind (midnight, sunrise).
+    virtual void followClock() { calculateRealTimeData(); }
     virtual void updateLocation(std::optional<platform::Location> location);
     virtual void timeZoneUpdated() { calculateDayData(); }
     // True when the instant left the day window (the day data were rebuilt).

@@ -1,6 +1,7 @@
 #include "meteors/MeteorShowerActivityPeriod.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/foundation/KeyedArchiver.h"
 
@@ -17,6 +18,26 @@ bool MeteorShowerActivityPeriod::containsDate(platform::Date date) const {
 bool MeteorShowerActivityPeriod::isUpcomingAtDate(platform::Date date) const {
     const double days = startDate.timeIntervalSinceDate(date) / 86400.0;
     return days >= 0.0 && days <= 31.0;
+}
+
+bool MeteorShowerActivityPeriod::hasSoundValues() const {
+    const auto within = [](double v, double low, double high) { return std::isfinite(v) && v >= low && v <= high; };
+    // Far above any storm ever seen, so only a damaged number fails.
+    constexpr double kLargestRate = 1e6;
+    constexpr double kReferenceDateMjd = 51910.0;  // 2001-01-01 00:00 UTC
+    if (!std::isfinite(startDate.timeIntervalSinceReferenceDate()) ||
+        !std::isfinite(endDate.timeIntervalSinceReferenceDate()) || endDate < startDate || !std::isfinite(peakMjd)) {
+        return false;
+    }
+    if (realPeakMjd != 0.0 && realPeakMjd != -4.0) {
+        if (!within(realPeakMjd, peakMjd - 3.0, peakMjd + 3.0) || !realPeakDate) return false;
+        const double dateMjd = kReferenceDateMjd + realPeakDate->timeIntervalSinceReferenceDate() / 86400.0;
+        if (!within(std::fabs(dateMjd - realPeakMjd) * 1440.0, 0.0, 1.0)) return false;
+    }
+    return within(rateAtPeak, 0.0, kLargestRate) && within(meanMeteorRate, 0.0, kLargestRate) &&
+           within(powerEnergy, 0.0, 1.0) && within(moonPhaseAtPeak, 0.0, 1.0) &&
+           within(moonPhaseZenithAngle, -2.0 * M_PI, 2.0 * M_PI) && within(moonPhaseMoonElevation, -90.0, 90.0) &&
+           within(moonPhaseSunElevation, -90.0, 90.0) && moonPhaseType >= 0 && moonPhaseType <= 7;
 }
 
 void MeteorShowerActivityPeriod::clearRealPeak() {

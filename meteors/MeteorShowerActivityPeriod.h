@@ -35,6 +35,10 @@ public:
     bool isUpcomingAtDate(platform::Date date) const;
     void clearRealPeak();
     bool isComputed() const { return realPeakMjd != 0.0; }
+    // True when the fields could have come from the peak search: finite numbers in their ranges,
+    // a computed peak within three days of the nominal one and matching its date. A period read
+    // back from a file that fails this is not used (its peak is searched again).
+    bool hasSoundValues() const;
     // "start - end" through the formatter.
     std::string toString(const platform::DateFormatter& formatter) const;
     // Sets powerEnergy from the night's summed rate and the same sum without the moon;

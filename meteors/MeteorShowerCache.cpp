@@ -153,6 +153,9 @@ void MeteorShowerCache::load() {
                 const auto periodCoder = yearCoder->decodeObjectForKey(std::to_string(id));
                 auto period = periodCoder ? MeteorShowerActivityPeriod::createWithCoder(*periodCoder) : nullptr;
                 if (!period) return;  // one broken record makes the whole file unusable
+                // Damaged numbers (an infinite rate, a moon lit 1000 %): this one peak is
+                // searched again.
+                if (!period->hasSoundValues()) continue;
                 periods[id] = period;
             }
         }

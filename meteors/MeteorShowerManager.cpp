@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/astro/ApogeePerigee.h"
 #include "core/astro/DateEphemeris.h"
@@ -536,9 +537,37 @@ void MeteorShowerManager::calculateMoonlessHours() {
 // ---- Moving in time and space ------------------------------------------------------------------
 
 bool MeteorShowerManager::jumpToMjdDate(double mjd) {
-    const platform::Date oldDate = currentDate();
-    const double o = currentMjdDate();
-    const double oldStart = mjdStart_, oldEnd = mjdEnd_;
+    const bool recomputed = jumpFromMjd(currentMjdDate(), currentDate(), mjd);
+    lastClockMjd_.reset();
+    if (isUpdatingInRealTime()) lastClockMjd_ = currentMjdDate();
+    return recomputed;
+}
+
+void MeteorShowerManager::followClock() {
+    const double n = currentMjdDate();
+    const std::optional<double> last = std::exchange(lastClockMjd_, n);
+    if (!isUpdatingInRealTime() || !location() || daysInfo_.size() != 3 || !last) {
+        calculateRealTimeData();
+        return;
+    }
+    // The records' own day, not the window: a significant-time change at midnight may have
+    // moved the window alone.
+    const bool dayLeft = n < daysInfo_[1]->mjdStart || n >= daysInfo_[1]->mjdEnd;
+    const double threshold = meteorMjdPeakThreshold_;
+    const bool sunriseCrossed = *last < threshold && threshold < n;
+    if (dayLeft || sunriseCrossed) {
+        jumpFromMjd(*last, DateEphemeris::dateFromModifiedJulianDay(*last, true), -1.0);
+        calculateRealTimeData();  // with the records of the day the clock is in now
+        return;
+    }
+    calculateRealTimeData();
+}
+
+bool MeteorShowerManager::jumpFromMjd(double o, platform::Date oldDate, double mjd) {
+    // The window of the day records (the day window itself may have moved on its own).
+    const bool haveRecords = daysInfo_.size() == 3;
+    const double oldStart = haveRecords ? daysInfo_[1]->mjdStart : mjdStart_;
+    const double oldEnd = haveRecords ? daysInfo_[1]->mjdEnd : mjdEnd_;
     const double oldYesterdayStart = daysInfo_.size() == 3 ? daysInfo_[0]->mjdStart : yesterdayMjdAtMidnight();
     const double oldTomorrowEnd = daysInfo_.size() == 3 ? daysInfo_[2]->mjdEnd : tomorrowMjdAtEndOfDay();
     const double threshold = meteorMjdPeakThreshold_;

@@ -67,6 +67,12 @@ public:
     void calculateRealTimeData() override;
     void calculateMeteorShowerDayData();
     bool jumpToMjdDate(double mjd) override;
+    // In real time the clock moves on by itself: a tick after midnight rolls the day records
+    // over (as a step forward by a day does) and one after today's sunrise turns to the new
+    // meteor night; any other tick refreshes the real-time values only.
+    void followClock() override;
+    // The move of jumpToMjdDate from the instant o (of date oldDate) the data were made for.
+    bool jumpFromMjd(double o, platform::Date oldDate, double mjd);
     void calculateMeteorShowerActivitesForYear(std::int64_t year);
     void updateLocation(std::optional<platform::Location> location) override;
     void timeZoneUpdated() override;
@@ -176,6 +182,7 @@ private:
     std::unique_ptr<ephemeris::EkSun> sun_;
     std::unique_ptr<ephemeris::EkMoon> moon_;
     double meteorMjdPeakThreshold_ = 0.0;
+    std::optional<double> lastClockMjd_;  // the instant of the last clock tick in real time
     MeteorMaxPeakInfo peakInfo_;
     std::vector<MeteorShowerPtr> activeAndUpcomingMeteorShowers_;
     std::shared_ptr<MeteorShowerCache> cache_;

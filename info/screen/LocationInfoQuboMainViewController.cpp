@@ -132,7 +132,7 @@ void LocationInfoQuboMainViewController::startTimer() {
     std::weak_ptr<LocationInfoQuboMainViewController> weak = sharedAs<LocationInfoQuboMainViewController>();
     timer_ = platform::RunLoop::main().scheduleTimer(kRefreshInterval, true, [weak](platform::Timer&) {
         if (auto s = weak.lock(); s && s->infoManager_) {
-            s->infoManager_->calculateRealTimeData();
+            s->infoManager_->followClock();
             s->displayData();
         }
     });

@@ -301,6 +301,14 @@ void MeteorShowerCalendarViewController::meteorShowerManagerDelegateDidCalculate
 }
 
 void MeteorShowerCalendarViewController::meteorShowerManagerDelegateDidEndCalculatingPeaks(std::int64_t year) {
+    // The page's lists were ordered when its year was set up, before any peak was known (then
+    // every shower has the same key and the file order stays): now that a class's peaks are in,
+    // order them again by peak, from the first day of the year the page shows.
+    for (const auto& manager : managers_) {
+        if (!manager || !manager->meteorShowers()) continue;
+        if (DateEphemeris::yearValue(manager->currentDate()) != year) continue;
+        manager->meteorShowers()->sortShowersForMjd(manager->currentMjdDate());
+    }
     reloadTableAtYear(year);
 }
 

@@ -98,6 +98,26 @@ TEST_F(CalendarScreen, StandaloneFromThePlannerSettings) {
         ASSERT_TRUE(period);
         EXPECT_NE(period->realPeakMjd, 0.0) << shower->name;
     }
+    // Each section lists its showers by their peak at the place (the catalogue's peak where no
+    // night serves), earliest first, not in the catalogue's order.
+    {
+        const auto& manager = *calendar->managers()[1];
+        const platform::Date first = manager.currentDate();
+        for (int section = 0; section < 4; ++section) {
+            SCOPED_TRACE(section);
+            double previous = -1e9;
+            for (const auto& shower : MeteorShowerCalendarViewController::showerListForSection(section, manager)) {
+                const auto period = shower->currentOrNextPeakActivityPeriodFromDate(first);
+                if (!period) continue;
+                const double key = period->realPeakMjd == -4.0 ? period->peakMjd : period->realPeakMjd;
+                EXPECT_GE(key, previous) << shower->name;
+                previous = key;
+            }
+        }
+        const auto majors = manager.majorShowers();
+        ASSERT_FALSE(majors.empty());
+        EXPECT_EQ(majors.front()->imoCode, "QUA");
+    }
     const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR");
     if (dir) window.renderToPng(std::string(dir) + "/meteor_calendar_phone.png");
 

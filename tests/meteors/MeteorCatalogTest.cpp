@@ -2,9 +2,12 @@
 // and their orders, and the peak cache file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -269,6 +272,50 @@ TEST_F(CacheTest, AFileOfAnotherZoneOrBrokenIsEmpty) {
     EXPECT_TRUE(broken->cachedYears().empty());
     broken->cacheMeteorShower(*shower, 2025, computed(2025, 60900.5));  // still usable
     EXPECT_TRUE(broken->activityPeriodForMeteorShower(*shower, 2025));
+}
+
+// A peak read back with numbers the search cannot give ("∞ meteors/h", "Moon at peak: 1000 %")
+// is left out, so that it is searched again; the sound peaks of the same file stay.
+TEST_F(CacheTest, DamagedPeaksAreLeftOutAndSearchedAgain) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    struct Case {
+        const char* what;
+        std::function<void(MeteorShowerActivityPeriod&)> damage;
+    };
+    const Case cases[] = {
+        {"infinite rate", [=](auto& p) { p.rateAtPeak = inf; }},
+        {"NaN mean rate", [=](auto& p) { p.meanMeteorRate = nan; }},
+        {"negative rate", [](auto& p) { p.rateAtPeak = -3; }},
+        {"moon lit 1000 %", [](auto& p) { p.moonPhaseAtPeak = 10; }},
+        {"energy above the gauge", [](auto& p) { p.powerEnergy = 4; }},
+        {"moon elevation 500°", [](auto& p) { p.moonPhaseMoonElevation = 500; }},
+        {"no such phase", [](auto& p) { p.moonPhaseType = 42; }},
+        {"NaN peak", [=](auto& p) { p.realPeakMjd = nan; }},
+        {"peak a month off", [](auto& p) { p.realPeakMjd += 30; p.realPeakDate = DateEphemeris::dateFromModifiedJulianDay(p.realPeakMjd); }},
+        {"peak without its date", [](auto& p) { p.realPeakDate.reset(); }},
+        {"date apart from the peak", [](auto& p) { p.realPeakDate = DateEphemeris::dateFromModifiedJulianDay(p.realPeakMjd + 0.5); }},
+        {"end before start", [](auto& p) { p.endDate = platform::Date(-86400); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(cachePath());
+        {
+            auto cache = MeteorShowerCache::create(place(45, 7), "test");
+            cache->cacheMeteorShower(*shower, 2024, computed(2024, 60500.5));
+            MeteorShowerActivityPeriod damaged = computed(2025, 60900.5);
+            damaged.rateAtPeak = 80;
+            damaged.moonPhaseAtPeak = 0.4;
+            ASSERT_TRUE(damaged.hasSoundValues());
+            c.damage(damaged);
+            EXPECT_FALSE(damaged.hasSoundValues());
+            cache->cacheMeteorShower(*shower, 2025, damaged);
+            cache->save();
+        }
+        auto cache = MeteorShowerCache::create(place(45, 7), "test");
+        EXPECT_FALSE(cache->activityPeriodForMeteorShower(*shower, 2025));
+        ASSERT_TRUE(cache->activityPeriodForMeteorShower(*shower, 2024));
+        EXPECT_DOUBLE_EQ(cache->activityPeriodForMeteorShower(*shower, 2024)->realPeakMjd, 60500.5);
+    }
 }
 
 TEST_F(CacheTest, PlaceChangesAndLookups) {

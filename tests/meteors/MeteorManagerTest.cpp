@@ -141,6 +141,44 @@ TEST_F(ManagerTest, MovingAcrossMidnightAndSunrise) {
     EXPECT_DOUBLE_EQ(m->daysInfo()[0]->mjdEnd, end);
 }
 
+// Left open in real time, the page's clock ticks carry the manager over midnight (the day
+// records roll over) and over the next sunrise (the meteor night and its peak move on), as
+// steps of the same size would.
+TEST_F(ManagerTest, FollowingTheClockRollsOverAtMidnightAndTurnsAtSunrise) {
+    double clockMjd = mjdOf(2025, 8, 12, 21, 50);  // 23:50 local
+    LocationInfoQuboData::setClock([&] { return DateEphemeris::dateFromModifiedJulianDay(clockMjd, true); });
+    struct SystemClockAgain {
+        ~SystemClockAgain() { LocationInfoQuboData::setClock(nullptr); }
+    } systemClockAgain;
+    auto m = track(make(45, 7, -1));
+    m->followClock();
+    const auto tomorrow = m->daysInfo()[2];
+    const double oldEnd = m->mjdEnd();
+    const double tonightsPeak = m->maxPeakInfo().mjd;
+    ASSERT_LT(tonightsPeak, oldEnd + 0.5);
+
+    struct Step { double minutes; bool newDay; bool newNight; };
+    const Step steps[] = {{5, false, false}, {20, true, false}, {60, true, false}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.minutes);
+        clockMjd += s.minutes / 1440.0;
+        m->followClock();
+        EXPECT_EQ(m->daysInfo()[1] == tomorrow, s.newDay);
+        EXPECT_NEAR(m->mjdStart(), s.newDay ? oldEnd : oldEnd - 1.0, 1e-9);
+        EXPECT_DOUBLE_EQ(m->maxPeakInfo().mjd, tonightsPeak) << "the night goes on until sunrise";
+    }
+    EXPECT_EQ(m->daysInfo()[2]->elevationsAndRates.size(), 145u);
+    EXPECT_DOUBLE_EQ(m->daysInfo()[1]->mjdStart, oldEnd);
+
+    // A minute after sunrise the page shows the coming night: its peak lies after this sunrise.
+    const double sunrise = m->meteorMjdPeakThreshold();
+    ASSERT_GT(sunrise, clockMjd);
+    clockMjd = sunrise + 1.0 / 1440.0;
+    m->followClock();
+    EXPECT_GT(m->maxPeakInfo().mjd, sunrise);
+    EXPECT_EQ(m->daysInfo()[1]->mjdStart, oldEnd);
+}
+
 TEST_F(ManagerTest, BeforeSunriseTheNightOfTheEveningBeforeCounts) {
     // 25 August 03:00 local: the Perseids ended on the 24th, but that night is still running.
     auto m = track(make(45, 7, mjdOf(2025, 8, 25, 1, 0)));
