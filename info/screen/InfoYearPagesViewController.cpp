@@ -1,5 +1,7 @@
 #include "info/screen/InfoYearPagesViewController.h"
 
+#include "info/screen/InfoScreenView.h"
+
 #include <algorithm>
 
 #include "core/astro/CachedCalendar.h"
@@ -106,6 +108,7 @@ void InfoYearPagesViewController::loadView() {
 
 void InfoYearPagesViewController::viewDidLoad() {
     platform::ViewController::viewDidLoad();
+    logInfoScreenView(analyticsScreenName());
     setUpNavigationItem("date_current_year", navigationTitleKey().c_str());
     updateHeaderTitles();
 }

@@ -76,6 +76,8 @@ protected:
     virtual std::vector<std::pair<std::string, platform::TextAlignment>> columnTitleKeys() const = 0;
     virtual bool isSortable() const { return false; }
     virtual std::string navigationTitleKey() const = 0;
+    // The name the page reports in its "screen_view" analytics event.
+    virtual std::string analyticsScreenName() const = 0;
     // The titles' frames for the band's width and left inset.
     virtual void layoutColumnTitles(double width, double leftInset, double rightInset) = 0;
 

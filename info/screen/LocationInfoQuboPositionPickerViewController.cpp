@@ -1,5 +1,7 @@
 #include "info/screen/LocationInfoQuboPositionPickerViewController.h"
 
+#include "info/screen/InfoScreenView.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -9,10 +11,13 @@
 #include "info/LocationArchive.h"
 #include "info/LocationInfoQuboData.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
 #include "ui/PlannerPlaceSearch.h"
 #include "ui/SVTableViewCell.h"
@@ -33,6 +38,7 @@ void LocationInfoQuboPositionPickerViewController::viewDidLoad() {
     SVTableViewController::viewDidLoad();
     if (const auto data = defaults.dataForKey(kBodyInfoLocationKey)) location_ = LocationArchive::locationFromData(*data);
     setTitle(platform::localizedString("position_picker_title", "Ephemeris"));
+    logInfoScreenView("Body info position picker");
 
     auto self = sharedAs<LocationInfoQuboPositionPickerViewController>();
     searchQueue_ = std::make_shared<platform::OperationQueue>("position picker search");
@@ -144,8 +150,56 @@ void LocationInfoQuboPositionPickerViewController::didSelectSearchRowAtIndexPath
 
 void LocationInfoQuboPositionPickerViewController::viewWillAppear(bool animated) {
     SVTableViewController::viewWillAppear(animated);
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.removeObserver(this);
+    if (!DevicePlatform::viewInsidePopoverView(*view())) {
+        std::weak_ptr<LocationInfoQuboPositionPickerViewController> weak =
+            sharedAs<LocationInfoQuboPositionPickerViewController>();
+        center.addObserver(this, platform::Window::kKeyboardDidShowNotification, [weak](const platform::Notification& n) {
+            if (auto s = weak.lock()) s->keyboardDidShow(n);
+        });
+        center.addObserver(this, platform::Window::kKeyboardWillHideNotification, [weak](const platform::Notification& n) {
+            if (auto s = weak.lock()) s->keyboardWillHide(n);
+        });
+    }
     if (location_) coordinateView_->setCoordinate(location_->coordinate);
     tableView()->reloadData();
+}
+
+void LocationInfoQuboPositionPickerViewController::viewDidDisappear(bool animated) {
+    SVTableViewController::viewDidDisappear(animated);
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void LocationInfoQuboPositionPickerViewController::keyboardDidShow(const platform::Notification& notification) {
+    const auto it = notification.userInfo.find(platform::Window::kKeyboardFrameEndKey);
+    if (it == notification.userInfo.end() || !tableView()) return;
+    const auto* height = it->second.valueForKey("height");
+    platform::TableView& table = *tableView();
+    platform::EdgeInsets insets = table.contentInset();
+    insets.bottom = height ? height->doubleValue() : 0;
+    table.setContentInset(insets);
+    const auto field = coordinateView_ ? coordinateView_->activeField() : nullptr;
+    if (!field) return;
+    // The field with room below it, in the table's content: scrolled into view when the part of
+    // the table above the keyboard does not show it whole.
+    platform::Rect frame = field->convertRect(field->bounds(), &table);
+    frame.origin.y += 64;
+    platform::Rect visible = table.bounds();
+    visible.origin.y += insets.top;
+    visible.size.height = std::max(0.0, visible.size.height - insets.top - insets.bottom);
+    if (visible.contains(frame)) return;
+    // Scrolling a rectangle into the bounds: extended by the keyboard's height, its field part
+    // lands above the keyboard.
+    frame.size.height += insets.bottom;
+    table.scrollRectToVisible(frame, true);
+}
+
+void LocationInfoQuboPositionPickerViewController::keyboardWillHide(const platform::Notification&) {
+    if (!tableView()) return;
+    platform::EdgeInsets insets = tableView()->contentInset();
+    insets.bottom = 0;
+    tableView()->setContentInset(insets);
 }
 
 void LocationInfoQuboPositionPickerViewController::ensureCoordinateView() {

@@ -15,6 +15,7 @@
 #include "platform/sensors/Location.h"
 #include "platform/ui/BarButtonItem.h"
 #include "ui/KTSwitch.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "ui/SVCoordinateInputView.h"
 #include "ui/SVTableViewController.h"
 
@@ -72,6 +73,11 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    // The keyboard (not in a popover): the table makes room for it below and scrolls the edited
+    // coordinate field into view.
+    void keyboardDidShow(const platform::Notification& notification);
+    void keyboardWillHide(const platform::Notification& notification);
     int numberOfSectionsInTableView(platform::TableView&) override { return 1; }
     int tableViewNumberOfRowsInSection(platform::TableView& tv, int) override;
     std::shared_ptr<platform::TableViewCell> tableViewCellForRowAtIndexPath(platform::TableView& tv,

@@ -292,9 +292,12 @@ void LocationInfoQuboViewController::showLatLonInputViewControllerIfPositionNotS
 }
 
 void LocationInfoQuboViewController::bodyInfoPositionPickerViewControllerDidUpdateLocation(
-    LocationInfoQuboPositionPickerViewController&, const std::optional<platform::Location>& location, bool) {
+    LocationInfoQuboPositionPickerViewController&, const std::optional<platform::Location>& location, bool autoUpdate) {
     quboData_->setLocation(location);
     if (auto page = mainPage()) page->locationUpdated(location, true);
+    // Following the device from now on: start the updates here. The screen does not always
+    // appear again when the picker closes (a form sheet on a tablet leaves it on screen).
+    if (autoUpdate) startUpdatingLocationIfNecessary();
 }
 
 // --- Answers of the main page --------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "info/screen/MoonCalendarViewController.h"
 
+#include "info/screen/InfoScreenView.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -550,6 +552,7 @@ void MoonCalendarViewController::loadView() {
 
 void MoonCalendarViewController::viewDidLoad() {
     platform::ViewController::viewDidLoad();
+    logInfoScreenView("Moon info: calendar");
     calendar_ = MoonInfiniteCalendarView::create(view()->bounds(), location_, CachedCalendar::cachedCalendar());
     calendar_->setAutoresizingMask(platform::AutoresizingMask::FlexibleSize);
     calendar_->setDelegate(std::static_pointer_cast<MoonInfiniteCalendarViewDelegate>(sharedAs<MoonCalendarViewController>()));

@@ -88,6 +88,7 @@ protected:
     }
     bool isSortable() const override { return true; }
     std::string navigationTitleKey() const override { return "moon_distance_title"; }
+    std::string analyticsScreenName() const override { return "Moon info: distances"; }
     void layoutColumnTitles(double width, double leftInset, double rightInset) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "info/screen/SunCalendarViewController.h"
 
+#include "info/screen/InfoScreenView.h"
+
 #include <algorithm>
 
 #include "core/astro/CachedCalendar.h"
@@ -238,6 +240,7 @@ void SunCalendarViewController::loadView() {
 
 void SunCalendarViewController::viewDidLoad() {
     platform::ViewController::viewDidLoad();
+    logInfoScreenView("Sun info: calendar");
     std::weak_ptr<SunCalendarViewController> weak = sharedAs<SunCalendarViewController>();
     platform::NotificationCenter::defaultCenter().addObserver(
         this, platform::Application::kSignificantTimeChangeNotification, [weak](const platform::Notification&) {

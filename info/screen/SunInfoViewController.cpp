@@ -1,5 +1,7 @@
 #include "info/screen/SunInfoViewController.h"
 
+#include "info/screen/InfoScreenView.h"
+
 #include "info/screen/SunCalendarViewController.h"
 #include "info/screen/SunSeasonsViewController.h"
 #include "ar/BodyInfoARViewController.h"
@@ -74,11 +76,15 @@ void SunInfoTopView::updateRiseSet(const std::optional<std::string>& rise, const
     if (rise) text += "↑ " + *rise;
     if (set) text += std::string(text.empty() ? "" : "    ") + "↓ " + *set;
     riseSetLabel_->setText(text);
+    riseSetLabel_->setHidden(false);
 }
 
 void SunInfoTopView::setBodyState(const std::string& stateText) {
+    // The state is told once, by the light line ("state - light type"); the rise-and-set line
+    // has nothing to add and is hidden.
     stateText_ = stateText;
     riseSetLabel_->setText(stateText);
+    riseSetLabel_->setHidden(true);
 }
 
 void SunInfoTopView::setLightType(const std::string& text) {
@@ -215,6 +221,9 @@ void SunInfoMainViewController::loadView() {
 
 void SunInfoMainViewController::viewDidLoad() {
     LocationInfoQuboMainViewController::viewDidLoad();
+    const bool moon = bodyType() != 0;
+    logInfoScreenView(moon ? "Moon info: main view" : "Sun info: main view");
+    logInfoScreenView(moon ? "Moon info" : "Sun info");
     scrollToCurrentEvent();
 }
 

@@ -72,6 +72,7 @@ protected:
         return {{"date_picker_date", platform::TextAlignment::Left}, {"sun_seasons_month", platform::TextAlignment::Left}};
     }
     std::string navigationTitleKey() const override { return "sun_seasons_title"; }
+    std::string analyticsScreenName() const override { return "Sun info: seasons"; }
     void layoutColumnTitles(double width, double leftInset, double rightInset) override;
 };
 

@@ -287,3 +287,36 @@ TEST_F(Pickers, AddressSearchPicksAPlaceAndAFailedSearchEndsTheSearchingState) {
     EXPECT_TRUE(!spinner || spinner->isHidden() || !spinner->isAnimating());
     setPlaceSearchFactory({});
 }
+
+// On a phone in landscape the keyboard covers most of the screen: the table makes room for it
+// and the coordinate field being edited is scrolled above it, in either format; once the
+// keyboard goes, the room goes too.
+TEST_F(Pickers, EditedCoordinateFieldStaysAboveTheKeyboardInLandscape) {
+    struct Case { unsigned long format; long tag; };
+    for (const Case& c : {Case{SVCoordinateInputView::kFormatDecimal, 5}, Case{SVCoordinateInputView::kFormatDMS, 8},
+                          Case{SVCoordinateInputView::kFormatDecimal, 1}}) {
+        SCOPED_TRACE(c.tag);
+        skyvelaUserDefaults().setInteger(static_cast<long>(c.format), LocationInfoQuboPositionPickerViewController::kLatLonFormatKey);
+        auto picker = LocationInfoQuboPositionPickerViewController::create();
+        auto root = platform::ViewController::create();
+        auto nav = platform::NavigationController::create(root);
+        platform::TestWindow w(platform::DeviceProfile::phoneLandscape());
+        w.show(nav);
+        nav->pushViewController(picker, false);
+        w.settle();
+        auto field = picker->coordinateView()->fieldWithTag(c.tag);
+        ASSERT_TRUE(field);
+        field->valueField()->becomeFirstResponder();
+        w.settle();
+        const double keyboard = w.window().keyboardHeight();
+        EXPECT_DOUBLE_EQ(picker->tableView()->contentInset().bottom, keyboard);
+        const platform::Rect shown = field->convertRect(field->bounds(), nullptr);
+        const double keyboardTop = w.window().bounds().size.height - keyboard;
+        EXPECT_LE(shown.maxY(), keyboardTop + 0.5);
+        EXPECT_GE(shown.minY(), nav->navigationBar()->frame().maxY() - 0.5);
+        field->valueField()->resignFirstResponder();
+        w.settle();
+        EXPECT_DOUBLE_EQ(picker->tableView()->contentInset().bottom, 0);
+    }
+    skyvelaUserDefaults().removeObjectForKey(LocationInfoQuboPositionPickerViewController::kLatLonFormatKey);
+}

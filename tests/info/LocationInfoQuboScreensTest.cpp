@@ -15,6 +15,7 @@
 #include "info/screen/LocationInfoQuboSettingsViewController.h"
 #include "info/screen/LocationInfoQuboPositionPickerViewController.h"
 #include "info/screen/LocationInfoQuboViewController.h"
+#include "info/screen/SunInfoViewController.h"
 #include "platform/sensors/LocationSource.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
@@ -345,6 +346,43 @@ TEST_F(InfoScreens, FirstVisitWithoutAPlaceAsksForOneOnce) {
             w.settle();
             EXPECT_FALSE(nav->presentedViewController());
         }
+    }
+    platform::LocationSource::setCurrent(previous);
+}
+
+// A first visit with no place: choosing to follow the device in the picker and closing it with
+// Done starts the updates at once, on a phone (where the screen appears again) as on a tablet
+// (where the picker is a sheet over the screen), and the next fix fills the page.
+TEST_F(InfoScreens, FollowingTheDeviceFromTheFirstPickerTakesTheNextFix) {
+    auto previous = platform::LocationSource::current();
+    auto source = platform::SimulatedLocationSource::create();
+    platform::LocationSource::setCurrent(source);
+    for (const auto& profile : {platform::DeviceProfile::phonePortrait(), platform::DeviceProfile::tabletPortrait()}) {
+        SCOPED_TRACE(profile.name);
+        clearKeys();
+        auto screen = SunInfoViewController::create();
+        auto nav = platform::NavigationController::create(screen);
+        platform::TestWindow w(profile);
+        w.show(nav);
+        w.settle();
+        auto presented = std::dynamic_pointer_cast<platform::NavigationController>(nav->presentedViewController());
+        ASSERT_TRUE(presented);
+        auto picker = std::dynamic_pointer_cast<LocationInfoQuboPositionPickerViewController>(presented->topViewController());
+        ASSERT_TRUE(picker);
+        picker->positionSwitchChanged(true);
+        picker->navigationItem().rightBarButtonItem()->performAction();
+        w.settle();
+        EXPECT_FALSE(nav->presentedViewController());
+        EXPECT_TRUE(skyvelaUserDefaults().boolForKey(kBodyInfoTrackLocationKey));
+        EXPECT_TRUE(screen->positionManager()->isUpdatingLocation());
+
+        source->sendLocations({turin()});
+        w.settle();
+        ASSERT_TRUE(screen->quboData()->location());
+        EXPECT_DOUBLE_EQ(screen->quboData()->location()->coordinate.latitude, 45.07);
+        auto page = std::dynamic_pointer_cast<SunInfoMainViewController>(screen->currentViewController());
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(page->sunManager()->location());
     }
     platform::LocationSource::setCurrent(previous);
 }

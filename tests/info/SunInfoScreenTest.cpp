@@ -109,8 +109,16 @@ TEST_F(SunScreen, PolarDayAndNightAtTromso) {
         EXPECT_EQ(page->sunManager()->mjdSunRise(), c.riseSentinel);
         EXPECT_EQ(page->rowTexts(1).second, c.hours);
         EXPECT_EQ(page->rowTexts(7).second != "--", c.transitShown);
-        const std::string light = page->sunInfoView()->sunTopView()->lightType();
-        EXPECT_EQ(light.rfind(EphemerisUtils::mjdToString(c.riseSentinel) + " - ", 0), 0u) << light;
+        SunInfoTopView* top = page->sunInfoView()->sunTopView();
+        const std::string light = top->lightType();
+        const std::string state = EphemerisUtils::mjdToString(c.riseSentinel);
+        EXPECT_EQ(light.rfind(state + " - ", 0), 0u) << light;
+        // The state reaches the user once, in the light line; the rise-and-set line steps aside.
+        const auto showing = w.findViews([&](platform::View& v) {
+            auto* label = dynamic_cast<platform::Label*>(&v);
+            return label && v.isDescendantOf(top) && w.isVisible(v) && label->text().find(state) != std::string::npos;
+        });
+        EXPECT_EQ(showing.size(), 1u);
     }
 }
 
