@@ -7,15 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/foundation/Date.h"
-#include "platform/store/FetchRequest.h"
-#include "platform/store/ManagedObject.h"
+#include "shell/EclipseElements.h"
 
 namespace skyvela {
 
-class Eclipse;
-
-class EclipseLunar : public platform::ManagedObject {
+class EclipseLunar : public EclipseElements {
 public:
     static std::string entityName() { return "EclipseLunar"; }
     static platform::FetchRequest fetchRequest() { return platform::FetchRequest(entityName()); }
@@ -23,15 +19,8 @@ public:
     static std::string eclipseTypeToString(std::int32_t displayType);
     static std::string eclipseLongTypeToString(std::int32_t displayType);
 
-    std::shared_ptr<Eclipse> eclipse() const;
-    // The display type of the eclipse's stored type: 0 → 3, 1 → 2, any other → 1.
-    std::int32_t eclipseType() const;
-    std::string eclipseTypeString() const { return eclipseTypeToString(eclipseType()); }
-    std::string eclipseLongTypeString() const { return eclipseLongTypeToString(eclipseType()); }
-    // The reference hour of the elements (i1, dynamical time) of the eclipse day in UT (i2
-    // taken off, half a second added), rounded to the whole minute. Without its eclipse the
-    // Julian Date counts as 0, as every missing number.
-    platform::Date eclipseDate() const;
+    // eclipseType(): the display type of the eclipse's stored type: 0 → 3, 1 → 2, any other
+    // → 1. eclipseDate(): from i1 and i2.
 
     double i1() const { return n("i1"); }
     double i2() const { return n("i2"); }
@@ -56,7 +45,12 @@ public:
     double i21() const { return n("i21"); }
 
 private:
-    double n(const char* key) const { return valueForKey(key).doubleValue(); }
+    std::int32_t displayTypeOfStoredType(std::int64_t storedType) const override;
+    std::string typeText(std::int32_t displayType, bool longText) const override {
+        return longText ? eclipseLongTypeToString(displayType) : eclipseTypeToString(displayType);
+    }
+    double referenceHour() const override { return i1(); }
+    double referenceDeltaT() const override { return i2(); }
 };
 
 }  // namespace skyvela

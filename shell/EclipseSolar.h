@@ -4,15 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/foundation/Date.h"
-#include "platform/store/FetchRequest.h"
-#include "platform/store/ManagedObject.h"
+#include "shell/EclipseElements.h"
 
 namespace skyvela {
 
-class Eclipse;
-
-class EclipseSolar : public platform::ManagedObject {
+class EclipseSolar : public EclipseElements {
 public:
     static std::string entityName() { return "EclipseSolar"; }
     static platform::FetchRequest fetchRequest() { return platform::FetchRequest(entityName()); }
@@ -20,15 +16,8 @@ public:
     static std::string eclipseTypeToString(std::int32_t displayType);
     static std::string eclipseLongTypeToString(std::int32_t displayType);
 
-    std::shared_ptr<Eclipse> eclipse() const;
-    // The display type of the eclipse's stored type: 0 → 3, 1 → 4, 2 → 2, any other → 1.
-    std::int32_t eclipseType() const;
-    std::string eclipseTypeString() const { return eclipseTypeToString(eclipseType()); }
-    std::string eclipseLongTypeString() const { return eclipseLongTypeToString(eclipseType()); }
-    // The reference hour of the elements (t0, dynamical time) of the eclipse day in UT (deltaT
-    // taken off, half a second added), rounded to the whole minute. Without its eclipse the
-    // Julian Date counts as 0, as every missing number.
-    platform::Date eclipseDate() const;
+    // eclipseType(): the display type of the eclipse's stored type: 0 → 3, 1 → 4, 2 → 2, any
+    // other → 1. eclipseDate(): from t0 and deltaT.
 
     double t0() const { return n("t0"); }
     double dummy1() const { return n("dummy1"); }
@@ -60,8 +49,12 @@ public:
     std::optional<std::string> duration() const { return valueForKey("duration").optionalString(); }
 
 private:
-    // A missing number reads as 0.
-    double n(const char* key) const { return valueForKey(key).doubleValue(); }
+    std::int32_t displayTypeOfStoredType(std::int64_t storedType) const override;
+    std::string typeText(std::int32_t displayType, bool longText) const override {
+        return longText ? eclipseLongTypeToString(displayType) : eclipseTypeToString(displayType);
+    }
+    double referenceHour() const override { return t0(); }
+    double referenceDeltaT() const override { return deltaT(); }
 };
 
 }  // namespace skyvela

@@ -1,15 +1,12 @@
 #include "ui/DateTimePickerController.h"
 
-#include "core/astro/CachedCalendar.h"
 #include "core/geo/ColorConstants.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/DevicePlatform.h"
 #include "ui/SVTableViewCell.h"
-#include "ui/SVTableViewSectionHeader.h"
 #include "ui/TimeZonePickerController.h"
-#include "ui/TimeZoneString.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {
@@ -36,34 +33,17 @@ void DateTimePickerController::viewDidLoad() {
     setTitle(localized("date_picker_title"));
     setPreferredContentSize({320, 600});
 
-    dateFormatter_.emplace();
-    dateFormatter_->setDateStyle(platform::DateFormatter::Style::Short);
-    dateFormatter_->setTimeStyle(platform::DateFormatter::Style::None);
-    timeFormatter_.emplace();
-    timeFormatter_->setDateStyle(platform::DateFormatter::Style::None);
-    timeFormatter_->setTimeStyle(platform::DateFormatter::Style::Short);
-
-    datePickerWithToolbar_ = UIDatePickerWithToolbar::create();
-    auto pickerView = datePickerWithToolbar_->view();
-    platform::Rect f = pickerView->frame();
-    f.size.width = view()->bounds().size.width;
-    pickerView->setFrame(f);
-    pickerView->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth | platform::AutoresizingMask::FlexibleTopMargin);
-    datePickerWithToolbar_->setDelegate(sharedAs<DateTimePickerController>());
-
+    rows_.load(*view(), sharedAs<DateTimePickerController>());
     if (!timeZone_) timeZone_ = platform::TimeZone::defaultTimeZone();
     tableView()->reloadData();
 }
 
 std::string DateTimePickerController::timeZoneText() const {
-    const platform::TimeZone zone = timeZone_ ? *timeZone_ : platform::TimeZone::defaultTimeZone();
-    return zone.name() + " (" + TimeZoneString::gmtOffsetStringValueForDate(zone, date_) + ")";
+    return DateTimeRows::timeZoneText(timeZone_ ? *timeZone_ : platform::TimeZone::defaultTimeZone(), date_);
 }
 
 std::shared_ptr<platform::View> DateTimePickerController::tableViewViewForHeaderInSection(platform::TableView&, int section) {
-    auto header = tableView()->tableViewSectionHeaderForHeight(32);
-    header->titleLabel()->setText(localized(section == 0 ? "date_picker_datetime_section" : "date_picker_timezone_section"));
-    return header;
+    return DateTimeRows::sectionHeader(*tableView(), section);
 }
 
 std::shared_ptr<platform::TableViewCell> DateTimePickerController::tableViewCellForRowAtIndexPath(
@@ -72,7 +52,7 @@ std::shared_ptr<platform::TableViewCell> DateTimePickerController::tableViewCell
     if (path.section == 0 && path.row < 2) {
         auto cell = SVTableViewCell::create(Style::Value1);
         cell->textLabel()->setText(localized(path.row == 0 ? "date_picker_date" : "date_picker_time"));
-        cell->detailTextLabel()->setText((path.row == 0 ? *dateFormatter_ : *timeFormatter_).stringFromDate(date_));
+        cell->detailTextLabel()->setText(rows_.rowText(path.row == 0, date_));
         return cell;
     }
     if (path.section == 0) {
@@ -98,14 +78,8 @@ std::shared_ptr<platform::TableViewCell> DateTimePickerController::tableViewCell
     auto cell = SVTableViewCell::create(Style::Value1);
     cell->setShowDisclosureIndicator(true);
     cell->setAccessoryType(platform::TableViewCellAccessoryType::DisclosureIndicator);
-    auto label = platform::Label::create(platform::Rect{17, 0, std::max(0.0, tableView()->bounds().size.width - 80), 64});
-    label->setTextColor(platform::Color::rgb(250, 219, 61));
-    label->setFont(platform::Font::systemFont(18));
-    label->setAdjustsFontSizeToFitWidth(true);
-    label->setMinimumScaleFactor(2.0 / 3.0);
-    label->setTag(kTimeZoneLabelTag);
-    label->setText(timeZoneText());
-    cell->contentView()->addSubview(label);
+    cell->contentView()->addSubview(
+        DateTimeRows::timeZoneLabel(std::max(0.0, tableView()->bounds().size.width - 80), timeZoneText()));
     cell->setDisabled(autoDetectTimeZone_);
     cell->setUserInteractionEnabled(!autoDetectTimeZone_);
     return cell;
@@ -117,14 +91,11 @@ std::optional<platform::IndexPath> DateTimePickerController::tableViewWillSelect
     return path;
 }
 
-bool DateTimePickerController::isPickerShown() const {
-    return datePickerWithToolbar_ && datePickerWithToolbar_->isShown();
-}
+bool DateTimePickerController::isPickerShown() const { return rows_.isPickerShown(); }
 
 void DateTimePickerController::showPickerForRow(int row) {
-    datePickerWithToolbar_->prepareForDateRow(row == 0);
     std::weak_ptr<DateTimePickerController> weak = sharedAs<DateTimePickerController>();
-    datePickerWithToolbar_->slideIn(*view(), date_, [weak] {
+    rows_.showPicker(*view(), row == 0, date_, [weak] {
         if (auto self = weak.lock()) self->datePickerDoneButton();
     });
 }
@@ -151,20 +122,15 @@ void DateTimePickerController::tableViewDidSelectRowAtIndexPath(platform::TableV
 
 void DateTimePickerController::updateDate() {
     if (!selectedDateRow_) return;
-    const platform::Date picked = datePickerWithToolbar_->datePicker()->date();
+    const platform::Date picked = rows_.picker()->datePicker()->date();
     const int row = *selectedDateRow_;
     if (auto cell = std::dynamic_pointer_cast<SVTableViewCell>(tableView()->cellForRowAtIndexPath({0, row})))
-        cell->detailTextLabel()->setText((row == 0 ? *dateFormatter_ : *timeFormatter_).stringFromDate(picked));
-    // The day and the time of day are taken from the instants themselves, never read back from
-    // the shown texts (a two-digit year would move 2050 to 1950).
-    const platform::Calendar& calendar = CachedCalendar::cachedCalendar();
-    const platform::Date datePart = row == 0 ? picked : date_;
-    const platform::Date timePart = row == 1 ? picked : date_;
-    if (auto combined = joinDayAndTime(calendar, datePart, timePart)) date_ = *combined;
+        cell->detailTextLabel()->setText(rows_.rowText(row == 0, picked));
+    date_ = DateTimeRows::join(date_, picked, row == 0);
     // The other row shows the combined instant too.
     const int other = row == 0 ? 1 : 0;
     if (auto cell = std::dynamic_pointer_cast<SVTableViewCell>(tableView()->cellForRowAtIndexPath({0, other})))
-        cell->detailTextLabel()->setText((other == 0 ? *dateFormatter_ : *timeFormatter_).stringFromDate(date_));
+        cell->detailTextLabel()->setText(rows_.rowText(other == 0, date_));
 }
 
 void DateTimePickerController::datePickerWithToolbarValueChanged(UIDatePickerWithToolbar&, platform::Date) { updateDate(); }
@@ -209,9 +175,8 @@ void DateTimePickerController::doDone() { doButtonAction(doneButton_.get()); }
 void DateTimePickerController::datePickerDoneButton() { hidePicker(); }
 
 void DateTimePickerController::hidePicker() {
-    if (!isPickerShown()) return;
     std::weak_ptr<DateTimePickerController> weak = sharedAs<DateTimePickerController>();
-    datePickerWithToolbar_->slideOut([weak] {
+    rows_.hidePicker([weak] {
         auto self = weak.lock();
         if (!self) return;
         if (auto selected = self->tableView()->indexPathForSelectedRow())

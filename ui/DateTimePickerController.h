@@ -10,6 +10,7 @@
 #include "platform/foundation/TimeZone.h"
 #include "platform/ui/BarButtonItem.h"
 #include "ui/CheckmarkTableViewController.h"
+#include "ui/DateTimeRows.h"
 #include "ui/KTSwitch.h"
 #include "ui/SVTableViewController.h"
 #include "ui/SVViewControllerDelegate.h"
@@ -26,7 +27,7 @@ class DateTimePickerController : public SVTableViewController,
 public:
     static constexpr const char* kClassName = "DateTimePickerController";
     static constexpr double kSlideDuration = 0.3;
-    static constexpr long kTimeZoneLabelTag = 100;
+    static constexpr long kTimeZoneLabelTag = DateTimeRows::kTimeZoneLabelTag;
 
     static std::shared_ptr<DateTimePickerController> create() { return platform::makeShared<DateTimePickerController>(); }
 
@@ -38,9 +39,9 @@ public:
     void setTimeZone(std::optional<platform::TimeZone> z) { timeZone_ = std::move(z); }
     std::shared_ptr<SVViewControllerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<SVViewControllerDelegate> d) { delegate_ = std::move(d); }
-    const std::shared_ptr<UIDatePickerWithToolbar>& datePickerWithToolbar() const { return datePickerWithToolbar_; }
-    const platform::DateFormatter& dateFormatter() const { return *dateFormatter_; }
-    const platform::DateFormatter& timeFormatter() const { return *timeFormatter_; }
+    const std::shared_ptr<UIDatePickerWithToolbar>& datePickerWithToolbar() const { return rows_.picker(); }
+    const platform::DateFormatter& dateFormatter() const { return rows_.dateFormatter(); }
+    const platform::DateFormatter& timeFormatter() const { return rows_.timeFormatter(); }
 
     // Closes the screen: `sender` is the Done (right) or the Cancel (left) bar button.
     void doButtonAction(platform::BarButtonItem* sender);
@@ -74,12 +75,11 @@ private:
     std::string timeZoneText() const;
     void showPickerForRow(int row);
     std::shared_ptr<platform::BarButtonItem> doneButton_, cancelButton_;
-    std::shared_ptr<UIDatePickerWithToolbar> datePickerWithToolbar_;
+    DateTimeRows rows_;
     platform::Date date_ = platform::Date::now();
     bool autoDetectTimeZone_ = false;
     std::optional<platform::TimeZone> timeZone_;
     std::weak_ptr<SVViewControllerDelegate> delegate_;
-    std::optional<platform::DateFormatter> dateFormatter_, timeFormatter_;
     std::optional<int> selectedDateRow_;
 };
 

@@ -1,16 +1,15 @@
 #include "info/screen/LocationInfoQuboDateTimePicker.h"
 
+#include "info/screen/InfoScreenView.h"
+
 #include <algorithm>
 
-#include "core/astro/CachedCalendar.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "info/LocationInfoQuboData.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/SVTableViewCell.h"
-#include "ui/SVTableViewSectionHeader.h"
 #include "ui/TimeZonePickerController.h"
-#include "ui/TimeZoneString.h"
 
 namespace skyvela {
 namespace {
@@ -19,6 +18,7 @@ std::string localized(const char* key) { return platform::localizedString(key, "
 
 void LocationInfoQuboDateTimePicker::viewDidLoad() {
     SVTableViewController::viewDidLoad();
+    logInfoScreenView("Body info datetime picker");
     auto& defaults = skyvelaUserDefaults();
     autodetectTimeZone_ = defaults.boolForKey(kBodyInfoAutoTimezoneKey);
     if (const auto name = defaults.stringForKey(kBodyInfoTimezoneKey)) {
@@ -32,28 +32,16 @@ void LocationInfoQuboDateTimePicker::viewDidLoad() {
         if (auto s = weak.lock()) s->doButtonAction(&item);
     });
     navigationItem().setRightBarButtonItem(doneButton_);
-    dateFormatter_.setDateStyle(platform::DateFormatter::Style::Short);
-    dateFormatter_.setTimeStyle(platform::DateFormatter::Style::None);
-    timeFormatter_.setDateStyle(platform::DateFormatter::Style::None);
-    timeFormatter_.setTimeStyle(platform::DateFormatter::Style::Short);
-    datePickerWithToolbar_ = UIDatePickerWithToolbar::create();
-    auto pickerView = datePickerWithToolbar_->view();
-    platform::Rect f = pickerView->frame();
-    f.size.width = view()->bounds().size.width;
-    pickerView->setFrame(f);
-    pickerView->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth | platform::AutoresizingMask::FlexibleTopMargin);
-    datePickerWithToolbar_->setDelegate(sharedAs<LocationInfoQuboDateTimePicker>());
+    rows_.load(*view(), sharedAs<LocationInfoQuboDateTimePicker>());
     tableView()->reloadData();
 }
 
 std::string LocationInfoQuboDateTimePicker::timeZoneText() const {
-    return timeZone_.name() + " (" + TimeZoneString::gmtOffsetStringValueForDate(timeZone_, date_) + ")";
+    return DateTimeRows::timeZoneText(timeZone_, date_);
 }
 
 std::shared_ptr<platform::View> LocationInfoQuboDateTimePicker::tableViewViewForHeaderInSection(platform::TableView&, int section) {
-    auto header = tableView()->tableViewSectionHeaderForHeight(32);
-    header->titleLabel()->setText(localized(section == 0 ? "date_picker_datetime_section" : "date_picker_timezone_section"));
-    return header;
+    return DateTimeRows::sectionHeader(*tableView(), section);
 }
 
 std::shared_ptr<platform::TableViewCell> LocationInfoQuboDateTimePicker::tableViewCellForRowAtIndexPath(
@@ -81,7 +69,7 @@ std::shared_ptr<platform::TableViewCell> LocationInfoQuboDateTimePicker::tableVi
     if (path.section == 0) {
         auto cell = SVTableViewCell::create(Style::Value1, "TextCellId");
         cell->textLabel()->setText(localized(path.row == 1 ? "date_picker_date" : "date_picker_time"));
-        cell->detailTextLabel()->setText((path.row == 1 ? dateFormatter_ : timeFormatter_).stringFromDate(date_));
+        cell->detailTextLabel()->setText(rows_.rowText(path.row == 1, date_));
         cell->setDisabled(autoupdateDate_);
         cell->setUserInteractionEnabled(!autoupdateDate_);
         return cell;
@@ -89,14 +77,7 @@ std::shared_ptr<platform::TableViewCell> LocationInfoQuboDateTimePicker::tableVi
     auto cell = SVTableViewCell::create(Style::Value1, "TextTimeZoneCellId");
     cell->setShowDisclosureIndicator(true);
     const double width = std::max(0.0, tableView()->bounds().size.width - 2 * 17 - 46);
-    auto label = platform::Label::create(platform::Rect{17, 0, width, 64});
-    label->setTextColor(platform::Color::rgb(250, 219, 61));
-    label->setFont(platform::Font::systemFont(18));
-    label->setAdjustsFontSizeToFitWidth(true);
-    label->setMinimumScaleFactor(2.0 / 3.0);
-    label->setTag(kTimeZoneLabelTag);
-    label->setText(timeZoneText());
-    cell->contentView()->addSubview(label);
+    cell->contentView()->addSubview(DateTimeRows::timeZoneLabel(width, timeZoneText()));
     cell->setDisabled(autodetectTimeZone_);
     cell->setUserInteractionEnabled(!autodetectTimeZone_);
     return cell;
@@ -123,22 +104,18 @@ void LocationInfoQuboDateTimePicker::tableViewDidSelectRowAtIndexPath(platform::
     tv.deselectRowAtIndexPath(path, true);
 }
 
-bool LocationInfoQuboDateTimePicker::isPickerShown() const {
-    return datePickerWithToolbar_ && datePickerWithToolbar_->isShown();
-}
+bool LocationInfoQuboDateTimePicker::isPickerShown() const { return rows_.isPickerShown(); }
 
 void LocationInfoQuboDateTimePicker::showPickerForRow(int row) {
-    datePickerWithToolbar_->prepareForDateRow(row == 1);
     std::weak_ptr<LocationInfoQuboDateTimePicker> weak = sharedAs<LocationInfoQuboDateTimePicker>();
-    datePickerWithToolbar_->slideIn(*view(), date_, [weak] {
+    rows_.showPicker(*view(), row == 1, date_, [weak] {
         if (auto s = weak.lock()) s->hidePicker();
     });
 }
 
 void LocationInfoQuboDateTimePicker::hidePicker() {
-    if (!isPickerShown()) return;
     std::weak_ptr<LocationInfoQuboDateTimePicker> weak = sharedAs<LocationInfoQuboDateTimePicker>();
-    datePickerWithToolbar_->slideOut([weak] {
+    rows_.hidePicker([weak] {
         auto s = weak.lock();
         if (!s) return;
         if (auto selected = s->tableView()->indexPathForSelectedRow()) s->tableView()->deselectRowAtIndexPath(*selected, true);
@@ -153,17 +130,11 @@ bool LocationInfoQuboDateTimePicker::customTableViewDidTouchBackground(SVTableVi
 }
 
 void LocationInfoQuboDateTimePicker::updateDateWithPickedValue(platform::Date picked) {
-    // The other part comes from the instant held, never from the row's text (a two-digit year
-    // would read 2050 as 1950).
-    const bool dateRow = !selectedRow_ || *selectedRow_ == 1;
-    const platform::Calendar& calendar = CachedCalendar::cachedCalendar();
-    const platform::Date datePart = dateRow ? picked : date_;
-    const platform::Date timePart = dateRow ? date_ : picked;
-    if (auto joined = joinDayAndTime(calendar, datePart, timePart)) date_ = *joined;
+    date_ = DateTimeRows::join(date_, picked, !selectedRow_ || *selectedRow_ == 1);
     if (!isViewLoaded()) return;
     for (int row : {1, 2}) {
         if (auto cell = std::dynamic_pointer_cast<SVTableViewCell>(tableView()->cellForRowAtIndexPath({0, row})))
-            cell->detailTextLabel()->setText((row == 1 ? dateFormatter_ : timeFormatter_).stringFromDate(date_));
+            cell->detailTextLabel()->setText(rows_.rowText(row == 1, date_));
     }
 }
 

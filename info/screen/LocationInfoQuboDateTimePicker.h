@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/foundation/DateFormatter.h"
+#include "ui/DateTimeRows.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/ui/BarButtonItem.h"
 #include "ui/CheckmarkTableViewController.h"
@@ -22,7 +23,7 @@ class LocationInfoQuboDateTimePicker : public SVTableViewController,
 public:
     static constexpr const char* kClassName = "LocationInfoQuboDateTimePicker";
     static constexpr double kSlideDuration = 0.3;
-    static constexpr long kTimeZoneLabelTag = 100;
+    static constexpr long kTimeZoneLabelTag = DateTimeRows::kTimeZoneLabelTag;
 
     static std::shared_ptr<LocationInfoQuboDateTimePicker> create() {
         return platform::makeShared<LocationInfoQuboDateTimePicker>();
@@ -38,7 +39,7 @@ public:
     void setTimeZone(platform::TimeZone z) { timeZone_ = std::move(z); }
     void setDelegate(std::weak_ptr<SVViewControllerDelegate> d) { delegate_ = std::move(d); }
     bool doneButtonTapped() const { return doneButtonTapped_; }
-    const std::shared_ptr<UIDatePickerWithToolbar>& datePickerWithToolbar() const { return datePickerWithToolbar_; }
+    const std::shared_ptr<UIDatePickerWithToolbar>& datePickerWithToolbar() const { return rows_.picker(); }
     bool isPickerShown() const;
     std::string timeZoneText() const;
 
@@ -71,7 +72,7 @@ protected:
 
 private:
     std::shared_ptr<platform::BarButtonItem> doneButton_;
-    std::shared_ptr<UIDatePickerWithToolbar> datePickerWithToolbar_;
+    DateTimeRows rows_;
     std::optional<int> selectedRow_;
     platform::Date date_ = platform::Date::now();
     bool autoupdateDate_ = false;
@@ -79,7 +80,6 @@ private:
     platform::TimeZone timeZone_ = platform::TimeZone::defaultTimeZone();
     bool doneButtonTapped_ = false;
     bool reported_ = false;
-    platform::DateFormatter dateFormatter_, timeFormatter_;
     std::weak_ptr<SVViewControllerDelegate> delegate_;
 };
 
