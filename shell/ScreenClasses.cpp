@@ -80,6 +80,11 @@ void registerScreenClasses() {
         long raw = skyvelaUserDefaults().integerForKey(kUserDefaultsMapType);
         return MapTypeViewController::initWithMapType(MapType::fromRaw(raw).value_or(MapType::appleStandard));
     });
+    // The settings list names the map type through the map library.
+    SettingsViewController::setMapTypeNameFunction([](std::int64_t raw) {
+        const auto type = MapType::fromRaw(static_cast<long>(raw));
+        return type ? MapTypeHelper::mapTypeToString(*type, true) : std::string();
+    });
     registerScreen<LocationInfoQuboViewController>();
     registerScreen<SunInfoViewController>();
     registerScreen<MoonInfoViewController>();

@@ -82,7 +82,9 @@ void WebViewController::setWebViewDelegate(std::weak_ptr<platform::WebNavigation
 }
 
 void WebViewController::loadRequest() {
-    if (webView_) webView_->loadRequest(request_);
+    if (!webView_) return;
+    requested_ = true;
+    webView_->loadRequest(request_);
 }
 
 namespace {
@@ -178,10 +180,10 @@ void WebViewController::loadView() {
     root->setBackgroundColor(uiColor(ColorConstants::panelColor()));
     setView(root);
     if (addControls_) makeToolbars();
-    if (!webView_) {
-        makeWebView();
-        loadRequest();
-    }
+    if (!webView_) makeWebView();
+    // A help page pushed at once (the settings' acknowledgements, the backup's restore page) has
+    // its web view already but nothing asked for its page yet.
+    if (!requested_) loadRequest();
     root->addSubview(webView_);
     webView_->setAutoresizingMask(platform::AutoresizingMask::FlexibleSize);
     updateButtons();

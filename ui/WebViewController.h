@@ -74,6 +74,7 @@ private:
     double topBarY() const;
     std::shared_ptr<platform::WebView> webView_;
     std::string request_;
+    bool requested_ = false;  // the page was asked for (loadRequest)
     bool addControls_ = false;
     std::shared_ptr<platform::Toolbar> topToolbar_, bottomToolbar_;
     std::shared_ptr<platform::BarButtonItem> titleItem_, backItem_, forwardItem_, actionItem_, doneItem_;

@@ -352,7 +352,12 @@ void SettingsViewController::tableViewDidSelectRowAtIndexPath(platform::TableVie
     case AnalyticsRow: screen = AnalyticsSettingsViewController::create(); break;
     case SyncRow: screen = screenNamed("SyncSettingsViewController", title); break;
     case CameraModelRow: screen = screenNamed("CameraSettingsViewController", title); break;
-    case MapTypeRow: screen = screenNamed("MapTypeViewController", title); break;
+    case MapTypeRow: {
+        // The map library's list, which tells its choice to a checkmark list's delegate.
+        screen = screenNamed("MapTypeViewController", title);
+        if (auto list = std::dynamic_pointer_cast<CheckmarkTableViewController>(screen)) list->setDelegate(delegate);
+        break;
+    }
     case HeightARRow: screen = screenNamed("HeightARViewController", title); break;
     case AcknowledgementsRow:
         // By name: whichever screen the application shows its help pages with.

@@ -16,6 +16,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
+#include "map/MapType.h"
+#include "map/screens/MapTypeViewController.h"
 #include "shell/ApplicationSkyvela.h"
 #include "shell/Eclipse.h"
 #include "shell/NotBuiltViewController.h"
@@ -349,6 +351,38 @@ TEST_F(Settings, FeedbackMailLeavesAsADraftToTheSupportAddress) {
     ASSERT_GE(mail->sent.htmlBody.size(), block.size());
     EXPECT_EQ(mail->sent.htmlBody.substr(mail->sent.htmlBody.size() - block.size()), block) << "ends with the device block";
     platform::MailService::setShared(nullptr);
+}
+
+// As the application registers its screens: the map-type row names the stored type (type 9
+// when none is stored), and a type chosen in the list shows in the row when the list closes.
+TEST_F(Settings, MapTypeRowNamesTheTypeAndTakesTheChoice) {
+    struct Case { std::optional<long> stored; long shown; long chosen; };
+    for (const Case& c : {Case{std::nullopt, 9, 1}, Case{3, 3, 7}}) {
+        SCOPED_TRACE(c.shown);
+        skyvelaUserDefaults().removeObjectForKey("global_mapType");
+        if (c.stored) skyvelaUserDefaults().setInteger(*c.stored, "global_mapType");
+        platform::TestWindow w;
+        auto s = show(w);
+        w.settle();
+        const std::string shown = MapType::fromRaw(c.shown)->fullName();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(detail(*s, SettingsViewController::MapTypeRow), shown);
+
+        s->tableViewDidSelectRowAtIndexPath(*s->tableView(), {0, SettingsViewController::MapTypeRow});
+        w.settle();
+        auto list = std::dynamic_pointer_cast<MapTypeViewController>(nav->topViewController());
+        ASSERT_TRUE(list);
+        std::optional<platform::IndexPath> row;
+        for (int section = 0; section < 3 && !row; ++section)
+            for (int r = 0; r < list->tableViewNumberOfRowsInSection(*list->tableView(), section); ++r)
+                if (MapTypeViewController::typeAt(section, r).rawValue() == c.chosen) row = platform::IndexPath{section, r};
+        ASSERT_TRUE(row);
+        list->tableViewDidSelectRowAtIndexPath(*list->tableView(), *row);
+        w.settle();
+        EXPECT_EQ(nav->topViewController(), s);
+        EXPECT_EQ(detail(*s, SettingsViewController::MapTypeRow), MapType::fromRaw(c.chosen)->fullName());
+        EXPECT_EQ(skyvelaUserDefaults().integerForKey("global_mapType"), c.chosen);
+    }
 }
 
 TEST_F(Settings, AcknowledgementsListEveryLibrary) {

@@ -46,6 +46,26 @@ TEST(WebPageScreen, HelpPageLoadsBeforeItIsShown) {
     EXPECT_EQ(watcher2->finished, 0);
 }
 
+// A help page pushed straight away (the settings' acknowledgements, the backup's restore page)
+// loads its page when its view is made, once.
+TEST(WebPageScreen, HelpPagePushedAtOnceShowsItsPage) {
+    for (const char* name : {"acknowledgements", "importBackup"}) {
+        SCOPED_TRACE(name);
+        platform::TestWindow window;
+        auto root = platform::ViewController::create();
+        auto nav = platform::NavigationController::create(root);
+        window.show(nav);
+        auto screen = WebViewController::initWithResourceName(name);
+        nav->pushViewController(screen, false);
+        window.settle();
+        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !screen->webTitle().empty(); }, 10));
+        EXPECT_NE(screen->webTitle().find("| Skyvela"), std::string::npos) << screen->webTitle();
+        window.settle();
+        EXPECT_FALSE(screen->webView()->isLoading());
+        window.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/help_pushed_" + name + ".png");
+    }
+}
+
 TEST(WebPageScreen, ToolbarsFollowTheDeviceAndTheLoading) {
     testsupport::PageServer server({// answers after half a second, so the screen is seen while it loads
                                     {"/night.html", html("<html><title>Night sky | Skyvela</title><body><h1>Stars</h1></body></html>", 0.5)},
