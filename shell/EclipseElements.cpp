@@ -2,7 +2,6 @@
 
 #include "core/astro/DateEphemeris.h"
 #include "core/astro/EclipseReferenceTime.h"
-#include "platform/foundation/Bundle.h"
 #include "shell/Eclipse.h"
 
 namespace skyvela {
@@ -18,11 +17,6 @@ platform::Date EclipseElements::eclipseDate() const {
     const auto e = eclipse();
     return DateEphemeris::dateFromModifiedJulianDay(
         ephemeris::EclipseReferenceMjd(e ? e->mjd() : 0.0, referenceHour(), referenceDeltaT()));
-}
-
-std::string EclipseElements::textOfDisplayType(const char* const* keys, std::size_t count, std::int32_t displayType) {
-    const bool known = displayType >= 1 && static_cast<std::size_t>(displayType) < count;
-    return platform::localizedString(keys[known ? displayType : 0], "Ephemeris");
 }
 
 }  // namespace skyvela

@@ -29,9 +29,11 @@ public:
     platform::Date eclipseDate() const;
 
 protected:
-    // The localized text (table "Ephemeris") of keys[displayType], or of keys[0] ("not
-    // visible") for a display type outside 1 to count - 1.
-    static std::string textOfDisplayType(const char* const* keys, std::size_t count, std::int32_t displayType);
+    // The index in a list of `count` type texts of a display type: itself from 1 to count - 1,
+    // else 0 (the "not visible" text).
+    static std::size_t keyIndexOfDisplayType(std::int32_t displayType, std::size_t count) {
+        return displayType >= 1 && static_cast<std::size_t>(displayType) < count ? static_cast<std::size_t>(displayType) : 0;
+    }
     // A missing number reads as 0.
     double n(const char* key) const { return valueForKey(key).doubleValue(); }
 

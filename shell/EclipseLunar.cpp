@@ -2,18 +2,20 @@
 
 #include <iterator>
 
+#include "platform/foundation/Bundle.h"
+
 namespace skyvela {
 
 std::string EclipseLunar::eclipseTypeToString(std::int32_t displayType) {
     static const char* const keys[] = {"eclipse_not_visible_short", "eclipse_penumbral", "eclipse_partial",
                                        "eclipse_total"};
-    return textOfDisplayType(keys, std::size(keys), displayType);
+    return platform::localizedString(keys[keyIndexOfDisplayType(displayType, std::size(keys))], "Ephemeris");
 }
 
 std::string EclipseLunar::eclipseLongTypeToString(std::int32_t displayType) {
     static const char* const keys[] = {"eclipse_not_visible_short", "eclipse_penumbral_moon", "eclipse_partial_moon",
                                        "eclipse_total_moon"};
-    return textOfDisplayType(keys, std::size(keys), displayType);
+    return platform::localizedString(keys[keyIndexOfDisplayType(displayType, std::size(keys))], "Ephemeris");
 }
 
 std::int32_t EclipseLunar::displayTypeOfStoredType(std::int64_t storedType) const {
