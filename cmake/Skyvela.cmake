@@ -78,6 +78,11 @@ endfunction()
 
 # skyvela_add_test(<name> [LIBS <targets...>])
 # One GoogleTest executable per folder under tests/: every .cpp in the calling folder.
+# ctest runs each program as a few shards (GoogleTest's own sharding): every case runs once, many
+# cases share a process, and the shards of all programs run in parallel. Each
+# shard has a settings home of its own. The number of shards follows the number of cases in the
+# sources (counted when CMake configures): about one shard per SKYVELA_CASES_PER_SHARD cases.
+set(SKYVELA_CASES_PER_SHARD 25 CACHE STRING "Test cases per ctest shard of a test program")
 function(skyvela_add_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   _skyvela_test_support()
@@ -92,8 +97,28 @@ function(skyvela_add_test name)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${target} PRIVATE SKYVELA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   target_precompile_headers(${target} REUSE_FROM skyvela_test_main)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SKYVELA_HOME=${CMAKE_CURRENT_BINARY_DIR}/home;SDL_VIDEODRIVER=dummy")
+
+  set(cases 0)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} lines REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)[ \t]*\\(")
+    list(LENGTH lines n)
+    math(EXPR cases "${cases} + ${n}")
+  endforeach()
+  math(EXPR shards "(${cases} + ${SKYVELA_CASES_PER_SHARD} - 1) / ${SKYVELA_CASES_PER_SHARD}")
+  if(shards LESS 1)
+    set(shards 1)
+  elseif(shards GREATER 8)
+    set(shards 8)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(test ${name}.${number})
+    add_test(NAME ${test} COMMAND ${target})
+    set_tests_properties(${test} PROPERTIES
+      LABELS ${name}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};SKYVELA_HOME=${CMAKE_CURRENT_BINARY_DIR}/home/shard-${number};SDL_VIDEODRIVER=dummy")
+  endforeach()
 endfunction()
 
 # skyvela_add_bench(<name> [LIBS <targets...>]) — one Google Benchmark program per source file.
