@@ -42,6 +42,12 @@ public:
     float dofNearLimit() const { return dofNearLimit_; }
     float dofFarLimit() const { return dofFarLimit_; }
     float inverseDepthOfField() const { return inverseDepthOfField_; }
+    // Targets of the inverse calculations (and a prepared result to show); the next
+    // calculateDOFValues overwrites them.
+    void setHyperfocal(float metres) { hyperfocal_ = metres; }
+    void setDofNearLimit(float metres) { dofNearLimit_ = metres; }
+    void setDofFarLimit(float metres) { dofFarLimit_ = metres; }
+    void setInverseDepthOfField(float metres) { inverseDepthOfField_ = metres; }
     float hyperfocalNearLimit() const { return hyperfocal_ * 0.5f; }
     float depthOfField() const { return dofFarLimit_ - dofNearLimit_; }
     float depthOfFieldInFront() const { return subjectDistance_ - dofNearLimit_; }

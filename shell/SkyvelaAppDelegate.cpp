@@ -146,6 +146,12 @@ bool SkyvelaAppDelegate::applicationDidFinishLaunching(platform::Application&) {
         }
         defaults.synchronize();
     }
+    // The focal-length match's second camera starts as the current one when none is stored yet.
+    if (!defaults.objectForKey(kUserDefaultsCamera2) && defaults.objectForKey(kUserDefaultsCamera)) {
+        defaults.setObject(*defaults.objectForKey(kUserDefaultsCamera), kUserDefaultsCamera2);
+        if (auto model = defaults.objectForKey(kUserDefaultsCameraModel)) defaults.setObject(*model, kUserDefaultsCamera2Model);
+        defaults.synchronize();
+    }
 
     // 9. The main menu (screens it names are found by class name). The information screens' moon
     // pictures and the position accuracy's tablet test come from the interface layer.

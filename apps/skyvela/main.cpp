@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "calculators/CalculatorScreenClasses.h"
 #include "map/calculators/MapCalculatorClasses.h"
 #include "map/screens/MapDemoViewController.h"
 #include "planner/model/PlannerManager.h"
@@ -24,5 +25,7 @@ int main(int argc, char** argv) {
     // The map tools: their demo host, and the active tool's entry in saved plans.
     skyvela::registerMapCalculatorClasses();
     skyvela::registerPlanScreenClasses();
+    // The camera calculators and their tables.
+    skyvela::registerCalculatorScreenClasses();
     return skyvela::runSkyvela(arguments, std::cout, std::cerr);
 }

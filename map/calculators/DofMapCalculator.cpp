@@ -193,7 +193,7 @@ void DofMapCalculator::showApertureInput(const std::shared_ptr<platform::View>& 
 }
 
 void DofMapCalculator::didTapResultsButton(MapCalculatorResultsButton& button) {
-    auto screen = calculatorScreenWithClassName("DofTableVisualViewController", "");
+    auto screen = dofResultsScreen(dof_);
     if (screen->preferredContentSize().width <= 0) screen->setPreferredContentSize({400, 680});
     present(screen, nullptr);
 }

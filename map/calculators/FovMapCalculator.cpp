@@ -327,8 +327,7 @@ void FovMapCalculator::didTapBarButton(MapCalculatorButton& button) {
 }
 
 void FovMapCalculator::didTapResultsButton(MapCalculatorResultsButton& button) {
-    auto screen = calculatorScreenWithClassName("FovViewController",
-                                                platform::localizedString("menu_qubos_fov_classic_title", "Common"));
+    auto screen = fovResultsScreen(fov_, platform::localizedString("menu_qubos_fov_classic_title", "Common"));
     screen->setPreferredContentSize({0, 600});
     present(screen, nullptr);
 }

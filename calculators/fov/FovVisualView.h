@@ -1,0 +1,50 @@
+#pragma once
+// The field-of-view drawing: a camera and its frame with the horizontal, vertical and diagonal
+// angles and fields of view, the subject distance and the focal length written where the artwork
+// expects them (landscape or portrait artwork by the model's orientation).
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "calculators/frame/CalculatorVisualView.h"
+#include "photo/CameraValuesFormatter.h"
+#include "photo/Fov.h"
+#include "platform/graphics/Image.h"
+
+namespace skyvela {
+
+class FovVisualView : public CalculatorVisualView {
+public:
+    static std::shared_ptr<FovVisualView> create(platform::Rect frame = {}) {
+        return platform::makeShared<FovVisualView>(frame);
+    }
+
+    void refreshValues(const Fov& model, const CameraValuesFormatter& formatter);
+    void updateImageWidthHeight();
+    void refreshConstants();
+
+    const std::string& horizontalText() const { return horizontal_; }
+    const std::string& diagonalText() const { return diagonal_; }
+    const std::string& focalLengthText() const { return focalLength_; }
+    bool showsPortrait() const { return portrait_; }
+    double imageWidth() const { return imageWidth_; }
+    double imageHeight() const { return imageHeight_; }
+
+    void layoutSubviews() override;
+    void draw(platform::GraphicsContext& ctx, const platform::Rect& rect) override;
+
+protected:
+    explicit FovVisualView(platform::Rect frame);
+
+private:
+    std::shared_ptr<platform::Image> image_;
+    bool portrait_ = false;
+    std::string horizontal_, verticalAov_, verticalFov_, diagonal_, focalLength_, subjectDistance_;
+    double imageWidth_ = 0, imageHeight_ = 0;
+    double horizontalX_ = 0, horizontalY_ = 0, horizontalMaxWidth_ = 0, verticalMaxWidth_ = 0;
+    double diagonalOffsetX_ = 0, diagonalOffsetY_ = 0, diagonalAngle_ = 0;
+    double subjectDistanceX_ = 0, subjectDistanceY_ = 0, subjectDistanceMaxWidth_ = 0;
+    double focalLengthX_ = 0, focalLengthY_ = 0;
+};
+
+}  // namespace skyvela

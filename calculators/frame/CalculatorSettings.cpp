@@ -1,0 +1,27 @@
+#include "calculators/frame/CalculatorSettings.h"
+
+#include <cmath>
+
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "map/calculators/CameraMapCalculator.h"
+
+namespace skyvela {
+
+float CalculatorSettings::floatForKey(const std::string& key, float defaultValue) {
+    const float v = skyvelaUserDefaults().floatForKey(key);
+    return (v == 0 || !std::isfinite(v)) ? defaultValue : v;
+}
+
+void CalculatorSettings::setFloat(float value, const std::string& key) {
+    if (std::isfinite(value)) skyvelaUserDefaults().setFloat(value, key);
+}
+
+bool CalculatorSettings::isUsableLength(float metres) { return std::isfinite(metres) && metres > 0; }
+
+std::optional<AbstractCamera> CalculatorSettings::currentCamera(const std::shared_ptr<SVManagedObjectContexts>& contexts) {
+    auto camera = CameraMapCalculator::cameraFromSettings(kUserDefaultsCamera, kUserDefaultsCameraModel, contexts);
+    if (!CameraMapCalculator::isUsableCamera(camera)) return std::nullopt;
+    return camera;
+}
+
+}  // namespace skyvela

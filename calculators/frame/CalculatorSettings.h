@@ -1,0 +1,27 @@
+#pragma once
+// How the calculators keep their last inputs in the shared settings: a stored 0 means nothing
+// stored and reads as the default, and so does anything that is not a finite number; only
+// finite numbers are written. Typed lengths count only when finite and above 0 (a negative length
+// would read as infinity in the models).
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "photo/AbstractCamera.h"
+
+namespace skyvela {
+
+class SVManagedObjectContexts;
+
+struct CalculatorSettings {
+    static float floatForKey(const std::string& key, float defaultValue);
+    // Writes `value` when it is finite; anything else leaves the key as it was.
+    static void setFloat(float value, const std::string& key);
+    static bool isUsableLength(float metres);
+
+    // The current camera; when "global_camera" names a camera that is gone, the shipped one,
+    // written back under both keys. A camera without a usable sensor counts as none.
+    static std::optional<AbstractCamera> currentCamera(const std::shared_ptr<SVManagedObjectContexts>& contexts);
+};
+
+}  // namespace skyvela

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "CalculatorTestSupport.h"
+#include "calculators/dof/DofCalculateCoCViewController.h"
+#include "calculators/dof/DofCocStore.h"
+#include "core/geo/DistanceUnitsManager.h"
+#include "platform/foundation/Locale.h"
+
+using namespace calctest;
+
+namespace {
+
+struct CocScreen {
+    Stores stores;
+    platform::TestWindow window{platform::DeviceProfile::phonePortrait()};
+    std::shared_ptr<DofCalculateCoCViewController> screen = DofCalculateCoCViewController::create();
+    std::shared_ptr<platform::NavigationController> nav;
+    explicit CocScreen(const std::string& name) : stores(name) {
+        screen->setManagedObjectContexts(stores.contexts);
+        // The calculator below, so that Done can pop back to it.
+        nav = platform::NavigationController::create(platform::ViewController::create());
+        window.show(nav);
+        nav->pushViewController(screen, false);
+        window.settle();
+    }
+};
+
+}  // namespace
+
+TEST(CircleOfConfusion, ComputedFromEyesightPrintAndDistance) {
+    CocScreen s("coc_computed");
+    auto& c = s.screen->cocCalculator();
+    const float camera = 0.030046f;
+    EXPECT_NEAR(*s.screen->currentCoc(), camera, 1e-6) << "the defaults give the camera's value";
+    c.setEyesight(1);
+    EXPECT_NEAR(*s.screen->currentCoc(), 0.3f * camera, 1e-6);
+    c.setViewingDistance(2 * 0.254f);
+    EXPECT_NEAR(*s.screen->currentCoc(), 0.6f * camera, 1e-6) << "double the viewing distance, double the value";
+    // A print given by its diagonal is 3:2.
+    auto print = DofMaxPrintSizeViewController::create(0.254f, 0.2032f);
+    print->setDelegate(std::static_pointer_cast<SVViewControllerDelegate>(s.screen));
+    s.nav->pushViewController(print, false);
+    s.window.settle();
+    print->diagonalField()->valueField()->setText("0.5");
+    print->textDidChange(2);
+    EXPECT_NEAR(print->printWidth(), 0.416, 0.0005);
+    EXPECT_NEAR(print->printHeight(), 0.277, 0.0005);
+    EXPECT_EQ(print->widthField()->valueField()->text(), "0.42");
+    print->doDone();
+    s.window.settle();
+    EXPECT_FLOAT_EQ(c.printWidth(), print->printWidth());
+    EXPECT_TRUE(s.screen->doDone());
+    EXPECT_EQ(DofCocStore::load().eyesight(), 1);
+}
+
+TEST(CircleOfConfusion, PrintsAndTypedValuesThatGiveNoPositiveValueAreRefused) {
+    CocScreen s("coc_refused");
+    auto& c = s.screen->cocCalculator();
+    for (float bad : {0.0f, -0.1f, std::numeric_limits<float>::infinity()}) {
+        c.setPrintWidth(bad);
+        EXPECT_FALSE(s.screen->doDone()) << bad;
+        EXPECT_TRUE(std::dynamic_pointer_cast<platform::AlertController>(s.nav->presentedViewController()));
+        s.nav->dismissViewController(false);
+        EXPECT_FALSE(skyvelaUserDefaults().objectForKey("global_cameraAdjustedCocValues"));
+    }
+    c.setPrintWidth(0.254f);
+    c.setAutoCalculateCoc(false);
+    c.setAdjustedCoc(-0.01f);
+    EXPECT_FALSE(s.screen->doDone());
+    s.nav->dismissViewController(false);
+    // Such values never count as usable (an archive holding them reads as the defaults).
+    CocCalculator broken;
+    broken.setPrintHeight(0);
+    EXPECT_FALSE(DofCocStore::isUsable(broken));
+}
+
+TEST(CircleOfConfusion, TypedValueInACommaLocale) {
+    platform::Locale::setCurrentLocale(platform::Locale("de_DE"));
+    EXPECT_DOUBLE_EQ(*CocLengths::parse("0,025"), 0.025);
+    EXPECT_DOUBLE_EQ(*CocLengths::parse("0.025"), 0.025);
+    EXPECT_FALSE(CocLengths::parse("0,0x"));
+    platform::Locale::resetCurrentLocale();
+}
+
+TEST(CircleOfConfusion, FeetAndInchesRoundTheTotalInchesFirst) {
+    struct Case {
+        double metres;
+        long feet, inches;
+    };
+    for (const Case& c : {Case{0.254, 0, 10}, Case{1.82, 6, 0}, Case{0.4572, 1, 6}, Case{3.0, 9, 10}}) {
+        const auto [ft, in] = CocLengths::feetAndInches(c.metres);
+        EXPECT_EQ(ft, c.feet) << c.metres;
+        EXPECT_EQ(in, c.inches) << c.metres;
+    }
+    EXPECT_NEAR(CocLengths::metresFromFeetAndInches(1, 6), 0.4572, 1e-6);
+}
+
+TEST(CircleOfConfusion, ImperialViewingDistanceScreen) {
+    Stores stores("coc_imperial");
+    DistanceUnitsManager::sharedInstance().setCurrentUnits(1);
+    platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+    auto screen = DofViewingDistanceViewController::create(0.254f);
+    auto nav = platform::NavigationController::create(platform::ViewController::create());
+    window.show(nav);
+    nav->pushViewController(screen, false);
+    window.settle();
+    ASSERT_TRUE(screen->subdistanceField());
+    EXPECT_EQ(screen->distanceField()->valueField()->text(), "0");
+    EXPECT_EQ(screen->subdistanceField()->valueField()->text(), "10");
+    screen->distanceField()->valueField()->setText("1");
+    screen->subdistanceField()->valueField()->setText("6");
+    screen->doDone();
+    EXPECT_NEAR(screen->distance(), 0.4572, 1e-5);
+    DistanceUnitsManager::sharedInstance().setCurrentUnits(0);
+}
