@@ -308,7 +308,9 @@ bool FovInverseViewController::calculateInverseData(float target) {
 
 void FovInverseViewController::afterChange(std::optional<float> target) {
     inverseView()->updateInputTabsWithFovModel(*fovModel());
-    calculateInverseData(target.value_or(resultForKey(activeLastFieldIndex_)));
+    // Without a camera's sensor there is nothing to solve (and nothing to complain about).
+    if (fovModel()->sensorWidth() > 0 && fovModel()->sensorHeight() > 0)
+        calculateInverseData(target.value_or(resultForKey(activeLastFieldIndex_)));
     fovModel()->calculateFOVValues();
     inverseView()->refreshInputValuesWithFovModel(*fovModel());
     inverseView()->refreshOutputValuesWithFovModel(*fovModel());

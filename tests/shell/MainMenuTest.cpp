@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "calculators/CalculatorScreenClasses.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/graphics/Image.h"
@@ -164,6 +165,7 @@ TEST(MainMenu, MissingLayoutGivesAnEmptyMenu) {
 TEST(MainMenu, ShippedLayoutNamesRegisteredScreensWithTextsAndIcons) {
     registerScreenClasses();
     registerPlanScreenClasses();  // the screens above the shell, as the application's main adds them
+    registerCalculatorScreenClasses();
     auto menu = SVMenuViewController::create();
     ASSERT_EQ(menu->sections().size(), 3u);
     for (const auto& section : menu->sections()) {
