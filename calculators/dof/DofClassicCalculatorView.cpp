@@ -1,7 +1,7 @@
 #include "calculators/dof/DofClassicCalculatorView.h"
 
 #include "platform/foundation/Bundle.h"
-#include "ui/ARViewController.h"
+#include "ar/ARViewController.h"
 
 namespace skyvela {
 

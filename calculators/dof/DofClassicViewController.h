@@ -12,7 +12,7 @@
 #include "photo/AbstractCamera.h"
 #include "photo/Dof.h"
 #include "platform/ui/TableView.h"
-#include "ui/ARViewController.h"
+#include "ar/ARViewController.h"
 #include "ui/SVViewControllerDelegate.h"
 
 namespace skyvela {

@@ -13,7 +13,7 @@
 #include "photo/AbstractCamera.h"
 #include "photo/Fov.h"
 #include "platform/ui/TableView.h"
-#include "ui/ARViewController.h"
+#include "ar/ARViewController.h"
 #include "ui/SVViewControllerDelegate.h"
 
 namespace skyvela {

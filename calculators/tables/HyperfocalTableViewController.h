@@ -14,7 +14,7 @@
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PopoverPresentationController.h"
-#include "ui/ARViewController.h"
+#include "ar/ARViewController.h"
 #include "ui/DetailViewController.h"
 #include "ui/KTGridView.h"
 #include "ui/SVTabBar.h"
