@@ -410,6 +410,7 @@ void TimerViewController::showDoneAlert() {
     presentViewController(alert, true);
     if (auto path = platform::Bundle::mainBundle().pathForResource(kSoundName)) {
         soundPlaying_ = platform::SystemServices::shared().playSound(*path, -1);
+        if (soundPlaying_) platform::SystemServices::shared().vibrate();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/foundation/ContainerPaths.h"
+#include "platform/services/SoundPlayer.h"
 #include <mutex>
 
 namespace platform {
@@ -90,8 +91,14 @@ std::size_t SystemServices::runningBackgroundTasks() const {
 bool SystemServices::playSound(const std::string& path, int numberOfLoops) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
+    if (!SoundPlayer::play(path, numberOfLoops)) return false;
     playing_ = path;
     return true;
+}
+
+void SystemServices::stopSound() {
+    SoundPlayer::stop();
+    playing_.clear();
 }
 
 }  // namespace platform

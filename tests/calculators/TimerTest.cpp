@@ -5,6 +5,8 @@
 #include "calculators/timer/TimerViewController.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/services/SoundPlayer.h"
 #include "platform/services/SystemServices.h"
 #include "platform/services/UserNotificationCenter.h"
 #include "platform/ui/AlertController.h"
@@ -39,7 +41,7 @@ struct Sounds : platform::SystemServices {
     std::vector<int> loops;
     bool playSound(const std::string& path, int n) override {
         loops.push_back(n);
-        return platform::SystemServices::playSound(path, n);
+        return !path.empty();
     }
 };
 
@@ -239,6 +241,21 @@ TEST_F(Timer, TimelapseProgress) {
     EXPECT_FLOAT_EQ(t->currentClipLength(), 2);
     EXPECT_EQ(t->percentage(), 50);
     EXPECT_EQ(t->resultValueForRow(1), "50/100 (50%)");
+}
+
+TEST(Sound, TheShippedChimeDecodes) {
+    auto path = platform::Bundle::mainBundle().pathForResource(TimerViewController::kSoundName);
+    ASSERT_TRUE(path);
+    std::vector<float> samples;
+    int rate = 0;
+    ASSERT_TRUE(platform::SoundPlayer::decode(*path, samples, rate));
+    EXPECT_EQ(rate, 44100);
+    EXPECT_NEAR(samples.size() / static_cast<double>(rate), 2.0, 0.1);
+    float peak = 0;
+    for (float v : samples) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.2f);
+    EXPECT_LT(peak, 1.0f);
+    EXPECT_FALSE(platform::SoundPlayer::decode("/nonexistent.mp3", samples, rate));
 }
 
 TEST(NotificationCenter, RefusesAZeroIntervalAndDropsWhatFellDueWhileClosed) {
