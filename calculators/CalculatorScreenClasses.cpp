@@ -10,6 +10,8 @@
 #include "calculators/inputs/MBInputViewController.h"
 #include "calculators/inputs/ShutterSpeedInputViewController.h"
 #include "calculators/inputs/TimeInputViewController.h"
+#include "calculators/night/MinDeclinationInputViewController.h"
+#include "calculators/night/SpotStarsAccurcyInputViewController.h"
 #include "calculators/timelapse/TimelapseIntervalsTableViewController.h"
 #include "calculators/timer/TimerViewController.h"
 #include "ui/DetailViewController.h"
@@ -39,6 +41,10 @@ void registerCalculatorScreenClasses() {
     R::registerControllerClass("FilterInputViewController", [] { return FilterInputViewController::create("ND filter", 3, 0); });
     R::registerControllerClass("TimeInputViewController", [] { return TimeInputViewController::create("Duration", 3725.5f); });
     R::registerControllerClass("FpsInputViewController", [] { return FpsInputViewController::create("Frame rate", 25); });
+    R::registerControllerClass("SpotStarsAccurcyInputViewController",
+                               [] { return SpotStarsAccurcyInputViewController::create("Accuracy", 0); });
+    R::registerControllerClass("MinDeclinationInputViewController",
+                               [] { return MinDeclinationInputViewController::create("Declination", 0); });
     R::registerControllerClass("MBInputViewController", [] { return MBInputViewController::create("Image size", 24); });
 }
 

@@ -8,6 +8,9 @@
 #include "calculators/inputs/MBInputViewController.h"
 #include "calculators/inputs/ShutterSpeedInputViewController.h"
 #include "calculators/inputs/TimeInputViewController.h"
+#include "calculators/night/MinDeclinationInputViewController.h"
+#include "calculators/night/SpotStarsAccurcyInputViewController.h"
+#include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Locale.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
@@ -164,6 +167,35 @@ TEST_F(Inputs, CancelNeverTellsTheDelegateAndASwipeAlwaysDoes) {
     q->presentationControllerWillDismiss(*nav);
     EXPECT_EQ(recorder->calls, 1);
     EXPECT_FLOAT_EQ(q->megabytes(), 12.5f);
+}
+
+TEST_F(Inputs, SpotStarsAccuracyStoresEvenTheCheckedRowAndCloses) {
+    auto p = SpotStarsAccurcyInputViewController::create("Accuracy", 1);
+    show(p);
+    auto& tv = *p->tableView();
+    EXPECT_EQ(p->tableViewCellForRowAtIndexPath(tv, {0, 1})->accessoryType(), platform::TableViewCellAccessoryType::Checkmark);
+    skyvelaUserDefaults().removeObjectForKey(SpotStarsAccurcyInputViewController::kAccuracyKey);
+    p->tableViewDidSelectRowAtIndexPath(tv, {0, 1});
+    EXPECT_EQ(skyvelaUserDefaults().integerForKey(SpotStarsAccurcyInputViewController::kAccuracyKey), 1);
+    EXPECT_TRUE(skyvelaUserDefaults().objectForKey(SpotStarsAccurcyInputViewController::kAccuracyKey));
+    EXPECT_EQ(recorder->calls, 1);
+    EXPECT_EQ(SpotStarsAccurcyInputViewController::stringForAccuracy(0), "Default");
+    EXPECT_EQ(SpotStarsAccurcyInputViewController::stringForAccuracy(7), "Accurate");
+}
+
+TEST_F(Inputs, DeclinationAcceptsZeroCapsAt8999AndIsTallerByItsNote) {
+    auto p = MinDeclinationInputViewController::create("Declination", 10);
+    show(p);
+    EXPECT_EQ(p->contentSize().height, p->sizeForSingleTextBox().height + 80);
+    p->angleField()->valueField()->setText("-90");
+    p->updateValue();
+    EXPECT_FLOAT_EQ(p->angle(), -90);  // the calculator clamps it to -89.99
+    p->angleField()->valueField()->setText("95");
+    p->updateValue();
+    EXPECT_FLOAT_EQ(p->angle(), 89.99f);
+    p->angleField()->valueField()->setText("0");
+    p->updateValue();
+    EXPECT_FLOAT_EQ(p->angle(), 0);
 }
 
 TEST_F(Inputs, TextThatIsNotANumberCannotEndEditing) {
