@@ -184,6 +184,7 @@ void CameraSettingsViewController::viewDidLoad() {
         addImage, platform::BarButtonItemStyle::Plain, [weak](platform::BarButtonItem&) {
             if (auto s = weak.lock()) s->addCustomCamera();
         }));
+    setTitle(common("cameras_title"));
     navigationItem().setTitle(common("cameras_title"));
     searchBar_ = SVSearchBar::create({0, 0, view()->bounds().width(), 62});
     searchBar_->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth);
