@@ -91,7 +91,8 @@ std::size_t SystemServices::runningBackgroundTasks() const {
 bool SystemServices::playSound(const std::string& path, int numberOfLoops) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
-    if (!SoundPlayer::play(path, numberOfLoops)) return false;
+    // A file that cannot be decoded plays silently, as it does without an audio device.
+    SoundPlayer::play(path, numberOfLoops);
     playing_ = path;
     return true;
 }

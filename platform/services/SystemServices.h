@@ -42,8 +42,8 @@ public:
     std::size_t runningBackgroundTasks() const;
 
     // Plays a sound file (decoded by libavcodec, heard through SDL's audio), repeated
-    // `numberOfLoops` more times (-1: until stopped); false when the file does not exist or cannot
-    // be decoded. Without an audio device nothing is heard. A vibration is only recorded.
+    // `numberOfLoops` more times (-1: until stopped); false when the file does not exist. A file
+    // that cannot be decoded, or no audio device, plays silently. A vibration is only recorded.
     virtual bool playSound(const std::string& path, int numberOfLoops);
     virtual void stopSound();
     void vibrate() { ++vibrations_; }
