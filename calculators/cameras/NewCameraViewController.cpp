@@ -468,29 +468,29 @@ void NewCameraViewController::keyboardWillHide() {
 
 bool NewCameraViewController::validateValues() {
     auto& cam = *customCamera_;
-    auto fail = [&](const char* message, platform::TextField* field) {
-        MessageView::showMessageWithTitle(common("validate_error_title"), common(message), navigationController());
+    auto fail = [&](const std::string& message, platform::TextField* field) {
+        MessageView::showMessageWithTitle(common("validate_error_title"), message, navigationController());
         if (field) field->becomeFirstResponder();
         return false;
     };
     auto trimmed = cam.model().value_or("");
     const auto first = trimmed.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
-        return fail("camera_validate_no_name", cameraNameTextField_ ? cameraNameTextField_->textField().get() : nullptr);
+        return fail(common("camera_validate_no_name"), cameraNameTextField_ ? cameraNameTextField_->textField().get() : nullptr);
     if (context_ && CustomCamera::existsCameraWithModel(cam, *context_))
-        return fail("camera_validate_duplicate", cameraNameTextField_ ? cameraNameTextField_->textField().get() : nullptr);
+        return fail(common("camera_validate_duplicate"), cameraNameTextField_ ? cameraNameTextField_->textField().get() : nullptr);
     // Sizes, resolution, circle of confusion and focal length must be finite numbers above 0.
     if (!usable(cam.sensorWidth()))
-        return fail("camera_validate_no_sensor_width", sensorWidthTextField_ ? sensorWidthTextField_->valueField().get() : nullptr);
+        return fail(common("camera_validate_no_sensor_width"), sensorWidthTextField_ ? sensorWidthTextField_->valueField().get() : nullptr);
     if (!usable(cam.sensorHeight()))
-        return fail("camera_validate_no_sensor_height", sensorHeightTextField_ ? sensorHeightTextField_->valueField().get() : nullptr);
+        return fail(common("camera_validate_no_sensor_height"), sensorHeightTextField_ ? sensorHeightTextField_->valueField().get() : nullptr);
     if (!isFilmCamera_ && !usable(cam.megapixels()))
-        return fail("camera_validate_no_mpx", megapixelsTextField_ ? megapixelsTextField_->valueField().get() : nullptr);
+        return fail(common("camera_validate_no_mpx"), megapixelsTextField_ ? megapixelsTextField_->valueField().get() : nullptr);
     if (!autoCalculateCoc_ && !usable(cam.coc()))
-        return fail("camera_validate_no_coc", cocTextField_ ? cocTextField_->valueField().get() : nullptr);
+        return fail(common("camera_validate_no_coc"), cocTextField_ ? cocTextField_->valueField().get() : nullptr);
     if (autoCalculateCoc_) cam.setCoc(std::nullopt);
     if (hasFixedFocalLength_ && !usable(cam.focalLength()))
-        return fail("camera_validate_no_focal_length", focalLengthTextField_ ? focalLengthTextField_->valueField().get() : nullptr);
+        return fail(common("camera_validate_no_focal_length"), focalLengthTextField_ ? focalLengthTextField_->valueField().get() : nullptr);
     return true;
 }
 

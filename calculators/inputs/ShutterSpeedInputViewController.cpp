@@ -32,8 +32,8 @@ void ShutterSpeedInputViewController::loadView() {
     fieldsContainer_ = platform::View::create({(w - 280) / 2, 40, 280, 42});
     fieldsContainer_->setAutoresizingMask(platform::AutoresizingMask::FlexibleLeftMargin |
                                           platform::AutoresizingMask::FlexibleRightMargin);
-    minutesField_ = InputFields::makeField({0, 0, 133, 42}, "min");
-    secondsField_ = InputFields::makeField({147, 0, 133, 42}, "s");
+    minutesField_ = InputFields::makeField({0, 0, 133, 42}, platform::localizedString("unit_abbr_minute", "Common"));
+    secondsField_ = InputFields::makeField({147, 0, 133, 42}, platform::localizedString("unit_abbr_second", "Common"));
     fieldsContainer_->addSubview(minutesField_);
     fieldsContainer_->addSubview(secondsField_);
     view()->addSubview(fieldsContainer_);

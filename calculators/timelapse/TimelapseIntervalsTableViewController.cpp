@@ -131,10 +131,12 @@ std::shared_ptr<platform::TableViewCell> TimelapseIntervalsTableViewController::
     }
     if (path.row < 0 || path.row >= static_cast<int>(intervalsValues_.size())) return cell;
     const auto& row = intervalsValues_[path.row];
-    const char* keys[3] = {"Event", "Interval", "EventDuration"};
+    // The row's three texts are keys of the "TimelapseIntervals" table.
+    const std::string texts[3] = {ResourceTable::string(row, "Event"), ResourceTable::string(row, "Interval"),
+                                  ResourceTable::string(row, "EventDuration")};
     for (int i = 0; i < 3; ++i)
         if (auto* l = dynamic_cast<platform::Label*>(cell->contentView()->viewWithTag(100 + i)))
-            l->setText(intervalsText(ResourceTable::string(row, keys[i])));
+            l->setText(platform::localizedString(texts[i], "TimelapseIntervals"));
     return cell;
 }
 
