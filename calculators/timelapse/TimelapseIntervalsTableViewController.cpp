@@ -16,7 +16,6 @@ namespace skyvela {
 
 namespace {
 std::string calculators(const char* key) { return platform::localizedString(key, "Calculators"); }
-std::string intervalsText(const std::string& key) { return platform::localizedString(key, "TimelapseIntervals"); }
 
 double number(const platform::PlistValue& row, const char* key) {
     const auto* v = row.valueForKey(key);
