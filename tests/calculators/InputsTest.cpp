@@ -189,7 +189,7 @@ TEST_F(Inputs, DeclinationAcceptsZeroCapsAt8999AndIsTallerByItsNote) {
     EXPECT_EQ(p->contentSize().height, p->sizeForSingleTextBox().height + 80);
     p->angleField()->valueField()->setText("-90");
     p->updateValue();
-    EXPECT_FLOAT_EQ(p->angle(), -90);  // the calculator clamps it to -89.99
+    EXPECT_FLOAT_EQ(p->angle(), 10);  // a negative angle keeps the previous value
     p->angleField()->valueField()->setText("95");
     p->updateValue();
     EXPECT_FLOAT_EQ(p->angle(), 89.99f);
