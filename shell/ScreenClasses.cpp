@@ -3,6 +3,7 @@
 #include "ar/ARScreenClasses.h"
 #include "ar/ARViewController.h"
 #include "planner/screen/PlannerView.h"
+#include "calculators/CalculatorScreenClasses.h"
 #include "info/screen/LocationInfoQuboViewController.h"
 #include "info/screen/MoonCalendarViewController.h"
 #include "info/screen/MoonDistancesViewController.h"
@@ -54,6 +55,7 @@ void registerScreenClasses() {
     // The planner offers its AR tab where the device has a compass and motion sensors.
     PlannerView::augmentedRealityAvailable() = [] { return ARViewController::isAvailableOnDevice(); };
     registerMapScreenClasses();
+    registerCalculatorScreenClasses();
     // The shared pickers can be opened by name too (tools and the --open switch).
     DetailViewController::registerControllerClass(DateTimePickerController::kClassName,
                                                   [] { return DateTimePickerController::create(); });

@@ -1,4 +1,6 @@
 #include "shell/SkyvelaAppDelegate.h"
+
+#include "platform/foundation/ContainerPaths.h"
 #include "shell/settings/MailServiceFeedbackComposer.h"
 #include "shell/sync/DatabaseSyncManager.h"
 
@@ -206,6 +208,11 @@ bool SkyvelaAppDelegate::applicationDidFinishLaunching(platform::Application&) {
     // 18. Notification permission (the answer is not used).
     auto& notifications = platform::UserNotificationCenter::current();
     notifications.setDelegate(weak);
+    // A due notification goes to the delegate while the application is in front, else to the desktop;
+    // pending ones outlive the process.
+    platform::UserNotificationCenter::setInFrontQuery(
+        [] { return platform::Application::shared().applicationState() == platform::ApplicationState::Active; });
+    notifications.setStorePath(platform::ContainerPaths::containerDirectory() + "/PendingNotifications.plist");
     notifications.requestAuthorizationWithOptions(
         platform::AuthorizationOptionBadge | platform::AuthorizationOptionSound | platform::AuthorizationOptionAlert, {});
     return true;

@@ -332,8 +332,31 @@ void FovMapCalculator::didTapResultsButton(MapCalculatorResultsButton& button) {
     present(screen, nullptr);
 }
 
+namespace {
+// Passes the camera picker's answer (the chosen camera's identifier) on.
+struct CameraPickerAnswer : CheckmarkTableViewControllerDelegate {
+    std::function<void(const platform::PlistValue&)> answer;
+    void tableViewDidSelectValue(platform::TableView&, const std::any& value) override {
+        if (const auto* id = std::any_cast<platform::PlistValue>(&value); id && answer) answer(*id);
+    }
+};
+}  // namespace
+
 void FovMapCalculator::showCameraPicker(const std::shared_ptr<platform::View>& sender) {
-    present(calculatorScreenWithClassName("CameraSettingsViewController", ""), sender);
+    auto picker = calculatorScreenWithClassName("CameraSettingsViewController", "");
+    if (auto list = std::dynamic_pointer_cast<CheckmarkTableViewController>(picker)) {
+        auto answer = std::make_shared<CameraPickerAnswer>();
+        std::weak_ptr<FovMapCalculator> weak = std::dynamic_pointer_cast<FovMapCalculator>(shared_from_this());
+        std::weak_ptr<platform::ViewController> weakPicker = picker;
+        answer->answer = [weak, weakPicker](const platform::PlistValue& id) {
+            auto self = weak.lock();
+            auto shown = weakPicker.lock();
+            if (self && shown) self->cameraPickerDidSelectValue(id, shown);
+        };
+        cameraPickerAnswer_ = answer;
+        list->setDelegate(answer);
+    }
+    present(picker, sender);
 }
 
 void FovMapCalculator::cameraPickerDidSelectValue(const platform::PlistValue& cameraIdOrModel,

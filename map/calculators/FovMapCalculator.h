@@ -14,6 +14,7 @@
 #include "photo/Fov.h"
 #include "photo/inputs/CalculatorInputValueViewController.h"
 #include "platform/foundation/NumberFormatter.h"
+#include "ui/CheckmarkTableViewController.h"
 
 namespace skyvela {
 
@@ -84,6 +85,8 @@ public:
     // camera changes nothing and leaves the picker shown.
     void cameraPickerDidSelectValue(const platform::PlistValue& cameraIdOrModel,
                                     const std::shared_ptr<platform::ViewController>& picker);
+    // Hears the picker's choice (it is kept while the picker is shown).
+    std::shared_ptr<CheckmarkTableViewControllerDelegate> cameraPickerAnswer_;
     void showFocalLengthInput(const std::shared_ptr<platform::View>& sender);
     virtual bool canSelectHyperfocal() const { return false; }
     void showFocusDistanceInput(const std::shared_ptr<platform::View>& sender);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/foundation/ContainerPaths.h"
+#include "platform/services/SoundPlayer.h"
 #include <mutex>
 
 namespace platform {
@@ -90,8 +91,15 @@ std::size_t SystemServices::runningBackgroundTasks() const {
 bool SystemServices::playSound(const std::string& path, int numberOfLoops) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
+    // A file that cannot be decoded plays silently, as it does without an audio device.
+    SoundPlayer::play(path, numberOfLoops);
     playing_ = path;
     return true;
+}
+
+void SystemServices::stopSound() {
+    SoundPlayer::stop();
+    playing_.clear();
 }
 
 }  // namespace platform

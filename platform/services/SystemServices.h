@@ -41,11 +41,13 @@ public:
     virtual void endBackgroundTask(long identifier);
     std::size_t runningBackgroundTasks() const;
 
-    // Plays a sound file, repeated `numberOfLoops` more times (-1: until stopped); false when the
-    // file does not exist. The desktop has no decoder for the compressed sounds the application
-    // ships, so playing is kept as a state and nothing is heard.
+    // Plays a sound file (decoded by libavcodec, heard through SDL's audio), repeated
+    // `numberOfLoops` more times (-1: until stopped); false when the file does not exist. A file
+    // that cannot be decoded, or no audio device, plays silently. A vibration is only recorded.
     virtual bool playSound(const std::string& path, int numberOfLoops);
-    virtual void stopSound() { playing_.clear(); }
+    virtual void stopSound();
+    void vibrate() { ++vibrations_; }
+    int vibrations() const { return vibrations_; }
     // The file being played, empty when none.
     const std::string& playingSound() const { return playing_; }
 
@@ -56,6 +58,7 @@ private:
     mutable std::mutex taskMutex_;
     std::map<long, std::function<void()>> backgroundTasks_;
     std::string playing_;
+    int vibrations_ = 0;
     long nextTask_ = 1;
 };
 

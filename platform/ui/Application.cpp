@@ -25,10 +25,23 @@ void Application::finishLaunching() {
     post(kDidBecomeActiveNotification);
 }
 
-void Application::enterBackground() {
-    if (state_ == ApplicationState::Background) return;
+void Application::resignActive() {
+    if (state_ != ApplicationState::Active) return;
     if (delegate_) delegate_->applicationWillResignActive(*this);
     post(kWillResignActiveNotification);
+    state_ = ApplicationState::Inactive;
+}
+
+void Application::becomeActive() {
+    if (state_ != ApplicationState::Inactive) return;
+    state_ = ApplicationState::Active;
+    if (delegate_) delegate_->applicationDidBecomeActive(*this);
+    post(kDidBecomeActiveNotification);
+}
+
+void Application::enterBackground() {
+    if (state_ == ApplicationState::Background) return;
+    resignActive();
     state_ = ApplicationState::Background;
     if (delegate_) delegate_->applicationDidEnterBackground(*this);
     post(kDidEnterBackgroundNotification);

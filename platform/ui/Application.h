@@ -55,6 +55,9 @@ public:
     void finishLaunching();
     void enterBackground();
     void enterForeground();
+    // The window lost or regained the focus: inactive while another window is in front.
+    void resignActive();
+    void becomeActive();
     void receiveMemoryWarning();
     void terminate();
 

@@ -309,7 +309,17 @@ void SdlHost::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) draw();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitToWindowSize(e.window.data1, e.window.data2);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) window_->cancelAllTouches();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                window_->cancelAllTouches();
+                Application::shared().resignActive();
+            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                Application::shared().enterForeground();
+                Application::shared().becomeActive();
+            }
+            // Minimised: the application is in the background until the window comes back.
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::shared().enterBackground();
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::shared().enterForeground();
             break;
         default: break;
     }
@@ -403,6 +413,7 @@ void SdlHost::run() {
         // The status bar's clock turns to the next minute.
         if (options_.showStatusBar && std::time(nullptr) / 60 != shownMinute_) window_->scheduleDisplayPass();
     }
+    app.resignActive();
     app.terminate();
     main_clock::setRealTime(false);
 }

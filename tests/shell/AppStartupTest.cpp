@@ -499,7 +499,7 @@ TEST_F(AppStartup, LifeCycleSyncsAndEmptiesTheCache) {
 TEST_F(AppStartup, TimerNotificationInFrontShowsAnAlertAndLoopsItsSound) {
     returningUser();
     launch();
-    platform::UserNotification timer{"t", {"", "Exposure finished", {{"aid", "skyvela-timer"}, {"sound", "Info.plist"}}}};
+    platform::UserNotification timer{"t", {"", "Exposure finished", {{"aid", "skyvela-timer"}, {"sound", "Info.plist"}}, "", ""}};
     // Any shipped file stands in for the timer's sound here.
     EXPECT_EQ(notifications->presentInForeground(timer), platform::PresentationOptionNone);
     window->runUntilIdle();
@@ -513,7 +513,7 @@ TEST_F(AppStartup, TimerNotificationInFrontShowsAnAlertAndLoopsItsSound) {
     EXPECT_TRUE(services->playingSound().empty());
     EXPECT_FALSE(presentedAlert());
     // Other notifications, and any while in the background, are left alone.
-    platform::UserNotification other{"o", {"", "Something else", {{"aid", "elsewhere"}}}};
+    platform::UserNotification other{"o", {"", "Something else", {{"aid", "elsewhere"}}, "", ""}};
     notifications->presentInForeground(other);
     platform::Application::shared().enterBackground();
     notifications->presentInForeground(timer);

@@ -21,6 +21,7 @@
 #include "shell/ApplicationSkyvela.h"
 #include "shell/Eclipse.h"
 #include "shell/NotBuiltViewController.h"
+#include "calculators/cameras/CameraSettingsViewController.h"
 #include "shell/ScreenClasses.h"
 #include "shell/TouchesOverlaySwitch.h"
 #include "ui/WebViewController.h"
@@ -192,8 +193,15 @@ TEST_F(Settings, RowsShowTheirValuesAndChoicesComeBack) {
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_EQ(DistanceUnitsManager::sharedInstance().currentUnits(), 1);
 
+    // The camera picker.
+    s->tableViewDidSelectRowAtIndexPath(*s->tableView(), {0, SettingsViewController::CameraModelRow});
+    w.settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<CameraSettingsViewController>(nav->topViewController()));
+    nav->popViewController(false);
+    w.settle();
+
     // Screens of features not in the application yet.
-    for (int row : {SettingsViewController::CameraModelRow, SettingsViewController::HeightARRow}) {
+    for (int row : {SettingsViewController::HeightARRow}) {
         s->tableViewDidSelectRowAtIndexPath(*s->tableView(), {0, row});
         w.settle();
         EXPECT_TRUE(std::dynamic_pointer_cast<NotBuiltViewController>(nav->topViewController())) << row;

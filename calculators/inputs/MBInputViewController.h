@@ -1,0 +1,29 @@
+#pragma once
+// The file-size popover, in megabytes.
+#include "calculators/inputs/SingleFieldInputViewController.h"
+
+namespace skyvela {
+
+class MBInputViewController : public SingleFieldInputViewController {
+public:
+    static std::shared_ptr<MBInputViewController> create(const std::string& title, float megabytes) {
+        return platform::makeShared<MBInputViewController>(title, megabytes);
+    }
+    float megabytes() const { return megabytes_; }
+    double totalMegas() const { return fieldNumber(); }
+    void updateValue() override {
+        SingleFieldInputViewController::updateValue();
+        if (valueField()) megabytes_ = static_cast<float>(totalMegas());
+    }
+
+protected:
+    MBInputViewController(const std::string& title, float mb) : SingleFieldInputViewController(title), megabytes_(mb) {}
+    template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
+    std::string unitsText() const override;
+    std::string valueText() const override;
+
+private:
+    float megabytes_;
+};
+
+}  // namespace skyvela

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "calculators/cameras/CameraSettingsViewController.h"
+#include "calculators/cameras/NewCameraViewController.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "platform/foundation/Locale.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TestWindow.h"
+#include "shell/CameraBrand.h"
+#include "shell/Database.h"
+
+using namespace skyvela;
+
+namespace {
+
+struct Chosen : CheckmarkTableViewControllerDelegate {
+    std::vector<platform::PlistValue> values;
+    std::vector<std::string> storedAtCall;  // "global_camera" when the delegate heard
+    void tableViewDidSelectValue(platform::TableView&, const std::any& value) override {
+        if (const auto* v = std::any_cast<platform::PlistValue>(&value)) values.push_back(*v);
+        auto s = skyvelaUserDefaults().objectForKey("global_camera");
+        storedAtCall.push_back(s && s->stringValue() ? *s->stringValue() : std::string());
+    }
+};
+
+struct Cameras : ::testing::Test {
+    void SetUp() override {
+        platform::Locale::setCurrentLocale(platform::Locale("en_US"));
+        const auto dir = std::filesystem::path(SKYVELA_TEST_TMP_DIR) / "cameras";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        db = std::make_unique<Database>((dir / "Skyvela.sqlite").string(),
+                                        std::string(SKYVELA_GENERATED_DIR) + "/SkyvelaStatic.sqlite");
+        contexts = SVManagedObjectContexts::managedObjectContextsWithUser(db->managedObjectContext(),
+                                                                          db->staticManagedObjectContext());
+    }
+    void TearDown() override { platform::Locale::resetCurrentLocale(); }
+
+    std::shared_ptr<CustomCamera> addUserCamera(const std::string& name) {
+        auto c = contexts->userContext()->insertNewObject<CustomCamera>();
+        c->setModel(name);
+        c->setSensorWidth(36);
+        c->setSensorHeight(24);
+        c->setMegapixels(24);
+        EXPECT_TRUE(contexts->userContext()->save());
+        return c;
+    }
+    std::shared_ptr<CameraSettingsViewController> showPicker() {
+        picker = CameraSettingsViewController::create();
+        picker->setManagedObjectContexts(contexts);
+        picker->setDelegate(chosen);
+        auto root = platform::ViewController::create();
+        nav = platform::NavigationController::create(root);
+        window.show(nav);
+        nav->pushViewController(picker, false);
+        window.settle();
+        return picker;
+    }
+    // The section and row of a camera of the list, by its title.
+    std::optional<platform::IndexPath> find(const std::string& title, int fromSection = 0) {
+        auto& tv = *picker->tableView();
+        for (int s = fromSection; s < picker->numberOfSectionsInTableView(tv); ++s)
+            for (int r = 0; r < picker->tableViewNumberOfRowsInSection(tv, s); ++r)
+                if (auto c = picker->cameraAtIndexPath({s, r}); c && picker->titleForCamera(*c, s) == title)
+                    return platform::IndexPath{s, r};
+        return std::nullopt;
+    }
+    std::string stored(const char* key) {
+        auto v = skyvelaUserDefaults().objectForKey(key);
+        if (!v) return "<none>";
+        if (const auto* s = v->stringValue()) return *s;
+        return std::to_string(v->integerValue());
+    }
+    std::shared_ptr<NewCameraViewController> editorOnTop() {
+        return std::dynamic_pointer_cast<NewCameraViewController>(nav->topViewController());
+    }
+
+    std::unique_ptr<Database> db;
+    std::shared_ptr<SVManagedObjectContexts> contexts;
+    platform::TestWindow window;
+    std::shared_ptr<platform::NavigationController> nav;
+    std::shared_ptr<CameraSettingsViewController> picker;
+    std::shared_ptr<Chosen> chosen = std::make_shared<Chosen>();
+};
+
+TEST_F(Cameras, ThePresetCamerasAreGroupedByBrandWithAnIndexOfInitials) {
+    auto p = showPicker();
+    auto& tv = *p->tableView();
+    int presets = 0;
+    for (int s = 2; s < p->numberOfSectionsInTableView(tv); ++s) presets += p->tableViewNumberOfRowsInSection(tv, s);
+    EXPECT_EQ(presets, 3648);
+    const auto letters = p->sectionIndexTitles();
+    EXPECT_EQ(letters.size(), 20u);
+    const int c = p->tableViewSectionForSectionIndexTitleAtIndex(tv, "C", 0);
+    ASSERT_GE(c, 2);
+    auto first = p->cameraAtIndexPath({c, 0});
+    ASSERT_TRUE(first);
+    EXPECT_EQ(std::dynamic_pointer_cast<Camera>(first)->brand()->name().value_or(""), "Canon");
+    EXPECT_EQ(p->tableViewSectionForSectionIndexTitleAtIndex(tv, "#", 0), 0);
+}
+
+TEST_F(Cameras, ChoosingRecordsRecentCamerasMostRecentFirstAtMostFive) {
+    auto p = showPicker();
+    std::vector<std::shared_ptr<platform::ManagedObject>> presets;
+    for (int r = 0; r < 6; ++r) presets.push_back(p->cameraAtIndexPath({2, r}));
+    for (auto& c : presets) p->setSelectedCamera(c);
+    ASSERT_EQ(p->recentCameras().size(), 5u);
+    EXPECT_EQ(p->recentCameras().front()->objectID(), presets[5]->objectID());
+    for (auto& r : p->recentCameras()) EXPECT_NE(r->objectID(), presets[0]->objectID());  // the oldest went
+    p->setSelectedCamera(presets[3]);
+    EXPECT_EQ(p->recentCameras().size(), 5u);
+    EXPECT_EQ(p->recentCameras().front()->objectID(), presets[3]->objectID());
+    EXPECT_EQ(stored("global_camera"), std::to_string(std::dynamic_pointer_cast<Camera>(presets[3])->cameraId()));
+    EXPECT_EQ(stored("global_camera_model"), std::dynamic_pointer_cast<Camera>(presets[3])->modelString());
+}
+
+TEST_F(Cameras, TheOnlyRecentCameraSwipedAwayStaysAway) {
+    auto p = showPicker();
+    p->setSelectedCamera(p->cameraAtIndexPath({2, 0}));
+    ASSERT_EQ(p->recentCameras().size(), 1u);
+    p->commitDeleteAtIndexPath({0, 0});
+    EXPECT_TRUE(p->recentCameras().empty());
+    p->loadRecentCameras();
+    EXPECT_TRUE(p->recentCameras().empty());
+}
+
+TEST_F(Cameras, ChoosingARowTellsTheDelegateAndATappedUserCameraOpensTheEditor) {
+    addUserCamera("Pinhole");
+    auto p = showPicker();
+    auto row = find("Pinhole", 1);
+    ASSERT_TRUE(row);
+    p->tableViewDidSelectRowAtIndexPath(*p->tableView(), *row);
+    window.settle();
+    ASSERT_TRUE(editorOnTop());
+    EXPECT_TRUE(chosen->values.empty());
+    nav->popViewController(false);
+    window.settle();
+    p->tableViewDidSelectRowAtIndexPath(*p->tableView(), {2, 0});
+    window.settle();
+    ASSERT_EQ(chosen->values.size(), 1u);
+    EXPECT_EQ(nav->topViewController().get(), nav->viewControllers().front().get());
+}
+
+TEST_F(Cameras, DeletingTheChosenUserCameraFallsBackToAnotherOneOrAPreset) {
+    auto a = addUserCamera("Alpha");
+    auto b = addUserCamera("Beta");
+    auto p = showPicker();
+    p->setSelectedCamera(b);
+    skyvelaUserDefaults().setObject(platform::PlistValue(std::string("Beta")), "drone_camera");
+    p->commitDeleteAtIndexPath(*find("Beta", 1));
+    EXPECT_EQ(stored("global_camera"), "Alpha");
+    EXPECT_EQ(stored("drone_camera"), "Alpha");
+    ASSERT_FALSE(chosen->values.empty());
+    EXPECT_EQ(*chosen->values.back().stringValue(), "Alpha");
+    p->commitDeleteAtIndexPath(*find("Alpha", 1));
+    const auto first = std::dynamic_pointer_cast<Camera>(p->cameraAtIndexPath({2, 0}));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(stored("global_camera"), std::to_string(first->cameraId()));
+    // The recent list holds no deleted camera.
+    for (auto& r : p->recentCameras()) EXPECT_TRUE(std::dynamic_pointer_cast<Camera>(r));
+}
+
+TEST_F(Cameras, SearchMatchesEveryWordInBrandOrModel) {
+    addUserCamera("My R6 rig");
+    auto p = showPicker();
+    for (const char* query : {"canon r6", "canon  r6 ", "  Canon R6"}) {
+        SCOPED_TRACE(query);
+        p->searchDisplayControllerShouldReloadTableForSearchString(query);
+        EXPECT_TRUE(find("EOS R6 Mark II", 2)) << query;
+        EXPECT_FALSE(find("EOS 5D Mark IV", 2));
+        // A user camera must contain the whole text.
+        EXPECT_FALSE(find("My R6 rig", 1));
+    }
+    p->searchDisplayControllerShouldReloadTableForSearchString("r6 rig");
+    EXPECT_TRUE(find("My R6 rig", 1));
+}
+
+TEST_F(Cameras, EditorShowsTheComputedCircleOfConfusionAndCropFactor) {
+    auto p = showPicker();
+    p->addCustomCamera();
+    window.settle();
+    auto e = editorOnTop();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->cropFactorLabel()->text(), "--");
+    e->sensorWidthTextField()->valueField()->setText("36");
+    e->textFieldDidEndEditing(*e->sensorWidthTextField()->valueField());
+    e->sensorHeightTextField()->valueField()->setText("24");
+    e->textFieldDidEndEditing(*e->sensorHeightTextField()->valueField());
+    EXPECT_EQ(e->cocLabel()->text(), "0.030 mm");
+    EXPECT_EQ(e->cropFactorLabel()->text(), "1.0");
+    // Switching the circle of confusion to manual starts from the computed value.
+    e->autocalculateCocSwitch()->setOn(false);
+    e->switchChanged(*e->autocalculateCocSwitch());
+    ASSERT_TRUE(e->cocTextField());
+    EXPECT_EQ(e->cocTextField()->valueField()->text(), "0.030");
+}
+
+TEST_F(Cameras, EditorValidatesInOrderAndRefusesSizesThatAreNotPositiveNumbers) {
+    addUserCamera("Taken");
+    auto p = showPicker();
+    p->addCustomCamera();
+    window.settle();
+    auto e = editorOnTop();
+    auto& cam = *e->customCamera();
+    auto type = [&](platform::TextField& field, const std::string& text) {
+        field.setText(text);
+        e->textFieldDidEndEditing(field);
+    };
+    auto& name = *e->cameraNameTextField()->textField();
+    type(name, "   ");
+    EXPECT_FALSE(e->validateValues());  // no name
+    type(name, "Taken");
+    EXPECT_FALSE(e->validateValues());  // the same name as another camera
+    type(name, "New one");
+    type(*e->sensorHeightTextField()->valueField(), "24");
+    type(*e->megapixelsTextField()->valueField(), "20");
+    for (const char* bad : {"0", "-36", "abc", ""}) {
+        type(*e->sensorWidthTextField()->valueField(), bad);
+        EXPECT_FALSE(e->validateValues()) << bad;
+    }
+    type(*e->sensorWidthTextField()->valueField(), "36");
+    type(*e->megapixelsTextField()->valueField(), "-1");
+    EXPECT_FALSE(e->validateValues());
+    e->filmCameraSwitch()->setOn(true);
+    e->switchChanged(*e->filmCameraSwitch());
+    EXPECT_FALSE(cam.megapixels().has_value());
+    EXPECT_TRUE(e->validateValues());  // a film camera needs no resolution
+    e->fixedFocalLengthSwitch()->setOn(true);
+    e->switchChanged(*e->fixedFocalLengthSwitch());
+    EXPECT_FALSE(e->validateValues());  // fixed focal length with an empty field
+    type(*e->focalLengthTextField()->valueField(), "35");
+    EXPECT_TRUE(e->validateValues());
+    EXPECT_FALSE(cam.coc().has_value());  // computed automatically: none stored
+    EXPECT_EQ(cam.model().value_or(""), "New one");
+}
+
+TEST_F(Cameras, RenamingTheChosenCameraFollowsInEveryKeyAndTheDelegateHearsAfterTheWrite) {
+    auto a = addUserCamera("Old name");
+    auto p = showPicker();
+    p->setSelectedCamera(a);
+    skyvelaUserDefaults().setObject(platform::PlistValue(std::string("Old name")), "equivalentFocalLength_Camera2");
+    skyvelaUserDefaults().setObject(platform::PlistValue(std::string("Old name")), "drone_camera");
+    p->tableViewDidSelectRowAtIndexPath(*p->tableView(), *find("Old name", 1));
+    window.settle();
+    auto e = editorOnTop();
+    ASSERT_TRUE(e);
+    e->customCamera()->setModel("New name");
+    e->saveCamera();
+    window.settle();
+    EXPECT_EQ(stored("global_camera"), "New name");
+    EXPECT_EQ(stored("global_camera_model"), "New name");
+    EXPECT_EQ(stored("equivalentFocalLength_Camera2"), "New name");
+    EXPECT_EQ(stored("drone_camera"), "New name");
+    ASSERT_FALSE(chosen->storedAtCall.empty());
+    EXPECT_EQ(chosen->storedAtCall.back(), "New name");
+    p->loadRecentCameras();
+    ASSERT_EQ(p->recentCameras().size(), 1u);
+    EXPECT_EQ(CameraSettingsViewController::displayNameOfCamera(*p->recentCameras().front()), "New name");
+}
+
+TEST_F(Cameras, SelectInTheEditorChoosesTheSavedCameraNotTheUnsavedEdits) {
+    addUserCamera("Saved");
+    auto p = showPicker();
+    p->tableViewDidSelectRowAtIndexPath(*p->tableView(), *find("Saved", 1));
+    window.settle();
+    auto e = editorOnTop();
+    ASSERT_TRUE(e);
+    e->customCamera()->setModel("Typed but not saved");
+    e->selectCamera();
+    window.settle();
+    EXPECT_EQ(stored("global_camera"), "Saved");
+    EXPECT_EQ(nav->topViewController().get(), picker.get());
+}
+
+TEST_F(Cameras, ARefusedDeleteLeavesTheCameraInTheForm) {
+    struct Refuses : NewCameraViewControllerProtocol {
+        bool newCameraViewControllerDidFinishWithAction(NewCameraViewController&, int) override { return false; }
+    };
+    auto a = addUserCamera("Keep me");
+    auto child = platform::ManagedObjectContext::create();
+    child->setParentContext(contexts->userContext());
+    auto inChild = std::dynamic_pointer_cast<CustomCamera>(child->objectWithID(a->objectID()));
+    auto e = NewCameraViewController::create(inChild, child);
+    auto refuses = std::make_shared<Refuses>();
+    e->setDelegate(refuses);
+    auto n = platform::NavigationController::create(e);
+    window.show(n);
+    window.settle();
+    e->deleteCamera();
+    EXPECT_FALSE(inChild->isDeleted());
+    EXPECT_EQ(inChild->model().value_or(""), "Keep me");
+}
+
+}  // namespace

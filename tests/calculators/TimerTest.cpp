@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "calculators/timer/TimerViewController.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/services/SoundPlayer.h"
+#include "platform/services/SystemServices.h"
+#include "platform/services/UserNotificationCenter.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TestWindow.h"
+
+using namespace skyvela;
+
+namespace {
+
+// A notification centre whose permission the test sets and which records what goes to the desktop.
+struct FakeCenter : platform::UserNotificationCenter {
+    bool authorized = true;
+    std::vector<std::string> desktop;
+    bool isAuthorized() const override { return authorized; }
+    bool postToDesktop(const platform::NotificationRequest& r) override {
+        desktop.push_back(r.content.body);
+        return true;
+    }
+};
+
+struct Presented : platform::UserNotificationCenterDelegate {
+    std::vector<std::string> bodies;
+    void userNotificationCenterWillPresentNotification(platform::UserNotificationCenter&, const platform::UserNotification& n,
+                                                       std::function<void(unsigned)> completion) override {
+        bodies.push_back(n.content.body);
+        completion(platform::PresentationOptionNone);
+    }
+};
+
+struct Sounds : platform::SystemServices {
+    std::vector<int> loops;
+    bool playSound(const std::string& path, int n) override {
+        loops.push_back(n);
+        return !path.empty();
+    }
+};
+
+struct Timer : ::testing::Test {
+    static constexpr double kBase = 1.8e9;
+    void SetUp() override {
+        auto clock = [] { return kBase + platform::RunLoop::main().now(); };
+        TimerViewController::setClock(clock);
+        platform::UserNotificationCenter::setClock(clock);
+        platform::UserNotificationCenter::setInFrontQuery([this] { return inFront; });
+        center = std::make_shared<FakeCenter>();
+        center->setDelegate(presented);
+        platform::UserNotificationCenter::setCurrent(center);
+        sounds = std::make_shared<Sounds>();
+        platform::SystemServices::setShared(sounds);
+        skyvelaUserDefaults().setBool(true, TimerViewController::kShowNotificationWarningKey);
+    }
+    void TearDown() override {
+        window.reset();
+        platform::RunLoop::main().runUntilIdle();
+        platform::UserNotificationCenter::setCurrent(nullptr);
+        platform::UserNotificationCenter::setClock({});
+        platform::UserNotificationCenter::setInFrontQuery({});
+        platform::SystemServices::setShared(nullptr);
+        TimerViewController::setClock({});
+    }
+    std::shared_ptr<TimerViewController> show(std::function<void(TimerViewController&)> setUp) {
+        auto t = TimerViewController::create();
+        if (setUp) setUp(*t);
+        nav = platform::NavigationController::create(t);
+        window = std::make_unique<platform::TestWindow>();
+        window->show(nav);
+        window->settle();
+        return t;
+    }
+    void startAndSettle(TimerViewController& t) {
+        t.doStartTimer();
+        platform::RunLoop::main().runUntilIdle();
+    }
+    void run(double seconds) { platform::RunLoop::main().runFor(seconds); }
+    std::shared_ptr<platform::AlertController> alert() {
+        auto shown = nav->presentedViewController();
+        if (!shown) shown = nav->topViewController()->presentedViewController();
+        return std::dynamic_pointer_cast<platform::AlertController>(shown);
+    }
+
+    bool inFront = true;
+    std::shared_ptr<FakeCenter> center;
+    std::shared_ptr<Presented> presented = std::make_shared<Presented>();
+    std::shared_ptr<Sounds> sounds;
+    std::unique_ptr<platform::TestWindow> window;
+    std::shared_ptr<platform::NavigationController> nav;
+};
+
+TEST_F(Timer, TimesAreRoundedToWholeSecondsAndKeptInRange) {
+    struct Case {
+        double in;
+        std::int64_t out;
+    } cases[] = {{2.5, 3}, {0.4, 0}, {-5, 0}, {NAN, 0}, {INFINITY, 0}, {1e30, TimerViewController::kMaximumSeconds}};
+    for (const auto& c : cases) EXPECT_EQ(TimerViewController::wholeSeconds(c.in), c.out) << c.in;
+    auto t = show([](TimerViewController& t) { t.setTimeWithExposureTime(0.4f); });
+    EXPECT_EQ(t->seconds(), 0);
+    EXPECT_FALSE(t->startButton()->isEnabled());
+    Timelapse lapse(25, 10, 3599.9, 20);
+    auto u = TimerViewController::create();
+    u->setTimeWithTimelapseModel(lapse);
+    EXPECT_EQ(u->seconds(), 3599);
+    EXPECT_EQ(u->timerMode(), TimerMode::timelapse);
+}
+
+TEST_F(Timer, TheCountdownTextWidensFromAnHourOn) {
+    EXPECT_EQ(TimerViewController::countdownText(3599), "59:59");
+    EXPECT_EQ(TimerViewController::countdownText(3600), "01:00:00");
+    auto t = show([](TimerViewController& t) { t.setTimeWithExposureTime(3600); });
+    EXPECT_EQ(t->timeLabelWidth(), 299);
+    auto u = show([](TimerViewController& t) { t.setTimeWithExposureTime(3599); });
+    EXPECT_EQ(u->timeLabelWidth(), 200);
+}
+
+TEST_F(Timer, CountsDownEndsAtZeroAndTheNotificationIsDeliveredInFront) {
+    auto t = show([](TimerViewController& t) { t.setTimeWithExposureTime(3); });
+    startAndSettle(*t);
+    ASSERT_TRUE(t->isTimerRunning());
+    ASSERT_EQ(center->pendingNotificationRequests().size(), 1u);
+    EXPECT_EQ(center->pendingNotificationRequests().front().timeInterval, 3);
+    run(2);
+    EXPECT_EQ(t->secondsLeft(), 1);
+    run(1);
+    EXPECT_FALSE(t->isTimerRunning());  // ended at 0, not a second later
+    EXPECT_EQ(t->secondsLeft(), 3);      // back to the wheel's time
+    EXPECT_EQ(presented->bodies.size(), 1u);
+    EXPECT_TRUE(center->desktop.empty());
+    EXPECT_FALSE(alert());  // the application delegate shows it
+}
+
+TEST_F(Timer, BehindOtherWindowsTheEndGoesToTheDesktopWithTheSoundOnce) {
+    auto t = show([](TimerViewController& t) { t.setTimeWithExposureTime(2); });
+    startAndSettle(*t);
+    inFront = false;
+    run(3);
+    EXPECT_EQ(center->desktop.size(), 1u);
+    EXPECT_TRUE(presented->bodies.empty());
+    ASSERT_EQ(sounds->loops.size(), 1u);
+    EXPECT_EQ(sounds->loops.front(), 0);
+}
+
+TEST_F(Timer, WithoutPermissionTheScreenShowsTheEndWithALoopingSound) {
+    center->authorized = false;
+    auto t = show([](TimerViewController& t) { t.setTimeWithExposureTime(2); });
+    startAndSettle(*t);
+    ASSERT_TRUE(alert());  // the notifications alert
+    EXPECT_FALSE(t->isTimerRunning());
+    alert()->actions()[0]->performHandler();  // not now
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(t->isTimerRunning());
+    EXPECT_TRUE(center->pendingNotificationRequests().empty());
+    alert()->dismissViewController(false);
+    window->settle();
+    run(2);
+    platform::RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->message().value_or(""), "The countdown is over.");
+    ASSERT_EQ(sounds->loops.size(), 1u);
+    EXPECT_EQ(sounds->loops.front(), -1);
+}
+
+TEST_F(Timer, DontShowAgainSuppressesTheNotificationsAlert) {
+    center->authorized = false;
+    auto t = show([](TimerViewController& t) { t.setTimeWithExposureTime(20); });
+    startAndSettle(*t);
+    ASSERT_TRUE(alert());
+    alert()->actions()[1]->performHandler();
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(skyvelaUserDefaults().boolForKey(TimerViewController::kShowNotificationWarningKey));
+    t->cancelTimer();
+    alert()->dismissViewController(false);
+    window->settle();
+    startAndSettle(*t);
+    EXPECT_FALSE(alert());
+    EXPECT_TRUE(t->isTimerRunning());
+}
+
+TEST_F(Timer, TimeAwayCountsAndAReopenedScreenOrARelaunchContinues) {
+    auto t = show([](TimerViewController& t) { t.setTimeWithExposureTime(100); });
+    startAndSettle(*t);
+    run(5);
+    EXPECT_EQ(t->secondsLeft(), 95);
+    t->appMovedToBackground();
+    run(30);  // the clock moves on
+    t->appMovedToForeground();
+    EXPECT_EQ(t->secondsLeft(), 65);
+    // The screen closes: its tick stops; a new screen resumes from the stored end.
+    nav->dismissViewController(false);
+    t->viewWillDisappear(false);
+    EXPECT_FALSE(t->isTicking());
+    run(10);
+    auto again = show([](TimerViewController& t) { t.setTimeWithExposureTime(7); });
+    EXPECT_TRUE(again->isTimerRunning());
+    EXPECT_TRUE(again->isTicking());
+    EXPECT_EQ(again->secondsLeft(), 55);
+}
+
+TEST_F(Timer, AnEndPassedWhileAwayResetsSilently) {
+    auto t = show([](TimerViewController& t) { t.setTimeWithExposureTime(10); });
+    startAndSettle(*t);
+    t->viewWillDisappear(false);
+    run(60);
+    auto again = show(nullptr);
+    EXPECT_FALSE(again->isTimerRunning());
+    EXPECT_FALSE(alert());
+    EXPECT_TRUE(sounds->loops.empty());
+}
+
+TEST_F(Timer, PauseRemovesTheNotificationAndResumeAddsOneForWhatIsLeft) {
+    auto t = show([](TimerViewController& t) { t.setTimeWithExposureTime(60); });
+    startAndSettle(*t);
+    run(10);
+    t->doStartTimer();  // pause
+    EXPECT_TRUE(center->pendingNotificationRequests().empty());
+    EXPECT_FALSE(skyvelaUserDefaults().boolForKey(TimerViewController::kIsRunningKey));
+    run(5);
+    EXPECT_EQ(t->secondsLeft(), 50);
+    startAndSettle(*t);  // resume
+    ASSERT_EQ(center->pendingNotificationRequests().size(), 1u);
+    EXPECT_EQ(center->pendingNotificationRequests().front().timeInterval, 50);
+    EXPECT_TRUE(skyvelaUserDefaults().boolForKey(TimerViewController::kIsRunningKey));
+}
+
+TEST_F(Timer, TimelapseProgress) {
+    Timelapse lapse(25, 4, 100, 20);
+    lapse.setShootingInterval(1);
+    auto t = show([&](TimerViewController& t) { t.setTimeWithTimelapseModel(lapse); });
+    ASSERT_TRUE(t->resultsTableView());
+    startAndSettle(*t);
+    run(50);
+    EXPECT_EQ(t->photosTaken(), 50);
+    EXPECT_FLOAT_EQ(t->currentClipLength(), 2);
+    EXPECT_EQ(t->percentage(), 50);
+    EXPECT_EQ(t->resultValueForRow(1), "50/100 (50%)");
+}
+
+TEST(Sound, TheShippedChimeDecodes) {
+    auto path = platform::Bundle::mainBundle().pathForResource(TimerViewController::kSoundName);
+    ASSERT_TRUE(path);
+    std::vector<float> samples;
+    int rate = 0;
+    ASSERT_TRUE(platform::SoundPlayer::decode(*path, samples, rate));
+    EXPECT_EQ(rate, 44100);
+    EXPECT_NEAR(samples.size() / static_cast<double>(rate), 2.0, 0.1);
+    float peak = 0;
+    for (float v : samples) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.2f);
+    EXPECT_LT(peak, 1.0f);
+    EXPECT_FALSE(platform::SoundPlayer::decode("/nonexistent.mp3", samples, rate));
+}
+
+TEST(NotificationCenter, RefusesAZeroIntervalAndDropsWhatFellDueWhileClosed) {
+    auto center = std::make_shared<platform::UserNotificationCenter>();
+    std::optional<platform::Error> error;
+    platform::NotificationRequest r;
+    r.identifier = "Timer";
+    r.timeInterval = 0;
+    center->addNotificationRequest(r, [&](std::optional<platform::Error> e) { error = e; });
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(error);
+    EXPECT_TRUE(center->pendingNotificationRequests().empty());
+
+    const auto path = (std::filesystem::path(SKYVELA_TEST_TMP_DIR) / "pending.plist").string();
+    std::filesystem::remove(path);
+    double t = 1000;
+    platform::UserNotificationCenter::setClock([&] { return t; });
+    center->setStorePath(path);
+    r.timeInterval = 30;
+    center->addNotificationRequest(r);
+    r.identifier = "Later";
+    r.timeInterval = 300;
+    center->addNotificationRequest(r);
+    center = std::make_shared<platform::UserNotificationCenter>();  // the application closes
+    t += 60;
+    center->setStorePath(path);
+    ASSERT_EQ(center->pendingNotificationRequests().size(), 1u);
+    EXPECT_EQ(center->pendingNotificationRequests().front().identifier, "Later");
+    center->removeAllPendingNotificationRequests();
+    platform::UserNotificationCenter::setClock({});
+}
+
+}  // namespace
