@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "ar/HeightARViewController.h"
 #include "core/geo/DistanceUnitsManager.h"
 #include "core/geo/LocationUtils.h"
 #include "core/geo/SkyvelaUserDefaults.h"
@@ -200,14 +201,12 @@ TEST_F(Settings, RowsShowTheirValuesAndChoicesComeBack) {
     nav->popViewController(false);
     w.settle();
 
-    // Screens of features not in the application yet.
-    for (int row : {SettingsViewController::HeightARRow}) {
-        s->tableViewDidSelectRowAtIndexPath(*s->tableView(), {0, row});
-        w.settle();
-        EXPECT_TRUE(std::dynamic_pointer_cast<NotBuiltViewController>(nav->topViewController())) << row;
-        nav->popViewController(false);
-        w.settle();
-    }
+    // The eye height of the camera views.
+    s->tableViewDidSelectRowAtIndexPath(*s->tableView(), {0, SettingsViewController::HeightARRow});
+    w.settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<HeightARViewController>(nav->topViewController()));
+    nav->popViewController(false);
+    w.settle();
 
     s->tableViewDidSelectRowAtIndexPath(*s->tableView(), {0, SettingsViewController::AcknowledgementsRow});
     w.settle();
