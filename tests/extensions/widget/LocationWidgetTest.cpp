@@ -73,6 +73,8 @@ protected:
         services.settings = &skyvelaUserDefaults();
         services.now = [this] { return now; };
     }
+    // A held answer owns a copy of the services, which own the geocoder: let it go.
+    void TearDown() override { geocoder->held = nullptr; }
     void resolve(const WidgetConfiguration* c) {
         LocationWidget::resolveLocation(
             c, wrapper, services, [](const std::string&) {}, [this] { ++got.denials; },

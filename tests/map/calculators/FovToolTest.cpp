@@ -145,7 +145,7 @@ TEST_F(FovToolTest, AzimuthPopoverAnswers) {
     auto popover = PlannerAzimuthInputViewController::initWithFieldTitle("Azimuth", 0, true, false);
     popover->loadViewIfNeeded();
     struct Case { const char* typed; float expected; };
-    for (const Case& c : {Case{"400", 360}, Case{"0", 0}, Case{"-1", -1}, Case{"120", 120}}) {
+    for (const Case& c : {Case{"400", 360}, Case{"0", 0}, Case{"-1", 0} /* below zero: the last value stays */, Case{"120", 120}}) {
         popover->angleField()->valueField()->setText(c.typed);
         popover->updateValue();
         tool->inputViewControllerWillCloseWithDone(*popover);
