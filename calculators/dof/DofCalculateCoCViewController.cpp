@@ -34,7 +34,7 @@ std::string common(const char* key) { return platform::localizedString(key, "Com
 bool imperialUnits() { return DistanceUnitsManager::sharedInstance().currentUnits() == 1; }
 bool positive(double v) { return std::isfinite(v) && v > 0; }
 
-std::shared_ptr<KTTextFieldWithUnits> makeField(platform::Rect frame, const char* unitKey, double fontSize) {
+std::shared_ptr<KTTextFieldWithUnits> makeUnitField(platform::Rect frame, const char* unitKey, double fontSize) {
     auto f = KTTextFieldWithUnits::create(frame);
     f->units()->setText(common(unitKey));
     f->setFontSize(fontSize);
@@ -122,14 +122,14 @@ void DofViewingDistanceViewController::viewDidLoad() {
     using platform::AutoresizingMask;
     const auto centred = AutoresizingMask::FlexibleLeftMargin | AutoresizingMask::FlexibleRightMargin;
     if (!imperialUnits()) {
-        distanceField_ = makeField({(w - 175) / 2, 40, 175, 42}, "unit_abbr_m", 17);
+        distanceField_ = makeUnitField({(w - 175) / 2, 40, 175, 42}, "unit_abbr_m", 17);
         distanceField_->setAutoresizingMask(centred);
         view()->addSubview(distanceField_);
     } else {
         auto box = platform::View::create({(w - 280) / 2, 40, 280, 42});
         box->setAutoresizingMask(centred);
-        distanceField_ = makeField({0, 0, 133, 42}, "unit_abbr_ft", 17);
-        subdistanceField_ = makeField({147, 0, 133, 42}, "unit_abbr_in", 17);
+        distanceField_ = makeUnitField({0, 0, 133, 42}, "unit_abbr_ft", 17);
+        subdistanceField_ = makeUnitField({147, 0, 133, 42}, "unit_abbr_in", 17);
         box->addSubview(distanceField_);
         box->addSubview(subdistanceField_);
         view()->addSubview(box);
@@ -210,10 +210,10 @@ std::shared_ptr<platform::TableViewCell> DofMaxPrintSizeViewController::tableVie
     const double y = (64 - 42) / 2.0;
     std::shared_ptr<KTTextFieldWithUnits> main, sub;
     if (!imperial_) {
-        main = makeField({W - 175 - 17, y, 175, 42}, "unit_abbr_m", 15);
+        main = makeUnitField({W - 175 - 17, y, 175, 42}, "unit_abbr_m", 15);
     } else {
-        main = makeField({W - 280 - 17, y, 133, 42}, "unit_abbr_ft", 15);
-        sub = makeField({W - 280 - 17 + 147, y, 133, 42}, "unit_abbr_in", 15);
+        main = makeUnitField({W - 280 - 17, y, 133, 42}, "unit_abbr_ft", 15);
+        sub = makeUnitField({W - 280 - 17 + 147, y, 133, 42}, "unit_abbr_in", 15);
     }
     std::weak_ptr<DofMaxPrintSizeViewController> weak =
         std::static_pointer_cast<DofMaxPrintSizeViewController>(shared_from_this());

@@ -363,20 +363,20 @@ std::shared_ptr<platform::TableViewCell> EquivalentFocalLengthViewController::ta
     const auto& f = formatter();
     const FocalLengthMatch& m = model_->match();
     const int camera = cameraForTable(tv, path.section);
-    auto set = [&](const char* title, const std::string& value) {
+    auto setRow = [&](const char* title, const std::string& value) {
         cell->textLabel()->setText(platform::localizedString(title, "Calculators"));
         cell->detailTextLabel()->setText(value);
     };
     auto distance = [&](float v) { return f.formatDistance(v, true, true); };
     if (camera == 1) {
         switch (path.row) {
-            case 0: set("fov_horizontal_aov", f.formatAngle(m.camera1Fov.horizontalAov())); break;
-            case 1: set("fov_vertical_aov", f.formatAngle(m.camera1Fov.verticalAov())); break;
-            case 2: set("fov_diagonal_aov", f.formatAngle(m.camera1Fov.diagonalAov())); break;
-            case 3: set("dof_near_limit", distance(m.camera1Dof.dofNearLimit())); break;
-            case 4: set("dof_far_limit", distance(m.camera1Dof.dofFarLimit())); break;
+            case 0: setRow("fov_horizontal_aov", f.formatAngle(m.camera1Fov.horizontalAov())); break;
+            case 1: setRow("fov_vertical_aov", f.formatAngle(m.camera1Fov.verticalAov())); break;
+            case 2: setRow("fov_diagonal_aov", f.formatAngle(m.camera1Fov.diagonalAov())); break;
+            case 3: setRow("dof_near_limit", distance(m.camera1Dof.dofNearLimit())); break;
+            case 4: setRow("dof_far_limit", distance(m.camera1Dof.dofFarLimit())); break;
             default:
-                set("dof_total_dof", distance(m.camera1Dof.depthOfField()));
+                setRow("dof_total_dof", distance(m.camera1Dof.depthOfField()));
                 if (shouldUseOneTableOnly()) cell->setDrawSeparatorLine(false);
                 break;
         }
@@ -384,7 +384,7 @@ std::shared_ptr<platform::TableViewCell> EquivalentFocalLengthViewController::ta
     }
     if (rowsForCamera(2) == 1) {
         cell->textLabel()->setNumberOfLines(2);
-        set(model_->isCamera2FixedFocalLength() ? "calculator_cant_change_focal_length" : "calculator_cant_change_aperture", "");
+        setRow(model_->isCamera2FixedFocalLength() ? "calculator_cant_change_focal_length" : "calculator_cant_change_aperture", "");
         return cell;
     }
     if (path.row <= 3) {
@@ -394,16 +394,16 @@ std::shared_ptr<platform::TableViewCell> EquivalentFocalLengthViewController::ta
     const Fov fov2 = m.camera2Fov.value_or(Fov());
     const Dof dof2 = m.camera2Dof.value_or(Dof());
     switch (path.row) {
-        case 0: set("fov_focal_match_horizontal", f.formatFocalLength(m.horizontal, true)); break;
-        case 1: set("fov_focal_match_vertical", f.formatFocalLength(m.vertical, true)); break;
-        case 2: set("fov_focal_match_diagonal", f.formatFocalLength(m.diagonal, true)); break;
-        case 3: set("aperture", f.formatAperture(m.fstop)); break;
-        case 4: set("fov_horizontal_aov", f.formatAngle(fov2.horizontalAov())); break;
-        case 5: set("fov_vertical_aov", f.formatAngle(fov2.verticalAov())); break;
-        case 6: set("fov_diagonal_aov", f.formatAngle(fov2.diagonalAov())); break;
-        case 7: set("dof_near_limit", distance(dof2.dofNearLimit())); break;
-        case 8: set("dof_far_limit", distance(dof2.dofFarLimit())); break;
-        default: set("dof_total_dof", distance(dof2.depthOfField())); break;
+        case 0: setRow("fov_focal_match_horizontal", f.formatFocalLength(m.horizontal, true)); break;
+        case 1: setRow("fov_focal_match_vertical", f.formatFocalLength(m.vertical, true)); break;
+        case 2: setRow("fov_focal_match_diagonal", f.formatFocalLength(m.diagonal, true)); break;
+        case 3: setRow("aperture", f.formatAperture(m.fstop)); break;
+        case 4: setRow("fov_horizontal_aov", f.formatAngle(fov2.horizontalAov())); break;
+        case 5: setRow("fov_vertical_aov", f.formatAngle(fov2.verticalAov())); break;
+        case 6: setRow("fov_diagonal_aov", f.formatAngle(fov2.diagonalAov())); break;
+        case 7: setRow("dof_near_limit", distance(dof2.dofNearLimit())); break;
+        case 8: setRow("dof_far_limit", distance(dof2.dofFarLimit())); break;
+        default: setRow("dof_total_dof", distance(dof2.depthOfField())); break;
     }
     return cell;
 }
