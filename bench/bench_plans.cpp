@@ -12,7 +12,7 @@
 #include "shell/Database.h"
 #include "shell/Planning.h"
 #include "shell/PlanningImage.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 #include "ui/GalleryViewerViewController.h"
 
 using namespace skyvela;

@@ -17,7 +17,7 @@
 #include "shell/Planning.h"
 #include "shell/PlanningImage.h"
 #include "shell/PoiCategory.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 
 namespace skyvela {
 

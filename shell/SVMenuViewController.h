@@ -9,7 +9,7 @@
 
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/ViewController.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 #include "shell/SVMenuButtonAction.h"
 #include "shell/SVMenuView.h"
 #include "shell/SVMenuViewDelegate.h"

@@ -12,7 +12,7 @@
 #include "shell/OpenedFileImporter.h"
 #include "shell/OpenedItems.h"
 #include "shell/Planning.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 #include "shell/SkyvelaAppDelegate.h"
 #include "shell/URLSkyvela.h"
 #include "ui/ProgressHUD.h"

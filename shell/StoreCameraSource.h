@@ -6,7 +6,7 @@
 
 #include "photo/AbstractCamera.h"
 #include "photo/CameraSource.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 
 namespace skyvela {
 

@@ -8,7 +8,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 #include "ui/DetailViewController.h"
 #include "ui/LocationNotesView.h"
 #include "ui/MessageView.h"

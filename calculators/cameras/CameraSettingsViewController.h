@@ -15,7 +15,7 @@
 #include "platform/store/FetchedResultsController.h"
 #include "shell/Camera.h"
 #include "shell/CustomCamera.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 #include "ui/CheckmarkTableViewController.h"
 #include "ui/SVSearchBar.h"
 #include "ui/SVSearchDisplayController.h"

@@ -32,7 +32,7 @@
 #include "planner/model/PlannerMeteorShowers.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/TimeZone.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 
 namespace skyvela {
 

@@ -21,7 +21,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ImageView.h"
 #include "shell/Planning.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 #include "ui/ImpactGenerator.h"
 
 namespace skyvela {

@@ -33,7 +33,7 @@
 #include "planner/screen/heights/AltitudesViewController.h"
 #include "planner/screen/heights/HeightAboveHorizonViewController.h"
 #include "shell/Planning.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 #include "ui/CustomAddToCalendarCoordinate.h"
 #include "ui/CustomCopyCoordinate.h"
 #include "ui/CustomMapsExportActivity.h"

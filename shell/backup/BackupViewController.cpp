@@ -20,7 +20,7 @@
 #include "shell/Planning.h"
 #include "shell/PlanningImage.h"
 #include "shell/PoiCategory.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 #include "shell/backup/BackupKMZWriter.h"
 #include "shell/backup/SaveToDocumentsActivity.h"
 #include "ui/DevicePlatform.h"

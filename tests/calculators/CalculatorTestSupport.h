@@ -12,7 +12,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TestWindow.h"
 #include "shell/Database.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 #include "ui/DetailViewController.h"
 
 namespace calctest {

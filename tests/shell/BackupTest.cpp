@@ -21,7 +21,7 @@
 #include "shell/OpenedFileImporter.h"
 #include "shell/Planning.h"
 #include "shell/PlanningImage.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 #include "shell/backup/BackupKMZWriter.h"
 #include "shell/backup/BackupViewController.h"
 #include "shell/backup/SaveToDocumentsActivity.h"

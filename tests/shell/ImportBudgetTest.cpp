@@ -13,7 +13,7 @@
 #include "shell/OpenedFileImporter.h"
 #include "shell/Planning.h"
 #include "shell/PlanningImage.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 
 using namespace skyvela;
 namespace fs = std::filesystem;

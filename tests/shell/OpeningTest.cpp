@@ -26,7 +26,7 @@
 #include "shell/SkyvelaAppDelegate.h"
 #include "shell/SkyvelaCommand.h"
 #include "shell/SkyvelaInstanceChannel.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 #include "shell/WhatsNewCardsViewController.h"
 #include "planner/model/PlannerManager.h"
 #include "planner/screen/PlannerViewController.h"

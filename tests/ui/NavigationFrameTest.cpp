@@ -5,7 +5,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TestWindow.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 #include "ui/CustomNavigationController.h"
 #include "ui/DetailViewController.h"
 #include "ui/MenuSectionSelectable.h"

@@ -13,7 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "ui/PlannerPlaceSearch.h"
 #include "shell/NotBuiltViewController.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
 #include "ui/SVTableViewCell.h"

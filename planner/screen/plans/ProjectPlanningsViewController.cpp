@@ -19,7 +19,7 @@
 #include "planner/screen/plans/PlanKmz.h"
 #include "planner/screen/plans/PlanningSheetViewController.h"
 #include "shell/Planning.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
 #include "ui/SVActivityProvider.h"

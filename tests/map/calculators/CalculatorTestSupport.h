@@ -10,7 +10,7 @@
 #include "map/calculators/MapCalculatorManagerDelegate.h"
 #include "map/calculators/PlannerCalculatorHost.h"
 #include "shell/Database.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 
 namespace calctest {
 

@@ -25,7 +25,7 @@
 #include "platform/ui/TestWindow.h"
 #include "shell/Database.h"
 #include "shell/Eclipse.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 #include "tests/planner/model/PlannerTestSupport.h"
 
 using namespace skyvela;

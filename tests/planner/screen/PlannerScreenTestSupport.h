@@ -17,7 +17,7 @@
 #include "platform/ui/TestWindow.h"
 #include "core/geo/SVObserver.h"
 #include "shell/Database.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 #include "tests/planner/model/PlannerTestSupport.h"
 
 namespace plannerscreentest {

@@ -24,7 +24,7 @@
 #include "planner/screen/plans/ProjectPlanningsViewController.h"
 #include "shell/Database.h"
 #include "shell/Planning.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 
 using namespace skyvela;
 namespace fs = std::filesystem;

@@ -19,7 +19,7 @@
 #include "shell/Database.h"
 #include "shell/Planning.h"
 #include "shell/PlanningImage.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 #include "ui/CustomSendToPlannerActivity.h"
 #include "ui/LocationNotesView.h"
 

@@ -15,7 +15,7 @@
 #include "planner/screen/plans/PlanningSheetViewController.h"
 #include "shell/Database.h"
 #include "shell/Planning.h"
-#include "shell/SVManagedObjectContexts.h"
+#include "ui/SVManagedObjectContexts.h"
 
 using namespace skyvela;
 namespace fs = std::filesystem;
