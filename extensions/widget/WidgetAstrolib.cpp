@@ -49,9 +49,10 @@ void WidgetAstrolib::calculateData(unsigned flags) {
     ephemeris::EkMoon moon(currentPosition_);
 
     if (flags & kGalacticCenter) {
-        calculateGalacticCenterVisibility(sun);
+        calculateGalacticCenterVisibility(sun, false);
         moonlessHours_ = EphemerisUtils::moonlessHoursForNightAtDate(currentDate_, sun, moon);
     }
+    if ((flags & kGalacticCenterWindow) && !(flags & kGalacticCenter)) calculateGalacticCenterVisibility(sun, true);
     if (flags & (kSun | kSunIntervals | kMoon)) calculateSunMoonRiseSet(&sun, (flags & kMoon) ? &moon : nullptr);
     if (flags & kMoon) moonPhase_ = calculateMoonPhase(moon, sun);
     if (flags & (kSun | kSunIntervals)) {
@@ -131,8 +132,9 @@ void WidgetAstrolib::calculateSunMoonRiseSet(ephemeris::EkSun* sun, ephemeris::E
 }
 
 void WidgetAstrolib::calculateCurrentLight(ephemeris::EkSun& sun) {
-    sunElevation_ = static_cast<float>(sun.CalculateEclipticEquatorialAndHorizontalPositions(mjdNow_, deltaT_, true));
-    currentLightType_ = EphemerisUtils::lightTypeForSunElevation(sunElevation_);
+    const double elevation = sun.CalculateEclipticEquatorialAndHorizontalPositions(mjdNow_, deltaT_, true);
+    sunElevation_ = static_cast<float>(elevation);
+    currentLightType_ = EphemerisUtils::lightTypeForSunElevation(lightFromDoubleElevation_ ? elevation : sunElevation_);
 }
 
 bool WidgetAstrolib::addEventWithMjd(double mjd) { return !isSentinel(mjd); }
@@ -168,6 +170,7 @@ std::optional<std::pair<double, std::string>> WidgetAstrolib::calculateNextLight
 
 std::optional<std::string> WidgetAstrolib::calculateMoonPhase(ephemeris::EkMoon& moon, ephemeris::EkSun& sun) {
     const MoonPhaseResult p = EphemerisUtils::moonPhaseDataForMjd(mjdNow_, deltaT_, sun, moon, currentDate_);
+    moonPhaseData_ = p;
     bool supermoon = false;
     if (p.phase() == 2 && p.mjdPhase() > 0) {
         moon.CalculateEclipticEquatorialAndHorizontalPositions(p.mjdPhase(), deltaT_, true);
@@ -183,11 +186,13 @@ std::optional<std::string> WidgetAstrolib::calculateMoonPhase(ephemeris::EkMoon&
     return supermoon ? p.phaseStringWithPhaseName(texts::ephemeris("phase_supermoon")) : p.phaseString();
 }
 
-void WidgetAstrolib::calculateGalacticCenterVisibility(ephemeris::EkSun& sun) {
+void WidgetAstrolib::calculateGalacticCenterVisibility(ephemeris::EkSun& sun, bool searchNextNight) {
     ephemeris::EkMilkyWay milkyWay(currentPosition_);
-    const MilkyWayEvent window = MilkyWay(CachedCalendar::cachedCalendar()).calculateGalacticCenterVisibility(milkyWay, sun, currentDate_);
+    const MilkyWay model(CachedCalendar::cachedCalendar());
+    const MilkyWayEvent window = model.calculateGalacticCenterVisibility(milkyWay, sun, currentDate_);
     dateNextVisiblity_.reset();
     if (window.mjdVisibilityFrom() == kAlwaysBelow) {
+        if (searchNextNight) dateNextVisiblity_ = model.nextDateGalacticCenterIsVisible(milkyWay, sun, currentDate_);
         mjdGcVisibilityStart_ = kAlwaysBelow;
         mjdGcVisibilityEnd_ = kAlwaysBelow;
         return;

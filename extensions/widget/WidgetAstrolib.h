@@ -17,6 +17,7 @@
 #include "core/astro/EkMoon.h"
 #include "core/astro/EkPosition.h"
 #include "core/astro/EkSun.h"
+#include "core/astro/MoonPhaseResult.h"
 #include "core/astro/SunEvent.h"
 #include "core/astro/Twilights.h"
 #include "platform/foundation/Date.h"
@@ -30,7 +31,9 @@ class BodyInfoEvent;
 class WidgetAstrolib {
 public:
     // Bits of calculateData.
-    enum : unsigned { kSun = 1, kSunIntervals = 2, kMoon = 4, kGalacticCenter = 8 };
+    // kGalacticCenterWindow: tonight's window alone, and when there is none the next night with one
+    // (within 180 days); no moonless hours.
+    enum : unsigned { kSun = 1, kSunIntervals = 2, kMoon = 4, kGalacticCenter = 8, kGalacticCenterWindow = 16 };
 
     WidgetAstrolib() = default;
 
@@ -40,6 +43,9 @@ public:
     void setCurrentTimeZone(const std::optional<platform::TimeZone>& zone) { currentTimeZone_ = zone; }
     // The moment calculations take as now; none: the clock's.
     void setFixedNow(std::optional<platform::Date> now) { fixedNow_ = now; }
+    // The light of the moment from the elevation in double precision (the widgets round it to
+    // single precision first).
+    void setLightFromDoubleElevation(bool on) { lightFromDoubleElevation_ = on; }
 
     void calculateData(unsigned flags);
 
@@ -58,6 +64,8 @@ public:
     double mjdMoonRise() const { return mjdMoonRise_; }
     double mjdMoonSet() const { return mjdMoonSet_; }
     const std::optional<std::string>& moonPhase() const { return moonPhase_; }
+    // The whole phase result of the last moon calculation (plain phase values, also on a supermoon).
+    const std::optional<MoonPhaseResult>& moonPhaseData() const { return moonPhaseData_; }
     float phaseIllumination() const { return phaseIllumination_; }
     float zenithAngle() const { return zenithAngle_; }
     float moonElevation() const { return moonElevation_; }
@@ -86,11 +94,12 @@ private:
     void calculateSunMoonRiseSet(ephemeris::EkSun* sun, ephemeris::EkMoon* moon);
     void calculateCurrentLight(ephemeris::EkSun& sun);
     std::optional<std::string> calculateMoonPhase(ephemeris::EkMoon& moon, ephemeris::EkSun& sun);
-    void calculateGalacticCenterVisibility(ephemeris::EkSun& sun);
+    void calculateGalacticCenterVisibility(ephemeris::EkSun& sun, bool searchNextNight);
 
     std::optional<platform::LocationCoordinate2D> currentLocation_;
     std::optional<platform::TimeZone> currentTimeZone_;
     std::optional<platform::Date> fixedNow_;
+    bool lightFromDoubleElevation_ = false;
 
     ephemeris::EkPosition currentPosition_;
     double mjdNow_ = 0, deltaT_ = 0;
@@ -109,6 +118,7 @@ private:
     std::optional<std::string> goldenHourInterval_, blueHourInterval_, astronomicalTwilightInterval_;
     double mjdMoonRise_ = 0, mjdMoonSet_ = 0;
     std::optional<std::string> moonPhase_;
+    std::optional<MoonPhaseResult> moonPhaseData_;
     float phaseIllumination_ = 0, zenithAngle_ = 0, moonElevation_ = 0;
     bool isMoonWaning_ = false, isSupermoon_ = false;
     double mjdGcVisibilityStart_ = 0, mjdGcVisibilityEnd_ = 0;

@@ -1,5 +1,7 @@
 #include "extensions/widget/WidgetCommand.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "extensions/intents/IntentHandler.h"
 #include "extensions/widget/WidgetKinds.h"
 #include "extensions/widget/WidgetShared.h"
 #include "extensions/widget/WidgetViews.h"
@@ -23,6 +26,8 @@
 #include "platform/widgets/WidgetReloadSchedule.h"
 #include "platform/widgets/WidgetWindow.h"
 #include "shell/ApplicationSkyvela.h"
+#include "shell/Database.h"
+#include "ui/PlannerPlaceSearch.h"
 
 namespace skyvela {
 namespace {
@@ -55,6 +60,24 @@ bool familyAllowed(const std::string& kind, WidgetFamily family) {
     for (WidgetFamily f : info->families)
         if (f == family) return true;
     return false;
+}
+
+// A location of the configuration's JSON form: the device option, or a place with its name and
+// zone (an unknown zone is refused).
+bool applyIntentLocation(const IntentPlacemark& placemark, WidgetConfiguration& c) {
+    LocationSelectorIntent intent;
+    intent.setLocation(placemark);
+    if (intent.usesDeviceLocation()) {
+        c.location.reset();
+        return true;
+    }
+    if (placemark.zone) {
+        auto zone = platform::TimeZone::timeZoneWithName(*placemark.zone);
+        if (!zone) return false;
+        c.zone = zone;
+    }
+    c.location = WidgetPlace{placemark.coordinate, placemark.name};
+    return true;
 }
 
 std::string storePath() { return platform::ContainerPaths::containerDirectory() + "/Skyvela.sqlite"; }
@@ -230,6 +253,89 @@ bool missingDisplay() {
 
 std::string widgetsJsonPath() { return platform::ContainerPaths::containerDirectory() + "/Widgets/widgets.json"; }
 
+int printLocationOptions(const std::optional<std::string>& term, std::ostream& out, std::ostream&) {
+    auto search = PlannerPlaceSearch::create(Database::sharedInstance().staticManagedObjectContext());
+    auto handler = std::make_shared<IntentHandler>(IntentHandler::searchWith(search),
+                                                   IntentHandler::savedPlacesIn(storePath()));
+    std::optional<INObjectCollection> answer;
+    handler->provideLocationOptionsCollectionForLocationSelector(
+        LocationSelectorIntent(), term,
+        [&](const INObjectCollection& c, const std::optional<platform::Error>&) { answer = c; });
+    platform::RunLoop::main().runUntil([&] { return answer.has_value(); }, 30.0);
+    if (!answer) answer = INObjectCollection{{{"", {IntentHandler::makeDeviceLocationPlacemark()}}}};
+    nlohmann::json sections = nlohmann::json::array();
+    for (const auto& section : answer->sections) {
+        nlohmann::json items = nlohmann::json::array();
+        for (const auto& item : section.items) items.push_back(item.toJson());
+        sections.push_back({{"title", section.title}, {"items", items}});
+    }
+    out << sections.dump(2) << "\n";
+    return 0;
+}
+
+bool configureWidgetInstance(const std::string& path, const std::string& name, const WidgetOptions& o,
+                             std::string& error) {
+    namespace fs = std::filesystem;
+    nlohmann::json all = nlohmann::json::object();
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+        std::ifstream file(path, std::ios::binary);
+        std::string text(kMaximumWidgetsJson + 1, '\0');
+        file.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(file.gcount()));
+        if (!file.eof() || text.size() > kMaximumWidgetsJson) {
+            error = path + " is larger than 64 KB or cannot be read";
+            return false;
+        }
+        all = nlohmann::json::parse(text, nullptr, false);
+        if (all.is_discarded() || !all.is_object()) {
+            error = path + " is not a JSON object; it was left as it is";
+            return false;
+        }
+    }
+    nlohmann::json& w = all[name];
+    if (!w.is_object()) w = nlohmann::json::object();
+    if (o.locationGiven) {
+        IntentPlacemark p = IntentHandler::makeDeviceLocationPlacemark();
+        if (o.configuration.location) {
+            p = IntentPlacemark::placemarkWithLocation(o.configuration.location->coordinate, o.configuration.location->name,
+                                                       std::nullopt);
+            if (o.configuration.zone) p.zone = o.configuration.zone->name();
+        }
+        w["location"] = p.toJson();
+        w.erase("zone");
+    }
+    if (o.themeGiven) w["theme"] = o.configuration.theme;
+    const std::string text = all.dump(2) + "\n";
+    if (text.size() > kMaximumWidgetsJson) {
+        error = "the widgets would not fit in 64 KB";
+        return false;
+    }
+    const fs::path target(path);
+    fs::create_directories(target.parent_path(), ec);
+    std::string temp = (target.parent_path() / ".widgets.json.XXXXXX").string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        error = "a new " + path + " cannot be made";
+        return false;
+    }
+    bool ok = ::fchmod(fd, 0600) == 0;
+    std::size_t written = 0;
+    while (ok && written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n <= 0) ok = false;
+        else written += static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        error = path + " cannot be written";
+        return false;
+    }
+    return true;
+}
+
 std::optional<platform::Date> parseWidgetDate(const std::string& text) {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, consumed = 0;
     if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%n", &y, &mo, &d, &h, &mi, &consumed) < 5) return std::nullopt;
@@ -264,6 +370,11 @@ bool parseWidgetLocation(const std::string& text, WidgetConfiguration& c) {
     if (text == "device") {
         c.location.reset();
         return true;
+    }
+    if (!text.empty() && text.front() == '{') {
+        if (text.size() > kMaximumWidgetsJson) return false;
+        const auto placemark = IntentPlacemark::fromJson(nlohmann::json::parse(text, nullptr, false));
+        return placemark && applyIntentLocation(*placemark, c);
     }
     const auto first = text.find(',');
     if (first == std::string::npos) return false;
@@ -330,12 +441,27 @@ bool readWidgetInstance(const std::string& path, const std::string& name, Widget
         error = "the widget " + name + " has a location that is neither device nor LAT,LON[,NAME]";
         return false;
     }
+    if (auto l = w.find("location"); l != w.end() && l->is_object()) {
+        const auto placemark = IntentPlacemark::fromJson(*l);
+        if (!placemark || !applyIntentLocation(*placemark, o.configuration)) {
+            error = "the widget " + name + " has a location without a usable latitude, longitude or zone";
+            return false;
+        }
+    }
     if (auto zone = text_("zone")) {
         o.configuration.zone = platform::TimeZone::timeZoneWithName(*zone);
         if (!o.configuration.zone) {
             error = "the widget " + name + " has an unknown time zone " + *zone;
             return false;
         }
+    }
+    if (auto t = w.find("theme"); t != w.end() && t->is_number_integer()) {
+        const auto e = enumFromRawValue(t->get<long>());
+        if (!e) {
+            error = "the widget " + name + " has an unknown theme " + t->dump();
+            return false;
+        }
+        o.configuration.theme = static_cast<int>(*e);
     }
     if (auto theme = text_("theme")) {
         auto t = themeForName(*theme);
@@ -383,6 +509,15 @@ bool parseWidgetArguments(const std::vector<std::string>& args, WidgetOptions& o
         else if (name == "--list") { if (!flag(o.list)) return false; }
         else if (name == "--dark") { if (!flag(o.dark)) return false; }
         else if (name == "--tinted") { if (!flag(o.tinted)) return false; }
+        else if (name == "--locations") {
+            o.locations = true;
+            if (hasValue) o.locationsTerm = value;
+            else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.locationsTerm = args[++i];
+        } else if (name == "--configure") {
+            if (!takeValue()) return false;
+            if (value.empty()) { error = "--configure needs the name of a widget"; return false; }
+            o.configure = value;
+        }
         else if (name == "--kind") {
             if (!takeValue()) return false;
             auto k = kindForName(value);
@@ -398,6 +533,7 @@ bool parseWidgetArguments(const std::vector<std::string>& args, WidgetOptions& o
                 error = "the location " + value + " is neither device nor LAT,LON[,NAME] within range";
                 return false;
             }
+            o.locationGiven = true;
         } else if (name == "--zone") {
             if (!takeValue()) return false;
             o.configuration.zone = platform::TimeZone::timeZoneWithName(value);
@@ -407,6 +543,7 @@ bool parseWidgetArguments(const std::vector<std::string>& args, WidgetOptions& o
             auto t = themeForName(value);
             if (!t) { error = "the theme " + value + " is not system, light, dark or unset"; return false; }
             o.configuration.theme = *t;
+            o.themeGiven = true;
         } else if (name == "--png") {
             if (!takeValue()) return false;
             o.png = value;
@@ -440,6 +577,9 @@ void printWidgetUsage(std::ostream& out) {
            "                      [--theme system|light|dark|unset] [--png FILE] [--dark] [--tinted]\n"
            "                      [--preview placeholder|snapshot] [--now YYYY-MM-DDTHH:MM[:SS]Z]\n"
            "       skyvela-widget --instance NAME [options]   (from <container>/Widgets/widgets.json)\n"
+           "       skyvela-widget --locations [TERM]       (the place options, as widgets.json locations)\n"
+           "       skyvela-widget --configure NAME [--location L] [--theme T]   (writes widgets.json)\n"
+           "       skyvela-widget --panel info|night|events [--png FILE] [--mode compact|expanded] [--width W]\n"
            "       skyvela-widget --list | --gallery DIR | --help | --version\n\n"
            "  --kind K       SunWidget (sun), MoonWidget (moon), GalacticCenterSmallWidget (milkyway),\n"
            "                 SkyvelaWidget (skyvela), PlansWidget (plans)\n"
@@ -511,6 +651,19 @@ int runSkyvelaWidget(const std::vector<std::string>& arguments, std::ostream& ou
         }
     }
     platform::RunLoop::main().setRealTime(true);
+    if (o.locations) return printLocationOptions(o.locationsTerm, out, err);
+    if (!o.configure.empty()) {
+        if (!o.locationGiven && !o.themeGiven) {
+            err << "skyvela-widget: --configure " << o.configure << " needs --location or --theme.\n";
+            return 2;
+        }
+        if (!configureWidgetInstance(widgetsJsonPath(), o.configure, o, error)) {
+            err << "skyvela-widget: " << error << ".\n";
+            return 1;
+        }
+        out << "skyvela-widget: the widget " << o.configure << " is set in " << widgetsJsonPath() << "\n";
+        return 0;
+    }
     if (!o.gallery.empty()) return runGallery(o, out, err);
 
     const LocationServices services = LocationServices::standard();

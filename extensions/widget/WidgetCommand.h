@@ -21,18 +21,32 @@ struct WidgetOptions {
     std::optional<std::string> preview;  // "placeholder" or "snapshot"
     std::optional<platform::Date> now;
     std::optional<platform::Point> position;
+    // --locations [TERM]: the place options (no term: the device option alone).
+    bool locations = false;
+    std::optional<std::string> locationsTerm;
+    // --configure NAME: writes the given --location and --theme into widgets.json.
+    std::string configure;
+    bool locationGiven = false, themeGiven = false;
 };
 
 // False with one sentence in `error` for a bad option or value.
 bool parseWidgetArguments(const std::vector<std::string>& args, WidgetOptions& options, std::string& error);
 // "YYYY-MM-DDTHH:MM[:SS]" with "Z" or "+HH:MM" (none: UTC).
 std::optional<platform::Date> parseWidgetDate(const std::string& text);
-// "device" or "LAT,LON[,NAME]".
+// "device", "LAT,LON[,NAME]" or a widgets.json location object ({"latitude", "longitude",
+// "name", "zone"}; exactly (90, 180) is the device).
 bool parseWidgetLocation(const std::string& text, WidgetConfiguration& configuration);
 // Reads one instance of <container>/Widgets/widgets.json into `options` (command-line values
 // given after it win); false with one sentence in `error`.
 bool readWidgetInstance(const std::string& path, const std::string& name, WidgetOptions& options, std::string& error);
 std::string widgetsJsonPath();
+// The location options as JSON: [{"title": ..., "items": [location, ...]}, ...].
+int printLocationOptions(const std::optional<std::string>& term, std::ostream& out, std::ostream& err);
+// Sets the location and/or theme of the widget `name` in widgets.json (other widgets and other
+// keys kept), written whole to a new file (0600) that then replaces the old one; false with one
+// sentence in `error`.
+bool configureWidgetInstance(const std::string& path, const std::string& name, const WidgetOptions& options,
+                             std::string& error);
 
 void printWidgetUsage(std::ostream& out);
 int runSkyvelaWidget(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);

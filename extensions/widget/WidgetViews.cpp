@@ -33,7 +33,7 @@ std::shared_ptr<StackView> hstack(VerticalAlignment a = VerticalAlignment::cente
     return StackView::create(StackView::Axis::horizontal, {HorizontalAlignment::center, a}, spacing);
 }
 
-Color panelColor(bool isTinted) {
+[[maybe_unused]] Color panelColor(bool isTinted) {
     return isTinted ? WidgetPalette::backgroundSecondary().withAlpha(0.05) : WidgetPalette::backgroundSecondary();
 }
 // withAlpha on a named colour keeps both appearances.

@@ -1,0 +1,56 @@
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "extensions/widget/WidgetCommand.h"
+
+namespace skyvela {
+namespace {
+
+TEST(WidgetConfigure, ALineWrittenByConfigureIsReadBackAndKeepsTheRest) {
+    const std::string dir = std::string(SKYVELA_TEST_TMP_DIR) + "/configure/Widgets";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/widgets.json";
+    std::ofstream(path) << R"({"desk": {"kind": "moon", "x": 10, "y": 20}, "other": {"kind": "plans"}})";
+
+    WidgetOptions given;
+    std::string error;
+    ASSERT_TRUE(parseWidgetArguments({"--location", R"({"latitude": 46.02, "longitude": 7.75, "name": "Zermatt", "zone": "Asia/Tokyo"})",
+                                      "--theme", "light"},
+                                     given, error))
+        << error;
+    ASSERT_TRUE(configureWidgetInstance(path, "desk", given, error)) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);  // no temporary left
+
+    WidgetOptions read;
+    ASSERT_TRUE(readWidgetInstance(path, "desk", read, error)) << error;
+    EXPECT_EQ(read.kind, "MoonWidget");
+    ASSERT_TRUE(read.position);
+    ASSERT_TRUE(read.configuration.location);
+    EXPECT_EQ(read.configuration.location->name, "Zermatt");
+    EXPECT_EQ(read.configuration.zone->name(), "Asia/Tokyo");
+    EXPECT_EQ(read.configuration.theme, 3);
+    ASSERT_TRUE(readWidgetInstance(path, "other", read, error));
+
+    // The device option: (90, 180) is no place.
+    WidgetOptions device;
+    ASSERT_TRUE(parseWidgetArguments({"--location", "device"}, device, error));
+    ASSERT_TRUE(configureWidgetInstance(path, "desk", device, error));
+    WidgetOptions back;
+    ASSERT_TRUE(readWidgetInstance(path, "desk", back, error));
+    EXPECT_FALSE(back.configuration.location);
+    EXPECT_EQ(back.configuration.theme, 3);
+
+    // A file that is no JSON object is left alone.
+    std::ofstream(path) << "[1, 2]";
+    EXPECT_FALSE(configureWidgetInstance(path, "desk", device, error));
+    std::ifstream in(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[1, 2]");
+}
+
+}  // namespace
+}  // namespace skyvela
