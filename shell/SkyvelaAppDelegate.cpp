@@ -125,8 +125,14 @@ bool SkyvelaAppDelegate::applicationDidFinishLaunching(platform::Application&) {
     cache->setMemoryCapacity(kURLCacheMemoryCapacity);
     cache->setDiskCapacity(kURLCacheDiskCapacity);
 
-    // 7. The defaults that ship with the application.
+    // 7. The defaults that ship with the application. There is no older per-program store to copy
+    // into the shared suite here, so it counts as migrated from the first start (the Today panels
+    // restore their last place only from a migrated suite).
     registerShippedDefaults();
+    if (!hasMigratedDefault()) {
+        skyvelaUserDefaults().setBool(true, "skyvela_migrate_appgroups");
+        skyvelaUserDefaults().synchronize();
+    }
     // The map tiles' disk cache drops expired tiles and keeps to its size, off the main thread.
     platform::OperationQueue::globalQueue().addOperation([] { TileImageCache::sharedImageCache(); });
 

@@ -1,6 +1,7 @@
 #include "extensions/today/TodayViewModel.h"
 
 #include "core/astro/CachedCalendar.h"
+#include "extensions/widget/WidgetConfiguration.h"
 
 namespace skyvela {
 
@@ -8,6 +9,8 @@ void TodayViewModel::prepare() {
     // The panels compute in the device's zone, the one the cached calendar holds.
     model_.setCurrentTimeZone(CachedCalendar::timeZone());
     model_.setLightFromDoubleElevation(true);
+    // The panels' moment: the one given, else the widgets' (the clock's unless --now).
+    model_.setFixedNow(fixedNow_.value_or(widgetNow()));
 }
 
 void TodayViewModel::calculateData() {

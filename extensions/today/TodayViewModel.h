@@ -28,7 +28,7 @@ public:
     const std::optional<std::string>& postalAddress() const { return postalAddress_; }
     void setPostalAddress(std::optional<std::string> a) { postalAddress_ = std::move(a); }
     // The moment taken as now; none: the clock's.
-    void setFixedNow(std::optional<platform::Date> now) { model_.setFixedNow(now); }
+    void setFixedNow(std::optional<platform::Date> now) { fixedNow_ = now; }
 
     void calculateData();
     void calculateNightData();
@@ -61,6 +61,7 @@ private:
     WidgetAstrolib model_;
     std::optional<std::string> postalAddress_;
     std::shared_ptr<BodyInfoEvent> nextEvent_;
+    std::optional<platform::Date> fixedNow_;
 };
 
 }  // namespace skyvela

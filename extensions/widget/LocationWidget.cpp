@@ -49,17 +49,7 @@ void handleDeviceLocation(const std::optional<platform::Location>& fix, const Lo
         return;
     }
     const platform::LocationCoordinate2D c = fix->coordinate;
-    const bool far = !saved || LocationWidget::distance(*saved, c) > LocationWidget::kGeocodeDistance;
-    if (settings) {
-        settings->setDouble(c.latitude, kTodayExtensionLatitude);
-        settings->setDouble(c.longitude, kTodayExtensionLongitude);
-        // A name or zone of the old place never stands beside the new coordinates.
-        if (far) {
-            settings->removeObjectForKey(kTodayExtensionAddress);
-            settings->removeObjectForKey(kTodayExtensionTimezone);
-        }
-        settings->synchronize();
-    }
+    const bool far = LocationWidget::saveDeviceCoordinate(settings, c);
     const bool wasDone = state->done;
     state->done = true;
     if (!far && savedAddress) {
@@ -185,6 +175,25 @@ platform::LocationCoordinate2D LocationWidget::previewLocation(const LocationSer
             if (auto l = manager->location()) return l->coordinate;
     }
     return placeholderLocation();
+}
+
+bool LocationWidget::isFarFromSavedLocation(const platform::UserDefaults* settings, platform::LocationCoordinate2D c) {
+    const auto saved = savedLocation(settings);
+    return !saved || distance(*saved, c) > kGeocodeDistance;
+}
+
+bool LocationWidget::saveDeviceCoordinate(platform::UserDefaults* settings, platform::LocationCoordinate2D c) {
+    const bool far = isFarFromSavedLocation(settings, c);
+    if (!settings) return far;
+    settings->setDouble(c.latitude, kTodayExtensionLatitude);
+    settings->setDouble(c.longitude, kTodayExtensionLongitude);
+    // A name or zone of the old place never stands beside the new coordinates.
+    if (far) {
+        settings->removeObjectForKey(kTodayExtensionAddress);
+        settings->removeObjectForKey(kTodayExtensionTimezone);
+    }
+    settings->synchronize();
+    return far;
 }
 
 double LocationWidget::distance(platform::LocationCoordinate2D a, platform::LocationCoordinate2D b) {

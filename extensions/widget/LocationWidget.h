@@ -103,6 +103,11 @@ public:
     static std::optional<platform::LocationCoordinate2D> savedLocation(const platform::UserDefaults* settings);
     // For snapshots: the device's known location when allowed, else the placeholder place.
     static platform::LocationCoordinate2D previewLocation(const LocationServices& services);
+    // Whether a coordinate lies more than 1000 m from the device's saved place (or none is saved).
+    static bool isFarFromSavedLocation(const platform::UserDefaults* settings, platform::LocationCoordinate2D c);
+    // Saves the device's coordinate; a far move also drops the saved name and zone in the same
+    // step, so they never stand beside the new coordinate. Returns whether it was far.
+    static bool saveDeviceCoordinate(platform::UserDefaults* settings, platform::LocationCoordinate2D c);
     // Metres between two coordinates on the WGS84 ellipsoid.
     static double distance(platform::LocationCoordinate2D a, platform::LocationCoordinate2D b);
 };

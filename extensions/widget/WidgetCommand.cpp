@@ -232,7 +232,7 @@ int runWindow(WidgetOptions o, WidgetProvider& provider, WidgetFamily family, st
         [&](platform::Point p) {
             if (!window->content()) return;
             if (auto link = platform::widgetLinkAt(*window->content(), p))
-                platform::ProcessLauncher::shared().spawn(skyvelaProgram(), {"--", *link});
+                openSkyvelaLink(*link);
         });
     return 0;
 }
@@ -250,6 +250,8 @@ bool missingDisplay() {
 }
 
 }  // namespace
+
+void openSkyvelaLink(const std::string& link) { platform::ProcessLauncher::shared().spawn(skyvelaProgram(), {"--", link}); }
 
 std::string widgetsJsonPath() { return platform::ContainerPaths::containerDirectory() + "/Widgets/widgets.json"; }
 

@@ -48,6 +48,9 @@ int printLocationOptions(const std::optional<std::string>& term, std::ostream& o
 bool configureWidgetInstance(const std::string& path, const std::string& name, const WidgetOptions& options,
                              std::string& error);
 
+// Starts `skyvela -- LINK` (the skyvela beside this program, else PATH's), without a shell.
+void openSkyvelaLink(const std::string& link);
+
 void printWidgetUsage(std::ostream& out);
 int runSkyvelaWidget(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 

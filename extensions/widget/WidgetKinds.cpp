@@ -217,7 +217,7 @@ std::string PlansProvider::percentDecode(const std::string& text) {
     return out;
 }
 
-std::vector<PlanItem> PlansProvider::loadPlans() const {
+std::vector<PlanItem> PlansProvider::loadPlans(std::size_t limit) const {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(storePath_, ec)) return {};
     auto coordinator = platform::PersistentStoreCoordinator::create(skyvelaManagedObjectModel());
@@ -231,7 +231,7 @@ std::vector<PlanItem> PlansProvider::loadPlans() const {
     platform::Calendar calendar(platform::TimeZone::systemTimeZone(), platform::Locale::currentLocale());
     const platform::Date start = calendar.startOfDayForDate(widgetNow());
     platform::FetchRequest request(Planning::entityName());
-    request.setFetchLimit(4);
+    request.setFetchLimit(limit);
     request.setPredicate(platform::Predicate::predicateWithFormat("date >= %@", {start}));
     request.setSortDescriptors({{"date", true}});
     platform::Error error;

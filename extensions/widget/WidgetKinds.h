@@ -74,9 +74,9 @@ public:
     WidgetEntry snapshot(const WidgetConfiguration& configuration, platform::WidgetFamily family) override;
     void getTimeline(const WidgetConfiguration& configuration, platform::WidgetFamily family,
                      Completion completion) override;
-    // Up to four plans dated from the start of today (device zone) on, earliest first; none when
-    // the store is missing or cannot be read.
-    std::vector<PlanItem> loadPlans() const;
+    // Up to `limit` plans dated from the start of today (device zone) on, earliest first; none
+    // when the store is missing or cannot be read.
+    std::vector<PlanItem> loadPlans(std::size_t limit = 4) const;
     static const std::vector<PlanItem>& placeholderPlans();
     // The characters a link's query keeps as they are; every other byte is escaped.
     static std::string percentEncode(const std::string& text);

@@ -43,12 +43,24 @@ WidgetWindow::~WidgetWindow() {
 }
 
 void WidgetWindow::setContent(WidgetViewPtr root) {
+    root_ = root;
+    if (!root) return;
+    root->setOverrideUserInterfaceStyle(root->overrideUserInterfaceStyle() == UserInterfaceStyle::Unspecified
+                                            ? (options_.dark ? UserInterfaceStyle::Dark : UserInterfaceStyle::Light)
+                                            : root->overrideUserInterfaceStyle());
+    root->layoutAsRoot(options_.size);
+    draw();
+    SDL_ShowWindow(window_);
+}
+
+void WidgetWindow::setView(std::shared_ptr<View> root, Size size) {
     root_ = std::move(root);
     if (!root_) return;
-    root_->setOverrideUserInterfaceStyle(root_->overrideUserInterfaceStyle() == UserInterfaceStyle::Unspecified
-                                             ? (options_.dark ? UserInterfaceStyle::Dark : UserInterfaceStyle::Light)
-                                             : root_->overrideUserInterfaceStyle());
-    root_->layoutAsRoot(options_.size);
+    if (size != options_.size) {
+        options_.size = size;
+        SDL_SetWindowSize(window_, static_cast<int>(std::lround(size.width * options_.scale)),
+                          static_cast<int>(std::lround(size.height * options_.scale)));
+    }
     draw();
     SDL_ShowWindow(window_);
 }
@@ -96,7 +108,11 @@ void WidgetWindow::run(const std::function<double()>& sleepSeconds, const std::f
                     if (e.window.event == SDL_WINDOWEVENT_CLOSE) return;
                     if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) redraw = true;
                     break;
+                case SDL_KEYDOWN:
+                    if (e.key.keysym.sym == SDLK_e && onToggle_) onToggle_();
+                    break;
                 case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_RIGHT && onToggle_) onToggle_();
                     if (e.button.button != SDL_BUTTON_LEFT) break;
                     pressed = true;
                     dragged = false;

@@ -28,7 +28,12 @@ public:
     ~WidgetWindow();
 
     void setContent(WidgetViewPtr root);
-    WidgetView* content() const { return root_.get(); }
+    WidgetView* content() const { return dynamic_cast<WidgetView*>(root_.get()); }
+    // Any view tree laid out by its owner; the window takes its size.
+    void setView(std::shared_ptr<View> root, Size size);
+    View* view() const { return root_.get(); }
+    // A right click or the E key (a panel's display mode).
+    void setToggleHandler(std::function<void()> handler) { onToggle_ = std::move(handler); }
     void draw();
     // Runs until the window is closed. `sleepSeconds` is asked before each wait; `onWake` runs
     // after every wake (event, timeout or wake()); `onClick` gets the point of a click.
@@ -42,7 +47,8 @@ private:
     WidgetWindow() = default;
     SDL_Window* window_ = nullptr;
     Options options_;
-    WidgetViewPtr root_;
+    std::shared_ptr<View> root_;
+    std::function<void()> onToggle_;
     int wakeUps_ = 0;
 };
 
