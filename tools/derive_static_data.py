@@ -18,7 +18,10 @@ Our own selection and format, re-keyed for the static store:
                       times to the whole minute only, magnitudes from a larger shadow) and gives
                       the records of the years to come the catalogue's delta T forecast
   poi_categories.csv  categories numbered 0, 1, 2, ... without gaps
-  pois.csv            peaks, natural features, parks and places
+  pois.csv            peaks, natural features, parks and places; populated places carry their
+                      time zone (column "timezone", for the offline zone estimate): of the zones
+                      tzdata's zone.tab lists for the place's country, the one whose
+                      representative point is nearest (any zone's when the country is unknown)
 
 Numbers that users keep (cameraId in settings, pid of points) are stable: identifiers already in
 the output files are kept and new rows are numbered after them.
@@ -75,6 +78,15 @@ def num(x, digits=10):
 BRANDS = {"Konica-Minolta": "Konica Minolta", "GE": "GE", "HP": "HP", "RaspberryPi": "Raspberry Pi"}
 
 
+# Rows of the sensor database that are known to be wrong, replaced by the maker's published
+# specification (brand, model) -> (sensor width mm, sensor height mm, width px, height px).
+# FC6310: the camera of a quadcopter with a 1-inch 3:2 sensor; the database lists it as a
+# 1/2.3-inch 6.17 x 4.62 mm sensor, which makes every drone altitude 2.1 times too high.
+SENSOR_CORRECTIONS = {
+    ("dji", "fc6310"): (13.2, 8.8, 5472, 3648),
+}
+
+
 def cameras(data, out):
     rows = {}
     with open(os.path.join(data, "cameras", "openMVG_sensor_database_detailed.csv"), encoding="utf-8", errors="replace") as f:
@@ -88,6 +100,9 @@ def cameras(data, out):
                 continue  # a row without a complete sensor size
             if w <= 0 or h <= 0 or not model:
                 continue
+            fix = SENSOR_CORRECTIONS.get((brand.lower(), model.lower()))
+            if fix:
+                w, h, px = fix[0], fix[1], fix[2] * fix[3]
             mp = round(px / 1e6, 1) if px else None
             rows[(brand.lower(), model.lower())] = [brand, model, w, h, mp]
     current = []
@@ -351,9 +366,52 @@ NATURE = {"depression", "cape", "island", "island group", "waterfall", "plain", 
 MOUNTAIN = {"mountain", "spot elevation", "pass", "plateau"}
 
 
+# zone.tab names each country's own zones (Norway: Europe/Oslo); zone1970.tab merges countries
+# whose clocks agree since 1970 (Norway: Europe/Berlin), so it serves only when zone.tab is missing.
+ZONE_TABLE = next((p for p in ("/usr/share/zoneinfo/zone.tab", "/usr/share/zoneinfo/zone1970.tab") if os.path.exists(p)),
+                  "/usr/share/zoneinfo/zone1970.tab")
+
+
+def iso6709(text):
+    """Degrees from tzdata's +DDMM[SS]+DDDMM[SS] coordinates."""
+    def part(t, deg_digits):
+        sign = -1 if t[0] == "-" else 1
+        t = t[1:]
+        d, m, sec = int(t[:deg_digits]), int(t[deg_digits:deg_digits + 2]), int(t[deg_digits + 2:] or 0)
+        return sign * (d + m / 60.0 + sec / 3600.0)
+    split = max(text.rfind("+"), text.rfind("-"))
+    return part(text[:split], 2), part(text[split:], 3)
+
+
+def zone_table(path=ZONE_TABLE):
+    """[(country codes, latitude, longitude, zone)] from zone.tab or zone1970.tab."""
+    zones = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            cols = line.rstrip("\n").split("\t")
+            lat, lon = iso6709(cols[1])
+            zones.append((set(cols[0].split(",")), lat, lon, cols[2]))
+    return zones
+
+
+def zone_for_place(zones, country, lat, lon):
+    """The zone of the place's country whose representative point is nearest (great circle)."""
+    candidates = [z for z in zones if country in z[0]] or zones
+
+    def distance(z):
+        p1, p2 = math.radians(lat), math.radians(z[1])
+        dl = math.radians(lon - z[2])
+        c = math.sin(p1) * math.sin(p2) + math.cos(p1) * math.cos(p2) * math.cos(dl)
+        return math.acos(max(-1.0, min(1.0, c)))
+    return min(candidates, key=distance)[3]
+
+
 def pois(data, out):
     base = os.path.join(data, "poi_naturalearth_v4.0.0")
     points = []
+    zones = zone_table()
 
     def load(name):
         with open(os.path.join(base, name), encoding="utf-8") as f:
@@ -386,7 +444,9 @@ def pois(data, out):
         notes = kind
         if pr.get("pop_max"):
             notes += ", population %d" % pr["pop_max"]
-        points.append((cid, pr["name"].strip(), pr.get("adm0name") or "", *coords(ft), notes))
+        lat, lon = coords(ft)
+        zone = zone_for_place(zones, (pr.get("iso_a2") or "").upper(), lat, lon)
+        points.append((cid, pr["name"].strip(), pr.get("adm0name") or "", lat, lon, notes, zone))
 
     unique = {}
     for p in points:
@@ -394,9 +454,9 @@ def pois(data, out):
     path = os.path.join(out, "pois.csv")
     existing = read_existing(path, lambda r: (int(r["cid"]), r["name"], float(r["latitude"]), float(r["longitude"])), "pid")
     ids = stable_ids(sorted(unique, key=lambda k: (k[0], k[1], k[2], k[3])), existing)
-    rows = [[ids[k], k[0], p[1], p[2], "%.6f" % p[3], "%.6f" % p[4], "", p[5]]
+    rows = [[ids[k], k[0], p[1], p[2], "%.6f" % p[3], "%.6f" % p[4], "", p[5], p[6] if len(p) > 6 else ""]
             for k, p in sorted(unique.items(), key=lambda kv: ids[kv[0]])]
-    write_csv(path, ["pid", "cid", "name", "country", "latitude", "longitude", "link", "notes"], rows)
+    write_csv(path, ["pid", "cid", "name", "country", "latitude", "longitude", "link", "notes", "timezone"], rows)
     write_csv(os.path.join(out, "poi_categories.csv"), ["cid", "name"], [[i, n] for i, n in enumerate(CATEGORIES)])
     return len(rows)
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/geo/TimeZoneEstimator.h"
+
 namespace skyvela {
 
 std::shared_ptr<TimeZoneRequestOperation> TimeZoneRequestOperation::create(platform::LocationCoordinate2D coordinate) {
@@ -11,6 +13,23 @@ std::shared_ptr<TimeZoneRequestOperation> TimeZoneRequestOperation::create(platf
 TimeZoneRequestOperation::TimeZoneRequestOperation(platform::LocationCoordinate2D coordinate) : coordinate_(coordinate) {
     serverType_ = GeoNames;
     logAnalyticsEvent("request_timezone", {{"name", "GeoNames"}});
+}
+
+void TimeZoneRequestOperation::main() {
+    if (isServiceConfigured() || inputError()) {
+        WebServiceRequestOperation::main();
+        return;
+    }
+    const TimeZoneEstimator estimator;
+    const auto name = estimator.zoneNameForCoordinate(coordinate_).value_or("GMT");
+    auto answer = platform::Json::object();
+    if (platform::TimeZone::timeZoneWithName(name)) {
+        answer.set("timezoneId", platform::Json(name));
+    } else if (const auto zone = estimator.timeZoneForCoordinate(coordinate_)) {
+        // A nautical zone travels as its offset in hours, as the service gives one.
+        answer.set("rawOffset", platform::Json(nlohmann::json(zone->secondsFromGMT() / 3600.0)));
+    }
+    deliverLocalAnswer(std::move(answer));
 }
 
 std::string TimeZoneRequestOperation::urlString() const {

@@ -1,6 +1,8 @@
 #pragma once
 // The time zone of a coordinate from the GeoNames time-zone service: the zone it names, or a zone
-// at its raw offset when it names none.
+// at its raw offset when it names none. Without a GeoNames account set up (the default) no request
+// goes out: the zone is estimated from the shipped places (TimeZoneEstimator) and reported the same
+// way. A configured service always wins.
 #include <memory>
 
 #include "core/geo/WebServiceRequestOperation.h"
@@ -19,6 +21,11 @@ public:
     std::optional<platform::Error> inputError() const override { return coordinateError(coordinate_); }
     std::string getCheckDataKey() const override { return "rawOffset"; }
     bool processResponseWithResult(const platform::Json& result) override;
+    // True when a GeoNames account is set up, so the service is asked.
+    bool isServiceConfigured() const { return !username_.empty(); }
+
+protected:
+    void main() override;
 
 private:
     explicit TimeZoneRequestOperation(platform::LocationCoordinate2D coordinate);

@@ -229,6 +229,11 @@ void WebServiceRequestOperation::main() {
     task_.reset();
 }
 
+void WebServiceRequestOperation::deliverLocalAnswer(platform::Json result) {
+    deliverAnswer(std::move(result), platform::URLRequest(std::string()), std::nullopt);
+    waitForDelivery();
+}
+
 void WebServiceRequestOperation::waitForDelivery() {
     // Running until the report has been handed over on the main loop keeps the look-up within reach
     // of its queue's cancellation until then; a cancellation ends the wait at once.

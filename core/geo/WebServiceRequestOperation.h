@@ -113,6 +113,9 @@ protected:
     static void logAnalyticsEvent(const std::string& event, const platform::PlistDict& parameters);
     // Reports a failure on the calling (main) thread unless cancelled.
     void reportFailure(const std::optional<platform::Error>& error);
+    // For a look-up answered without a request (from main()): hands the answer to
+    // processResponseWithResult on the main run loop, as a service answer would be, and waits.
+    void deliverLocalAnswer(platform::Json result);
     template <class F>
     void withDelegate(F f) {
         if (auto d = delegate_.lock()) f(*d);
