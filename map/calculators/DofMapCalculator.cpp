@@ -87,7 +87,7 @@ void DofMapCalculator::loadFromJson(const std::optional<platform::Json>& setting
     }
     FovMapCalculator::loadFromJson(settings);
     float stored = skyvelaUserDefaults().floatForKey(kPlannerCalcAperture);
-    if (const auto n = settings->numberForKey("aperture"); n && std::isfinite(*n)) stored = static_cast<float>(*n);
+    if (const auto n = planSettingInRange(settings, "aperture", PlanSettingRange::kMinAperture, PlanSettingRange::kMaxAperture)) stored = static_cast<float>(*n);
     buildDof(startingFNumber(stored));
 }
 

@@ -152,16 +152,15 @@ void DroneMapCalculator::loadFromJson(const std::optional<platform::Json>& setti
     camera_.reset();
     if (auto id = s.integerForKey("camera"); id && *id > 0) camera_ = lookUpCamera(platform::PlistValue(static_cast<long long>(*id)));
     if (!camera_) camera_ = cameraFromSettings(kUserDefaultsDroneCamera, kUserDefaultsDroneCameraModel, contexts_);
-    const auto finite = [](std::optional<double> v) { return v && std::isfinite(*v) ? v : std::nullopt; };
-    float t1 = static_cast<float>(finite(s.numberForKey("teleconverter")).value_or(d.floatForKey(kUserDefaultsDroneTeleconverter)));
-    float t2 = static_cast<float>(finite(s.numberForKey("teleconverter2")).value_or(d.floatForKey(kUserDefaultsDroneTeleconverter2)));
+    float t1 = static_cast<float>(planSettingInRange(settings, "teleconverter", PlanSettingRange::kMinTeleconverter, PlanSettingRange::kMaxTeleconverter).value_or(d.floatForKey(kUserDefaultsDroneTeleconverter)));
+    float t2 = static_cast<float>(planSettingInRange(settings, "teleconverter2", PlanSettingRange::kMinTeleconverter, PlanSettingRange::kMaxTeleconverter).value_or(d.floatForKey(kUserDefaultsDroneTeleconverter2)));
     float focal;
     const float fixed = camera_ ? camera_->fixedFocalLength() : 0;
     if (fixed > 0) {
         t1 = t2 = 1;
         focal = fixed;
     } else {
-        focal = static_cast<float>(finite(s.numberForKey("focalLength")).value_or(d.floatForKey(kUserDefaultsDroneFocalLength)));
+        focal = static_cast<float>(planSettingInRange(settings, "focalLength", PlanSettingRange::kMinFocalLength, PlanSettingRange::kMaxFocalLength).value_or(d.floatForKey(kUserDefaultsDroneFocalLength)));
     }
     if (!fov_) fov_ = std::make_shared<Fov>();
     fov_->setFocalLength(focal / 1000);
@@ -174,7 +173,7 @@ void DroneMapCalculator::loadFromJson(const std::optional<platform::Json>& setti
     auto orientation = s.numberForKey("orientation");
     isPortrait_ = orientation && *orientation > 0;
     fov_->setIsPortrait(isPortrait_);
-    if (auto altitude = finite(s.numberForKey("altitude")); altitude && *altitude > 0) {
+    if (auto altitude = planSettingInRange(settings, "altitude", PlanSettingRange::kMinDroneAltitude, PlanSettingRange::kMaxDroneAltitude)) {
         droneAltitude_ = planDroneAltitude_ = static_cast<float>(*altitude);
     }
 }

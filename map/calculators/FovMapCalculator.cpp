@@ -151,9 +151,9 @@ void FovMapCalculator::loadFromJson(const std::optional<platform::Json>& setting
         camera_ = StoreCameraSource::cameraWithId(platform::PlistValue(static_cast<long long>(*id)), contexts_);
     if (!camera_) setCameraFromDefaults();
 
-    const float t1 = static_cast<float>(number(settings, "teleconverter").value_or(d.floatForKey(kPlannerCalcTeleconverter)));
-    const float t2 = static_cast<float>(number(settings, "teleconverter2").value_or(d.floatForKey(kPlannerCalcTeleconverter2)));
-    float focalMm = static_cast<float>(number(settings, "focalLength").value_or(d.floatForKey(kPlannerCalcFocalLength)));
+    const float t1 = static_cast<float>(planSettingInRange(settings, "teleconverter", PlanSettingRange::kMinTeleconverter, PlanSettingRange::kMaxTeleconverter).value_or(d.floatForKey(kPlannerCalcTeleconverter)));
+    const float t2 = static_cast<float>(planSettingInRange(settings, "teleconverter2", PlanSettingRange::kMinTeleconverter, PlanSettingRange::kMaxTeleconverter).value_or(d.floatForKey(kPlannerCalcTeleconverter2)));
+    float focalMm = static_cast<float>(planSettingInRange(settings, "focalLength", PlanSettingRange::kMinFocalLength, PlanSettingRange::kMaxFocalLength).value_or(d.floatForKey(kPlannerCalcFocalLength)));
     if (!fov_) fov_ = std::make_shared<Fov>();
     fov_->setTeleconverter1(t1);
     fov_->setTeleconverter2(t2);
@@ -169,12 +169,12 @@ void FovMapCalculator::loadFromJson(const std::optional<platform::Json>& setting
     fov_->setFocalLength(finiteOr(focalMm, 0) / 1000.0f);
     fov_->setSubjectDistance(0);
     fov_->setIsPortrait(number(settings, "orientation").value_or(0) > 0);
-    currentAzimuth_ = static_cast<float>(number(settings, "azimuth").value_or(finiteOr(d.floatForKey(kPlannerCalcAzimuth), 0)));
-    if (const auto type = number(settings, "focusType"))
+    currentAzimuth_ = static_cast<float>(planSettingInRange(settings, "azimuth", PlanSettingRange::kMinAzimuth, PlanSettingRange::kMaxAzimuth).value_or(finiteOr(d.floatForKey(kPlannerCalcAzimuth), 0)));
+    if (const auto type = planSettingInRange(settings, "focusType", 0, 1e6))
         focusDistanceType_ = focusDistanceTypeFromStored(static_cast<long long>(*type));
     else
         focusDistanceType_ = focusDistanceTypeFromStored(d.integerForKey(kPlannerCalcFocusDistanceType));
-    if (const auto distance = number(settings, "focusDistance")) {
+    if (const auto distance = planSettingInRange(settings, "focusDistance", PlanSettingRange::kMinFocusDistance, PlanSettingRange::kMaxFocusDistance)) {
         fov_->setSubjectDistance(static_cast<float>(*distance));
     } else {
         const float stored = d.floatForKey(kPlannerCalcFocusDistance);

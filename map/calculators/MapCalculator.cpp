@@ -1,8 +1,18 @@
 #include "map/calculators/MapCalculator.h"
 
+#include <cmath>
+
 #include "map/MapView.h"
 
 namespace skyvela {
+
+std::optional<double> planSettingInRange(const std::optional<platform::Json>& settings, const char* key, double minimum,
+                                         double maximum) {
+    if (!settings) return std::nullopt;
+    const auto v = settings->numberForKey(key);
+    if (!v || !std::isfinite(*v) || *v < minimum || *v > maximum) return std::nullopt;
+    return v;
+}
 
 MapCalculator::~MapCalculator() = default;
 

@@ -19,6 +19,22 @@ namespace skyvela {
 class MapPinView;
 class MapView;
 
+// A number of a plan's tool settings when it is finite and lies in [minimum, maximum]; absent
+// otherwise (another kind, out of range), so the tool keeps its default. A plan is outside input:
+// a value beyond what the tool can draw or compute never reaches it.
+std::optional<double> planSettingInRange(const std::optional<platform::Json>& settings, const char* key, double minimum,
+                                         double maximum);
+
+// The ranges the tools take from a plan.
+struct PlanSettingRange {
+    static constexpr double kMinFocalLength = 0.5, kMaxFocalLength = 5000;      // mm
+    static constexpr double kMinTeleconverter = 0.1, kMaxTeleconverter = 10;
+    static constexpr double kMinAzimuth = -360, kMaxAzimuth = 720;              // degrees
+    static constexpr double kMinFocusDistance = 0, kMaxFocusDistance = 1e6;     // m
+    static constexpr double kMinDroneAltitude = 0.1, kMaxDroneAltitude = 40000;  // m
+    static constexpr double kMinAperture = 0.5, kMaxAperture = 256;             // f-number
+};
+
 class MapCalculator : public MapCalculatorBarDelegate, public std::enable_shared_from_this<MapCalculator> {
 public:
     // Constructs the tool, then builds its bar and view.

@@ -1,6 +1,7 @@
 #include "platform/foundation/KMLDocument.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <sstream>
 
@@ -53,6 +54,44 @@ void readPlacemark(const pugi::xml_node& node, KMLPlacemark& p) {
     }
 }
 
+// The text as XML 1.0 may carry it: characters XML forbids (controls other than tab, line feed
+// and carriage return, U+FFFE, U+FFFF) are dropped, bytes that are no UTF-8 become U+FFFD. A
+// control character written as a character reference would still make the document invalid.
+std::string xmlText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        std::size_t len = 0;
+        std::uint32_t cp = 0, min = 0;
+        if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F, min = 0x80;
+        else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F, min = 0x800;
+        else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07, min = 0x10000;
+        bool ok = len != 0 && i + len <= n;
+        for (std::size_t k = 1; ok && k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80) ok = false;
+            else cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        ok = ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+        if (!ok) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        if (cp != 0xFFFE && cp != 0xFFFF) out.append(text, i, len);
+        i += len;
+    }
+    return out;
+}
+
 }  // namespace
 
 void KMLPlacemark::addExtendedDataWithName(const std::string& n, const std::optional<std::string>& value) {
@@ -79,17 +118,17 @@ std::string KMLDocument::toXML() const {
     auto kml = doc.append_child("kml");
     kml.append_attribute("xmlns") = "http://www.opengis.net/kml/2.2";
     auto document = kml.append_child("Document");
-    if (name) document.append_child("name").text().set(name->c_str());
+    if (name) document.append_child("name").text().set(xmlText(*name).c_str());
     for (const auto& p : placemarks) {
         auto pm = document.append_child("Placemark");
-        if (p.name) pm.append_child("name").text().set(p.name->c_str());
-        if (p.description) pm.append_child("description").text().set(p.description->c_str());
+        if (p.name) pm.append_child("name").text().set(xmlText(*p.name).c_str());
+        if (p.description) pm.append_child("description").text().set(xmlText(*p.description).c_str());
         if (!p.extendedData.empty()) {
             auto ext = pm.append_child("ExtendedData");
             for (const auto& e : p.extendedData) {
                 auto data = ext.append_child("Data");
-                data.append_attribute("name") = e.name.c_str();
-                if (e.value) data.append_child("value").text().set(e.value->c_str());
+                data.append_attribute("name") = xmlText(e.name).c_str();
+                if (e.value) data.append_child("value").text().set(xmlText(*e.value).c_str());
             }
         }
         if (p.point && std::isfinite(p.point->longitude) && std::isfinite(p.point->latitude) &&

@@ -10,6 +10,7 @@
 #include "map/calculators/DroneMapCalculator.h"
 #include "map/calculators/DroneMapGridViewController.h"
 #include "map/calculators/PlannerCalculatorManager.h"
+#include "photo/Fov.h"
 #include "photo/inputs/FocalLengthInputViewController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/TestWindow.h"
@@ -72,7 +73,19 @@ TEST_F(DroneToolTest, StartsFromTheShippedDroneCamera) {
     EXPECT_TRUE(tool->mapCalculatorBar()->inDroneMode());
     EXPECT_EQ(tool->mapCalculatorBar()->buttons().size(), 5u);
     EXPECT_TRUE(tool->mapCalculatorBar()->isBarEnabled());
-    EXPECT_EQ(tool->aspectRatio(), (AspectRatio{4, 3}));
+    // The shipped drone camera is a 1-inch 3:2 sensor.
+    EXPECT_EQ(tool->aspectRatio(), (AspectRatio{3, 2}));
+    EXPECT_NEAR(tool->camera()->sensorSize().width(), 13.2f, 1e-4);
+    EXPECT_NEAR(tool->camera()->sensorSize().height(), 8.8f, 1e-4);
+    // At 8.8 mm over 100 m of ground it flies where the photo model puts a 13.2 mm wide sensor.
+    tool->setFocalLength(0.0088f, 1, 1);
+    tool->updateVisibleMapArea(100);
+    Fov model;
+    model.setSensorWidth(13.2f);
+    model.setFocalLength(0.0088f);
+    ASSERT_TRUE(model.calculateSubjectDistanceForHorizontalFoV(100));
+    EXPECT_NEAR(tool->droneAltitude(), *model.calculateSubjectDistanceForHorizontalFoV(100), 1e-3);
+    EXPECT_NEAR(tool->droneAltitude(), 100 * 8.8 / 13.2, 1e-2);
 }
 
 TEST_F(DroneToolTest, AltitudeFromGroundWidth) {
@@ -178,6 +191,18 @@ TEST_F(DroneToolTest, PlanJsonRoundTripAndWrongKinds) {
     EXPECT_EQ(planned->planDroneAltitude(), 120);
     planned->reload(*platform::Json::parse(R"({"altitude": 0})"));
     EXPECT_EQ(planned->planDroneAltitude(), 120);
+
+    // Values beyond what the tool can use read as absent too: the defaults hold.
+    const char* outOfRange[] = {R"({"focalLength": 1e308})", R"({"focalLength": -1})", R"({"focalLength": 0})",
+                                R"({"teleconverter": -2})", R"({"teleconverter": 1e300})", R"({"altitude": 1e300})",
+                                R"({"altitude": -5})", R"({"altitude": 50000})"};
+    for (const char* json : outOfRange) {
+        auto bad = make(*platform::Json::parse(json));
+        EXPECT_GT(bad->focalLength(), 0.0f) << json;
+        EXPECT_LT(bad->focalLength(), 5.0f) << json;
+        EXPECT_TRUE(std::isfinite(bad->cameraFov()->teleconverter()) && bad->cameraFov()->teleconverter() > 0) << json;
+        EXPECT_TRUE(bad->planDroneAltitude() >= 0 && bad->planDroneAltitude() <= 40000) << json;
+    }
 
     // Values of the wrong kind read as absent; a user's camera is written as -1.
     auto odd = make(*platform::Json::parse(R"({"camera": "5", "grid": "3", "altitude": "120", "orientation": true})"));

@@ -66,6 +66,10 @@ TEST_F(FovToolTest, PlanSettingsOverrideTheKeysAndWrongKindsReadAsAbsent) {
         {R"({"focusType": 0, "focusDistance": 0, "autoAlignWithBlackPin": 1})", false, 0.035f, 12, 0, false, false},
         {R"({"focusType": 0, "autoAlignWithBlackPin": 1})", true, 0.035f, 12, 5, false, true},
         {R"({"focusType": 7})", false, 0.035f, 12, 5, false, false},
+        // Beyond what the tool can use: the keys hold.
+        {R"({"focalLength": 1e308, "azimuth": 1e300, "focusType": 0, "focusDistance": 1e300})", false, 0.035f, 12, 5, false, false},
+        {R"({"focalLength": -1, "azimuth": -1e9, "focusType": 0, "focusDistance": -3, "teleconverter": -1})", false, 0.035f, 12, 5, false, false},
+        {R"({"focalLength": 0, "focusType": 1e300})", false, 0.035f, 12, 5, false, false},
     };
     for (const auto& c : cases) {
         d.setBool(c.userLink, kPlannerCalcAutolinkAzimuth);

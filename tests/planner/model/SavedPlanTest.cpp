@@ -227,6 +227,37 @@ TEST_F(SavedPlanTest, KmlRoundTrip) {
     }
 }
 
+TEST_F(SavedPlanTest, KmlHoldsOnlyCharactersXmlAllows) {
+    // What a user may type or paste, and what the document carries in its place.
+    const struct { std::string typed, written; } cases[] = {
+        {"Bell\x07tower", "Belltower"},
+        {std::string("Nul\0l", 5), "Null"},
+        {"Tab\there,\nnew line", "Tab\there,\nnew line"},
+        {"Form\x0c" "feed\x1f", "Formfeed"},
+        {"Bad \xff byte", "Bad \xEF\xBF\xBD byte"},
+        {"Cut \xE2\x82", "Cut \xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"Non\xEF\xBF\xBE" "char", "Nonchar"},
+        {"Gr\xC3\xBC\xC3\x9Fe \xE2\x98\x80 \xF0\x9F\x8C\x99", "Gr\xC3\xBC\xC3\x9Fe \xE2\x98\x80 \xF0\x9F\x8C\x99"},
+    };
+    for (const auto& c : cases) {
+        auto plan = fullPlan();
+        plan->setName(c.typed);
+        plan->setNotes(c.typed);
+        platform::KMLDocument doc;
+        doc.placemarks.push_back(plan->toKML());
+        const std::string xml = doc.toXML();
+        // No character reference to a control character, no raw one either.
+        for (int code = 0; code < 32; ++code) {
+            if (code == 9 || code == 10 || code == 13) continue;
+            EXPECT_EQ(xml.find("&#" + std::to_string(code) + ";"), std::string::npos) << code;
+            EXPECT_EQ(xml.find(static_cast<char>(code)), std::string::npos) << code;
+        }
+        const auto parsed = platform::KMLDocument::parse(xml);
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(parsed->placemarks[0].name, std::optional<std::string>(c.written));
+    }
+}
+
 TEST_F(SavedPlanTest, KmlImportFallbacksAndRefusals) {
     const auto n = Formatters::enUSPosixNumberFormatter();
     const auto f = Formatters::RFC3339DateFormatter();
