@@ -1,5 +1,6 @@
 #include "map/MapView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -509,6 +510,15 @@ void MapView::addOverlayBadgeWithText(platform::MapEngineView& map, const std::s
     label->setBackgroundColor(platform::Color::clearColor());
     label->setFont(platform::Font::systemFont(8));
     label->setTextColor(platform::Color(0, 0, 0, 0.6));
+    label->setShadowColor(platform::Color(1, 1, 1, 0.6));
+    label->setShadowOffset({0.5, 0});
+    // A licence notice shows whole: the badge is 240 points wide, wider when the text needs it and
+    // the map has room, and wraps onto more lines above its bottom edge when it still does not fit.
+    label->setNumberOfLines(0);
+    const double room = std::max(240.0, map.bounds().size.width - 40 - 8);
+    const double width = std::min(room, std::max(240.0, std::ceil(label->sizeThatFits({1e6, 25}).width) + 2));
+    const double height = std::max(25.0, std::ceil(label->sizeThatFits({width, 1e6}).height));
+    label->setFrame({p.x, p.y - 1 - height, width, height});
     label->setAutoresizingMask(platform::AutoresizingMask::FlexibleTopMargin);
     label->setTag(kBadgeTag);
     label->setUserInteractionEnabled(false);

@@ -1,11 +1,13 @@
 #include "map/screens/MapTypeViewController.h"
 
 #include "core/geo/SkyvelaUserDefaults.h"
+#include "map/tiles/OSMTileOverlay.h"
 #include "map/tiles/TileImageCache.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/SVTableView.h"
 #include "ui/SVTableViewCell.h"
+#include "ui/MessageView.h"
 #include "ui/SVTableViewSectionHeader.h"
 
 namespace skyvela {
@@ -55,6 +57,29 @@ std::shared_ptr<platform::View> MapTypeViewController::tableViewViewForHeaderInS
     return header;
 }
 
+std::optional<std::string> MapTypeViewController::missingSourceMessage(MapType type) {
+    auto& d = skyvelaUserDefaults();
+    const int raw = type.rawValue();
+    const std::string tpl = d.stringForKey(tileTemplateKey(raw)).value_or("");
+    const auto text = [](const char* key) { return platform::Bundle::mainBundle().localizedStringForKey(key, "", "Common"); };
+    const auto withType = [&](std::string message) {
+        const std::string n = std::to_string(raw);
+        for (std::size_t i = message.find("%ld"); i != std::string::npos; i = message.find("%ld", i + n.size()))
+            message.replace(i, 3, n);
+        return message;
+    };
+    switch (type) {
+    case MapType::appleSatellite: case MapType::appleHybrid: case MapType::googleSatellite: case MapType::googleHybrid:
+        if (tpl.empty()) return withType(text("map_type_needs_imagery_message"));
+        break;
+    default:
+        break;
+    }
+    if (tpl.find("{apikey}") != std::string::npos && d.stringForKey(kUserDefaultsTileApiKey).value_or("").empty())
+        return withType(text("map_type_needs_key_message"));
+    return std::nullopt;
+}
+
 void MapTypeViewController::tableViewDidSelectRowAtIndexPath(platform::TableView& tv, const platform::IndexPath& path) {
     MapType t = typeAt(path.section, path.row);
     selected_ = t;
@@ -64,6 +89,13 @@ void MapTypeViewController::tableViewDidSelectRowAtIndexPath(platform::TableView
     if (auto del = delegate()) del->tableViewDidSelectValue(tv, std::any(static_cast<long>(t.rawValue())));
     TileImageCache::sharedImageCache().clearMemory();
     tv.reloadData();
+    // A type that cannot show what it names says so, and where its source is set.
+    if (const auto message = missingSourceMessage(t)) {
+        const std::string title = platform::Bundle::mainBundle().localizedStringForKey("map_type_needs_source_title", "", "Common");
+        platform::ViewController* host = navigationController();
+        if (!host) host = this;
+        MessageView::showMessageWithTitle(title, *message, host);
+    }
     if (auto* nav = navigationController()) {
         if (nav->viewControllers().size() > 1 && nav->topViewController().get() == this) nav->popViewController(true);
     }

@@ -3,6 +3,8 @@
 // stored under "global_mapType", told to the delegate, and the tile cache's memory is emptied.
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "map/MapType.h"
 #include "ui/CheckmarkTableViewController.h"
@@ -11,6 +13,10 @@ namespace skyvela {
 
 class MapTypeViewController : public CheckmarkTableViewController {
 public:
+    // Why a type cannot show what it names with the settings as they are (satellite and hybrid
+    // without an imagery tile source, a tile source that waits for its key), with where to set it;
+    // none when it can. Such a type still draws the offline base map in its colours.
+    static std::optional<std::string> missingSourceMessage(MapType type);
     static constexpr const char* kClassName = "MapTypeViewController";
     static std::shared_ptr<MapTypeViewController> initWithMapType(MapType type) {
         return platform::makeShared<MapTypeViewController>(type);

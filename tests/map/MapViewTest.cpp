@@ -5,9 +5,11 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "map/screens/MapDemoViewController.h"
 #include "map/screens/MapTypeViewController.h"
+#include "map/tiles/OSMTileOverlay.h"
 #include "map/tiles/TileImageCache.h"
 #include "MapTestSupport.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 
@@ -281,6 +283,50 @@ TEST(MapTypePicker, StoresTheTypeEmptiesTheMemoryCacheAndPops) {
     EXPECT_EQ(skyvelaUserDefaults().integerForKey(kUserDefaultsMapType), 4);
     EXPECT_EQ(cache.memoryCount(), 0u);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+TEST(MapTypePicker, TypesThatCannotShowWhatTheyNameSaySo) {
+    ASSERT_TRUE(registerShippedDefaults());
+    auto& d = skyvelaUserDefaults();
+    d.removeObjectForKey(kUserDefaultsTileApiKey);
+    // Satellite and hybrid need an imagery source; the cycle maps their server's key.
+    const struct { MapType type; bool saysSo; const char* names; } cases[] = {
+        {MapType::appleSatellite, true, "map_tiles_template_1"}, {MapType::googleHybrid, true, "map_tiles_template_9"},
+        {MapType::openCycleMap, true, "map_tiles_apikey"},      {MapType::openCycleMapLandscape, true, "map_tiles_apikey"},
+        {MapType::openStreetMap, false, ""},                    {MapType::googleTerrain, false, ""},
+        {MapType::appleStandard, false, ""},
+    };
+    for (const auto& c : cases) {
+        const auto message = MapTypeViewController::missingSourceMessage(c.type);
+        EXPECT_EQ(message.has_value(), c.saysSo) << c.type.rawValue();
+        if (message) EXPECT_NE(message->find(c.names), std::string::npos) << *message;
+    }
+    d.setObject(std::string("https://imagery.example/{z}/{x}/{y}.jpg"), tileTemplateKey(1));
+    d.setObject(std::string("k3y"), kUserDefaultsTileApiKey);
+    EXPECT_FALSE(MapTypeViewController::missingSourceMessage(MapType::appleSatellite));
+    EXPECT_FALSE(MapTypeViewController::missingSourceMessage(MapType::openCycleMap));
+    d.removeObjectForKey(tileTemplateKey(1));
+    d.removeObjectForKey(kUserDefaultsTileApiKey);
+
+    // Picked, such a type says so in an alert; one that can show its map does not.
+    platform::TestWindow w(platform::DeviceProfile::phonePortrait());
+    auto picker = MapTypeViewController::initWithMapType(MapType::googleStandard);
+    auto nav = platform::NavigationController::create(picker);
+    w.show(nav);
+    w.settle();
+    picker->tableViewDidSelectRowAtIndexPath(*picker->tableView(), platform::IndexPath::forRow(0, 1));  // satellite
+    w.settle();
+    auto alert = std::dynamic_pointer_cast<platform::AlertController>(nav->presentedViewController());
+    ASSERT_TRUE(alert);
+    const std::string text = alert->message().value_or("");
+    EXPECT_NE(text.find("map_tiles_template_7"), std::string::npos) << text;
+    EXPECT_EQ(skyvelaUserDefaults().integerForKey(kUserDefaultsMapType), 7);
+    EXPECT_TRUE(w.renderToPng(maptest::shotPath("picker-satellite-alert.png")));
+    nav->dismissViewController(false);
+    w.settle();
+    picker->tableViewDidSelectRowAtIndexPath(*picker->tableView(), platform::IndexPath::forRow(2, 0));  // OpenStreetMap
+    w.settle();
+    EXPECT_FALSE(nav->presentedViewController());
 }
 
 TEST(MapTypePicker, LooksRight) {

@@ -253,6 +253,21 @@ TEST(TileMaps, EachTypeDrawsItsSourceOverTheBaseMap) {
     EXPECT_EQ(badge->text(), "© OpenStreetMap contributors");
     map->setMapType(MapType::appleSatellite);
     EXPECT_EQ(map->overlayBadge(), nullptr);
+    // A licence notice shows whole: on a narrow phone it wraps, on a tablet it has room.
+    for (double width : {320.0, 390.0, 1024.0}) {
+        map->removeFromSuperview();
+        host->setFrame({0, 0, width, 844});
+        map = MapView::initWithFrame({0, 0, width, 844}, MapType::googleTerrain);
+        map->insertToView(*host);
+        auto* topo = dynamic_cast<platform::Label*>(map->overlayBadge());
+        ASSERT_TRUE(topo);
+        EXPECT_EQ(topo->text(), "© OpenStreetMap contributors, SRTM | style © OpenTopoMap (CC-BY-SA)");
+        const auto needed = topo->sizeThatFits({topo->frame().width(), 1e6});
+        EXPECT_LE(needed.height, topo->frame().height() + 0.5) << width;
+        EXPECT_LE(topo->frame().maxX(), width) << width;
+        EXPECT_NEAR(topo->frame().maxY(), 844 - 1, 0.5) << width;
+        if (width == 320.0) EXPECT_TRUE(w.renderToPng(maptest::shotPath("badge-320.png")));
+    }
     map->removeFromSuperview();
     for (int t : {3, 8}) d.removeObjectForKey(tileTemplateKey(t));
 }
