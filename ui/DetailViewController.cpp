@@ -111,12 +111,13 @@ void DetailViewController::toggleToController(const std::string& className, cons
 void DetailViewController::showViewController(const std::shared_ptr<platform::ViewController>& viewController,
                                               const std::shared_ptr<platform::NavigationController>& nav) {
     if (!viewController || !nav) return;
-    nav->setNavigationBarHidden(false, false);
     // The flip plays over the stack's own view, which stays while its screens change.
     std::shared_ptr<platform::View> flipped = nav->isViewLoaded() ? nav->view() : nullptr;
     auto change = [nav, viewController, flipped] {
         flip(flipped.get(), [&] {
             nav->popToRootViewController(false);
+            // The menu hides the bar as it comes back: the screen shown over it has its bar again.
+            nav->setNavigationBarHidden(false, false);
             nav->pushViewController(viewController, false);
         });
     };

@@ -109,7 +109,16 @@ void TableViewCell::setAccessoryType(TableViewCellAccessoryType t) {
 }
 
 void TableViewCell::setAccessoryView(std::shared_ptr<View> v) {
-    if (accessoryView_) accessoryView_->removeFromSuperview();
+    // A view another cell has taken over since (one control moved between reused cells) stays
+    // where it now is.
+    if (accessoryView_ && accessoryView_->superview() == this) accessoryView_->removeFromSuperview();
+    // The cell the view comes from lets go of it.
+    if (v && v->superview() != this)
+        if (auto* previous = dynamic_cast<TableViewCell*>(v->superview()); previous && previous->accessoryView_ == v) {
+            previous->accessoryView_.reset();
+            if (previous->standardAccessory_) previous->addSubview(previous->standardAccessory_);
+            previous->setNeedsLayout();
+        }
     accessoryView_ = std::move(v);
     if (accessoryView_) {
         if (standardAccessory_) standardAccessory_->removeFromSuperview();

@@ -19,6 +19,11 @@ class Menu : public platform::ViewController, public MenuSectionSelectable {
 public:
     static std::shared_ptr<Menu> create() { return platform::makeShared<Menu>(); }
     void setSelectedSectionIndex(unsigned long index) override { sections.push_back(index); }
+    // As the application's menu: no navigation bar over it.
+    void viewWillAppear(bool animated) override {
+        platform::ViewController::viewWillAppear(animated);
+        if (auto* nav = navigationController()) nav->setNavigationBarHidden(true, false);
+    }
     std::vector<unsigned long> sections;
 
 protected:
@@ -106,6 +111,9 @@ TEST(NavigationFrame, HandingPlaceAndDateToThePlanner) {
     ASSERT_TRUE(s.top());
     EXPECT_EQ(s.top()->title(), "Planner");
     EXPECT_EQ(s.nav->viewControllers().size(), 2u);
+    // The planner has its bar (with Back) although the menu hid it on the way.
+    EXPECT_FALSE(s.nav->isNavigationBarHidden());
+    EXPECT_FALSE(s.nav->navigationBar()->isHidden());
 
     const platform::Date chosen(760000000);
     s.top()->toggleToPlannerWithDate(chosen, {-33.9, 151.2});

@@ -241,3 +241,23 @@ TEST(Table, NestedScrollingGoesToTheViewOfTheDragsAxis) {
     w.runFor(1);
     EXPECT_EQ(pager->contentOffset().x, 390);
 }
+
+TEST(Table, AnAccessoryTakenOverByAnotherCellStaysThere) {
+    TestWindow w;
+    auto first = TableViewCell::create(TableViewCellStyle::Default, "a");
+    auto second = TableViewCell::create(TableViewCellStyle::Default, "b");
+    first->setFrame({0, 0, 390, 44});
+    second->setFrame({0, 44, 390, 44});
+    auto root = View::create({0, 0, 390, 200});
+    root->addSubview(first);
+    root->addSubview(second);
+    w.show(root);
+    auto shared = View::create({0, 0, 51, 31});
+    first->setAccessoryView(shared);
+    second->setAccessoryView(shared);  // one control moved between reused cells
+    EXPECT_EQ(shared->superview(), second.get());
+    EXPECT_FALSE(first->accessoryView());
+    first->setAccessoryView(View::create({0, 0, 20, 20}));  // the first cell is filled again
+    EXPECT_EQ(shared->superview(), second.get());
+    EXPECT_EQ(second->accessoryView(), shared);
+}
