@@ -11,12 +11,14 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "map/MapView.h"
 #include "map/buttons/MapButton.h"
+#include "map/calculators/DroneMapCalculator.h"
 #include "map/calculators/PlannerCalculatorManager.h"
 #include "map/planner/MapRendererView.h"
 #include "planner/model/PlannerManager.h"
 #include "planner/model/PlannerManagerSwiftStub.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/sensors/LocationManager.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ImageView.h"
@@ -185,6 +187,13 @@ void PlannerViewController::viewDidLoad() {
     refreshCurrentPositionData();
     refreshMilkyWayVisibilityData();
     recalculateObstacleData();
+    // First launch: with location services on and not refused, the GPS finds the device's place.
+    if (plannerManager_->isFirstLaunch() && platform::LocationManager::locationServicesEnabled() &&
+        platform::LocationManager::authorizationStatus() != platform::AuthorizationStatus::Denied &&
+        !(positionManager_ && positionManager_->isUpdatingLocation())) {
+        firstLaunchLocating_ = true;
+        gpsButtonClicked();
+    }
     eclipseLayers_->restoreVisibleLayers();
 
     std::weak_ptr<PlannerViewController> weak = self();
@@ -231,6 +240,13 @@ void PlannerViewController::positionManagerDidUpdateToLocationGoodAccuracy(Posit
                                                                          bool goodAccuracy) {
     MapWithPlanViewController::positionManagerDidUpdateToLocationGoodAccuracy(manager, location, goodAccuracy);
     if (!isUpdatingHeading()) setCurrentPosition(location.coordinate, true);
+    // The first fix of a first launch also brings the map from the whole world down to the place.
+    if (firstLaunchLocating_ && mapView_) {
+        firstLaunchLocating_ = false;
+        if (mapView_->zoomLevel() < kFirstLaunchZoomLevel)
+            mapView_->setCenterCoordinate(location.coordinate, kFirstLaunchZoomLevel, false);
+        refreshMap();
+    }
 }
 
 void PlannerViewController::viewWillLayoutSubviews() {
@@ -289,8 +305,19 @@ void PlannerViewController::refreshMap() {
         if (calculatorManager_->currentCalculator()) calculatorManager_->mapDidMove(mapView_.get());
     } else {
         calculatorManager_->mapDidMove(mapView_.get());
+        if (auto drone = std::dynamic_pointer_cast<DroneMapCalculator>(calculatorManager_->currentCalculator()))
+            plannerManager_->getObserver()->setAltitude(std::min(drone->droneAltitude(), kMaximumDroneAltitude));
         setCurrentPosition(mapView_->centerCoordinate(), false);
     }
+}
+
+void PlannerViewController::adjustMapAreaForDroneAltitude(std::optional<float> planAltitude) {
+    if (!calculatorManager_ || !mapView_) return;
+    auto drone = std::dynamic_pointer_cast<DroneMapCalculator>(calculatorManager_->currentCalculator());
+    if (!drone) return;
+    if (planAltitude) drone->setPlanDroneAltitude(*planAltitude);
+    drone->adjustMapAreaForDroneAltitude(mapView_.get());
+    refreshMap();
 }
 
 void PlannerViewController::viewDidAppear(bool animated) {

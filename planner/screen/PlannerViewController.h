@@ -67,6 +67,10 @@ class PlannerViewController : public MapWithPlanViewController,
 public:
     static constexpr const char* kClassName = "PlannerViewController";
     static constexpr std::size_t kLevelsOfUndo = 30;
+    // In drone mode the red pin flies at the drone's altitude, never above this.
+    static constexpr float kMaximumDroneAltitude = 40000;
+    // The zoom level the map takes for the device's place found at a first launch.
+    static constexpr double kFirstLaunchZoomLevel = 11;
     static constexpr double kEqualCoordinateTolerance = 0.00001;
     static constexpr long kDefaultMapType = 9;
 
@@ -171,6 +175,12 @@ public:
     // ---- Black pin -----------------------------------------------------------------------------
     void dropObstaclePinWithAddActionToUndoManager(bool addActionToUndoManager, bool dropItInsideVisibleArea) override;
     void setObstaclePosition(platform::LocationCoordinate2D c, bool updateAltitude = true);
+    // Brings a black pin that lies outside the visible map into it; true when it moved.
+    void applySearchedPlace(const platform::MapItem& item);
+    // Zooms the map to the active drone tool's altitude (a given one first becomes the tool's
+    // plan altitude); nothing without the drone tool.
+    void adjustMapAreaForDroneAltitude(std::optional<float> planAltitude = std::nullopt);
+    bool updateObstaclePinPositionIfNecessary();
     void redoUndoObstaclePosition(platform::LocationCoordinate2D c, bool visible, const platform::CoordinateRegion& region);
     void removeObstaclePin();
     void setObstacleAltitudeWithAccuracy(float altitude, int accuracy);
@@ -213,8 +223,10 @@ public:
     void viewControllerDidSelectDate(platform::ViewController& viewController, platform::Date date) override;
     void didChangeObjectHeight(float value) override;
     // The altitudes of the pins (action bar) and the shadow's object height (panel).
-    void showAltitudes();
-    void showObjectHeight();
+    // On a big screen a popover from the altitudes item (arrow down) / from the object-height
+    // field (arrow left or right); full screen otherwise.
+    void showAltitudes(const std::shared_ptr<SVTabBarItem>& item = nullptr);
+    void showObjectHeight(platform::View* field = nullptr);
     void altitudesDidClose(AltitudesViewController& screen, bool done);
     void showHeightAboveHorizon();
     void heightAboveHorizonDidClose(HeightAboveHorizonViewController& screen, bool done);
@@ -251,15 +263,18 @@ protected:
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
 
 private:
+    bool firstLaunchLocating_ = false;
     std::shared_ptr<PlannerViewController> self();
     // The AR tab: the sun and moon camera view (the eye height first, once).
     void ARButtonTapped();
     void heightARViewControllerDidClose(platform::ViewController& controller) override;
     void addMapButtonsToContainer();
     void showMessage(const std::string& titleKey, const std::string& messageKey);
+    void dismissPresented();
+    // Gives a presented screen a Cancel button that closes it, unless it has a left button.
+    void addCancelButton(platform::ViewController& controller, const std::shared_ptr<platform::NavigationController>& nav);
     // In a navigation controller: a popover from `anchor` (a rectangle of this screen's view) on a
     // big screen when an anchor is given, else a full screen.
-    void dismissPresented();
     void presentModally(const std::shared_ptr<platform::ViewController>& controller,
                         std::optional<platform::Rect> anchor = std::nullopt,
                         platform::PopoverArrowDirection arrows = platform::PopoverArrowDirection::Down,

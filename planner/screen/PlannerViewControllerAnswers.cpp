@@ -20,12 +20,14 @@
 #include "map/planner/MapRendererView.h"
 #include "planner/model/PlannerManager.h"
 #include "planner/screen/PlannerKmz.h"
+#include "photo/inputs/CalculatorInputValueViewController.h"
 #include "planner/screen/PlannerViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/NotBuiltViewController.h"
 #include "planner/screen/plans/PlannerSaveViewController.h"
@@ -81,11 +83,27 @@ void PlannerViewController::presentModally(const std::shared_ptr<platform::ViewC
                                            std::optional<platform::Rect> anchor, platform::PopoverArrowDirection arrows,
                                            platform::Size preferredSize) {
     auto nav = platform::NavigationController::create(controller);
+    addCancelButton(*controller, nav);
     if (anchor && DevicePlatform::hasBigScreen()) {
         configPopoverPresentationController(*nav, *anchor, view(), arrows);
         if (preferredSize.width > 0) nav->setPreferredContentSize(preferredSize);
     }
     presentViewController(nav, true);
+}
+
+void PlannerViewController::addCancelButton(platform::ViewController& controller,
+                                            const std::shared_ptr<platform::NavigationController>& nav) {
+    // Every screen the planner presents has a way back; a screen with its own left button keeps it.
+    if (controller.navigationItem().leftBarButtonItem()) return;
+    std::weak_ptr<platform::NavigationController> weakNav = nav;
+    std::weak_ptr<PlannerViewController> weak = self();
+    controller.navigationItem().setLeftBarButtonItem(platform::BarButtonItem::withSystemItem(
+        platform::BarButtonSystemItem::Cancel, [weakNav, weak](platform::BarButtonItem&) {
+            if (auto n = weakNav.lock())
+                if (auto* presenting = n->presentingViewController()) presenting->dismissViewController(true);
+            if (auto s = weak.lock())
+                if (s->plannerView_) s->plannerView_->deselectTabBarItem();
+        }));
 }
 
 // ---- Screens closing ------------------------------------------------------------------------------------
@@ -162,7 +180,7 @@ void PlannerViewController::tabBarDidSelectItem(SVTabBar&, SVTabBarItem& item) {
             showSaveMenu(std::static_pointer_cast<SVTabBarItem>(item.shared_from_this()));
             break;
         case PlannerView::kTabAltitudes:
-            showAltitudes();
+            showAltitudes(std::static_pointer_cast<SVTabBarItem>(item.shared_from_this()));
             break;
         case PlannerView::kTabHorizon:
             showHeightAboveHorizon();
@@ -519,13 +537,19 @@ void PlannerViewController::loadPlan(const Planning& plan) {
             if (auto s = weak.lock()) s->redoUndoObserverPosition(old, region);
         });
     }
+    // A plan is outside input: a region or heading that is no place on the map is not applied.
     const auto region = plan.mapRegion();
-    mapView_->setRegion({region.center, {region.latitudeDelta, region.longitudeDelta}});
+    const bool usableRegion = std::isfinite(region.center.latitude) && std::isfinite(region.center.longitude) &&
+                              std::fabs(region.center.latitude) <= 90 && std::fabs(region.center.longitude) <= 180 &&
+                              region.latitudeDelta > 0 && region.latitudeDelta <= 180 && region.longitudeDelta > 0 &&
+                              region.longitudeDelta <= 360;
+    if (usableRegion) mapView_->setRegion({region.center, {region.latitudeDelta, region.longitudeDelta}});
     if (calculatorManager_) {
         calculatorManager_->loadFromJson(plan.plannerCalculatorSettings());
         calculatorManager_->saveDefaults();
+        adjustMapAreaForDroneAltitude();
     }
-    if (plan.mapHeading().value_or(0) > 0) mapView_->setHeading(*plan.mapHeading(), false);
+    if (const double heading = plan.mapHeading().value_or(0); heading > 0 && heading < 360) mapView_->setHeading(heading, false);
     if (O) plannerManager_->setObserver(*O);
     if (pinView_) pinView_->setLocation(R->coordinate());
     if (mapRendererView_) mapRendererView_->setCenterLocation(R->coordinate());
@@ -617,9 +641,18 @@ platform::Size PlannerViewController::compassMargins() {
 
 void PlannerViewController::showCalculatorViewController(const std::shared_ptr<platform::ViewController>& vc,
                                                          const std::shared_ptr<platform::View>& sender) {
+    if (!vc) return;
     std::optional<platform::Rect> anchor;
     if (sender) anchor = sender->convertRect(sender->bounds(), view().get());
-    presentModally(vc, anchor, platform::PopoverArrowDirection::Up);
+    // A value input hangs from the view that asked with its own arrow and size; any other screen
+    // points up and takes the size it needs.
+    auto arrows = platform::PopoverArrowDirection::Up;
+    platform::Size size{0, 0};
+    if (auto input = std::dynamic_pointer_cast<CalculatorInputValueViewController>(vc)) {
+        arrows = input->arrowDirection();
+        size = input->contentSize();
+    }
+    presentModally(vc, anchor, arrows, size);
 }
 
 void PlannerViewController::dismissCalculatorViewController(const std::shared_ptr<platform::ViewController>&) {

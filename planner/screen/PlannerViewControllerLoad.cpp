@@ -55,6 +55,20 @@ void PlannerViewController::plannerLoadViewControllerDidCancel(PlannerLoadViewCo
 
 void PlannerViewController::plannerLoadViewControllerDidSelectMapItem(PlannerLoadViewController&,
                                                                      const platform::MapItem& item) {
+    // The load menu closes first; the place is taken once it has gone.
+    platform::ViewController* host = presentedViewController() ? static_cast<platform::ViewController*>(this)
+                                                                : navigationController();
+    if (host && host->presentedViewController()) {
+        std::weak_ptr<PlannerViewController> weak = self();
+        host->dismissViewController(true, [weak, item] {
+            if (auto s = weak.lock()) s->applySearchedPlace(item);
+        });
+        return;
+    }
+    applySearchedPlace(item);
+}
+
+void PlannerViewController::applySearchedPlace(const platform::MapItem& item) {
     if (mapView_) {
         if (item.region && item.region->radius > 0)
             mapView_->setRegion(regionWithDistance(item.coordinate, item.region->radius), true);

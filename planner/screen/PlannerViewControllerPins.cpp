@@ -328,15 +328,7 @@ void PlannerViewController::dropObstaclePinWithAddActionToUndoManager(bool addAc
             if (auto s = weak.lock()) s->redoUndoObstaclePosition(c, visible, region);
         });
     }
-    if (dropItInsideVisibleArea) {
-        // A little up and right of the map centre, so it lands inside the visible map.
-        const auto size = mapView_->frame().size;
-        const auto c = mapView_->convertPointToCoordinateFromMapView({size.width * 0.7, size.height * 0.35}, *mapView_);
-        plannerManager_->willChangeObstaclePosition(c);
-        obstacle->setCoordinate(c);
-        obstacle->setJustDropped(true);
-        obstacle->setAltitude(PinLocation::kAltitudeLookingUp);
-    }
+    const bool movedIntoView = dropItInsideVisibleArea && updateObstaclePinPositionIfNecessary();
     obstacle->setIsVisible(true);
     if (!obstaclePinView_) {
         MapWithPlanViewController::dropObstaclePinWithAddActionToUndoManager(false, false);
@@ -353,8 +345,26 @@ void PlannerViewController::dropObstaclePinWithAddActionToUndoManager(bool addAc
         mapRendererView_->setObstaclePinVisible(true);
         mapRendererView_->setObstaclePinLocation(obstacle->coordinate());
     }
-    if (dropItInsideVisibleArea) setObstaclePosition(obstacle->coordinate(), true);
+    if (movedIntoView) setObstaclePosition(obstacle->coordinate(), true);
     recalculateObstacleData();
+}
+
+bool PlannerViewController::updateObstaclePinPositionIfNecessary() {
+    auto obstacle = plannerManager_->getObstacle();
+    if (!mapView_) return false;
+    // A pin already inside the visible map keeps its place; one outside comes in 20 points above
+    // the bottom edge, half-way across.
+    const auto size = mapView_->frame().size;
+    const auto p = mapView_->convertCoordinateToPointToView(obstacle->coordinate(), mapView_->innerMapView());
+    if (p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height) return false;
+    const auto c = mapView_->convertPointToCoordinateFromMapView({size.width * 0.5, size.height - 20}, *mapView_);
+    plannerManager_->willChangeObstaclePosition(c);
+    obstacle->setCoordinate(c);
+    obstacle->setJustDropped(true);
+    obstacle->setAltitudeAccuracy(0);
+    obstacle->setAltitudeOffset(0);
+    obstacle->setAltitude(PinLocation::kAltitudeLookingUp);
+    return true;
 }
 
 void PlannerViewController::setObstaclePosition(platform::LocationCoordinate2D c, bool updateAltitude) {
@@ -437,7 +447,7 @@ void PlannerViewController::refreshObstacleData() {
     MapDetailViewController::refreshObstacleData();
     if (mapRendererView_ && !obstacle->isVisible()) mapRendererView_->setObstacleBearing(-1);
     if (plannerView_) {
-        plannerView_->infoPanel()->updateTerrainApparentAltitudeData();
+        plannerView_->infoPanel()->updateGeodeticData();
         plannerView_->infoPanel()->refreshShadows();
     }
 }

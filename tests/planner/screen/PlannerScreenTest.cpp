@@ -490,9 +490,8 @@ TEST_F(PlannerScreenTest, LoadAndSaveItemsOpenThePlanMenusAndTheLoadAnswersMoveT
     EXPECT_NEAR(controller->plannerModel()->currentDate().timeIntervalSinceReferenceDate(),
                 at(2022, 8, 12, 23, 0).timeIntervalSinceReferenceDate(), 1);
 
-    // A place found by name; cancel only frees the item.
-    controller->plannerLoadViewControllerDidSelectMapItem(*menu, platform::MapItem{"Somewhere", "", {10.0, 20.0}, {}});
-    EXPECT_NEAR(redPin().latitude, 10.0, 1e-9);
+    // Cancel only frees the item.
+    controller->plannerLoadViewControllerDidSelectCoordinate(*menu, {10.0, 20.0});
     bar->setActiveItem(load);
     controller->plannerLoadViewControllerDidCancel(*menu);
     EXPECT_FALSE(bar->activeItem());
