@@ -106,3 +106,17 @@ TEST(Buttons, IconSizedEvenWhenLaidOutDuringItsPulse) {
     EXPECT_EQ(b->imageView().bounds().size, b->imageView().image()->size());
     EXPECT_EQ(b->imageView().center(), (platform::Point{20, 20}));
 }
+
+// Every map button the map screens and the planner build has its picture, and so has the
+// floating pin of a red-pin reposition: a missing picture is an invisible button.
+TEST(MapButtons, EveryButtonPictureShips) {
+    for (const char* name : {"mapButtonGps", "mapButtonPin", "mapButtonUndo", "mapButtonRedo", "mapButtonExpand",
+                             "mapButtonSwapPins", "mapButtonExpandLines", "mapButtonCurrentLocation", "mapButtonMapType",
+                             "mapButtonCompass", "mapButtonLayers", "mapButtonLock", "mapButtonUnlock", "repositionPin"}) {
+        auto image = platform::Image::named(name);
+        ASSERT_TRUE(image) << name;
+        EXPECT_GT(image->size().width, 0) << name;
+        auto button = MapButton::initWithImage(name);
+        EXPECT_TRUE(button->imageView().image()) << name;
+    }
+}
