@@ -1,8 +1,11 @@
 #include "platform/ui/TableView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
 namespace platform {
@@ -239,6 +242,7 @@ std::shared_ptr<View> TableView::headerViewForSection(int s) const {
 }
 
 void TableView::reloadData() {
+    hideDeleteButton();
     for (auto& [p, c] : visible_) {
         c->removeFromSuperview();
         reuse_[c->reuseIdentifier()].push_back(c);
@@ -455,10 +459,48 @@ void TableView::userSelect(const IndexPath& path) {
     if (dl) dl->tableViewDidSelectRowAtIndexPath(*this, *p);
 }
 
+std::shared_ptr<View> TableView::deleteButton() const { return deleteButton_; }
+
+void TableView::showDeleteButtonForRowAtIndexPath(const IndexPath& path) {
+    auto ds = dataSource();
+    if (!ds || !ds->tableViewCanEditRowAtIndexPath(*this, path)) return;
+    hideDeleteButton();
+    const Rect row = rectForRowAtIndexPath(path);
+    auto button = Button::create(ButtonType::Custom, {row.maxX() - kDeleteButtonWidth, row.minY(), kDeleteButtonWidth, row.size.height});
+    button->setBackgroundColor(Color(1.0, 0.23, 0.19));
+    button->setTitle(localizedString("delete", "Common"));
+    button->setTitleColor(Color::whiteColor());
+    std::weak_ptr<TableView> weak = sharedAs<TableView>();
+    button->addAction(ControlEvents::TouchUpInside, [weak](Control&) {
+        auto s = weak.lock();
+        if (!s || !s->deleteRow_) return;
+        const IndexPath row = *s->deleteRow_;
+        s->hideDeleteButton();
+        if (auto ds = s->dataSource()) ds->tableViewCommitDeleteForRowAtIndexPath(*s, row);
+    });
+    addSubview(button);
+    deleteButton_ = button;
+    deleteRow_ = path;
+}
+
+void TableView::hideDeleteButton() {
+    if (deleteButton_) deleteButton_->removeFromSuperview();
+    deleteButton_.reset();
+    deleteRow_.reset();
+}
+
 void TableView::touchesBegan(const TouchSet& touches, const Event& event) {
     ScrollView::touchesBegan(touches, event);
     touchedRow_.reset();
-    if (!allowsSelection_ || touches.empty() || isDecelerating()) return;
+    touchStart_.reset();
+    // A touch anywhere but on the Delete button closes it and selects nothing.
+    if (deleteButton_) {
+        hideDeleteButton();
+        return;
+    }
+    if (touches.empty()) return;
+    touchStart_ = touches.front()->locationInView(this);
+    if (!allowsSelection_ || isDecelerating()) return;
     auto p = indexPathForRowAtPoint(touches.front()->locationInView(this));
     if (!p) return;
     auto dl = tableDelegate();
@@ -467,7 +509,21 @@ void TableView::touchesBegan(const TouchSet& touches, const Event& event) {
     if (auto c = cellForRowAtIndexPath(*p)) c->setHighlighted(true, false);
 }
 
-void TableView::touchesMoved(const TouchSet& touches, const Event& event) { ScrollView::touchesMoved(touches, event); }
+void TableView::touchesMoved(const TouchSet& touches, const Event& event) {
+    ScrollView::touchesMoved(touches, event);
+    if (!touchStart_ || touches.empty() || deleteButton_) return;
+    const Point now = touches.front()->locationInView(this);
+    const double dx = now.x - touchStart_->x, dy = now.y - touchStart_->y;
+    if (dx > -kSwipeDistance || std::fabs(dy) > std::fabs(dx) / 2) return;
+    // A swipe to the left: the row under the start of the touch offers its deletion.
+    if (auto p = indexPathForRowAtPoint(*touchStart_)) {
+        if (touchedRow_)
+            if (auto c = cellForRowAtIndexPath(*touchedRow_)) c->setHighlighted(false, false);
+        touchedRow_.reset();
+        touchStart_.reset();
+        showDeleteButtonForRowAtIndexPath(*p);
+    }
+}
 
 void TableView::touchesEnded(const TouchSet& touches, const Event& event) {
     ScrollView::touchesEnded(touches, event);

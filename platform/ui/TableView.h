@@ -36,6 +36,10 @@ public:
     virtual int tableViewSectionForSectionIndexTitleAtIndex(TableView& tv, const std::string& title, int index) {
         return index;
     }
+    // Swipe to delete: a row that can be edited shows a Delete button when swiped to the left;
+    // tapping it commits the deletion (the data source removes the row). None by default.
+    virtual bool tableViewCanEditRowAtIndexPath(TableView& tv, const IndexPath& path) { return false; }
+    virtual void tableViewCommitDeleteForRowAtIndexPath(TableView& tv, const IndexPath& path) {}
 };
 
 class TableViewDelegate : public ScrollViewDelegate {
@@ -128,6 +132,15 @@ public:
     Rect rectForFooterInSection(int section);
     Rect rectForRowAtIndexPath(const IndexPath& path);
 
+    // Swipe to delete: the row whose Delete button shows, and the button; showDeleteButton opens
+    // it as a swipe does (nothing for a row that cannot be edited), hideDeleteButton closes it.
+    std::optional<IndexPath> rowShowingDeleteButton() const { return deleteRow_; }
+    std::shared_ptr<View> deleteButton() const;
+    void showDeleteButtonForRowAtIndexPath(const IndexPath& path);
+    void hideDeleteButton();
+    static constexpr double kDeleteButtonWidth = 80;
+    static constexpr double kSwipeDistance = 30;
+
     // Scrolling and selection
     void scrollToRowAtIndexPath(const IndexPath& path, TableViewScrollPosition position, bool animated);
     std::optional<IndexPath> indexPathForSelectedRow() const;
@@ -176,6 +189,9 @@ private:
     std::map<std::string, std::function<std::shared_ptr<TableViewCell>()>> makers_;
     std::set<IndexPath> selected_;
     std::optional<IndexPath> touchedRow_;
+    std::optional<Point> touchStart_;
+    std::optional<IndexPath> deleteRow_;
+    std::shared_ptr<View> deleteButton_;
     bool tiling_ = false;
 };
 

@@ -96,6 +96,13 @@ public:
     std::optional<double> tableViewHeightForHeaderInSection(platform::TableView& tv, int section) override;
     std::shared_ptr<platform::View> tableViewViewForHeaderInSection(platform::TableView& tv, int section) override;
     void tableViewDidSelectRowAtIndexPath(platform::TableView& tv, const platform::IndexPath& path) override;
+    // Plan rows are deleted by a swipe; the new-plan row is not.
+    bool tableViewCanEditRowAtIndexPath(platform::TableView& tv, const platform::IndexPath& path) override {
+        return planAtIndexPath(path) != nullptr;
+    }
+    void tableViewCommitDeleteForRowAtIndexPath(platform::TableView& tv, const platform::IndexPath& path) override {
+        deletePlanAtIndexPath(path);
+    }
 
     void controllerWillChangeContent(platform::FetchedResultsController& c) override;
     void controllerDidChangeObject(platform::FetchedResultsController& c, const std::shared_ptr<platform::ManagedObject>& object,

@@ -242,6 +242,51 @@ TEST(Table, NestedScrollingGoesToTheViewOfTheDragsAxis) {
     EXPECT_EQ(pager->contentOffset().x, 390);
 }
 
+TEST(Table, SwipeLeftOffersDeletionOfRowsThatCanBeEdited) {
+    struct Editable : Source {
+        std::vector<IndexPath> deleted;
+        bool tableViewCanEditRowAtIndexPath(TableView&, const IndexPath& p) override { return p.section == 0 && p.row != 2; }
+        void tableViewCommitDeleteForRowAtIndexPath(TableView& tv, const IndexPath& p) override {
+            deleted.push_back(p);
+            --rows[0];
+            tv.deleteRowsAtIndexPaths({p}, TableViewRowAnimation::Fade);
+        }
+    };
+    TestWindow w;
+    auto src = std::make_shared<Editable>();
+    auto tv = makeTable(w, src);
+    const auto rowRect = [&](IndexPath p) {
+        auto cell = tv->cellForRowAtIndexPath(p);
+        return cell->convertRect(cell->bounds(), nullptr);
+    };
+    // A short or mostly vertical move is no swipe; a swipe to the right neither.
+    struct Move { IndexPath row; double dx, dy; bool offers; };
+    const Move moves[] = {{{0, 1}, -20, 0, false}, {{0, 1}, -60, -50, false}, {{0, 1}, 80, 0, false},
+                          {{0, 2}, -120, 0, false}, {{0, 1}, -120, 0, true}};
+    for (const auto& m : moves) {
+        const Rect r = rowRect(m.row);
+        const Point from{r.maxX() - 20, r.midY()};
+        const auto selectedBefore = src->selected.size();
+        w.pan(from, from + Point{m.dx, m.dy}, 0.3, 8);
+        EXPECT_EQ(tv->rowShowingDeleteButton().has_value(), m.offers) << m.dx << "," << m.dy;
+        if (m.offers) EXPECT_EQ(src->selected.size(), selectedBefore) << "a swipe selects nothing";
+    }
+    ASSERT_TRUE(tv->deleteButton());
+    EXPECT_EQ(*tv->rowShowingDeleteButton(), IndexPath::forRow(1, 0));
+    // A tap elsewhere closes it and selects nothing; swiped again, the button deletes the row.
+    const auto selectedBefore = src->selected.size();
+    w.tap(*tv->cellForRowAtIndexPath({0, 3}));
+    EXPECT_FALSE(tv->deleteButton());
+    EXPECT_EQ(src->selected.size(), selectedBefore);
+    tv->showDeleteButtonForRowAtIndexPath({0, 1});
+    w.tap(*tv->deleteButton());
+    EXPECT_EQ(src->deleted, (std::vector<IndexPath>{{0, 1}}));
+    EXPECT_FALSE(tv->deleteButton());
+    EXPECT_EQ(tv->numberOfRowsInSection(0), 29);
+    tv->showDeleteButtonForRowAtIndexPath({1, 1});
+    EXPECT_FALSE(tv->deleteButton()) << "a row that cannot be edited";
+}
+
 TEST(Table, AnAccessoryTakenOverByAnotherCellStaysThere) {
     TestWindow w;
     auto first = TableViewCell::create(TableViewCellStyle::Default, "a");

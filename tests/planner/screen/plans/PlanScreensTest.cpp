@@ -194,12 +194,28 @@ TEST(PlanList, FollowsTheStore) {
     l.w.settle();
     EXPECT_EQ(l.list->tableView()->numberOfRowsInSection(0), 1);
     EXPECT_EQ(l.rowTexts(0)[0].substr(0, 1), "B");
-    // A deletion from the list itself.
-    l.list->deletePlanAtIndexPath(IndexPath::forRow(0, 0));
+    // A deletion from the list itself: a swipe to the left, then its Delete button.
+    auto* table = l.list->tableView();
+    auto row = table->cellForRowAtIndexPath(IndexPath::forRow(0, 0));
+    ASSERT_TRUE(row);
+    const auto r = row->convertRect(row->bounds(), nullptr);
+    l.w.pan({r.maxX() - 20, r.midY()}, {r.maxX() - 160, r.midY()}, 0.3, 8);
+    ASSERT_TRUE(table->deleteButton());
+    l.w.tap(*table->deleteButton());
     l.w.runFor(1);
     EXPECT_EQ(l.list->tableView()->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(s.storedNames().empty());
     EXPECT_FALSE(l.list->emptyLabel()->isHidden());
+}
+
+TEST(PlanList, TheNewPlanRowCannotBeSwipedAway) {
+    Store s;
+    s.plan("A", 100);
+    ASSERT_TRUE(s.ctx->save());
+    ListScreen l(s, ProjectPlanningsViewController::Save);
+    auto* table = l.list->tableView();
+    EXPECT_FALSE(l.list->tableViewCanEditRowAtIndexPath(*table, IndexPath::forRow(0, 0)));
+    EXPECT_TRUE(l.list->tableViewCanEditRowAtIndexPath(*table, IndexPath::forRow(0, 1)));
 }
 
 TEST(PlanList, OverwriteTakesThePlanTheAlertNamed) {
