@@ -269,7 +269,9 @@ TEST(Table, SwipeLeftOffersDeletionOfRowsThatCanBeEdited) {
         const auto selectedBefore = src->selected.size();
         w.pan(from, from + Point{m.dx, m.dy}, 0.3, 8);
         EXPECT_EQ(tv->rowShowingDeleteButton().has_value(), m.offers) << m.dx << "," << m.dy;
-        if (m.offers) EXPECT_EQ(src->selected.size(), selectedBefore) << "a swipe selects nothing";
+        if (m.offers) {
+            EXPECT_EQ(src->selected.size(), selectedBefore) << "a swipe selects nothing";
+        }
     }
     ASSERT_TRUE(tv->deleteButton());
     EXPECT_EQ(*tv->rowShowingDeleteButton(), IndexPath::forRow(1, 0));
