@@ -87,7 +87,11 @@ void DofMapCalculator::loadFromJson(const std::optional<platform::Json>& setting
     }
     FovMapCalculator::loadFromJson(settings);
     float stored = skyvelaUserDefaults().floatForKey(kPlannerCalcAperture);
-    if (const auto n = planSettingInRange(settings, "aperture", PlanSettingRange::kMinAperture, PlanSettingRange::kMaxAperture)) stored = static_cast<float>(*n);
+    // A plan's aperture of 0 starts at f/8, as a fresh setting does; other values out of range keep the setting.
+    if (const auto raw = settings->numberForKey("aperture"); raw && *raw == 0)
+        stored = 0;
+    else if (const auto n = planSettingInRange(settings, "aperture", PlanSettingRange::kMinAperture, PlanSettingRange::kMaxAperture))
+        stored = static_cast<float>(*n);
     buildDof(startingFNumber(stored));
 }
 

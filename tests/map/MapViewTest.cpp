@@ -299,7 +299,9 @@ TEST(MapTypePicker, TypesThatCannotShowWhatTheyNameSaySo) {
     for (const auto& c : cases) {
         const auto message = MapTypeViewController::missingSourceMessage(c.type);
         EXPECT_EQ(message.has_value(), c.saysSo) << c.type.rawValue();
-        if (message) EXPECT_NE(message->find(c.names), std::string::npos) << *message;
+        if (message) {
+            EXPECT_NE(message->find(c.names), std::string::npos) << *message;
+        }
     }
     d.setObject(std::string("https://imagery.example/{z}/{x}/{y}.jpg"), tileTemplateKey(1));
     d.setObject(std::string("k3y"), kUserDefaultsTileApiKey);
@@ -314,7 +316,7 @@ TEST(MapTypePicker, TypesThatCannotShowWhatTheyNameSaySo) {
     auto nav = platform::NavigationController::create(picker);
     w.show(nav);
     w.settle();
-    picker->tableViewDidSelectRowAtIndexPath(*picker->tableView(), platform::IndexPath::forRow(0, 1));  // satellite
+    picker->tableViewDidSelectRowAtIndexPath(*picker->tableView(), platform::IndexPath::forRow(1, 0));  // satellite
     w.settle();
     auto alert = std::dynamic_pointer_cast<platform::AlertController>(nav->presentedViewController());
     ASSERT_TRUE(alert);
@@ -324,7 +326,7 @@ TEST(MapTypePicker, TypesThatCannotShowWhatTheyNameSaySo) {
     EXPECT_TRUE(w.renderToPng(maptest::shotPath("picker-satellite-alert.png")));
     nav->dismissViewController(false);
     w.settle();
-    picker->tableViewDidSelectRowAtIndexPath(*picker->tableView(), platform::IndexPath::forRow(2, 0));  // OpenStreetMap
+    picker->tableViewDidSelectRowAtIndexPath(*picker->tableView(), platform::IndexPath::forRow(0, 2));  // OpenStreetMap
     w.settle();
     EXPECT_FALSE(nav->presentedViewController());
 }

@@ -17,6 +17,8 @@
 #include "shell/MapScreenClasses.h"
 #include "ui/KTTextFieldWithUnits.h"
 
+#include "ui/SVTableViewCell.h"
+
 using namespace skyvela;
 
 TEST(MapLayersSubScreens, HeightAndEclipseComeBackToTheLayersScreen) {
@@ -66,16 +68,13 @@ TEST(MapLayersSubScreens, HeightAndEclipseComeBackToTheLayersScreen) {
     ASSERT_TRUE(text);
     EXPECT_NE(text->find(" - "), std::string::npos) << *text;
     EXPECT_EQ(text->find("SE2026"), std::string::npos) << *text;
-    EXPECT_NE(text->find("2026"), std::string::npos) << *text;
+    EXPECT_NE(text->find("26"), std::string::npos) << *text;  // the short date of the locale
     EXPECT_FALSE(eclipseRowDescription("SE1000Jan01X"));
     nav->popViewController(false);
     w.settle();
     auto* table = screen->optionsTableView();
     const platform::IndexPath row{MapLayersViewController::layersSection, MapLayersViewController::eclipseRow};
-    table->scrollToRowAtIndexPath(row, platform::TableViewScrollPosition::Middle, false);
-    w.settle();
-    table->layoutIfNeeded();
-    auto cell = table->cellForRowAtIndexPath(row);
-    ASSERT_TRUE(cell);
+    auto cell = std::dynamic_pointer_cast<SVTableViewCell>(screen->tableViewCellForRowAtIndexPath(*table, row));
+    ASSERT_TRUE(cell && cell->detailTextLabel());
     EXPECT_EQ(cell->detailTextLabel()->text(), *text);
 }

@@ -290,7 +290,7 @@ TEST_F(DroneToolTest, CameraPickerAnswer) {
     tool->tableViewDidSelectValue(*platform::TableView::create(), std::any(camera(720L, "", 1, 1)));
     EXPECT_EQ(host->dismissed.size(), 1u);
     EXPECT_EQ(tool->camera()->cameraId().integerValue(), 720);
-    EXPECT_NEAR(tool->camera()->sensorSize().width(), 6.17f, 1e-4);
+    EXPECT_NEAR(tool->camera()->sensorSize().width(), 13.2f, 1e-4);  // the FC6310's one-inch sensor
 }
 
 TEST_F(DroneToolTest, FocalLengthPopoverAnswer) {
