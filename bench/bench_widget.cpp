@@ -1,6 +1,9 @@
 // The desktop widgets: one timeline of each kind (the large sun computes the most), start to PNG
 // of the program (the plans widget over a store of 1,000 plans), the memory of a drawn widget and
-// the wake-ups of an idle widget window in an hour of wall clock.
+// the wake-ups of an idle widget window in an hour of wall clock. The Today panels: the
+// information panel's update (model, texts, layout), the night data with and without the search
+// for the next visible night, the place options over 1,000 saved plans and points, and start to
+// PNG of each panel.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,7 +13,13 @@
 #include <fstream>
 #include <spawn.h>
 
+#include "core/astro/CachedCalendar.h"
+#include "extensions/intents/IntentHandler.h"
+#include "extensions/today/TodayView.h"
+#include "extensions/today/TodayViewModel.h"
+#include "extensions/widget/WidgetCommand.h"
 #include "extensions/widget/WidgetKinds.h"
+#include "shell/CustomPoi.h"
 #include "extensions/widget/WidgetViews.h"
 #include "platform/ui/Renderer.h"
 #include "platform/widgets/WidgetReloadSchedule.h"
@@ -147,6 +156,83 @@ void BM_IdleWakeUpsPerHour(benchmark::State& state) {
     state.counters["wakeups_per_minute"] = wakes / 60.0;
 }
 BENCHMARK(BM_IdleWakeUpsPerHour);
+
+// --- Today panels -----------------------------------------------------------------------------
+
+skyvela::TodayViewModel todayModelAt(double lat, double lon, const char* iso) {
+    skyvela::CachedCalendar::setTimeZone(*platform::TimeZone::timeZoneWithName("Europe/Zurich"));
+    skyvela::TodayViewModel m;
+    m.setCurrentLocation(platform::LocationCoordinate2D{lat, lon});
+    m.setFixedNow(*skyvela::parseWidgetDate(iso));
+    return m;
+}
+
+void BM_TodayInfoUpdate(benchmark::State& state) {
+    auto model = std::make_shared<skyvela::TodayViewModel>(todayModelAt(47.37, 8.54, "2026-06-16T19:00:00Z"));
+    auto view = skyvela::TodayView::create({0, 0, 359, 400});
+    view->setMarginInsets({0, 37, 39, 0});
+    view->setShowExpanded(true);
+    for (auto _ : state) {
+        model->calculateData();
+        view->updateData(model);
+        benchmark::DoNotOptimize(view->contentHeight());
+    }
+}
+BENCHMARK(BM_TodayInfoUpdate)->Unit(benchmark::kMillisecond);
+
+void nightData(benchmark::State& state, double lat, const char* iso) {
+    skyvela::TodayViewModel m = todayModelAt(lat, 8.54, iso);
+    for (auto _ : state) {
+        m.calculateNightData();
+        benchmark::DoNotOptimize(m.dateNextVisiblity());
+    }
+}
+// A window tonight; then none tonight and none in all 180 nights searched.
+void BM_TodayNightData(benchmark::State& s) { nightData(s, 47.37, "2026-06-16T19:00:00Z"); }
+void BM_TodayNightSearch180Days(benchmark::State& s) { nightData(s, 57.9, "2026-09-01T12:00:00Z"); }
+BENCHMARK(BM_TodayNightData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TodayNightSearch180Days)->Unit(benchmark::kMillisecond);
+
+void BM_LocationOptionsOver1000(benchmark::State& state) {
+    static const std::string dir = [] {
+        const std::string d = std::filesystem::temp_directory_path().string() + "/skyvela-bench-options";
+        std::filesystem::remove_all(d);
+        std::filesystem::create_directories(d);
+        skyvela::Database db(d + "/Skyvela.sqlite", d + "/none.sqlite");
+        auto ctx = db.managedObjectContext();
+        for (int i = 0; i < 500; ++i) {
+            auto p = ctx->insertNewObject<skyvela::Planning>();
+            p->setName((i % 2 ? "Lake night " : "Peak dawn ") + std::to_string(i));
+            p->setLatitude(46.0 + i * 0.001);
+            p->setLongitude(7.0 + i * 0.001);
+            p->setTimezone(std::string("Europe/Zurich"));
+            auto point = ctx->insertNewObject<skyvela::CustomPoi>();
+            point->setName((i % 2 ? "Lake view " : "Ridge ") + std::to_string(i));
+            point->setLatitude(45.0 + i * 0.001);
+            point->setLongitude(8.0 + i * 0.001);
+        }
+        ctx->save();
+        return d;
+    }();
+    auto saved = skyvela::IntentHandler::savedPlacesIn(dir + "/Skyvela.sqlite");
+    skyvela::IntentHandler handler(
+        [](const std::string&, platform::Geocoder::Completion c) { c({}, std::nullopt); }, saved);
+    std::size_t items = 0;
+    for (auto _ : state) {
+        handler.provideLocationOptionsCollectionForLocationSelector(
+            skyvela::LocationSelectorIntent(), std::string("lake"),
+            [&](const skyvela::INObjectCollection& c, const std::optional<platform::Error>&) { items = c.sections.back().items.size(); });
+    }
+    state.counters["options"] = static_cast<double>(items);
+}
+BENCHMARK(BM_LocationOptionsOver1000)->Unit(benchmark::kMillisecond);
+
+void BM_PanelStartToPngInfo(benchmark::State& s) { runProgram(s, {"--panel", "info", "--mode", "expanded"}); }
+void BM_PanelStartToPngNight(benchmark::State& s) { runProgram(s, {"--panel", "night"}); }
+void BM_PanelStartToPngEventsOver1000(benchmark::State& s) { runProgram(s, {"--panel", "events", "--mode", "expanded"}); }
+BENCHMARK(BM_PanelStartToPngInfo)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PanelStartToPngNight)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PanelStartToPngEventsOver1000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
