@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/geo/SVObserver.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/KMLDocument.h"
@@ -156,6 +157,27 @@ TEST_F(Opening, LinkHostsOpenTheirScreensAndOthersAreRefused) {
             EXPECT_EQ(stack, before);
         }
     }
+}
+
+// The night panel, a process of its own, hands its place over through the shared settings and then
+// opens the planner link; the running application reads the place in before it makes the planner.
+TEST_F(Opening, APlannerLinkTakesThePlaceAnotherProgramHandedOver) {
+    ASSERT_TRUE(app->applicationOpenURL("skyvela://planner"));
+    ASSERT_TRUE(planner());
+    auto panel = platform::UserDefaults::openSuite(skyvelaUserDefaultsPath());
+    ASSERT_TRUE(panel);
+    SVObserver observer;
+    observer.setCoordinate({46.0207, 7.7491});
+    panel->setDouble(46.0207, "planner_mapLat");
+    panel->setDouble(7.7491, "planner_mapLng");
+    panel->setObject(platform::PlistValue(observer.archivedData()), "planner_observer");
+    ASSERT_TRUE(panel->synchronize());
+    ASSERT_TRUE(app->applicationOpenURL("skyvela://planner"));
+    auto shown = planner();
+    ASSERT_TRUE(shown);
+    const auto at = shown->plannerModel()->getObserver()->coordinate();
+    EXPECT_NEAR(at.latitude, 46.0207, 1e-9);
+    EXPECT_NEAR(at.longitude, 7.7491, 1e-9);
 }
 
 TEST_F(Opening, PlanLinkLoadsOnlyASavedPlan) {
