@@ -221,15 +221,17 @@ int runTodayPanelWindow(const TodayPanelOptions& o, std::ostream& err) {
     auto redraw = [&] { window->setView(todayPanelRoot(*panel, o.dark), panel->size()); };
     redraw();
     platform::RunLoop::main().setWakeHandler([] { platform::WidgetWindow::wake(); });
-    std::atomic<bool> zoneChanged{false}, plansChanged{false};
+    std::atomic<bool> zoneChanged{false}, plansChanged{false}, placeChanged{false};
     const std::string counter = platform::ContainerPaths::containerDirectory() + "/Widgets/PlansWidget.reloads";
+    const std::string place = platform::FixedLocationSource::defaultPath();
     platform::FileWatch watch([&](const std::string& path) {
         if (path == counter) plansChanged = true;
+        else if (path == place) placeChanged = true;
         else zoneChanged = true;
         platform::WidgetWindow::wake();
     });
     watch.add(counter);
-    watch.add(platform::FixedLocationSource::defaultPath());
+    watch.add(place);
     watch.add("/etc/localtime");
     watch.add("/etc/timezone");
     watch.start();
@@ -260,8 +262,13 @@ int runTodayPanelWindow(const TodayPanelOptions& o, std::ostream& err) {
             day = dayOf(now);
             // A sleep much longer than asked for, or the clock gone back: a resume or a clock change.
             const bool jumped = gap > 90 || gap < -1;
+            auto follower = std::dynamic_pointer_cast<TodayLocationPanelController>(panel->controller());
             if (plansChanged.exchange(false) && o.panel == "events") {
                 makePanel();
+            } else if (placeChanged.exchange(false) && follower && follower->locationManager()) {
+                // location.json is the device's position: a new one is a new fix, none is services off.
+                if (auto fix = follower->locationManager()->location()) follower->locationManagerDidUpdateLocations({*fix});
+                else follower->locationManagerDidChangeAuthorizationStatus(platform::AuthorizationStatus::Denied);
             } else if (newDay || jumped || zoneChanged.exchange(false)) {
                 if (o.panel == "events") makePanel();
                 else panel->reappear();

@@ -1,3 +1,5 @@
+#include <sstream>
+
 #include "core/astro/CachedCalendar.h"
 #include "core/astro/DateEphemeris.h"
 #include "core/astro/EphemerisTexts.h"
@@ -494,6 +496,40 @@ TEST_F(TodayEvents, APanelComesUpAsAPicture) {
     EXPECT_EQ(root->frame().size.width, 359);
     EXPECT_GT(root->frame().size.height, 30);
     EXPECT_FALSE(TodayPanel::make("weather", s));
+}
+
+}  // namespace
+}  // namespace skyvela
+
+namespace skyvela {
+namespace {
+
+TEST(TodayPanelCommand, OptionsAreCheckedInOneSentence) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+    } cases[] = {
+        {{"--panel", "info", "--png", "/tmp/x.png", "--mode", "expanded", "--dark", "--device", "tablet"}, true},
+        {{"--panel=night", "--width", "420", "--now", "2026-06-16T21:40Z"}, true},
+        {{"--panel", "weather"}, false},
+        {{"--panel", "info", "--mode", "large"}, false},
+        {{"--panel", "info", "--device", "watch"}, false},
+        {{"--panel", "info", "--width", "20"}, false},
+        {{"--panel", "info", "--kind", "sun"}, false},
+        {{"--panel"}, false},
+    };
+    for (const auto& c : cases) {
+        TodayPanelOptions o;
+        std::string error;
+        EXPECT_EQ(parseTodayPanelArguments(c.args, o, error), c.ok) << c.args[0] << " " << error;
+        EXPECT_EQ(error.empty(), c.ok);
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+    EXPECT_TRUE(hasTodayPanelOption({"--png", "x", "--panel=events"}));
+    EXPECT_FALSE(hasTodayPanelOption({"--kind", "sun"}));
+    std::ostringstream out, err;
+    EXPECT_EQ(runTodayPanel({"--panel", "weather"}, out, err), 2);
+    EXPECT_NE(err.str().find("weather"), std::string::npos);
 }
 
 }  // namespace
