@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "extensions/widget/WidgetCommand.h"
+#include "platform/widgets/FileWatch.h"
 
 namespace skyvela {
 namespace {
@@ -14,6 +15,9 @@ TEST(WidgetConfigure, ALineWrittenByConfigureIsReadBackAndKeepsTheRest) {
     const std::string path = dir + "/widgets.json";
     std::ofstream(path) << R"({"desk": {"kind": "moon", "x": 10, "y": 20}, "other": {"kind": "plans"}})";
 
+    // A running widget of that name watches the file: the new file replacing it reaches the watch.
+    platform::FileWatch watch([](const std::string&) {});
+    ASSERT_TRUE(watch.add(path));
     WidgetOptions given;
     std::string error;
     ASSERT_TRUE(parseWidgetArguments({"--location", R"({"latitude": 46.02, "longitude": 7.75, "name": "Zermatt", "zone": "Asia/Tokyo"})",
@@ -25,6 +29,7 @@ TEST(WidgetConfigure, ALineWrittenByConfigureIsReadBackAndKeepsTheRest) {
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);  // no temporary left
+    EXPECT_TRUE(watch.drain().count(path));
 
     WidgetOptions read;
     ASSERT_TRUE(readWidgetInstance(path, "desk", read, error)) << error;
