@@ -2,6 +2,8 @@
 
 #include "ar/ARFocalLengthSelectorViewController.h"
 #include "ar/BodyInfoARViewController.h"
+#include "ar/DofARViewController.h"
+#include "ar/FovARViewController.h"
 #include "ar/HeightARViewController.h"
 #include "info/LocationInfoQuboData.h"
 #include "platform/foundation/Bundle.h"
@@ -38,6 +40,22 @@ void registerARScreenClasses() {
         for (const auto& lens : platform::VirtualSkyCamera::availableLenses()) types.push_back(lens.deviceType);
         return ARFocalLengthSelectorViewController::create(types, "builtInWideAngleCamera");
     });
+    // Sample inputs until the calculators open these views: a 50 mm lens at f/8 focused at 5 m on
+    // a full-frame sensor (circle of confusion 0.03 mm).
+    const auto sampleDof = [] { return Dof(0.05f, Aperture(8, 8), 5, 1, 1, 0.03f); };
+    DetailViewController::registerControllerClass(DofARViewController::kClassName,
+                                                  [sampleDof] { return DofARViewController::create(sampleDof(), 0); });
+    DetailViewController::registerControllerClass("DofARViewController.hyperfocal", [sampleDof] {
+        Dof dof = sampleDof();
+        dof.setSubjectDistance(dof.hyperfocal());
+        dof.setDofNearLimit(dof.hyperfocalNearLimit());
+        dof.setDofFarLimit(-1);
+        return DofARViewController::create(dof, 1);
+    });
+    DetailViewController::registerControllerClass("DofARViewController.distance",
+                                                  [] { return DofARViewController::createWithDistance(8); });
+    DetailViewController::registerControllerClass(FovARViewController::kClassName,
+                                                  [] { return FovARViewController::create(Fov(36, 24, 0.05f, 1, 1, 5)); });
     DetailViewController::registerControllerClass(HeightARViewController::kClassName,
                                                   [] { return HeightARViewController::create(); });
 }
