@@ -1,5 +1,7 @@
 #include "calculators/dof/DofClassicViewController.h"
 
+#include "ar/DofARViewController.h"
+
 #include "calculators/dof/DofCalculateCoCViewController.h"
 #include "calculators/dof/DofCocStore.h"
 #include "calculators/frame/CalculatorSettings.h"
@@ -268,10 +270,10 @@ void DofClassicViewController::tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& 
 }
 
 void DofClassicViewController::showAR() {
-    // The depth-of-field view over the camera picture, by its class name.
-    auto ar = calculatorScreenWithClassName("DofARViewController", "");
-    if (auto detail = std::dynamic_pointer_cast<DetailViewController>(ar))
-        detail->setDelegate(std::dynamic_pointer_cast<SVViewControllerDelegate>(shared_from_this()));
+    // The depth-of-field view over the camera picture, with this calculator's result.
+    if (!dofModel_) return;
+    auto ar = DofARViewController::create(*dofModel_, 0);
+    ar->setDelegate(std::dynamic_pointer_cast<SVViewControllerDelegate>(shared_from_this()));
     auto nav = platform::NavigationController::create(ar);
     nav->setModalPresentationStyle(platform::ModalPresentationStyle::FullScreen);
     presentViewController(nav, true);

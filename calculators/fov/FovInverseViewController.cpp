@@ -1,5 +1,7 @@
 #include "calculators/fov/FovInverseViewController.h"
 
+#include "ar/FovARViewController.h"
+
 #include <cmath>
 
 #include "calculators/frame/CalculatorTableCell.h"
@@ -388,7 +390,10 @@ void FovInverseViewController::tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& 
 }
 
 void FovInverseViewController::showAR() {
-    auto nav = platform::NavigationController::create(calculatorScreenWithClassName("FovARViewController", ""));
+    if (!fovModel()) return;
+    auto ar = FovARViewController::create(*fovModel());
+    ar->setDelegate(std::dynamic_pointer_cast<SVViewControllerDelegate>(shared_from_this()));
+    auto nav = platform::NavigationController::create(ar);
     presentViewController(nav, true);
 }
 

@@ -1,5 +1,7 @@
 #include "calculators/fov/FovViewController.h"
 
+#include "ar/FovARViewController.h"
+
 #include "calculators/frame/CalculatorSettings.h"
 #include "calculators/frame/CalculatorTableCell.h"
 #include "core/geo/ColorConstants.h"
@@ -319,9 +321,9 @@ void FovViewController::tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) {
 }
 
 void FovViewController::showAR() {
-    auto ar = calculatorScreenWithClassName("FovARViewController", "");
-    if (auto detail = std::dynamic_pointer_cast<DetailViewController>(ar))
-        detail->setDelegate(std::dynamic_pointer_cast<SVViewControllerDelegate>(shared_from_this()));
+    if (!fovModel_) return;
+    auto ar = FovARViewController::create(*fovModel_);
+    ar->setDelegate(std::dynamic_pointer_cast<SVViewControllerDelegate>(shared_from_this()));
     auto nav = platform::NavigationController::create(ar);
     nav->setModalPresentationStyle(platform::ModalPresentationStyle::FullScreen);
     presentViewController(nav, true);

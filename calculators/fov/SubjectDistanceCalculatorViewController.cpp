@@ -1,5 +1,7 @@
 #include "calculators/fov/SubjectDistanceCalculatorViewController.h"
 
+#include "ar/DofARViewController.h"
+
 #include <cmath>
 
 #include "calculators/frame/CalculatorSettings.h"
@@ -296,9 +298,10 @@ void SubjectDistanceCalculatorViewController::tabBarDidSelectItem(SVTabBar& bar,
 }
 
 void SubjectDistanceCalculatorViewController::showAR() {
-    auto ar = calculatorScreenWithClassName("DofARViewController", "");
-    if (auto detail = std::dynamic_pointer_cast<DetailViewController>(ar))
-        detail->setDelegate(std::dynamic_pointer_cast<SVViewControllerDelegate>(shared_from_this()));
+    const std::optional<float> distance = model_ ? model_->calculateMinimumSubjectDistance() : std::nullopt;
+    if (!distance) return;
+    auto ar = DofARViewController::createWithDistance(*distance);
+    ar->setDelegate(std::dynamic_pointer_cast<SVViewControllerDelegate>(shared_from_this()));
     auto nav = platform::NavigationController::create(ar);
     nav->setModalPresentationStyle(platform::ModalPresentationStyle::FullScreen);
     presentViewController(nav, true);

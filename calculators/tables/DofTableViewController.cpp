@@ -1,5 +1,7 @@
 #include "calculators/tables/DofTableViewController.h"
 
+#include "ar/DofARViewController.h"
+
 #include <cmath>
 
 #include "calculators/frame/CalculatorSettings.h"
@@ -237,10 +239,9 @@ bool DofTableViewController::prepareModelForSelection() {
 }
 
 void DofTableViewController::showAR() {
-    if (!prepareModelForSelection()) return;
-    auto ar = calculatorScreenWithClassName("DofARViewController", "");
-    if (auto detail = std::dynamic_pointer_cast<DetailViewController>(ar))
-        detail->setDelegate(std::dynamic_pointer_cast<SVViewControllerDelegate>(shared_from_this()));
+    if (!prepareModelForSelection() || !dofModel()) return;
+    auto ar = DofARViewController::create(*dofModel(), 0);
+    ar->setDelegate(std::dynamic_pointer_cast<SVViewControllerDelegate>(shared_from_this()));
     auto nav = platform::NavigationController::create(ar);
     nav->setModalPresentationStyle(platform::ModalPresentationStyle::FullScreen);
     presentViewController(nav, true);

@@ -1,5 +1,7 @@
 #include "calculators/tables/HyperfocalTableViewController.h"
 
+#include "ar/DofARViewController.h"
+
 #include <algorithm>
 
 #include "calculators/frame/CalculatorSettings.h"
@@ -426,10 +428,9 @@ void HyperfocalTableViewController::showVisualViewForDofModel(const std::shared_
 }
 
 void HyperfocalTableViewController::showAR() {
-    if (!prepareModelForSelection()) return;
-    auto ar = calculatorScreenWithClassName("DofARViewController", "");
-    if (auto detail = std::dynamic_pointer_cast<DetailViewController>(ar))
-        detail->setDelegate(std::dynamic_pointer_cast<SVViewControllerDelegate>(shared_from_this()));
+    if (!prepareModelForSelection() || !dofModel_) return;
+    auto ar = DofARViewController::create(*dofModel_, 1);
+    ar->setDelegate(std::dynamic_pointer_cast<SVViewControllerDelegate>(shared_from_this()));
     auto nav = platform::NavigationController::create(ar);
     nav->setModalPresentationStyle(platform::ModalPresentationStyle::FullScreen);
     presentViewController(nav, true);
