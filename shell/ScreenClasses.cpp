@@ -4,6 +4,7 @@
 #include "ar/ARViewController.h"
 #include "planner/screen/PlannerView.h"
 #include "calculators/CalculatorScreenClasses.h"
+#include "find/FindScreenClasses.h"
 #include "info/screen/LocationInfoQuboViewController.h"
 #include "info/screen/MoonCalendarViewController.h"
 #include "info/screen/MoonDistancesViewController.h"
@@ -56,6 +57,7 @@ void registerScreenClasses() {
     PlannerView::augmentedRealityAvailable() = [] { return ARViewController::isAvailableOnDevice(); };
     registerMapScreenClasses();
     registerCalculatorScreenClasses();
+    registerFindScreenClasses();
     // The shared pickers can be opened by name too (tools and the --open switch).
     DetailViewController::registerControllerClass(DateTimePickerController::kClassName,
                                                   [] { return DateTimePickerController::create(); });

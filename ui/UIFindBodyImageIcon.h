@@ -1,7 +1,8 @@
 #pragma once
-// A small picture of a body for lists: the sun as a disc, the moon as the picture "moon" with the
-// unlit part painted over it (MoonShadow) for its lit fraction, bright-limb angle, waxing flag
-// and the sun's elevation, faded while the moon is below the horizon.
+// A small square picture of a body for result lists: the sun or the moon as a disc on a background
+// whose colour tells the light of the moment (the sun's elevation); the moon with its unlit part
+// drawn over the disc in the background colour, turned so that the lit side faces where it does
+// in the sky. Drawn at 40 % while the body is below the horizon.
 #include <memory>
 
 #include "platform/graphics/Image.h"
@@ -18,12 +19,15 @@ public:
     int body() const { return body_; }
     float phaseIllumination = 1;
     float zenithAngle = 0;   // radians
-    float elevation = 0;     // the moon's, degrees
+    float elevation = 0;     // the body's, degrees
     float sunElevation = 0;  // degrees
     bool waxing = true;
 
-    // The phase kind the shadow is drawn for (crescent or gibbous, waxing or waning).
+    // The phase kind (crescent or gibbous, waxing or waning).
     int moonPhaseType() const;
+    // The background and disc colours for the sun's elevation.
+    static platform::Color backgroundColorFor(int body, float sunElevation);
+    static platform::Color discColorFor(int body, float sunElevation);
     void draw(platform::GraphicsContext& ctx, const platform::Rect& rect) override;
 
 protected:

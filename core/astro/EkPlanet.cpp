@@ -319,6 +319,50 @@ constexpr double kAzimuthSearchHorizon = -1.0;
 
 }  // namespace
 
+double EkPlanet::AzimuthRoot(double azimuth, double mjd0, double deltaT, double sign) {
+    const double lat = observer_.latitude_ * kDegreesToRadians;
+    const double lonRad = observer_.longitude_ * kDegreesToRadians;
+    const double A = azimuth * kDegreesToRadians;
+    const double tanA = std::tan(A);
+    const double k = tanA * std::sin(lat);
+    double t = 12.0 - observer_.longitude_ / 15.0;
+    for (int pass = 0; pass < 10; ++pass) {
+        const double mjd = mjd0 + t / 24.0;
+        Vector3D eq = GetEquatorialPosition(mjd, deltaT, false);
+        const double alpha = eq[phi];
+        const double delta = eq[theta];
+        const double gast = CalculateApparentSiderealTime(mjd);
+        const double g = tanA * std::tan(delta) * std::cos(lat);
+        const double disc = 1.0 + k * k - g * g;
+        double cosH;
+        if (azimuth == 90.0 || azimuth == 270.0 || disc < 0.0) {
+            cosH = std::clamp(g / k, -1.0, 1.0);
+        } else {
+            cosH = (k * g + sign * std::sqrt(disc)) / (1.0 + k * k);
+        }
+        const double H = std::acos(cosH) * kRadiansToDegrees;
+        const double hc = Modulo2Pi(gast * kHoursToRadians + lonRad - alpha) * kRadiansToDegrees;
+        double next = azimuth < 180.0 ? t - (hc + H) / 15.0 : t - (hc - H) / 15.0;
+        if (!std::isfinite(next)) return std::nan("");
+        next = std::fmod(next, 24.0);
+        if (next < 0.0) next += 24.0;
+        const bool converged = std::fabs(next - t) <= 0.005;
+        t = next;
+        if (converged) break;
+    }
+    return mjd0 + t / 24.0;
+}
+
+namespace {
+
+// The root of the azimuth equation tried first: the one on the side of the sky the body culminates in.
+double PreferredAzimuthRoot(double latitude, double azimuth) {
+    const bool southern = azimuth > 90.0 && azimuth < 270.0;
+    return ((latitude >= 0.0 && southern) || (latitude < 0.0 && !southern)) ? 1.0 : -1.0;
+}
+
+}  // namespace
+
 // The two instants of a day at which the body's azimuth is A (the body crosses every vertical
 // circle twice a day, once above and once below the horizon, or both above near the zenith):
 // for each root of the azimuth equation the hour angle is improved with the body's position at
@@ -326,46 +370,9 @@ constexpr double kAzimuthSearchHorizon = -1.0;
 // with the body above the horizon is the answer; kAlwaysBelow when neither does.
 double EkPlanet::FindTimeAtAzimuth(double azimuth, double mjd0, double deltaT) {
     if (!std::isfinite(azimuth) || !std::isfinite(mjd0) || !std::isfinite(deltaT)) return kAlwaysBelow;
-    const double lat = observer_.latitude_ * kDegreesToRadians;
-    const double lonRad = observer_.longitude_ * kDegreesToRadians;
-    const double A = azimuth * kDegreesToRadians;
-    const double tanA = std::tan(A);
-    const double k = tanA * std::sin(lat);
-    const bool southern = azimuth > 90.0 && azimuth < 270.0;
-    const double preferred =
-        ((observer_.latitude_ >= 0.0 && southern) || (observer_.latitude_ < 0.0 && !southern)) ? 1.0 : -1.0;
-
-    auto iterate = [&](double sign) {
-        double t = 12.0 - observer_.longitude_ / 15.0;
-        for (int pass = 0; pass < 10; ++pass) {
-            const double mjd = mjd0 + t / 24.0;
-            Vector3D eq = GetEquatorialPosition(mjd, deltaT, false);
-            const double alpha = eq[phi];
-            const double delta = eq[theta];
-            const double gast = CalculateApparentSiderealTime(mjd);
-            const double g = tanA * std::tan(delta) * std::cos(lat);
-            const double disc = 1.0 + k * k - g * g;
-            double cosH;
-            if (azimuth == 90.0 || azimuth == 270.0 || disc < 0.0) {
-                cosH = std::clamp(g / k, -1.0, 1.0);
-            } else {
-                cosH = (k * g + sign * std::sqrt(disc)) / (1.0 + k * k);
-            }
-            const double H = std::acos(cosH) * kRadiansToDegrees;
-            const double hc = Modulo2Pi(gast * kHoursToRadians + lonRad - alpha) * kRadiansToDegrees;
-            double next = azimuth < 180.0 ? t - (hc + H) / 15.0 : t - (hc - H) / 15.0;
-            if (!std::isfinite(next)) return std::nan("");
-            next = std::fmod(next, 24.0);
-            if (next < 0.0) next += 24.0;
-            const bool converged = std::fabs(next - t) <= 0.005;
-            t = next;
-            if (converged) break;
-        }
-        return mjd0 + t / 24.0;
-    };
-
+    const double preferred = PreferredAzimuthRoot(observer_.latitude_, azimuth);
     for (double sign : {preferred, -preferred}) {
-        const double mjd = iterate(sign);
+        const double mjd = AzimuthRoot(azimuth, mjd0, deltaT, sign);
         if (!std::isfinite(mjd)) continue;
         double a = 0.0, e = 0.0;
         LowPrecisionHorizontal(mjd, deltaT, &a, &e);
@@ -374,18 +381,38 @@ double EkPlanet::FindTimeAtAzimuth(double azimuth, double mjd0, double deltaT) {
     return kAlwaysBelow;
 }
 
+double EkPlanet::FindCrossingAtAzimuth(double azimuth, double mjd0, double deltaT) {
+    if (!std::isfinite(azimuth) || !std::isfinite(mjd0) || !std::isfinite(deltaT)) return kAlwaysBelow;
+    const double preferred = PreferredAzimuthRoot(observer_.latitude_, azimuth);
+    double below = kAlwaysBelow;
+    double last = kAlwaysBelow;
+    for (double sign : {preferred, -preferred}) {
+        const double mjd = AzimuthRoot(azimuth, mjd0, deltaT, sign);
+        if (!std::isfinite(mjd)) continue;
+        double a = 0.0, e = 0.0;
+        LowPrecisionHorizontal(mjd, deltaT, &a, &e);
+        if (last == kAlwaysBelow) last = mjd;
+        if (std::fabs(AngleDifference(a, azimuth)) >= 1.0) continue;
+        if (e >= kAzimuthSearchHorizon) return mjd;
+        if (below == kAlwaysBelow) below = mjd;
+    }
+    if (below != kAlwaysBelow) return below;
+    return last == kAlwaysBelow ? mjd0 : last;
+}
+
 void EkPlanet::LowPrecisionHorizontal(double mjd, double deltaT, double* azimuth, double* elevation) {
     CalculateEclipticEquatorialAndHorizontalPositions(mjd, deltaT, false);
     *azimuth = horizontal_.azimuth_;
     *elevation = horizontal_.elevation_;
 }
 
-double EkPlanet::ScanTimeAtAzimuth(double azimuth, double mjd0, double deltaT) {
+double EkPlanet::ScanTimeAtAzimuth(double azimuth, double mjd0, double deltaT, const StopRequest& stop) {
     double bestElevation = -99.0;
     int bestMinute = -1;
     double bestDifference = 1000.0;
     bool inWindow = false;
     for (int i = 0; i < 1440; ++i) {
+        if (stop && stop()) return -1.0;
         double a = 0.0, e = 0.0;
         LowPrecisionHorizontal(mjd0 + i / 1440.0, deltaT, &a, &e);
         const double d = std::fabs(AngleDifference(a, azimuth));
@@ -408,7 +435,8 @@ double EkPlanet::ScanTimeAtAzimuth(double azimuth, double mjd0, double deltaT) {
 }
 
 double EkPlanet::FindTimeAtAzimuthElevation(double azimuth, double azimuthTolerance, double elevation,
-                                            double elevationTolerance, double mjd0, double deltaT) {
+                                            double elevationTolerance, double mjd0, double deltaT,
+                                            const StopRequest& stop) {
     if (elevationTolerance == 0.0) elevationTolerance = 0.1;
     auto wrap360 = [](double v) {
         v = std::fmod(v, 360.0);
@@ -432,6 +460,7 @@ double EkPlanet::FindTimeAtAzimuthElevation(double azimuth, double azimuthTolera
         const int last = static_cast<int>(std::ceil((std::max(t1, t2) - mjd0) * 1440.0));
         double bestDistance = 1e9;
         for (int i = first; i <= last; ++i) {
+            if (stop && stop()) return kAlwaysBelow;
             const double mjd = mjd0 + i / 1440.0;
             double a = 0.0, e = 0.0;
             LowPrecisionHorizontal(mjd, deltaT, &a, &e);
@@ -448,6 +477,7 @@ double EkPlanet::FindTimeAtAzimuthElevation(double azimuth, double azimuthTolera
     double bestDistance = 1e9;
     bool inRun = false;
     for (int i = 0; i < 1440; ++i) {
+        if (stop && stop()) return kAlwaysBelow;
         const double mjd = mjd0 + i / 1440.0;
         double a = 0.0, e = 0.0;
         LowPrecisionHorizontal(mjd, deltaT, &a, &e);

@@ -6,6 +6,8 @@
 // rise, set, twilight crossings, transit and azimuth are here too.
 //
 // A body belongs to one caller and is used on that caller's thread only.
+#include <functional>
+
 #include "core/astro/EkPolar.h"
 #include "core/astro/EkPosition.h"
 #include "core/astro/Matrix3D.h"
@@ -89,11 +91,19 @@ public:
     // MJD within the day at which the body stands at an azimuth (degrees) above the horizon (or
     // within a degree below it, rising or setting), or kAlwaysBelow when it never does.
     double FindTimeAtAzimuth(double azimuth, double mjd0, double deltaT);
+    // The crossing of an azimuth within the day at any elevation: the crossing above the horizon
+    // when there is one, else the one below it; when neither root reaches the azimuth, the last
+    // estimate (an instant of the day at which the caller checks the azimuth). kAlwaysBelow only
+    // for inputs that are not finite.
+    double FindCrossingAtAzimuth(double azimuth, double mjd0, double deltaT);
+    // Asked before every scanned minute by the scans below; true ends the scan with no answer.
+    using StopRequest = std::function<bool()>;
     // Minute-by-minute scan for an azimuth; -1 when no minute qualifies.
-    double ScanTimeAtAzimuth(double azimuth, double mjd0, double deltaT);
+    double ScanTimeAtAzimuth(double azimuth, double mjd0, double deltaT, const StopRequest& stop = {});
     // MJD at which the body stands at an azimuth and elevation within tolerances, or kAlwaysBelow.
     double FindTimeAtAzimuthElevation(double azimuth, double azimuthTolerance, double elevation,
-                                      double elevationTolerance, double mjd0, double deltaT);
+                                      double elevationTolerance, double mjd0, double deltaT,
+                                      const StopRequest& stop = {});
 
     // ---- State of the last calculation -------------------------------------------------
 
@@ -111,6 +121,9 @@ public:
 protected:
     // Mean obliquity of the ecliptic of date (IAU 1976), radians.
     static double MeanObliquity(double T);
+    // One root of the azimuth equation (sign picks it), improved up to 10 times; NaN when the
+    // iteration leaves the numbers.
+    double AzimuthRoot(double azimuth, double mjd0, double deltaT, double sign);
     // Low-precision horizontal position (azimuth, apparent elevation) at an instant.
     void LowPrecisionHorizontal(double mjd, double deltaT, double* azimuth, double* elevation);
 };

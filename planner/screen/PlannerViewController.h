@@ -38,6 +38,7 @@ class OperationQueue;
 namespace skyvela {
 
 class AltitudesViewController;
+class AzimuthManager;
 class HeightAboveHorizonViewController;
 
 class ImpactGenerator;
@@ -49,6 +50,19 @@ class PlannerCalculatorManager;
 class PlannerManager;
 class PlannerManagerSwiftStub;
 class Planning;
+
+// The find tools the find tab opens, made by the library that builds them (installed at start-up).
+class PlannerFindTools {
+public:
+    virtual ~PlannerFindTools() = default;
+    // Presents the tools over the planner's navigation controller.
+    virtual void presentInNavigationController(platform::NavigationController& navigationController,
+                                               std::weak_ptr<AzimuthManager> azimuthManager) = 0;
+    // The planner's map type changed (the raw map type).
+    virtual void updateMapType(long mapType) = 0;
+    // Whether a screen that reports to the planner is one of the tools' own.
+    virtual bool ownsScreen(const platform::ViewController& screen) const = 0;
+};
 
 class PlannerViewController : public MapWithPlanViewController,
                               public HeightARViewControllerDelegate,
@@ -80,6 +94,10 @@ public:
     // The eclipse and meteor layers are made through this factory (the plain layers by default).
     using EclipseLayersFactory = std::function<std::unique_ptr<PlannerEclipseLayers>(PlannerViewController&)>;
     static void setEclipseLayersFactory(EclipseLayersFactory factory);
+    // The find tab's tools are made through this factory (none: the tab shows what is not built).
+    using FindToolsFactory = std::function<std::shared_ptr<PlannerFindTools>(std::weak_ptr<SVViewControllerDelegate>)>;
+    static void setFindToolsFactory(FindToolsFactory factory);
+    const std::shared_ptr<PlannerFindTools>& findTools() const { return findTools_; }
     PlannerEclipseLayers& eclipseLayers() { return *eclipseLayers_; }
 
     // ---- Parts -------------------------------------------------------------------------------
@@ -130,7 +148,13 @@ public:
     void refreshMilkyWayVisibilityData() override;
     void refreshObstacleData() override;
     void refreshEclipseInfoData() override;
-    void didResetFindViews() override {}
+    void didResetFindViews() override;
+    // The find tab: the find tools, made on first use and kept until they close; false when no
+    // find tools are installed.
+    bool showFindTools();
+    // Takes the observer and the second pin over from the settings the find tools wrote.
+    void reloadPinsFromSettings();
+    void didChangeMapType() override;
 
     // ---- Load and save menus ---------------------------------------------------------------------
     void showLoadMenu(const std::shared_ptr<SVTabBarItem>& item);
@@ -292,6 +316,7 @@ private:
     std::shared_ptr<platform::ImageView> repositionImageView_;
     std::unique_ptr<ImpactGenerator> generator_;
     std::unique_ptr<PlannerEclipseLayers> eclipseLayers_;
+    std::shared_ptr<PlannerFindTools> findTools_;
     bool isPopoverOpenedByTimeWheel_ = false;
     bool blackPinShownInMap_ = false;
     bool pageControlUsed_ = false;

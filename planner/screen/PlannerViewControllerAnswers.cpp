@@ -109,6 +109,13 @@ void PlannerViewController::addCancelButton(platform::ViewController& controller
 // ---- Screens closing ------------------------------------------------------------------------------------
 
 void PlannerViewController::viewControllerDidCloseWithDone(platform::ViewController& vc, bool done) {
+    if (findTools_ && findTools_->ownsScreen(vc)) {
+        // The find tools closed: they are made afresh next time; their pins come over.
+        findTools_.reset();
+        reloadPinsFromSettings();
+        if (plannerView_) plannerView_->deselectTabBarItem();
+        return;
+    }
     if (dynamic_cast<PlannerSaveViewController*>(&vc) || dynamic_cast<ProjectPlanningsViewController*>(&vc)) {
         // The save screens may have shown the plan's own zone: the planner's comes back.
         restorePlannerTimeZone();
@@ -155,7 +162,8 @@ void PlannerViewController::viewControllerDidCloseWithDone(platform::ViewControl
     dismissPresented();
 }
 
-void PlannerViewController::viewControllerDidSelectDate(platform::ViewController&, platform::Date date) {
+void PlannerViewController::viewControllerDidSelectDate(platform::ViewController& vc, platform::Date date) {
+    if (findTools_ && findTools_->ownsScreen(vc)) reloadPinsFromSettings();
     if (plannerView_) plannerView_->timeWheel()->jumpToTimeInterval(date.timeIntervalSinceReferenceDate());
     else plannerManager_->setCurrentDate(date, false);
     if (plannerView_) plannerView_->deselectTabBarItem();
@@ -189,6 +197,8 @@ void PlannerViewController::tabBarDidSelectItem(SVTabBar&, SVTabBarItem& item) {
             ARButtonTapped();
             break;
         case PlannerView::kTabFind:
+            if (showFindTools()) break;
+            [[fallthrough]];
         case PlannerView::kTabNightAR: {
             // Screens of parts of the application still to come.
             auto screen = NotBuiltViewController::create();

@@ -1,0 +1,78 @@
+#include "find/FindScreenClasses.h"
+
+#include "core/astro/DateEphemeris.h"
+#include "core/geo/SVObserver.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "find/frame/FindMasterDetailManager.h"
+#include "find/results/BodyAtAzFindResultViewController.h"
+#include "find/screens/BodyAtAzViewController.h"
+#include "platform/foundation/Bundle.h"
+#include "planner/screen/PlannerViewController.h"
+#include "ui/DetailViewController.h"
+
+namespace skyvela {
+
+namespace {
+
+// The observer the planner stored, or a sample place.
+std::shared_ptr<SVObserver> storedObserver() {
+    if (auto data = skyvelaUserDefaults().dataForKey(kUserDefaultsPlannerObserver))
+        if (auto o = SVObserver::unarchive(*data)) return o;
+    auto o = std::make_shared<SVObserver>();
+    o->setCoordinate({46.0207, 7.7491});
+    o->setAltitude(1608);
+    return o;
+}
+
+// A results screen with a fixed search: a month of the body at 250 degrees from the stored place.
+template <class Screen> std::shared_ptr<Screen> sampleResults(int body) {
+    auto screen = Screen::create();
+    screen->setTitle(platform::localizedString("ephemeris_find_results", "Ephemeris"));
+    screen->setObserver(storedObserver());
+    screen->setBody(body);
+    screen->setAzimuth(body == 0 ? 225 : 120);
+    const platform::Date start = DateEphemeris::dateWithStartDateTime(platform::Date::now());
+    screen->setStartDate(start);
+    screen->setEndDate(DateEphemeris::dateWithEndDateTime(start.dateByAddingTimeInterval(30 * 86400.0)));
+    return screen;
+}
+
+}  // namespace
+
+void registerFindScreenClasses() {
+    DetailViewController::registerControllerClass(BodyAtAzViewController::kClassName, [] {
+        auto screen = BodyAtAzViewController::create();
+        // Opened by name without a planner place: the sample place.
+        if (!skyvelaUserDefaults().dataForKey(kUserDefaultsPlannerObserver))
+            screen->secondaryPinManager()->getObserver()->setCoordinate(storedObserver()->coordinate());
+        screen->setTitle(platform::localizedString("find_menu_sun_azimuth", "Ephemeris"));
+        return screen;
+    });
+    DetailViewController::registerControllerClass(BodyAtAzFindResultViewController::kClassName, [] {
+        auto screen = sampleResults<BodyAtAzFindResultViewController>(0);
+        screen->setPinsDistance(1000);
+        return screen;
+    });
+    DetailViewController::registerControllerClass(BodyAtAzElFindResultViewController::kClassName, [] {
+        auto screen = sampleResults<BodyAtAzElFindResultViewController>(0);
+        screen->setAzimuth(250);
+        screen->setAzimuthError(2);
+        screen->setElevation(10);
+        screen->setElevationError(2);
+        return screen;
+    });
+    // The frame by name: a frame of its own, shown as its split view.
+    DetailViewController::registerControllerClass(FindMenuViewController::kClassName, [] {
+        static std::shared_ptr<FindMasterDetailManager> frame;
+        frame = FindMasterDetailManager::create();
+        frame->createMasterDetailController();
+        return std::static_pointer_cast<platform::ViewController>(frame->splitViewController());
+    });
+    PlannerViewController::setFindToolsFactory([](std::weak_ptr<SVViewControllerDelegate> delegate) {
+        auto frame = FindMasterDetailManager::create();
+        frame->setDelegate(std::move(delegate));
+        return std::static_pointer_cast<PlannerFindTools>(frame);
+    });
+}
+
+}  // namespace skyvela

@@ -1,0 +1,153 @@
+// The find tools frame over the planner, and the find-at-azimuth screen's pins.
+#include "core/geo/LocationUtils.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "find/FindScreenClasses.h"
+#include "find/frame/FindMasterDetailManager.h"
+#include "find/results/BodyAtAzFindResultViewController.h"
+#include "find/screens/BodyAtAzViewController.h"
+#include "map/render/MapManager.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TestWindow.h"
+
+using namespace skyvela;
+
+namespace {
+
+struct Recorder : SVViewControllerDelegate {
+    std::vector<platform::ViewController*> closed;
+    std::vector<platform::Date> dates;
+    void viewControllerDidCloseWithDone(platform::ViewController& vc, bool) override { closed.push_back(&vc); }
+    void viewControllerDidSelectDate(platform::ViewController&, platform::Date d) override { dates.push_back(d); }
+};
+
+void clearSettings() {
+    auto& d = skyvelaUserDefaults();
+    for (const auto& [k, v] : d.dictionaryRepresentation()) d.removeObjectForKey(k);
+}
+
+void storeObserver(double lat, double lon) {
+    SVObserver o;
+    o.setCoordinate({lat, lon});
+    o.setAltitude(500);
+    o.setAltitudeAccuracy(1);
+    auto& d = skyvelaUserDefaults();
+    d.setObject(platform::PlistValue(o.archivedData()), kUserDefaultsPlannerObserver);
+    d.setDouble(lat, "planner_mapLat");
+    d.setDouble(lon, "planner_mapLng");
+    d.setDouble(0.2, "planner_mapLatDelta");
+    d.setDouble(0.2, "planner_mapLngDelta");
+    d.setDouble(-180, "planner_obstacleLatitude");
+    d.setDouble(-180, "planner_obstacleLongitude");
+}
+
+class FindFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clearSettings();
+        registerFindScreenClasses();
+        storeObserver(46.0, 7.7);
+    }
+    void TearDown() override { clearSettings(); }
+};
+
+}  // namespace
+
+// On a tablet both panes show: the stored tool opens, a menu row stores its raw title and opens
+// its tool with the same map view, the selected row again does nothing, Cancel tells the planner.
+TEST_F(FindFrame, MenuToolsAndClose) {
+    skyvelaUserDefaults().setObject(platform::PlistValue(std::string("find_menu_moon_azimuth")), "planner_default_find_menu");
+    platform::TestWindow window(platform::DeviceProfile::tabletPortrait());
+    auto root = platform::ViewController::create();
+    auto nav = platform::NavigationController::create(root);
+    window.show(nav);
+    auto recorder = std::make_shared<Recorder>();
+    auto frame = FindMasterDetailManager::create();
+    frame->setDelegate(recorder);
+    frame->presentInNavigationController(*nav, {});
+    window.settle();
+    auto* first = dynamic_cast<BodyAtAzViewController*>(frame->detailViewController().get());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->bodyType(), 1);
+    ASSERT_TRUE(frame->findMenuViewController()->selectedRow());
+    EXPECT_EQ(frame->findMenuViewController()->selectedRow()->row, 1);
+    const auto map = first->mapView();
+    ASSERT_TRUE(map);
+
+    auto& menu = *frame->findMenuViewController();
+    menu.tableViewDidSelectRowAtIndexPath(*menu.tableView(), {0, 1});
+    EXPECT_EQ(frame->detailViewController().get(), first) << "the shown tool stays";
+    menu.tableViewDidSelectRowAtIndexPath(*menu.tableView(), {0, 0});
+    window.settle();
+    EXPECT_EQ(skyvelaUserDefaults().stringForKey("planner_default_find_menu"), "find_menu_sun_azimuth");
+    auto* second = dynamic_cast<BodyAtAzViewController*>(frame->detailViewController().get());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->bodyType(), 0);
+    EXPECT_EQ(second->mapView(), map) << "one map view between tools";
+    EXPECT_TRUE(frame->ownsScreen(*second));
+
+    frame->doClose();
+    window.settle();
+    ASSERT_EQ(recorder->closed.size(), 1u);
+    EXPECT_EQ(recorder->closed[0], frame->findMenuViewController().get());
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+}
+
+// A fresh target goes straight below the observer at 2/3 of its distance to the map's edge, at
+// azimuth 180; the reset flag is cleared a second later. Moving the target less than 30 m keeps a
+// typed altitude; a search hands the azimuth, the pins' distance and the dates on.
+TEST_F(FindFrame, FreshTargetAndSearch) {
+    skyvelaUserDefaults().setBool(true, BodyAtAzViewController::kResetPinKey);
+    platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+    auto screen = BodyAtAzViewController::create();
+    auto nav = platform::NavigationController::create(screen);
+    window.show(nav);
+    window.settle();
+    auto observer = screen->secondaryPinManager()->getObserver();
+    auto obstacle = screen->secondaryPinManager()->getObstacle();
+    EXPECT_NEAR(screen->currentBearing(), 180, 1.0);
+    EXPECT_GT(screen->pin2pinDistance(), 100);
+    EXPECT_TRUE(obstacle->isVisible());
+    window.runFor(1.1);
+    EXPECT_FALSE(skyvelaUserDefaults().boolForKey(BodyAtAzViewController::kResetPinKey));
+
+    obstacle->setAltitude(800);
+    obstacle->setAltitudeAccuracy(-1);
+    const auto near = LocationUtils::calculateDerivedPositionFromSource(obstacle->coordinate(), 20, 90);
+    screen->obstaclePinView()->setLocation(near);
+    screen->didDropPin(*screen->obstaclePinView(), near);
+    EXPECT_EQ(obstacle->altitudeAccuracy(), -1) << "a typed altitude survives a short move";
+    const auto far = LocationUtils::calculateDerivedPositionFromSource(obstacle->coordinate(), 500, 90);
+    screen->obstaclePinView()->setLocation(far);
+    screen->didDropPin(*screen->obstaclePinView(), far);
+    EXPECT_EQ(obstacle->altitudeAccuracy(), 0);
+    EXPECT_EQ(skyvelaUserDefaults().doubleForKey("planner_obstacleLatitude"), obstacle->coordinate().latitude);
+
+    // A typed azimuth moves the target along it, at the pins' distance.
+    screen->setCurrentBearing(0);
+    screen->bearingChanged();
+    EXPECT_NEAR(screen->currentBearing(), 0, 0.01);
+    EXPECT_GT(obstacle->coordinate().latitude, observer->coordinate().latitude);
+
+    auto results = std::dynamic_pointer_cast<BodyAtAzFindResultViewController>(screen->doSearch());
+    ASSERT_TRUE(results);
+    EXPECT_NEAR(results->azimuth(), screen->currentBearing(), 1e-9);
+    EXPECT_FLOAT_EQ(results->pinsDistance(), screen->pin2pinDistance());
+    EXPECT_EQ(results->startDate(), screen->startDate());
+    window.settle();
+    EXPECT_EQ(nav->topViewController(), results);
+}
+
+// Pins at one place, or an observer at the map's edge, still give a target that typed azimuths move.
+TEST_F(FindFrame, TargetKeepsItsDistance) {
+    skyvelaUserDefaults().setDouble(46.0, "planner_obstacleLatitude");
+    skyvelaUserDefaults().setDouble(7.7, "planner_obstacleLongitude");
+    platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+    auto screen = BodyAtAzViewController::create();
+    window.show(platform::NavigationController::create(screen));
+    window.settle();
+    screen->setCurrentBearing(90);
+    screen->bearingChanged();
+    EXPECT_NEAR(screen->currentBearing(), 90, 0.01);
+    EXPECT_GE(screen->pin2pinDistance(), BodyAtAzViewController::kMinimumTargetDistance - 1);
+}
