@@ -85,6 +85,13 @@ public:
     void setGenerateAzimuthalGrid(bool on) { generateAzimuthalGrid_ = on; }
     const BodyPosition& sunPosition() const { return sunPosition_; }
     const BodyPosition& moonPosition() const { return moonPosition_; }
+    // Places the discs (a view that shows a chosen direction instead of the real bodies).
+    void setBodyPositions(BodyPosition sun, BodyPosition moon) {
+        sunPosition_ = sun;
+        moonPosition_ = moon;
+    }
+    bool drawMoonShadow() const { return drawMoonShadow_; }
+    void setDrawMoonShadow(bool on) { drawMoonShadow_ = on; }
     bool isUsingTrueNorth() const { return isUsingTrueNorth_; }
     double sunElevation() const { return sunElevation_; }
     const ephemeris::MoonPhase& moonPhase() const { return moonPhase_; }
@@ -137,7 +144,7 @@ public:
     // (values that are not positive mean no such event).
     static std::vector<PathSample> samplePath(int type, double mjd0, double rise, double set, int* labelled = nullptr);
     void createBodyInfoModel();
-    void recalculateBodyPositions();
+    virtual void recalculateBodyPositions();
     void recalculateBodyCoordinates();
     void recreateDynamicModel() override;
     // Appends one label quad (the date quad when the atlas offset is (0, 0)).
@@ -155,7 +162,7 @@ public:
     void tearDownMetal() override;
     void drawSceneEnded() override;
     void drawInMTKView() override;
-    void renderView();
+    virtual void renderView();
     void drawGrid();
     void drawSunMoonInfo();
     void drawBody(int body);
@@ -173,10 +180,10 @@ public:
     void translateTimeIntervalByOffset(double delta);
     // Whether a tap at a point counts for that many taps (the middle fifth only as a double tap).
     bool processTapAtPoint(platform::Point p, int taps) const;
-    void handleTap(platform::Point p, int taps);
+    virtual void handleTap(platform::Point p, int taps);
     void goNow();
     bool isCalibrating() const { return calibrationState_ != 0; }
-    void setIsCalibrating(bool on);
+    virtual void setIsCalibrating(bool on);
     int calibrationState() const { return calibrationState_; }
     void rotateModelViewMatrixByOffset(double delta);
     void translateModelViewMatrixByOffset(double delta);

@@ -3,7 +3,12 @@
 #include "core/astro/DateEphemeris.h"
 #include "core/geo/SVObserver.h"
 #include "core/geo/SkyvelaUserDefaults.h"
+#include "find/ar/FindARViewController.h"
+#include "find/elevation/BodyAtAzElViewController.h"
+#include "find/elevation/ElevationInclinometerViewController.h"
 #include "find/frame/FindMasterDetailManager.h"
+#include "find/inputs/AzElInputViewController.h"
+#include "find/inputs/AzimuthCompassViewController.h"
 #include "find/results/BodyAtAzFindResultViewController.h"
 #include "find/screens/BodyAtAzViewController.h"
 #include "platform/foundation/Bundle.h"
@@ -47,6 +52,40 @@ void registerFindScreenClasses() {
             screen->secondaryPinManager()->getObserver()->setCoordinate(storedObserver()->coordinate());
         screen->setTitle(platform::localizedString("find_menu_sun_azimuth", "Ephemeris"));
         return screen;
+    });
+    DetailViewController::registerControllerClass(BodyAtAzElViewController::kClassName, [] {
+        auto screen = BodyAtAzElViewController::create();
+        if (!skyvelaUserDefaults().dataForKey(kUserDefaultsPlannerObserver))
+            screen->secondaryPinManager()->getObserver()->setCoordinate(storedObserver()->coordinate());
+        screen->setTitle(platform::localizedString("find_menu_sun_azimuth_elevation", "Ephemeris"));
+        return screen;
+    });
+    DetailViewController::registerControllerClass(AzimuthCompassViewController::kClassName,
+                                                  [] { return AzimuthCompassViewController::create(); });
+    DetailViewController::registerControllerClass(AzElInputViewController::kClassName, [] {
+        auto input = AzElInputViewController::initWithInputType(3, true);
+        input->setValue(12.5f);
+        input->setValueError(1);
+        input->setPin2pinDistance(1500);
+        return input;
+    });
+    DetailViewController::registerControllerClass(ElevationInclinometerViewController::kClassName, [] {
+        auto inclinometer = ElevationInclinometerViewController::initWithBody(0);
+        SVSector band;
+        band.setStartAngle(0);
+        band.setAngle(25);
+        inclinometer->setVisibilitySector(band);
+        inclinometer->setError(1);
+        inclinometer->setPin2pinDistance(1500);
+        return inclinometer;
+    });
+    DetailViewController::registerControllerClass(FindARViewController::kClassName, [] {
+        platform::Location place;
+        place.coordinate = storedObserver()->coordinate();
+        auto ar = FindARViewController::initWithLocation(place, 0);
+        ar->setBodyPosition({200, 10});
+        ar->setTitle(platform::localizedString("augmented_reality", "Common"));
+        return ar;
     });
     DetailViewController::registerControllerClass(BodyAtAzFindResultViewController::kClassName, [] {
         auto screen = sampleResults<BodyAtAzFindResultViewController>(0);

@@ -8,7 +8,7 @@
 #include "core/geo/PinLocation.h"
 #include "find/FindAnalytics.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/NumberFormatter.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/StringFormatter.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/NavigationBar.h"
@@ -67,8 +67,7 @@ std::shared_ptr<AzElInputViewController> AzElInputViewController::initWithInputT
 }
 
 float AzElInputViewController::numberFromText(const std::string& text) {
-    platform::NumberFormatter f;
-    const std::string separator = f.decimalSeparator();
+    const std::string separator = platform::Locale::currentLocale().decimalSeparator();
     std::string t = text;
     if (!separator.empty() && separator != ".") {
         for (std::size_t p = t.find(separator); p != std::string::npos; p = t.find(separator, p + 1))

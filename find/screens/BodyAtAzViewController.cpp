@@ -476,6 +476,7 @@ void BodyAtAzViewController::tableViewDidSelectRowAtIndexPath(platform::TableVie
 }
 
 void BodyAtAzViewController::viewControllerDidCloseWithDone(platform::ViewController& screen, bool done) {
+    if (takeInputAnswer(screen, done)) return;
     if (done && &screen == datePicker_.get()) {
         startDate_ = datePicker_->startDate();
         endDate_ = datePicker_->endDate();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "ar/ARViewController.h"
 #include "core/geo/GeodeticCalculator.h"
 #include "core/geo/SVSector.h"
 #include "core/geo/WebServiceRequestOperationDelegate.h"
@@ -41,6 +42,8 @@ public:
     static constexpr const char* kStartDateKey = "date_range_defaultStartDate";
     static constexpr const char* kEndDateKey = "date_range_defaultEndDate";
     static constexpr const char* kResetPinKey = "find_reset_find_pin_position";
+    // The azimuth of a direction that is no position (2^-126).
+    static constexpr double kNoPositionValue = 1.1754943508222875e-38;
     // Pins closer than this (metres) would make every typed or aimed azimuth a no-op.
     static constexpr float kMinimumTargetDistance = 100.0f;
     // The least distance (points) of a freshly placed target from the observer pin.
@@ -98,6 +101,12 @@ public:
     void showNumericAzimuthInputView();
     void showCompass();
     virtual void showAR();
+    // The camera input at a direction (true azimuth, elevation).
+    void showARAt(double azimuth, double elevation);
+    // The direction a camera input chose, when the screen is one.
+    static std::optional<std::pair<double, double>> arPositionOf(const platform::ViewController& screen);
+    // Takes the answer of the compass or the camera input; false for any other screen.
+    bool takeInputAnswer(platform::ViewController& screen, bool done);
     void ARButtonTapped(bool done);
     virtual void setTabBarsHidden(bool hidden);
     virtual void numericInputViewControllerDidValueChanged();
@@ -170,6 +179,8 @@ protected:
     std::weak_ptr<AzimuthManager> azimuthManager_;
     std::shared_ptr<MapWithSecondaryPinManager> manager_;
     std::shared_ptr<platform::ViewController> childInput_;
+    std::shared_ptr<platform::ViewController> arInput_;
+    std::shared_ptr<HeightARViewControllerDelegate> heightSetUpRelay_;
     bool keyboardShown_ = false;
 };
 

@@ -2,10 +2,33 @@
 // current values and taking its answer back.
 #include "find/screens/BodyAtAzViewController.h"
 
+#include "ar/ARViewController.h"
+#include "find/ar/FindARViewController.h"
+#include "find/inputs/AzimuthCompassViewController.h"
 #include "map/render/MapManager.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/MainClock.h"
 #include "platform/ui/NavigationController.h"
+#include "ui/DevicePlatform.h"
 
 namespace skyvela {
+
+namespace {
+
+// The sign that the eye-height set-up closed: the camera view comes a second later.
+class HeightSetUpRelay : public HeightARViewControllerDelegate {
+public:
+    explicit HeightSetUpRelay(std::weak_ptr<BodyAtAzViewController> screen) : screen_(std::move(screen)) {}
+    void heightARViewControllerDidClose(platform::ViewController&) override {
+        if (auto s = screen_.lock()) s->heightARViewControllerDidClose();
+    }
+
+private:
+    std::weak_ptr<BodyAtAzViewController> screen_;
+};
+
+}  // namespace
 
 void BodyAtAzViewController::tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) {
     if (!bodyAtAzView_ || &bar != bodyAtAzView_->tabBar().get()) return;
@@ -21,7 +44,17 @@ void BodyAtAzViewController::tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& it
             showCompass();
             break;
         case BodyAtAzView::kTabAR:
-            showAR();
+            bar.setNeedsDisplay();
+            if (ARViewController::isHeightARConfigured()) {
+                showAR();
+            } else {
+                heightSetUpRelay_ = std::make_shared<HeightSetUpRelay>(self());
+                ARViewController::showConfigHeightARInViewController(*this, heightSetUpRelay_);
+            }
+            if (!bar.items().front()->isActive()) {
+                removePreviousAzimuthOption();
+                resetToDefaultAzimuthView();
+            }
             break;
         default:
             removePreviousAzimuthOption();
@@ -63,12 +96,70 @@ void BodyAtAzViewController::showNumericAzimuthInputView() {
     numericInput_->layoutViews();
     numericInput_->setFirstResponder();
 }
-void BodyAtAzViewController::showCompass() { resetToDefaultAzimuthView(); }
-void BodyAtAzViewController::showAR() { resetToDefaultAzimuthView(); }
-void BodyAtAzViewController::ARButtonTapped(bool) {}
+
+void BodyAtAzViewController::presentInNavigation(const std::shared_ptr<platform::ViewController>& screen) {
+    auto nav = platform::NavigationController::create(screen);
+    nav->setModalPresentationStyle(platform::ModalPresentationStyle::FullScreen);
+    presentViewController(nav, true);
+}
+
+void BodyAtAzViewController::showCompass() {
+    auto compass = AzimuthCompassViewController::create();
+    compass->setVisibilitySector(visibilitySector_);
+    compass->setDelegate(std::static_pointer_cast<SVViewControllerDelegate>(self()));
+    compass->setAzimuthManager(azimuthManager_);
+    if (DevicePlatform::hasBigScreen() && bodyAtAzView_) {
+        removePreviousAzimuthOption();
+        addChildViewController(compass);
+        childInput_ = compass;
+        bodyAtAzView_->showTabView(compass->view());
+        compass->didMoveToParentViewController(this);
+        return;
+    }
+    presentInNavigation(compass);
+    if (bodyAtAzView_ && !bodyAtAzView_->tabBar()->items().empty())
+        bodyAtAzView_->tabBar()->setActiveItem(bodyAtAzView_->tabBar()->items().front());
+}
+
+void BodyAtAzViewController::showAR() { showARAt(currentBearing_, 0); }
+
+void BodyAtAzViewController::showARAt(double azimuth, double elevation) {
+    platform::Location place;
+    place.coordinate = currentPosition_;
+    auto ar = FindARViewController::initWithLocation(place, bodyType_);
+    ar->setBodyPosition({azimuth, elevation});
+    ar->setTitle(platform::localizedString("augmented_reality", "Common"));
+    std::weak_ptr<BodyAtAzViewController> weak = self();
+    std::weak_ptr<FindARViewController> weakAr = ar;
+    ar->navigationItem().setLeftBarButtonItem(
+        platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Cancel, [weak](platform::BarButtonItem&) {
+            if (auto s = weak.lock()) s->ARButtonTapped(false);
+        }));
+    ar->navigationItem().setRightBarButtonItem(
+        platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Done, [weak](platform::BarButtonItem&) {
+            if (auto s = weak.lock()) s->ARButtonTapped(true);
+        }));
+    arInput_ = ar;
+    presentInNavigation(ar);
+}
+
+void BodyAtAzViewController::ARButtonTapped(bool done) {
+    auto ar = arInput_;
+    if (ar) viewControllerDidCloseWithDone(*ar, done);
+    dismissViewController(true);
+    arInput_.reset();
+}
+
+std::optional<std::pair<double, double>> BodyAtAzViewController::arPositionOf(const platform::ViewController& screen) {
+    const auto* ar = dynamic_cast<const FindARViewController*>(&screen);
+    if (!ar) return std::nullopt;
+    return std::make_pair(ar->bodyPosition().azimuth, ar->bodyPosition().elevation);
+}
+
 void BodyAtAzViewController::setTabBarsHidden(bool hidden) {
     if (bodyAtAzView_) bodyAtAzView_->tabBar()->setHidden(hidden);
 }
+
 void BodyAtAzViewController::numericInputViewControllerDidValueChanged() {
     if (!numericInput_ || numericInput_->inputType() > 1) return;
     currentBearing_ = trueAzimuth(numericInput_->value());
@@ -77,7 +168,39 @@ void BodyAtAzViewController::numericInputViewControllerDidValueChanged() {
     bearingChanged();
     saveUserDefaults();
 }
+
 void BodyAtAzViewController::azElInputViewControllerDidTouchBackground() { resetToDefaultAzimuthView(); }
-void BodyAtAzViewController::heightARViewControllerDidClose() {}
+
+void BodyAtAzViewController::heightARViewControllerDidClose() {
+    ARViewController::setHeightArConfigured(true);
+    std::weak_ptr<BodyAtAzViewController> weak = self();
+    platform::main_clock::after(this, 1.0, [weak] {
+        if (auto s = weak.lock()) s->showAR();
+    });
+}
+
+// Answers of the compass and the camera input (the other closes are the screen's own).
+bool BodyAtAzViewController::takeInputAnswer(platform::ViewController& screen, bool done) {
+    if (auto* compass = dynamic_cast<AzimuthCompassViewController*>(&screen)) {
+        if (!done) return true;
+        currentBearing_ = trueAzimuth(compass->azimuth());
+        if (mapRendererView_) mapRendererView_->setObstacleBearing(static_cast<float>(currentBearing_));
+        bearingChanged();
+        saveUserDefaults();
+        if (DevicePlatform::hasBigScreen()) resetToDefaultAzimuthView();
+        return true;
+    }
+    if (auto* ar = dynamic_cast<FindARViewController*>(&screen)) {
+        if (done && ar->hasBodyPosition()) {
+            currentBearing_ = ar->bodyPosition().azimuth;
+            if (mapRendererView_) mapRendererView_->setObstacleBearing(static_cast<float>(currentBearing_));
+            bearingChanged();
+            saveUserDefaults();
+        }
+        resetToDefaultAzimuthView();
+        return true;
+    }
+    return false;
+}
 
 }  // namespace skyvela

@@ -1,0 +1,203 @@
+// The azimuth and elevation inputs: the numeric panel, the compass, the elevation dial, the
+// inclinometer with scripted accelerometer readings, and the camera input's target.
+#include "core/geo/DistanceUnitsManager.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "find/ar/FindARViewController.h"
+#include "find/elevation/BodyAtAzElViewController.h"
+#include "find/elevation/ElevationInclinometerViewController.h"
+#include "find/elevation/ElevationView.h"
+#include "find/inputs/AzElInputViewController.h"
+#include "find/inputs/AzimuthCompassViewController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Locale.h"
+#include "platform/sensors/MotionSource.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TestWindow.h"
+
+using namespace skyvela;
+
+namespace {
+
+struct Closes : SVViewControllerDelegate {
+    int done = 0;
+    void viewControllerDidCloseWithDone(platform::ViewController&, bool d) override { done += d ? 1 : 0; }
+};
+
+}  // namespace
+
+// Typed values: limits, the error's range, a comma locale, and the height <-> elevation pair.
+TEST(FindInputs, NumericPanel) {
+    platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+    auto azimuth = AzElInputViewController::initWithInputType(1, true);
+    window.show(azimuth);
+    window.settle();
+    struct Case {
+        KTTextFieldWithUnits* field;
+        const char* text;
+        float value;
+    };
+    azimuth->valueField()->valueField()->setText("400");
+    azimuth->valueEditingChanged();
+    EXPECT_EQ(azimuth->value(), 359);
+    EXPECT_EQ(azimuth->valueField()->valueField()->text(), "359");
+    azimuth->errorField()->valueField()->setText("7.5");
+    azimuth->valueErrorEditingChanged();
+    EXPECT_EQ(azimuth->valueError(), 5);
+    azimuth->errorField()->valueField()->setText("-2");
+    azimuth->valueErrorEditingChanged();
+    EXPECT_EQ(azimuth->valueError(), 0) << "a negative error would turn the band inside out";
+    azimuth->valueField()->valueField()->setText("");
+    azimuth->valueEditingChanged();
+    EXPECT_EQ(azimuth->value(), 0);
+
+    EXPECT_FLOAT_EQ(AzElInputViewController::numberFromText("12.5"), 12.5f);
+    platform::Locale::setCurrentLocale(platform::Locale("de_DE"));
+    EXPECT_FLOAT_EQ(AzElInputViewController::numberFromText("12,5"), 12.5f);
+    platform::Locale::resetCurrentLocale();
+
+    auto elevation = AzElInputViewController::initWithInputType(3, true);
+    elevation->setValue(45);
+    elevation->setPin2pinDistance(100);
+    window.show(elevation);
+    window.settle();
+    EXPECT_NEAR(elevation->apparentHeight(), 100, 0.01);
+    EXPECT_EQ(elevation->heightField()->valueField()->text(), "100");
+    elevation->valueField()->valueField()->setText("95");
+    elevation->valueEditingChanged();
+    EXPECT_EQ(elevation->value(), 90);
+    elevation->heightField()->valueField()->setText("100");
+    elevation->heightEditingChanged();
+    EXPECT_NEAR(elevation->value(), 45, 0.01);
+    elevation->setValue(89.99f);
+    elevation->valueField()->valueField()->setText("89.99");
+    elevation->valueEditingChanged();
+    EXPECT_EQ(elevation->heightField()->valueField()->text(), "> 9999");
+}
+
+// The compass: orientation corrections, the rounded label, the magnetic fallback.
+TEST(FindInputs, CompassHeadings) {
+    EXPECT_DOUBLE_EQ(AzimuthCompassViewController::correctedAzimuth(30, 4), 300);
+    EXPECT_DOUBLE_EQ(AzimuthCompassViewController::correctedAzimuth(30, 3), 120);
+    EXPECT_DOUBLE_EQ(AzimuthCompassViewController::correctedAzimuth(200, 2), 20);
+    platform::Heading h;
+    h.magneticHeading = 10;
+    h.trueHeading = 0;
+    EXPECT_EQ(AzimuthCompassViewController::headingToUse(h, true), 10) << "no true heading: magnetic";
+    h.trueHeading = 12;
+    EXPECT_EQ(AzimuthCompassViewController::headingToUse(h, true), 12);
+
+    auto source = platform::SimulatedMotionSource::create();
+    source->setAvailability(false, true, true, true);  // headings only from the test
+    platform::MotionSource::setShared(source);
+    platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+    auto compass = AzimuthCompassViewController::create();
+    auto closes = std::make_shared<Closes>();
+    compass->setDelegate(closes);
+    window.show(platform::NavigationController::create(compass));
+    window.settle();
+    EXPECT_FALSE(compass->doneButton()->isEnabled());
+    platform::Heading north;
+    north.magneticHeading = 359.5;
+    north.headingAccuracy = 5;
+    compass->didUpdateHeading(north);
+    EXPECT_TRUE(compass->doneButton()->isEnabled());
+    EXPECT_EQ(compass->compassView()->azimuthLabel()->text().rfind("360°", 0), 0u);
+    EXPECT_DOUBLE_EQ(compass->azimuth(), 359.5);
+    // A press outside the dial does nothing; inside it accepts on release.
+    const auto frame = compass->compassView()->compassContainer()->frame();
+    const auto origin = compass->compassView()->convertPoint({0, 0}, nullptr);
+    window.tap(platform::Point{origin.x + 2, origin.y + 2});
+    window.runFor(0.2);
+    EXPECT_EQ(closes->done, 0);
+    window.tap(platform::Point{origin.x + frame.midX(), origin.y + frame.midY()});
+    window.runFor(0.2);
+    EXPECT_EQ(closes->done, 1);
+    platform::MotionSource::setShared(nullptr);
+}
+
+// The dial: turning stops at 0 and 90; the stub above the height line is at most 14 points; the
+// height text beyond 9999 and where it is no number.
+TEST(FindInputs, ElevationDial) {
+    auto dial = ElevationView::initWithFrame({0, 0, 320, 300}, 0, ElevationView::kDial);
+    dial->setElevation(75);
+    EXPECT_GT(dial->stubLength(), 0);
+    EXPECT_LE(dial->stubLength(), 14);
+    dial->setElevation(30);
+    EXPECT_EQ(dial->stubLength(), 0);
+    const std::string m = platform::localizedString("unit_abbr_m", "Common");
+    EXPECT_EQ(ElevationView::apparentHeightText(10000), "> 9999 " + m);
+    EXPECT_EQ(ElevationView::apparentHeightText(std::nanf("")), "--");
+    EXPECT_EQ(ElevationView::apparentHeightText(12.34f), "12.3 " + m);
+
+    platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+    window.show(dial);
+    window.settle();
+    const auto o = dial->convertPoint(dial->obsPin(), nullptr);
+    // Drags far past the zenith and below the horizon stay within 0...90.
+    dial->setElevation(80);
+    window.pan({o.x + 100, o.y - 100}, {o.x - 100, o.y - 10});
+    EXPECT_LE(dial->elevation(), 90);
+    window.pan({o.x + 100, o.y - 20}, {o.x + 100, o.y + 200});
+    EXPECT_GE(dial->elevation(), 0);
+
+    auto face = ElevationView::initWithFrame({0, 0, 330, 330}, 1, ElevationView::kInclinometer);
+    face->setElevation(-20);
+    EXPECT_LT(face->appPin().x, face->obsPin().x) << "the target moves to the left of the observer";
+}
+
+// The inclinometer on a phone: flat 0, upright 90, upright sideways with the long edge raised 20
+// degrees gives 20 (mirrored face); readings from the motion source; Done after the first one.
+TEST(FindInputs, InclinometerReadings) {
+    int code = 0;
+    EXPECT_NEAR(ElevationInclinometerViewController::elevationForReading({0, 0, -1}, false, 1, &code), 0, 1e-4);
+    EXPECT_EQ(code, 5);
+    EXPECT_NEAR(ElevationInclinometerViewController::elevationForReading({0, -1, 0}, false, 1, &code), 90, 1e-4);
+    const double s = std::sin(20 * M_PI / 180), c = std::cos(20 * M_PI / 180);
+    EXPECT_NEAR(ElevationInclinometerViewController::elevationForReading({c, -s, 0}, false, 1, &code), 20, 1e-3);
+    EXPECT_EQ(code, 4);
+    EXPECT_NEAR(ElevationInclinometerViewController::elevationForReading({-c, -s, 0}, false, 1, &code), 20, 1e-3);
+    EXPECT_EQ(code, 3);
+    // A landscape-capable device in portrait just past the vertical reads about -89.
+    EXPECT_LT(ElevationInclinometerViewController::elevationForReading({0, -0.9998, 0.0175}, true, 1, nullptr), -88);
+
+    auto source = platform::SimulatedMotionSource::create();
+    platform::MotionSource::setShared(source);
+    source->setAttitude(0, 0, 0);  // camera to the horizon: the device upright
+    platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+    auto inclinometer = ElevationInclinometerViewController::initWithBody(0);
+    auto closes = std::make_shared<Closes>();
+    inclinometer->setDelegate(closes);
+    inclinometer->setPin2pinDistance(100);
+    window.show(platform::NavigationController::create(inclinometer));
+    window.settle();
+    EXPECT_FALSE(inclinometer->doneButton()->isEnabled());
+    window.runFor(0.25);
+    EXPECT_TRUE(inclinometer->doneButton()->isEnabled());
+    EXPECT_NEAR(inclinometer->elevation(), 90, 0.5);
+    EXPECT_EQ(inclinometer->elevationView()->appHeightLabel()->text().rfind("> 9999", 0), 0u);
+    platform::MotionSource::setShared(nullptr);
+}
+
+// The camera input: the marker starts at the screen's direction; taps before the view is ready
+// or while calibrating change nothing.
+TEST(FindInputs, CameraTarget) {
+    platform::Location place;
+    place.coordinate = {46, 7.7};
+    auto ar = FindARViewController::initWithLocation(place, 0);
+    ar->setBodyPosition({200, 0});
+    EXPECT_FALSE(ar->setTargetAtPoint({10, 10})) << "not ready yet";
+    EXPECT_EQ(ar->bodyPosition().azimuth, 200);
+    platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+    window.show(platform::NavigationController::create(ar));
+    window.settle();
+    window.runFor(1);
+    if (ar->isReady()) {
+        ASSERT_TRUE(ar->setTargetAtPoint({195, 300}));
+        EXPECT_NE(ar->bodyPosition().azimuth, 200);
+        const auto before = ar->bodyPosition();
+        ar->setIsCalibrating(true);
+        EXPECT_FALSE(ar->setTargetAtPoint({50, 50}));
+        ar->setIsCalibrating(false);
+        EXPECT_EQ(ar->bodyPosition().azimuth, before.azimuth);
+    }
+}
