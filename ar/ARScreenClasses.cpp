@@ -5,7 +5,10 @@
 #include "ar/DofARViewController.h"
 #include "ar/FovARViewController.h"
 #include "ar/HeightARViewController.h"
+#include "ar/MeteorShowerARViewController.h"
+#include "ar/NightARViewController.h"
 #include "info/LocationInfoQuboData.h"
+#include "meteors/MeteorShowerCache.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/sensors/LocationSource.h"
 #include "platform/sensors/VirtualSkyCamera.h"
@@ -23,15 +26,28 @@ std::optional<platform::Date>& launchDate() {
 void setARLaunchDate(std::optional<platform::Date> date) { launchDate() = date; }
 std::optional<platform::Date> arLaunchDate() { return launchDate(); }
 
+static std::optional<platform::Location> storedPlace() {
+    std::optional<platform::Location> place = LocationInfoQuboData::create()->location();
+    // Without a stored place, the device's fixed place (location.json) when there is one.
+    if (!place)
+        if (auto fixed = std::dynamic_pointer_cast<platform::FixedLocationSource>(platform::LocationSource::current()))
+            place = fixed->fix();
+    return place;
+}
+
+// The night views opened by name need a place to show a sky: 46° N, 8° E without a stored one.
+static std::optional<platform::Location> storedPlaceOrAlps() {
+    if (auto place = storedPlace()) return place;
+    platform::Location l;
+    l.coordinate = {46, 8};
+    l.horizontalAccuracy = 10;
+    return l;
+}
+
 void registerARScreenClasses() {
     // Both bodies at the information screens' stored place.
     DetailViewController::registerControllerClass(BodyInfoARViewController::kClassName, [] {
-        std::optional<platform::Location> place = LocationInfoQuboData::create()->location();
-        // Without a stored place, the device's fixed place (location.json) when there is one.
-        if (!place)
-            if (auto fixed = std::dynamic_pointer_cast<platform::FixedLocationSource>(platform::LocationSource::current()))
-                place = fixed->fix();
-        auto ar = BodyInfoARViewController::createWithBothBodies(place, arLaunchDate());
+        auto ar = BodyInfoARViewController::createWithBothBodies(storedPlace(), arLaunchDate());
         ar->setTitle(platform::localizedString("augmented_reality", "Common"));
         return ar;
     });
@@ -40,8 +56,34 @@ void registerARScreenClasses() {
         for (const auto& lens : platform::VirtualSkyCamera::availableLenses()) types.push_back(lens.deviceType);
         return ARFocalLengthSelectorViewController::create(types, "builtInWideAngleCamera");
     });
-    // Sample inputs until the calculators open these views: a 50 mm lens at f/8 focused at 5 m on
-    // a full-frame sensor (circle of confusion 0.03 mm).
+    DetailViewController::registerControllerClass(NightARViewController::kClassName, [] {
+        auto ar = NightARViewController::create(storedPlaceOrAlps(), arLaunchDate());
+        ar->setTitle(platform::localizedString("menu_qubos_night_ar", "Common"));
+        return ar;
+    });
+    // The meteor showers of the night at the stored place, the Perseids
+    // selected when they are active, else the first active shower.
+    DetailViewController::registerControllerClass(MeteorShowerARViewController::kClassName, [] {
+        const std::optional<platform::Location> place = storedPlaceOrAlps();
+        const platform::Date date = arLaunchDate().value_or(platform::Date::now());
+        auto data = std::make_shared<LocationInfoQuboData>();
+        data->setLocation(place);
+        data->setCurrentDate(date);
+        auto manager = MeteorShowerManager::create(data, MeteorShowerCache::create(place, std::string("ar")));
+        manager->calculateDayData();
+        manager->calculateMeteorShowerDayData();
+        manager->calculateRealTimeData();
+        const auto active = manager->activeShowers();
+        MeteorShowerPtr selected = active.empty() ? nullptr : active.front();
+        for (const auto& shower : active)
+            if (shower->imoCode == "PER") selected = shower;
+        manager->setSelectedMeteorShower(selected);
+        auto ar = MeteorShowerARViewController::create(place, arLaunchDate(), manager);
+        ar->setTitle(platform::localizedString("menu_qubos_night_ar", "Common"));
+        return ar;
+    });
+    // Opened by name (the calculators open them with their own values): a 50 mm lens at f/8
+    // focused at 5 m on a full-frame sensor (circle of confusion 0.03 mm).
     const auto sampleDof = [] { return Dof(0.05f, Aperture(8, 8), 5, 1, 1, 0.03f); };
     DetailViewController::registerControllerClass(DofARViewController::kClassName,
                                                   [sampleDof] { return DofARViewController::create(sampleDof(), 0); });

@@ -168,7 +168,7 @@ public:
     void drawBody(int body);
     void drawBodyPath(int body);
     void drawHourLabels(int body);
-    void didSignificantTimeChange();
+    virtual void didSignificantTimeChange();
 
     void viewDidLoad() override;
     void layoutViews() override;
@@ -201,16 +201,20 @@ protected:
                              std::optional<platform::Date> date);
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
     void initialize();
-
-private:
-    void createPathForBody(int type, double mjd0, double deltaT, double rise, double set);
+    // Copies the sky grid into its buffer after the models were rebuilt.
+    virtual void updateStaticBuffers();
+    // The atlas of a path's time labels and their quads (the date quad at the first sample).
     std::shared_ptr<platform::Image> createPathHours(const std::vector<PathSample>& samples, TextureVertices& labels,
                                                      int numLabels, bool byElevation, const std::array<float, 4>& fixed,
                                                      bool shadow);
+    // The disc of an hour point: a 48-vertex strip around (100, 0, 0).
+    const std::array<Float4, 48>& circumference() const { return circumference_; }
+
+private:
+    void createPathForBody(int type, double mjd0, double deltaT, double rise, double set);
     void createCardinalPoints();
     void createElevationPoints();
     void createCompass();
-    void updateStaticBuffers();
     void updateDynamicBuffers();
     void uploadBodyQuad(int body);
     bool showsMoon() const { return bodyType_ == 1 || drawBothBodies_; }

@@ -1,11 +1,20 @@
-// The sun and moon camera view on a phone at 3x: one frame of the overlay (matrices, grid,
+// The camera views on a phone at 3x: one frame of the sun and moon overlay (matrices, grid,
 // paths, labels, bodies; four samples a pixel), a new day (paths, labels and atlases rebuilt),
-// a step within the day (two positions), and the start sequence up to the first frame.
+// a step within the day (two positions), and the start sequence up to the first frame; a night
+// frame with the Milky Way across the picture, a meteor frame with five showers and a rebuild
+// of their radiants and atlases, the spot-stars panel, and depth-of-field and field-of-view
+// frames.
 //
 //   taskset -c 0,1 bench_ar --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include "ar/BodyInfoARViewController.h"
+#include "ar/DofARViewController.h"
+#include "ar/FovARViewController.h"
+#include "ar/MeteorShowerARViewController.h"
+#include "ar/SpotStarsARViewController.h"
+#include "core/astro/DateEphemeris.h"
+#include "photo/ApertureManager.h"
 #include "platform/sensors/MotionSource.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
@@ -78,5 +87,105 @@ void BM_ArStart(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ArStart)->Unit(benchmark::kMillisecond);
+
+// 2025-08-12 23:00 UTC at 46° N: the Milky Way stands high across the southern sky.
+const platform::Date kPerseidNight(776725200.0 + 7200.0);
+
+platform::Location alps() {
+    platform::Location l;
+    l.coordinate = {46, 8};
+    l.horizontalAccuracy = 5;
+    return l;
+}
+
+// A view opened on a phone at 3x, drawn once; frames alternate a small turn of the device.
+template <class Controller> struct Opened {
+    std::shared_ptr<platform::SimulatedMotionSource> device = platform::SimulatedMotionSource::create();
+    platform::TestWindow window{platform::DeviceProfile::phonePortrait()};
+    std::shared_ptr<Controller> ar;
+    Opened(std::shared_ptr<Controller> c, double azimuth, double elevation) : ar(std::move(c)) {
+        platform::MotionSource::setShared(device);
+        device->setAttitude(azimuth, elevation, 0);
+        window.show(platform::NavigationController::create(ar));
+        window.runFor(0.1);
+        ar->drawFrameIfNeeded();
+        ar->drawFrameIfNeeded();
+    }
+    ~Opened() { platform::MotionSource::setShared(nullptr); }
+    void frames(benchmark::State& state) {
+        if (ar->framesDrawn() == 0) state.SkipWithError("no frame");
+        double turn = 0.2;
+        for (auto _ : state) {
+            device->look(turn, 0);
+            turn = -turn;
+            benchmark::DoNotOptimize(ar->drawFrameIfNeeded());
+        }
+    }
+};
+
+std::shared_ptr<MeteorShowerManager> perseidManager() {
+    auto data = std::make_shared<LocationInfoQuboData>();
+    data->setLocation(alps());
+    data->setCurrentDate(kPerseidNight);
+    auto manager = MeteorShowerManager::create(data, -1, false, nullptr);
+    manager->calculateDayData();
+    manager->calculateMeteorShowerDayData();
+    manager->calculateRealTimeData();
+    for (const auto& s : manager->activeShowers())
+        if (s->imoCode == "PER") manager->setSelectedMeteorShower(s);
+    return manager;
+}
+
+void BM_NightFrame(benchmark::State& state) {
+    Opened<NightARViewController> v(NightARViewController::create(alps(), kPerseidNight), 160, 35);
+    v.frames(state);
+}
+BENCHMARK(BM_NightFrame)->Unit(benchmark::kMillisecond);
+
+void BM_MeteorFrame(benchmark::State& state) {
+    Opened<MeteorShowerARViewController> v(MeteorShowerARViewController::create(alps(), kPerseidNight, perseidManager()),
+                                           45, 35);
+    state.counters["showers"] = static_cast<double>(v.ar->radiants().size());
+    v.frames(state);
+}
+BENCHMARK(BM_MeteorFrame)->Unit(benchmark::kMillisecond);
+
+void BM_MeteorRebuild(benchmark::State& state) {
+    Opened<MeteorShowerARViewController> v(MeteorShowerARViewController::create(alps(), kPerseidNight, perseidManager()),
+                                           45, 35);
+    for (auto _ : state) v.ar->recreateRadiantModels();
+}
+BENCHMARK(BM_MeteorRebuild)->Unit(benchmark::kMillisecond);
+
+void BM_SpotStarsPanel(benchmark::State& state) {
+    auto model = std::make_shared<SpotStarsModel>();
+    model->setFocalLength(0.024f);
+    model->setAperture(ApertureManager::sharedInstance().apertureForStop(2.8f));
+    model->setSensorSize(SensorSize(36, 24));
+    model->setMegaPixels(24);
+    model->setCropFactor(1);
+    Opened<SpotStarsARViewController> v(SpotStarsARViewController::create(alps(), kPerseidNight, model), 180, 30);
+    const double mjd = DateEphemeris::modifiedJulianDay(kPerseidNight);
+    double az = 180;
+    for (auto _ : state) {
+        az = az == 180 ? 181 : 180;
+        v.ar->calculateNPFRule({az, 30}, mjd, 69.0 / 86400);
+    }
+}
+BENCHMARK(BM_SpotStarsPanel)->Unit(benchmark::kMicrosecond);
+
+void BM_DofFrame(benchmark::State& state) {
+    Opened<DofARViewController> v(
+        DofARViewController::create(Dof(0.05f, ApertureManager::sharedInstance().apertureForStop(8), 5, 1, 1, 0.03f), 0),
+        0, -20);
+    v.frames(state);
+}
+BENCHMARK(BM_DofFrame)->Unit(benchmark::kMillisecond);
+
+void BM_FovFrame(benchmark::State& state) {
+    Opened<FovARViewController> v(FovARViewController::create(Fov(36, 24, 0.05f, 1, 1, 5)), 0, 0);
+    v.frames(state);
+}
+BENCHMARK(BM_FovFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

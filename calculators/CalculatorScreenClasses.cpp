@@ -20,6 +20,8 @@
 #include "calculators/inputs/TimeInputViewController.h"
 #include "calculators/match/EquivalentFocalLengthViewController.h"
 #include "calculators/night/MinDeclinationInputViewController.h"
+#include "calculators/night/NightViewController.h"
+#include "calculators/night/SpotStarsLocationARViewController.h"
 #include "calculators/night/SpotStarsAccurcyInputViewController.h"
 #include "calculators/tables/DofTableViewController.h"
 #include "calculators/tables/DofTableVisualViewController.h"
@@ -103,6 +105,18 @@ void registerCalculatorScreenClasses() {
     DetailViewController::registerControllerClass("DofMaxPrintSizeViewController",
                                                   [] { return DofMaxPrintSizeViewController::create(0.254f, 0.2032f); });
     registerCalculator<DofTableViewController>();
+    registerCalculator<NightLocationARViewController>();
+    // The spot-stars finder with a sample lens until its calculator opens it: 24 mm at f/2.8 on a
+    // 24-megapixel full-frame sensor.
+    DetailViewController::registerControllerClass(SpotStarsLocationARViewController::kClassName, [] {
+        auto model = std::make_shared<SpotStarsModel>();
+        model->setFocalLength(0.024f);
+        model->setAperture(ApertureManager::sharedInstance().apertureForStop(2.8f));
+        model->setSensorSize(SensorSize(36, 24));
+        model->setMegaPixels(24);
+        model->setCropFactor(1);
+        return SpotStarsLocationARViewController::create(model);
+    });
     DetailViewController::registerControllerClass(DofTableVisualViewController::kClassName,
                                                   [] { return DofTableVisualViewController::create(sampleDof()); });
     DetailViewController::registerControllerClass("DofHyperfocalInputViewController",

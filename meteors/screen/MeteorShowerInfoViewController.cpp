@@ -1,5 +1,7 @@
 #include "meteors/screen/MeteorShowerInfoViewController.h"
 
+#include "ar/MeteorShowerARViewController.h"
+
 #include <algorithm>
 
 #include "core/astro/DateEphemeris.h"
@@ -433,10 +435,11 @@ void MeteorShowerInfoViewController::heightARViewControllerDidClose(platform::Vi
 }
 
 void MeteorShowerInfoViewController::presentAR() {
-    // The stand-in shows the sky's darkness at the place: the moon, which rules a meteor night.
+    // The showers of the night over the sky at the place (none while it is still being found).
     if (manager_) manager_->setDelegate({});
     const bool locating = positionManager_ && positionManager_->isUpdatingLocation();
-    auto ar = BodyInfoARViewController::create(locating ? std::nullopt : quboData_->location(), 1, quboData_->currentDate());
+    auto ar = MeteorShowerARViewController::create(locating ? std::nullopt : quboData_->location(), quboData_->currentDate(),
+                                                   manager_);
     ar->setTitle(platform::localizedString("augmented_reality", "Common"));
     std::weak_ptr<MeteorShowerInfoViewController> weak = sharedAs<MeteorShowerInfoViewController>();
     ar->navigationItem().setRightBarButtonItem(

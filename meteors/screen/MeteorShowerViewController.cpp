@@ -1,5 +1,7 @@
 #include "meteors/screen/MeteorShowerViewController.h"
 
+#include "ar/MeteorShowerARViewController.h"
+
 #include <algorithm>
 #include "core/astro/DateEphemeris.h"
 #include "core/geo/SkyvelaUserDefaults.h"
@@ -288,8 +290,10 @@ void MeteorShowerViewController::heightARViewControllerDidClose(platform::ViewCo
 }
 
 void MeteorShowerViewController::showAR() {
-    const platform::Date date = peakDate().value_or(manager_ ? manager_->currentDate() : platform::Date::now());
-    auto ar = BodyInfoARViewController::create(manager_ ? manager_->location() : std::nullopt, 1, date);
+    // This shower's radiant path over the night sky, at the manager's place and date.
+    if (manager_) manager_->setSelectedMeteorShower(shower_);
+    const platform::Date date = manager_ ? manager_->currentDate() : platform::Date::now();
+    auto ar = MeteorShowerARViewController::create(manager_ ? manager_->location() : std::nullopt, date, manager_);
     ar->setTitle(platform::localizedString("augmented_reality", "Common"));
     std::weak_ptr<MeteorShowerViewController> weak = sharedAs<MeteorShowerViewController>();
     ar->navigationItem().setRightBarButtonItem(

@@ -291,6 +291,9 @@ private:
     std::shared_ptr<PlannerViewController> self();
     // The AR tab: the sun and moon camera view (the eye height first, once).
     void ARButtonTapped();
+    // The night tab: the meteor showers over the night sky when the meteor layer shows, else the
+    // night sky, at the red pin and the planner's date.
+    void nightARButtonTapped();
     void heightARViewControllerDidClose(platform::ViewController& controller) override;
     void addMapButtonsToContainer();
     void showMessage(const std::string& titleKey, const std::string& messageKey);
@@ -321,6 +324,7 @@ private:
     bool blackPinShownInMap_ = false;
     bool pageControlUsed_ = false;
     bool settingUp_ = false;
+    bool nightARAfterEyeHeight_ = false;
     platform::NotificationCenter::ObserverToken checkpointObserver_ = 0, backgroundObserver_ = 0;
 };
 

@@ -196,10 +196,11 @@ void PlannerViewController::tabBarDidSelectItem(SVTabBar&, SVTabBarItem& item) {
         case PlannerView::kTabAR:
             ARButtonTapped();
             break;
-        case PlannerView::kTabFind:
+        case PlannerView::kTabNightAR:
+            nightARButtonTapped();
+            break;
+        case PlannerView::kTabFind: {
             if (showFindTools()) break;
-            [[fallthrough]];
-        case PlannerView::kTabNightAR: {
             // Screens of parts of the application still to come.
             auto screen = NotBuiltViewController::create();
             std::weak_ptr<PlannerViewController> weak = self();

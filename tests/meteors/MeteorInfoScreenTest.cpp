@@ -18,7 +18,7 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "info/screen/LocationInfoQuboPositionPickerViewController.h"
 #include "map/layers/MapSettings.h"
-#include "ar/BodyInfoARViewController.h"
+#include "ar/MeteorShowerARViewController.h"
 #include "ui/CustomSendToPlannerActivity.h"
 
 using namespace skyvela;
@@ -264,7 +264,7 @@ TEST(MeteorInfoScreen, SendToPlannerWritesTheLayerWithTheCatalogueName) {
     defaults.removeObjectForKey("planner_date");
 }
 
-TEST(MeteorInfoScreen, TabsAndTheARStandIn) {
+TEST(MeteorInfoScreen, TabsAndTheMeteorShowerView) {
     using T = LocationInfoQuboViewController;
     for (bool sensors : {false, true}) {
         ARViewController::setSensors({sensors, sensors, false});
@@ -284,7 +284,12 @@ TEST(MeteorInfoScreen, TabsAndTheARStandIn) {
         window.settle();
         auto arNav = std::dynamic_pointer_cast<platform::NavigationController>(nav->presentedViewController());
         ASSERT_TRUE(arNav);
-        EXPECT_TRUE(std::dynamic_pointer_cast<BodyInfoARViewController>(arNav->topViewController()));
+        // The showers of the night over the sky, with the screen's manager, which no longer reports
+        // to the screen while the view is shown.
+        auto ar = std::dynamic_pointer_cast<MeteorShowerARViewController>(arNav->topViewController());
+        ASSERT_TRUE(ar);
+        EXPECT_TRUE(ar->infoManager());
+        EXPECT_FALSE(ar->infoManager()->delegate().lock());
         EXPECT_TRUE(window.tapText("Done"));
         window.settle();
         EXPECT_FALSE(nav->presentedViewController());

@@ -74,7 +74,137 @@ def fov_frame():
     write("fovARFrame", 8, 32, body)
 
 
+def milky_way(seed=1729):
+    """The band panorama: u (x) runs along the band from the Galactic Centre round to it again,
+    v (y) across it. A soft glow across the band, the bright bulge at both ends (the centre),
+    seeded star clouds, and a dark rift along the middle of the first quarter."""
+    import random
+    rnd = random.Random(seed)
+    width, height = 1024, 128
+    parts = ['<defs>',
+             '<linearGradient id="across" x1="0" y1="0" x2="0" y2="1">'
+             '<stop offset="0" stop-color="#c8d2ff" stop-opacity="0"/>'
+             '<stop offset="0.3" stop-color="#d6dcff" stop-opacity="0.16"/>'
+             '<stop offset="0.5" stop-color="#eef0ff" stop-opacity="0.3"/>'
+             '<stop offset="0.7" stop-color="#d6dcff" stop-opacity="0.16"/>'
+             '<stop offset="1" stop-color="#c8d2ff" stop-opacity="0"/></linearGradient>',
+             '<radialGradient id="bulge" cx="0.5" cy="0.5" r="0.5">'
+             '<stop offset="0" stop-color="#fff1d6" stop-opacity="0.75"/>'
+             '<stop offset="0.45" stop-color="#ffe6c0" stop-opacity="0.35"/>'
+             '<stop offset="1" stop-color="#ffe6c0" stop-opacity="0"/></radialGradient>',
+             '<radialGradient id="cloud" cx="0.5" cy="0.5" r="0.5">'
+             '<stop offset="0" stop-color="#f4f2ff" stop-opacity="0.28"/>'
+             '<stop offset="1" stop-color="#f4f2ff" stop-opacity="0"/></radialGradient>',
+             '<linearGradient id="rift" x1="0" y1="0" x2="1" y2="0">'
+             '<stop offset="0" stop-color="#05060c" stop-opacity="0.75"/>'
+             '<stop offset="0.8" stop-color="#05060c" stop-opacity="0.6"/>'
+             '<stop offset="1" stop-color="#05060c" stop-opacity="0"/></linearGradient>',
+             '</defs>',
+             f'<rect width="{width}" height="{height}" fill="url(#across)"/>']
+    # Star clouds, denser towards the centre (both ends of u).
+    for _ in range(140):
+        u = rnd.random()
+        near = min(u, 1 - u)
+        if rnd.random() < near * 1.2:
+            continue
+        x = u * width
+        y = height / 2 + rnd.gauss(0, height * 0.12)
+        rx = rnd.uniform(10, 34)
+        ry = rnd.uniform(6, 18)
+        parts.append(f'<ellipse cx="{x:.1f}" cy="{y:.1f}" rx="{rx:.1f}" ry="{ry:.1f}" fill="url(#cloud)"/>')
+    for cx in (0, width):
+        parts.append(f'<ellipse cx="{cx}" cy="{height / 2}" rx="150" ry="{height * 0.46:.1f}" fill="url(#bulge)"/>')
+    # The rift: a dark lane from the centre along the first quarter, wavering a little.
+    path = []
+    for i in range(0, 33):
+        x = i * width * 0.27 / 32
+        y = height / 2 + 6 * __import__("math").sin(i / 4.0)
+        path.append((x, y))
+    top = " ".join(f"L{x:.1f} {y - 5 - 3 * (1 - i / 32):.1f}" for i, (x, y) in enumerate(path))
+    bottom = " ".join(f"L{x:.1f} {y + 5 + 3 * (1 - i / 32):.1f}" for i, (x, y) in reversed(list(enumerate(path))))
+    parts.append(f'<path d="M0 {height / 2 - 8} {top} {bottom} Z" fill="url(#rift)"/>')
+    # A sprinkle of single stars.
+    for _ in range(500):
+        x, y = rnd.uniform(0, width), height / 2 + rnd.gauss(0, height * 0.16)
+        parts.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{rnd.choice([0.5, 0.6, 0.8])}" fill="#ffffff" '
+                     f'fill-opacity="{rnd.uniform(0.2, 0.7):.2f}"/>')
+    write("milkyWay", width, height, "\n".join(parts))
+
+
+def night_star():
+    # Two sprites stacked: the ordinary star above, the southern pole's marker below.
+    body = ('<defs><radialGradient id="s" cx="0.5" cy="0.5" r="0.5">'
+            '<stop offset="0" stop-color="#ffffff" stop-opacity="1"/>'
+            '<stop offset="0.25" stop-color="#f2f6ff" stop-opacity="0.85"/>'
+            '<stop offset="0.6" stop-color="#c8d8ff" stop-opacity="0.2"/>'
+            '<stop offset="1" stop-color="#c8d8ff" stop-opacity="0"/></radialGradient></defs>'
+            '<circle cx="32" cy="32" r="32" fill="url(#s)"/>'
+            '<path d="M32 4 L35 29 L60 32 L35 35 L32 60 L29 35 L4 32 L29 29 Z" fill="#ffffff" fill-opacity="0.6"/>'
+            '<circle cx="32" cy="96" r="22" fill="none" stroke="#ff6f4f" stroke-width="4"/>'
+            '<path d="M32 74 L32 118 M10 96 L54 96" stroke="#ff6f4f" stroke-width="3"/>'
+            '<circle cx="32" cy="96" r="5" fill="#ffffff"/>')
+    write("nightArStar", 64, 128, body)
+
+
+def radiant():
+    # The radiant of a meteor shower: a bright point with short streaks leaving it.
+    import math
+    parts = ['<defs><radialGradient id="g" cx="0.5" cy="0.5" r="0.5">'
+             '<stop offset="0" stop-color="#ffffff" stop-opacity="1"/>'
+             '<stop offset="0.3" stop-color="#ffe9a8" stop-opacity="0.7"/>'
+             '<stop offset="1" stop-color="#ffb84d" stop-opacity="0"/></radialGradient></defs>',
+             '<circle cx="64" cy="64" r="40" fill="url(#g)"/>']
+    for k in range(8):
+        a = k * math.pi / 4 + math.pi / 8
+        x0, y0 = 64 + 18 * math.cos(a), 64 + 18 * math.sin(a)
+        x1, y1 = 64 + 60 * math.cos(a), 64 + 60 * math.sin(a)
+        parts.append(f'<path d="M{x0:.1f} {y0:.1f} L{x1:.1f} {y1:.1f}" stroke="#fff3c4" stroke-width="4" '
+                     f'stroke-linecap="round" stroke-opacity="0.85"/>')
+    parts.append('<circle cx="64" cy="64" r="9" fill="#ffffff"/>')
+    write("radiantAR", 128, 128, "\n".join(parts))
+
+
+def crosshair():
+    # The middle of the picture for the spot-stars finder.
+    body = ('<circle cx="32" cy="32" r="14" fill="none" stroke="#ffd21f" stroke-width="2"/>'
+            '<path d="M32 2 L32 22 M32 42 L32 62 M2 32 L22 32 M42 32 L62 32" stroke="#ffd21f" stroke-width="2"/>'
+            '<circle cx="32" cy="32" r="1.5" fill="#ffd21f"/>')
+    write("crosshair", 64, 64, body)
+
+
+def radiant():
+    # The radiant of a meteor shower: a bright point with short streaks leaving it.
+    import math
+    parts = ['<defs><radialGradient id="g" cx="0.5" cy="0.5" r="0.5">'
+             '<stop offset="0" stop-color="#ffffff" stop-opacity="1"/>'
+             '<stop offset="0.3" stop-color="#ffe9a8" stop-opacity="0.7"/>'
+             '<stop offset="1" stop-color="#ffb84d" stop-opacity="0"/></radialGradient></defs>',
+             '<circle cx="64" cy="64" r="40" fill="url(#g)"/>']
+    for k in range(8):
+        a = k * math.pi / 4 + math.pi / 8
+        x0, y0 = 64 + 18 * math.cos(a), 64 + 18 * math.sin(a)
+        x1, y1 = 64 + 60 * math.cos(a), 64 + 60 * math.sin(a)
+        parts.append(f'<path d="M{x0:.1f} {y0:.1f} L{x1:.1f} {y1:.1f}" stroke="#fff3c4" stroke-width="4" '
+                     f'stroke-linecap="round" stroke-opacity="0.85"/>')
+    parts.append('<circle cx="64" cy="64" r="9" fill="#ffffff"/>')
+    write("radiantAR", 128, 128, "\n".join(parts))
+
+
+def crosshair():
+    # The middle of the picture for the spot-stars finder.
+    body = ('<circle cx="32" cy="32" r="14" fill="none" stroke="#ffd21f" stroke-width="2"/>'
+            '<path d="M32 2 L32 22 M32 42 L32 62 M2 32 L22 32 M42 32 L62 32" stroke="#ffd21f" stroke-width="2"/>'
+            '<circle cx="32" cy="32" r="1.5" fill="#ffd21f"/>')
+    write("crosshair", 64, 64, body)
+
+
 if __name__ == "__main__":
+    radiant()
+    crosshair()
+    radiant()
+    crosshair()
+    milky_way()
+    night_star()
     ruler("dofArRuler", 40, 3)
     ruler("dofArRuleriPad", 30, 2)
     indicators()

@@ -1,0 +1,219 @@
+// The night sky: the equatorial grid, labels, the Milky Way band, the turning star field, the tint
+// behind the sky, and how the sky stands over a place.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ar/NightARViewController.h"
+#include "core/geo/ColorConstants.h"
+#include "platform/sensors/MotionSource.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TestWindow.h"
+#include "ui/UIColor.h"
+
+using namespace skyvela;
+using platform::Matrix4;
+using platform::Vector4;
+
+namespace {
+
+struct ScriptedDevice {
+    std::shared_ptr<platform::SimulatedMotionSource> source = platform::SimulatedMotionSource::create();
+    ScriptedDevice() { platform::MotionSource::setShared(source); }
+    ~ScriptedDevice() { platform::MotionSource::setShared(nullptr); }
+};
+
+platform::Location place(double lat, double lon) {
+    platform::Location l;
+    l.coordinate = {lat, lon};
+    l.horizontalAccuracy = 10;
+    return l;
+}
+
+// Right ascension and declination (degrees) of a direction of the equatorial model frame.
+std::pair<double, double> raDec(const Vector4& v) {
+    const double l = std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
+    double ra = std::atan2(-v.z, v.x) * 180 / M_PI;
+    if (ra < 0) ra += 360;
+    return {ra, std::asin(v.y / l) * 180 / M_PI};
+}
+
+// Azimuth and elevation (degrees) of a direction of the horizontal frame.
+std::pair<double, double> azEl(const Vector4& v) {
+    const double l = std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
+    double az = std::atan2(v.z, v.x) * 180 / M_PI;
+    if (az < 0) az += 360;
+    return {az, std::asin(v.y / l) * 180 / M_PI};
+}
+
+const platform::Date kAugust(776725200);  // 2025-08-12 21:00 UTC
+
+}  // namespace
+
+class NightSky : public ::testing::Test {
+protected:
+    ScriptedDevice device;
+    std::unique_ptr<platform::TestWindow> window;
+    std::shared_ptr<NightARViewController> open(std::optional<platform::Location> where, std::optional<platform::Date> date) {
+        device.source->setAttitude(180, 30, 0);
+        auto ar = NightARViewController::create(std::move(where), date);
+        ar->loadViewIfNeeded();
+        ar->metalView()->setContentScale(1);
+        window = std::make_unique<platform::TestWindow>(platform::DeviceProfile::phonePortrait());
+        window->show(platform::NavigationController::create(ar));
+        window->runFor(0.1);
+        ar->drawFrameIfNeeded();
+        return ar;
+    }
+};
+
+TEST_F(NightSky, GridLinesWidthsAndTheirEnds) {
+    auto ar = open(place(46, 8), kAugust);
+    const auto& counts = ar->gridLineVertexCounts();
+    const auto& widths = ar->gridLineWidths();
+    ASSERT_EQ(counts.size(), 17u + 12u);
+    const float f = ar->correctionFactor;
+    for (int i = 0; i < 17; ++i) {
+        const int dec = -80 + 10 * i;
+        EXPECT_EQ(counts[static_cast<std::size_t>(i)], 90);
+        EXPECT_FLOAT_EQ(widths[static_cast<std::size_t>(i)], (dec == 0 ? 0.55f : dec % 30 == 0 ? 0.3f : 0.2f) * f) << dec;
+    }
+    for (int i = 17; i < 29; ++i) {
+        EXPECT_EQ(counts[static_cast<std::size_t>(i)], 23);
+        EXPECT_FLOAT_EQ(widths[static_cast<std::size_t>(i)], 0.1f * f);
+    }
+    // Nothing of the grid comes nearer the poles than 80° (plus the half-width of a line).
+    float top = 0;
+    for (const auto& v : ar->equatorialGridData()) top = std::max(top, std::fabs(v.position[1]));
+    EXPECT_NEAR(top, 100 * std::sin(80 * M_PI / 180), 0.6f * f);
+    std::vector<std::string> names;
+    for (const auto& d : ar->renderer().lastFrameDraws()) names.push_back(d.name);
+    ASSERT_GE(names.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
+              (std::vector<std::string>{"Render MilkyWay", "Render Grid", "Render Labels", "Render Stars"}));
+}
+
+TEST_F(NightSky, StarFieldHas83SpritesAndOnlyTheSouthPoleUsesTheLowerHalf) {
+    auto ar = open(place(46, 8), kAugust);
+    const auto& stars = ar->starsData();
+    ASSERT_EQ(stars.size(), 5u + 82 * 6);
+    int lower = 0;
+    for (std::size_t s = 0; s < 83; ++s) {
+        const std::size_t b = s == 0 ? 0 : 5 + 6 * (s - 1) + 1;
+        if (stars[b].texCoord[1] < 0.5f) {
+            ++lower;
+            EXPECT_LT(stars[b].position[1], -99) << s;  // the south celestial pole
+        }
+    }
+    EXPECT_EQ(lower, 1);
+    // The same field every time.
+    auto again = NightARViewController::create(place(46, 8), kAugust);
+    again->createModels();
+    for (std::size_t i = 0; i < stars.size(); ++i) ASSERT_EQ(stars[i].position[0], again->starsData()[i].position[0]) << i;
+}
+
+TEST_F(NightSky, SouthernLabelsMoveToTheOtherSideAndTurnHalfATurn) {
+    auto north = NightARViewController::create(place(46, 8), kAugust);
+    auto south = NightARViewController::create(place(-33, 151), kAugust);
+    north->createModels();
+    south->createModels();
+    const auto& n = north->labelsData();
+    const auto& s = south->labelsData();
+    ASSERT_EQ(n.size(), s.size());
+    ASSERT_EQ(n.size(), 5u + 27 * 6);  // 12 hour labels and 16 declination labels
+    // The first label (0h at right ascension 0): offsets negated, texture turned.
+    const float hq = n[2].position[1] - n[0].position[1];
+    EXPECT_NEAR(n[0].position[1], 1, 1e-3);  // -Hq/2 + (Hq/2 + 1)
+    EXPECT_NEAR(s[0].position[1], -hq - 1, 1e-3);
+    EXPECT_GT(n[0].position[2], 0);
+    EXPECT_LT(s[0].position[2], 0);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_FLOAT_EQ(s[static_cast<std::size_t>(k)].texCoord[0], n[static_cast<std::size_t>(3 - k)].texCoord[0]) << k;
+        EXPECT_FLOAT_EQ(s[static_cast<std::size_t>(k)].texCoord[1], n[static_cast<std::size_t>(3 - k)].texCoord[1]) << k;
+    }
+}
+
+TEST(NightSkyTint, FollowsTheSunsElevationAtTheBoundaries) {
+    struct Case { double elevation; RGBAColor expected; bool clear; };
+    const Case cases[] = {
+        {6, ColorConstants::sunPathColorWithAlpha(0.5f), false},
+        {0, ColorConstants::goldenHourLayerColorWithAlpha(0.5f), false},
+        {-6, ColorConstants::civilTwiligthLayerColorWithAlpha(0.5f), false},
+        {-12, ColorConstants::nauticalTwilightLayerColorWithAlpha(0.5f), false},
+        {-18, ColorConstants::astronomicalTwilightLayerColorWithAlpha(0.5f), false},
+        {-18.01, {}, true},
+    };
+    for (const Case& c : cases) {
+        const platform::Color tint = NightARViewController::tintForSunElevation(c.elevation);
+        if (c.clear) {
+            EXPECT_EQ(tint.alpha(), 0) << c.elevation;
+            continue;
+        }
+        const platform::Color want = uiColor(c.expected);
+        EXPECT_EQ(tint.red(), want.red()) << c.elevation;
+        EXPECT_EQ(tint.green(), want.green()) << c.elevation;
+        EXPECT_EQ(tint.blue(), want.blue()) << c.elevation;
+        EXPECT_EQ(tint.alpha(), want.alpha()) << c.elevation;
+    }
+}
+
+TEST_F(NightSky, APauseTurnsTheStarsOnAndTimeChangesRefreshTheHourAngle) {
+    auto ar = open(place(46, 8), kAugust);
+    const double before = ar->rightAscensionOffset();
+    ar->setLastDrawTime(platform::Date::now().dateByAddingTimeInterval(-95));
+    ar->setNeedsFrame();
+    ar->drawFrameIfNeeded();
+    const double expected = std::fmod(before + 95 * 2 * M_PI / 60, 2 * M_PI);
+    EXPECT_NEAR(ar->rightAscensionOffset(), expected, 0.01);
+
+    // A fixed date keeps its hour angle through a significant time change; the present follows.
+    ar->refreshLocalHourAngle(ar->location(), kAugust.dateByAddingTimeInterval(3600));
+    const float moved = ar->lha();
+    ar->didSignificantTimeChange();
+    EXPECT_EQ(ar->lha(), moved);
+    auto live = NightARViewController::create(place(46, 8), std::nullopt);
+    live->refreshLocalHourAngle(live->location(), kAugust);
+    const float old = live->lha();
+    live->didSignificantTimeChange();
+    EXPECT_NE(live->lha(), old);
+
+    // A place given later turns the sky for it.
+    auto placeless = NightARViewController::create(std::nullopt, kAugust);
+    const float atZero = placeless->lha();
+    placeless->setLocation(place(46, 90));
+    EXPECT_NEAR(std::remainder(atZero - placeless->lha(), 2 * M_PI), 90 * M_PI / 180, 1e-3);
+}
+
+TEST(NightSkyBand, CentreLineCrossesTheGalacticCentreAndItsPoleStandsRight) {
+    const Matrix4 m = NightARViewController::milkyWayMatrix();
+    struct Case { Vector4 v; double ra, dec; };
+    for (const Case& c : {Case{{1, 0, 0, 0}, 266.40, -28.94}, Case{{0, 0, 1, 0}, 315.21, 49.98},
+                          Case{{-1, 0, 0, 0}, 86.40, 28.94}, Case{{0, -1, 0, 0}, 191.38, 25.05}}) {
+        const auto [ra, dec] = raDec(m * c.v);
+        EXPECT_NEAR(ra, c.ra, 0.02) << c.ra;
+        EXPECT_NEAR(dec, c.dec, 0.02) << c.ra;
+    }
+    auto ar = NightARViewController::create(std::nullopt, kAugust);
+    ar->createModels();
+    const auto& band = ar->milkyWayData();
+    ASSERT_EQ(band.size(), 182u);
+    EXPECT_FLOAT_EQ(band[0].texCoord[0], 0);
+    EXPECT_FLOAT_EQ(band[181].texCoord[0], 1);
+    EXPECT_FLOAT_EQ(band[0].texCoord[1], 0);
+    EXPECT_FLOAT_EQ(band[1].texCoord[1], 1);
+}
+
+TEST_F(NightSky, ThePointAtTheLocalSiderealTimeOnTheEquatorStandsSouth) {
+    auto ar = open(place(46, 8), kAugust);
+    const double lst = M_PI - ar->lha();
+    const Vector4 p{static_cast<float>(100 * std::cos(lst)), 0, static_cast<float>(-100 * std::sin(lst)), 0};
+    Matrix4 inverse;
+    ASSERT_TRUE(ar->metalModelViewMatrix.invert(inverse));
+    const auto [az, el] = azEl(inverse * (ar->equatorialModelViewMatrix() * p));
+    EXPECT_NEAR(az, 180, 0.01);
+    EXPECT_NEAR(el, 44, 0.01);
+    const auto [paz, pel] = azEl(inverse * (ar->equatorialModelViewMatrix() * Vector4{0, 1, 0, 0}));
+    EXPECT_NEAR(pel, 46, 0.01);
+    EXPECT_NEAR(std::remainder(paz, 360.0), 0, 0.01);
+}
