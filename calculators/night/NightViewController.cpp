@@ -113,7 +113,7 @@ void NightViewController::viewDidAppear(bool animated) {
     DetailViewController::viewDidAppear(animated);
     if (isClosing_ || arViewController_) return;
     if (ARViewController::isHeightARConfigured()) {
-        if (quboData_->location() || locationServicesUsable()) showAR();
+        if (quboData_->location() || locationServicesUsable()) showARAskingForAPlace();
         else manageLocationServicesDisabledState();
         return;
     }
@@ -159,8 +159,20 @@ void NightViewController::showAR() {
 
 void NightViewController::heightARViewControllerDidClose(platform::ViewController&) {
     ARViewController::setHeightArConfigured(true);
-    if (quboData_->location() || locationServicesUsable()) showAR();
+    if (quboData_->location() || locationServicesUsable()) showARAskingForAPlace();
     else manageLocationServicesDisabledState();
+}
+
+void NightViewController::showARAskingForAPlace() {
+    showAR();
+    // Neither a place nor the device to follow: the view would wait for ever, so the place is
+    // asked for once (following the device is one of the picker's choices).
+    if (quboData_->location() || askedForPlace_ || skyvelaUserDefaults().boolForKey(kBodyInfoTrackLocationKey)) return;
+    askedForPlace_ = true;
+    std::weak_ptr<NightViewController> weak = sharedAs<NightViewController>();
+    platform::RunLoop::main().post([weak] {
+        if (auto s = weak.lock(); s && !s->isClosing_) s->showLatLonInputViewControllerIfPositionNotSet();
+    });
 }
 
 // --- Device location ------------------------------------------------------------------------------
@@ -252,8 +264,11 @@ void NightViewController::showLatLonInputViewControllerIfPositionNotSet() {
 
 void NightViewController::bodyInfoPositionPickerViewControllerDidUpdateLocation(LocationInfoQuboPositionPickerViewController&,
                                                                                const std::optional<platform::Location>& location,
-                                                                               bool) {
+                                                                               bool autoUpdate) {
     quboData_->setLocation(location);
+    // A view already shown waiting for a place gets it; following the device starts the updates.
+    if (arViewController_ && location) arViewController_->setLocation(location);
+    if (autoUpdate) startUpdatingLocationIfNecessary();
 }
 
 // --- Settings sheet --------------------------------------------------------------------------------

@@ -93,6 +93,8 @@ protected:
     void setUp() override;
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
     bool locationServicesUsable() const;
+    // Shows the view; without a place and without following the device, asks for a place once.
+    void showARAskingForAPlace();
     // The settings sheet when it is the screen on show of what this screen presents.
     std::shared_ptr<platform::ViewController> presentedSettings() const;
 
@@ -101,6 +103,7 @@ protected:
     std::shared_ptr<LocationInfoQuboData> quboData_;
     bool firstTime_ = true;
     bool isClosing_ = false;
+    bool askedForPlace_ = false;
     std::shared_ptr<platform::OperationQueue> geoNameOperationsQueue_;
     std::vector<std::shared_ptr<WebServiceRequestOperation>> timeZoneOperations_;
     std::weak_ptr<WebServiceRequestOperation> latestTimeZoneOperation_;

@@ -96,8 +96,9 @@ def milky_way(seed=1729):
              '<stop offset="0" stop-color="#f4f2ff" stop-opacity="0.28"/>'
              '<stop offset="1" stop-color="#f4f2ff" stop-opacity="0"/></radialGradient>',
              '<linearGradient id="rift" x1="0" y1="0" x2="1" y2="0">'
-             '<stop offset="0" stop-color="#05060c" stop-opacity="0.75"/>'
-             '<stop offset="0.8" stop-color="#05060c" stop-opacity="0.6"/>'
+             '<stop offset="0" stop-color="#05060c" stop-opacity="0"/>'
+             '<stop offset="0.2" stop-color="#05060c" stop-opacity="0.3"/>'
+             '<stop offset="0.8" stop-color="#05060c" stop-opacity="0.2"/>'
              '<stop offset="1" stop-color="#05060c" stop-opacity="0"/></linearGradient>',
              '</defs>',
              f'<rect width="{width}" height="{height}" fill="url(#across)"/>']
@@ -120,9 +121,9 @@ def milky_way(seed=1729):
         x = i * width * 0.27 / 32
         y = height / 2 + 6 * __import__("math").sin(i / 4.0)
         path.append((x, y))
-    top = " ".join(f"L{x:.1f} {y - 5 - 3 * (1 - i / 32):.1f}" for i, (x, y) in enumerate(path))
-    bottom = " ".join(f"L{x:.1f} {y + 5 + 3 * (1 - i / 32):.1f}" for i, (x, y) in reversed(list(enumerate(path))))
-    parts.append(f'<path d="M0 {height / 2 - 8} {top} {bottom} Z" fill="url(#rift)"/>')
+    top = " ".join(f"L{x:.1f} {y - 3 - 2 * (1 - i / 32):.1f}" for i, (x, y) in enumerate(path))
+    bottom = " ".join(f"L{x:.1f} {y + 3 + 2 * (1 - i / 32):.1f}" for i, (x, y) in reversed(list(enumerate(path))))
+    parts.append(f'<path d="M0 {height / 2 - 5} {top} {bottom} Z" fill="url(#rift)"/>')
     # A sprinkle of single stars.
     for _ in range(500):
         x, y = rnd.uniform(0, width), height / 2 + rnd.gauss(0, height * 0.16)
