@@ -227,7 +227,9 @@ TEST(MainMenu, EveryShippedScreenTileOpensItsScreen) {
             ASSERT_TRUE(m.menu->openTileWithIdentifier(caption)) << caption;
             m.window.runFor(1);
             ASSERT_EQ(m.nav->viewControllers().size(), 2u) << caption;
-            EXPECT_EQ(m.nav->topViewController()->title(), platform::localizedString(caption, "Common")) << caption;
+            // The night tile's screen names itself after the view it hosts.
+            const std::string title = caption == "menu_qubos_milky_way" ? "menu_qubos_night_ar" : caption;
+            EXPECT_EQ(m.nav->topViewController()->title(), platform::localizedString(title, "Common")) << caption;
             m.nav->popViewController(false);
             m.window.runFor(1);
         }
