@@ -21,7 +21,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
-#include "shell/ScreenClasses.h"
+#include "planner/screen/PlannerScreenClasses.h"
 #include "ui/DetailViewController.h"
 
 using namespace skyvela;
@@ -31,7 +31,7 @@ namespace {
 struct Scratch : bench::ScratchHome {
     Scratch() : ScratchHome("bench_planner_screen") {
         skyvelaUserDefaults().setObject(platform::Date(745000000), "planner_date");
-        registerScreenClasses();
+        registerPlannerScreenClasses();
     }
 };
 

@@ -79,7 +79,7 @@ endfunction()
 # skyvela_add_test(<name> [LIBS <targets...>])
 # One GoogleTest executable per folder under tests/: every .cpp in the calling folder.
 # ctest runs each program as a few shards (GoogleTest's own sharding): every case runs once, many
-# cases share a process, and the shards of all programs run in parallel. Each
+# cases share a process, in shuffled order, and the shards of all programs run in parallel. Each
 # shard has a settings home of its own. The number of shards follows the number of cases in the
 # sources (counted when CMake configures): about one shard per SKYVELA_CASES_PER_SHARD cases.
 set(SKYVELA_CASES_PER_SHARD 25 CACHE STRING "Test cases per ctest shard of a test program")
@@ -114,7 +114,7 @@ function(skyvela_add_test name)
   foreach(index RANGE ${last})
     math(EXPR number "${index} + 1")
     set(test ${name}.${number})
-    add_test(NAME ${test} COMMAND ${target})
+    add_test(NAME ${test} COMMAND ${target} --gtest_shuffle)
     set_tests_properties(${test} PROPERTIES
       LABELS ${name}
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};SKYVELA_HOME=${CMAKE_CURRENT_BINARY_DIR}/home/shard-${number};SDL_VIDEODRIVER=dummy")

@@ -1,5 +1,7 @@
 #include "shell/EclipseUtil.h"
 
+#include "core/geo/Formatters.h"
+#include "shell/Database.h"
 #include "shell/Eclipse.h"
 #include "shell/EclipseLunar.h"
 #include "shell/EclipseSolar.h"
@@ -22,6 +24,15 @@ std::string EclipseUtil::getEclipseType(const Eclipse& eclipse) {
         return lunar->eclipseLongTypeString();
     }
     return {};
+}
+
+std::optional<std::string> eclipseRowDescription(const std::string& name) {
+    auto context = Database::sharedInstance().staticManagedObjectContext();
+    const auto eclipse = context ? Eclipse::getEclipseWithName(name, *context) : nullptr;
+    if (!eclipse) return std::nullopt;
+    const auto date = EclipseUtil::getEclipseDate(*eclipse);
+    return EclipseUtil::getEclipseType(*eclipse) + " - " +
+           (date ? Formatters::sharedInstance().shortDateFormatter().stringFromDate(*date) : std::string());
 }
 
 }  // namespace skyvela

@@ -18,4 +18,8 @@ public:
     static std::string getEclipseType(const Eclipse& eclipse);
 };
 
+// The map-layers screen's eclipse row text: "type - date" of the eclipse of the static store with
+// that name; none when the store holds no such eclipse.
+std::optional<std::string> eclipseRowDescription(const std::string& name);
+
 }  // namespace skyvela

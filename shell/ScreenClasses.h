@@ -1,19 +1,11 @@
 #pragma once
-// The screens and menu actions the layout file and the hand-overs may name, registered by class
-// name at start-up. Each feature adds its classes to registerScreenClasses() as it joins the
-// application, one line per screen:
-//     registerScreen<PlannerViewController>();
-// (the class names itself in `kClassName` and is made with `create()`). Every registered screen
-// can be opened by name from the command line (`skyvela --open NAME`).
-#include "ui/DetailViewController.h"
+// The shell's screens and menu actions (settings, synchronisation, backups, the galleries) by
+// class name. Each library registers its own screens the same way (ui/ScreenRegistration.h), and
+// the application's main calls them all (apps/skyvela/SkyvelaScreens.cpp).
+#include "ui/ScreenRegistration.h"
 
 namespace skyvela {
 
 void registerScreenClasses();
-
-template <class Screen>
-void registerScreen() {
-    DetailViewController::registerControllerClass(Screen::kClassName, [] { return Screen::create(); });
-}
 
 }  // namespace skyvela

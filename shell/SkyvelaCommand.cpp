@@ -108,7 +108,6 @@ bool openByName(SkyvelaAppDelegate& app, const std::string& name) {
     auto screen = DetailViewController::controllerWithClassName(name);
     if (!screen) return false;
     screen->view();  // loaded: a screen that names itself has done so now
-    if (screen->title().empty()) screen->setTitle(name);
     nav->setNavigationBarHidden(false, false);
     nav->pushViewController(screen, false);
     return true;
@@ -154,6 +153,7 @@ void printSkyvelaUsage(std::ostream& out) {
            "                    (magnetic, degrees from north), elevation of the camera and roll, in degrees\n"
            "  --camera virtual|webcam  the camera picture under the camera views (default: the virtual sky)\n"
            "  --date YYYY-MM-DDTHH:MM  the instant (UTC) a camera view opened by name shows\n"
+           "  --list            prints what --open can open, one a line: \"tile NAME\" or \"screen NAME\"\n"
            "  --version         the version\n"
            "  --desktop-entry   makes this program the desktop's choice for skyvela: links and GPX, KML\n"
            "                    and KMZ files (a desktop entry in ~/.local/share/applications)\n"
@@ -218,6 +218,7 @@ bool parseSkyvelaArguments(const std::vector<std::string>& args, SkyvelaOptions&
         else if (name == "--attitude") ok = value("AZ,EL or AZ,EL,ROLL in degrees", o.attitude);
         else if (name == "--camera") ok = value("virtual or webcam", o.camera);
         else if (name == "--date") ok = value("a date as YYYY-MM-DD or YYYY-MM-DDTHH:MM", o.date);
+        else if (name == "--list") ok = flag(o.list);
         else {
             error = "unknown option " + args[i];
             return false;
@@ -353,6 +354,12 @@ int runSkyvela(const std::vector<std::string>& arguments, std::ostream& out, std
     }
     if (o.version) {
         out << "Skyvela " << ApplicationSkyvela::appVersion() << "\n";
+        return 0;
+    }
+    if (o.list) {
+        const OpenableNames names = openableNames();
+        for (const auto& n : names.tiles) out << "tile " << n << "\n";
+        for (const auto& n : names.screens) out << "screen " << n << "\n";
         return 0;
     }
     if (o.desktopEntry) {

@@ -24,6 +24,7 @@ struct SkyvelaOptions {
     std::string attitude;  // "AZ,EL[,ROLL]" degrees: how the simulated device is held
     std::string camera;    // "virtual" or "webcam"
     std::string date;      // "YYYY-MM-DD[THH:MM[:SS]]" UTC: the date camera views open on
+    bool list = false;                // prints what --open can open, one name a line, and stops
     std::vector<std::string> items;   // after "--": links and files to open
 };
 

@@ -165,7 +165,6 @@ void SunInfoView::layoutSubviews() {
     const double rows = table_->dataSource() ? table_->numberOfRowsInSection(0) : 0;
     const double T = 64.0 * rows;
     const auto extras = extraBlocks();
-    const double E = G * extras.size();
     const double column = (big || !portrait) ? b.size.width / 2 : b.size.width;
     auto& main = scrollView();
     if (big) {

@@ -73,7 +73,6 @@ PhotoMetadata PhotoMetadata::fromData(const std::vector<std::uint8_t>& bytes, co
     const std::string gpsDate = text(exif_content_get_entry(data->ifd[EXIF_IFD_GPS], static_cast<ExifTag>(EXIF_TAG_GPS_DATE_STAMP)));
     ExifEntry* gpsTime = exif_content_get_entry(data->ifd[EXIF_IFD_GPS], static_cast<ExifTag>(EXIF_TAG_GPS_TIME_STAMP));
     int y, mo, d, h, mi;
-    double s;
     if (!gpsDate.empty() && gpsTime && gpsTime->format == EXIF_FORMAT_RATIONAL && gpsTime->components >= 3 &&
         std::sscanf(gpsDate.c_str(), "%d:%d:%d", &y, &mo, &d) == 3) {
         const ExifByteOrder order = exif_data_get_byte_order(data);

@@ -26,11 +26,11 @@ struct ActivityItem {
     // when an activity is chosen.
     std::shared_ptr<ActivityItemSource> source;
 
-    static ActivityItem makeText(std::string t) { return {Kind::Text, std::move(t), nullptr}; }
+    static ActivityItem makeText(std::string t) { return {Kind::Text, std::move(t), nullptr, nullptr}; }
     static ActivityItem makeSource(std::shared_ptr<ActivityItemSource> s) { return {Kind::Text, {}, nullptr, std::move(s)}; }
-    static ActivityItem makeURL(std::string u) { return {Kind::URL, std::move(u), nullptr}; }
-    static ActivityItem makeImage(std::shared_ptr<Image> i) { return {Kind::Image, {}, std::move(i)}; }
-    static ActivityItem makeFile(std::string path) { return {Kind::File, std::move(path), nullptr}; }
+    static ActivityItem makeURL(std::string u) { return {Kind::URL, std::move(u), nullptr, nullptr}; }
+    static ActivityItem makeImage(std::shared_ptr<Image> i) { return {Kind::Image, {}, std::move(i), nullptr}; }
+    static ActivityItem makeFile(std::string path) { return {Kind::File, std::move(path), nullptr, nullptr}; }
 };
 
 class ActivityItemSource {

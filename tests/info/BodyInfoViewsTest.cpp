@@ -99,7 +99,7 @@ TEST(BodyInfoEventStrip, TapsJumpToTheRingUnderTheFinger) {
         w.runFor(0.5);
         EXPECT_EQ(delegate->jumps.size(), c.jumps.size()) << c.at.x << "," << c.at.y;
         for (size_t i = 0; i < std::min(c.jumps.size(), delegate->jumps.size()); ++i) EXPECT_NEAR(delegate->jumps[i], c.jumps[i], 1e-9);
-        if (!c.jumps.empty()) EXPECT_TRUE(delegate->fromStrip);
+        if (!c.jumps.empty()) { EXPECT_TRUE(delegate->fromStrip); }
     }
 }
 
@@ -189,7 +189,7 @@ TEST(BodyInfoEvents, SunDayStripFollowsTheCore) {
             for (const auto& s : events[i]->subevents()) {
                 names.push_back(s->name());
                 EXPECT_GE(s->mjd(), events[i]->mjd());
-                if (i + 1 < events.size()) EXPECT_LT(s->mjd(), events[i + 1]->mjd());
+                if (i + 1 < events.size()) { EXPECT_LT(s->mjd(), events[i + 1]->mjd()); }
             }
         }
         auto has = [&](const char* key) {

@@ -81,7 +81,7 @@ TEST(KmlReader, HostileInputsGiveErrorsNotCrashes) {
         auto p = AppleKMLParser::initWithData(c.xml);
         auto err = p->parseKML();
         EXPECT_EQ(err.has_value(), c.error);
-        if (err) EXPECT_FALSE(err->reason.empty());
+        if (err) { EXPECT_FALSE(err->reason.empty()); }
     }
     // The truncated file keeps the placemarks read before the fault.
     auto p = AppleKMLParser::initWithData(std::string(kDoc).substr(0, 400));

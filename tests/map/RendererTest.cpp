@@ -64,7 +64,7 @@ TEST(Renderer, CurrentSunLineAlphaFollowsElevation) {
         auto lines = strokesOfWidth(s.draw(), 4);
         ASSERT_EQ(lines.size(), c.drawn ? 1u : 0u) << c.elevation;
         // Without rise and set the sun falls back to its set colour.
-        if (c.drawn) EXPECT_NEAR(lines[0].color.alpha(), c.alpha, 1e-3) << c.elevation;
+        if (c.drawn) { EXPECT_NEAR(lines[0].color.alpha(), c.alpha, 1e-3) << c.elevation; }
     }
     // Mode 1: the marker raised by elevation carries alpha (e + 18) / 18.
     s.planner->settings->sunLayer()->setMode(PlannerBodyLayerMode(1));

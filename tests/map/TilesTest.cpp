@@ -234,7 +234,7 @@ TEST(TileMaps, EachTypeDrawsItsSourceOverTheBaseMap) {
                 << TileImageCache::sharedImageCache().diskHasTile({8, 5, 16, 11}) << " started " << map->tileOverlayView()->requestsStarted();
         }
         map->innerMapView()->writeSnapshotPng(maptest::shotPath("type-" + std::to_string(raw) + ".png"), 1);
-        if (raw == 3) EXPECT_TRUE(w.renderToPng(maptest::shotPath("type-3-window.png")));
+        if (raw == 3) { EXPECT_TRUE(w.renderToPng(maptest::shotPath("type-3-window.png"))); }
         map->setMapType(MapType::appleStandard);
         EXPECT_EQ(map->overlayBadge(), nullptr);
         map->cleanMap();
@@ -266,7 +266,7 @@ TEST(TileMaps, EachTypeDrawsItsSourceOverTheBaseMap) {
         EXPECT_LE(needed.height, topo->frame().height() + 0.5) << width;
         EXPECT_LE(topo->frame().maxX(), width) << width;
         EXPECT_NEAR(topo->frame().maxY(), 844 - 1, 0.5) << width;
-        if (width == 320.0) EXPECT_TRUE(w.renderToPng(maptest::shotPath("badge-320.png")));
+        if (width == 320.0) { EXPECT_TRUE(w.renderToPng(maptest::shotPath("badge-320.png"))); }
     }
     map->removeFromSuperview();
     for (int t : {3, 8}) d.removeObjectForKey(tileTemplateKey(t));

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "ar/ARScreenClasses.h"
 #include "ar/HeightARViewController.h"
 #include "core/geo/DistanceUnitsManager.h"
 #include "core/geo/LocationUtils.h"
@@ -18,13 +19,14 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 #include "map/MapType.h"
+#include "map/screens/MapScreenClasses.h"
 #include "map/screens/MapTypeViewController.h"
 #include "shell/ApplicationSkyvela.h"
 #include "shell/Eclipse.h"
 #include "shell/NotBuiltViewController.h"
-#include "calculators/cameras/CameraSettingsViewController.h"
 #include "shell/ScreenClasses.h"
 #include "shell/TouchesOverlaySwitch.h"
+#include "ui/UiScreenClasses.h"
 #include "ui/WebViewController.h"
 #include "shell/settings/AnalyticsSettingsViewController.h"
 #include "shell/settings/ApertureSettingsViewController.h"
@@ -70,7 +72,10 @@ struct Settings : ::testing::Test {
         platform::Analytics::setShared(analytics);
         units = DistanceUnitsManager::sharedInstance().currentUnits();
         stops = ApertureManager::sharedInstance().currentApertureStopType();
+        registerUiScreenClasses();  // the help pages the settings open
         registerScreenClasses();
+        registerMapScreenClasses();  // the map-type list
+        registerARScreenClasses();   // the eye-height screen
         FeedbackMailComposer::setShared(nullptr);  // a launched application installs the mail road's
     }
     void TearDown() override {
@@ -194,10 +199,12 @@ TEST_F(Settings, RowsShowTheirValuesAndChoicesComeBack) {
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_EQ(DistanceUnitsManager::sharedInstance().currentUnits(), 1);
 
-    // The camera picker.
+    // The camera picker (the calculators library registers it above the shell; a stand-in here).
+    auto cameraPicker = platform::ViewController::create();
+    DetailViewController::registerControllerClass("CameraSettingsViewController", [&] { return cameraPicker; });
     s->tableViewDidSelectRowAtIndexPath(*s->tableView(), {0, SettingsViewController::CameraModelRow});
     w.settle();
-    EXPECT_TRUE(std::dynamic_pointer_cast<CameraSettingsViewController>(nav->topViewController()));
+    EXPECT_EQ(nav->topViewController(), cameraPicker);
     nav->popViewController(false);
     w.settle();
 

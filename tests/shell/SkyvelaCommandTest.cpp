@@ -91,6 +91,12 @@ TEST(SkyvelaCommand, HelpVersionAndUnknownNames) {
     EXPECT_NE(err.str().find("nothing is called NoSuchScreen"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("menu_qubos_sun"), std::string::npos);
     EXPECT_NE(err.str().find("AppearanceGalleryViewController"), std::string::npos);
+    // --list: one name a line, for scripts (scripts/gallery).
+    std::ostringstream listed;
+    EXPECT_EQ(runSkyvela({"--list"}, listed, err), 0);
+    EXPECT_NE(listed.str().find("tile menu_qubos_sun\n"), std::string::npos) << listed.str();
+    EXPECT_NE(listed.str().find("\nscreen AppearanceGalleryViewController\n"), std::string::npos) << listed.str();
+    EXPECT_EQ(runSkyvela({"--list=yes"}, listed, err), 2);
 }
 
 TEST(SkyvelaCommand, FixedPlaceProblemsAreOneSentence) {

@@ -350,8 +350,9 @@ TEST_F(SyncScreen, SwitchNeedsNetworkAndAFolder) {
         ASSERT_TRUE(a);
         EXPECT_EQ(a->title(), common(c.alertTitle));
         EXPECT_FALSE(manager->canSynchronize());
-        if (std::string(c.alertTitle) != "database_sync_backup_warning_title")
+        if (std::string(c.alertTitle) != "database_sync_backup_warning_title") {
             EXPECT_FALSE(screen->switchSyncView()->isOn()) << "the switch goes back";
+        }
         a->dismissViewController(false);
         w.settle();
     }

@@ -44,6 +44,15 @@ TEST(WebPageScreen, HelpPageLoadsBeforeItIsShown) {
     missing->loadRequest();
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return watcher2->failed > 0; }, 10));
     EXPECT_EQ(watcher2->finished, 0);
+
+    // Pushed as it is (opened by name), the page loads once the screen is shown.
+    auto byName = WebViewController::initWithResourceName("about");
+    auto watcher3 = std::make_shared<Watcher>();
+    byName->setWebViewDelegate(watcher3);
+    nav->pushViewController(byName, false);
+    window.settle();
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return watcher3->finished > 0; }, 10));
+    EXPECT_EQ(byName->webTitle(), "Using the planner | Skyvela");
 }
 
 // A help page pushed straight away (the settings' acknowledgements, the backup's restore page)

@@ -864,7 +864,7 @@ std::string PlannerInfoPanel::totalityTextForMjdDiff(double d) {
 std::string PlannerInfoPanel::mjdtoStringWithLineBreak(double mjd, bool withSeconds) {
     std::string t = EphemerisUtils::mjdToString(mjd, withSeconds);
     // Blanks in time texts may be no-break or narrow no-break spaces.
-    for (const std::string blank : {std::string(" "), std::string("\u00a0"), std::string("\u202f")}) {
+    for (const std::string& blank : {std::string(" "), std::string("\u00a0"), std::string("\u202f")}) {
         const auto at = t.find(blank);
         if (at != std::string::npos) return t.replace(at, blank.size(), "\n");
     }

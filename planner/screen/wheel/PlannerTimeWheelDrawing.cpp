@@ -75,7 +75,7 @@ RGBAColor PlannerTimeWheel::colorForEventType(std::int32_t type) {
         case Type::kAstronomicalTwilightEnd:
             return ColorConstants::oldAstronomicalTwilightLayerColor();
         default:
-            return RGBAColor{0, 0, 0, 0};
+            { RGBAColor clear; clear.alpha = 0; return clear; }
     }
 }
 

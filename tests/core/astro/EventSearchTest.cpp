@@ -189,7 +189,7 @@ TEST(AzimuthSearch, MoonAtAzimuthIsAboveTheHorizon) {
             }
             const double t = moon.FindTimeAtAzimuth(A, p.mjd0, kDeltaT);
             const std::string where = std::to_string(p.latitude) + " " + std::to_string(A);
-            if (crossesAbove) EXPECT_NE(t, kAlwaysBelow) << where;
+            if (crossesAbove) { EXPECT_NE(t, kAlwaysBelow) << where; }
             if (t == kAlwaysBelow) continue;
             ++answered;
             EXPECT_GE(t, p.mjd0) << where;

@@ -83,10 +83,10 @@ TEST_F(ClosingPaths, DoneReadsBeforeTellingCancelAndBackTellNothingSwipeActsAsDo
         const std::string path = c.path;
         if (path == "done") popover->navigationItem().rightBarButtonItem()->performAction();
         if (path == "cancel") popover->navigationItem().leftBarButtonItem()->performAction();
-        if (path == "swipe") EXPECT_TRUE(nav->dismissInteractively());
+        if (path == "swipe") { EXPECT_TRUE(nav->dismissInteractively()); }
         w.settle();
         EXPECT_EQ(recorder->calls, c.calls);
-        if (c.calls) EXPECT_FLOAT_EQ(recorder->lastValue, c.angle) << "the value is read before the delegate is told";
+        if (c.calls) { EXPECT_FLOAT_EQ(recorder->lastValue, c.angle) << "the value is read before the delegate is told"; }
         EXPECT_FLOAT_EQ(popover->angle(), c.angle);
         EXPECT_FALSE(root->presentedViewController()) << "the popover is gone";
     }

@@ -115,7 +115,7 @@ TEST_F(EclipseListTest, HeaderTapsSortByEachColumn) {
     ASSERT_GT(firstLunar, 0u);
     for (std::size_t i = firstLunar; i < n; ++i) ASSERT_FALSE(e[i]->isSolarEclipse());
     for (std::size_t i = 1; i < n; ++i)
-        if (e[i - 1]->eclipseType() == e[i]->eclipseType()) ASSERT_LE(e[i - 1]->mjd(), e[i]->mjd()) << i;
+        if (e[i - 1]->eclipseType() == e[i]->eclipseType()) { ASSERT_LE(e[i - 1]->mjd(), e[i]->mjd()) << i; }
 
     // By the type at the red pin: total first, then hybrid, annular, partial, penumbral, then
     // unseen solar and unseen lunar ones; each rank by date in either direction.
@@ -124,7 +124,7 @@ TEST_F(EclipseListTest, HeaderTapsSortByEachColumn) {
         const int ra = EclipseSelectorViewController::valueForEclipseType(*e[i - 1], true);
         const int rb = EclipseSelectorViewController::valueForEclipseType(*e[i], true);
         ASSERT_LE(ra, rb) << i;
-        if (ra == rb) ASSERT_LE(e[i - 1]->mjd(), e[i]->mjd()) << i;
+        if (ra == rb) { ASSERT_LE(e[i - 1]->mjd(), e[i]->mjd()) << i; }
     }
     EXPECT_EQ(EclipseSelectorViewController::valueForEclipseType(*e.front(), true), 1);
     EXPECT_FALSE(e.back()->isSolarEclipse());
@@ -133,8 +133,8 @@ TEST_F(EclipseListTest, HeaderTapsSortByEachColumn) {
     EXPECT_EQ(EclipseSelectorViewController::valueForEclipseType(*e.front(), true), 9);
     for (std::size_t i = 1; i < n; ++i)
         if (EclipseSelectorViewController::valueForEclipseType(*e[i - 1], true) ==
-            EclipseSelectorViewController::valueForEclipseType(*e[i], true))
-            ASSERT_LE(e[i - 1]->mjd(), e[i]->mjd()) << "equal ranks stay by date when descending";
+            EclipseSelectorViewController::valueForEclipseType(*e[i], true)) {
+            ASSERT_LE(e[i - 1]->mjd(), e[i]->mjd()) << "equal ranks stay by date when descending"; }
 
     list->titleTapped(*list->headerView()->eclipseTypeHeader());
     for (std::size_t i = 1; i < n; ++i)

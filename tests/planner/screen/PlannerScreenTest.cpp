@@ -174,7 +174,7 @@ TEST_F(PlannerScreenTest, BlackPinNeverSeenIsSwitchedOffAfterFiveDays) {
         d.setObject(platform::Date::now().dateByAddingTimeInterval(-86400.0 * 2), "planner_session_date");
         controller->hideBlackPinIfNotUsed();
         controller->hideBlackPinIfNotUsed();
-        if (visit < 5) EXPECT_EQ(d.integerForKey(kCounter), visit);
+        if (visit < 5) { EXPECT_EQ(d.integerForKey(kCounter), visit); }
     }
     EXPECT_EQ(d.integerForKey(kCounter), 0);
     EXPECT_FALSE(d.boolForKey("planner_obstacleToggle"));

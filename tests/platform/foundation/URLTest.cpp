@@ -43,7 +43,9 @@ TEST(URL, CredentialsGoOnlyOverHttpsOrToThisMachine) {
         EXPECT_EQ(url->hasCredentials(), c.credentials);
         EXPECT_EQ(url->isLoopback(), c.loopback);
         EXPECT_EQ(url->isSafeForCredentials(), c.safe);
-        if (c.host) EXPECT_EQ(url->host(), c.host);
+        if (c.host) {
+            EXPECT_EQ(url->host(), c.host);
+        }
         EXPECT_EQ(url->string().find('@'), std::string::npos);
     }
     // A NUL byte cannot hide the rest of an address from the check.

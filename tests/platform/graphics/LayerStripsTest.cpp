@@ -135,12 +135,12 @@ TEST(LayerStrips, StripsCoverEveryRowOnceWhateverTheSplit) {
         std::atomic<int> strips{0};
         runInStrips(c.rows, c.minRows, [&](int first, int end) {
             ASSERT_LT(first, end);
-            if (c.forced) EXPECT_LE(end - first, *c.forced);
+            if (c.forced) { EXPECT_LE(end - first, *c.forced); }
             ++strips;
             for (int y = first; y < end; ++y) ++seen[static_cast<std::size_t>(y)];
         });
         for (int y = 0; y < c.rows; ++y) ASSERT_EQ(seen[static_cast<std::size_t>(y)], 1) << c.rows << " row " << y;
-        if (c.forced && c.rows > 0) EXPECT_EQ(strips, (c.rows + *c.forced - 1) / *c.forced);
+        if (c.forced && c.rows > 0) { EXPECT_EQ(strips, (c.rows + *c.forced - 1) / *c.forced); }
     }
 }
 

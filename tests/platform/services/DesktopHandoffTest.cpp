@@ -89,7 +89,7 @@ TEST(DesktopHandoff, MailDraftsAreNewFilesInThePrivateOutbox) {
     EXPECT_FALSE(MailService::shared().canSendMail()) << "no handler";
     fake.launcher->answers["xdg-mime"] = "thunderbird.desktop";
     EXPECT_TRUE(MailService::shared().canSendMail());
-    MailMessage m{"Plan", "<b>x</b>", {}};
+    MailMessage m{"Plan", "<b>x</b>", {}, {}};
     auto a = MailService::shared().send(m);
     auto b = MailService::shared().send(m);
     EXPECT_EQ(a.result, MailComposeResult::Sent);
@@ -117,7 +117,7 @@ TEST(DesktopHandoff, IcsEscapingFoldingAndAlarms) {
     for (std::size_t i = 0, end; (end = ics.find("\r\n", i)) != std::string::npos; i = end + 2) {
         EXPECT_LE(end - i, 75u);
         // A continuation never starts inside a UTF-8 character.
-        if (ics[i] == ' ') EXPECT_NE(static_cast<unsigned char>(ics[i + 1]) & 0xC0, 0x80);
+        if (ics[i] == ' ') { EXPECT_NE(static_cast<unsigned char>(ics[i + 1]) & 0xC0, 0x80); }
     }
     auto props = testsupport::parseIcs(ics);
     std::map<std::string, std::vector<std::string>> byName;

@@ -32,7 +32,7 @@ TEST(KeyframeGroup, FramesOffsetsHoldAndRemoval) {
         EXPECT_EQ(lift.imageAt(c.t), c.image) << c.t;
         const auto off = lift.offsetAt(c.t);
         EXPECT_EQ(off.has_value(), c.dy.has_value()) << c.t;
-        if (off && c.dy) EXPECT_NEAR(off->y, *c.dy, 1e-9) << c.t;
+        if (off && c.dy) { EXPECT_NEAR(off->y, *c.dy, 1e-9) << c.t; }
     }
     // Outside every span the view's own picture shows.
     KeyframeGroup gap;

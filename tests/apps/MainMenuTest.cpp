@@ -10,9 +10,8 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TestWindow.h"
-#include "planner/screen/plans/PlanScreenClasses.h"
 #include "shell/SVMenuButtonAction.h"
-#include "shell/ScreenClasses.h"
+#include "apps/skyvela/SkyvelaScreens.h"
 #include "shell/settings/SettingsViewController.h"
 #include "shell/SVMenuViewController.h"
 #include "ui/CustomNavigationController.h"
@@ -163,9 +162,7 @@ TEST(MainMenu, MissingLayoutGivesAnEmptyMenu) {
 }
 
 TEST(MainMenu, ShippedLayoutNamesRegisteredScreensWithTextsAndIcons) {
-    registerScreenClasses();
-    registerPlanScreenClasses();  // the screens above the shell, as the application's main adds them
-    registerCalculatorScreenClasses();
+    registerSkyvelaScreens();
     auto menu = SVMenuViewController::create();
     ASSERT_EQ(menu->sections().size(), 3u);
     for (const auto& section : menu->sections()) {
@@ -202,7 +199,7 @@ TEST(MainMenu, MemoryWarningDropsTheHiddenMenuViewAndRebuildsIt) {
 }
 
 TEST(MainMenu, SettingsTileOpensTheSettingsList) {
-    registerScreenClasses();
+    registerSkyvelaScreens();
     skyvelaUserDefaults().setInteger(2, kUserDefaultsMenuSection);
     Menu m(SVMenuViewController::create());
     auto* tile = m.window.findViewWithText(platform::localizedString("menu_academy_settings", "Common"));
@@ -216,7 +213,7 @@ TEST(MainMenu, SettingsTileOpensTheSettingsList) {
 
 // Every shipped tile that names a screen pushes it, whatever the screen's base class.
 TEST(MainMenu, EveryShippedScreenTileOpensItsScreen) {
-    registerScreenClasses();
+    registerSkyvelaScreens();
     Menu m(SVMenuViewController::create());
     for (const auto& section : m.menu->sections()) {
         for (const auto& item : *section.valueForKey("Menu")->arrayValue()) {

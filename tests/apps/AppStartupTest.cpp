@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "apps/skyvela/SkyvelaScreens.h"
 #include "core/astro/BodyInfoMoonEvent.h"
 #include "core/geo/ColorConstants.h"
 #include "core/geo/PositionManager.h"
@@ -136,6 +137,7 @@ void clearSettings() {
 class AppStartup : public ::testing::Test {
 protected:
     void SetUp() override {
+        registerSkyvelaScreens();  // as the application's main does before it starts
         events().clear();
         clearSettings();
         services = std::make_shared<FakeServices>();
@@ -449,14 +451,19 @@ TEST_F(AppStartup, SavesStartSyncAttemptsAndPlansReloadTheWidget) {
     ASSERT_TRUE(ctx->save());
     EXPECT_EQ(sync->syncs, 1);
     EXPECT_EQ(services->reloadCount(kPlansWidgetKind), 0);
+    // The counter file is the process's (earlier cases of the same run may have counted).
+    auto counted = [] {
+        long written = 0;
+        std::ifstream(platform::SystemServices::reloadCounterPath(kPlansWidgetKind)) >> written;
+        return written;
+    };
+    const long before = counted();
     ctx->insertNewObject<Planning>();
     ASSERT_TRUE(ctx->save());
     EXPECT_EQ(sync->syncs, 2);
     EXPECT_EQ(services->reloadCount(kPlansWidgetKind), 1);
-    // The widget program sees one reload in its counter file.
-    long written = 0;
-    std::ifstream(platform::SystemServices::reloadCounterPath(kPlansWidgetKind)) >> written;
-    EXPECT_EQ(written, 1);
+    // The widget program sees one more reload in its counter file.
+    EXPECT_EQ(counted(), before + 1);
 }
 
 TEST_F(AppStartup, LifeCycleSyncsAndEmptiesTheCache) {

@@ -1,26 +1,40 @@
-// The map screens by class name, with what they need from other parts of the application: the
-// planner model for the plan map and the meteor calendar for the map-layers screen.
-#include "shell/MapScreenClasses.h"
+#include "apps/skyvela/SkyvelaScreens.h"
 
-#include "core/geo/Formatters.h"
-#include "core/geo/SVObserver.h"
-#include "map/screens/MapLayerSettingsBodyViewController.h"
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ar/ARScreenClasses.h"
+#include "ar/ARViewController.h"
+#include "calculators/CalculatorScreenClasses.h"
+#include "find/FindScreenClasses.h"
+#include "info/screen/InfoScreenClasses.h"
+#include "map/calculators/MapCalculatorClasses.h"
+#include "map/screens/MapDemoViewController.h"
 #include "map/screens/MapLayersViewController.h"
-#include "map/screens/PlanMapViewController.h"
+#include "map/screens/MapScreenClasses.h"
+#include "meteors/screen/MeteorScreenClasses.h"
 #include "meteors/screen/MeteorShowerCalendarViewController.h"
+#include "photo/inputs/PhotoInputClasses.h"
 #include "planner/model/PlannerManager.h"
 #include "planner/screen/eclipse/EclipseSelectorViewController.h"
 #include "planner/screen/heights/ObjectHeightViewController.h"
+#include "planner/screen/PlannerScreenClasses.h"
+#include "planner/screen/PlannerView.h"
+#include "planner/screen/plans/PlanScreenClasses.h"
 #include "shell/Database.h"
 #include "shell/Eclipse.h"
 #include "shell/EclipseUtil.h"
-#include "ui/DetailViewController.h"
+#include "shell/ScreenClasses.h"
+#include "ui/UiScreenClasses.h"
 
 namespace skyvela {
 
 namespace {
 
-// Hands the calendar's choice to the map-layers screen.
+// Hands the meteor calendar's choice to the map-layers screen.
 class MeteorChoiceRelay : public MeteorShowerCalendarViewControllerDelegate {
 public:
     explicit MeteorChoiceRelay(std::function<void(long, const std::string&, std::int32_t)> onShower)
@@ -65,29 +79,33 @@ private:
 
 }  // namespace
 
-// "type - date" of an eclipse of the static store; none for a name the store does not hold.
-std::optional<std::string> eclipseRowDescription(const std::string& name) {
-    auto context = Database::sharedInstance().staticManagedObjectContext();
-    const auto eclipse = context ? Eclipse::getEclipseWithName(name, *context) : nullptr;
-    if (!eclipse) return std::nullopt;
-    const auto date = EclipseUtil::getEclipseDate(*eclipse);
-    return EclipseUtil::getEclipseType(*eclipse) + " - " +
-           (date ? Formatters::sharedInstance().shortDateFormatter().stringFromDate(*date) : std::string());
-}
+void registerSkyvelaScreens() {
+    // Lowest layer first: a feature may replace a screen of a layer below it.
+    registerUiScreenClasses();
+    registerPhotoInputClasses();
+    registerMapScreenClasses();
+    registerInfoScreenClasses();
+    registerMeteorScreenClasses();
+    registerScreenClasses();
+    registerPlannerScreenClasses();
+    registerMapCalculatorClasses();
+    registerPlanScreenClasses();
+    registerARScreenClasses();
+    registerCalculatorScreenClasses();
+    registerFindScreenClasses();
+    // The planner offers its AR tab where the device has a compass and motion sensors.
+    PlannerView::augmentedRealityAvailable() = [] { return ARViewController::isAvailableOnDevice(); };
 
-void registerMapScreenClasses() {
-    PlanMapViewController::setModelFactory(
-        [](platform::LocationCoordinate2D fallback, std::weak_ptr<PlannerManagerDelegate> delegate) {
-            auto model = PlannerManager::create();
-            model->createResources();
-            model->setDelegate(std::move(delegate));
-            const SVObserver stored;
-            const auto c = stored.coordinate();
-            const bool hasStored = !(c.latitude == 0 && c.longitude == 0);
-            model->setCurrentPosition(hasStored ? c : fallback, false);
-            model->setCurrentDate(platform::Date::now());
-            return std::static_pointer_cast<MapManager>(model);
-        });
+    // The map demo draws the planner's figures for its observer at the present moment.
+    MapDemoViewController::setOverlayModelFactory([](platform::LocationCoordinate2D observer) {
+        auto model = PlannerManager::create();
+        model->createResources();
+        if (const auto& settings = model->mapSettings()) settings->twilightsLayer()->setIsVisible(true);
+        model->setCurrentPosition(observer, false);
+        model->setCurrentDate(platform::Date::now());
+        return std::static_pointer_cast<MapManager>(model);
+    });
+    // The map-layers screen picks a meteor shower from the meteor calendar.
     MapLayersSubScreens subScreens;
     subScreens.meteorCalendar = [](std::function<void(long, const std::string&, std::int32_t)> onShower) {
         auto calendar = MeteorShowerCalendarViewController::create();
@@ -109,17 +127,6 @@ void registerMapScreenClasses() {
     };
     subScreens.eclipseDescription = [](const std::string& name) { return eclipseRowDescription(name).value_or(std::string()); };
     MapLayersViewController::setSubScreens(std::move(subScreens));
-
-    DetailViewController::registerControllerClass(PlanMapViewController::kClassName,
-                                                  [] { return PlanMapViewController::create(); });
-    DetailViewController::registerControllerClass(MapLayersViewController::kClassName, [] {
-        auto copy = std::make_shared<MapSettings>()->makeCopy();
-        return MapLayersViewController::initWithMapSettings(copy);
-    });
-    DetailViewController::registerControllerClass(MapLayerSettingsBodyViewController::kClassName, [] {
-        MapSettings settings;
-        return MapLayerSettingsBodyViewController::initWithLayer(settings.makeCopy()->sunLayer(), true);
-    });
 }
 
 }  // namespace skyvela

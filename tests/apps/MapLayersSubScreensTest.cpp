@@ -14,7 +14,8 @@
 #include "platform/ui/TestWindow.h"
 #include "shell/Database.h"
 #include "shell/Eclipse.h"
-#include "shell/MapScreenClasses.h"
+#include "shell/EclipseUtil.h"
+#include "apps/skyvela/SkyvelaScreens.h"
 #include "ui/KTTextFieldWithUnits.h"
 
 #include "ui/SVTableViewCell.h"
@@ -22,7 +23,7 @@
 using namespace skyvela;
 
 TEST(MapLayersSubScreens, HeightAndEclipseComeBackToTheLayersScreen) {
-    registerMapScreenClasses();
+    registerSkyvelaScreens();
     auto& units = DistanceUnitsManager::sharedInstance();
     const int savedUnits = units.currentUnits();
     platform::TestWindow w(platform::DeviceProfile::phonePortrait());

@@ -23,7 +23,7 @@
 #include "shell/OpenedItems.h"
 #include "shell/Planning.h"
 #include "shell/SVMenuViewController.h"
-#include "shell/ScreenClasses.h"
+#include "apps/skyvela/SkyvelaScreens.h"
 #include "shell/SkyvelaAppDelegate.h"
 #include "shell/SkyvelaCommand.h"
 #include "shell/SkyvelaInstanceChannel.h"
@@ -63,7 +63,7 @@ protected:
         d.setBool(true, kUserDefaultsTrackAnalytics);
         d.setObject(platform::PlistValue(ApplicationSkyvela::appVersion()), kUserDefaultsAppVersion);
         d.synchronize();
-        registerScreenClasses();
+        registerSkyvelaScreens();
         dir = fs::path(SKYVELA_TEST_TMP_DIR) / "opening";
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -151,7 +151,9 @@ TEST_F(Opening, LinkHostsOpenTheirScreensAndOthersAreRefused) {
         if (c.title) {
             ASSERT_EQ(stack.size(), 2u);
             EXPECT_EQ(stack.back()->title(), common(c.title));
-            if (before.size() == 2) EXPECT_NE(stack.back(), before.back()) << "a fresh screen";
+            if (before.size() == 2) {
+                EXPECT_NE(stack.back(), before.back()) << "a fresh screen";
+            }
             EXPECT_EQ(skyvelaUserDefaults().integerForKey(kUserDefaultsMenuSection), c.section);
         } else {
             EXPECT_EQ(stack, before);
@@ -323,7 +325,9 @@ TEST(OpenedArguments, LinksFilesAndRefusals) {
         SCOPED_TRACE(c.argument);
         const OpenedItem item = classifyOpenedArgument(c.argument, "/home/u");
         EXPECT_EQ(item.kind, c.kind) << item.value;
-        if (c.value) EXPECT_EQ(item.value, c.value);
+        if (c.value) {
+            EXPECT_EQ(item.value, c.value);
+        }
     }
     EXPECT_EQ(classifyOpenedArgument(fileURLForPath("/tmp/100% #1?.kml"), "/").value, "/tmp/100% #1?.kml");
 
