@@ -289,7 +289,7 @@ TEST_F(InfoScreens, NearestShippedPlaceNamesThePageWithin30Km) {
         SCOPED_TRACE(c.lat);
         const auto p = geocoder.placemarkNear({c.lat, c.lng});
         ASSERT_EQ(p.has_value(), c.name != nullptr);
-        if (p) EXPECT_EQ(p->name.value_or(""), c.name);
+        if (p) { EXPECT_EQ(p->name.value_or(""), c.name); }
     }
 
     // On the page: a stored name within 50 m is kept without a look-up, one 60 m away is replaced.

@@ -137,7 +137,7 @@ TEST_F(MoonScreen, PhaseStripListsTheComingPrincipalPhasesAndJumpsToOne) {
     const int order[8] = {2, 3, 0, 1, 2, 3, 0, 1};
     for (std::size_t i = 0; i < phases.size(); ++i) {
         EXPECT_EQ(phases[i].phase, order[i]) << i;
-        if (i) EXPECT_GT(phases[i].date, phases[i - 1].date);
+        if (i) { EXPECT_GT(phases[i].date, phases[i - 1].date); }
         EXPECT_EQ(phases[i].frame, (platform::Rect{15.0 + 80.0 * static_cast<double>(i), 18, 50, 50})) << i;
     }
     const auto utc = [](int d, int h, int mi) { return DateEphemeris::modifiedJulianDay(*platform::Calendar(*platform::TimeZone::timeZoneWithName("UTC"), platform::Locale::currentLocale()).dateFromComponents([&] {

@@ -104,7 +104,7 @@ TEST(SunCalendarMonthModel, PolarRowsHandOverTheirOwnDayAndSortLast) {
         bool seenPolar = false;
         for (size_t i = 0; i < days.size(); ++i) {
             const bool isPolar = !ephemeris::IsEventInstant(days[i].mjdRise);
-            if (seenPolar) EXPECT_TRUE(isPolar) << "a real sunrise after a row without one";
+            if (seenPolar) { EXPECT_TRUE(isPolar) << "a real sunrise after a row without one"; }
             seenPolar = seenPolar || isPolar;
             if (i > 0 && !isPolar) {
                 if (ascending) EXPECT_LE(days[i - 1].timeRise, days[i].timeRise);
@@ -234,7 +234,7 @@ TEST_F(SunCalendarScreen, SortingAndTappingADay) {
         EXPECT_EQ(calendar->tableTitlesView()->headerForTag(s.tag)->ordering(),
                   s.ascending ? UITableViewColumnHeader::OrderingAscending : UITableViewColumnHeader::OrderingDescending);
         for (int other = 0; other < 3; ++other) {
-            if (other != s.tag) EXPECT_EQ(calendar->tableTitlesView()->headerForTag(other)->ordering(), UITableViewColumnHeader::OrderingNone);
+            if (other != s.tag) { EXPECT_EQ(calendar->tableTitlesView()->headerForTag(other)->ordering(), UITableViewColumnHeader::OrderingNone); }
         }
     }
     EXPECT_EQ(middle->month()->monthDays().front().day, middle->month()->numberOfDays());  // day, descending

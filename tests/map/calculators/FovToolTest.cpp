@@ -79,8 +79,8 @@ TEST_F(FovToolTest, PlanSettingsOverrideTheKeysAndWrongKindsReadAsAbsent) {
         EXPECT_FLOAT_EQ(tool->currentAzimuth(), c.azimuth) << c.settings;
         EXPECT_EQ(tool->cameraFov()->isPortrait(), c.portrait) << c.settings;
         EXPECT_EQ(tool->autoLinkAzimuthWithBlackPin(), c.linked) << c.settings;
-        if (tool->focusDistanceType() == FocusDistanceType::Custom)
-            EXPECT_FLOAT_EQ(tool->cameraFov()->subjectDistance(), c.distance) << c.settings;
+        if (tool->focusDistanceType() == FocusDistanceType::Custom) {
+            EXPECT_FLOAT_EQ(tool->cameraFov()->subjectDistance(), c.distance) << c.settings; }
     }
 }
 

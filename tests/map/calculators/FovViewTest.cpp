@@ -108,7 +108,7 @@ TEST_F(FovViewTest, EdgeDragsOpenTheSector) {
         view->handlePan(GestureState::Ended, *view->leftHandle(), location);
         EXPECT_NEAR(fov->horizontalAov(), c.aov, 0.05) << c.lockAzimuth;
         EXPECT_NEAR(view->currentAzimuth(), axis + c.axisShift, 0.05) << c.lockAzimuth;
-        if (!c.lockAzimuth) EXPECT_NEAR(rightEdge(), right, 0.05);
+        if (!c.lockAzimuth) { EXPECT_NEAR(rightEdge(), right, 0.05); }
         EXPECT_GE(reports, 2);
     }
 }

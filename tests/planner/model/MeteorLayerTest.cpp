@@ -69,7 +69,7 @@ TEST_F(MeteorLayerTest, RealPeakOfACatalogueShower) {
     ASSERT_GT(path.size(), 10u);
     for (std::size_t i = 0; i < path.size(); ++i) {
         EXPECT_GE(path[i].elevation(), 0.0);
-        if (i) EXPECT_GT(path[i].mjd(), path[i - 1].mjd());
+        if (i) { EXPECT_GT(path[i].mjd(), path[i - 1].mjd()); }
     }
     EXPECT_GE(path.front().mjd(), m->sunEvents()[1].mjdSet());
     EXPECT_LE(path.back().mjd(), m->sunEvents()[2].mjdRise() + 20.0 / 1440.0);

@@ -19,7 +19,7 @@ std::vector<PathPoint> describe(const std::vector<BodyPathItem>& path) {
     std::vector<PathPoint> out;
     for (const auto& p : path) {
         const double minutes = std::round((p.mjd() - std::floor(p.mjd() + 1e-9)) * 1440.0);
-        char buf[8];
+        char buf[32];
         std::snprintf(buf, sizeof buf, "%02d:%02d", static_cast<int>(minutes) / 60, static_cast<int>(minutes) % 60);
         out.push_back({buf, p.isMainPoint(), p.isRise(), p.isSet(), p.breakPath()});
     }
@@ -227,7 +227,7 @@ TEST_F(PathsTest, PhaseJumpsAndDarkNewMoons) {
     old->jumpToNextMoonPhase();
     ASSERT_EQ(delegate->jumps.size(), 1u);
     EXPECT_EQ(delegate->jumps[0], static_cast<std::int64_t>(std::trunc(seconds)));
-    if (seconds != std::floor(seconds)) EXPECT_NE(delegate->jumps[0], static_cast<std::int64_t>(std::floor(seconds)));
+    if (seconds != std::floor(seconds)) { EXPECT_NE(delegate->jumps[0], static_cast<std::int64_t>(std::floor(seconds))); }
 
     // At the pole in summer no new moon of the next two years has an astronomical dusk on its
     // day: the search gives up and restores the date without a jump.
