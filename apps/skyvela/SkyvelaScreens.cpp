@@ -8,6 +8,7 @@
 
 #include "ar/ARScreenClasses.h"
 #include "ar/ARViewController.h"
+#include "awards/AwardsScreenClasses.h"
 #include "calculators/CalculatorScreenClasses.h"
 #include "find/FindScreenClasses.h"
 #include "info/screen/InfoScreenClasses.h"
@@ -93,6 +94,7 @@ void registerSkyvelaScreens() {
     registerARScreenClasses();
     registerCalculatorScreenClasses();
     registerFindScreenClasses();
+    registerAwardsScreenClasses();
     // The planner offers its AR tab where the device has a compass and motion sensors.
     PlannerView::augmentedRealityAvailable() = [] { return ARViewController::isAvailableOnDevice(); };
 

@@ -18,6 +18,9 @@ inline constexpr long kServerCertificateUntrusted = -1202;
 inline constexpr long kCannotDecodeContentData = -1016;
 // The address (or a redirect's) is plain http to another machine where only https may go.
 inline constexpr long kSecureConnectionRequired = -1022;
+// A request that sends a body (POST and the like) was redirected to another origin; it is not
+// followed, so that the body never reaches a server it was not meant for.
+inline constexpr long kRedirectToOtherOriginRefused = -1024;
 // The answer is longer than the request allows (URLRequest::maximumResponseLength).
 inline constexpr long kDataLengthExceedsMaximum = -1103;
 

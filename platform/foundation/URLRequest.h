@@ -20,8 +20,12 @@ struct URLRequest {
     std::string httpMethod = "GET";
     HTTPHeaders headers;
     Data httpBody;
-    // Seconds for the whole exchange; a request still running after it fails as timed out.
+    // Seconds for the whole exchange; a request still running after it fails as timed out. 0: no
+    // limit for the whole exchange.
     double timeoutInterval = 60.0;
+    // Seconds without a byte moving either way (connecting included) after which the request fails
+    // as timed out; 0: no such limit. A long upload on a slow line that keeps moving survives it.
+    double idleTimeoutInterval = 0;
     URLRequestCachePolicy cachePolicy = URLRequestCachePolicy::UseProtocolCachePolicy;
     // The most body bytes read from the answer (after decoding); a longer answer stops there and
     // fails with URLError::kDataLengthExceedsMaximum. 0: no limit.

@@ -3,9 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <strings.h>
+#include <sys/socket.h>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/URL.h"
@@ -81,6 +83,8 @@ bool sameOrigin(const std::string& a, const std::string& b) {
     const auto x = URL::parse(a), y = URL::parse(b);
     return x && y && x->scheme() == y->scheme() && x->host() == y->host() && x->port() == y->port();
 }
+
+bool sendsBody(const std::string& method) { return method != "GET" && method != "HEAD"; }
 
 bool isRedirectStatus(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -247,7 +251,8 @@ struct URLSession::Transfer {
     // This leg of the exchange: the address, method and body after the redirects so far.
     std::string url;
     std::string method;
-    Data requestBody;
+    // The body of this leg: the request's own (never copied: a large upload is held once), or none.
+    const Data* requestBody = nullptr;
     HTTPHeaders requestHeaders;
     long redirects = 0;
     std::size_t limit = 0;  // body bytes allowed, 0: any
@@ -255,6 +260,36 @@ struct URLSession::Transfer {
     Data body;
     HTTPURLResponse response;
     char errorBuffer[CURL_ERROR_SIZE] = {0};
+    // Idle time-out: when a byte last moved either way.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastMove = Clock::now();
+    curl_off_t lastUp = -1, lastDown = -1;  // bytes seen at the last progress call
+    curl_off_t reportedUp = -1, reportedDown = -1;
+    Clock::time_point lastUpReport{}, lastDownReport{};
+
+    static constexpr std::chrono::milliseconds kReportInterval{100};
+
+    static int onProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow) {
+        auto* t = static_cast<Transfer*>(user);
+        const auto now = Clock::now();
+        if (ulnow != t->lastUp || dlnow != t->lastDown) t->lastMove = now;
+        t->lastUp = ulnow;
+        t->lastDown = dlnow;
+        auto& task = *t->task;
+        if (task.uploadProgress_ && ultotal > 0 && ulnow != t->reportedUp &&
+            (ulnow >= ultotal || now - t->lastUpReport >= kReportInterval)) {
+            t->reportedUp = ulnow;
+            t->lastUpReport = now;
+            task.uploadProgress_(static_cast<std::int64_t>(ulnow), static_cast<std::int64_t>(ultotal));
+        }
+        if (task.downloadProgress_ && dlnow > 0 && dlnow != t->reportedDown &&
+            ((dltotal > 0 && dlnow >= dltotal) || now - t->lastDownReport >= kReportInterval)) {
+            t->reportedDown = dlnow;
+            t->lastDownReport = now;
+            task.downloadProgress_(static_cast<std::int64_t>(dlnow), static_cast<std::int64_t>(dltotal));
+        }
+        return 0;
+    }
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -264,6 +299,7 @@ struct URLSession::Transfer {
     static size_t onBody(char* ptr, size_t size, size_t n, void* user) {
         auto* t = static_cast<Transfer*>(user);
         const std::size_t bytes = size * n;
+        t->lastMove = Clock::now();
         if (t->limit > 0 && (t->body.size() > t->limit || bytes > t->limit - t->body.size())) {
             t->tooLarge = true;
             return 0;  // stops the transfer (a write error)
@@ -274,6 +310,7 @@ struct URLSession::Transfer {
 
     static size_t onHeader(char* ptr, size_t size, size_t n, void* user) {
         auto* t = static_cast<Transfer*>(user);
+        t->lastMove = Clock::now();
         std::string line(ptr, size * n);
         if (line.rfind("HTTP/", 0) == 0) {
             t->response.headers.clear();  // a new answer (after a redirect or a 100 Continue)
@@ -312,6 +349,7 @@ std::optional<Error> URLSession::launch(std::unique_ptr<Transfer> t, std::map<vo
     if (t->limit > 0) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->limit));
     for (auto& [k, v] : t->requestHeaders) t->headers = curl_slist_append(t->headers, (k + ": " + v).c_str());
     if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    const bool hasBody = t->requestBody && !t->requestBody->empty();
     if (t->method == "GET") {
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else if (t->method == "HEAD") {
@@ -321,17 +359,30 @@ std::optional<Error> URLSession::launch(std::unique_ptr<Transfer> t, std::map<vo
             curl_easy_setopt(e, CURLOPT_POST, 1L);
         else
             curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, t->method.c_str());
-        if (t->method == "POST" || !t->requestBody.empty()) {
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->requestBody.size()));
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->requestBody.empty()
-                                                        ? ""
-                                                        : reinterpret_cast<const char*>(t->requestBody.data()));
+        if (t->method == "POST" || hasBody) {
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(hasBody ? t->requestBody->size() : 0));
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS,
+                             hasBody ? reinterpret_cast<const char*>(t->requestBody->data()) : "");
         }
     }
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+    if (req.idleTimeoutInterval > 0 && hasBody) {
+        // Bytes count as moving when the line takes them: a deep socket buffer would swallow a
+        // whole photo at once and leave the rest of a slow upload looking idle.
+        curl_easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, +[](void*, curl_socket_t fd, curlsocktype) -> int {
+            int size = 64 * 1024;
+            setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+            return CURL_SOCKOPT_OK;
+        });
+    }
+    t->lastMove = Transfer::Clock::now();
     if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK)
         return urlError(URLError::kUnknown, "could not start the request");
     active.emplace(e, std::move(t));
@@ -376,10 +427,19 @@ void URLSession::threadMain() {
             next->method = t->method;
             next->requestBody = t->requestBody;
             next->requestHeaders = t->requestHeaders;
+            // A body goes to the origin it was meant for only: a POST is never sent on elsewhere,
+            // not even as the GET a browser would make of it.
+            if (sendsBody(t->method) && !sameOrigin(t->url, next->url)) {
+                t->task->complete({}, std::nullopt,
+                                  urlError(URLError::kRedirectToOtherOriginRefused,
+                                           "A request with a body is not sent on to another server (" +
+                                               URL::forLog(next->url) + ")."));
+                return;
+            }
             // As browsers do: a 303 turns into a GET, and so do a 301 and a 302 after a POST.
             if ((status == 303 && t->method != "HEAD") || ((status == 301 || status == 302) && t->method == "POST")) {
                 next->method = "GET";
-                next->requestBody.clear();
+                next->requestBody = nullptr;
             }
             // Credentials of the request's own header fields stay with the origin they were meant for.
             if (!sameOrigin(t->url, next->url))
@@ -437,7 +497,7 @@ void URLSession::threadMain() {
             const URLRequest& req = task->request_;
             t->url = req.url;
             t->method = req.httpMethod;
-            t->requestBody = req.httpBody;
+            t->requestBody = &req.httpBody;
             t->requestHeaders = config_.httpAdditionalHeaders;
             for (auto& [k, v] : req.headers) t->requestHeaders[k] = v;
             t->limit = req.maximumResponseLength;
@@ -450,7 +510,27 @@ void URLSession::threadMain() {
         int left = 0;
         while (CURLMsg* msg = curl_multi_info_read(multi, &left))
             if (msg->msg == CURLMSG_DONE) finish(msg->easy_handle, msg->data.result);
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        // Exchanges with an idle limit whose bytes stopped moving end as timed out.
+        int pollMs = 1000;
+        const auto now = Transfer::Clock::now();
+        for (auto it = active.begin(); it != active.end();) {
+            const double idle = it->second->task->request_.idleTimeoutInterval;
+            if (idle <= 0) {
+                ++it;
+                continue;
+            }
+            const auto limit = std::chrono::milliseconds(static_cast<long long>(std::ceil(idle * 1000.0)));
+            if (now - it->second->lastMove < limit) {
+                pollMs = std::min<int>(pollMs, std::max<int>(10, static_cast<int>(limit.count() / 8)));
+                ++it;
+                continue;
+            }
+            curl_multi_remove_handle(multi, it->first);
+            it->second->task->complete({}, std::nullopt,
+                                       urlError(URLError::kTimedOut, "The request timed out."));
+            it = active.erase(it);
+        }
+        curl_multi_poll(multi, nullptr, 0, pollMs, nullptr);
     }
 
     for (auto& [easy, t] : active) {

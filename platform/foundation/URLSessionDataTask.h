@@ -34,6 +34,14 @@ public:
     std::uint64_t taskIdentifier() const { return id_; }
     State state() const { return state_.load(); }
 
+    // Progress of the body sent (bytes sent, bytes to send) and of the answer read (bytes read,
+    // bytes announced, 0 when unknown), reported on the session's network thread. Reports are
+    // throttled (a few per second at most), but the last one of a finished body is always given.
+    // Set before resume().
+    using ProgressHandler = std::function<void(std::int64_t done, std::int64_t expected)>;
+    void setUploadProgressHandler(ProgressHandler handler) { uploadProgress_ = std::move(handler); }
+    void setDownloadProgressHandler(ProgressHandler handler) { downloadProgress_ = std::move(handler); }
+
     void resume();
     // Stops the exchange; the completion receives the cancellation error (URLError::kCancelled)
     // unless it already ran.
@@ -54,6 +62,7 @@ private:
     const CompletionDelivery delivery_;
     const std::uint64_t id_;
     std::atomic<State> state_{State::Suspended};
+    ProgressHandler uploadProgress_, downloadProgress_;
 };
 
 }  // namespace platform

@@ -1,0 +1,285 @@
+#include "awards/AwardsAPI.h"
+
+#include <algorithm>
+#include <functional>
+#include <random>
+
+#include "awards/AwardsError.h"
+#include "awards/AwardsSettings.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/URLError.h"
+#include "platform/foundation/Utf8.h"
+#include "platform/ui/Application.h"
+
+namespace skyvela {
+namespace {
+
+void append(platform::Data& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
+
+bool contains(const std::string& haystack, const std::string& needle) { return haystack.find(needle) != std::string::npos; }
+
+bool contains(const platform::Data& haystack, const std::string& needle) {
+    if (haystack.size() < needle.size()) return false;
+    const std::boyer_moore_horspool_searcher searcher(needle.begin(), needle.end());
+    return std::search(haystack.begin(), haystack.end(), searcher) != haystack.end();
+}
+
+bool isSuccessStatus(long status) { return status >= 200 && status < 300; }
+
+bool isPrintableToken(const std::string& token) {
+    if (token.empty() || token.size() > AwardsAPI::kMaximumTokenLength) return false;
+    return std::all_of(token.begin(), token.end(), [](unsigned char c) { return c > 0x20 && c < 0x7f; });
+}
+
+platform::Error backendError(const std::string& description) { return awardsError(kAwardsErrorBackend, description); }
+
+// The format with its one "%@" replaced by the value.
+std::string fill(const std::string& format, const std::string& value) {
+    std::string out = format;
+    if (auto at = out.find("%@"); at != std::string::npos) out.replace(at, 2, value);
+    return out;
+}
+
+}  // namespace
+
+AwardsAPI::~AwardsAPI() {
+    if (currentTask_) currentTask_->cancel();
+    if (uploading_) platform::Application::shared().setIdleTimerDisabled(false);
+}
+
+std::string AwardsAPI::endpointURL(const std::string& base, const std::string& method) {
+    return base + fill(kRequestPath, method);
+}
+
+std::string AwardsAPI::formBody(const AwardsFields& fields) {
+    static const char* hex = "0123456789ABCDEF";
+    auto encode = [](const std::string& text) {
+        std::string out;
+        for (unsigned char c : text) {
+            if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+                out += static_cast<char>(c);
+            } else {
+                out += '%';
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            }
+        }
+        return out;
+    };
+    std::string body;
+    for (const auto& [name, value] : fields) {
+        if (!body.empty()) body += '&';
+        body += encode(name) + "=" + encode(value);
+    }
+    return body;
+}
+
+std::string AwardsAPI::makeBoundary() {
+    static thread_local std::mt19937_64 engine{std::random_device{}()};
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::string boundary(27, '-');
+    for (int i = 0; i < 29; ++i) boundary += static_cast<char>('0' + digit(engine));
+    return boundary;
+}
+
+std::string AwardsAPI::boundaryFor(const AwardsFields& fields, const std::string& filename, const platform::Data& file,
+                                   const std::function<std::string()>& make) {
+    for (;;) {
+        std::string boundary = make();
+        bool clash = contains(filename, boundary) || contains(file, boundary);
+        for (const auto& [name, value] : fields) clash = clash || contains(name, boundary) || contains(value, boundary);
+        if (!clash) return boundary;
+    }
+}
+
+platform::Data AwardsAPI::multipartBody(const std::string& boundary, const AwardsFields& fields,
+                                        const std::string& filename, const platform::Data& file) {
+    platform::Data body;
+    std::size_t textBytes = 256 + filename.size();
+    for (const auto& [name, value] : fields) textBytes += 128 + name.size() + value.size() + boundary.size();
+    body.reserve(file.size() + textBytes);
+    append(body, "\r\n--" + boundary + "\r\n");
+    for (const auto& [name, value] : fields) {
+        append(body, "Content-Disposition: form-data; name=\"" + name + "\"\r\n");
+        append(body, "Content-Type: application/json\r\n\r\n");
+        append(body, value);
+        append(body, "\r\n--" + boundary + "\r\n");
+    }
+    append(body, "Content-Disposition: form-data; name=\"fileupload\"; filename=\"" + filename + "\"\r\n");
+    append(body, "Content-Type: application/octet-stream\r\n\r\n");
+    body.insert(body.end(), file.begin(), file.end());
+    append(body, "\r\n--" + boundary + "--\r\n");
+    return body;
+}
+
+std::string AwardsAPI::safeFileName(const std::string& name) {
+    std::string out;
+    for (unsigned char c : name)
+        if (std::isalnum(c) || c == '.' || c == '_' || c == '-') out += static_cast<char>(c);
+    if (out.empty() || out.find_first_not_of('.') == std::string::npos) return "photo.jpg";
+    return out;
+}
+
+std::string AwardsAPI::displayableServerText(const std::string& text) {
+    const std::string valid = platform::validUtf8(text);
+    std::string out;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < valid.size() && characters < kMaximumServerErrorLength;) {
+        const unsigned char c = static_cast<unsigned char>(valid[i]);
+        const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        const bool control = (c < 0x20 || c == 0x7f) ||
+                             (length == 2 && c == 0xC2 && static_cast<unsigned char>(valid[i + 1]) < 0xA0);
+        if (!control) {
+            out.append(valid, i, length);
+            ++characters;
+        } else if (c == '\n' || c == '\t' || c == '\r') {
+            if (!out.empty() && out.back() != ' ') {
+                out += ' ';
+                ++characters;
+            }
+        }
+        i += length;
+    }
+    return out;
+}
+
+void AwardsAPI::request(const std::string& method, const AwardsFields& fields, const platform::Data* file,
+                        const std::string& filename, Answer answer) {
+    const std::string base = AwardsSettings::backendBaseURL();
+    if (base.empty()) {
+        platform::RunLoop::main().post([answer] {
+            answer(backendError(platform::localizedString("awards_not_set_up_message", "Common")), std::nullopt, 0);
+        });
+        return;
+    }
+    platform::URLRequest req(endpointURL(base, method), kLoginTimeout,
+                             platform::URLRequestCachePolicy::ReloadIgnoringLocalCacheData);
+    req.httpMethod = "POST";
+    req.maximumResponseLength = kMaximumAnswerLength;
+    if (file) {
+        const std::string boundary = boundaryFor(fields, filename, *file);
+        req.headers["Content-Type"] = "multipart/form-data; boundary=" + boundary;
+        req.httpBody = multipartBody(boundary, fields, filename, *file);
+        // A large photo on a slow line may take long: only a stall ends it.
+        req.timeoutInterval = 0;
+        req.idleTimeoutInterval = uploadIdleTimeout_;
+    } else {
+        const std::string body = formBody(fields);
+        req.httpBody.assign(body.begin(), body.end());
+        req.headers["Content-Type"] = "application/x-www-form-urlencoded";
+    }
+
+    auto config = platform::URLSessionConfiguration::ephemeralConfiguration();
+    config.secureAddressesOnly = true;  // the log-in and the photo go to https or this machine only
+    if (currentTask_) currentTask_->cancel();
+    session_ = platform::URLSession::create(config);
+    std::weak_ptr<AwardsAPI> weak = weak_from_this();
+    auto holder = std::make_shared<std::weak_ptr<platform::URLSessionDataTask>>();
+    auto task = session_->dataTask(
+        std::move(req),
+        [weak, holder, answer](const platform::Data& body, const std::optional<platform::HTTPURLResponse>& response,
+                               const std::optional<platform::Error>& error) {
+            auto self = weak.lock();
+            if (self && self->currentTask_ && self->currentTask_ == holder->lock()) self->currentTask_.reset();
+            if (error) {
+                if (error->domain == platform::URLError::kDomain && error->code == platform::URLError::kCancelled) {
+                    answer(error, std::nullopt, 0);
+                } else {
+                    answer(backendError(fill("Can't connect to server (%@)", error->localizedDescription)), std::nullopt, 0);
+                }
+                return;
+            }
+            const long status = response ? response->statusCode : 0;
+            platform::Error parseError;
+            const std::string text(body.begin(), body.end());
+            auto json = platform::Json::parse(text, &parseError);
+            if (!json) {
+                answer(backendError(fill("Can't parse response from server (%@)", parseError.localizedDescription)),
+                       std::nullopt, status);
+                return;
+            }
+            answer(std::nullopt, json, status);
+        });
+    *holder = task;
+    if (file) {
+        task->setUploadProgressHandler([weak, holder](std::int64_t sent, std::int64_t expected) {
+            platform::RunLoop::main().post([weak, holder, sent, expected] {
+                auto self = weak.lock();
+                if (!self || !self->uploading_ || !self->currentTask_ || self->currentTask_ != holder->lock()) return;
+                if (auto d = self->delegate())
+                    d->awardsAPIUploadProgress(static_cast<float>(sent) / static_cast<float>(expected), sent, expected);
+            });
+        });
+    }
+    currentTask_ = task;
+    task->resume();
+}
+
+void AwardsAPI::loginWithCompletionBlock(LoginCompletion completion) {
+    uploading_ = false;
+    const AwardsFields fields = {{"username", AwardsSettings::value(AwardsSettings::kLoginUsernameKey)},
+                                 {"pw", AwardsSettings::value(AwardsSettings::kLoginPasswordKey)}};
+    std::weak_ptr<AwardsAPI> weak = weak_from_this();
+    request("login", fields, nullptr, "",
+            [weak, completion](const std::optional<platform::Error>& error, const std::optional<platform::Json>& json,
+                               long status) {
+                auto self = weak.lock();
+                std::optional<platform::Error> outcome = error;
+                if (!outcome) {
+                    const std::string serverError = json->stringForKey("error").value_or("");
+                    const std::string token = json->stringForKey("token").value_or("");
+                    if (!displayableServerText(serverError).empty()) {
+                        outcome = backendError(displayableServerText(serverError));
+                    } else if (!isSuccessStatus(status)) {
+                        outcome = backendError(fill("The contest server refused the log-in (HTTP %@).", std::to_string(status)));
+                    } else if (!isPrintableToken(token)) {
+                        outcome = backendError("The contest server sent no session token.");
+                    } else if (self) {
+                        self->token_ = token;
+                    }
+                }
+                if (completion) completion(outcome);
+            });
+}
+
+void AwardsAPI::uploadImage(const platform::Data& image, const std::string& filename, const AwardsFields& fields) {
+    uploading_ = true;
+    AwardsFields all;
+    all.reserve(fields.size() + 1);
+    const bool ownToken = std::any_of(fields.begin(), fields.end(), [](const auto& f) { return f.first == "token"; });
+    if (!ownToken) all.emplace_back("token", token_);
+    all.insert(all.end(), fields.begin(), fields.end());
+    platform::Application::shared().setIdleTimerDisabled(true);
+    std::weak_ptr<AwardsAPI> weak = weak_from_this();
+    request("upload", all, &image, safeFileName(filename),
+            [weak](const std::optional<platform::Error>& error, const std::optional<platform::Json>& json, long status) {
+                auto self = weak.lock();
+                if (!self) return;
+                self->uploading_ = false;
+                platform::Application::shared().setIdleTimerDisabled(false);
+                std::optional<platform::Error> outcome = error;
+                if (!outcome) {
+                    const auto serverError = json->stringForKey("error");
+                    if (serverError && !serverError->empty()) {
+                        std::string shown = displayableServerText(*serverError);
+                        outcome = backendError(shown.empty() ? std::string("The contest server refused the photo.") : shown);
+                    } else if (!serverError) {
+                        outcome = backendError("The contest server did not confirm the upload.");
+                    } else if (!isSuccessStatus(status)) {
+                        outcome = backendError(fill("The contest server answered with HTTP status %@.", std::to_string(status)));
+                    }
+                }
+                if (auto d = self->delegate()) d->awardsAPIUploadCompleteWithError(outcome);
+            });
+}
+
+void AwardsAPI::cancelUpload() {
+    if (currentTask_) {
+        auto task = std::move(currentTask_);
+        currentTask_.reset();
+        task->cancel();
+    }
+}
+
+}  // namespace skyvela

@@ -1,0 +1,22 @@
+#pragma once
+// The one error domain of the contest client: backend and transport failures, rejected photos.
+#include <string>
+
+#include "platform/foundation/Error.h"
+
+namespace skyvela {
+
+inline constexpr const char* AwardsErrorDomain = "SkyvelaAwardsErrorDomain";
+
+enum AwardsErrorCode : long {
+    kAwardsErrorBackend = 100,         // the backend or the connection to it
+    kAwardsErrorImageTooSmall = 200,   // both sides under the minimum
+    kAwardsErrorImageTooLarge = 201,   // more bytes than allowed
+    kAwardsErrorImageWrongType = 202,  // not a JPEG, or a JPEG that cannot be decoded
+};
+
+inline platform::Error awardsError(long code, std::string description) {
+    return platform::Error{AwardsErrorDomain, code, std::move(description)};
+}
+
+}  // namespace skyvela

@@ -1,0 +1,40 @@
+#pragma once
+// Where the contest lives: the service's addresses, the contest account and the maker's social
+// accounts are settings of the installation ("awards_…" in the settings store), empty until
+// someone sets them. With no backend or no storage address the contest screens say that no
+// contest service is set up. The log-in is never logged or shown.
+#include <string>
+
+namespace skyvela {
+
+struct AwardsSettings {
+    static constexpr const char* kBackendURLKey = "awards_backend_url";
+    static constexpr const char* kStorageURLKey = "awards_storage_url";
+    static constexpr const char* kWebsiteURLKey = "awards_website_url";
+    static constexpr const char* kLoginUsernameKey = "awards_login_username";
+    static constexpr const char* kLoginPasswordKey = "awards_login_password";
+    static constexpr const char* kInstagramAccountKey = "awards_instagram_account";
+    static constexpr const char* kTwitterHandleKey = "awards_twitter_handle";
+    static constexpr const char* kWebDomainKey = "awards_web_domain";
+
+    // Each setting as stored, trimmed of surrounding white space; empty when unset.
+    static std::string value(const char* key);
+    // The backend and storage bases, ending in "/"; empty when unset or when not an https address
+    // (or plain http to this machine) without user name or password.
+    static std::string backendBaseURL();
+    static std::string storageBaseURL();
+    // The web site's base without a trailing "/"; empty when unset or not http(s).
+    static std::string websiteBaseURL();
+    static bool isServiceConfigured() { return !backendBaseURL().empty() && !storageBaseURL().empty(); }
+
+    // True for an https address, or plain http to this machine, without user name or password.
+    static bool isSafeServiceAddress(const std::string& url);
+    // The application's first preferred localization ("en", "es", ...).
+    static std::string preferredLocalization();
+    // The language sent with a photo: the localization itself, with Catalan sent as Spanish.
+    static std::string contestLanguage(const std::string& localization);
+    // True when the contest's pages come in Spanish for that localization ("es" or "ca").
+    static bool usesSpanishPages(const std::string& localization);
+};
+
+}  // namespace skyvela

@@ -1,0 +1,196 @@
+#include "awards/AwardsView.h"
+
+#include <algorithm>
+
+#include "core/geo/ColorConstants.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "ui/DevicePlatform.h"
+#include "ui/UIColor.h"
+
+namespace skyvela {
+
+using platform::AutoresizingMask;
+using platform::Rect;
+
+namespace {
+std::string common(const char* key) { return platform::localizedString(key, "Common"); }
+}  // namespace
+
+// ---- Header panel ------------------------------------------------------------------------------
+
+void AwardsViewTopPanel::setUp() {
+    platform::View::setUp();
+    setClipsToBounds(true);
+    const Rect b = bounds();
+    const double P = b.height();
+    cover_ = platform::ImageView::create(b);
+    cover_->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
+    cover_->setImage(platform::Image::named("awardsCover.jpg"));
+    cover_->setContentMode(platform::ContentMode::ScaleAspectFill);
+    cover_->setBackgroundColor(uiColor(ColorConstants::menuBackgroundColor()));
+    addSubview(cover_);
+
+    auto label = [&](const std::string& text, const platform::Color& color, Rect frame, AutoresizingMask mask) {
+        auto l = platform::Label::create(text, frame);
+        l->setTextColor(color);
+        l->setTextAlignment(platform::TextAlignment::Center);
+        l->setAutoresizingMask(mask);
+        addSubview(l);
+        return l;
+    };
+    title_ = label("Skyvela Awards", uiColor(ColorConstants::skyvelaYellow()), {0, 0.19 * P, b.width(), 26},
+                   AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleTopMargin);
+    subtitle_ = label(common("awards_home_subtitle"), platform::Color::whiteColor(), {0, 0.19 * P + 26, b.width(), 26},
+                      AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleTopMargin);
+    learnMore_ = label(common("awards_learn_more"), uiColor(ColorConstants::skyvelaBlue()), {0, 0.83 * P - 18, b.width(), 26},
+                       AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleBottomMargin);
+    std::weak_ptr<AwardsViewTopPanel> weak = sharedAs<AwardsViewTopPanel>();
+    addGestureRecognizer(platform::TapGestureRecognizer::create([weak](platform::GestureRecognizer& r) {
+        if (auto self = weak.lock()) self->handleTapAt(r.locationInView(self.get()));
+    }));
+}
+
+double AwardsViewTopPanel::fontSizeForWidth(double width) {
+    if (width < 700) return 18;
+    if (width <= 1024) return 22;
+    return 26;
+}
+
+void AwardsViewTopPanel::layoutSubviews() {
+    platform::View::layoutSubviews();
+    cover_->setFrame(bounds());
+    const double size = fontSizeForWidth(bounds().width());
+    title_->setFont(platform::Font::boldSystemFont(size));
+    subtitle_->setFont(platform::Font::systemFont(size));
+    learnMore_->setFont(platform::Font::systemFont(size));
+}
+
+void AwardsViewTopPanel::handleTapAt(platform::Point p) {
+    const Rect link = learnMore_->frame().insetBy(-10, -10);
+    if (!link.contains(p)) return;
+    if (auto d = delegate()) d->awardsViewDitTapOnLearnMore();
+    learnMore_->setTextColor(uiColor(ColorConstants::skyvelaYellow()));
+    std::weak_ptr<AwardsViewTopPanel> weak = sharedAs<AwardsViewTopPanel>();
+    platform::RunLoop::main().scheduleTimer(0.2, false, [weak](platform::Timer&) {
+        if (auto self = weak.lock()) self->restoreLearnMoreLinkState();
+    });
+}
+
+void AwardsViewTopPanel::restoreLearnMoreLinkState() { learnMore_->setTextColor(uiColor(ColorConstants::skyvelaBlue())); }
+
+// ---- Thumbnail cell ----------------------------------------------------------------------------
+
+void AwardsThumbnailCollectionViewCell::setUp() {
+    platform::CollectionViewCell::setUp();
+    imageView_ = platform::ImageView::create(contentView()->bounds());
+    imageView_->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
+    imageView_->setContentMode(platform::ContentMode::ScaleAspectFill);
+    imageView_->setClipsToBounds(true);
+    imageView_->setBackgroundColor(uiColor(ColorConstants::menuButtonColor()));
+    contentView()->addSubview(imageView_);
+}
+
+// ---- Submit item -------------------------------------------------------------------------------
+
+void SVTabBarSubmitItem::setUp() {
+    SVTabBarItem::setUp();
+    const platform::Color dark = uiColor(ColorConstants::menuBackgroundColor());
+    setNormalColor(dark);
+    setActiveColor(dark);
+    setIsActive(false);
+    background_ = platform::View::create();
+    background_->setBackgroundColor(uiColor(ColorConstants::skyvelaBlue()));
+    background_->setCornerRadius(4);
+    background_->setUserInteractionEnabled(false);
+    insertSubview(background_, 0);
+}
+
+void SVTabBarSubmitItem::layoutSubviews() {
+    SVTabBarItem::layoutSubviews();
+    const Rect b = bounds();
+    const double fitting = titleLabel()->sizeThatFits({b.width(), b.height()}).width + 24;
+    const double w = std::min(b.width(), fitting);
+    background_->setFrame({(b.width() - w) / 2, 5, w, b.height()});
+}
+
+void SVTabBarSubmitItem::touchesBegan(const platform::TouchSet& touches, const platform::Event& event) {
+    background_->setBackgroundColor(uiColor(ColorConstants::skyvelaBlue()).withAlpha(0.5));
+    SVTabBarItem::touchesBegan(touches, event);
+}
+
+void SVTabBarSubmitItem::touchesEnded(const platform::TouchSet& touches, const platform::Event& event) {
+    background_->setBackgroundColor(uiColor(ColorConstants::skyvelaBlue()));
+    SVTabBarItem::touchesEnded(touches, event);
+}
+
+void SVTabBarSubmitItem::touchesCancelled(const platform::TouchSet& touches, const platform::Event& event) {
+    background_->setBackgroundColor(uiColor(ColorConstants::skyvelaBlue()));
+    SVTabBarItem::touchesCancelled(touches, event);
+}
+
+// ---- Refresh control ---------------------------------------------------------------------------
+
+void AwardsRefreshControl::setFrame(const platform::Rect& frame) {
+    platform::RefreshControl::setFrame({frame.origin.x, frame.origin.y - panelHeight_ - 2, frame.size.width, frame.size.height});
+}
+
+// ---- The feed's view ---------------------------------------------------------------------------
+
+void AwardsView::setUp() {
+    platform::View::setUp();
+    const Rect b = bounds();
+    const double W = b.width(), H = b.height();
+    const double h = SVTabBar::defaultHeight();
+    tabBar_ = SVTabBar::create({0, H - h, W, h});
+    tabBar_->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleTopMargin);
+    panelHeight_ = DevicePlatform::hasBigScreen() ? std::min(W, H) / 3 : kPanelHeight;
+    const double P = panelHeight_;
+
+    auto layout = std::make_shared<platform::CollectionViewFlowLayout>();
+    layout->minimumInteritemSpacing = 0;
+    layout->minimumLineSpacing = 2;
+    galleryView_ = platform::CollectionView::create(galleryFrame(), layout);
+    galleryView_->setContentInset({P + 2, 0, 0, 0});
+    galleryView_->setContentOffset({0, -(P + 2)});
+    galleryView_->setBackgroundColor(uiColor(ColorConstants::panelColor()));
+    galleryView_->setAllowsSelection(true);
+    galleryView_->setAlwaysBounceVertical(true);
+    addSubview(galleryView_);
+
+    refreshControl_ = AwardsRefreshControl::create(P);
+    refreshControl_->setTintColor(platform::Color::whiteColor());
+    galleryView_->setRefreshControl(refreshControl_);
+
+    topPanel_ = AwardsViewTopPanel::create({0, -2 - P, W, P});
+    topPanel_->setAutoresizingMask(AutoresizingMask::FlexibleWidth);
+    galleryView_->addSubview(topPanel_);
+
+    message_ = platform::Label::create();
+    message_->setTextColor(uiColor(ColorConstants::menuTextButtonColor()));
+    message_->setFont(platform::Font::systemFont(16));
+    message_->setTextAlignment(platform::TextAlignment::Center);
+    message_->setNumberOfLines(0);
+    message_->setHidden(true);
+    galleryView_->addSubview(message_);
+    addSubview(tabBar_);
+}
+
+platform::Rect AwardsView::galleryFrame() const {
+    const double barTop = tabBar_ ? tabBar_->frame().origin.y : bounds().height() - SVTabBar::defaultHeight();
+    return {0, 0, bounds().width(), barTop};
+}
+
+void AwardsView::layoutSubviews() {
+    platform::View::layoutSubviews();
+    galleryView_->setFrame(galleryFrame());
+    galleryView_->collectionViewLayout().invalidateLayout();
+    galleryView_->setNeedsLayout();
+    const double W = bounds().width();
+    topPanel_->setFrame({0, -2 - panelHeight_, W, panelHeight_});
+    const platform::Size fit = message_->sizeThatFits({W - 48, 400});
+    message_->setFrame({24, 30, W - 48, fit.height});
+}
+
+}  // namespace skyvela
