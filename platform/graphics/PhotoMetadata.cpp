@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <string>
+#include <algorithm>
 
 #include <libexif/exif-data.h>
 
@@ -35,6 +37,35 @@ std::string text(ExifEntry* e) {
     char buf[64] = {};
     exif_entry_get_value(e, buf, sizeof buf);
     return buf;
+}
+
+// The first value of a rational or short entry as a number; none when unusable.
+std::optional<double> number(ExifData* data, ExifIfd ifd, ExifTag tag) {
+    ExifEntry* e = exif_content_get_entry(data->ifd[ifd], tag);
+    if (!e || e->components < 1 || !e->data) return std::nullopt;
+    const ExifByteOrder order = exif_data_get_byte_order(data);
+    switch (e->format) {
+        case EXIF_FORMAT_RATIONAL: {
+            if (e->size < 8) return std::nullopt;
+            const ExifRational r = exif_get_rational(e->data, order);
+            if (r.denominator == 0) return std::nullopt;
+            return static_cast<double>(r.numerator) / r.denominator;
+        }
+        case EXIF_FORMAT_SRATIONAL: {
+            if (e->size < 8) return std::nullopt;
+            const ExifSRational r = exif_get_srational(e->data, order);
+            if (r.denominator == 0) return std::nullopt;
+            return static_cast<double>(r.numerator) / r.denominator;
+        }
+        case EXIF_FORMAT_SHORT:
+            if (e->size < 2) return std::nullopt;
+            return exif_get_short(e->data, order);
+        case EXIF_FORMAT_LONG:
+            if (e->size < 4) return std::nullopt;
+            return exif_get_long(e->data, order);
+        default:
+            return std::nullopt;
+    }
 }
 
 // Seconds since 1970 of a civil date and time in UTC.
@@ -99,6 +130,23 @@ PhotoMetadata PhotoMetadata::fromData(const std::vector<std::uint8_t>& bytes, co
                 const long offset = cameraZone.secondsFromGMTForDate(asUtc);
                 m.creationDate = Date(asUtc.timeIntervalSinceReferenceDate() - static_cast<double>(offset));
             }
+    }
+    if (ExifEntry* e = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_MODEL);
+        e && e->format == EXIF_FORMAT_ASCII && e->data && e->size > 0) {
+        std::string name(reinterpret_cast<const char*>(e->data), std::min<std::size_t>(e->size, 256));
+        if (auto nul = name.find('\0'); nul != std::string::npos) name.resize(nul);
+        if (!name.empty()) m.model = name;
+    }
+    auto positive = [](std::optional<double> v) { return v && std::isfinite(*v) && *v > 0 ? v : std::nullopt; };
+    m.focalLength = positive(number(data, EXIF_IFD_EXIF, EXIF_TAG_FOCAL_LENGTH));
+    m.focalLengthIn35mmFilm = positive(number(data, EXIF_IFD_EXIF, EXIF_TAG_FOCAL_LENGTH_IN_35MM_FILM));
+    m.fNumber = positive(number(data, EXIF_IFD_EXIF, EXIF_TAG_FNUMBER));
+    m.exposureTime = positive(number(data, EXIF_IFD_EXIF, EXIF_TAG_EXPOSURE_TIME));
+    if (ExifEntry* e = exif_content_get_entry(data->ifd[EXIF_IFD_EXIF], EXIF_TAG_ISO_SPEED_RATINGS);
+        e && e->format == EXIF_FORMAT_SHORT && e->data) {
+        const ExifByteOrder order = exif_data_get_byte_order(data);
+        for (unsigned long i = 0; i < e->components && (i + 1) * 2 <= e->size && i < 8; ++i)
+            m.isoSpeedRatings.push_back(exif_get_short(e->data + 2 * i, order));
     }
     exif_data_unref(data);
     return m;

@@ -15,6 +15,12 @@ namespace platform {
 struct PhotoMetadata {
     std::optional<double> latitude, longitude;  // degrees, north and east positive
     std::optional<Date> creationDate;
+    // The camera's data as the EXIF block gives it (none when absent or unreadable): the model's
+    // name, the focal length and its 35 mm equivalent in millimetres, the f-number, the exposure
+    // time in seconds and the ISO speed ratings.
+    std::optional<std::string> model;
+    std::optional<double> focalLength, focalLengthIn35mmFilm, fNumber, exposureTime;
+    std::vector<long> isoSpeedRatings;
 
     bool hasLocation() const { return latitude.has_value() && longitude.has_value(); }
     static PhotoMetadata fromData(const std::vector<std::uint8_t>& bytes, const TimeZone& cameraZone);

@@ -57,13 +57,20 @@ void TextView::draw(GraphicsContext& ctx, const Rect& rect) {
     o.width = std::max(1.0, b.width() - inset_.left - inset_.right);
     o.alignment = alignment_;
     AttributedString styled(text_);
-    if (!editing_)
+    if (!editing_) {
         for (const auto& link : detectedLinks()) {
             TextAttributes a;
             a.foregroundColor = tintColor();
             a.underline = true;
             styled.addAttributes(a, link.start, link.length);
         }
+        for (const auto& link : links_) {
+            if (link.start >= text_.size()) continue;
+            TextAttributes a;
+            a.foregroundColor = tintColor();
+            styled.addAttributes(a, link.start, std::min(link.length, text_.size() - link.start));
+        }
+    }
     TextLayout layout(styled, font_, textColor_, o, ctx.isDarkAppearance());
     layout.draw(ctx, {inset_.left, inset_.top});
     if (editing_) {
@@ -171,13 +178,20 @@ std::vector<TextView::DetectedLink> TextView::detectedLinks() const {
 
 void TextView::touchesEnded(const TouchSet& touches, const Event& event) {
     ScrollView::touchesEnded(touches, event);
-    if (!editing_ && detectors_ != DetectNone && !touches.empty()) {
+    if (!editing_ && (detectors_ != DetectNone || !links_.empty()) && !touches.empty()) {
         const Point p = touches.front()->locationInView(this);
         TextLayoutOptions o;
         o.width = std::max(1.0, bounds().width() - inset_.left - inset_.right);
         o.alignment = alignment_;
         TextLayout layout(text_, font_, textColor_, o);
         if (auto index = layout.characterIndexAt({p.x - inset_.left, p.y - inset_.top})) {
+            for (const auto& link : links_) {
+                if (*index >= link.start && *index < link.start + link.length) {
+                    auto d = textDelegate_.lock();
+                    if (!d || d->textViewShouldInteractWithURL(*this, link.url)) Application::shared().openURL(link.url);
+                    return;
+                }
+            }
             for (const auto& link : detectedLinks()) {
                 if (*index >= link.start && *index < link.start + link.length) {
                     Application::shared().openURL(link.url);

@@ -26,6 +26,8 @@ public:
         return true;
     }
     virtual void textViewDidChange(TextView& tv) {}
+    // A tap on a link: true lets the system open its target (the default).
+    virtual bool textViewShouldInteractWithURL(TextView& tv, const std::string& url) { return true; }
 };
 
 class TextView : public ScrollView {
@@ -64,6 +66,10 @@ public:
         std::string url;
     };
     std::vector<DetectedLink> detectedLinks() const;
+    // Links placed by the owner over parts of the text, with targets of its own (any text): drawn
+    // in the tint colour without underline, reported to the delegate when tapped.
+    const std::vector<DetectedLink>& links() const { return links_; }
+    void setLinks(std::vector<DetectedLink> links) { links_ = std::move(links); setNeedsDisplay(); }
     static std::vector<DetectedLink> detectLinks(const std::string& text, unsigned types);
 
     bool canBecomeFirstResponder() const override { return editable_; }
@@ -92,6 +98,7 @@ private:
     TextAlignment alignment_ = TextAlignment::Left;
     bool editable_ = true, editing_ = false;
     unsigned detectors_ = DetectNone;
+    std::vector<DetectedLink> links_;
     EdgeInsets inset_{8, 5, 8, 5};
     std::weak_ptr<TextViewDelegate> textDelegate_;
     std::shared_ptr<View> accessory_;
