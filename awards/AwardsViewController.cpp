@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "awards/AwardsImageAPI.h"
+#include "awards/AwardsImageViewController.h"
+#include "awards/AwardsInfoViewController.h"
+#include "awards/AwardsSubmitImageViewController.h"
 #include "awards/AwardsLinks.h"
 #include "awards/AwardsSettings.h"
 #include "core/geo/ColorConstants.h"
@@ -202,23 +205,30 @@ void AwardsViewController::doSubmitPhoto() {
 }
 
 void AwardsViewController::openSubmitImageViewController() {
-    auto screen = DetailViewController::controllerWithClassName("AwardsSubmitImageViewController");
-    if (!screen) return;
-    presentViewController(platform::NavigationController::create(screen), true);
+    presentViewController(platform::NavigationController::create(AwardsSubmitImageViewController::create()), true);
 }
 
 void AwardsViewController::showAwardsCards() {
-    auto cards = DetailViewController::controllerWithClassName("AwardsCardsViewController");
-    if (!cards) return;
+    auto cards = AwardsCardsViewController::create();
+    cards->setDelegate(std::static_pointer_cast<AwardsCardsViewControllerDelegate>(
+        std::static_pointer_cast<AwardsViewController>(shared_from_this())));
     presentViewController(cards, true);
 }
 
 void AwardsViewController::openInformation() {
-    auto info = DetailViewController::controllerWithClassName("AwardsInfoViewController");
-    if (info && navigationController()) navigationController()->pushViewController(info, true);
+    auto info = AwardsInfoViewController::create();
+    info->setCardsDelegate(std::static_pointer_cast<AwardsCardsViewControllerDelegate>(
+        std::static_pointer_cast<AwardsViewController>(shared_from_this())));
+    if (auto* nav = navigationController()) nav->pushViewController(info, true);
 }
 
-void AwardsViewController::openGalleryAtIndex(int) {}
+void AwardsViewController::openGalleryAtIndex(int index) {
+    const auto& images = index_->images();
+    if (index < 0 || index >= static_cast<int>(images.size())) return;
+    auto gallery = AwardsImageViewController::create(images, index_->bucketUrl(), captionsCache_, index);
+    gallery->setTitle(title());
+    if (auto* nav = navigationController()) nav->pushViewController(gallery, true);
+}
 
 void AwardsViewController::awardsViewDitTapOnLearnMore() { showAwardsCards(); }
 
