@@ -5,6 +5,7 @@
 // for the next visible night, the place options over 1,000 saved plans and points, and start to
 // PNG of each panel.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -59,8 +59,8 @@ void TodayNightView::setControlsVisible(bool visible) {
 std::string TodayNightView::stringForMjd(double mjd) const {
     std::string text = widget::EphemerisUtils::mjdToString(mjd, false);
     if (!model_) return text;
-    if (mjd >= model_->mjdTomorrowAt0()) text += " " + texts::ephemeris("event_one_day_plus");
-    else if (mjd < model_->mjdTodayAt0()) text += " " + texts::ephemeris("event_one_day_minus");
+    if (mjd >= model_->mjdTomorrowAt0()) text.append(" ").append(texts::ephemeris("event_one_day_plus"));
+    else if (mjd < model_->mjdTodayAt0()) text.append(" ").append(texts::ephemeris("event_one_day_minus"));
     return text;
 }
 

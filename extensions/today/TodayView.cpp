@@ -136,7 +136,7 @@ bool TodayView::addEventWithMjd(double mjd) { return mjd != kNoEvent && mjd != k
 
 std::string TodayView::stringForMjd(double mjd) const {
     std::string text = widget::EphemerisUtils::mjdToString(mjd, false);
-    if (model_ && mjd >= model_->mjdTomorrowAt0()) text += " " + texts::ephemeris("event_one_day_plus");
+    if (model_ && mjd >= model_->mjdTomorrowAt0()) text.append(" ").append(texts::ephemeris("event_one_day_plus"));
     return text;
 }
 

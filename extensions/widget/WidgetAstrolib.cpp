@@ -209,7 +209,7 @@ void WidgetAstrolib::calculateGalacticCenterVisibility(ephemeris::EkSun& sun, bo
 
 std::string WidgetAstrolib::stringForMjd(double mjd) const {
     std::string text = widget::EphemerisUtils::mjdToString(mjd, false);
-    if (!isSentinel(mjd) && mjd >= mjdTomorrowAt0_) text += " " + texts::ephemeris("event_one_day_plus");
+    if (!isSentinel(mjd) && mjd >= mjdTomorrowAt0_) text.append(" ").append(texts::ephemeris("event_one_day_plus"));
     return text;
 }
 
