@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "awards/AwardsIndex.h"
+
 #include "AwardsTestSupport.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/AlertController.h"
@@ -43,6 +47,9 @@ TEST(AwardsFeed, ColumnsAndThumbnailSizes) {
 }
 
 TEST(AwardsFeed, WithoutAServiceTheFeedAndSubmitSaySo) {
+    // No copy of an index that an earlier case's contest left behind.
+    std::error_code ec;
+    std::filesystem::remove(AwardsIndex::awardsIndexLocalFilePath(), ec);
     Feed f;
     auto* message = f.window.findViewWithText(common("awards_not_set_up_message"));
     ASSERT_TRUE(message);
