@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "info/LocationInfoQuboGeocoding.h"
+#include "core/geo/CsvLine.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -11,32 +12,6 @@ namespace skyvela {
 namespace {
 
 constexpr const char* kCityCategory = "3";
-
-// One CSV record; quoted fields may hold commas and doubled quotes.
-std::vector<std::string> splitCsvLine(const std::string& line) {
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                fields.back() += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                fields.back() += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            fields.emplace_back();
-        } else if (c != '\r') {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
 
 }  // namespace
 
