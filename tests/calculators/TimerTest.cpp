@@ -236,7 +236,7 @@ TEST_F(Timer, TimelapseProgress) {
     auto t = show([&](TimerViewController& t) { t.setTimeWithTimelapseModel(lapse); });
     ASSERT_TRUE(t->resultsTableView());
     startAndSettle(*t);
-    run(50);
+    run(50.5);  // fifty ticks, whatever fraction of a second the clock stands at
     EXPECT_EQ(t->photosTaken(), 50);
     EXPECT_FLOAT_EQ(t->currentClipLength(), 2);
     EXPECT_EQ(t->percentage(), 50);
