@@ -6,7 +6,7 @@
 Our own selection and format, re-keyed for the static store:
   cameras.csv         preset cameras: the sensor database (brands normalised, duplicates dropped,
                       megapixels from the pixel counts) plus current models from
-                      tools/static_sources/current_cameras.csv (published specifications)
+                      tools/static_sources/current_cameras.csv (published data sheets)
   eclipses_solar.csv  solar eclipses 1900-2200: Besselian elements joined with the catalogue's
                       type and central duration
   eclipses_lunar.csv  lunar eclipses 1900-2200: elements computed here from the catalogue
@@ -79,7 +79,7 @@ BRANDS = {"Konica-Minolta": "Konica Minolta", "GE": "GE", "HP": "HP", "Raspberry
 
 
 # Rows of the sensor database that are known to be wrong, replaced by the maker's published
-# specification (brand, model) -> (sensor width mm, sensor height mm, width px, height px).
+# data sheet: (brand, model) -> (sensor width mm, sensor height mm, width px, height px).
 # FC6310: the camera of a quadcopter with a 1-inch 3:2 sensor; the database lists it as a
 # 1/2.3-inch 6.17 x 4.62 mm sensor, which makes every drone altitude 2.1 times too high.
 SENSOR_CORRECTIONS = {

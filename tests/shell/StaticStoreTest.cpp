@@ -66,7 +66,7 @@ TEST(StaticStore, OpensReadOnlyAndAnswersCameraQueries) {
     EXPECT_NEAR(*found[0]->megapixels(), 30.1, 0.05);
     EXPECT_FALSE(found[0]->film());
     EXPECT_FALSE(found[0]->focalLength());
-    // A current model from the published specifications.
+    // A current model from the makers' published data sheets.
     r.setPredicate(Predicate::predicateWithFormat("model CONTAINS[cd] %@", {"alpha 7 iv"}));
     found = ctx->fetch<Camera>(r);
     ASSERT_EQ(found.size(), 1u);
