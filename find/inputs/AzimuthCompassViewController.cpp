@@ -13,6 +13,7 @@
 #include "platform/graphics/TextLayout.h"
 #include "platform/sensors/MotionSource.h"
 #include "platform/ui/MainClock.h"
+#include "find/frame/FindContentSize.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SplitViewController.h"
@@ -203,13 +204,8 @@ int AzimuthCompassViewController::interfaceOrientation() const {
 }
 
 void AzimuthCompassViewController::loadView() {
-    platform::Size size = ScreenSkyvela::appFrame().size;
+    const platform::Size size = findContentSize(*this);
     auto* nav = navigationController();
-    if (nav) {
-        size.height -= platform::NavigationBar::kHeight;
-        if (dynamic_cast<platform::SplitViewController*>(nav->parentViewController()))
-            size.width -= platform::SplitViewController::kPrimaryColumnWidth;
-    }
     auto root = platform::View::create({0, 0, size.width, size.height});
     root->setAutoresizingMask(platform::AutoresizingMask::FlexibleSize);
     root->setBackgroundColor(uiColor(ColorConstants::panelColor()));

@@ -4,6 +4,7 @@
 
 #include "core/geo/ColorConstants.h"
 #include "core/geo/PinLocation.h"
+#include "find/frame/FindContentSize.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/AlertController.h"
@@ -93,12 +94,7 @@ std::string FindResultsViewController::formatted(double value, int minFraction, 
 }
 
 void FindResultsViewController::loadView() {
-    platform::Size size = ScreenSkyvela::appFrame().size;
-    if (auto* nav = navigationController()) {
-        size.height -= platform::NavigationBar::kHeight;
-        if (dynamic_cast<platform::SplitViewController*>(nav->parentViewController()))
-            size.width -= platform::SplitViewController::kPrimaryColumnWidth;
-    }
+    const platform::Size size = findContentSize(*this);
     findResultsView_ = FindResultsView::create({0, 0, size.width, size.height});
     findResultsView_->setAutoresizingMask(platform::AutoresizingMask::FlexibleSize);
     findResultsView_->progressView()->setProgressTintColor(
