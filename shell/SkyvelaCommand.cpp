@@ -391,7 +391,11 @@ int runSkyvela(const std::vector<std::string>& arguments, std::ostream& out, std
                 items.push_back(std::move(item));
         }
     }
-    if (!items.empty() && o.png.empty() && !o.headless && SkyvelaInstanceChannel::forward(items)) return 0;
+    if (!items.empty() && o.png.empty() && !o.headless) {
+        std::string why;
+        if (SkyvelaInstanceChannel::forward(items, &why)) return 0;
+        if (!why.empty()) err << "skyvela: " << why << "; this start opens the items itself.\n";
+    }
 
     // Everything the application shows comes from its resources folder.
     const std::string resources = platform::Bundle::mainBundle().resourcePath();

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +59,65 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Waits until `fd` is ready for `events` or the deadline passes; false on the deadline or an error.
+bool waitFor(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        pollfd p{fd, events, 0};
+        const int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 60'000)));
+        if (r > 0) return (p.revents & (events | POLLHUP | POLLERR)) != 0;
+        if (r < 0 && errno != EINTR) return false;
+    }
+}
+
+// The hand-over on a non-blocking socket, every step against one deadline: a running instance
+// that is stopped, or another process of this user holding the socket without answering, cannot
+// keep a second start waiting.
+enum class HandOver { Taken, NobodyListens, NoAnswer, Failed };
+
+HandOver handOver(const sockaddr_un& address, const std::string& message, std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return HandOver::Failed;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        // A full backlog says EAGAIN on a local socket: someone listens but does not accept.
+        if (errno == EAGAIN || errno == EINPROGRESS) return HandOver::NoAnswer;
+        return HandOver::NobodyListens;
+    }
+    std::size_t done = 0;
+    while (done < message.size()) {
+        const ssize_t n = ::send(fd, message.data() + done, message.size() - done, MSG_NOSIGNAL);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            if (!waitFor(fd, POLLOUT, deadline)) return HandOver::NoAnswer;
+        } else {
+            return HandOver::Failed;
+        }
+    }
+    if (::shutdown(fd, SHUT_WR) != 0) return HandOver::Failed;
+    std::string answer;
+    char buffer[8];
+    while (answer.size() < 3) {
+        const ssize_t n = ::recv(fd, buffer, 3 - answer.size(), 0);
+        if (n > 0) {
+            answer.append(buffer, static_cast<std::size_t>(n));
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            if (!waitFor(fd, POLLIN, deadline)) return HandOver::NoAnswer;
+        } else {
+            return HandOver::Failed;
+        }
+    }
+    return answer == "ok\n" ? HandOver::Taken : HandOver::Failed;
+}
+
 }  // namespace
 
 std::optional<std::string> SkyvelaInstanceChannel::socketPath() {
@@ -66,27 +126,31 @@ std::optional<std::string> SkyvelaInstanceChannel::socketPath() {
     return *folder + "/instance.sock";
 }
 
-bool SkyvelaInstanceChannel::forward(const std::vector<OpenedItem>& items, std::string* why) {
+bool SkyvelaInstanceChannel::forward(const std::vector<OpenedItem>& items, std::string* why,
+                                     std::chrono::milliseconds deadline) {
     const auto path = socketPath();
     sockaddr_un address{};
     if (!path || !fillAddress(*path, address)) return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return false;  // nobody listens: this start runs on its own
-    }
     std::string message;
     for (const auto& item : items) {
         if (item.kind == OpenedItem::Kind::Refused) continue;
         message += (item.kind == OpenedItem::Kind::Link ? "link " : "file ") + item.value + "\n";
     }
-    bool ok = writeAll(fd, message) && ::shutdown(fd, SHUT_WR) == 0;
-    char answer[3] = {};
-    ok = ok && ::recv(fd, answer, sizeof answer, MSG_WAITALL) == 3 && std::string(answer, 3) == "ok\n";
-    ::close(fd);
-    if (!ok && why) *why = "the running Skyvela did not take the items";
-    return ok;
+    switch (handOver(address, message, deadline)) {
+        case HandOver::Taken:
+            return true;
+        case HandOver::NobodyListens:
+            return false;  // this start runs on its own
+        case HandOver::NoAnswer:
+            if (why)
+                *why = "the running Skyvela did not answer within " + std::to_string(deadline.count()) +
+                       " ms (stopped, or another program holds its socket)";
+            return false;
+        case HandOver::Failed:
+            break;
+    }
+    if (why) *why = "the running Skyvela did not take the items";
+    return false;
 }
 
 bool SkyvelaInstanceChannel::listen(std::function<void(const OpenedItem&)> open, std::string* why) {
@@ -98,8 +162,9 @@ bool SkyvelaInstanceChannel::listen(std::function<void(const OpenedItem&)> open,
         if (why) *why = "the socket's path is too long";
         return false;
     }
-    // A socket left by an instance that ended without removing it answers nobody: it goes.
-    if (forward({}, nullptr)) {
+    // A socket left by an instance that ended without removing it answers nobody, and one whose
+    // owner is stopped does not answer in time: either way it goes, and this start listens.
+    if (forward({}, nullptr, kProbeDeadline)) {
         if (why) *why = "another Skyvela is running";
         return false;
     }

@@ -8,6 +8,7 @@
 // Protocol: one item a line ("link <url>" or "file <absolute path>"), then the end of the
 // stream; the answer "ok\n" once the items are on the main loop's queue.
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,8 +24,15 @@ public:
     // The socket's path; none without $XDG_RUNTIME_DIR (then every start runs on its own).
     static std::optional<std::string> socketPath();
 
-    // Hands the items to a running instance; false when none answers (or on any failure).
-    static bool forward(const std::vector<OpenedItem>& items, std::string* why = nullptr);
+    // How long a second start waits for the running instance to take its items, and how long
+    // `listen` waits for an answer before it takes the socket over.
+    static constexpr std::chrono::milliseconds kHandOverDeadline{3000};
+    static constexpr std::chrono::milliseconds kProbeDeadline{1000};
+
+    // Hands the items to a running instance within `deadline`; false when none listens (`why`
+    // untouched), when it does not answer in time or on any failure (`why` says which).
+    static bool forward(const std::vector<OpenedItem>& items, std::string* why = nullptr,
+                        std::chrono::milliseconds deadline = kHandOverDeadline);
 
     // Listens for later starts; `open` runs on the main loop for each item. False when the
     // socket cannot be made (another instance listens, or the folder is not safe).

@@ -3,10 +3,13 @@
 
 #include "platform/foundation/OperationQueue.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -386,6 +389,32 @@ TEST(InstanceChannel, ASecondStartHandsItsItemsToTheRunningOne) {
         EXPECT_NE(output.find("gopher://x is not opened"), std::string::npos) << output;
         platform::RunLoop::main().runUntilIdle();
         EXPECT_EQ(received, std::vector<std::string>{"skyvela://plans"});
+    }
+
+    // A holder of the socket that never answers (a stopped instance, or another program of this
+    // user) keeps a second start only until the deadline; the next start then takes the socket over.
+    {
+        const std::string path = *SkyvelaInstanceChannel::socketPath();
+        ::unlink(path.c_str());
+        const int holder = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.c_str(), path.size());
+        ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(holder, 1), 0);  // listens, never accepts, never answers
+        for (int attempt = 0; attempt < 3; ++attempt) {  // the backlog fills: both ways end
+            std::string why;
+            EXPECT_FALSE(SkyvelaInstanceChannel::forward({{OpenedItem::Kind::Link, "skyvela://sun"}}, &why,
+                                                         std::chrono::milliseconds(100)));
+            EXPECT_NE(why.find("did not answer"), std::string::npos) << why;
+        }
+        SkyvelaInstanceChannel next;
+        EXPECT_TRUE(next.listen([&](const OpenedItem& item) { received.push_back(item.value); }));
+        ::close(holder);
+        received.clear();
+        EXPECT_TRUE(SkyvelaInstanceChannel::forward({{OpenedItem::Kind::Link, "skyvela://moon"}}));
+        platform::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(received, std::vector<std::string>{"skyvela://moon"});
     }
 
     // A folder others can enter is not used.
