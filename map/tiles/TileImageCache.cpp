@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
+#include <vector>
 
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/ContainerPaths.h"
@@ -65,6 +68,20 @@ std::string TileImageCache::cachePathForSource(int source) const {
     return directory_ + "/source-" + std::to_string(source) + ".mbtiles";
 }
 
+namespace {
+// MBTiles rows count from the south.
+long tmsRow(const TileKey& k) { return (1L << k.z) - 1 - k.y; }
+
+struct Stmt {
+    sqlite3_stmt* s = nullptr;
+    Stmt(sqlite3* db, const char* sql) {
+        if (sql) sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    }
+    ~Stmt() { sqlite3_finalize(s); }
+    explicit operator bool() const { return s != nullptr; }
+};
+}  // namespace
+
 sqlite3* TileImageCache::dbLocked(int source) {
     auto it = dbs_.find(source);
     if (it != dbs_.end()) return it->second;
@@ -77,8 +94,25 @@ sqlite3* TileImageCache::dbLocked(int source) {
         return nullptr;
     }
     sqlite3_busy_timeout(db, 2000);
+    // A file made by an earlier build without auto-vacuum never gave pages back: it is remade once
+    // (VACUUM), here, before its first use.
+    int vacuumMode = 2;
+    bool empty = true;
+    {
+        Stmt mode(db, "PRAGMA auto_vacuum");
+        if (mode && sqlite3_step(mode.s) == SQLITE_ROW) vacuumMode = sqlite3_column_int(mode.s, 0);
+        Stmt tables(db, "SELECT COUNT(*) FROM sqlite_master");
+        if (tables && sqlite3_step(tables.s) == SQLITE_ROW) empty = sqlite3_column_int(tables.s, 0) == 0;
+    }
+    if (vacuumMode != 2) {
+        sqlite3_exec(db, "PRAGMA auto_vacuum=INCREMENTAL;", nullptr, nullptr, nullptr);
+        if (!empty) sqlite3_exec(db, "VACUUM;", nullptr, nullptr, nullptr);
+    }
     const char* schema =
         "PRAGMA journal_mode=WAL;"
+        // The write-ahead log stays small: it counts against the cap too.
+        "PRAGMA wal_autocheckpoint=128;"
+        "PRAGMA journal_size_limit=1048576;"
         // A cache can be fetched again: no flush to the disk at every write.
         "PRAGMA synchronous=NORMAL;"
         "CREATE TABLE IF NOT EXISTS metadata (name TEXT PRIMARY KEY, value TEXT);"
@@ -95,19 +129,6 @@ sqlite3* TileImageCache::dbLocked(int source) {
     return db;
 }
 
-namespace {
-// MBTiles rows count from the south.
-long tmsRow(const TileKey& k) { return (1L << k.z) - 1 - k.y; }
-
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
-    Stmt(sqlite3* db, const char* sql) {
-        if (sql) sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-    }
-    ~Stmt() { sqlite3_finalize(s); }
-    explicit operator bool() const { return s != nullptr; }
-};
-}  // namespace
 
 void TileImageCache::touchMemoryLocked(const std::string& k, std::shared_ptr<platform::Image> image) {
     auto it = memory_.find(k);
@@ -136,7 +157,26 @@ void TileImageCache::storeImage(const std::shared_ptr<platform::Image>& image, c
     sqlite3_bind_int64(st.s, 3, tmsRow(key));
     sqlite3_bind_blob(st.s, 4, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
     sqlite3_bind_double(st.s, 5, clock_());
-    sqlite3_step(st.s);
+    int rc = sqlite3_step(st.s);
+    if (rc == SQLITE_FULL || rc == SQLITE_IOERR) {
+        // A full disk: the oldest tiles make room once; failing that the tile lives in memory only.
+        evictOldestLocked(std::max<std::int64_t>(diskSizeLocked() / 8, static_cast<std::int64_t>(bytes.size())));
+        sqlite3_reset(st.s);
+        rc = sqlite3_step(st.s);
+    }
+    if (rc == SQLITE_DONE) enforceCapLocked();
+}
+
+void TileImageCache::enforceCapLocked() {
+    // Down to seven eighths of the cap, so that not every later write evicts again. Pages are not
+    // tile bytes: a round that leaves the files above the cap is followed by another.
+    if (diskSizeLocked() <= sizeCap_) return;
+    // The write-ahead log counts, but is no reason to evict: it goes back into the files first.
+    for (auto& [s, db] : dbs_) sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr);
+    for (int round = 0; round < 8; ++round) {
+        const std::int64_t size = diskSizeLocked();
+        if (size <= sizeCap_ || evictOldestLocked(size - sizeCap_ + sizeCap_ / 8) == 0) return;
+    }
 }
 
 std::shared_ptr<platform::Image> TileImageCache::imageFromMemory(const TileKey& key) {
@@ -209,12 +249,73 @@ std::size_t TileImageCache::memoryCount() const {
 }
 
 std::int64_t TileImageCache::diskSizeLocked() {
+    // What the files take: the database's pages (freed ones are given back by the incremental
+    // vacuum) and its write-ahead log.
     std::int64_t total = 0;
-    for (auto& [s, db] : dbs_) {
-        Stmt st(db, "SELECT COALESCE(SUM(LENGTH(tile_data)), 0) FROM tiles");
-        if (st && sqlite3_step(st.s) == SQLITE_ROW) total += sqlite3_column_int64(st.s, 0);
+    for (auto& [source, db] : dbs_) {
+        Stmt pages(db, "PRAGMA page_count");
+        Stmt size(db, "PRAGMA page_size");
+        if (pages && size && sqlite3_step(pages.s) == SQLITE_ROW && sqlite3_step(size.s) == SQLITE_ROW)
+            total += sqlite3_column_int64(pages.s, 0) * sqlite3_column_int64(size.s, 0);
+        std::error_code ec;
+        const auto wal = std::filesystem::file_size(cachePathForSource(source) + "-wal", ec);
+        if (!ec) total += static_cast<std::int64_t>(wal);
     }
     return total;
+}
+
+std::int64_t TileImageCache::evictOldestLocked(std::int64_t bytes) {
+    // The least recently used tiles, across sources, in batches, until `bytes` of tile data went.
+    std::int64_t freed = 0;
+    while (freed < bytes) {
+        // The source holding the least recently used tile gives up its tiles older than any other
+        // source's oldest (at least one).
+        sqlite3* oldestDb = nullptr;
+        double oldest = 0;
+        double nextOldest = std::numeric_limits<double>::infinity();
+        for (auto& [s, db] : dbs_) {
+            Stmt st(db, "SELECT MIN(last_access) FROM tiles");
+            if (st && sqlite3_step(st.s) == SQLITE_ROW && sqlite3_column_type(st.s, 0) != SQLITE_NULL) {
+                const double t = sqlite3_column_double(st.s, 0);
+                if (!oldestDb || t < oldest) {
+                    if (oldestDb) nextOldest = oldest;
+                    oldestDb = db;
+                    oldest = t;
+                } else {
+                    nextOldest = std::min(nextOldest, t);
+                }
+            }
+        }
+        if (!oldestDb) break;
+        std::vector<std::int64_t> rows;
+        std::int64_t batch = 0;
+        {
+            Stmt pick(oldestDb, "SELECT rowid, LENGTH(tile_data), last_access FROM tiles ORDER BY last_access LIMIT 32");
+            while (pick && freed + batch < bytes && sqlite3_step(pick.s) == SQLITE_ROW &&
+                   (rows.empty() || sqlite3_column_double(pick.s, 2) <= nextOldest)) {
+                rows.push_back(sqlite3_column_int64(pick.s, 0));
+                batch += sqlite3_column_int64(pick.s, 1) + 1;
+            }
+        }
+        sqlite3_exec(oldestDb, "BEGIN", nullptr, nullptr, nullptr);
+        {
+            Stmt del(oldestDb, "DELETE FROM tiles WHERE rowid = ?");
+            for (const auto row : rows) {
+                if (!del) break;
+                sqlite3_bind_int64(del.s, 1, row);
+                sqlite3_step(del.s);
+                sqlite3_reset(del.s);
+            }
+        }
+        sqlite3_exec(oldestDb, "COMMIT", nullptr, nullptr, nullptr);
+        if (batch == 0) break;
+        freed += batch;
+    }
+    for (auto& [s, db] : dbs_) {
+        sqlite3_exec(db, "PRAGMA incremental_vacuum;", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr);
+    }
+    return freed;
 }
 
 std::int64_t TileImageCache::diskSize() {
@@ -238,30 +339,11 @@ void TileImageCache::cleanDisk() {
         sqlite3_bind_double(st.s, 1, cutoff);
         sqlite3_step(st.s);
     }
-    std::int64_t total = diskSizeLocked();
-    while (total > sizeCap_) {
-        // The source holding the least recently used tile gives up a batch of its oldest.
-        sqlite3* oldestDb = nullptr;
-        double oldest = 0;
-        for (auto& [s, db] : dbs_) {
-            Stmt st(db, "SELECT MIN(last_access) FROM tiles");
-            if (st && sqlite3_step(st.s) == SQLITE_ROW && sqlite3_column_type(st.s, 0) != SQLITE_NULL) {
-                double t = sqlite3_column_double(st.s, 0);
-                if (!oldestDb || t < oldest) { oldestDb = db; oldest = t; }
-            }
-        }
-        if (!oldestDb) break;
-        Stmt pick(oldestDb,
-                  "SELECT zoom_level, tile_column, tile_row, LENGTH(tile_data) FROM tiles ORDER BY last_access LIMIT 1");
-        if (!pick || sqlite3_step(pick.s) != SQLITE_ROW) break;
-        Stmt del(oldestDb, "DELETE FROM tiles WHERE zoom_level = ? AND tile_column = ? AND tile_row = ?");
-        sqlite3_bind_int64(del.s, 1, sqlite3_column_int64(pick.s, 0));
-        sqlite3_bind_int64(del.s, 2, sqlite3_column_int64(pick.s, 1));
-        sqlite3_bind_int64(del.s, 3, sqlite3_column_int64(pick.s, 2));
-        sqlite3_step(del.s);
-        total -= sqlite3_column_int64(pick.s, 3);
+    for (auto& [s, db] : dbs_) {
+        sqlite3_exec(db, "PRAGMA incremental_vacuum;", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr);
     }
-    for (auto& [s, db] : dbs_) sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr);
+    enforceCapLocked();
 }
 
 }  // namespace skyvela

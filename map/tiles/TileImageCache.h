@@ -3,8 +3,10 @@
 // beyond a screenful). Disk: one SQLite file per tile source in the MBTiles layout (tiles with
 // zoom_level, tile_column, tile_row counted from the south, tile_data) in the container's
 // caches, with the time of each tile's last write or disk read. Tiles unread for 56 days go, and
-// the files together stay under a size cap (the setting "map_tiles_cache_size_mib", 256 MiB by
-// default), the least recently used tiles first. Safe from any thread.
+// the files together (pages and write-ahead logs) stay under a size cap (the setting
+// "map_tiles_cache_size_mib", 256 MiB by default): every write that passes it evicts the least
+// recently used tiles and gives their pages back to the file system, and a full disk makes room
+// the same way (a tile that still does not fit stays in memory). Safe from any thread.
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -68,13 +70,17 @@ public:
     std::size_t memoryCount() const;
     // Deletes tiles older than kMaxAge, then the least recently used ones beyond the cap.
     void cleanDisk();
-    // Bytes of tile data on disk (all sources).
+    // Bytes the cache files take on disk (all sources).
     std::int64_t diskSize();
 
 private:
     sqlite3* dbLocked(int source);
     void touchMemoryLocked(const std::string& k, std::shared_ptr<platform::Image> image);
     std::int64_t diskSizeLocked();
+    // Evicts at least `bytes` of the least recently used tiles (fewer when the cache runs out);
+    // returns the bytes evicted.
+    std::int64_t evictOldestLocked(std::int64_t bytes);
+    void enforceCapLocked();
 
     std::string directory_;
     std::int64_t sizeCap_;

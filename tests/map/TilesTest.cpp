@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 
 #include "core/geo/SkyvelaUserDefaults.h"
@@ -109,17 +111,55 @@ TEST(TileCache, DiskSurvivesExpiresAndIsCapped) {
     cache.cleanDisk();
     EXPECT_FALSE(cache.diskHasTile({3, 2, 1, 1}));
     EXPECT_TRUE(cache.diskHasTile({3, 2, 2, 1}));
-    // The cap evicts the least recently used, across sources.
-    for (int i = 0; i < 6; ++i) {
+    // The cap holds as tiles are written, across sources, the least recently used going first.
+    const platform::Data big(16 * 1024, 0x5a);  // a tile's bytes as downloaded, stored as they are
+    const auto filesOnDisk = [&] {
+        std::int64_t total = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (!e.path().string().ends_with("-shm")) total += e.file_size();  // shared memory, not data
+        return total;
+    };
+    cache.setSizeCap(512 * 1024);
+    for (int i = 0; i < 100; ++i) {
         now += 10;
-        cache.storeImage(image, bytes, {i % 2 ? 4 : 3, 3, i, 0}, true);
+        cache.storeImage(image, big, {i % 2 ? 4 : 3, 8, i, 0}, true);
+        ASSERT_LE(cache.diskSize(), cache.sizeCap()) << "after tile " << i;
     }
-    cache.setSizeCap(static_cast<std::int64_t>(bytes.size()) * 3);
-    cache.cleanDisk();
-    EXPECT_LE(cache.diskSize(), cache.sizeCap());
     EXPECT_FALSE(cache.diskHasTile({3, 2, 2, 1}));
-    EXPECT_FALSE(cache.diskHasTile({3, 3, 0, 0}));
-    EXPECT_TRUE(cache.diskHasTile({4, 3, 5, 0}));
+    EXPECT_FALSE(cache.diskHasTile({3, 8, 0, 0}));
+    EXPECT_TRUE(cache.diskHasTile({4, 8, 99, 0}));
+    EXPECT_TRUE(cache.diskHasTile({3, 8, 98, 0}));
+    EXPECT_LE(filesOnDisk(), 512 * 1024 + 2 * 1024 * 1024) << "pages and bounded logs";
+    // A lower cap (the setting changed) shrinks the files themselves at the next clean.
+    cache.setSizeCap(128 * 1024);
+    cache.cleanDisk();
+    EXPECT_LE(filesOnDisk(), 128 * 1024);
+    EXPECT_TRUE(cache.diskHasTile({4, 8, 99, 0}));
+}
+
+// A file written by an earlier build (no auto-vacuum, full of deleted tiles) is remade when
+// opened, so that the cap counts what the disk holds.
+TEST(TileCache, AnOldFileGivesItsFreePagesBack) {
+    const std::string dir = freshDir("cache-old");
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/source-3.mbtiles";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE tiles (zoom_level INTEGER, tile_column INTEGER, tile_row INTEGER, tile_data BLOB,"
+                           " last_access REAL, PRIMARY KEY (zoom_level, tile_column, tile_row));"
+                           "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 199)"
+                           " INSERT INTO tiles SELECT 5, i, 0, zeroblob(16384), 1.8e9 FROM n;"
+                           "DELETE FROM tiles WHERE tile_column > 0;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_GT(std::filesystem::file_size(path), 3u * 1024 * 1024);
+    TileImageCache cache(dir);
+    cache.setClock([] { return 1.8e9; });
+    cache.cleanDisk();
+    EXPECT_LT(std::filesystem::file_size(path), 256u * 1024);
+    EXPECT_TRUE(cache.diskHasTile({3, 5, 0, 31}));  // MBTiles row 0 at zoom 5 is y = 31
 }
 
 TEST(TileDownloads, OneRequestPerTileBackoffOfflineAndJunk) {
