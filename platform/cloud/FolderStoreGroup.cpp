@@ -378,7 +378,10 @@ bool FolderStoreGroup::journalSave(StoreTransaction& tx, const std::vector<detai
         return true;
     }
     if (!hasTables(tx, error)) return true;
-    if (toInt(meta(tx, "attached").value_or(AttributeValue(0))) != 1) return true;
+    // Attached, or away (the folder went while attached): a membership journals its changes, so
+    // that what is done while the folder is away reaches the group when it is back.
+    const auto membership = toInt(meta(tx, "attached").value_or(AttributeValue(0)));
+    if (membership != kMembershipAttached && membership != kMembershipAway) return true;
     const std::string self = toText(meta(tx, "peer").value_or(AttributeValue("")));
     const std::int64_t clock = toInt(meta(tx, "clock").value_or(AttributeValue(0))) + 1;
 
@@ -500,9 +503,12 @@ std::optional<Error> FolderStoreGroup::attachNow() {
         [&](StoreTransaction& tx, Error* e) {
             if (!createTables(tx, e)) return false;
             peer = toText(meta(tx, "peer").value_or(AttributeValue("")));
-            if (!peer.empty() && toInt(meta(tx, "attached").value_or(AttributeValue(0))) == 1 &&
+            const auto membership = toInt(meta(tx, "attached").value_or(AttributeValue(0)));
+            if (!peer.empty() && (membership == kMembershipAttached || membership == kMembershipAway) &&
                 toText(meta(tx, "group").value_or(AttributeValue(""))) == groupId)
-                return true;  // attached before: the journal holds what the group has not seen
+                // Attached before, or the folder is back: the same peer, its tombstones and cursors,
+                // and the journal holds what the group has not seen.
+                return setMeta(tx, "attached", AttributeValue(kMembershipAttached), e);
             // A new membership: a new peer name (its own folder and numbering), nothing of an
             // earlier group kept, and every local object offered to the group.
             peer = UUID().uuidString();
@@ -556,7 +562,8 @@ std::optional<Error> FolderStoreGroup::attachNow() {
               }
             }
             return setMeta(tx, "peer", AttributeValue(peer), e) &&
-                   setMeta(tx, "group", AttributeValue(groupId), e) && setMeta(tx, "attached", AttributeValue(1), e) &&
+                   setMeta(tx, "group", AttributeValue(groupId), e) &&
+                   setMeta(tx, "attached", AttributeValue(kMembershipAttached), e) &&
                    setMeta(tx, "setno", AttributeValue(0), e) &&
                    setMeta(tx, "clock", AttributeValue(static_cast<long long>(clock)), e);
         },
@@ -586,9 +593,12 @@ std::optional<Error> FolderStoreGroup::checkGroup() {
 void FolderStoreGroup::forceDetach(const Error& error) {
     attached_ = false;
     watch_.reset();
+    // The folder is away (an unmounted disk), not left: the membership stays, so that a deletion
+    // made meanwhile is not undone by the group's older sets at the next attach.
     if (coordinator_)
-        coordinator_->performTransaction(
-            [](StoreTransaction& tx, Error* e) { return createTables(tx, e) && setMeta(tx, "attached", AttributeValue(0), e); });
+        coordinator_->performTransaction([](StoreTransaction& tx, Error* e) {
+            return createTables(tx, e) && setMeta(tx, "attached", AttributeValue(kMembershipAway), e);
+        });
     if (auto d = delegate_.lock()) d->storeGroupDidForceDetachWithError(error);
 }
 
@@ -1154,7 +1164,9 @@ void FolderStoreGroup::detachPersistentStore(SyncCompletion completion) {
     postActivity(kSyncActivityDidBeginNotification, SyncActivity::Detaching);
     if (coordinator_)
         coordinator_->performTransaction(
-            [](StoreTransaction& tx, Error* e) { return createTables(tx, e) && setMeta(tx, "attached", AttributeValue(0), e); });
+            [](StoreTransaction& tx, Error* e) {
+                return createTables(tx, e) && setMeta(tx, "attached", AttributeValue(kMembershipNone), e);
+            });
     finish(SyncActivity::Detaching, [completion] {
         if (completion) completion(std::nullopt);
     });

@@ -45,6 +45,10 @@ public:
     // The attribute every synchronised entity carries as its global identity.
     static constexpr const char* kUniqueIdentifierKey = "uniqueIdentifier";
     static constexpr int kSchemaVersion = 2;
+    // The store's membership ("attached" in its bookkeeping): none (never attached, or detached on
+    // purpose: the next attach is a new membership), attached, or away (force-detached because the
+    // folder went: changes are still journaled, and an attach to the same group resumes it).
+    static constexpr int kMembershipNone = 0, kMembershipAttached = 1, kMembershipAway = 2;
 
     static std::shared_ptr<FolderStoreGroup> create(std::string identifier,
                                                     std::shared_ptr<PersistentStoreCoordinator> coordinator,

@@ -320,6 +320,51 @@ TEST_F(FolderSync, RemovedGroupDetachesAndAPeersNewSetIsAPush) {
     EXPECT_FALSE(b->group->isAttached());
 }
 
+// The folder goes away (an unmounted disk) and comes back: a deletion made meanwhile stays
+// deleted, on this device and on the others, and the device keeps its peer name.
+TEST_F(FolderSync, ADeletionWhileTheFolderIsAwaySurvivesItsReturn) {
+    a->insert("Plan", "P")->setValue("kept?", "name");
+    a->insert("Plan", "Q")->setValue("kept", "name");
+    a->save();
+    ASSERT_FALSE(a->sync());
+    ASSERT_FALSE(b->sync());
+    ASSERT_TRUE(b->find("Plan", "P"));
+    const std::string peer = b->group->peerIdentifier();
+
+    fs::rename(dir / "cloud", dir / "unmounted");
+    fs::create_directory(dir / "cloud");  // the empty mount point
+    ASSERT_TRUE(b->sync());
+    ASSERT_TRUE(b->forcedDetach);
+    b->context->deleteObject(b->find("Plan", "P"));
+    b->find("Plan", "Q")->setValue("renamed away", "name");
+    b->save();
+    fs::remove(dir / "cloud");
+    fs::rename(dir / "unmounted", dir / "cloud");
+
+    std::optional<Error> result = Error{"pending", 0, ""};
+    b->group->attachPersistentStore([&](std::optional<Error> e) { result = e; });
+    RunLoop::main().runUntilIdle();
+    ASSERT_FALSE(result) << result->localizedDescription;
+    EXPECT_EQ(b->group->peerIdentifier(), peer);
+    ASSERT_FALSE(b->sync());
+    EXPECT_FALSE(b->find("Plan", "P")) << "the group's older sets do not bring it back";
+    ASSERT_FALSE(a->sync());
+    EXPECT_FALSE(a->find("Plan", "P"));
+    ASSERT_TRUE(a->find("Plan", "Q"));
+    EXPECT_EQ(a->find("Plan", "Q")->valueForKey("name").optionalString(), "renamed away");
+    EXPECT_EQ(a->dump(), b->dump());
+
+    // Leaving on purpose is a new membership at the next attach.
+    std::optional<Error> detached = Error{"pending", 0, ""};
+    b->group->detachPersistentStore([&](std::optional<Error> e) { detached = e; });
+    RunLoop::main().runUntilIdle();
+    ASSERT_FALSE(detached);
+    b->group->attachPersistentStore([&](std::optional<Error> e) { result = e; });
+    RunLoop::main().runUntilIdle();
+    ASSERT_FALSE(result);
+    EXPECT_NE(b->group->peerIdentifier(), peer);
+}
+
 TEST_F(FolderSync, AttachOffersLocalObjectsOnceAndACancelledMergeSaysSo) {
     auto c = openDevice(dir / "c.sqlite", dir / "cloud", false);
     c->insert("Plan", "C1")->setValue("from c", "name");
