@@ -27,10 +27,12 @@ find_package(JPEG REQUIRED)
 # litehtml (help and web pages): Debian's package config names the shared library without its
 # headers' folder and the UTF-8 switch, so one interface target carries all three.
 find_package(litehtml REQUIRED CONFIG)
+# The HTML parser litehtml builds on, called first to measure a page's nesting.
+pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET gumbo)
 add_library(skyvela::litehtml INTERFACE IMPORTED)
 get_target_property(SKYVELA_LITEHTML_INCLUDES litehtml-static INTERFACE_INCLUDE_DIRECTORIES)
 set_target_properties(skyvela::litehtml PROPERTIES
-  INTERFACE_LINK_LIBRARIES litehtml
+  INTERFACE_LINK_LIBRARIES "litehtml;PkgConfig::GUMBO"
   INTERFACE_INCLUDE_DIRECTORIES "${SKYVELA_LITEHTML_INCLUDES}"
   INTERFACE_COMPILE_DEFINITIONS LITEHTML_UTF8)
 if(SKYVELA_BUILD_TESTS)

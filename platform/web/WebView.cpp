@@ -1,6 +1,7 @@
 #include "platform/web/WebView.h"
 
 #include <cairo.h>
+#include <gumbo.h>
 #include <litehtml.h>
 #include <pango/pangocairo.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/foundation/URLError.h"
 #include "platform/foundation/Bundle.h"
@@ -713,7 +715,42 @@ void WebView::navigate(const std::string& url, NavigationType type, bool addToHi
     task_->resume();
 }
 
+namespace {
+
+// How deeply the page's elements nest, as an HTML parser builds the tree (void elements,
+// implied ends and misnested tags counted as browsers count them), and how many there are.
+struct PageShape {
+    std::size_t depth = 0;
+    std::size_t elements = 0;
+};
+
+PageShape measurePage(const std::string& html) {
+    PageShape shape;
+    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+    if (!output) return shape;
+    std::vector<std::pair<const GumboNode*, std::size_t>> stack{{output->root, 1}};
+    while (!stack.empty()) {
+        const auto [node, depth] = stack.back();
+        stack.pop_back();
+        if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) continue;
+        ++shape.elements;
+        shape.depth = std::max(shape.depth, depth);
+        const GumboVector& children = node->v.element.children;
+        for (unsigned i = 0; i < children.length; ++i)
+            stack.emplace_back(static_cast<const GumboNode*>(children.data[i]), depth + 1);
+    }
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    return shape;
+}
+
+}  // namespace
+
 void WebView::showPage(const std::string& html, const std::string& url, NavigationType, bool addToHistory) {
+    // Layout time grows steeply with nesting: a page nested deeper than any real page is refused
+    // before it is laid out.
+    const PageShape shape = measurePage(html);
+    if (shape.depth > kMaximumPageDepth || shape.elements > kMaximumPageElements)
+        return fail(kTooDeep, "The page is nested too deeply or has too many elements to be shown.");
     task_.reset();
     if (document_) document_->cancelTasks();
     url_ = url;

@@ -48,9 +48,12 @@ public:
 class WebView : public ScrollView {
 public:
     static constexpr const char* kErrorDomain = "WebViewErrorDomain";
-    enum ErrorCode : long { kFileNotFound = 1, kNotAllowed = 2, kNotHTML = 3, kTooLarge = 4, kHTTPStatus = 5, kNetwork = 6 };
+    enum ErrorCode : long { kFileNotFound = 1, kNotAllowed = 2, kNotHTML = 3, kTooLarge = 4, kHTTPStatus = 5, kNetwork = 6, kTooDeep = 7 };
     static constexpr std::size_t kDefaultMaximumPageSize = 4 * 1024 * 1024;
     static constexpr double kDefaultTimeout = 30;
+    // Pages nested deeper than this, or with more elements, are refused before layout.
+    static constexpr std::size_t kMaximumPageDepth = 256;
+    static constexpr std::size_t kMaximumPageElements = 100000;
 
     static std::shared_ptr<WebView> create(Rect frame = {}) { return makeShared<WebView>(frame); }
     ~WebView() override;

@@ -193,3 +193,36 @@ TEST(WebView, PagesOverTheCapAreRefusedWhileArriving) {
     ASSERT_EQ(p.recorder->errors.size(), 1u);
     EXPECT_EQ(p.recorder->errors[0].code, WebView::kTooLarge);
 }
+
+// Nesting far beyond any real page is refused before layout (it took minutes and gigabytes);
+// the count is the parser's, so void elements and unclosed paragraphs do not add up.
+TEST(WebView, PagesNestedTooDeeplyAreRefusedBeforeLayout) {
+    const auto nested = [](int n, const std::string& open, const std::string& close) {
+        std::string html = "<html><body>";
+        for (int i = 0; i < n; ++i) html += open;
+        html += "deep";
+        for (int i = 0; i < n; ++i) html += close;
+        return html + "</body></html>";
+    };
+    struct Case {
+        const char* what;
+        std::string html;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"10,000 nested divs", nested(10000, "<div>", "</div>"), false},
+        {"20,000 unclosed spans", nested(20000, "<span>", ""), false},
+        {"100 nested divs", nested(100, "<div>", "</div>"), true},
+        {"5,000 line breaks and unclosed paragraphs", nested(5000, "<p>a<br>", ""), true},
+    };
+    for (const auto& c : cases) {
+        Page p;
+        p.web->loadHTMLString(c.html, "file:///help/");
+        p.window.runUntilIdle();
+        EXPECT_EQ(p.recorder->count("finish"), c.shown ? 1 : 0) << c.what;
+        if (!c.shown) {
+            ASSERT_EQ(p.recorder->errors.size(), 1u) << c.what;
+            EXPECT_EQ(p.recorder->errors[0].code, WebView::kTooDeep) << c.what;
+        }
+    }
+}
