@@ -1,14 +1,16 @@
 // The calculators' costs: a value popover closing with Done on the depth-of-field screen (the
 // model recomputed, the pad and pages refreshed, the phone screen drawn at 3x); the
 // depth-of-field table's first appearance (grid built and drawn) and one scrolled frame of it;
-// and one inverse focal-length solve.
+// one inverse focal-length solve; and one finger step turning the star-trail drawing.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "calculators/dof/DofClassicViewController.h"
 #include "calculators/dof/DofInverseViewController.h"
+#include "calculators/night/NightStarTrailCalculatorViewController.h"
 #include "calculators/tables/DofTableViewController.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "photo/inputs/DistanceInputViewController.h"
@@ -105,6 +107,33 @@ void BM_InverseFocalLengthSolve(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InverseFocalLengthSolve)->Unit(benchmark::kMicrosecond);
+
+// One finger step around the pole of the star-trail drawing: the angle and the time recomputed, the
+// pad refreshed and the phone screen drawn at 3x.
+void BM_StarTrailDragRedraw(benchmark::State& state) {
+    auto screen = NightStarTrailCalculatorViewController::create();
+    platform::TestWindow w(platform::DeviceProfile::phonePortrait());
+    w.show(platform::NavigationController::create(screen));
+    w.settle();
+    auto* drawing = screen->starTrailView()->starTrailsView();
+    const platform::Point c = drawing->convertPoint(drawing->circleCenter(), nullptr);
+    auto onRing = [c](double degrees) {
+        const double r = degrees * 3.141592653589793 / 180;
+        return platform::Point{c.x + 80 * std::cos(r), c.y + 80 * std::sin(r)};
+    };
+    // Back and forth over half a turn, so the trails keep changing length.
+    double degrees = 0, step = -3;
+    w.touchDown(onRing(degrees));
+    for (auto _ : state) {
+        if (degrees + step < -180 || degrees + step > 0) step = -step;
+        degrees += step;
+        w.touchMove(onRing(degrees));
+        auto image = w.snapshot(3);
+        benchmark::DoNotOptimize(image);
+    }
+    w.touchUp(onRing(degrees));
+}
+BENCHMARK(BM_StarTrailDragRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -20,6 +20,8 @@
 #include "calculators/inputs/TimeInputViewController.h"
 #include "calculators/match/EquivalentFocalLengthViewController.h"
 #include "calculators/night/MinDeclinationInputViewController.h"
+#include "calculators/night/NightSpotStarsCalculatorViewController.h"
+#include "calculators/night/NightStarTrailCalculatorViewController.h"
 #include "calculators/night/NightViewController.h"
 #include "calculators/night/SpotStarsLocationARViewController.h"
 #include "calculators/night/SpotStarsAccurcyInputViewController.h"
@@ -106,6 +108,8 @@ void registerCalculatorScreenClasses() {
                                                   [] { return DofMaxPrintSizeViewController::create(0.254f, 0.2032f); });
     registerCalculator<DofTableViewController>();
     registerCalculator<NightLocationARViewController>();
+    registerCalculator<NightStarTrailCalculatorViewController>();
+    registerCalculator<NightSpotStarsCalculatorViewController>();
     // The spot-stars finder with a sample lens until its calculator opens it: 24 mm at f/2.8 on a
     // 24-megapixel full-frame sensor.
     DetailViewController::registerControllerClass(SpotStarsLocationARViewController::kClassName, [] {
