@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "core/astro/EkEarthSeries.h"
 #include "core/astro/EkMath.h"
 #include "core/astro/EkTimeScales.h"
 
@@ -262,7 +263,10 @@ void EkSun::EquinoxSolstice(int kind, EkDateTime* dateTime, double year) {
     const double dLambda = 1.0 + 0.0334 * std::cos(W) + 0.0007 * std::cos(2.0 * W);
     double S = 0.0;
     for (const auto& term : kPeriodicTerms) S += term[0] * std::cos((term[1] + term[2] * T) * kDegreesToRadians);
-    dateTime->FromJulianDay(timescales::UniversalJulianDay(jde0 + 0.00001 * S / dLambda));
+    // The mean event with its periodic terms is within a minute or so of the true instant; the
+    // sun's apparent longitude from the Earth's series then finds it to a few seconds.
+    const double jde = earth_series::InstantOfApparentLongitude(90.0 * kind, jde0 + 0.00001 * S / dLambda);
+    dateTime->FromJulianDay(timescales::UniversalJulianDay(jde));
 }
 
 void EkSun::CalculateTerminator(double* points, int n, double altitude) {

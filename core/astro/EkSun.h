@@ -20,8 +20,9 @@ public:
     double CalculateSemidiameterAtUnitDistance(double sinPi, double distance) override;
 
     // Instant of an equinox or solstice of a year: kind 0 March equinox, 1 June solstice,
-    // 2 September equinox, 3 December solstice. The series gives dynamical time; the UT
-    // instant is written (delta T taken off). Another kind, or a year outside -2000 to 6000 (or NaN),
+    // 2 September equinox, 3 December solstice: the mean event and its periodic terms, then the
+    // instant at which the sun's apparent longitude is a multiple of 90 degrees (the Earth's
+    // series), in dynamical time; the UT instant is written (delta T taken off). Another kind, or a year outside -2000 to 6000 (or NaN),
     // sets year, month and day to -1 and leaves the rest alone.
     static void EquinoxSolstice(int kind, EkDateTime* dateTime, double year);
 

@@ -199,10 +199,10 @@ TEST(SunAccuracy, RiseAndSetAtTheEquatorWithinAMinute) {
     EXPECT_EQ(checked, 4);  // two rises and two sets in the table
 }
 
-// Equinoxes and solstices 1800-2100 against USNO (UT). The series gives dynamical time and the
-// date-time holds UT with delta T taken off; they agree within 1.5 minutes
-// in 1950-2050 (series error up to a minute, USNO rounded to the minute) and within 3 minutes
-// over the whole range (delta T itself is uncertain by a minute or more at the ends).
+// Equinoxes and solstices 1800-2100 against USNO (UT, rounded to the minute). The instants come
+// from the sun's apparent longitude (about a second of arc, some 24 s of time) and delta T; they
+// agree within 0.8 minutes in 1900-2050 and within 3 minutes over the whole range (delta T
+// itself is uncertain by a minute or more at the ends).
 TEST(SunAccuracy, SeasonsAgainstUsno) {
     double worst = 0, worstModern = 0;
     int kind = 0;
@@ -215,12 +215,12 @@ TEST(SunAccuracy, SeasonsAgainstUsno) {
         const double ours = dt.ModifiedJulianDay();
         EXPECT_EQ(dt.month_, s.month) << s.year;
         const double diffMinutes = std::fabs((ours - usno) * 1440.0);
-        const bool modern = s.year >= 1950 && s.year <= 2050;
-        EXPECT_LT(diffMinutes, modern ? 1.5 : 3.0) << s.year << " kind " << k;
+        const bool modern = s.year >= 1900 && s.year <= 2050;
+        EXPECT_LT(diffMinutes, modern ? 0.8 : 3.0) << s.year << " kind " << k;
         worst = std::max(worst, diffMinutes);
         if (modern) worstModern = std::max(worstModern, diffMinutes);
     }
-    std::printf("equinoxes and solstices vs USNO (delta T removed): worst %.2f min in 1950-2050, %.2f min "
+    std::printf("equinoxes and solstices vs USNO (delta T removed): worst %.2f min in 1900-2050, %.2f min "
                 "in 1800-2100\n",
                 worstModern, worst);
 }

@@ -7,6 +7,7 @@
 
 #include "core/astro/EkDateTime.h"
 #include "core/astro/EkMath.h"
+#include "core/astro/EkEarthSeries.h"
 #include "core/astro/EkSun.h"
 
 using namespace ephemeris;
@@ -46,22 +47,29 @@ TEST(EkSun, ParallaxAndSemidiameter) {
 
 TEST(EkSun, EquinoxesAndSolstices) {
     EkDateTime dt;
-    // March equinox 2000: JDE 2451623.81699, 2000-03-20 07:36.47 dynamical time; the date-time
-    // holds UT, delta T earlier.
+    // The instant the sun's apparent longitude is 0, 90, 180 or 270 degrees, in dynamical time,
+    // the date-time holding UT (delta T earlier). March equinox 2000: the mean event with its
+    // periodic terms is JDE 2451623.81699 (07:36.47 TD); the true instant is 07:36.42 TD
+    // (07:35 UT, as published).
     EkSun::EquinoxSolstice(0, &dt, 2000.0);
-    EXPECT_NEAR(dt.JulianDay() + dt.DeltaT(), 2451623.81699, 1e-5);
+    EXPECT_NEAR(earth_series::ApparentSolarLongitude(dt.JulianDay() + dt.DeltaT()), 0.0, 1e-6) << "or 360";
     EXPECT_EQ(dt.year_, 2000);
     EXPECT_EQ(dt.month_, 3);
     EXPECT_EQ(dt.day_, 20);
     EXPECT_EQ(dt.hour_, 7);
-    EXPECT_NEAR(dt.minutes_, 36.47 - dt.DeltaT() * 1440.0, 0.01);
-    // Meeus example 27.a: June solstice 1962, mean instant JDE0 2437837.38589, with the periodic
-    // terms JDE 2437837.39245 (21h25m08s TD).
+    EXPECT_NEAR(dt.minutes_ + dt.DeltaT() * 1440.0, 36.42, 0.05);
+    // June solstice 1962 (Meeus' example: 21h25m08s TD from the periodic terms, the planetary
+    // theory puts it at 21h24m41s TD).
     EkSun::EquinoxSolstice(1, &dt, 1962.9);
-    EXPECT_NEAR(dt.JulianDay() + dt.DeltaT(), 2437837.39245, 1e-5);
+    EXPECT_NEAR(earth_series::ApparentSolarLongitude(dt.JulianDay() + dt.DeltaT()), 90.0, 1e-6);
     EXPECT_EQ(dt.day_, 21);
     EXPECT_EQ(dt.hour_, 21);
-    EXPECT_NEAR(dt.minutes_, 25.0 + 8.0 / 60.0 - dt.DeltaT() * 1440.0, 0.05);
+    EXPECT_NEAR(dt.minutes_ + dt.DeltaT() * 1440.0, 24.0 + 41.0 / 60.0, 0.05);
+    // The June solstice of 2026 comes at 08:24 UT (10:24 in Rome), as published.
+    EkSun::EquinoxSolstice(1, &dt, 2026);
+    EXPECT_EQ(dt.day_, 21);
+    EXPECT_EQ(dt.hour_, 8);
+    EXPECT_EQ(static_cast<int>(std::lround(dt.minutes_)), 24) << dt.minutes_;
 
     // Years before 1000 use the other table; consecutive years stay a tropical year apart and
     // the events of a year keep their order and season.
