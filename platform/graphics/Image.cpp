@@ -1,5 +1,6 @@
 #include "platform/graphics/Image.h"
 
+#include "platform/graphics/DecodedSurface.h"
 #include "platform/graphics/ImageThumbnail.h"
 
 #include <cairo.h>
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csetjmp>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -55,65 +55,6 @@ cairo_status_t writeChunk(void* closure, const unsigned char* buf, unsigned int 
     auto* v = static_cast<std::vector<std::uint8_t>*>(closure);
     v->insert(v->end(), buf, buf + len);
     return CAIRO_STATUS_SUCCESS;
-}
-
-struct JpegError {
-    jpeg_error_mgr mgr;
-    std::jmp_buf jump;
-};
-
-void jpegErrorExit(j_common_ptr info) {
-    auto* err = reinterpret_cast<JpegError*>(info->err);
-    std::longjmp(err->jump, 1);
-}
-
-cairo_surface_t* decodeJpeg(const std::vector<std::uint8_t>& data, int denominator) {
-    jpeg_decompress_struct cinfo;
-    JpegError err;
-    cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = jpegErrorExit;
-    cairo_surface_t* volatile surface = nullptr;
-    if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        if (surface) cairo_surface_destroy(surface);
-        return nullptr;
-    }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
-    cinfo.scale_num = 1;
-    cinfo.scale_denom = static_cast<unsigned>(denominator);
-    jpeg_start_decompress(&cinfo);
-    int w = cinfo.output_width, h = cinfo.output_height;
-    if (w <= 0 || h <= 0 || w > ImageThumbnail::kMaxSurfaceSide || h > ImageThumbnail::kMaxSurfaceSide) {
-        jpeg_destroy_decompress(&cinfo);
-        return nullptr;
-    }
-    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    // A surface cairo refused has no pixels to write into.
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        jpeg_destroy_decompress(&cinfo);
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
-    cairo_surface_flush(surface);
-    unsigned char* dst = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        unsigned char* rp = row.data();
-        int y = cinfo.output_scanline;
-        jpeg_read_scanlines(&cinfo, &rp, 1);
-        auto* out = reinterpret_cast<std::uint32_t*>(dst + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < w; ++x)
-            out[x] = 0xff000000u | (std::uint32_t(row[x * 3]) << 16) | (std::uint32_t(row[x * 3 + 1]) << 8) |
-                     row[x * 3 + 2];
-    }
-    cairo_surface_mark_dirty(surface);
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    return surface;
 }
 
 cairo_surface_t* toArgb(cairo_surface_t* s) {
@@ -204,7 +145,7 @@ std::shared_ptr<Image> Image::fromData(const std::vector<std::uint8_t>& data, do
             }
         }
         if (denominator == 0) return nullptr;
-        s = decodeJpeg(data, denominator);
+        s = detail::decodeJpegSurface(data, denominator, false);
         if (!s) return nullptr;
     } else {
         GError* err = nullptr;

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
+#include "platform/graphics/DecodedSurface.h"
 #include "platform/graphics/Image.h"
 
 namespace platform {
@@ -31,8 +33,13 @@ struct JpegError {
 void jpegErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 void jpegSilence(j_common_ptr, int) {}
 
-// Decodes at 1/denominator; rows go straight into the surface, so memory is the scaled picture only.
-cairo_surface_t* decodeJpegScaled(const std::vector<std::uint8_t>& data, int denominator) {
+}  // namespace
+
+namespace detail {
+
+// Rows go straight into the surface, so memory is the scaled picture only. The row buffer comes
+// from the decoder's own pool: an error's jump out of the decoder frees it with the rest.
+cairo_surface_t* decodeJpegSurface(const std::vector<std::uint8_t>& data, int denominator, bool fast) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
@@ -50,7 +57,7 @@ cairo_surface_t* decodeJpegScaled(const std::vector<std::uint8_t>& data, int den
     cinfo.out_color_space = JCS_RGB;
     cinfo.scale_num = 1;
     cinfo.scale_denom = static_cast<unsigned>(denominator);
-    cinfo.dct_method = JDCT_IFAST;
+    if (fast) cinfo.dct_method = JDCT_IFAST;
     jpeg_start_decompress(&cinfo);
     const int w = static_cast<int>(cinfo.output_width), h = static_cast<int>(cinfo.output_height);
     if (w <= 0 || h <= 0 || w > ImageThumbnail::kMaxSurfaceSide || h > ImageThumbnail::kMaxSurfaceSide) {
@@ -67,20 +74,25 @@ cairo_surface_t* decodeJpegScaled(const std::vector<std::uint8_t>& data, int den
     cairo_surface_flush(surface);
     unsigned char* dst = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    std::vector<unsigned char> row(static_cast<std::size_t>(w) * 3);
+    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                static_cast<JDIMENSION>(w) * 3, 1);
     while (cinfo.output_scanline < cinfo.output_height) {
-        unsigned char* rp = row.data();
         const int y = static_cast<int>(cinfo.output_scanline);
-        jpeg_read_scanlines(&cinfo, &rp, 1);
+        jpeg_read_scanlines(&cinfo, row, 1);
+        const unsigned char* in = row[0];
         auto* out = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::size_t>(y) * stride);
         for (int x = 0; x < w; ++x)
-            out[x] = 0xff000000u | (std::uint32_t(row[x * 3]) << 16) | (std::uint32_t(row[x * 3 + 1]) << 8) | row[x * 3 + 2];
+            out[x] = 0xff000000u | (std::uint32_t(in[x * 3]) << 16) | (std::uint32_t(in[x * 3 + 1]) << 8) | in[x * 3 + 2];
     }
     cairo_surface_mark_dirty(surface);
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     return surface;
 }
+
+}  // namespace detail
+
+namespace {
 
 struct PngReader {
     const std::vector<std::uint8_t>* data;
@@ -99,6 +111,13 @@ cairo_surface_t* decodePng(const std::vector<std::uint8_t>& data) {
     if (!png) return nullptr;
     png_infop info = png_create_info_struct(png);
     cairo_surface_t* volatile surface = nullptr;
+    // The pixel buffers live behind a pointer made before the jump point: an error's jump out of
+    // the decoder cannot leave them behind (the holder frees them when this returns).
+    struct Buffers {
+        std::vector<std::uint8_t> pixels;
+        std::vector<png_bytep> rows;
+    };
+    const auto buffers = std::make_unique<Buffers>();
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
         if (surface) cairo_surface_destroy(surface);
@@ -119,8 +138,10 @@ cairo_surface_t* decodePng(const std::vector<std::uint8_t>& data) {
         static_cast<double>(pw) * ph > static_cast<double>(ImageThumbnail::kMaxDecodedPixels))
         png_error(png, "picture over the pixel budget");
     const int w = static_cast<int>(pw), h = static_cast<int>(ph);
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
-    std::vector<png_bytep> rows(static_cast<std::size_t>(h));
+    std::vector<std::uint8_t>& pixels = buffers->pixels;
+    std::vector<png_bytep>& rows = buffers->rows;
+    pixels.resize(static_cast<std::size_t>(w) * h * 4);
+    rows.resize(static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y) rows[static_cast<std::size_t>(y)] = pixels.data() + static_cast<std::size_t>(y) * w * 4;
     png_read_image(png, rows.data());
     png_destroy_read_struct(&png, &info, nullptr);
@@ -256,7 +277,7 @@ std::shared_ptr<Image> ImageThumbnail::thumbnail(const std::vector<std::uint8_t>
     };
     while (isJpeg(data) && denominator < 8 && over(denominator)) denominator *= 2;
     if (over(isJpeg(data) ? denominator : 1)) return nullptr;
-    cairo_surface_t* decoded = isJpeg(data) ? decodeJpegScaled(data, denominator) : decodePng(data);
+    cairo_surface_t* decoded = isJpeg(data) ? detail::decodeJpegSurface(data, denominator, true) : decodePng(data);
     if (!decoded) return nullptr;
     const int w = cairo_image_surface_get_width(decoded), h = cairo_image_surface_get_height(decoded);
     const double scale = std::min(1.0, maxPixelSize / static_cast<double>(std::max(w, h)));
@@ -279,7 +300,7 @@ std::shared_ptr<Image> ImageThumbnail::imageFromData(const std::vector<std::uint
     if (png) return nullptr;
     for (int d : {2, 4, 8}) {
         if (!fits(d)) continue;
-        cairo_surface_t* decoded = decodeJpegScaled(data, d);
+        cairo_surface_t* decoded = detail::decodeJpegSurface(data, d, true);
         if (!decoded) return nullptr;
         cairo_surface_t* argb = orientAndScale(decoded, 1, 1.0);
         cairo_surface_destroy(decoded);

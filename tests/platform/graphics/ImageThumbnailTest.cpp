@@ -119,3 +119,16 @@ TEST(ImageThumbnail, PngThroughLibpng) {
     const auto c = t->colorAt({0.5, 0.5});
     EXPECT_NEAR(c.green(), 200 / 255.0, 0.02);
 }
+
+// A picture that breaks off inside its pixel data is refused, and nothing it had unpacked stays
+// behind (the leak check at exit of this program catches a buffer the decoder's error jump skips).
+TEST(ImageThumbnail, DamagedPixelDataIsRefusedWithoutLeaving) {
+    auto source = platform::Image::fromData(makeJpeg(300, 300));
+    ASSERT_TRUE(source);
+    auto png = source->pngData();
+    ASSERT_GT(png.size(), 60u);
+    // The last chunk is IEND (12 bytes); the 4 bytes before it are IDAT's check sum.
+    png[png.size() - 13] ^= 0x5a;
+    EXPECT_FALSE(ImageThumbnail::thumbnail(png, 1000));
+    EXPECT_FALSE(platform::Image::fromData(png));
+}

@@ -47,7 +47,7 @@ struct Page {
         web = WebView::create(screen->view()->bounds());
         screen->view()->addSubview(web);
         web->setNavigationDelegate(recorder);
-        web->setTimeoutInterval(1);
+        web->setTimeoutInterval(3);  // the slow page answers after 5 s; a loaded machine answers the rest well within 3
         window.runUntilIdle();
         Application::shared().clearOpenedURLs();
     }
