@@ -3,21 +3,71 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/sensors/VirtualSkyCamera.h"
+#include "platform/sensors/WebcamCamera.h"
+#include "platform/ui/Screen.h"
 
 namespace skyvela {
 
-ARCameraPreviewView::ARCameraPreviewView(platform::Rect frame) : View(frame) {
+ARCameraPreviewView::ARCameraPreviewView(platform::Rect frame) : View(frame), webcam_(platform::WebcamCamera::shared()) {
     setUserInteractionEnabled(false);
     setBackgroundColor(platform::Color::blackColor());
+}
+
+ARCameraPreviewView::~ARCameraPreviewView() {
+    if (webcamStarted_) webcam_->stop();
 }
 
 void ARCameraPreviewView::setRunning(bool running) {
     running_ = running;
     dirty_ = true;
+    if (webcam_ && running && !webcamStarted_) {
+        webcamStarted_ = webcam_->start();
+    } else if (webcam_ && !running && webcamStarted_) {
+        webcam_->stop();
+        webcamStarted_ = false;
+    }
     setNeedsDisplay();
+}
+
+bool ARCameraPreviewView::webcamFailed() const {
+    if (!webcam_) return false;
+    const platform::WebcamState s = webcam_->state();
+    return s == platform::WebcamState::Failed || s == platform::WebcamState::NoDevice;
+}
+
+bool ARCameraPreviewView::updateFromCamera() {
+    if (!webcam_ || !running_) return false;
+    if (webcamFailed()) {
+        if (failureReported_) return false;
+        failureReported_ = true;
+        std::fprintf(stderr, "skyvela: the webcam stopped (%s); the camera views show the virtual sky.\n",
+                     webcam_->problem().c_str());
+        dirty_ = true;
+        setNeedsDisplay();
+        return true;
+    }
+    if (webcam_->frameSerial() == shownSerial_) return false;
+    setNeedsDisplay();
+    return true;
+}
+
+platform::Rect ARCameraPreviewView::webcamFrameRect() const {
+    if (!webcam_) return {};
+    const platform::Size b = bounds().size;
+    const platform::CameraLens lens = webcam_->lens();
+    const double longFov = lens.fieldOfView * M_PI / 180.0;
+    if (b.width <= 0 || b.height <= 0 || !(fov_ > 0) || !(longFov > 0) || lens.width <= 0) return {};
+    // Points per webcam pixel that give the picture the overlay's focal length.
+    const double overlayFocal = b.height / 2 / std::tan(fov_ / 2.0);
+    const double webcamFocal = lens.width / 2.0 / std::tan(longFov / 2);
+    const double k = overlayFocal / webcamFocal;
+    const double w = webcam_->width() > 0 ? webcam_->width() : lens.width;
+    const double h = webcam_->height() > 0 ? webcam_->height() : lens.height;
+    return {(b.width - w * k) / 2, (b.height - h * k) / 2, w * k, h * k};
 }
 
 void ARCameraPreviewView::setAttitude(const platform::Matrix4& worldToEye, float verticalFov) {
@@ -48,23 +98,44 @@ void ARCameraPreviewView::renderIfNeeded() {
     ++frames_;
 }
 
-void ARCameraPreviewView::draw(platform::GraphicsContext& ctx, const platform::Rect&) {
-    if (!running_) return;
-    renderIfNeeded();
-    if (pixels_.empty()) return;
-    cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels_.data()),
-                                                             CAIRO_FORMAT_ARGB32, width_, height_, width_ * 4);
+void ARCameraPreviewView::drawPixels(platform::GraphicsContext& ctx, const std::uint32_t* pixels, int width,
+                                     int height, const platform::Rect& into) {
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels)), CAIRO_FORMAT_ARGB32, width, height, width * 4);
     cairo_t* cr = ctx.cairo();
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, bounds().size.width, bounds().size.height);
     cairo_clip(cr);
-    cairo_scale(cr, bounds().size.width / width_, bounds().size.height / height_);
+    cairo_rectangle(cr, into.origin.x, into.origin.y, into.size.width, into.size.height);
+    cairo_clip(cr);
+    cairo_translate(cr, into.origin.x, into.origin.y);
+    cairo_scale(cr, into.size.width / width, into.size.height / height);
     cairo_set_source_surface(cr, s, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_paint(cr);
     cairo_restore(cr);
     cairo_surface_destroy(s);
+}
+
+void ARCameraPreviewView::draw(platform::GraphicsContext& ctx, const platform::Rect&) {
+    if (!running_) return;
+    if (showsWebcam()) {
+        const platform::Rect into = webcamFrameRect();
+        if (into.size.width <= 0 || into.size.height <= 0) return;
+        // The capture thread scales to what is shown, in pixels, the part past the view included.
+        const double scale = platform::Screen::main().scale() > 0 ? platform::Screen::main().scale() : 1;
+        webcam_->setOutputSize(static_cast<int>(std::ceil(into.size.width * scale)),
+                               static_cast<int>(std::ceil(into.size.height * scale)));
+        const auto frame = webcam_->latestFrame();
+        if (!frame || frame->pixels.empty()) return;  // black until the first frame; none when refused
+        shownSerial_ = frame->serial;
+        drawPixels(ctx, frame->pixels.data(), frame->width, frame->height, into);
+        return;
+    }
+    renderIfNeeded();
+    if (pixels_.empty()) return;
+    drawPixels(ctx, pixels_.data(), width_, height_, {0, 0, bounds().size.width, bounds().size.height});
 }
 
 }  // namespace skyvela

@@ -5,7 +5,7 @@
 
 #include "core/geo/ColorConstants.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/sensors/VirtualSkyCamera.h"
+#include "platform/sensors/CameraDevices.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/DevicePlatform.h"
 #include "ui/SVTableViewCell.h"
@@ -20,8 +20,8 @@ ARFocalLengthSelectorViewController::ARFocalLengthSelectorViewController(std::ve
 }
 
 std::string ARFocalLengthSelectorViewController::stringForCaptureDeviceType(const std::string& type) const {
-    const auto lens = platform::VirtualSkyCamera::lens(type);
-    if (!platform::VirtualSkyCamera::canOpen(type))
+    const auto lens = platform::CameraDevices::lens(type);
+    if (!platform::CameraDevices::canOpen(type))
         std::fprintf(stderr, "Error while creating AVCaptureDeviceInput (%s)\n", type.c_str());
     const AngleOfView aov = lens ? DevicePlatform::angleOfViewForDeviceFormat({lens->fieldOfView, lens->width, lens->height})
                                  : DevicePlatform::angleOfView();

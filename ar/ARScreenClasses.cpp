@@ -11,7 +11,7 @@
 #include "meteors/MeteorShowerCache.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/sensors/LocationSource.h"
-#include "platform/sensors/VirtualSkyCamera.h"
+#include "platform/sensors/CameraDevices.h"
 #include "ui/DetailViewController.h"
 
 namespace skyvela {
@@ -53,7 +53,7 @@ void registerARScreenClasses() {
     });
     DetailViewController::registerControllerClass(ARFocalLengthSelectorViewController::kClassName, [] {
         std::vector<std::string> types;
-        for (const auto& lens : platform::VirtualSkyCamera::availableLenses()) types.push_back(lens.deviceType);
+        for (const auto& lens : platform::CameraDevices::availableLenses()) types.push_back(lens.deviceType);
         return ARFocalLengthSelectorViewController::create(types, "builtInWideAngleCamera");
     });
     DetailViewController::registerControllerClass(NightARViewController::kClassName, [] {

@@ -15,7 +15,8 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/graphics/Image.h"
-#include "platform/sensors/VirtualSkyCamera.h"
+#include "platform/sensors/CameraDevices.h"
+#include "platform/sensors/WebcamCamera.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 #include "photo/CameraValuesFormatter.h"
+#include "ui/MessageView.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {
@@ -36,6 +38,7 @@ namespace {
 constexpr const char* kConfiguredKey = "global_device_height_AR_configured";
 constexpr const char* kDeviceTypeKey = "global_ar_selected_device_type";
 constexpr const char* kWideAngle = "builtInWideAngleCamera";
+constexpr const char* kWebcamFieldOfViewKey = "ar_webcam_field_of_view";
 
 std::mutex& sensorsMutex() {
     static std::mutex m;
@@ -68,6 +71,12 @@ bool ARViewController::isAvailableOnDevice() {
     return s.heading && (s.gyroscope || s.accelerometer);
 }
 
+float ARViewController::webcamFieldOfView() {
+    const auto stored = skyvelaUserDefaults().objectForKey(kWebcamFieldOfViewKey);
+    const float degrees = stored ? skyvelaUserDefaults().floatForKey(kWebcamFieldOfViewKey) : 60.0f;
+    return std::isfinite(degrees) && degrees >= 1 && degrees <= 179 ? degrees : 60.0f;
+}
+
 bool ARViewController::isHeightARConfigured() { return skyvelaUserDefaults().boolForKey(kConfiguredKey); }
 void ARViewController::setHeightArConfigured(bool configured) { skyvelaUserDefaults().setBool(configured, kConfiguredKey); }
 
@@ -82,12 +91,13 @@ void ARViewController::showConfigHeightARInViewController(platform::ViewControll
 ARViewController::ARViewController(std::optional<platform::Location> location)
     : location_(std::move(location)), motionManager_(std::make_unique<SVMotionManager>()) {
     heightARDeviceHeight = HeightARViewController::storedHeight();
-    for (const auto& lens : platform::VirtualSkyCamera::availableLenses()) deviceCameraTypes_.push_back(lens.deviceType);
+    if (const auto webcam = platform::WebcamCamera::shared()) webcam->setFieldOfView(webcamFieldOfView());
+    for (const auto& lens : platform::CameraDevices::availableLenses()) deviceCameraTypes_.push_back(lens.deviceType);
     const std::string stored = skyvelaUserDefaults().stringForKey(kDeviceTypeKey).value_or("");
     captureDeviceType_ = std::find(deviceCameraTypes_.begin(), deviceCameraTypes_.end(), stored) != deviceCameraTypes_.end()
                              ? stored
                              : std::string(kWideAngle);
-    const auto lens = platform::VirtualSkyCamera::lens(captureDeviceType_);
+    const auto lens = platform::CameraDevices::lens(captureDeviceType_);
     if (lens) cameraAngleOfView = DevicePlatform::angleOfViewForDeviceFormat({lens->fieldOfView, lens->width, lens->height});
 }
 
@@ -102,13 +112,13 @@ void ARViewController::updateTabBarItemCameraFocalLength() {
 }
 
 bool ARViewController::changeDeviceType(const std::string& type) {
-    if (!platform::VirtualSkyCamera::canOpen(type)) {
+    if (!platform::CameraDevices::canOpen(type)) {
         // The lens in use stays: its input and type are kept, so the camera keeps running.
         std::fprintf(stderr, "Error while creating AVCaptureDeviceInput (%s)\n", type.c_str());
         return false;
     }
     captureDeviceType_ = type;
-    const auto lens = platform::VirtualSkyCamera::lens(type);
+    const auto lens = platform::CameraDevices::lens(type);
     cameraAngleOfView = DevicePlatform::angleOfViewForDeviceFormat({lens->fieldOfView, lens->width, lens->height});
     updateTabBarItemCameraFocalLength();
     if (modelsCreated_) {
@@ -399,6 +409,7 @@ bool ARViewController::drawFrameIfNeeded() {
 }
 
 void ARViewController::drawInRenderView(platform::RenderView&) {
+    if (captureView_) captureView_->updateFromCamera();
     if (!modelsCreated_) return;
     const int o = interfaceOrientation() * 10 + attitudeOrientation();
     if (o != lastOrientation_) {
@@ -499,6 +510,13 @@ void ARViewController::layoutViews() {
 }
 
 void ARViewController::viewDidAppear(bool) {
+    // A camera the user may not open: said once per screen; the overlay still works.
+    if (!cameraDeniedShown_ && platform::CameraDevices::isAuthorizationDenied() && navigationController()) {
+        cameraDeniedShown_ = true;
+        MessageView::showMessageWithSettingsOptionWithTitle(platform::localizedString("camera_denied_error_title", "Common"),
+                                                            platform::localizedString("camera_denied_error_message_ios", "Common"),
+                                                            navigationController());
+    }
     if (location_) {
         updateMagneticDeclinationValue();
         setupAndStartAR();

@@ -54,6 +54,9 @@ public:
     // A heading and a gyroscope or an accelerometer: the screens offer their AR items.
     static bool isAvailableOnDevice();
 
+    // "ar_webcam_field_of_view": the webcam's angle across its long side, degrees (60 unless a
+    // usable angle is stored).
+    static float webcamFieldOfView();
     // "global_device_height_AR_configured".
     static bool isHeightARConfigured();
     static void setHeightArConfigured(bool configured);
@@ -214,6 +217,7 @@ private:
     std::shared_ptr<platform::Label> spinnerLabel_;
     bool viewHasLoaded_ = false, modelsCreated_ = false, hasHadValidHeading_ = false;
     bool needsFrame_ = true;
+    bool cameraDeniedShown_ = false;
     std::uint64_t lastSignature_ = ~0ull;
     int lastOrientation_ = 0;
     std::vector<std::string> deviceCameraTypes_;

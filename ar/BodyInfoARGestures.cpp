@@ -1,5 +1,7 @@
 // Moving through time with drags and taps, the present button, and the horizon calibration of
 // the sun and moon view.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -15,6 +17,8 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -65,6 +69,58 @@ void CalibrationWarningView::layoutSubviews() {
     messageLabel_->setFrame({icon + 30, (h - t.height) / 2, t.width, t.height});
     const platform::Size is = imageView_->image() ? imageView_->image()->size() : platform::Size{24, 24};
     imageView_->setFrame({20, (h - t.height) / 2 + 2, is.width, is.height});
+}
+
+namespace {
+
+// The help video's configuration in the settings (userDefaults.plist ships them empty).
+constexpr const char* kVideoSchemeKey = "ar_calibration_video_url_scheme";
+constexpr const char* kVideoWebKey = "ar_calibration_video_web_url";
+constexpr const char* kVideoIdKey = "ar_calibration_video_id";
+constexpr const char* kVideoIdSpanishKey = "ar_calibration_video_id_es";
+
+std::string storedText(const char* key) { return skyvelaUserDefaults().stringForKey(key).value_or(""); }
+
+// A video identifier is a plain token: nothing in it can change where a link leads.
+bool isPlainToken(const std::string& s) {
+    if (s.empty() || s.size() > 64) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; });
+}
+
+// "name:" or "name://" of an application's own scheme; never one the system opens by itself.
+bool isApplicationScheme(const std::string& s) {
+    const auto colon = s.find(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    if (s.substr(colon) != ":" && s.substr(colon) != "://") return false;
+    const std::string name = s.substr(0, colon);
+    if (!std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+    for (char c : name)
+        if (!(std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'))
+            return false;
+    for (const char* generic : {"http", "https", "file", "mailto", "app-settings", "ftp", "data", "javascript"})
+        if (name == generic) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string CalibrationWarningView::helpVideoURL(const std::string& language) {
+    const std::string id = storedText(language == "es" || language == "ca" ? kVideoIdSpanishKey : kVideoIdKey);
+    if (!isPlainToken(id)) return {};
+    const std::string scheme = storedText(kVideoSchemeKey);
+    if (isApplicationScheme(scheme) && platform::Application::shared().canOpenURL(scheme + id)) return scheme + id;
+    const std::string web = storedText(kVideoWebKey);
+    const bool https = web.size() > 8 && web.compare(0, 8, "https://") == 0 &&
+                       web.find_first_of(" \t\r\n\"<>\\?#") == std::string::npos;
+    return https ? web + id : std::string();
+}
+
+void CalibrationWarningView::touchesEnded(const platform::TouchSet& touches, const platform::Event& event) {
+    if (touches.empty()) return;
+    const platform::Point p = (*touches.begin())->locationInView(this);
+    if (p.x < 0 || p.y < 0 || p.x > bounds().size.width || p.y > bounds().size.height) return;
+    const std::string url = helpVideoURL(platform::Bundle::mainBundle().preferredLocalization());
+    if (!url.empty()) platform::Application::shared().openURL(url);
 }
 
 // --- Set-up --------------------------------------------------------------------------------------------

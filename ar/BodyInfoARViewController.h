@@ -30,6 +30,12 @@ public:
     platform::Size textSize() const;
     double minHeight() const;
     void layoutSubviews() override;
+    // The help video of the calibration for a language ("es" and "ca" get the Spanish-language
+    // one): the video service's application link when the system opens such links, else its
+    // https web link; empty while the configured values are empty or unusable.
+    static std::string helpVideoURL(const std::string& language);
+    // A tap that ends inside the banner opens the help video, if there is one.
+    void touchesEnded(const platform::TouchSet& touches, const platform::Event& event) override;
 
 protected:
     explicit CalibrationWarningView(platform::Rect frame) : View(frame) {}

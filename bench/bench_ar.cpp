@@ -3,7 +3,8 @@
 // a step within the day (two positions), and the start sequence up to the first frame; a night
 // frame with the Milky Way across the picture, a meteor frame with five showers and a rebuild
 // of their radiants and atlases, the spot-stars panel, and depth-of-field and field-of-view
-// frames.
+// frames; and the capture thread's work on a webcam frame (YUYV converted, MJPEG decoded, each
+// scaled to what a phone at 3x shows of it).
 //
 //   taskset -c 0,1 bench_ar --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -16,6 +17,8 @@
 #include "core/astro/DateEphemeris.h"
 #include "photo/ApertureManager.h"
 #include "platform/sensors/MotionSource.h"
+#include "platform/sensors/SyntheticWebcam.h"
+#include "platform/sensors/WebcamCamera.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 
@@ -187,5 +190,26 @@ void BM_FovFrame(benchmark::State& state) {
     v.frames(state);
 }
 BENCHMARK(BM_FovFrame)->Unit(benchmark::kMillisecond);
+
+// A phone at 3x shows a 640 x 480 webcam over more than 640 pixels, so frames keep their own size.
+void BM_WebcamYuyvFrame(benchmark::State& state) {
+    const auto frame = platform::SyntheticV4l2Kernel::yuyvFrame(640, 480, 120, 100, 150);
+    std::vector<std::uint32_t> out(640 * 480);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            platform::WebcamCamera::convertYuyv(frame.data(), frame.size(), 640, 480, 1280, 640, 480, out.data()));
+}
+BENCHMARK(BM_WebcamYuyvFrame)->Unit(benchmark::kMillisecond);
+
+// A 1280 x 720 MJPEG frame (textured), decoded at half size for a 640 x 360 box.
+void BM_WebcamMjpegFrame(benchmark::State& state) {
+    const auto frame = platform::SyntheticV4l2Kernel::jpegFrame(1280, 720, 90, 120, 160, true);
+    const int box = static_cast<int>(state.range(0));
+    platform::WebcamFrame out;
+    for (auto _ : state)
+        if (!platform::WebcamCamera::decodeMjpeg(frame.data(), frame.size(), {}, box, box * 9 / 16, out))
+            state.SkipWithError("the frame did not decode");
+}
+BENCHMARK(BM_WebcamMjpegFrame)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/sensors/LocationSource.h"
 #include "platform/sensors/MotionSource.h"
+#include "platform/sensors/WebcamCamera.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DeviceProfile.h"
 #include "platform/ui/MainClock.h"
@@ -136,6 +137,30 @@ void settle(platform::Window& window) {
 
 }  // namespace
 
+namespace {
+
+// The camera views' picture: the webcam asked for, or by default one that opens (not for
+// headless pictures, which stay the same from machine to machine), else the virtual sky. A
+// webcam the user may not open stays chosen when asked for by name: its views then say so.
+void chooseCamera(const SkyvelaOptions& o, std::ostream& err) {
+    platform::WebcamCamera::setShared(nullptr);
+    if (o.camera == "virtual" || (o.camera.empty() && o.headless)) return;
+    auto webcam = platform::WebcamCamera::open(platform::V4l2Kernel::system());
+    if (webcam->isUsable()) {
+        platform::WebcamCamera::setShared(std::move(webcam));
+        return;
+    }
+    if (o.camera != "webcam") return;
+    if (webcam->isAuthorizationDenied()) {
+        err << "skyvela: " << webcam->problem() << "\n";
+        platform::WebcamCamera::setShared(std::move(webcam));
+        return;
+    }
+    err << "skyvela: no webcam to use (" << webcam->problem() << "); the camera views show the virtual sky.\n";
+}
+
+}  // namespace
+
 void printSkyvelaUsage(std::ostream& out) {
     out << "usage: skyvela [--device PROFILE] [--open NAME] [--png FILE] [--headless] [--dark] [--attitude AZ,EL[,ROLL]]\n"
            "               [--camera virtual|webcam] [--date YYYY-MM-DDTHH:MM] [-- LINKS OR FILES]\n"
@@ -151,7 +176,9 @@ void printSkyvelaUsage(std::ostream& out) {
            "  --dark            the dark appearance\n"
            "  --attitude AZ,EL[,ROLL]  how the simulated device is held for the camera views: azimuth\n"
            "                    (magnetic, degrees from north), elevation of the camera and roll, in degrees\n"
-           "  --camera virtual|webcam  the camera picture under the camera views (default: the virtual sky)\n"
+           "  --camera virtual|webcam  the camera picture under the camera views: the virtual sky or a\n"
+           "                    V4L2 webcam (default: a webcam that opens, else the virtual sky; with\n"
+           "                    --headless always the virtual sky)\n"
            "  --date YYYY-MM-DDTHH:MM  the instant (UTC) a camera view opened by name shows\n"
            "  --list            prints what --open can open, one a line: \"tile NAME\" or \"screen NAME\"\n"
            "  --version         the version\n"
@@ -419,8 +446,7 @@ int runSkyvela(const std::vector<std::string>& arguments, std::ostream& out, std
     platform::MotionSource::setShared(device);
     ARViewController::setSensors({device->isHeadingAvailable(), device->isGyroAvailable(), device->isAccelerometerAvailable()});
     platform::SdlHost::setDeviceTurnHandler([device](double az, double el, double roll) { device->look(az, el, roll); });
-    if (o.camera == "webcam")
-        err << "skyvela: no webcam support in this build; the camera views show the virtual sky.\n";
+    chooseCamera(o, err);
     setARLaunchDate(o.date.empty() ? std::nullopt : parseLaunchDate(o.date));
 
     if (!o.open.empty()) {
