@@ -213,3 +213,4 @@ void BM_WebcamMjpegFrame(benchmark::State& state) {
 BENCHMARK(BM_WebcamMjpegFrame)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+BENCHMARK_MAIN();
