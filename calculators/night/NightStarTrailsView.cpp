@@ -85,11 +85,25 @@ void NightStarTrailsView::draw(platform::GraphicsContext& ctx, const platform::R
     const platform::Point c = circleCenter_;
     ctx.setShouldAntialias(true);
 
-    ctx.setStrokeColor(uiColor(ColorConstants::menuButtonColor()));
-    ctx.setLineWidth(a);
-    for (int k = 0; k <= 6; ++k) {
-        const double d = W - 4 * a * k;
-        ctx.strokeEllipse({c.x - d / 2, c.y - d / 2, d, d});
+    // The rings do not move with the angle: drawn once and painted again while the finger turns.
+    const platform::Color ringColor = uiColor(ColorConstants::menuButtonColor());
+    auto drawRings = [W, a, c, ringColor](platform::GraphicsContext& g) {
+        g.setStrokeColor(ringColor);
+        g.setLineWidth(a);
+        for (int k = 0; k <= 6; ++k) {
+            const double d = W - 4 * a * k;
+            g.strokeEllipse({c.x - d / 2, c.y - d / 2, d, d});
+        }
+    };
+    const RingsKey key{W, c.x, c.y, ctx.isDarkAppearance()};
+    const bool reusable = !ctx.notesPaints();
+    if (!(reusable && ringsPicture_ && key == ringsKey_ && ctx.paintLayerPicture(*ringsPicture_))) {
+        if (reusable) {
+            ringsPicture_ = ctx.drawTransparencyLayer(drawRings, true);
+            ringsKey_ = key;
+        } else {
+            drawRings(ctx);
+        }
     }
 
     const bool north = model_->isNorthHemisphere();

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "photo/NightModel.h"
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/View.h"
 
 namespace skyvela {
@@ -60,7 +61,14 @@ protected:
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
 
 private:
+    struct RingsKey {
+        double width, x, y;
+        bool dark;
+        bool operator==(const RingsKey&) const = default;
+    };
     std::shared_ptr<NightModel> model_;
+    std::shared_ptr<platform::LayerPicture> ringsPicture_;
+    RingsKey ringsKey_{};
     std::weak_ptr<NightStarTrailsViewDelegate> delegate_;
     std::array<Star, kStarCount> stars_{};
     platform::Point circleCenter_{};
