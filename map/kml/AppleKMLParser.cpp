@@ -136,11 +136,11 @@ std::optional<std::string> idOf(const pugi::xml_node& n) {
 struct Walker {
     std::map<std::string, std::shared_ptr<AppleKMLStyle>>& styles;
     std::vector<std::shared_ptr<AppleKMLPlacemark>>& placemarks;
-    std::shared_ptr<AppleKMLPlacemark> placemark;
-    std::shared_ptr<AppleKMLStyle> sharedStyle;
+    std::shared_ptr<AppleKMLPlacemark> placemark{};
+    std::shared_ptr<AppleKMLStyle> sharedStyle{};
     bool inStyle = false, inLineStyle = false, inPolyStyle = false, inGeometry = false, inMultiGeometry = false;
     bool inOuter = false, inInner = false, inLinearRing = false;
-    std::string ringText;
+    std::string ringText{};
     bool skipStyle = false;  // a shared style without an id
 
     AppleKMLStyle* currentStyle() {

@@ -72,7 +72,9 @@ TEST(ContainerPaths, SettingsFilesAreTheUsersAlone) {
         ASSERT_TRUE(fresh->synchronize());
     }
     for (const char* file : {"/Preferences/new.sqlite", "/Preferences/new.sqlite-wal"}) {
-        if (fs::exists(dir + file)) EXPECT_EQ(modeOf(dir + file), 0600u) << file;
+        if (fs::exists(dir + file)) {
+            EXPECT_EQ(modeOf(dir + file), 0600u) << file;
+        }
     }
     EXPECT_EQ(modeOf(dir + "/Preferences"), 0700u);
 
