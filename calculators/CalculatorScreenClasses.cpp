@@ -6,6 +6,7 @@
 #include "calculators/dof/DofClassicViewController.h"
 #include "calculators/dof/DofHyperfocalInputViewController.h"
 #include "calculators/dof/DofInverseViewController.h"
+#include "calculators/exposure/ExposureCalculatorViewController.h"
 #include "calculators/exposure/ExposureEVTableViewController.h"
 #include "calculators/fov/FovInverseViewController.h"
 #include "calculators/fov/FovViewController.h"
@@ -28,6 +29,7 @@
 #include "calculators/tables/DofTableViewController.h"
 #include "calculators/tables/DofTableVisualViewController.h"
 #include "calculators/tables/HyperfocalTableViewController.h"
+#include "calculators/timelapse/TimelapseCalculatorViewController.h"
 #include "calculators/timelapse/TimelapseIntervalsTableViewController.h"
 #include "calculators/timer/TimerViewController.h"
 #include "map/calculators/CalculatorScreens.h"
@@ -96,6 +98,8 @@ void registerCalculatorScreenClasses() {
     registerCalculator<SubjectDistanceCalculatorViewController>();
     registerCalculator<HyperfocalTableViewController>();
     registerCalculator<EquivalentFocalLengthViewController>();
+    registerCalculator<ExposureCalculatorViewController>();
+    registerCalculator<TimelapseCalculatorViewController>();
     DetailViewController::registerControllerClass(DofCalculateCoCViewController::kClassName, [] {
         auto screen = DofCalculateCoCViewController::create();
         screen->setManagedObjectContexts(DetailViewController::providedManagedObjectContexts());
