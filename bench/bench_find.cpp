@@ -127,3 +127,4 @@ BENCHMARK(BM_SunYearAtAzimuth10N)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SunBandFastMethod)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoonBandYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SunYearIntoResultsScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_MAIN();
