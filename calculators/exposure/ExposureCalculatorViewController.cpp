@@ -242,12 +242,6 @@ void ExposureCalculatorViewController::tableViewDidSelectValue(platform::TableVi
 
 // ---- Bar, EV table and timer -------------------------------------------------------------------
 
-void ExposureCalculatorViewController::presentModally(const std::shared_ptr<platform::ViewController>& screen) {
-    auto nav = platform::NavigationController::create(screen);
-    nav->setPresentationControllerDelegate(std::dynamic_pointer_cast<platform::AdaptivePresentationControllerDelegate>(shared_from_this()));
-    presentViewController(nav, true);
-}
-
 void ExposureCalculatorViewController::tabBarDidSelectItem(SVTabBar&, SVTabBarItem& item) {
     switch (item.tag()) {
         case ExposureCalculatorView::TabEVTable: {

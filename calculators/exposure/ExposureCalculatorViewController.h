@@ -75,7 +75,6 @@ protected:
 
 private:
     void clearActiveItem();
-    void presentModally(const std::shared_ptr<platform::ViewController>& screen);
 
     Exposure testExposureModel_;
     Exposure equivalentExposureModel_;

@@ -254,4 +254,11 @@ void CameraCalculatorViewController::showActionSheet() {
     presentViewController(activityController_, true);
 }
 
+void CameraCalculatorViewController::presentModally(const std::shared_ptr<platform::ViewController>& screen) {
+    auto nav = platform::NavigationController::create(screen);
+    nav->setPresentationControllerDelegate(
+        std::dynamic_pointer_cast<platform::AdaptivePresentationControllerDelegate>(shared_from_this()));
+    presentViewController(nav, true);
+}
+
 }  // namespace skyvela

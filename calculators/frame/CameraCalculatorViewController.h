@@ -84,6 +84,9 @@ public:
     void didReceiveMemoryWarning() override;
 
 protected:
+    // Presents a screen of the bar (a table, the timer) in a navigation controller of its own;
+    // this screen hears when it is swiped away.
+    void presentModally(const std::shared_ptr<platform::ViewController>& screen);
     CameraCalculatorViewController() = default;
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
     // The current camera of the screen's stores (the shipped one when the stored one is gone).

@@ -214,12 +214,6 @@ void TimelapseCalculatorViewController::tableViewDidSelectValue(platform::TableV
 
 // ---- Bar, intervals table and timer ------------------------------------------------------------
 
-void TimelapseCalculatorViewController::presentModally(const std::shared_ptr<platform::ViewController>& screen) {
-    auto nav = platform::NavigationController::create(screen);
-    nav->setPresentationControllerDelegate(std::dynamic_pointer_cast<platform::AdaptivePresentationControllerDelegate>(shared_from_this()));
-    presentViewController(nav, true);
-}
-
 void TimelapseCalculatorViewController::tabBarDidSelectItem(SVTabBar&, SVTabBarItem& item) {
     switch (item.tag()) {
         case TimelapseCalculatorView::TabIntervals: {

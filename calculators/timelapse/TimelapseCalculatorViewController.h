@@ -70,7 +70,6 @@ protected:
 
 private:
     void clearActiveItem();
-    void presentModally(const std::shared_ptr<platform::ViewController>& screen);
 
     Timelapse timelapseModel_;
     std::int64_t freeVariableIndex_ = TimelapseCalculatorView::KeyShootingInterval;
