@@ -120,7 +120,8 @@ TEST(Host, IdleWaitFollowsTheNextTimer) {
     EXPECT_LE(idle, 60100);
     int fired = 0;
     main_clock::after(&fired, 0.25, [&] { ++fired; });
-    EXPECT_LE(host->idleWaitMilliseconds(), 250);
+    // Rounded up to whole milliseconds: the quarter second can come out a hair above 250.
+    EXPECT_LE(host->idleWaitMilliseconds(), 251);
     // Not sooner than before, unless a timer an earlier case left is due first.
     EXPECT_GE(host->idleWaitMilliseconds(), std::min(idle, 200));
     main_clock::cancel(&fired);
