@@ -1,5 +1,6 @@
 #include "shell/CustomPoi.h"
 
+#include "core/geo/SkyvelaUserDefaults.h"
 #include "shell/CustomPoiImage.h"
 #include "shell/PoiCategory.h"
 #include "shell/UniqueIdentifier.h"
@@ -19,6 +20,17 @@ std::vector<std::shared_ptr<CustomPoiImage>> CustomPoi::poiImages() const { retu
 std::vector<std::shared_ptr<platform::ManagedObject>> CustomPoi::imageArray() const { return relatedObjects("images"); }
 void CustomPoi::addNewImage(const std::shared_ptr<platform::ManagedObject>& image) { addRelatedObject(image, "images"); }
 void CustomPoi::removeImage(const std::shared_ptr<platform::ManagedObject>& image) { removeRelatedObject(image, "images"); }
+
+void CustomPoi::updatePoiDataWithUserDefaults() {
+    auto& defaults = skyvelaUserDefaults();
+    if (defaults.objectForKey("pois_mapPOILat")) {
+        setLatitude(defaults.doubleForKey("pois_mapPOILat"));
+        setLongitude(defaults.doubleForKey("pois_mapPOILng"));
+    } else {
+        setLatitude(-180.0);
+        setLongitude(-180.0);
+    }
+}
 
 void CustomPoi::awakeFromInsert() { assignUniqueIdentifierIfMissing(*this); }
 

@@ -50,6 +50,10 @@ public:
     void addNewImage(const std::shared_ptr<platform::ManagedObject>& image) override;
     void removeImage(const std::shared_ptr<platform::ManagedObject>& image) override;
 
+    // A new point's starting place: "pois_mapPOILat"/"pois_mapPOILng" when the latitude key is
+    // present (stored or registered), else -180, -180 (no position yet).
+    void updatePoiDataWithUserDefaults();
+
     void awakeFromInsert() override;
 
 private:

@@ -30,7 +30,7 @@
 
 namespace skyvela {
 
-struct OpenedFileContents;
+struct KMLFileContents;
 
 // Settings read at start-up (app-group suite).
 inline constexpr const char* kUserDefaultsTrackAnalytics = "global_track_analytics";       // bool: question answered
@@ -117,7 +117,7 @@ public:
     void askToImportFile();
     void processDataImport();
     void startImportingData();
-    void finishImportingData(const OpenedFileContents& contents);
+    void finishImportingData(const KMLFileContents& contents);
     // The result of an import; `reasons` (lines, each after a line end) says what was left out.
     void showCompleteMessageWithCount(std::size_t count, const std::string& reasons = {});
     void loadPlanFromUrl(const std::string& url);
@@ -148,7 +148,7 @@ private:
     void presentOverEverything(const std::shared_ptr<platform::ViewController>& controller);
     void endImport();
     std::optional<std::string> openURL_;
-    std::shared_ptr<class OpenedFileImporter> kmlManager_;
+    std::shared_ptr<class KMLManager> kmlManager_;
     std::shared_ptr<class ProgressHUD> progressHUD_;
     std::shared_ptr<platform::ManagedObject> lastItemInserted_;
     void didReachabilityChanged();

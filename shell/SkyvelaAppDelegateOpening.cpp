@@ -9,7 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/MainClock.h"
 #include "shell/CustomPoi.h"
-#include "shell/OpenedFileImporter.h"
+#include "shell/KMLManager.h"
 #include "shell/OpenedItems.h"
 #include "shell/Planning.h"
 #include "ui/SVManagedObjectContexts.h"
@@ -168,25 +168,27 @@ void SkyvelaAppDelegate::startImportingData() {
     const std::string path = *openURL_;
     std::weak_ptr<SkyvelaAppDelegate> weak = weak_from_this();
     platform::OperationQueue::globalQueue().addOperation([weak, path] {
-        auto contents = std::make_shared<OpenedFileContents>(OpenedFileImporter::readFile(path));
+        auto contents = std::make_shared<KMLFileContents>(KMLManager::readDocumentAtURL(path));
         platform::RunLoop::main().post([weak, contents] {
             if (auto self = weak.lock()) self->finishImportingData(*contents);
         });
     });
 }
 
-void SkyvelaAppDelegate::finishImportingData(const OpenedFileContents& contents) {
+void SkyvelaAppDelegate::finishImportingData(const KMLFileContents& contents) {
     if (!openURL_ || !database_) return endImport();
     auto contexts = SVManagedObjectContexts::managedObjectContextsWithUser(database_->managedObjectContext(),
                                                                           database_->staticManagedObjectContext());
-    kmlManager_ = std::make_shared<OpenedFileImporter>();
-    OpenedFileImport result = kmlManager_->importContents(contents, *contexts);
-    lastItemInserted_ = result.lastInserted;
-    if (result.error) {
+    kmlManager_ = std::make_shared<KMLManager>();
+    platform::Error error;
+    std::uint64_t count = 0;
+    // A file of another kind imports nothing and is no error (the count stays 0).
+    lastItemInserted_ = kmlManager_->importDocument(contents, *contexts, &error, &count);
+    if (error.code != 0) {
         if (progressHUD_) progressHUD_->hide(true);
         endImport();
         lastItemInserted_.reset();
-        presentOverEverything(messageAlert(common("kml_import_error"), result.error->localizedDescription));
+        presentOverEverything(messageAlert(common("kml_import_error"), error.localizedDescription));
         return;
     }
     if (progressHUD_) {
@@ -204,15 +206,8 @@ void SkyvelaAppDelegate::finishImportingData(const OpenedFileContents& contents)
     platform::main_clock::after(this, kImportCheckmarkTime, [weak] {
         if (auto self = weak.lock()) self->endImport();
     });
-    const std::size_t count = result.count;
-    // What was left out, and why, follows the count (a few lines at most).
-    std::string reasons;
-    for (std::size_t i = 0; i < result.skipped.size() && i < 4; ++i) reasons += "\n" + result.skipped[i];
-    if (result.skipped.size() > 4)
-        reasons += "\n" + platform::StringFormatter::format(common("kml_import_more_reasons"), {std::to_string(result.skipped.size() - 4)})
-                               .value_or("…");
-    platform::main_clock::after(this, kImportResultDelay, [weak, count, reasons] {
-        if (auto self = weak.lock()) self->showCompleteMessageWithCount(count, reasons);
+    platform::main_clock::after(this, kImportResultDelay, [weak, count] {
+        if (auto self = weak.lock()) self->showCompleteMessageWithCount(static_cast<std::size_t>(count));
     });
 }
 

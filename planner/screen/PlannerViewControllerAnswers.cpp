@@ -19,7 +19,6 @@
 #include "map/layers/PlannerShadowLayerState.h"
 #include "map/planner/MapRendererView.h"
 #include "planner/model/PlannerManager.h"
-#include "planner/screen/PlannerKmz.h"
 #include "photo/inputs/CalculatorInputValueViewController.h"
 #include "planner/screen/PlannerViewController.h"
 #include "platform/foundation/Bundle.h"
@@ -34,6 +33,7 @@
 #include "planner/screen/plans/ProjectPlanningsViewController.h"
 #include "planner/screen/heights/AltitudesViewController.h"
 #include "planner/screen/heights/HeightAboveHorizonViewController.h"
+#include "shell/KMLManager.h"
 #include "shell/Planning.h"
 #include "ui/SVManagedObjectContexts.h"
 #include "ui/CustomAddToCalendarCoordinate.h"
@@ -228,13 +228,14 @@ std::optional<std::string> PlannerViewController::writePlanKmz(std::optional<std
     if (!plan) return std::nullopt;
     plan->setName(std::string("Plan"));
     plan->updatePlanDataWithCurrentPlannerData();
-    const std::string kml = PlannerKmz::documentForPlan(*plan).toXML();
+    platform::Error error;
+    const auto kmz = KMLManager().kmlForPlan(*plan, false, &error);
     if (planLink) *planLink = plan->url();
     scratch->rollback();
     const std::string path = platform::ContainerPaths::cachesDirectory() + "/plan.kmz";
     std::error_code ec;
     std::filesystem::remove(path, ec);
-    if (!PlannerKmz::writeKmz(kml, path)) return std::nullopt;
+    if (!kmz || !KMLManager::writeArchive(*kmz, path)) return std::nullopt;
     return path;
 }
 
@@ -299,7 +300,12 @@ void PlannerViewController::performMailActivity(CustomMailActivity& activity) {
     if (const auto path = writePlanKmz(&link)) {
         std::ifstream file(*path, std::ios::binary);
         SharerManager::Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (file.good() || file.eof()) kmz = std::move(bytes);
+        if (!file.bad()) kmz = std::move(bytes);
+    }
+    if (!kmz) {
+        // No mail with a missing or broken attachment.
+        presentViewController(KMLManager::exportFailureAlert(), true);
+        return;
     }
     std::string message;
     if (link && !link->empty()) {

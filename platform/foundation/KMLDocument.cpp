@@ -1,9 +1,9 @@
 #include "platform/foundation/KMLDocument.h"
 
 #include <charconv>
-#include <cstdint>
 #include <cmath>
-#include <sstream>
+#include <cstdint>
+#include <cstring>
 
 #include <pugixml.hpp>
 
@@ -15,21 +15,131 @@ namespace {
 
 Error kmlError(long code, std::string text) { return Error{kKMLErrorDomain, code, std::move(text)}; }
 
-std::string formatCoordinate(double v) {
-    char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+constexpr const char* kEol = "\r\n";
+
+std::string fixed(double v, int decimals) {
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0");
 }
 
-// "lon,lat[,alt]" with finite numbers; none otherwise.
+// The text as XML 1.0 may carry it: characters XML forbids (controls other than tab, line feed
+// and carriage return, U+FFFE, U+FFFF) are dropped, bytes that are no UTF-8 become U+FFFD. A
+// control character written as a character reference would still make the document invalid.
+std::string xmlText(const std::string& raw) {
+    const std::string text = validUtf8(raw);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        const std::size_t len = utf8SequenceLength(text, i);
+        // U+FFFE and U+FFFF are EF BF BE and EF BF BF.
+        const bool nonCharacter = len == 3 && c == 0xEF && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+                                  (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE;
+        if (!nonCharacter) out.append(text, i, len);
+        i += len;
+    }
+    return out;
+}
+
+bool isPlain(unsigned char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    return std::strchr(" \t\r\n.,+-/*!=()[]{}$%?_;:#@'\"", c) != nullptr && c != 0;
+}
+
+std::string escapedAttribute(const std::string& raw) {
+    std::string out;
+    for (const char c : xmlText(raw)) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\t': out += "&#9;"; break;
+            case '\n': out += "&#10;"; break;
+            case '\r': out += "&#13;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+void simpleElement(std::string& out, int depth, const char* tag, const std::optional<std::string>& text) {
+    if (!text) return;
+    const std::string body = KMLDocument::elementText(*text);
+    if (body.empty()) return;
+    out.append(static_cast<std::size_t>(depth), '\t');
+    out += "<";
+    out += tag;
+    out += ">";
+    out += body;
+    out += "</";
+    out += tag;
+    out += ">";
+    out += kEol;
+}
+
+void line(std::string& out, int depth, const std::string& text) {
+    out.append(static_cast<std::size_t>(depth), '\t');
+    out += text;
+    out += kEol;
+}
+
+// --- Reading ---------------------------------------------------------------------------------------
+
+std::string_view localName(const pugi::xml_node& node) {
+    const char* name = node.name();
+    const char* colon = std::strrchr(name, ':');
+    return colon ? std::string_view(colon + 1) : std::string_view(name);
+}
+
+// Elements of the extension namespace ("gx:") are passed over.
+bool isExtension(const pugi::xml_node& node) { return std::strncmp(node.name(), "gx:", 3) == 0; }
+
+pugi::xml_node child(const pugi::xml_node& node, std::string_view name) {
+    for (const auto& c : node.children())
+        if (c.type() == pugi::node_element && !isExtension(c) && localName(c) == name) return c;
+    return {};
+}
+
+// All of an element's text: a text may come in several pieces (CDATA sections split at "]]>").
+std::string textOf(const pugi::xml_node& node) {
+    std::string out;
+    for (const auto& c : node.children())
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
+    return validUtf8(out);
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The first tuple of a coordinates text: "lon,lat[,alt]", white space allowed around the commas
+// and between tuples. None unless on the globe.
 std::optional<KMLPoint> parsePoint(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    std::string compact;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!isSpace(c)) {
+            compact += c;
+            continue;
+        }
+        // White space next to a comma belongs to the tuple; other white space ends it.
+        std::size_t j = i;
+        while (j < text.size() && isSpace(text[j])) ++j;
+        const bool afterComma = !compact.empty() && compact.back() == ',';
+        const bool beforeComma = j < text.size() && text[j] == ',';
+        if (!compact.empty() && !afterComma && !beforeComma) break;
+        i = j - 1;
+    }
     std::vector<double> values;
-    std::size_t pos = 0;
+    std::string_view rest = compact;
     while (true) {
-        const std::size_t comma = text.find(',', pos);
-        std::string_view part = text.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
+        const std::size_t comma = rest.find(',');
+        std::string_view part = rest.substr(0, comma);
         if (!part.empty() && part.front() == '+') part.remove_prefix(1);
         double v = 0;
         const auto r = std::from_chars(part.data(), part.data() + part.size(), v);
@@ -37,59 +147,23 @@ std::optional<KMLPoint> parsePoint(std::string_view text) {
             return std::nullopt;
         values.push_back(v);
         if (comma == std::string_view::npos) break;
-        pos = comma + 1;
+        rest.remove_prefix(comma + 1);
     }
     if (values.size() < 2 || values.size() > 3) return std::nullopt;
+    if (std::fabs(values[0]) > 180 || std::fabs(values[1]) > 90) return std::nullopt;
     return KMLPoint{values[0], values[1], values.size() == 3 ? values[2] : 0.0};
 }
 
 void readPlacemark(const pugi::xml_node& node, KMLPlacemark& p) {
-    if (const auto n = node.child("name")) p.name = n.text().as_string();
-    if (const auto d = node.child("description")) p.description = d.text().as_string();
-    if (const auto c = node.child("Point").child("coordinates")) p.point = parsePoint(c.text().as_string());
-    for (const auto& data : node.child("ExtendedData").children("Data")) {
-        KMLPlacemark::DataElement e{data.attribute("name").as_string(), std::nullopt};
-        if (const auto v = data.child("value")) e.value = v.text().as_string();
+    if (const auto n = child(node, "name")) p.name = textOf(n);
+    if (const auto d = child(node, "description")) p.description = textOf(d);
+    if (const auto c = child(child(node, "Point"), "coordinates")) p.point = parsePoint(textOf(c));
+    for (const auto& data : child(node, "ExtendedData").children()) {
+        if (data.type() != pugi::node_element || isExtension(data) || localName(data) != "Data") continue;
+        KMLPlacemark::DataElement e{validUtf8(data.attribute("name").as_string()), std::nullopt};
+        if (const auto v = child(data, "value")) e.value = textOf(v);
         p.extendedData.push_back(std::move(e));
     }
-}
-
-// The text as XML 1.0 may carry it: characters XML forbids (controls other than tab, line feed
-// and carriage return, U+FFFE, U+FFFF) are dropped, bytes that are no UTF-8 become U+FFFD. A
-// control character written as a character reference would still make the document invalid.
-std::string xmlText(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = s[i];
-        if (c < 0x80) {
-            if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        std::size_t len = 0;
-        std::uint32_t cp = 0, min = 0;
-        if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F, min = 0x80;
-        else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F, min = 0x800;
-        else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07, min = 0x10000;
-        bool ok = len != 0 && i + len <= n;
-        for (std::size_t k = 1; ok && k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        ok = ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-        if (!ok) {
-            out += "\xEF\xBF\xBD";
-            ++i;
-            continue;
-        }
-        if (cp != 0xFFFE && cp != 0xFFFF) out.append(text, i, len);
-        i += len;
-    }
-    return out;
 }
 
 }  // namespace
@@ -110,37 +184,61 @@ bool KMLPlacemark::hasExtendedDataWithName(const std::string& n) const {
     return false;
 }
 
+std::string KMLDocument::elementText(const std::string& raw) {
+    const std::string text = xmlText(raw);
+    bool plain = true;
+    for (const char c : text) plain = plain && isPlain(static_cast<unsigned char>(c));
+    if (plain) return text;
+    // "]]>" cannot stand inside a section: the section ends after "]]" and a new one starts at ">".
+    std::string out = "<![CDATA[";
+    std::size_t at = 0;
+    for (std::size_t end = text.find("]]>"); end != std::string::npos; end = text.find("]]>", at)) {
+        out.append(text, at, end + 2 - at);
+        out += "]]><![CDATA[";
+        at = end + 2;
+    }
+    out.append(text, at, std::string::npos);
+    out += "]]>";
+    return out;
+}
+
 std::string KMLDocument::toXML() const {
-    pugi::xml_document doc;
-    auto decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
-    auto kml = doc.append_child("kml");
-    kml.append_attribute("xmlns") = "http://www.opengis.net/kml/2.2";
-    auto document = kml.append_child("Document");
-    if (name) document.append_child("name").text().set(xmlText(*name).c_str());
+    std::string out;
+    line(out, 0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    line(out, 0, "<kml xmlns=\"http://www.opengis.net/kml/2.2\">");
+    line(out, 1, "<Document>");
+    simpleElement(out, 2, "name", name);
     for (const auto& p : placemarks) {
-        auto pm = document.append_child("Placemark");
-        if (p.name) pm.append_child("name").text().set(xmlText(*p.name).c_str());
-        if (p.description) pm.append_child("description").text().set(xmlText(*p.description).c_str());
+        line(out, 2, "<Placemark>");
+        simpleElement(out, 3, "name", p.name);
+        simpleElement(out, 3, "description", p.description);
         if (!p.extendedData.empty()) {
-            auto ext = pm.append_child("ExtendedData");
+            line(out, 3, "<ExtendedData>");
             for (const auto& e : p.extendedData) {
-                auto data = ext.append_child("Data");
-                data.append_attribute("name") = xmlText(e.name).c_str();
-                if (e.value) data.append_child("value").text().set(xmlText(*e.value).c_str());
+                const std::string open = "<Data name=\"" + escapedAttribute(e.name) + "\"";
+                const bool hasValue = e.value && !xmlText(*e.value).empty();
+                if (!hasValue) {
+                    line(out, 4, open + "/>");
+                    continue;
+                }
+                line(out, 4, open + ">");
+                simpleElement(out, 5, "value", e.value);
+                line(out, 4, "</Data>");
             }
+            line(out, 3, "</ExtendedData>");
         }
         if (p.point && std::isfinite(p.point->longitude) && std::isfinite(p.point->latitude) &&
             std::isfinite(p.point->altitude)) {
-            const std::string text = formatCoordinate(p.point->longitude) + "," + formatCoordinate(p.point->latitude) +
-                                     "," + formatCoordinate(p.point->altitude);
-            pm.append_child("Point").append_child("coordinates").text().set(text.c_str());
+            line(out, 3, "<Point>");
+            line(out, 4, "<coordinates>" + fixed(p.point->longitude, 14) + "," + fixed(p.point->latitude, 14) + "," +
+                             fixed(p.point->altitude, 6) + "</coordinates>");
+            line(out, 3, "</Point>");
         }
+        line(out, 2, "</Placemark>");
     }
-    std::ostringstream out;
-    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    return out.str();
+    line(out, 1, "</Document>");
+    line(out, 0, "</kml>");
+    return out;
 }
 
 std::optional<KMLDocument> KMLDocument::parse(std::string_view xml, Error* error) {
@@ -149,42 +247,41 @@ std::optional<KMLDocument> KMLDocument::parse(std::string_view xml, Error* error
         return std::nullopt;
     };
     if (xml.size() > kMaxSize) return fail(1, "The KML document is too large.");
-    // Text that is not UTF-8 is mended here (U+FFFD), so that no name or value further on holds
-    // bytes the store, the sync journal or a writer cannot take.
-    std::string mended;
-    if (!isValidUtf8(xml)) {
-        mended = validUtf8(xml);
-        xml = mended;
-    }
     pugi::xml_document doc;
-    const auto result = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
+    // The encoding comes from a byte order mark or the declaration (UTF-8, UTF-16, ISO-8859-1);
+    // every text read is mended to valid UTF-8 on the way out.
+    const auto result =
+        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_auto);
     if (!result) return fail(3, std::string("The KML document is not XML: ") + result.description() + " at byte " +
                                     std::to_string(result.offset) + ".");
-    // No document type: entity declarations are how XML bombs and outside references come in. The
-    // parser tells a real declaration from the same letters in a comment or a text.
+    // No document type in the prolog: entity declarations are how XML bombs and outside
+    // references come in. The parser tells a real declaration from the same letters in a
+    // comment or a CDATA text.
     for (const auto& node : doc.children())
         if (node.type() == pugi::node_doctype) return fail(2, "The KML document declares a document type.");
     const auto root = doc.document_element();
-    if (std::string_view(root.name()) != "kml") return fail(4, "The document is not KML.");
+    if (localName(root) != "kml") return fail(4, "The document is not KML.");
     KMLDocument out;
-    if (const auto n = root.child("Document").child("name")) out.name = n.text().as_string();
-    // Walk without recursion: a container's own placemarks, then those of its folders.
-    std::vector<pugi::xml_node> stack{root};
+    if (const auto n = child(child(root, "Document"), "name")) out.name = textOf(n);
+    // Depth first in document order, without recursion: a container's elements are pushed in
+    // reverse, so they come off the stack in order, each folder's placemarks before its successors.
+    std::vector<pugi::xml_node> stack;
+    const auto pushChildren = [&stack](const pugi::xml_node& node) {
+        for (auto c = node.last_child(); c; c = c.previous_sibling())
+            if (c.type() == pugi::node_element && !isExtension(c)) stack.push_back(c);
+    };
+    pushChildren(root);
     while (!stack.empty()) {
         const auto node = stack.back();
         stack.pop_back();
-        std::vector<pugi::xml_node> children;
-        for (const auto& child : node.children()) {
-            if (child.type() != pugi::node_element) continue;
-            if (std::string_view(child.name()) == "Placemark") {
-                KMLPlacemark p;
-                readPlacemark(child, p);
-                out.placemarks.push_back(std::move(p));
-            } else if (std::string_view(child.name()) == "Document" || std::string_view(child.name()) == "Folder") {
-                children.push_back(child);
-            }
+        const auto name = localName(node);
+        if (name == "Placemark") {
+            KMLPlacemark p;
+            readPlacemark(node, p);
+            out.placemarks.push_back(std::move(p));
+        } else if (name == "Document" || name == "Folder") {
+            pushChildren(node);
         }
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
     }
     return out;
 }

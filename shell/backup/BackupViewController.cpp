@@ -21,7 +21,7 @@
 #include "shell/PlanningImage.h"
 #include "shell/PoiCategory.h"
 #include "ui/SVManagedObjectContexts.h"
-#include "shell/backup/BackupKMZWriter.h"
+#include "shell/KMLManager.h"
 #include "shell/backup/SaveToDocumentsActivity.h"
 #include "ui/DevicePlatform.h"
 #include "ui/SVTableViewCell.h"
@@ -206,33 +206,29 @@ bool BackupViewController::writeBackup(const std::shared_ptr<platform::ManagedOb
                                        bool plans, bool pois, bool images) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
-    KMZZipFile zip(path);
+    auto zip = platform::ZipWriter::createAtPath(path);
+    if (!zip) return false;
     platform::KMLDocument document;
-    BackupKMZWriter writer;
+    KMLManager writer;
+    // A backup keeps each stored JPEG as it is (no second loss) and stores it undeflated.
+    writer.setPhotoBytes(KMLManager::PhotoBytes::AsStored);
     std::uint64_t index = 0;
     if (plans && context) {
         for (const auto& plan : context->fetch<Planning>(Planning::fetchRequest())) {
-            BackupKMZWriter::Photos photos;
-            if (images)
-                for (const auto& p : plan->planningImages()) photos.push_back(p);
-            photos = BackupKMZWriter::newestFirst(std::move(photos));
-            writer.addToKML(document, zip, *plan, images ? &photos : nullptr, index++);
+            const auto photos = images ? KMLManager::sortedImages(*plan) : KMLManager::Photos();
+            writer.addToKML(document, *zip, *plan, images ? &photos : nullptr, index++);
         }
     }
     if (pois && context) {
         for (const auto& poi : context->fetch<CustomPoi>(CustomPoi::fetchRequest())) {
-            BackupKMZWriter::Photos photos;
-            if (images)
-                for (const auto& p : poi->poiImages()) photos.push_back(p);
-            photos = BackupKMZWriter::newestFirst(std::move(photos));
+            const auto photos = images ? KMLManager::sortedImages(*poi) : KMLManager::Photos();
             const auto category = poi->category() ? std::optional<std::string>(poi->category()->localizedName()) : std::nullopt;
-            writer.addToKML(document, zip, poi->name(), poi->notes(), poi->latitude().value_or(0), poi->longitude().value_or(0),
-                            poi->cid(), category, images ? &photos : nullptr, index++, poi->uniqueIdentifier());
+            writer.addToKML(document, *zip, poi->name(), poi->notes(), poi->latitude().value_or(0), poi->longitude().value_or(0),
+                            poi->cid(), category, images ? &photos : nullptr, index++);
         }
     }
-    const std::string kml = document.toXML();
-    const bool written = zip.addEntry("Skyvela.kml", kml.data(), kml.size());
-    const bool closed = zip.close();
+    const bool written = zip->addEntry("Skyvela.kml", document.toXML());
+    const bool closed = zip->close();
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::replace, ec);
     return closed && written;

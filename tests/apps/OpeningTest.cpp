@@ -22,7 +22,7 @@
 #include "platform/ui/TestWindow.h"
 #include "shell/ApplicationSkyvela.h"
 #include "shell/CustomPoi.h"
-#include "shell/OpenedFileImporter.h"
+#include "shell/KMLManager.h"
 #include "shell/OpenedItems.h"
 #include "shell/Planning.h"
 #include "shell/SVMenuViewController.h"
@@ -301,9 +301,11 @@ TEST_F(Opening, AnOpenedPlanFileIsImportedAfterAYesAndCanGoToThePlanner) {
     // Not a KML at all: nothing imported and no error.
     std::ofstream(dir / "notes.txt") << "hello";
     auto contexts = SVManagedObjectContexts::managedObjectContextsWithUser(database->managedObjectContext(), nullptr);
-    auto result = OpenedFileImporter().handleDocumentOpenURL((dir / "notes.txt").string(), *contexts);
-    EXPECT_FALSE(result.error);
-    EXPECT_EQ(result.count, 0u);
+    platform::Error error;
+    std::uint64_t count = 99;
+    EXPECT_FALSE(KMLManager().handleDocumentOpenURL((dir / "notes.txt").string(), *contexts, &error, &count));
+    EXPECT_EQ(error.code, 0);
+    EXPECT_EQ(count, 99u) << "another kind of file writes no count";
 }
 
 TEST(OpenedArguments, LinksFilesAndRefusals) {

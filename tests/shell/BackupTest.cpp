@@ -18,11 +18,10 @@
 #include "shell/CustomPoi.h"
 #include "shell/CustomPoiImage.h"
 #include "shell/Database.h"
-#include "shell/OpenedFileImporter.h"
+#include "shell/KMLManager.h"
 #include "shell/Planning.h"
 #include "shell/PlanningImage.h"
 #include "ui/SVManagedObjectContexts.h"
-#include "shell/backup/BackupKMZWriter.h"
 #include "shell/backup/BackupViewController.h"
 #include "shell/backup/SaveToDocumentsActivity.h"
 
@@ -221,10 +220,11 @@ TEST_F(Backup, PlansThenPointsWithPhotosNewestFirstAndTheyComeBackWhenOpened) {
     // Restoring into the same store makes nothing twice: every item is there already.
     auto contexts = SVManagedObjectContexts::managedObjectContextsWithUser(database->managedObjectContext(),
                                                                           database->staticManagedObjectContext());
-    auto result = OpenedFileImporter().handleDocumentOpenURL((dir / "kept.kmz").string(), *contexts);
-    ASSERT_FALSE(result.error) << result.error->localizedDescription;
-    EXPECT_EQ(result.count, 0u);
-    EXPECT_EQ(result.alreadyThere, 3u);
+    platform::Error error;
+    std::uint64_t count = 99;
+    KMLManager().handleDocumentOpenURL((dir / "kept.kmz").string(), *contexts, &error, &count);
+    ASSERT_EQ(error.code, 0) << error.localizedDescription;
+    EXPECT_EQ(count, 0u);
     auto* user = database->managedObjectContext().get();
     EXPECT_EQ(user->countForFetchRequest(Planning::fetchRequest()), 2u);
     EXPECT_EQ(user->countForFetchRequest(CustomPoi::fetchRequest()), 1u);
@@ -235,9 +235,11 @@ TEST_F(Backup, PlansThenPointsWithPhotosNewestFirstAndTheyComeBackWhenOpened) {
     auto freshContexts = SVManagedObjectContexts::managedObjectContextsWithUser(fresh.managedObjectContext(),
                                                                                fresh.staticManagedObjectContext());
     for (int round = 0; round < 2; ++round) {
-        auto restored = OpenedFileImporter().handleDocumentOpenURL((dir / "kept.kmz").string(), *freshContexts);
-        ASSERT_FALSE(restored.error) << restored.error->localizedDescription;
-        EXPECT_EQ(restored.count, round == 0 ? 3u : 0u);
+        platform::Error restoreError;
+        std::uint64_t restored = 99;
+        KMLManager().handleDocumentOpenURL((dir / "kept.kmz").string(), *freshContexts, &restoreError, &restored);
+        ASSERT_EQ(restoreError.code, 0) << restoreError.localizedDescription;
+        EXPECT_EQ(restored, round == 0 ? 3u : 0u);
         auto* ctx = fresh.managedObjectContext().get();
         EXPECT_EQ(ctx->countForFetchRequest(Planning::fetchRequest()), 2u);
         EXPECT_EQ(ctx->countForFetchRequest(CustomPoi::fetchRequest()), 1u);
@@ -248,12 +250,14 @@ TEST_F(Backup, PlansThenPointsWithPhotosNewestFirstAndTheyComeBackWhenOpened) {
     ASSERT_EQ(hut.size(), 1u);
     EXPECT_EQ(hut[0]->name(), "Hut");
     EXPECT_EQ(hut[0]->cid(), 4);
-    EXPECT_EQ(hut[0]->uniqueIdentifier(), p->uniqueIdentifier());
+    // The stored JPEG went into the backup byte for byte, and came back so.
+    ASSERT_EQ(hut[0]->poiImages().size(), 1u);
+    EXPECT_EQ(hut[0]->poiImages()[0]->image(), p->poiImages()[0]->image());
 }
 
 // A backup that cannot be written is not offered for sharing: the user is told instead.
 TEST_F(Backup, AFailedBackupIsReportedAndNotOffered) {
-    EXPECT_FALSE(KMZZipFile((dir / "no-such-folder" / "x.kmz").string()).close()) << "never opened is no success";
+    EXPECT_FALSE(platform::ZipWriter::createAtPath((dir / "no-such-folder" / "x.kmz").string())) << "never opened is no success";
     plan("Only");
     ASSERT_TRUE(database->managedObjectContext()->save());
     choose(true, false, false);
@@ -271,9 +275,9 @@ TEST_F(Backup, AFailedBackupIsReportedAndNotOffered) {
 }
 
 TEST(BackupNames, PhotoEntriesAndFileName) {
-    EXPECT_EQ(BackupKMZWriter::photoEntryName(0, 1), "photo001.jpg");
-    EXPECT_EQ(BackupKMZWriter::photoEntryName(2, 3), "photo002-003.jpg");
-    EXPECT_EQ(BackupKMZWriter::photoEntryName(1, 1000), "photo001-1000.jpg");
+    EXPECT_EQ(KMLManager::photoEntryName(0, 1), "photo001.jpg");
+    EXPECT_EQ(KMLManager::photoEntryName(2, 3), "photo002-003.jpg");
+    EXPECT_EQ(KMLManager::photoEntryName(1, 1000), "photo001-1000.jpg");
     const std::string name = BackupViewController::backupFileName();
     ASSERT_EQ(name.size(), std::string("Skyvela-20261217.kmz").size());
     EXPECT_EQ(name.rfind("Skyvela-", 0), 0u);

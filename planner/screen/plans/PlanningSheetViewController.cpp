@@ -16,8 +16,8 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverPresentationController.h"
-#include "planner/screen/plans/PlanKmz.h"
 #include "planner/screen/plans/PlanningSheetMapViewController.h"
+#include "shell/KMLManager.h"
 #include "shell/Planning.h"
 #include "ui/CustomAddToCalendarCoordinate.h"
 #include "ui/CustomCopyCoordinate.h"
@@ -266,7 +266,8 @@ void PlanningSheetViewController::showActionSheet() {
     provider->setPasteboardText(LocationUtils::decimalLatLonStringWithCoordinate(coordinate));
     std::vector<platform::ActivityItem> items{platform::ActivityItem::makeSource(provider)};
     if (auto shot = DevicePlatform::screenshot()) items.push_back(platform::ActivityItem::makeImage(shot));
-    if (PlanKmz::writePlanKmz(*planning_, sharedKmzPath())) items.push_back(platform::ActivityItem::makeFile(sharedKmzPath()));
+    if (const auto kmz = KMLManager().kmlForPlan(*planning_, false); kmz && KMLManager::writeArchive(*kmz, sharedKmzPath()))
+        items.push_back(platform::ActivityItem::makeFile(sharedKmzPath()));
 
     activityController_ = platform::ActivityViewController::create(std::move(items), std::move(activities));
     activityController_->setExcludedActivityTypes({"PostToWeibo", platform::activity_type::kPrint,
@@ -313,7 +314,12 @@ void PlanningSheetViewController::performMailActivity(CustomMailActivity& activi
 }
 
 void PlanningSheetViewController::sendMail(bool withImages) {
-    auto kmz = PlanKmz::kmzForPlans({planning_}, withImages);
+    auto kmz = KMLManager().kmlForPlan(*planning_, withImages);
+    if (!kmz) {
+        mailScreenshot_.reset();
+        presentViewController(KMLManager::exportFailureAlert(), true);
+        return;
+    }
     SharerManager::sharedInstance().shareByEmailWithSubject(common("share_planner_mail_subject"), "", mailScreenshot_, kmz,
                                                             this);
     mailScreenshot_.reset();

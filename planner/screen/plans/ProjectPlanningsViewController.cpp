@@ -16,7 +16,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
-#include "planner/screen/plans/PlanKmz.h"
+#include "shell/KMLManager.h"
 #include "planner/screen/plans/PlanningSheetViewController.h"
 #include "shell/Planning.h"
 #include "ui/SVManagedObjectContexts.h"
@@ -455,12 +455,14 @@ void ProjectPlanningsViewController::performMailActivity(CustomMailActivity&) {
 }
 
 void ProjectPlanningsViewController::shareAllByMail(bool withImages) {
-    std::vector<std::shared_ptr<Planning>> plans;
-    if (frc_)
-        for (auto& o : frc_->fetchedObjects())
-            if (auto p = std::dynamic_pointer_cast<Planning>(o)) plans.push_back(p);
-    SharerManager::sharedInstance().shareByEmailWithSubject(common("share_planner_mail_subject"), "", nullptr,
-                                                            PlanKmz::kmzForPlans(plans, withImages), this);
+    std::optional<platform::Data> kmz =
+        frc_ ? KMLManager().kmlForPlansInFetchedResultsController(*frc_, withImages) : KMLManager().kmlForPlans({}, withImages);
+    if (!kmz) {
+        presentViewController(KMLManager::exportFailureAlert(), true);
+        return;
+    }
+    SharerManager::sharedInstance().shareByEmailWithSubject(common("share_planner_mail_subject"), "", nullptr, std::move(kmz),
+                                                            this);
 }
 
 }  // namespace skyvela

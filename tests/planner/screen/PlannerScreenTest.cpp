@@ -14,7 +14,7 @@
 #include "map/calculators/MapCalculator.h"
 #include "map/calculators/PlannerCalculatorManager.h"
 #include "planner/model/PlannerManager.h"
-#include "planner/screen/PlannerKmz.h"
+#include "platform/foundation/ZipArchive.h"
 #include "planner/screen/plans/PlannerSaveViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ContainerPaths.h"
@@ -245,12 +245,21 @@ TEST_F(PlannerScreenTest, MapTypeDefaultsToNine) {
     EXPECT_EQ(controller->mapType().rawValue(), 2);
 }
 
+namespace {
+// The "plan.kml" of a shared archive.
+std::string planKml(const std::string& path) {
+    auto zip = platform::ZipReader::open(path);
+    auto bytes = zip ? zip->read("plan.kml") : std::nullopt;
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+}  // namespace
+
 TEST_F(PlannerScreenTest, ShareWritesThePlanAsKmzAndLeavesNoPlanBehind) {
     open();
     const auto path = controller->writePlanKmz();
     ASSERT_TRUE(path);
     EXPECT_EQ(*path, platform::ContainerPaths::cachesDirectory() + "/plan.kmz");
-    const std::string kml = PlannerKmz::readKml(*path);
+    const std::string kml = planKml(*path);
     auto doc = platform::KMLDocument::parse(kml);
     ASSERT_TRUE(doc);
     ASSERT_EQ(doc->placemarks.size(), 1u);
@@ -329,7 +338,7 @@ TEST_F(PlannerScreenTest, ShareByMailSendsTheLinkAndThePlan) {
         std::ofstream out(copy, std::ios::binary);
         out.write(reinterpret_cast<const char*>(kmz->data.data()), static_cast<std::streamsize>(kmz->data.size()));
     }
-    auto doc = platform::KMLDocument::parse(PlannerKmz::readKml(copy));
+    auto doc = platform::KMLDocument::parse(planKml(copy));
     ASSERT_TRUE(doc);
     ASSERT_EQ(doc->placemarks.size(), 1u);
     ASSERT_TRUE(doc->placemarks[0].point);

@@ -1,6 +1,6 @@
-// A KML or KMZ file opened with the application comes from anywhere: it is read within the
+// A KMZ (or KML) file opened with the application comes from anywhere: it is read within the
 // archive's budget into placemarks whose texts are UTF-8 and photos that are real pictures, or
-// ends in an error that says why.
+// ends in the unreadable-document error.
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include "fuzz/FuzzInput.h"
 #include "platform/foundation/Utf8.h"
 #include "platform/graphics/ImageThumbnail.h"
-#include "shell/OpenedFileImporter.h"
+#include "shell/KMLManager.h"
 
 using namespace skyvela;
 using skyvela::fuzz::fail;
@@ -19,7 +19,7 @@ using skyvela::fuzz::fail;
 namespace {
 const std::string& scratchFile() {
     static const std::string path = [] {
-        char dir[] = "/tmp/skyvela-fuzz-opened-XXXXXX";
+        char dir[] = "/tmp/skyvela-fuzz-kmz-XXXXXX";
         if (!mkdtemp(dir)) fail("cannot make a scratch folder");
         return std::string(dir) + "/opened.kmz";
     }();
@@ -32,12 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(scratchFile(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    const auto contents = OpenedFileImporter::readFile(scratchFile());
+    const auto contents = KMLManager::readDocumentAtURL(scratchFile());
+    if (contents.kind != KMLFileContents::Kind::KML) fail("a kmz file is not read as one");
     if (contents.error) {
-        if (contents.error->localizedDescription.empty()) fail("an error gives no reason");
+        if (contents.error->code != KMLManager::kErrorUnreadable || contents.error->localizedDescription.empty())
+            fail("an unreadable file gives another error");
+        if (contents.kml || !contents.photos.empty()) fail("an unreadable file kept something");
         return 0;
     }
-    for (const auto& p : contents.placemarks) {
+    if (!contents.kml) fail("no error and no document");
+    for (const auto& p : contents.kml->placemarks) {
         if (p.name && !platform::isValidUtf8(*p.name)) fail("a name is not UTF-8");
         if (p.description && !platform::isValidUtf8(*p.description)) fail("a description is not UTF-8");
         for (const auto& e : p.extendedData)
@@ -46,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint64_t total = 0;
     for (const auto& [name, bytes] : contents.photos) {
         if (!bytes || !platform::ImageThumbnail::pixelSizeFromHeader(*bytes)) fail("a kept photo is no picture");
-        if (bytes->size() > OpenedFileImporter::kMaxPhotoBytes) fail("a kept photo is over the photo budget");
+        if (bytes->size() > KMLManager::kMaxEntrySize) fail("a kept photo is over the entry budget");
         total += bytes->size();
     }
-    if (total > OpenedFileImporter::kMaxArchiveBytes) fail("the photos are over the archive budget");
+    if (total > KMLManager::kMaxArchiveSize) fail("the photos are over the archive budget");
     return 0;
 }

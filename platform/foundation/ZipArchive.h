@@ -1,0 +1,104 @@
+#pragma once
+// The one ZIP archive reader and writer (minizip).
+//
+// ZipWriter builds an archive in a private file (made with mkstemp in the container's temporary
+// folder, or at a path the caller chose) and hands the whole archive back as bytes when asked.
+// Any entry that fails to write fails the archive: close() and takeData() then say so.
+//
+// ZipReader reads an archive from outside within a budget: at most `maxEntries` entries, no entry
+// over `maxEntrySize` bytes, at most `maxTotalSize` bytes read in all; entries whose data overlap
+// (one stream counted many times) and encrypted entries are refused; every entry is read whole,
+// never past its declared size, and its CRC is checked. Entry names are only keys: nothing is ever
+// written to disk under them.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+#include "platform/foundation/PropertyList.h"
+
+namespace platform {
+
+inline constexpr const char* kZipErrorDomain = "ZipArchive";
+
+class ZipWriter {
+public:
+    enum class Compression { Stored, Deflated };  // deflated: level 9
+
+    // A new archive in a private temporary file; none with the error when it cannot be made.
+    static std::unique_ptr<ZipWriter> createTemporary(Error* error = nullptr);
+    // A new archive at `path` (replacing a file there); none with the error when it cannot be made.
+    static std::unique_ptr<ZipWriter> createAtPath(const std::string& path, Error* error = nullptr);
+    ~ZipWriter();
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Adds one entry dated now (local wall-clock time); false when it could not be written.
+    bool addEntry(const std::string& name, const void* data, std::size_t size, Compression compression = Compression::Deflated);
+    bool addEntry(const std::string& name, const Data& data, Compression compression = Compression::Deflated) {
+        return addEntry(name, data.data(), data.size(), compression);
+    }
+    bool addEntry(const std::string& name, const std::string& text, Compression compression = Compression::Deflated) {
+        return addEntry(name, text.data(), text.size(), compression);
+    }
+    // Writes the directory and closes the file; false when anything written to it failed.
+    bool close(Error* error = nullptr);
+    // Closes, reads the whole archive and removes the file (a failed removal is logged only).
+    std::optional<Data> takeData(Error* error = nullptr);
+    bool failed() const { return failed_; }
+
+private:
+    explicit ZipWriter(std::string path);
+    std::string path_;
+    void* zip_ = nullptr;
+    bool failed_ = false;
+    std::string failure_;
+};
+
+class ZipReader {
+public:
+    struct Limits {
+        std::size_t maxEntries = 20000;
+        std::uint64_t maxEntrySize = 64ull << 20;
+        std::uint64_t maxTotalSize = 1ull << 30;
+    };
+    struct Entry {
+        std::string name;
+        std::uint64_t compressedSize = 0;
+        std::uint64_t size = 0;
+    };
+
+    // Opens an archive and reads its directory; none with the error (its text says why) when it is
+    // no readable ZIP archive or is over the budget.
+    static std::unique_ptr<ZipReader> open(const std::string& path, const Limits& limits, Error* error = nullptr);
+    static std::unique_ptr<ZipReader> open(const std::string& path, Error* error = nullptr) { return open(path, Limits{}, error); }
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    // In the archive's directory order.
+    const std::vector<Entry>& entries() const { return entries_; }
+    // The first entry of that exact (case-sensitive) name, or null.
+    const Entry* entryNamed(const std::string& name) const;
+    // The whole entry. None with the error when there is no such entry, it is over the budget, its
+    // data do not inflate to exactly its declared size, or its CRC is wrong.
+    std::optional<Data> read(const std::string& name, Error* error = nullptr);
+    std::uint64_t bytesRead() const { return total_; }
+
+private:
+    ZipReader() = default;
+    void* unz_ = nullptr;
+    Limits limits_;
+    std::vector<Entry> entries_;
+    std::vector<std::uint64_t> positions_;  // directory positions, per entry
+    std::vector<std::uint64_t> numbers_;
+    std::map<std::string, std::size_t> byName_;
+    std::uint64_t total_ = 0;
+};
+
+}  // namespace platform

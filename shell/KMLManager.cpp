@@ -1,0 +1,605 @@
+#include "shell/KMLManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+
+#include <unistd.h>
+
+#include "core/geo/Formatters.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/HTMLEntities.h"
+#include "platform/graphics/ImageThumbnail.h"
+#include "platform/store/FetchedResultsController.h"
+#include "platform/ui/AlertController.h"
+#include "shell/AbstractPoi.h"
+#include "shell/CustomImage.h"
+#include "shell/CustomPoi.h"
+#include "shell/CustomPoiImage.h"
+#include "shell/Planning.h"
+#include "shell/PlanningImage.h"
+#include "shell/Poi.h"
+#include "shell/PoiCategory.h"
+#include "ui/SVManagedObjectContexts.h"
+
+namespace skyvela {
+
+namespace {
+
+std::string common(const char* key) { return platform::localizedString(key, "Common"); }
+
+platform::Error importError(long code, const char* key) {
+    return platform::Error{KMLManager::kErrorDomain, code, common(key)};
+}
+
+std::string lowercaseExtension(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    if (!ext.empty()) ext.erase(0, 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+// The file whole, when it is a regular file within `limit` bytes.
+std::optional<std::string> readSmallFile(const std::string& path, std::size_t limit, std::string& reason) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        reason = "The file cannot be read.";
+        return std::nullopt;
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > limit) {
+        reason = ec ? "The file cannot be read." : "The file is larger than " + std::to_string(limit >> 20) + " MiB.";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    if (static_cast<std::size_t>(in.gcount()) != text.size()) {
+        reason = "The file cannot be read.";
+        return std::nullopt;
+    }
+    return text;
+}
+
+// A JPEG or PNG whose header reads and that the picture decoder takes (a JPEG may be decoded at
+// down to 1/8).
+bool isRealPicture(const platform::Data& bytes) {
+    const auto size = platform::ImageThumbnail::pixelSizeFromHeader(bytes);
+    if (!size || size->width < 1 || size->height < 1) return false;
+    const double d = bytes[0] == 0xFF ? 8 : 1;
+    const double w = std::ceil(size->width / d), h = std::ceil(size->height / d);
+    return w <= platform::ImageThumbnail::kMaxSurfaceSide && h <= platform::ImageThumbnail::kMaxSurfaceSide &&
+           w * h <= static_cast<double>(platform::ImageThumbnail::kMaxDecodedPixels);
+}
+
+bool isJpeg(const platform::Data& d) { return d.size() > 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF; }
+
+double asStored(double degrees) { return static_cast<double>(static_cast<float>(degrees)); }
+
+// The KMZ half of reading: the first entry whose name holds ".kml", then the listed photos. False
+// when the file is no ZIP archive at all.
+bool readArchive(const std::string& path, KMLFileContents& out) {
+    platform::ZipReader::Limits limits;
+    limits.maxEntries = KMLManager::kMaxArchiveEntries;
+    limits.maxEntrySize = KMLManager::kMaxEntrySize;
+    limits.maxTotalSize = KMLManager::kMaxArchiveSize;
+    platform::Error error;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        out.reason = "The file cannot be read.";
+        return false;
+    }
+    auto archive = platform::ZipReader::open(path, limits, &error);
+    if (!archive) {
+        out.reason = error.localizedDescription;
+        return error.code != 10;
+    }
+    const auto& entries = archive->entries();
+    const auto document = std::find_if(entries.begin(), entries.end(),
+                                       [](const platform::ZipReader::Entry& e) { return e.name.find(".kml") != std::string::npos; });
+    if (document == entries.end()) {
+        out.reason = "The archive holds no KML document.";
+        return true;
+    }
+    if (document->size > platform::KMLDocument::kMaxSize) {
+        out.reason = "The archive's KML document is larger than " + std::to_string(platform::KMLDocument::kMaxSize >> 20) + " MiB.";
+        return true;
+    }
+    const auto bytes = archive->read(document->name, &error);
+    if (!bytes) {
+        out.reason = error.localizedDescription;
+        return true;
+    }
+    auto kml = platform::KMLDocument::parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &error);
+    if (!kml) {
+        out.reason = error.localizedDescription;
+        return true;
+    }
+    // Every listed photo once. A photo the archive lacks is passed over; one that is damaged or
+    // over the budget makes the whole file unreadable (nothing of it is stored).
+    std::set<std::string> seen;
+    for (const auto& placemark : kml->placemarks) {
+        for (const auto& name : KMLManager::imageNamesInPlacemark(placemark)) {
+            if (!seen.insert(name).second || !archive->entryNamed(name)) continue;
+            auto photo = archive->read(name, &error);
+            if (!photo) {
+                out.reason = error.localizedDescription;
+                return true;
+            }
+            if (isRealPicture(*photo)) out.photos.emplace(name, std::make_shared<const platform::Data>(std::move(*photo)));
+        }
+    }
+    out.kml = std::move(kml);
+    return true;
+}
+
+}  // namespace
+
+// ---- Export ---------------------------------------------------------------------------------------
+
+std::string KMLManager::photoEntryName(std::uint64_t index, std::uint64_t number) {
+    char name[64];
+    if (index == 0)
+        std::snprintf(name, sizeof name, "photo%03llu.jpg", static_cast<unsigned long long>(number));
+    else
+        std::snprintf(name, sizeof name, "photo%03llu-%03llu.jpg", static_cast<unsigned long long>(index),
+                      static_cast<unsigned long long>(number));
+    return name;
+}
+
+KMLManager::Photos KMLManager::sortedImages(const GalleryImagesContainer& container) {
+    Photos photos;
+    for (const auto& o : container.imageArray())
+        if (auto p = std::dynamic_pointer_cast<CustomImage>(o)) photos.push_back(std::move(p));
+    std::stable_sort(photos.begin(), photos.end(), [](const auto& a, const auto& b) {
+        const double da = a->date() ? a->date()->timeIntervalSinceReferenceDate() : -1e300;
+        const double db = b->date() ? b->date()->timeIntervalSinceReferenceDate() : -1e300;
+        return da > db;
+    });
+    return photos;
+}
+
+void KMLManager::addPhotos(platform::KMLPlacemark& placemark, platform::ZipWriter& zipFile, const Photos& images,
+                           std::uint64_t index) {
+    std::string listing;
+    std::uint64_t number = 0;
+    for (const auto& photo : images) {
+        ++number;
+        if (!photo || photo->mediaType() == std::optional<std::string>(kUTTypeMovie)) continue;
+        const std::string name = photoEntryName(index, number);
+        platform::Data bytes;
+        auto compression = platform::ZipWriter::Compression::Deflated;
+        if (photoBytes_ == PhotoBytes::AsStored) {
+            compression = platform::ZipWriter::Compression::Stored;
+            auto stored = photo->image();
+            if (stored && isJpeg(*stored)) bytes = std::move(*stored);
+        }
+        if (bytes.empty()) {
+            auto picture = photo->underlyingImage();
+            if (!picture) continue;
+            bytes = picture->jpegData(0.7);
+        }
+        if (bytes.empty() || !zipFile.addEntry(name, bytes, compression)) continue;
+        listing += "<img src='" + name + "' />";
+    }
+    if (!listing.empty()) placemark.addExtendedDataWithName("images", listing);
+}
+
+void KMLManager::addToKML(platform::KMLDocument& document, platform::ZipWriter& zipFile, const Planning& plan,
+                          const Photos* images, std::uint64_t planIndex) {
+    platform::KMLPlacemark placemark = plan.toKML();
+    if (images) addPhotos(placemark, zipFile, *images, planIndex);
+    document.placemarks.push_back(std::move(placemark));
+}
+
+void KMLManager::addToKML(platform::KMLDocument& document, platform::ZipWriter& zipFile,
+                          const std::optional<std::string>& poiWithName, const std::optional<std::string>& notes,
+                          double latitude, double longitude, std::optional<std::int64_t> cid,
+                          const std::optional<std::string>& category, const Photos* images, std::uint64_t planIndex) {
+    platform::KMLPlacemark placemark;
+    placemark.name = poiWithName;
+    placemark.description = notes;
+    placemark.point = platform::KMLPoint{longitude, latitude, 0};
+    placemark.addExtendedDataWithName("cid", cid ? std::optional<std::string>(std::to_string(*cid)) : std::nullopt);
+    placemark.addExtendedDataWithName(common("poi_category"), category);
+    if (images) addPhotos(placemark, zipFile, *images, planIndex);
+    document.placemarks.push_back(std::move(placemark));
+}
+
+namespace {
+
+// Creates the private archive, lets `fill` add the placemarks, adds the KML entry last and hands
+// back the archive's bytes.
+template <class Fill>
+std::optional<platform::Data> wholeArchive(const char* kmlEntry, platform::Error* error, Fill fill) {
+    auto zip = platform::ZipWriter::createTemporary(error);
+    if (!zip) return std::nullopt;
+    platform::KMLDocument document;
+    fill(document, *zip);
+    zip->addEntry(kmlEntry, document.toXML());
+    return zip->takeData(error);
+}
+
+}  // namespace
+
+std::optional<platform::Data> KMLManager::kmlForPOI(const AbstractPoi& poi, bool addImages, platform::Error* error) {
+    return wholeArchive("poi.kml", error, [&](platform::KMLDocument& document, platform::ZipWriter& zip) {
+        if (auto predefined = poi.predefinedPoi()) {
+            const auto category = predefined->category();
+            addToKML(document, zip, predefined->name(), predefined->link(), predefined->latitude(), predefined->longitude(),
+                     category ? std::optional<std::int64_t>(category->cid()) : std::nullopt,
+                     category ? std::optional<std::string>(category->localizedName()) : std::nullopt, nullptr, 0);
+        } else if (auto user = poi.customPoi()) {
+            const auto photos = addImages ? sortedImages(*user) : Photos();
+            addToKML(document, zip, user->name(), user->notes(), user->latitude().value_or(0), user->longitude().value_or(0),
+                     user->cid(), user->category() ? std::optional<std::string>(user->category()->localizedName()) : std::nullopt,
+                     addImages ? &photos : nullptr, 0);
+        }
+    });
+}
+
+std::optional<platform::Data> KMLManager::kmlForPOIs(const std::vector<std::shared_ptr<AbstractPoi>>& pois, bool addImages,
+                                                     platform::Error* error) {
+    return wholeArchive("plan.kml", error, [&](platform::KMLDocument& document, platform::ZipWriter& zip) {
+        std::uint64_t index = 0;
+        for (const auto& poi : pois) {
+            ++index;
+            if (!poi) continue;
+            if (auto predefined = poi->predefinedPoi()) {
+                const auto category = predefined->category();
+                addToKML(document, zip, predefined->name(), predefined->link(), predefined->latitude(),
+                         predefined->longitude(), category ? std::optional<std::int64_t>(category->cid()) : std::nullopt,
+                         category ? std::optional<std::string>(category->localizedName()) : std::nullopt, nullptr, index);
+            } else if (auto user = poi->customPoi()) {
+                const auto photos = addImages ? sortedImages(*user) : Photos();
+                addToKML(document, zip, user->name(), user->notes(), user->latitude().value_or(0),
+                         user->longitude().value_or(0), user->cid(),
+                         user->category() ? std::optional<std::string>(user->category()->localizedName()) : std::nullopt,
+                         addImages ? &photos : nullptr, index);
+            }
+        }
+    });
+}
+
+std::optional<platform::Data> KMLManager::kmlForPlan(const Planning& plan, bool addImages, platform::Error* error) {
+    return wholeArchive("plan.kml", error, [&](platform::KMLDocument& document, platform::ZipWriter& zip) {
+        const auto photos = addImages ? sortedImages(plan) : Photos();
+        addToKML(document, zip, plan, addImages ? &photos : nullptr, 0);
+    });
+}
+
+std::optional<platform::Data> KMLManager::kmlForPlans(const std::vector<std::shared_ptr<Planning>>& plans, bool addImages,
+                                                      platform::Error* error) {
+    return wholeArchive("plan.kml", error, [&](platform::KMLDocument& document, platform::ZipWriter& zip) {
+        std::uint64_t index = 0;
+        for (const auto& plan : plans) {
+            ++index;
+            if (!plan) continue;
+            const auto photos = addImages ? sortedImages(*plan) : Photos();
+            addToKML(document, zip, *plan, addImages ? &photos : nullptr, index);
+        }
+    });
+}
+
+std::optional<platform::Data> KMLManager::kmlForPlansInFetchedResultsController(
+    const platform::FetchedResultsController& controller, bool addImages, platform::Error* error) {
+    std::vector<std::shared_ptr<Planning>> plans;
+    for (const auto& o : controller.fetchedObjects())
+        if (auto p = std::dynamic_pointer_cast<Planning>(o)) plans.push_back(std::move(p));
+    return kmlForPlans(plans, addImages, error);
+}
+
+std::shared_ptr<platform::AlertController> KMLManager::exportFailureAlert() {
+    auto alert = platform::AlertController::create(common("kml_export_error_title"), common("kml_export_error"));
+    alert->addAction(platform::AlertAction::create(common("button_ok"), platform::AlertActionStyle::Cancel, {}));
+    return alert;
+}
+
+bool KMLManager::writeArchive(const platform::Data& bytes, const std::string& path) {
+    std::error_code ec;
+    const auto folder = std::filesystem::path(path).parent_path();
+    std::filesystem::create_directories(folder, ec);
+    std::string partial = (folder / ".archive-XXXXXX").string();
+    const int fd = mkstemp(partial.data());
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) ok = false;
+        else done += static_cast<std::size_t>(n);
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (ok) std::filesystem::rename(partial, path, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(partial, ec);
+        return false;
+    }
+    return true;
+}
+
+// ---- Import ---------------------------------------------------------------------------------------
+
+std::vector<std::string> KMLManager::imageNamesInPlacemark(const platform::KMLPlacemark& placemark) {
+    // src=["'](.+?)["'] without a regular expression: after "src=" (any case) and a quote, the
+    // name runs to the next quote of either kind, at least one character long, on one line.
+    std::vector<std::string> out;
+    const auto listing = placemark.extendedDataValueForName("images");
+    if (!listing) return out;
+    const std::string& s = *listing;
+    const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    const auto isQuote = [](char c) { return c == '"' || c == '\''; };
+    const auto isLineEnd = [](char c) { return c == '\n' || c == '\r'; };
+    std::size_t at = 0;
+    while (at + 5 < s.size() + 1 && at + 4 < s.size()) {
+        if (!(lower(s[at]) == 's' && lower(s[at + 1]) == 'r' && lower(s[at + 2]) == 'c' && s[at + 3] == '=' && isQuote(s[at + 4]))) {
+            ++at;
+            continue;
+        }
+        const std::size_t first = at + 5;
+        std::size_t end = first + 1;
+        bool found = false;
+        if (first < s.size() && !isLineEnd(s[first])) {
+            while (end < s.size() && !isLineEnd(s[end]) && !isQuote(s[end])) ++end;
+            found = end < s.size() && isQuote(s[end]);
+        }
+        if (!found) {
+            ++at;
+            continue;
+        }
+        out.push_back(s.substr(first, end - first));
+        at = end + 1;
+    }
+    return out;
+}
+
+std::size_t KMLManager::imageCountInPlacemark(const platform::KMLPlacemark& placemark) {
+    return imageNamesInPlacemark(placemark).size();
+}
+
+bool KMLManager::existsCategoryId(std::int64_t cid, const Categories& categories) {
+    return std::any_of(categories.begin(), categories.end(), [cid](const auto& c) { return c && c->cid() == cid; });
+}
+
+std::optional<std::int64_t> KMLManager::defaultCategoryInArray(const Categories& categories) {
+    for (const auto& c : categories)
+        if (c && c->name() == "other") return c->cid();
+    return std::nullopt;
+}
+
+KMLFileContents KMLManager::readDocumentAtURL(const std::string& path) {
+    KMLFileContents out;
+    const std::string ext = lowercaseExtension(path);
+    if (ext == "gpx") {
+        out.kind = KMLFileContents::Kind::GPX;
+        platform::Error error;
+        if (auto text = readSmallFile(path, platform::GPXDocument::kMaxSize, out.reason)) {
+            out.gpx = platform::GPXDocument::parse(*text, &error);
+            if (!out.gpx) out.reason = error.localizedDescription;
+        }
+        if (!out.gpx) out.error = importError(kErrorUnreadable, "gpx_parse_error");
+        return out;
+    }
+    if (ext != "kml" && ext != "kmz") return out;
+    out.kind = KMLFileContents::Kind::KML;
+    if (ext == "kml") {
+        std::string reason;
+        if (auto text = readSmallFile(path, platform::KMLDocument::kMaxSize, reason)) {
+            platform::Error error;
+            out.kml = platform::KMLDocument::parse(*text, &error);
+            if (!out.kml) reason = error.localizedDescription;
+        }
+        if (out.kml) return out;
+        // Not KML: perhaps an archive. When it is none either, the KML reason is the one to give.
+        if (!readArchive(path, out)) out.reason = reason;
+    } else {
+        readArchive(path, out);
+    }
+    if (!out.kml) {
+        out.photos.clear();
+        out.error = importError(kErrorUnreadable, "kml_parse_error");
+    }
+    return out;
+}
+
+void KMLManager::unzipImagesFromFile(const KMLFileContents* unzipFile, const platform::KMLPlacemark& placemark,
+                                     GalleryImagesContainer& container, const std::string& entityName,
+                                     platform::ManagedObjectContext& context) {
+    const auto names = imageNamesInPlacemark(placemark);
+    if (names.empty() || !unzipFile) return;
+    const platform::Date now = platform::Date::now();
+    // From the last to the first: photo 1, the newest, is added last and dated latest.
+    for (std::size_t i = names.size(); i-- > 0;) {
+        const auto it = unzipFile->photos.find(names[i]);
+        if (it == unzipFile->photos.end()) continue;
+        auto photo = std::dynamic_pointer_cast<CustomImage>(context.insertNewObject(entityName));
+        if (!photo) continue;
+        photo->setImage(*it->second);
+        photo->setMediaType(std::string(kUTTypeImage));
+        photo->setDate(now.dateByAddingTimeInterval(-0.001 * static_cast<double>(i)));
+        container.addNewImage(photo);
+    }
+}
+
+std::shared_ptr<Planning> KMLManager::importPlan(const platform::KMLPlacemark& placemark, const platform::NumberFormatter& numbers,
+                                                 const platform::DateFormatter& dates, const KMLFileContents* unzipFile,
+                                                 platform::ManagedObjectContext& context, bool& success) {
+    const auto dateText = placemark.extendedDataValueForName("date");
+    const auto date = dateText ? dates.dateFromString(*dateText) : std::nullopt;
+    if (!date || !placemark.point) {
+        success = false;
+        return nullptr;
+    }
+    auto request = Planning::fetchRequest();
+    request.setPredicate(platform::Predicate::comparison("name", platform::ComparisonOperator::Equal,
+                                                         platform::PredicateOperand(placemark.name.value_or(""))));
+    const std::size_t listed = imageCountInPlacemark(placemark);
+    for (const auto& plan : context.fetch<Planning>(request)) {
+        if (!plan->latitude() || !plan->longitude() || !plan->date()) continue;
+        if (std::fabs(*plan->latitude() - placemark.point->latitude) < 2e-6 &&
+            std::fabs(*plan->longitude() - placemark.point->longitude) < 2e-6 &&
+            plan->date()->timeIntervalSinceReferenceDate() == date->timeIntervalSinceReferenceDate() &&
+            plan->imageArray().size() >= listed)
+            return nullptr;
+    }
+    auto plan = context.insertNewObject<Planning>();
+    if (!plan->loadFromKMZ(placemark, numbers, dates)) {
+        context.deleteObject(plan);
+        success = false;
+        return nullptr;
+    }
+    unzipImagesFromFile(unzipFile, placemark, *plan, PlanningImage::entityName(), context);
+    success = true;
+    return plan;
+}
+
+std::shared_ptr<CustomPoi> KMLManager::importPOI(const platform::KMLPlacemark& placemark, const platform::NumberFormatter& numbers,
+                                                 const Categories& categories, const KMLFileContents* unzipFile,
+                                                 platform::ManagedObjectContext& context, bool& success) {
+    if (!placemark.point) return nullptr;
+    const double latitude = placemark.point->latitude, longitude = placemark.point->longitude;
+    std::optional<std::int64_t> cid;
+    if (const auto text = placemark.extendedDataValueForName("cid"))
+        if (const auto n = numbers.numberFromString(*text); n && std::isfinite(*n) && std::fabs(*n) < 9e18)
+            if (existsCategoryId(static_cast<std::int64_t>(*n), categories) && *n == std::floor(*n)) cid = static_cast<std::int64_t>(*n);
+    if (!cid) cid = defaultCategoryInArray(categories);
+    if (!cid) {
+        success = false;
+        return nullptr;
+    }
+    const std::string name = platform::decodeHTMLEntities(placemark.name.value_or(""));
+    // The duplicate test compares with what the store holds: coordinates in single precision.
+    auto request = CustomPoi::fetchRequest();
+    request.setPredicate(platform::Predicate::comparison("name", platform::ComparisonOperator::Equal, platform::PredicateOperand(name)));
+    const std::size_t listed = imageCountInPlacemark(placemark);
+    for (const auto& poi : context.fetch<CustomPoi>(request)) {
+        if (!poi->latitude() || !poi->longitude()) continue;
+        if (std::fabs(*poi->latitude() - asStored(latitude)) < 2e-6 && std::fabs(*poi->longitude() - asStored(longitude)) < 2e-6 &&
+            poi->imageArray().size() >= listed)
+            return nullptr;
+    }
+    auto poi = context.insertNewObject<CustomPoi>();
+    poi->setName(name);
+    if (placemark.description) poi->setNotes(platform::decodeHTMLEntities(*placemark.description));
+    poi->setLatitude(asStored(latitude));
+    poi->setLongitude(asStored(longitude));
+    poi->setCid(cid);
+    unzipImagesFromFile(unzipFile, placemark, *poi, CustomPoiImage::entityName(), context);
+    success = true;
+    return poi;
+}
+
+std::shared_ptr<CustomPoi> KMLManager::importPOI(const platform::GPXWaypoint& waypoint, const platform::NumberFormatter&,
+                                                 const Categories& categories, platform::ManagedObjectContext& context,
+                                                 bool& success) {
+    const auto cid = defaultCategoryInArray(categories);
+    if (!cid) return nullptr;
+    auto poi = context.insertNewObject<CustomPoi>();
+    const std::string name = waypoint.name ? platform::decodeHTMLEntities(*waypoint.name) : std::string();
+    poi->setName(name.empty() ? common("poi") : name);
+    poi->setNotes(waypoint.comment);
+    poi->setLatitude(asStored(waypoint.latitude));
+    poi->setLongitude(asStored(waypoint.longitude));
+    poi->setCid(cid);
+    success = true;
+    return poi;
+}
+
+std::shared_ptr<platform::ManagedObject> KMLManager::importDocument(const KMLFileContents& contents,
+                                                                    const SVManagedObjectContexts& contexts,
+                                                                    platform::Error* error, std::uint64_t* insertedItems) {
+    if (contents.kind == KMLFileContents::Kind::None) return nullptr;
+    const bool gpx = contents.kind == KMLFileContents::Kind::GPX;
+    if (contents.error) {
+        if (!contents.reason.empty()) std::cerr << "Import: " << contents.reason << "\n";
+        if (error) *error = *contents.error;
+        return nullptr;
+    }
+    const auto user = contexts.userContext();
+    if (!user) {
+        if (error) *error = importError(kErrorSaving, "database_error_importing_data");
+        return nullptr;
+    }
+    if ((gpx && (!contents.gpx || contents.gpx->waypoints.empty())) || (!gpx && (!contents.kml || contents.kml->placemarks.empty()))) {
+        if (error) *error = importError(kErrorNoRows, gpx ? "gpx_import_no_rows" : "kml_import_no_rows");
+        return nullptr;
+    }
+    Categories categories;
+    if (contexts.staticContext()) categories = PoiCategory::poiCategoriesInManagedObjectContext(*contexts.staticContext());
+    const auto numbers = Formatters::enUSPosixNumberFormatter();
+    const auto dates = Formatters::RFC3339DateFormatter();
+
+    // The import's own scratch pad: a failed save leaves the user context as it was.
+    auto child = platform::ManagedObjectContext::create(platform::ConcurrencyType::MainQueue);
+    child->setParentContext(user);
+    std::shared_ptr<platform::ManagedObject> last;
+    std::uint64_t count = 0;
+    if (gpx) {
+        bool ok = false;
+        if (auto poi = importPOI(contents.gpx->waypoints.front(), numbers, categories, *child, ok); poi && ok) {
+            last = poi;
+            count = 1;
+        }
+        if (!last) return nullptr;
+    } else {
+        for (const auto& placemark : contents.kml->placemarks) {
+            if (!placemark.point) continue;
+            bool ok = false;
+            std::shared_ptr<platform::ManagedObject> made;
+            const auto date = placemark.extendedDataValueForName("date");
+            if (date && !date->empty())
+                made = importPlan(placemark, numbers, dates, &contents, *child, ok);
+            else
+                made = importPOI(placemark, numbers, categories, &contents, *child, ok);
+            if (made && ok) {
+                ++count;
+                last = made;
+            }
+        }
+    }
+    if (count > 0) {
+        std::vector<platform::ManagedObjectID> inserted;
+        for (const auto& o : child->insertedObjects()) inserted.push_back(o->objectID());
+        platform::Error saveError;
+        bool saved = child->save(&saveError);
+        if (saved && !user->save(&saveError)) {
+            // Only the import's objects leave the user context; its other changes stay.
+            for (const auto& id : inserted)
+                if (auto o = user->objectWithID(id)) user->deleteObject(o);
+            saved = false;
+        }
+        if (!saved) {
+            std::cerr << "Import: " << saveError.localizedDescription << "\n";
+            if (error) *error = importError(kErrorSaving, "database_error_importing_data");
+            return nullptr;
+        }
+        last = user->objectWithID(last->objectID());
+    }
+    if (insertedItems) *insertedItems = count;
+    return last;
+}
+
+std::shared_ptr<platform::ManagedObject> KMLManager::handleDocumentOpenURL(const std::string& path,
+                                                                           const SVManagedObjectContexts& contexts,
+                                                                           platform::Error* error, std::uint64_t* insertedItems) {
+    const std::string ext = lowercaseExtension(path);
+    if (ext == "gpx") return parseGPXAtURL(path, contexts, error, insertedItems);
+    if (ext == "kml" || ext == "kmz") return parseKMLAtURL(path, contexts, error, insertedItems);
+    return nullptr;
+}
+
+std::shared_ptr<platform::ManagedObject> KMLManager::parseKMLAtURL(const std::string& path, const SVManagedObjectContexts& contexts,
+                                                                   platform::Error* error, std::uint64_t* insertedItems) {
+    return importDocument(readDocumentAtURL(path), contexts, error, insertedItems);
+}
+
+std::shared_ptr<platform::ManagedObject> KMLManager::parseGPXAtURL(const std::string& path, const SVManagedObjectContexts& contexts,
+                                                                   platform::Error* error, std::uint64_t* insertedItems) {
+    return importDocument(readDocumentAtURL(path), contexts, error, insertedItems);
+}
+
+}  // namespace skyvela

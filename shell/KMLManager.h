@@ -1,0 +1,159 @@
+#pragma once
+// The KMZ exchange format: the one writer of points, plans and backups as KMZ archives, and the
+// importer of KML, KMZ and GPX files opened with the application.
+//
+// An archive is a ZIP of the items' photos followed by one KML document. Per placemark k its
+// photos are entries "photo%03d.jpg" (k = 0) or "photo%03d-%03d.jpg" (k, then the photo's number
+// from 1), newest first, listed in its Data "images" as "<img src='NAME' />" repeated; the KML
+// entry comes last. Sharing re-encodes each picture as JPEG (quality 0.7, deflated); a backup
+// takes a stored JPEG byte for byte and stores it as it is (deflating a JPEG gains nothing). A
+// movie has no picture: it is left out and its number stays taken. The whole-archive operations
+// build the archive in a private temporary file; an archive that cannot be written is an error,
+// never broken bytes.
+//
+// Import: "gpx" files give their first waypoint as a user point; "kml" files (read as KMZ when
+// they do not parse) and "kmz" archives give plans (placemarks with a Data "date") and user points
+// (every other placemark with a Point), with the photos the archive holds for them. Reading the
+// file (readDocumentAtURL) touches no store and may run on any thread; the objects are made in a
+// child of the user context and saved (importDocument, main loop), so a failed save discards only
+// the import's objects. Errors (domain "skyvela"): 200 no document can be read, 201 no placemark
+// or waypoint at all, 202 saving failed.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/GPXDocument.h"
+#include "platform/foundation/KMLDocument.h"
+#include "platform/foundation/NumberFormatter.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/ZipArchive.h"
+#include "platform/store/ManagedObjectContext.h"
+
+namespace platform {
+class AlertController;
+class FetchedResultsController;
+}
+
+namespace skyvela {
+
+class AbstractPoi;
+class CustomImage;
+class CustomPoi;
+class GalleryImagesContainer;
+class Planning;
+class PoiCategory;
+class SVManagedObjectContexts;
+
+// A file read for import, before anything reaches the store.
+struct KMLFileContents {
+    enum class Kind { None, KML, GPX };
+    Kind kind = Kind::None;
+    std::optional<platform::KMLDocument> kml;
+    std::optional<platform::GPXDocument> gpx;
+    // Entry name -> bytes, for the listed entries of a KMZ that are pictures.
+    std::map<std::string, std::shared_ptr<const platform::Data>> photos;
+    std::optional<platform::Error> error;  // domain "skyvela", code 200
+    std::string reason;                    // why the file did not read (for the log)
+};
+
+class KMLManager {
+public:
+    using Photos = std::vector<std::shared_ptr<CustomImage>>;
+    using Categories = std::vector<std::shared_ptr<PoiCategory>>;
+    // Sharing re-encodes each picture; a backup keeps stored JPEG bytes and stores them undeflated.
+    enum class PhotoBytes { Reencoded, AsStored };
+
+    static constexpr const char* kErrorDomain = "skyvela";
+    static constexpr long kErrorUnreadable = 200;
+    static constexpr long kErrorNoRows = 201;
+    static constexpr long kErrorSaving = 202;
+    // Reading budget of a KMZ: entries, bytes per entry and in all.
+    static constexpr std::size_t kMaxArchiveEntries = 20000;
+    static constexpr std::uint64_t kMaxEntrySize = 64ull << 20;
+    static constexpr std::uint64_t kMaxArchiveSize = 1ull << 30;
+
+    KMLManager() = default;
+
+    // ---- Whole archives (the bytes; none with the error when the archive cannot be written) ----
+    // One point as "poi.kml" (index 0). A predefined point: its link as description, never photos.
+    std::optional<platform::Data> kmlForPOI(const AbstractPoi& poi, bool addImages, platform::Error* error = nullptr);
+    // Points in order as "plan.kml" (indices 1, 2, 3 ...).
+    std::optional<platform::Data> kmlForPOIs(const std::vector<std::shared_ptr<AbstractPoi>>& pois, bool addImages,
+                                             platform::Error* error = nullptr);
+    // One plan as "plan.kml" (index 0).
+    std::optional<platform::Data> kmlForPlan(const Planning& plan, bool addImages, platform::Error* error = nullptr);
+    // The controller's plans in its order as "plan.kml" (indices 1, 2, 3 ...).
+    std::optional<platform::Data> kmlForPlansInFetchedResultsController(const platform::FetchedResultsController& controller,
+                                                                        bool addImages, platform::Error* error = nullptr);
+    std::optional<platform::Data> kmlForPlans(const std::vector<std::shared_ptr<Planning>>& plans, bool addImages,
+                                              platform::Error* error = nullptr);
+
+    // What a share road shows instead of a mail when the archive could not be written.
+    static std::shared_ptr<platform::AlertController> exportFailureAlert();
+    // Writes archive bytes to `path` (through a private file moved into place); false on failure.
+    static bool writeArchive(const platform::Data& bytes, const std::string& path);
+
+    // ---- Building blocks (the backup drives these itself) ----------------------------------------
+    void setPhotoBytes(PhotoBytes v) { photoBytes_ = v; }
+    PhotoBytes photoBytes() const { return photoBytes_; }
+    // The plan's placemark and, when `images` is given, its photo entries and "images" listing.
+    void addToKML(platform::KMLDocument& document, platform::ZipWriter& zipFile, const Planning& plan, const Photos* images,
+                  std::uint64_t planIndex = 0);
+    // A point placemark from its values (cid absent: a "cid" without value).
+    void addToKML(platform::KMLDocument& document, platform::ZipWriter& zipFile, const std::optional<std::string>& poiWithName,
+                  const std::optional<std::string>& notes, double latitude, double longitude,
+                  std::optional<std::int64_t> cid, const std::optional<std::string>& category, const Photos* images,
+                  std::uint64_t planIndex);
+    // A container's gallery, newest first.
+    static Photos sortedImages(const GalleryImagesContainer& container);
+    static std::string photoEntryName(std::uint64_t index, std::uint64_t number);
+
+    // ---- Import ----------------------------------------------------------------------------------
+    // The one entry point: reads the file and imports it. Returns the last inserted plan or point;
+    // writes the count on success and the error on failure; a file of another kind writes neither.
+    std::shared_ptr<platform::ManagedObject> handleDocumentOpenURL(const std::string& path,
+                                                                   const SVManagedObjectContexts& contexts,
+                                                                   platform::Error* error, std::uint64_t* insertedItems);
+    std::shared_ptr<platform::ManagedObject> parseKMLAtURL(const std::string& path, const SVManagedObjectContexts& contexts,
+                                                           platform::Error* error, std::uint64_t* insertedItems);
+    std::shared_ptr<platform::ManagedObject> parseGPXAtURL(const std::string& path, const SVManagedObjectContexts& contexts,
+                                                           platform::Error* error, std::uint64_t* insertedItems);
+    // The two halves: reading (any thread) and importing what was read (main loop).
+    static KMLFileContents readDocumentAtURL(const std::string& path);
+    std::shared_ptr<platform::ManagedObject> importDocument(const KMLFileContents& contents,
+                                                            const SVManagedObjectContexts& contexts, platform::Error* error,
+                                                            std::uint64_t* insertedItems);
+
+    // One placemark or waypoint into `context`; `success` true only when an object was inserted,
+    // false when it lacks a category or a readable date, unchanged for a duplicate.
+    std::shared_ptr<Planning> importPlan(const platform::KMLPlacemark& placemark, const platform::NumberFormatter& numbers,
+                                         const platform::DateFormatter& dates, const KMLFileContents* unzipFile,
+                                         platform::ManagedObjectContext& context, bool& success);
+    std::shared_ptr<CustomPoi> importPOI(const platform::KMLPlacemark& placemark, const platform::NumberFormatter& numbers,
+                                         const Categories& categories, const KMLFileContents* unzipFile,
+                                         platform::ManagedObjectContext& context, bool& success);
+    std::shared_ptr<CustomPoi> importPOI(const platform::GPXWaypoint& waypoint, const platform::NumberFormatter& numbers,
+                                         const Categories& categories, platform::ManagedObjectContext& context, bool& success);
+    // The listed photos the archive holds, added to the plan's or point's gallery.
+    void unzipImagesFromFile(const KMLFileContents* unzipFile, const platform::KMLPlacemark& placemark,
+                             GalleryImagesContainer& container, const std::string& entityName,
+                             platform::ManagedObjectContext& context);
+
+    // The entry names a placemark's "images" lists (src="..." or src='...', any case), in order.
+    static std::vector<std::string> imageNamesInPlacemark(const platform::KMLPlacemark& placemark);
+    static std::size_t imageCountInPlacemark(const platform::KMLPlacemark& placemark);
+    static bool existsCategoryId(std::int64_t cid, const Categories& categories);
+    // The cid of the category named "other".
+    static std::optional<std::int64_t> defaultCategoryInArray(const Categories& categories);
+
+private:
+    void addPhotos(platform::KMLPlacemark& placemark, platform::ZipWriter& zipFile, const Photos& images, std::uint64_t index);
+    PhotoBytes photoBytes_ = PhotoBytes::Reencoded;
+};
+
+}  // namespace skyvela

@@ -1,0 +1,646 @@
+// The KMZ exchange format end to end: what each export road writes (read back by us and by
+// ogrinfo), what an import makes of our archives, of other tools' files and of hostile ones.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include <minizip/zip.h>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/ContainerPaths.h"
+#include "platform/foundation/Utf8.h"
+#include "platform/foundation/ZipArchive.h"
+#include "platform/store/PersistentStoreCoordinator.h"
+#include "platform/graphics/Image.h"
+#include "shell/AbstractPoi.h"
+#include "shell/CustomPoi.h"
+#include "shell/CustomPoiImage.h"
+#include "shell/Database.h"
+#include "shell/KMLManager.h"
+#include "shell/Planning.h"
+#include "shell/PlanningImage.h"
+#include "shell/Poi.h"
+#include "shell/PoiCategory.h"
+#include "ui/SVManagedObjectContexts.h"
+
+using namespace skyvela;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kData = fs::path(SKYVELA_TEST_DATA_DIR);
+std::string common(const char* key) { return platform::localizedString(key, "Common"); }
+
+platform::Data jpegOf(const platform::Color& color) { return platform::Image::imageWithColor(color)->jpegData(0.9); }
+
+struct Entry {
+    std::string name;
+    std::string data;
+};
+
+std::vector<Entry> entriesOf(const platform::Data& bytes, const fs::path& scratch) {
+    {
+        std::ofstream out(scratch, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::vector<Entry> out;
+    auto zip = platform::ZipReader::open(scratch.string());
+    if (!zip) return out;
+    for (const auto& e : zip->entries()) {
+        auto data = zip->read(e.name);
+        out.push_back({e.name, data ? std::string(data->begin(), data->end()) : std::string()});
+    }
+    return out;
+}
+
+std::vector<std::string> namesOf(const std::vector<Entry>& entries) {
+    std::vector<std::string> out;
+    for (const auto& e : entries) out.push_back(e.name);
+    return out;
+}
+
+// ogrinfo's reading of the archive's KML: the features' names over every layer; none when
+// ogrinfo is not installed or fails.
+std::optional<std::vector<std::string>> ogrNames(const fs::path& kmz, const std::string& kmlEntry) {
+    const std::string ogrinfo = SKYVELA_OGRINFO;
+    if (ogrinfo.empty() || !fs::exists(ogrinfo)) return std::nullopt;
+    const std::string command = ogrinfo + " -ro -al '/vsizip/" + kmz.string() + "/" + kmlEntry + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return std::nullopt;
+    std::string output;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    if (pclose(pipe) != 0) return std::nullopt;
+    std::vector<std::string> names;
+    std::size_t features = 0;
+    std::size_t at = 0;
+    while (at < output.size()) {
+        const std::size_t end = std::min(output.find('\n', at), output.size());
+        const std::string line = output.substr(at, end - at);
+        at = end + 1;
+        if (line.rfind("OGRFeature(", 0) == 0) ++features;
+        const std::string key = "  Name (String) = ";
+        if (line.rfind(key, 0) == 0) names.push_back(line.substr(key.size()));
+    }
+    if (features != names.size()) names.push_back("<" + std::to_string(features) + " features>");
+    return names;
+}
+
+// A hand-made archive: stored or deflated entries with what their headers claim.
+struct RawEntry {
+    RawEntry(std::string n, std::string d, bool deflated = false, std::optional<std::uint32_t> declared = std::nullopt,
+             std::optional<std::uint32_t> checksum = std::nullopt, std::optional<std::size_t> same = std::nullopt)
+        : name(std::move(n)), data(std::move(d)), deflate(deflated), declaredSize(declared), crc(checksum), sameDataAs(same) {}
+    std::string name;
+    std::string data;
+    bool deflate = false;
+    std::optional<std::uint32_t> declaredSize;
+    std::optional<std::uint32_t> crc;
+    std::optional<std::size_t> sameDataAs;  // the central entry points at an earlier entry's header
+};
+
+void put16(std::string& s, std::uint32_t v) {
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(std::string& s, std::uint32_t v) {
+    put16(s, v & 0xFFFF);
+    put16(s, v >> 16);
+}
+
+std::string rawDeflate(const std::string& data) {
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, data.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+std::string rawZip(const std::vector<RawEntry>& entries) {
+    std::string file, central;
+    std::vector<std::uint32_t> offsets;
+    for (const auto& e : entries) {
+        const std::string packed = e.deflate ? rawDeflate(e.data) : e.data;
+        const auto crc = e.crc.value_or(static_cast<std::uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(e.data.data()), static_cast<uInt>(e.data.size()))));
+        const auto size = e.declaredSize.value_or(static_cast<std::uint32_t>(e.data.size()));
+        const auto offset = e.sameDataAs ? offsets[*e.sameDataAs] : static_cast<std::uint32_t>(file.size());
+        offsets.push_back(offset);
+        if (!e.sameDataAs) {
+            put32(file, 0x04034b50), put16(file, 20), put16(file, 0), put16(file, e.deflate ? 8 : 0), put16(file, 0),
+                put16(file, 0x21), put32(file, crc), put32(file, static_cast<std::uint32_t>(packed.size())), put32(file, size),
+                put16(file, static_cast<std::uint32_t>(e.name.size())), put16(file, 0);
+            file += e.name + packed;
+        }
+        put32(central, 0x02014b50), put16(central, 20), put16(central, 20), put16(central, 0), put16(central, e.deflate ? 8 : 0),
+            put16(central, 0), put16(central, 0x21), put32(central, crc), put32(central, static_cast<std::uint32_t>(packed.size())),
+            put32(central, size), put16(central, static_cast<std::uint32_t>(e.name.size())), put16(central, 0), put16(central, 0),
+            put16(central, 0), put16(central, 0), put32(central, 0), put32(central, offset);
+        central += e.name;
+    }
+    const auto cdOffset = static_cast<std::uint32_t>(file.size());
+    file += central;
+    put32(file, 0x06054b50), put16(file, 0), put16(file, 0), put16(file, static_cast<std::uint32_t>(entries.size())),
+        put16(file, static_cast<std::uint32_t>(entries.size())), put32(file, static_cast<std::uint32_t>(central.size())),
+        put32(file, cdOffset), put16(file, 0);
+    return file;
+}
+
+std::string pointKml(const std::string& name, double lon, double lat, const std::string& extra = "") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document><Placemark><name>" +
+           name + "</name>" + extra + "<Point><coordinates>" + std::to_string(lon) + "," + std::to_string(lat) +
+           "</coordinates></Point></Placemark></Document></kml>";
+}
+
+class Exchange : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(SKYVELA_TEST_TMP_DIR) / "exchange";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        database = std::make_unique<Database>((dir / "Skyvela.sqlite").string(), Database::staticStoreURL());
+        contexts = SVManagedObjectContexts::managedObjectContextsWithUser(database->managedObjectContext(),
+                                                                         database->staticManagedObjectContext());
+    }
+    void TearDown() override {
+        database.reset();
+        fs::remove_all(dir);
+    }
+    platform::ManagedObjectContext& user() { return *database->managedObjectContext(); }
+    std::shared_ptr<CustomPoi> poi(const std::string& name, double lat, double lon, std::optional<std::int64_t> cid = 4) {
+        auto p = user().insertNewObject<CustomPoi>();
+        p->setName(name);
+        p->setLatitude(lat);
+        p->setLongitude(lon);
+        p->setCid(cid);
+        return p;
+    }
+    template <class Image, class Owner>
+    std::shared_ptr<Image> addPhoto(Owner& owner, const platform::Color& color, double date, const char* type = kUTTypeImage) {
+        auto photo = user().insertNewObject<Image>();
+        photo->setImage(jpegOf(color));
+        photo->setMediaType(std::string(type));
+        photo->setDate(platform::Date(date));
+        owner.addNewImage(photo);
+        return photo;
+    }
+    fs::path write(const std::string& name, const std::string& bytes) {
+        const fs::path path = dir / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    fs::path write(const std::string& name, const platform::Data& bytes) {
+        return write(name, std::string(bytes.begin(), bytes.end()));
+    }
+    struct Result {
+        std::shared_ptr<platform::ManagedObject> last;
+        platform::Error error;
+        std::uint64_t count = 999;
+    };
+    Result import(const fs::path& path) {
+        Result r;
+        r.last = KMLManager().handleDocumentOpenURL(path.string(), *contexts, &r.error, &r.count);
+        return r;
+    }
+    std::size_t count(const std::string& entity) { return user().countForFetchRequest(platform::FetchRequest(entity)); }
+    std::vector<std::shared_ptr<CustomPoi>> pointsNamed(const std::string& name) {
+        auto request = CustomPoi::fetchRequest();
+        request.setPredicate(platform::Predicate::comparison("name", platform::ComparisonOperator::Equal, platform::PredicateOperand(name)));
+        return user().fetch<CustomPoi>(request);
+    }
+    // The export's entries, and ogrinfo's names for its KML (checked against ours).
+    std::vector<Entry> exported(const std::optional<platform::Data>& bytes, const std::string& kmlEntry,
+                                const std::vector<std::string>& names) {
+        EXPECT_TRUE(bytes);
+        if (!bytes) return {};
+        const fs::path file = dir / ("export-" + std::to_string(++exports) + ".kmz");
+        auto entries = entriesOf(*bytes, file);
+        EXPECT_FALSE(entries.empty());
+        if (!entries.empty()) {
+            EXPECT_EQ(entries.back().name, kmlEntry);
+        }
+        if (const auto ogr = ogrNames(file, kmlEntry))
+            EXPECT_EQ(*ogr, names) << "ogrinfo reads one feature per placemark, named as ours";
+        else if (std::string(SKYVELA_OGRINFO).empty())
+            std::cerr << "[ note ] ogrinfo is not installed here: the export is not read by GDAL (scripts/setup installs gdal-bin)\n";
+        else
+            ADD_FAILURE() << "ogrinfo cannot read " << file;
+        return entries;
+    }
+
+    fs::path dir;
+    std::unique_ptr<Database> database;
+    std::shared_ptr<SVManagedObjectContexts> contexts;
+    int exports = 0;
+};
+
+}  // namespace
+
+TEST_F(Exchange, OnePointArchivesUserAndPredefined) {
+    // A user point without photos, photos asked for: only "poi.kml", no "images".
+    auto hut = poi("Hut & lake", 45.5, -3.25);
+    hut->setNotes(std::string("Sunrise"));
+    hut->setCategory(PoiCategory::poiCategoryWithCid(4, *database->staticManagedObjectContext()));
+    auto entries = exported(KMLManager().kmlForPOI(AbstractPoi(hut), true), "poi.kml", {"Hut & lake"});
+    ASSERT_EQ(namesOf(entries), std::vector<std::string>{"poi.kml"});
+    const std::string& kml = entries[0].data;
+    EXPECT_NE(kml.find("\t\t\t<name><![CDATA[Hut & lake]]></name>\r\n"), std::string::npos) << kml;
+    EXPECT_NE(kml.find("<coordinates>-3.25000000000000,45.50000000000000,0.000000</coordinates>"), std::string::npos);
+    auto doc = platform::KMLDocument::parse(kml);
+    ASSERT_TRUE(doc);
+    const auto& p = doc->placemarks.at(0);
+    EXPECT_EQ(p.description, "Sunrise");
+    EXPECT_EQ(p.extendedDataValueForName("cid"), "4");
+    EXPECT_EQ(p.extendedDataValueForName(common("poi_category")), platform::localizedString("other", "PoiCategories"));
+    EXPECT_FALSE(p.hasExtendedDataWithName("images"));
+
+    // A predefined point: its link is the description; never photos.
+    auto request = Poi::fetchRequest();
+    request.setFetchLimit(1);
+    auto shipped = database->staticManagedObjectContext()->fetch<Poi>(request);
+    ASSERT_EQ(shipped.size(), 1u);
+    entries = exported(KMLManager().kmlForPOI(AbstractPoi(shipped[0]), true), "poi.kml", {*shipped[0]->name()});
+    ASSERT_EQ(entries.size(), 1u);
+    doc = platform::KMLDocument::parse(entries[0].data);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->placemarks.at(0).description, shipped[0]->link());
+    EXPECT_EQ(doc->placemarks.at(0).extendedDataValueForName("cid"), std::to_string(shipped[0]->category()->cid()));
+
+    // No temporary archive is left behind, and none has the old fixed names.
+    for (const auto& f : fs::directory_iterator(platform::ContainerPaths::temporaryDirectory())) {
+        const std::string name = f.path().filename().string();
+        EXPECT_TRUE(name.rfind("archive-", 0) != 0 && name != "poi.zip" && name != "plan.zip") << "left behind: " << name;
+    }
+}
+
+TEST_F(Exchange, SeveralPointsNumberTheirPhotosAndLeaveMoviesOut) {
+    auto a = poi("A", 1, 2);
+    auto b = poi("B", 3, 4);
+    auto c = poi("C", 5, 6);
+    auto d = poi("D", 7, 8);
+    addPhoto<CustomPoiImage>(*b, platform::Color(0, 0, 1, 1), 100);  // older: photo 2
+    addPhoto<CustomPoiImage>(*b, platform::Color(1, 0, 0, 1), 200);  // newest: photo 1
+    addPhoto<CustomPoiImage>(*d, platform::Color(0, 1, 0, 1), 100);
+    addPhoto<CustomPoiImage>(*d, platform::Color(0, 1, 0, 1), 150, kUTTypeMovie);
+    addPhoto<CustomPoiImage>(*d, platform::Color(0, 1, 0, 1), 50);
+    std::vector<std::shared_ptr<AbstractPoi>> all;
+    for (const auto& p : {a, b, c, d}) all.push_back(AbstractPoi::initWithPoi(p));
+    const auto entries = exported(KMLManager().kmlForPOIs(all, true), "plan.kml", {"A", "B", "C", "D"});
+    // D's newest item is the movie: left out, its number 1 taken.
+    EXPECT_EQ(namesOf(entries), (std::vector<std::string>{"photo002-001.jpg", "photo002-002.jpg", "photo004-002.jpg",
+                                                          "photo004-003.jpg", "plan.kml"}));
+    ASSERT_EQ(entries.size(), 5u);
+    auto newest = platform::Image::fromData(platform::Data(entries[0].data.begin(), entries[0].data.end()));
+    ASSERT_TRUE(newest);
+    EXPECT_GT(newest->colorAt({0, 0}).red(), 0.8) << "photo 1 is the newest";
+    const auto stored = jpegOf(platform::Color(1, 0, 0, 1));
+    EXPECT_NE(entries[0].data, std::string(stored.begin(), stored.end())) << "sharing re-encodes";
+    const auto doc = platform::KMLDocument::parse(entries.back().data);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->placemarks[1].extendedDataValueForName("images"), "<img src='photo002-001.jpg' /><img src='photo002-002.jpg' />");
+    EXPECT_EQ(doc->placemarks[3].extendedDataValueForName("images"), "<img src='photo004-002.jpg' /><img src='photo004-003.jpg' />");
+    EXPECT_FALSE(doc->placemarks[0].hasExtendedDataWithName("images"));
+
+    // An empty list: only "plan.kml", an empty Document.
+    const auto empty = exported(KMLManager().kmlForPOIs({}, true), "plan.kml", {});
+    ASSERT_EQ(empty.size(), 1u);
+    EXPECT_EQ(platform::KMLDocument::parse(empty[0].data)->placemarks.size(), 0u);
+}
+
+TEST_F(Exchange, APlanWithPhotosListsThemAfterItsOwnData) {
+    auto plan = user().insertNewObject<Planning>();
+    plan->setName(std::string("Moonrise"));
+    plan->setLatitude(46.5);
+    plan->setLongitude(7.9);
+    plan->setDate(platform::Date(5000));
+    addPhoto<PlanningImage>(*plan, platform::Color(1, 0, 0, 1), 10);
+    addPhoto<PlanningImage>(*plan, platform::Color(0, 0, 1, 1), 20);
+    const auto entries = exported(KMLManager().kmlForPlan(*plan, true), "plan.kml", {"Moonrise"});
+    EXPECT_EQ(namesOf(entries), (std::vector<std::string>{"photo001.jpg", "photo002.jpg", "plan.kml"}));
+    const auto doc = platform::KMLDocument::parse(entries.back().data);
+    ASSERT_TRUE(doc);
+    const auto& data = doc->placemarks.at(0).extendedData;
+    ASSERT_GE(data.size(), 2u);
+    EXPECT_EQ(data.front().name, "date");
+    EXPECT_EQ(data.back().name, "images");
+    const auto none = exported(KMLManager().kmlForPlans({plan}, false), "plan.kml", {"Moonrise"});
+    EXPECT_EQ(none.size(), 1u);
+}
+
+TEST_F(Exchange, AnArchiveThatCannotBeWrittenIsAnError) {
+    const fs::path tmp = platform::ContainerPaths::temporaryDirectory();
+    fs::remove_all(tmp);
+    std::ofstream(tmp) << "in the way";
+    platform::Error error;
+    EXPECT_FALSE(KMLManager().kmlForPOI(AbstractPoi(poi("X", 1, 1)), false, &error));
+    EXPECT_FALSE(error.localizedDescription.empty());
+    fs::remove(tmp);
+}
+
+TEST_F(Exchange, OurArchivesComeBackOnceWithTheirPhotosInOrder) {
+    auto b = poi("B", 46.5, 100.123456);
+    addPhoto<CustomPoiImage>(*b, platform::Color(0, 0, 1, 1), 100);
+    addPhoto<CustomPoiImage>(*b, platform::Color(1, 0, 0, 1), 200);
+    auto c = poi("C & D", 10, 20, 999);  // a category no one has
+    ASSERT_TRUE(user().save());
+    const auto bytes = KMLManager().kmlForPOIs({AbstractPoi::initWithPoi(b), AbstractPoi::initWithPoi(c)}, true);
+    ASSERT_TRUE(bytes);
+
+    // Into a fresh store: both points, the photos newest first again, coordinates as stored.
+    database.reset();
+    SetUp();
+    const fs::path file = write("Points.KMZ", *bytes);  // the extension in capitals
+    auto r = import(file);
+    ASSERT_EQ(r.error.code, 0) << r.error.localizedDescription;
+    EXPECT_EQ(r.count, 2u);
+    ASSERT_TRUE(std::dynamic_pointer_cast<CustomPoi>(r.last));
+    EXPECT_EQ(std::dynamic_pointer_cast<CustomPoi>(r.last)->name(), "C & D");
+    auto back = pointsNamed("B");
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0]->longitude(), 100.12345886230469);
+    EXPECT_EQ(back[0]->cid(), 4);
+    EXPECT_EQ(pointsNamed("C & D").at(0)->cid(), 4) << "an unknown category becomes \"other\"";
+    const auto photos = KMLManager::sortedImages(*back[0]);
+    ASSERT_EQ(photos.size(), 2u);
+    EXPECT_GT(platform::Image::fromData(*photos[0]->image())->colorAt({0, 0}).red(), 0.8);
+
+    // Again: every point is there (compared as stored), nothing new, no error.
+    r = import(file);
+    EXPECT_EQ(r.error.code, 0);
+    EXPECT_EQ(r.count, 0u);
+    EXPECT_FALSE(r.last);
+    EXPECT_EQ(count("CustomPoi"), 2u);
+    // A photo gone from the stored point: the point comes again with all its photos.
+    user().deleteObject(photos[1]);
+    ASSERT_TRUE(user().save());
+    r = import(file);
+    EXPECT_EQ(r.count, 1u);
+    EXPECT_EQ(pointsNamed("B").size(), 2u);
+    EXPECT_EQ(count("CustomPoiImage"), 3u);
+}
+
+TEST_F(Exchange, PlacemarksOfEveryKind) {
+    struct Case {
+        const char* what;
+        std::string kml;
+        long error;
+        std::uint64_t count;
+    };
+    const std::string date = "<ExtendedData><Data name=\"date\"><value>2025-08-12T20:00:00Z</value></Data></ExtendedData>";
+    const std::string badDate = "<ExtendedData><Data name=\"date\"><value>tomorrow</value></Data></ExtendedData>";
+    const std::string photos = "<ExtendedData><Data name=\"images\"><value>&lt;img src='photo001.jpg' /&gt;</value></Data></ExtendedData>";
+    const std::vector<Case> cases = {
+        {"a plan", pointKml("Plan", 7.7, 46.5, date), 0, 1},
+        {"a plan whose date does not read", pointKml("Plan", 7.7, 46.5, badDate), 0, 0},
+        {"a plain KML listing photos", pointKml("Photos", 7.7, 46.5, photos), 0, 1},
+        {"a line only", "<kml><Placemark><LineString><coordinates>1,2 3,4</coordinates></LineString></Placemark></kml>", 0, 0},
+        {"no placemark", "<kml><Document><name>Empty</name></Document></kml>", 201, 999},
+        {"not XML", "hello <", 200, 999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = import(write("case.kml", c.kml));
+        EXPECT_EQ(r.error.code, c.error);
+        EXPECT_EQ(r.count, c.count);
+        if (c.error) {
+            EXPECT_EQ(r.error.domain, "skyvela");
+            EXPECT_EQ(r.error.localizedDescription, common(c.error == 200 ? "kml_parse_error" : "kml_import_no_rows"));
+        }
+    }
+    EXPECT_EQ(count("Planning"), 1u);
+    EXPECT_EQ(count("CustomPoiImage"), 0u);
+    // The same plan again is a duplicate.
+    EXPECT_EQ(import(write("again.kml", pointKml("Plan", 7.7, 46.5, date))).count, 0u);
+    // Names and notes: character references decoded.
+    import(write("named.kml", pointKml("Caf&amp;eacute;", 1, 1, "<description>a &amp;lt; b</description>")));
+    ASSERT_EQ(pointsNamed("Caf\xC3\xA9").size(), 1u);
+    EXPECT_EQ(pointsNamed("Caf\xC3\xA9")[0]->notes(), "a < b");
+}
+
+TEST_F(Exchange, OtherToolsFilesReadRight) {
+    std::string utf16 = "\xFF\xFE";
+    for (const char ch : pointKml("Wide", 2, 3)) utf16 += std::string{ch, '\0'};
+    const auto photo = jpegOf(platform::Color(1, 0, 0, 1));
+    // A KMZ with its photos under files/ before the document (and a second KML later).
+    auto zip = platform::ZipWriter::createAtPath((dir / "files-first.kmz").string());
+    zip->addEntry("files/view.jpg", photo);
+    zip->addEntry("doc.kml", pointKml("Zipped", 4, 5,
+                                      "<ExtendedData><Data name=\"images\"><value>&lt;IMG SRC=\"files/view.jpg'/&gt;"
+                                      "&lt;img src='files/missing.jpg' /&gt;</value></Data></ExtendedData>"));
+    zip->addEntry("other.kml", pointKml("Not read", 4, 5));
+    ASSERT_TRUE(zip->close());
+    struct Case {
+        fs::path file;
+        std::vector<std::string> names;  // of the points made, in order
+        long error;
+    };
+    const std::vector<Case> cases = {
+        {kData / "exchange/styled-folders.kml", {"Hut & lake", "Ridge", "Last"}, 0},
+        {kData / "exchange/root-placemark-2.0.kml", {"Old summit"}, 0},
+        {kData / "exchange/schema-data.kml", {"Lighthouse"}, 0},
+        {kData / "exchange/latin1.kml", {"Caf\xC3\xA9 du Lac"}, 0},
+        {write("utf16.kml", utf16), {"Wide"}, 0},
+        {dir / "files-first.kmz", {"Zipped"}, 0},
+        {kData / "exchange/waypoints-1.0.gpx", {"Viewpoint \xE2\x80\x93 east"}, 0},
+        {kData / "exchange/waypoints-1.1.gpx", {common("poi")}, 0},
+        {kData / "exchange/track-only.gpx", {}, 201},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.filename().string());
+        const std::size_t before = count("CustomPoi");
+        const auto r = import(c.file);
+        ASSERT_EQ(r.error.code, c.error) << r.error.localizedDescription;
+        if (c.error) {
+            EXPECT_EQ(r.error.localizedDescription, common("gpx_import_no_rows"));
+            continue;
+        }
+        EXPECT_EQ(r.count, c.names.size());
+        auto request = CustomPoi::fetchRequest();
+        auto all = user().fetch<CustomPoi>(request);
+        EXPECT_EQ(all.size(), before + c.names.size());
+        for (const auto& name : c.names) EXPECT_EQ(pointsNamed(name).size(), 1u) << name;
+        ASSERT_TRUE(std::dynamic_pointer_cast<CustomPoi>(r.last));
+        EXPECT_EQ(std::dynamic_pointer_cast<CustomPoi>(r.last)->name(), c.names.back());
+    }
+    const auto hut = pointsNamed("Hut & lake").at(0);
+    EXPECT_EQ(hut->notes(), "<b>Sunrise</b> over the lake");
+    EXPECT_EQ(hut->latitude(), static_cast<double>(46.5475f));
+    EXPECT_EQ(pointsNamed("Zipped").at(0)->poiImages().size(), 1u) << "the photo found by its listed name, quotes mixed";
+    EXPECT_EQ(pointsNamed(common("poi")).at(0)->notes(), "Low tide only");
+}
+
+TEST_F(Exchange, HostileFilesAreAClearErrorAndStoreNothing) {
+    poi("Kept", 1, 1);
+    ASSERT_TRUE(user().save());
+    const std::string kml = pointKml("Inside", 7, 46);
+    const std::string listed = pointKml("Inside", 7, 46, "<ExtendedData><Data name=\"images\"><value>&lt;img src='photo001.jpg' /&gt;"
+                                                         "</value></Data></ExtendedData>");
+    std::string good = rawZip({{"doc.kml", kml, true}});
+    std::string zeros;  // 1 GiB of zeros, deflated (about 1 MB)
+    std::uint32_t zerosCrc = 0;
+    {
+        z_stream z{};
+        deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_RLE);
+        const std::string mib(1u << 20, '\0');
+        std::string out(1u << 20, '\0');
+        for (int i = 0; i < 1024; ++i) {
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(mib.data()));
+            z.avail_in = static_cast<uInt>(mib.size());
+            zerosCrc = static_cast<std::uint32_t>(crc32(zerosCrc, z.next_in, z.avail_in));
+            do {
+                z.next_out = reinterpret_cast<Bytef*>(out.data());
+                z.avail_out = static_cast<uInt>(out.size());
+                deflate(&z, i == 1023 ? Z_FINISH : Z_NO_FLUSH);
+                zeros.append(out.data(), out.size() - z.avail_out);
+            } while (z.avail_out == 0);
+        }
+        deflateEnd(&z);
+    }
+    auto bomb = [&](const std::string& name, const std::string& document) {
+        // The deflated zeros as the first entry's data, with the header's true sizes.
+        std::string local;
+        put32(local, 0x04034b50), put16(local, 20), put16(local, 0), put16(local, 8), put16(local, 0), put16(local, 0x21),
+            put32(local, zerosCrc), put32(local, static_cast<std::uint32_t>(zeros.size())), put32(local, 1u << 30),
+            put16(local, static_cast<std::uint32_t>(name.size())), put16(local, 0);
+        local += name + zeros;
+        std::string central;
+        const std::string packedDoc = rawDeflate(document);
+        const auto docCrc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(document.data()),
+                                                             static_cast<uInt>(document.size())));
+        std::string docLocal;
+        put32(docLocal, 0x04034b50), put16(docLocal, 20), put16(docLocal, 0), put16(docLocal, 8), put16(docLocal, 0),
+            put16(docLocal, 0x21), put32(docLocal, docCrc), put32(docLocal, static_cast<std::uint32_t>(packedDoc.size())),
+            put32(docLocal, static_cast<std::uint32_t>(document.size())), put16(docLocal, 7), put16(docLocal, 0);
+        docLocal += "doc.kml" + packedDoc;
+        auto centralEntry = [&](const std::string& n, std::uint32_t crc, std::uint32_t packed, std::uint32_t size, std::uint32_t offset) {
+            put32(central, 0x02014b50), put16(central, 20), put16(central, 20), put16(central, 0), put16(central, 8),
+                put16(central, 0), put16(central, 0x21), put32(central, crc), put32(central, packed), put32(central, size),
+                put16(central, static_cast<std::uint32_t>(n.size())), put16(central, 0), put16(central, 0), put16(central, 0),
+                put16(central, 0), put32(central, 0), put32(central, offset);
+            central += n;
+        };
+        centralEntry(name, zerosCrc, static_cast<std::uint32_t>(zeros.size()), 1u << 30, 0);
+        centralEntry("doc.kml", docCrc, static_cast<std::uint32_t>(packedDoc.size()), static_cast<std::uint32_t>(document.size()),
+                     static_cast<std::uint32_t>(local.size()));
+        std::string whole = local + docLocal;
+        const auto cd = static_cast<std::uint32_t>(whole.size());
+        whole += central;
+        put32(whole, 0x06054b50), put16(whole, 0), put16(whole, 0), put16(whole, 2), put16(whole, 2),
+            put32(whole, static_cast<std::uint32_t>(central.size())), put32(whole, cd), put16(whole, 0);
+        return whole;
+    };
+    struct Case {
+        const char* what;
+        fs::path file;
+        const char* reason;  // part of the reason logged, so each case fails for its own fault
+    };
+    std::vector<Case> cases = {
+        {"not XML", write("not-xml.kml", std::string("\x89PNG not at all")), "not XML"},
+        {"DOCTYPE with entities", write("entities.kml", "<?xml version=\"1.0\"?><!DOCTYPE kml [<!ENTITY a \"aaaaaaaaaa\">"
+                                                        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>" + pointKml("&b;", 1, 1).substr(38)), "document type"},
+        {"a KML over 32 MiB", write("big.kml", kml.substr(0, 60) + std::string(33u << 20, ' ') + kml.substr(60)), "32 MiB"},
+        {"no .kml entry", write("nokml.kmz", rawZip({{"doc.txt", kml, true}})), "no KML document"},
+        {"a size that lies", write("lies.kmz", rawZip({{"doc.kml", kml, true, 40u}})), "damaged"},
+        {"1 GiB of zeros as the document", write("zeros.kmz", bomb("a.kml", kml)), "larger than 32 MiB"},
+        {"1 GiB of zeros as a photo", write("zeros-photo.kmz", bomb("photo001.jpg", listed)), "1024 MiB"},
+        {"overlapping entries", write("overlap.kmz", rawZip({{"photo001.jpg", kml, true}, {"12345678.kml", kml, true, std::nullopt,
+                                                                                        std::nullopt, 0u}})), "overlap"},
+        {"truncated", write("truncated.kmz", good.substr(0, good.size() * 2 / 3)), "not a ZIP"},
+        {"bad CRC", write("crc.kmz", rawZip({{"doc.kml", kml, false, std::nullopt, 0x12345678u}})), "checksum"},
+        {"a damaged listed photo", write("photo-crc.kmz", rawZip({{"photo001.jpg", "not really", false, std::nullopt, 1u},
+                                                                 {"doc.kml", listed, true}})), "photo001.jpg is damaged"},
+        {"a .kml that is a broken archive", write("broken.kml", good.substr(0, 40)), "not XML"},
+    };
+    {
+        // 100,000 entries (minizip writes the large-count end record).
+        const fs::path many = dir / "many.kmz";
+        zipFile zf = zipOpen64(many.c_str(), APPEND_STATUS_CREATE);
+        ASSERT_TRUE(zf);
+        zip_fileinfo info{};
+        for (int i = 0; i < 100000; ++i) {
+            const std::string name = i == 0 ? "doc.kml" : std::to_string(i);
+            zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0);
+            if (i == 0) zipWriteInFileInZip(zf, kml.data(), static_cast<unsigned>(kml.size()));
+            zipCloseFileInZip(zf);
+        }
+        zipClose(zf, nullptr);
+        cases.push_back({"100,000 entries", many, "entries"});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto contents = KMLManager::readDocumentAtURL(c.file.string());
+        EXPECT_NE(contents.reason.find(c.reason), std::string::npos) << contents.reason;
+        const auto r = import(c.file);
+        EXPECT_EQ(r.error.domain, "skyvela");
+        EXPECT_EQ(r.error.code, 200);
+        EXPECT_EQ(r.error.localizedDescription, common("kml_parse_error"));
+        EXPECT_EQ(r.count, 999u) << "no count is written";
+        EXPECT_FALSE(r.last);
+        EXPECT_EQ(count("CustomPoi"), 1u);
+        EXPECT_EQ(count("CustomPoiImage"), 0u);
+        EXPECT_EQ(pointsNamed("Kept").size(), 1u);
+        fs::remove(c.file);
+    }
+    // The same document in a sound archive reads, so each case above fails for its own fault.
+    EXPECT_EQ(import(write("good.kmz", good)).count, 1u);
+}
+
+TEST_F(Exchange, EntryNamesAreNeverPaths) {
+    const auto photo = jpegOf(platform::Color(1, 0, 0, 1));
+    const std::string listing = "<ExtendedData><Data name=\"images\"><value>&lt;img src='../../escape.jpg' /&gt;"
+                                "&lt;img src='/tmp/absolute.jpg' /&gt;</value></Data></ExtendedData>";
+    const std::string file = rawZip({{"../../escape.jpg", std::string(photo.begin(), photo.end())},
+                                     {"/tmp/absolute.jpg", std::string(photo.begin(), photo.end())},
+                                     {"../doc.kml", pointKml("Traveller", 3, 3, listing), true}});
+    const auto r = import(write("traversal.kmz", file));
+    ASSERT_EQ(r.error.code, 0) << r.error.localizedDescription;
+    EXPECT_EQ(r.count, 1u);
+    EXPECT_EQ(pointsNamed("Traveller").at(0)->poiImages().size(), 2u);
+    EXPECT_FALSE(fs::exists(dir.parent_path().parent_path() / "escape.jpg"));
+    EXPECT_FALSE(fs::exists(fs::path(platform::ContainerPaths::temporaryDirectory()).parent_path() / "escape.jpg"));
+    // The checked-in hostile files end soundly too.
+    for (const char* name : {"kmz-traversal.kmz", "kml-badutf8-name.kml", "kml-numbers.kml"}) {
+        SCOPED_TRACE(name);
+        const auto h = import(kData / name);
+        EXPECT_TRUE(h.error.code == 0 || h.error.code == 200) << h.error.localizedDescription;
+    }
+    for (const auto& p : user().fetch<CustomPoi>(CustomPoi::fetchRequest()))
+        EXPECT_TRUE(platform::isValidUtf8(p->name().value_or("")));
+}
+
+TEST_F(Exchange, ASaveThatFailsDiscardsOnlyTheImport) {
+    // An unrelated change waiting in the user context stays; the import's objects leave it.
+    auto pending = poi("Pending", 1, 1);
+    const auto gpx = write("one.gpx", "<gpx><wpt lat=\"1\" lon=\"2\"><name>W</name></wpt></gpx>");
+    const auto kml = write("two.kml", pointKml("K", 3, 4));
+    user().persistentStoreCoordinator()->setSaveHook(
+        [](platform::StoreTransaction&, const auto&, const auto&, platform::Error* error) {
+            if (error) *error = platform::Error{"test", 1, "the disk is full"};
+            return false;
+        });
+    for (const auto& file : {gpx, kml}) {
+        SCOPED_TRACE(file.filename().string());
+        const auto r = import(file);
+        EXPECT_EQ(r.error.code, 202);
+        EXPECT_EQ(r.error.localizedDescription, common("database_error_importing_data"));
+        EXPECT_EQ(r.count, 999u);
+        EXPECT_FALSE(r.last);
+        const auto inserted = user().insertedObjects();
+        ASSERT_EQ(inserted.size(), 1u);
+        EXPECT_EQ(inserted[0], pending);
+    }
+    user().persistentStoreCoordinator()->setSaveHook(nullptr);
+    ASSERT_TRUE(user().save());
+    EXPECT_EQ(count("CustomPoi"), 1u);
+}
