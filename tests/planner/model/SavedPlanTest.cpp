@@ -235,7 +235,7 @@ TEST_F(SavedPlanTest, KmlHoldsOnlyCharactersXmlAllows) {
         {"Tab\there,\nnew line", "Tab\there,\nnew line"},
         {"Form\x0c" "feed\x1f", "Formfeed"},
         {"Bad \xff byte", "Bad \xEF\xBF\xBD byte"},
-        {"Cut \xE2\x82", "Cut \xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"Cut \xE2\x82", "Cut \xEF\xBF\xBD"},  // one U+FFFD per maximal bad part, as every reader mends
         {"Non\xEF\xBF\xBE" "char", "Nonchar"},
         {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x98\x80 \xF0\x9F\x8C\x99", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x98\x80 \xF0\x9F\x8C\x99"},
     };
