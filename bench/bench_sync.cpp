@@ -55,8 +55,10 @@ struct Machine {
         group->setWatchThreadEnabled(false);
     }
     void attach() {
-        group->attachPersistentStore({});
-        platform::RunLoop::main().runUntilIdle();
+        // The attach runs on the group's worker and completes on the main loop.
+        bool done = false;
+        group->attachPersistentStore([&](std::optional<platform::Error>) { done = true; });
+        platform::RunLoop::main().runUntil([&] { return done; }, 600);
     }
 };
 

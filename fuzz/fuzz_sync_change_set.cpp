@@ -60,8 +60,10 @@ struct Fixture {
         auto files = std::make_shared<FolderCloudFileStore>((dir / "cloud").string(), FolderStoreGroup::kSchemaVersion);
         group = FolderStoreGroup::create("MainStore.v2", coordinator, files);
         group->setWatchThreadEnabled(false);
-        group->attachPersistentStore({});
-        RunLoop::main().runUntilIdle();
+        // The attach runs on the group's worker and completes on the main loop.
+        bool done = false;
+        group->attachPersistentStore([&](std::optional<Error>) { done = true; });
+        RunLoop::main().runUntil([&] { return done; }, 60);
         if (!group->isAttached()) skyvela::fuzz::fail("cannot attach");
         fs::create_directories(dir / "cloud" / "MainStore.v2" / "peers" / "fuzzpeer");
     }

@@ -290,6 +290,10 @@ struct FolderStoreGroup::PendingSet {
 
 // What an import's transaction writes besides the objects.
 struct FolderStoreGroup::ImportBookkeeping {
+    // The store's clock when the import began reading its state: any local save since then moved
+    // it, and the import must be done again over what that save wrote.
+    std::int64_t startClock = 0;
+    bool raced = false;
     std::map<std::string, Stamps> stamps;           // uid -> its stamps now (replacing the stored ones)
     std::map<std::string, std::optional<json>> tombs;  // uid -> tomb body, or none to remove
     std::string peer;
@@ -298,6 +302,11 @@ struct FolderStoreGroup::ImportBookkeeping {
     bool written = false;
 
     bool write(StoreTransaction& tx, Error* e) {
+        if (toInt(meta(tx, "clock").value_or(AttributeValue(0))) != startClock) {
+            raced = true;
+            if (e) *e = engineError(SyncEngineErrorBusy, "a local save came first");
+            return false;
+        }
         for (const auto& [uid, s] : stamps) {
             if (!tx.execute("DELETE FROM Z_SYNCSTAMP WHERE UID = ?", {AttributeValue(uid)}, nullptr, e)) return false;
             for (const auto& [attr, st] : s)
@@ -316,12 +325,18 @@ struct FolderStoreGroup::ImportBookkeeping {
         if (!tx.execute("INSERT OR REPLACE INTO Z_SYNCCURSOR (PEER, SETNO) VALUES (?, ?)",
                         {AttributeValue(peer), AttributeValue(static_cast<long long>(setNumber))}, nullptr, e))
             return false;
-        const std::int64_t local = toInt(meta(tx, "clock").value_or(AttributeValue(0)));
-        if (!setMeta(tx, "clock", AttributeValue(static_cast<long long>(std::max(local, clock))), e)) return false;
+        if (!setMeta(tx, "clock", AttributeValue(static_cast<long long>(std::max(startClock, clock))), e)) return false;
         written = true;
         return true;
     }
 };
+
+namespace {
+// The import whose save runs on this thread, if any: its save is bookkeeping, not a change to
+// journal. Per thread, since a save of the user's may run on the main loop meanwhile.
+thread_local const void* importingGroup = nullptr;
+thread_local void* importingBookkeeping = nullptr;
+}  // namespace
 
 std::shared_ptr<FolderStoreGroup> FolderStoreGroup::create(std::string identifier,
                                                            std::shared_ptr<PersistentStoreCoordinator> coordinator,
@@ -361,6 +376,9 @@ void FolderStoreGroup::installSaveHook() {
 }
 
 void FolderStoreGroup::dismantle() {
+    // The worker uses what is let go below: it stops at its next set and is waited for.
+    cancelRequested_ = true;
+    if (worker_) worker_->waitUntilAllOperationsAreFinished();
     watch_.reset();
     if (coordinator_) coordinator_->setSaveHook({});
     coordinator_.reset();
@@ -372,8 +390,8 @@ void FolderStoreGroup::dismantle() {
 bool FolderStoreGroup::journalSave(StoreTransaction& tx, const std::vector<detail::ObjectChange>& changes,
                                    const std::vector<std::optional<detail::Snapshot>>& before, Error* error) {
     using Kind = detail::ObjectChange::Kind;
-    if (importing_) {
-        if (!importing_->write(tx, error)) return false;
+    if (importingGroup == this) {
+        if (!static_cast<ImportBookkeeping*>(importingBookkeeping)->write(tx, error)) return false;
         crashPoint("mid-import");
         return true;
     }
@@ -468,7 +486,7 @@ bool FolderStoreGroup::journalSave(StoreTransaction& tx, const std::vector<detai
 
 // --- Attach and detach ----------------------------------------------------------------------------
 
-std::optional<Error> FolderStoreGroup::attachNow() {
+std::optional<Error> FolderStoreGroup::attachNow(std::string& peerOut, std::string& groupOut) {
     if (!fileStore_ || !coordinator_) return engineError(SyncEngineErrorNoAccount, "No sync folder");
     if (auto error = fileStore_->prepareGroup(identifier_)) return error;
     const auto group = fileStore_->groupIdentity(identifier_);
@@ -575,8 +593,8 @@ std::optional<Error> FolderStoreGroup::attachNow() {
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) ec = std::error_code(errno, std::generic_category());
     }
     if (ec) return engineError(SyncEngineErrorNoAccount, "The group folder cannot be written: " + ec.message());
-    peer_ = peer;
-    groupId_ = groupId;
+    peerOut = peer;
+    groupOut = groupId;
     return std::nullopt;
 }
 
@@ -762,8 +780,10 @@ std::vector<FolderStoreGroup::PendingSet> FolderStoreGroup::pendingSets() {
     return out;
 }
 
-std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& applied) {
+std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& applied, ObjectsChange& savedOut,
+                                                bool& raced) {
     applied = false;
+    raced = false;
     auto bad = [&](const std::string& why) {
         ++skipped_;
         return engineError(SyncEngineErrorBadFile, "Change set " + set.path.filename().string() + " of " + set.peer + ": " + why);
@@ -795,6 +815,10 @@ std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& app
     const ManagedObjectModel& model = coordinator_->managedObjectModel();
     const fs::path root = groupPath();
     ImportBookkeeping bk;
+    coordinator_->performTransaction([&](StoreTransaction& tx, Error*) {
+        bk.startClock = toInt(meta(tx, "clock").value_or(AttributeValue(0)));
+        return true;
+    });
     bk.peer = set.peer;
     bk.setNumber = set.number;
     bk.clock = set.clock;
@@ -1016,20 +1040,38 @@ std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& app
             if (auto c = ManagedObjectContext::objectsChange(n)) saved = *c;
         },
         context.get());
+    crashPoint("before-import-save");
     Error error;
-    importing_ = &bk;
+    importingGroup = this;
+    importingBookkeeping = &bk;
     const bool ok = !context->hasChanges() || context->save(&error);
-    importing_ = nullptr;
+    importingGroup = nullptr;
+    importingBookkeeping = nullptr;
     NotificationCenter::defaultCenter().removeObserver(token);
+    raced = bk.raced;
     if (!ok) return engineError(SyncEngineErrorBadFile, "A change set cannot be saved: " + error.localizedDescription);
     if (!bk.written &&
-        !coordinator_->performTransaction([&](StoreTransaction& tx, Error* e) { return bk.write(tx, e); }, &error))
+        !coordinator_->performTransaction([&](StoreTransaction& tx, Error* e) { return bk.write(tx, e); }, &error)) {
+        raced = bk.raced;
         return engineError(SyncEngineErrorBadFile, "A change set cannot be recorded: " + error.localizedDescription);
+    }
     applied = true;
     ++applied_;
-    if (!saved.empty())
-        if (auto d = delegate_.lock()) d->storeGroupDidSaveMergeChanges(saved);
+    savedOut = std::move(saved);
     return std::nullopt;
+}
+
+std::optional<Error> FolderStoreGroup::applySetRetrying(const PendingSet& set, bool& applied, ObjectsChange& saved) {
+    // A local save between reading the store's state and saving the set: read again. After a few
+    // tries (the user saving all the time) the set waits for the next merge.
+    constexpr int kTries = 4;
+    std::optional<Error> error;
+    for (int i = 0; i < kTries; ++i) {
+        bool raced = false;
+        error = applySet(set, applied, saved, raced);
+        if (!raced) break;
+    }
+    return error;
 }
 
 std::optional<Error> FolderStoreGroup::importChanges(const std::function<bool()>& shouldStop) {
@@ -1039,14 +1081,25 @@ std::optional<Error> FolderStoreGroup::importChanges(const std::function<bool()>
         if (shouldStop && shouldStop()) return engineError(SyncEngineErrorCancelled, "Cancelled");
         if (stopped.count(set.peer)) continue;
         bool applied = false;
-        auto error = applySet(set, applied);
+        ObjectsChange saved;
+        auto error = applySetRetrying(set, applied, saved);
         if (error) std::fprintf(stderr, "%s\n", error->localizedDescription.c_str());
         if (!applied) stopped.insert(set.peer);  // later sets of that peer wait for this one
+        if (!saved.empty())
+            if (auto d = delegate_.lock()) d->storeGroupDidSaveMergeChanges(saved);
     }
     return std::nullopt;
 }
 
 // --- Operations -----------------------------------------------------------------------------------
+
+void FolderStoreGroup::onWorker(std::function<void()> work) {
+    if (!worker_) {
+        worker_ = std::make_unique<OperationQueue>("FolderStoreGroup");
+        worker_->setMaxConcurrentOperationCount(1);
+    }
+    worker_->addOperation(std::move(work));
+}
 
 void FolderStoreGroup::finish(SyncActivity activity, std::function<void()> done) {
     RunLoop::main().post([activity, done = std::move(done)] {
@@ -1061,16 +1114,19 @@ void FolderStoreGroup::attachPersistentStore(SyncCompletion completion) {
         return;
     }
     attaching_ = true;
+    cancelRequested_ = false;
     postActivity(kSyncActivityDidBeginNotification, SyncActivity::Attaching);
     std::weak_ptr<FolderStoreGroup> weak = weak_from_this();
-    RunLoop::main().post([weak, completion] {
-        auto self = weak.lock();
-        if (!self) return;
-        auto error = self->attachNow();
-        self->finish(SyncActivity::Attaching, [weak, error, completion] {
+    // The worker uses `this` plainly: dismantle (and so the destructor) waits for it.
+    onWorker([this, weak, completion] {
+        std::string peer, groupId;
+        auto error = attachNow(peer, groupId);
+        finish(SyncActivity::Attaching, [weak, error, completion, peer, groupId] {
             if (auto s = weak.lock()) {
                 s->attaching_ = false;
                 if (!error) {
+                    s->peer_ = peer;
+                    s->groupId_ = groupId;
                     s->attached_ = true;
                     s->startWatching();
                 }
@@ -1102,48 +1158,42 @@ void FolderStoreGroup::merge(SyncCompletion completion) {
             if (s) {
                 s->merging_ = false;
                 if (error && error->code == SyncEngineErrorCloudDataDisappeared) s->forceDetach(*error);
+                // Watching from the first merge that found the folder whole.
+                if (!error && s->attached_ && (!s->watch_ || !s->watch_->isWatching())) s->startWatching();
             }
             if (completion) completion(error);
         });
     };
-    RunLoop::main().post([weak, end] {
-        auto self = weak.lock();
-        if (!self) return;
-        std::optional<Error> error = self->checkGroup();
-        if (!error) error = self->exportChanges();
-        if (error) return end(error);
-        if (!self->watch_ || !self->watch_->isWatching()) self->startWatching();
-        // One set per pass of the loop: progress shows and a cancel is heard between sets.
-        auto sets = std::make_shared<std::vector<PendingSet>>(self->pendingSets());
-        auto stopped = std::make_shared<std::set<std::string>>();
-        auto step = std::make_shared<std::function<void(std::size_t)>>();
-        *step = [weak, sets, stopped, step, end](std::size_t i) {
-            auto s = weak.lock();
-            if (!s) {
-                *step = nullptr;
-                return;
+    // Reading the folder, checking and applying the sets: off the main loop. Progress and each
+    // set's saved changes reach the main loop as they come; a cancel is heard between sets.
+    onWorker([this, weak, end] {
+        std::optional<Error> error = checkGroup();
+        if (!error) error = exportChanges();
+        if (!error) {
+            const auto sets = pendingSets();
+            std::set<std::string> stopped;
+            for (std::size_t i = 0; i < sets.size(); ++i) {
+                if (cancelRequested_) {
+                    error = engineError(SyncEngineErrorCancelled, "The merge was cancelled");
+                    break;
+                }
+                const auto& set = sets[i];
+                ObjectsChange saved;
+                if (!stopped.count(set.peer)) {
+                    bool applied = false;
+                    if (auto e = applySetRetrying(set, applied, saved)) std::fprintf(stderr, "%s\n", e->localizedDescription.c_str());
+                    if (!applied) stopped.insert(set.peer);
+                }
+                const double progress = static_cast<double>(i + 1) / static_cast<double>(sets.size());
+                RunLoop::main().post([weak, saved = std::move(saved), progress] {
+                    auto s = weak.lock();
+                    if (s && !saved.empty())
+                        if (auto d = s->delegate_.lock()) d->storeGroupDidSaveMergeChanges(saved);
+                    postActivity(kSyncActivityDidMakeProgressNotification, SyncActivity::Merging, progress);
+                });
             }
-            if (s->cancelRequested_) {
-                *step = nullptr;  // breaks the cycle
-                return end(engineError(SyncEngineErrorCancelled, "The merge was cancelled"));
-            }
-            if (i >= sets->size()) {
-                *step = nullptr;  // breaks the cycle
-                return end(std::nullopt);
-            }
-            const auto& set = (*sets)[i];
-            if (!stopped->count(set.peer)) {
-                bool applied = false;
-                if (auto error = s->applySet(set, applied)) std::fprintf(stderr, "%s\n", error->localizedDescription.c_str());
-                if (!applied) stopped->insert(set.peer);
-            }
-            postActivity(kSyncActivityDidMakeProgressNotification, SyncActivity::Merging,
-                         static_cast<double>(i + 1) / static_cast<double>(sets->size()));
-            auto next = *step;
-            RunLoop::main().post([next, i] { next(i + 1); });
-        };
-        auto first = *step;
-        first(0);
+        }
+        RunLoop::main().post([end, error] { end(error); });
     });
 }
 
@@ -1153,12 +1203,22 @@ void FolderStoreGroup::cancelMerge(SyncCompletion completion) {
 }
 
 void FolderStoreGroup::processPendingChanges(SyncCompletion completion) {
-    std::optional<Error> error;
-    if (attached_ && !merging_ && !attaching_) error = exportChanges();
-    if (completion) RunLoop::main().post([completion, error] { completion(error); });
+    if (!attached_ || merging_ || attaching_) {
+        if (completion) RunLoop::main().post([completion] { completion(std::nullopt); });
+        return;
+    }
+    // Writing the sets goes to the worker, after anything it has to do first.
+    onWorker([this, completion] {
+        auto error = exportChanges();
+        if (completion) RunLoop::main().post([completion, error] { completion(error); });
+    });
 }
 
 void FolderStoreGroup::detachPersistentStore(SyncCompletion completion) {
+    // Folder work under way stops at its next set and is waited for: nothing is written for a
+    // membership that has ended.
+    cancelRequested_ = true;
+    if (worker_) worker_->waitUntilAllOperationsAreFinished();
     attached_ = false;
     watch_.reset();
     postActivity(kSyncActivityDidBeginNotification, SyncActivity::Detaching);

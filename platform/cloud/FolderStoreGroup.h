@@ -19,8 +19,15 @@
 // of its peer) and is tried again at the next merge; it is never half-applied. The import's save
 // goes to the delegate, which merges it into the user's context.
 //
-// The bookkeeping lives in the store's file, in tables "Z_SYNC...". Operations run on the main
-// run loop, one set per pass, and complete there.
+// The bookkeeping lives in the store's file, in tables "Z_SYNC...".
+//
+// Threads. The folder work of the operations (attach, export, reading, checking and applying
+// sets) runs on the group's own serial worker, off the main run loop; the store is written there
+// through a private context and the coordinator, as any background context does. Operations are
+// started from the main loop and complete there; progress and the delegate's calls come on the
+// main loop too, in order. A save of the user's made while a set is applied wins: the set's import
+// notices it (the store's clock moved) and is done again over the new state.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -33,6 +40,7 @@
 
 #include "platform/cloud/FolderCloudFileStore.h"
 #include "platform/cloud/SyncEngine.h"
+#include "platform/foundation/OperationQueue.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/PersistentStoreCoordinator.h"
 
@@ -83,12 +91,15 @@ public:
     // been told).
     bool pollFolderWatch();
 
-    // Named points where a test may stop the process: "mid-export" (a set's temporary file
-    // written), "after-rename" (a set in place, the journal not yet marked), "mid-import" (a set's
-    // objects written, inside its transaction).
+    // Named points where a test may stop (or hold) the process: "mid-export" (a set's temporary
+    // file written), "after-rename" (a set in place, the journal not yet marked),
+    // "before-import-save" (a set read and its changes made, not yet saved), "mid-import" (a set's
+    // objects written, inside its transaction). Called on the thread doing the work.
     void setCrashPointHandler(std::function<void(const std::string&)> handler) { crashPoint_ = std::move(handler); }
 
-    // Whole steps, synchronously (the operations above run them on the main loop).
+    // Whole steps, synchronously on the calling thread (the operations above run them on the
+    // worker); not while an operation runs. The delegate hears of an import's saves on the
+    // calling thread.
     std::optional<Error> exportChanges();
     // Applies every set that can be applied now; `shouldStop` is asked between sets.
     std::optional<Error> importChanges(const std::function<bool()>& shouldStop = {});
@@ -99,13 +110,17 @@ private:
     struct PendingSet;
     struct ImportBookkeeping;
 
-    std::optional<Error> attachNow();
+    std::optional<Error> attachNow(std::string& peer, std::string& groupId);
+    // Runs `work` on the group's worker (serially, after what is queued).
+    void onWorker(std::function<void()> work);
+    // Applies one set, again when a local save raced with it; `saved` gets what the store took.
+    std::optional<Error> applySetRetrying(const PendingSet& set, bool& applied, ObjectsChange& saved);
     std::optional<Error> checkGroup();
     void installSaveHook();
     bool journalSave(StoreTransaction& tx, const std::vector<detail::ObjectChange>& changes,
                      const std::vector<std::optional<detail::Snapshot>>& before, Error* error);
     std::vector<PendingSet> pendingSets();
-    std::optional<Error> applySet(const PendingSet& set, bool& applied);
+    std::optional<Error> applySet(const PendingSet& set, bool& applied, ObjectsChange& saved, bool& raced);
     bool knownBad(const std::filesystem::path& path) const;
     void rememberBad(const std::filesystem::path& path);
     void forceDetach(const Error& error);
@@ -123,12 +138,16 @@ private:
     std::function<void(const std::string&)> crashPoint_;
     std::string peer_;
     std::string groupId_;
-    // Set while an import's save runs: its bookkeeping, written in the save's transaction.
-    ImportBookkeeping* importing_ = nullptr;
     bool watchThread_ = true;
-    bool attaching_ = false, attached_ = false, merging_ = false, cancelRequested_ = false;
-    std::size_t skipped_ = 0, applied_ = 0;
-    // Sets found broken, with the size and change time they had then.
+    // Main loop only.
+    bool attaching_ = false, attached_ = false, merging_ = false;
+    // Asked for on the main loop, heard by the worker between sets.
+    std::atomic<bool> cancelRequested_{false};
+    std::atomic<std::size_t> skipped_{0}, applied_{0};
+    // The folder work, one operation at a time (made on first use).
+    std::unique_ptr<OperationQueue> worker_;
+    // Sets found broken, with the size and change time they had then (the worker's, or the
+    // caller's of importChanges).
     std::map<std::string, std::pair<std::int64_t, std::int64_t>> badSets_;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/cloud/FolderCloudFileStore.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/MainClock.h"
 #include "platform/ui/NavigationController.h"
@@ -452,15 +453,15 @@ TEST_F(Sync, FolderEngineWithoutAFolderIsNoAccountAndAVanishedGroupDetaches) {
     fs::create_directories(folder);
     SyncFolderEngine::setSyncFolder(folder.string());
     EXPECT_EQ(folderManager->accountStatus(), platform::CloudAccountStatus::Available);
+    // The folder engine attaches and merges on its worker and completes on the main loop.
     folderManager->connectToSyncService("cloudKit", {});
-    platform::main_clock::runUntilIdle();
-    ASSERT_TRUE(folderManager->ensemble());
-    EXPECT_TRUE(folderManager->ensemble()->isAttached());
+    ASSERT_TRUE(platform::RunLoop::main().runUntil(
+        [&] { return folderManager->ensemble() && folderManager->ensemble()->isAttached(); }, 60));
     EXPECT_TRUE(fs::exists(folder / "MainStore.v2" / "group.json"));
 
     fs::remove_all(folder / "MainStore.v2");
     platform::main_clock::runFor(2.1);
-    platform::main_clock::runUntilIdle();
+    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return !folderManager->canSynchronize(); }, 60));
     EXPECT_EQ(folderManager->lastErrorText(), std::string(DatabaseSyncManager::kCloudDataRemovedText));
     EXPECT_FALSE(folderManager->canSynchronize()) << "the engine detached the store by itself";
 }

@@ -1,14 +1,18 @@
 // Two (or three) stores exchanging their changes through one folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <random>
 #include <sstream>
 
@@ -42,6 +46,52 @@ std::shared_ptr<ManagedObjectModel> makeModel() {
     m->finalize();
     return m;
 }
+
+// The group works on a worker of its own and completes on the main loop: run the loop until the
+// operation says it is done (waiting for the worker's posts, never moving the clock).
+std::optional<Error> await(const std::function<void(SyncCompletion)>& operation) {
+    bool done = false;
+    std::optional<Error> result;
+    operation([&](std::optional<Error> e) {
+        result = e;
+        done = true;
+    });
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return done; }, 120)) << "the operation never completed";
+    return result;
+}
+
+// Holds the group's work at a named point (once) until the main loop lets it go. The wait is
+// bounded so that work wrongly done on the main loop fails the test instead of hanging it.
+struct Hold {
+    std::mutex m;
+    std::condition_variable cv;
+    bool reached = false, released = false, offMain = false;
+
+    void install(FolderStoreGroup& group, const std::string& point) {
+        group.setCrashPointHandler([this, point](const std::string& name) {
+            if (name != point) return;
+            std::unique_lock lock(m);
+            if (reached) return;
+            reached = true;
+            offMain = !RunLoop::isMainThread();
+            RunLoop::main().post([] {});  // wakes the loop
+            cv.wait_for(lock, std::chrono::seconds(10), [this] { return released; });
+        });
+    }
+    bool awaitReached() {
+        return RunLoop::main().runUntil([this] {
+            std::lock_guard lock(m);
+            return reached;
+        }, 120);
+    }
+    void release() {
+        {
+            std::lock_guard lock(m);
+            released = true;
+        }
+        cv.notify_all();
+    }
+};
 
 fs::path testDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -80,10 +130,10 @@ struct Device : SyncStoreGroupDelegate {
         ASSERT_TRUE(context->save(&e)) << e.localizedDescription;
     }
     std::optional<Error> sync() {
-        std::optional<Error> result = Error{"pending", 0, ""};
-        group->merge([&](std::optional<Error> e) { result = e; });
-        RunLoop::main().runUntilIdle();
-        return result;
+        return await([&](SyncCompletion c) { group->merge(std::move(c)); });
+    }
+    std::optional<Error> attach() {
+        return await([&](SyncCompletion c) { group->attachPersistentStore(std::move(c)); });
     }
     // Every object, sorted, with its values and relations by identifier: equal dumps are equal stores.
     std::string dump() {
@@ -124,9 +174,7 @@ std::unique_ptr<Device> openDevice(const fs::path& storePath, const fs::path& fo
     d->group = FolderStoreGroup::create("MainStore.v2", d->coordinator, store);
     d->group->setWatchThreadEnabled(false);
     if (attach) {
-        std::optional<Error> result = Error{"pending", 0, ""};
-        d->group->attachPersistentStore([&](std::optional<Error> err) { result = err; });
-        RunLoop::main().runUntilIdle();
+        auto result = d->attach();
         EXPECT_FALSE(result) << (result ? result->localizedDescription : "");
     }
     return d;
@@ -341,9 +389,7 @@ TEST_F(FolderSync, ADeletionWhileTheFolderIsAwaySurvivesItsReturn) {
     fs::remove(dir / "cloud");
     fs::rename(dir / "unmounted", dir / "cloud");
 
-    std::optional<Error> result = Error{"pending", 0, ""};
-    b->group->attachPersistentStore([&](std::optional<Error> e) { result = e; });
-    RunLoop::main().runUntilIdle();
+    auto result = b->attach();
     ASSERT_FALSE(result) << result->localizedDescription;
     EXPECT_EQ(b->group->peerIdentifier(), peer);
     ASSERT_FALSE(b->sync());
@@ -359,8 +405,7 @@ TEST_F(FolderSync, ADeletionWhileTheFolderIsAwaySurvivesItsReturn) {
     b->group->detachPersistentStore([&](std::optional<Error> e) { detached = e; });
     RunLoop::main().runUntilIdle();
     ASSERT_FALSE(detached);
-    b->group->attachPersistentStore([&](std::optional<Error> e) { result = e; });
-    RunLoop::main().runUntilIdle();
+    result = b->attach();
     ASSERT_FALSE(result);
     EXPECT_NE(b->group->peerIdentifier(), peer);
 }
@@ -369,10 +414,7 @@ TEST_F(FolderSync, AttachOffersLocalObjectsOnceAndACancelledMergeSaysSo) {
     auto c = openDevice(dir / "c.sqlite", dir / "cloud", false);
     c->insert("Plan", "C1")->setValue("from c", "name");
     c->save();
-    std::optional<Error> result = Error{"pending", 0, ""};
-    c->group->attachPersistentStore([&](std::optional<Error> e) { result = e; });
-    RunLoop::main().runUntilIdle();
-    ASSERT_FALSE(result);
+    ASSERT_FALSE(c->attach());
     EXPECT_FALSE(c->sync());
     EXPECT_FALSE(a->sync());
     EXPECT_TRUE(a->find("Plan", "C1"));
@@ -383,13 +425,23 @@ TEST_F(FolderSync, AttachOffersLocalObjectsOnceAndACancelledMergeSaysSo) {
     EXPECT_FALSE(again->sync());
     EXPECT_EQ(setFiles(), before);
 
-    c->insert("Plan", "C2")->setValue("more", "name");
-    c->save();
-    EXPECT_FALSE(c->sync());
-    std::optional<Error> cancelled;
-    a->group->merge([&](std::optional<Error> e) { cancelled = e; });
-    a->group->cancelMerge({});
-    RunLoop::main().runUntilIdle();
+    // Two sets: the cancel, asked for while the first is applied, is heard before the second.
+    for (const char* uid : {"C2", "C3"}) {
+        c->insert("Plan", uid)->setValue("more", "name");
+        c->save();
+        EXPECT_FALSE(c->sync());
+    }
+    Hold hold;
+    hold.install(*a->group, "before-import-save");
+    auto cancelled = await([&](SyncCompletion c) {
+        a->group->merge(std::move(c));
+        ASSERT_TRUE(hold.awaitReached());
+        a->group->cancelMerge({});
+        hold.release();
+    });
+    a->group->setCrashPointHandler({});
+    EXPECT_TRUE(a->find("Plan", "C2"));
+    EXPECT_FALSE(a->find("Plan", "C3"));
     ASSERT_TRUE(cancelled);
     EXPECT_EQ(cancelled->code, SyncEngineErrorCancelled);
 }
@@ -540,9 +592,7 @@ TEST_F(FolderSync, TextThatIsNotUtf8IsJournaledWithoutThrowing) {
     auto c = openDevice(dir / "c.sqlite", dir / "cloud2", false);
     c->insert("Plan", "R")->setValue(std::string(3, '\xFF'), "name");
     c->save();
-    std::optional<Error> result = Error{"pending", 0, ""};
-    c->group->attachPersistentStore([&](std::optional<Error> err) { result = err; });
-    RunLoop::main().runUntilIdle();
+    auto result = c->attach();
     EXPECT_FALSE(result) << (result ? result->localizedDescription : "");
 }
 
@@ -566,4 +616,109 @@ TEST_F(FolderSync, SetsPhotosAndFoldersAreTheUsersOnly) {
         }
     }
     EXPECT_GE(files, 2u);
+}
+
+
+// A large peer set is read, checked and saved off the main loop: frames keep coming while it is
+// merged, and its changes reach the user's context on the main loop afterwards.
+TEST_F(FolderSync, TheMainLoopTurnsWhileALargeSetIsMerged) {
+    constexpr int kPlans = 600;
+    for (int i = 0; i < kPlans; ++i) a->insert("Plan", "L" + std::to_string(i))->setValue("plan " + std::to_string(i), "name");
+    a->save();
+    ASSERT_FALSE(a->sync());
+
+    Hold hold;
+    hold.install(*b->group, "mid-import");
+    int frames = 0;
+    auto timer = RunLoop::main().scheduleTimer(1.0 / 60, true, [&](Timer&) { ++frames; });
+    bool done = false;
+    std::optional<Error> result;
+    b->group->merge([&](std::optional<Error> e) {
+        result = e;
+        done = true;
+    });
+    ASSERT_TRUE(hold.awaitReached());
+    EXPECT_TRUE(hold.offMain) << "the set is saved on the main loop";
+    RunLoop::main().runFor(1.0);  // a second of frames while the set is being saved
+    EXPECT_GE(frames, 59);
+    EXPECT_FALSE(done);
+    hold.release();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return done; }, 120));
+    timer->invalidate();
+    b->group->setCrashPointHandler({});
+    EXPECT_FALSE(result);
+    ASSERT_TRUE(b->find("Plan", "L599"));
+    EXPECT_EQ(b->find("Plan", "L599")->valueForKey("name").optionalString(), "plan 599");
+    EXPECT_EQ(a->dump(), b->dump());
+}
+
+// A save of the user's made while a set is being applied (off the main loop) is not overwritten
+// by the set's older view of the store: the import is done again over it, and the stores agree.
+TEST_F(FolderSync, ALocalSaveDuringAnImportIsNotLost) {
+    a->insert("Plan", "P")->setValue("first", "name");
+    a->save();
+    ASSERT_FALSE(a->sync());
+    ASSERT_FALSE(b->sync());
+    a->find("Plan", "P")->setValue("from a", "name");
+    a->save();
+    ASSERT_FALSE(a->sync());
+    // B's clock runs ahead of A's, so that B's edit below is the later one.
+    for (int i = 0; i < 3; ++i) {
+        b->insert("Plan", "B" + std::to_string(i))->setValue("b", "name");
+        b->save();
+    }
+
+    Hold hold;
+    hold.install(*b->group, "before-import-save");
+    bool done = false;
+    std::optional<Error> result;
+    b->group->merge([&](std::optional<Error> e) {
+        result = e;
+        done = true;
+    });
+    ASSERT_TRUE(hold.awaitReached());
+    b->find("Plan", "P")->setValue("from b", "name");
+    b->save();
+    hold.release();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return done; }, 120));
+    b->group->setCrashPointHandler({});
+    EXPECT_FALSE(result);
+    EXPECT_EQ(b->find("Plan", "P")->valueForKey("name").optionalString(), "from b");
+    syncBoth();
+    EXPECT_EQ(a->find("Plan", "P")->valueForKey("name").optionalString(), "from b");
+    EXPECT_EQ(a->dump(), b->dump());
+}
+
+// A set found broken is not read again at every merge (a large damaged set cost seconds each
+// time), until its file changes.
+TEST_F(FolderSync, ABrokenSetIsNotReadAgainUntilItChanges) {
+    const std::string good = R"([{"e":"Plan","u":"N","k":"i","c":1,"v":{"name":"late"}}])";
+    std::string damaged = good;
+    damaged[damaged.find("late")] = 'L';
+    const std::string header = R"({"schema":2,"peer":"Late","set":1,"clock":1,"through":1,"size":)" +
+                               std::to_string(good.size()) + R"(,"sha256":")" + sha256Hex(good.data(), good.size()) + "\"}\n";
+    const fs::path path = group() / "peers" / "Late" / "0000000001.set";
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << header << damaged;
+
+    EXPECT_FALSE(b->sync());
+    EXPECT_FALSE(b->find("Plan", "N"));
+    EXPECT_EQ(b->group->skippedSetCount(), 1u);
+
+    // Mended in place with the same size and time: still taken for the broken one, not read.
+    struct stat st{};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << header << good;
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    EXPECT_FALSE(b->sync());
+    EXPECT_FALSE(b->find("Plan", "N"));
+    EXPECT_EQ(b->group->skippedSetCount(), 1u);
+
+    // Written again (a new time): read and applied.
+    const timespec later[2] = {st.st_atim, {st.st_mtim.tv_sec + 1, st.st_mtim.tv_nsec}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, AT_SYMLINK_NOFOLLOW), 0);
+    EXPECT_FALSE(b->sync());
+    EXPECT_TRUE(b->find("Plan", "N"));
+    EXPECT_EQ(b->group->skippedSetCount(), 0u);
 }
