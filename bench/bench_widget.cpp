@@ -1,15 +1,17 @@
 // The desktop widgets: one timeline of each kind (the large sun computes the most), start to PNG
-// of the program (the plans widget over a store of 1,000 plans), the memory of a drawn widget and
-// the wake-ups of an idle widget window in an hour of wall clock. The Today panels: the
-// information panel's update (model, texts, layout), the night data with and without the search
-// for the next visible night, the place options over 1,000 saved plans and points, and start to
-// PNG of each panel.
+// of the program (the plans widget over a store of 1,000 plans), the memory of an idle widget
+// window (with a display) and the wake-ups of its schedule in an hour of wall clock. The Today
+// panels: the information panel's update (model, texts, layout), the night data with and without
+// the search for the next visible night, the place options over 1,000 saved plans and points, and
+// start to PNG of each panel.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
@@ -114,32 +116,55 @@ void BM_StartToPngPlansOver1000(benchmark::State& s) { runProgram(s, {"--kind", 
 BENCHMARK(BM_StartToPngSkyvelaLarge)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartToPngPlansOver1000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-long residentKilobytes() {
-    std::ifstream status("/proc/self/status");
+long kilobytesIn(const std::string& file, const std::string& field) {
+    std::ifstream in(file);
     std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return 0;
+    long total = 0;
+    while (std::getline(in, line))
+        if (line.rfind(field + ":", 0) == 0) total += std::stol(line.substr(field.size() + 1));
+    return total;
 }
 
-// What an idle widget window holds: its entry, its view tree and one frame at 2x.
-void BM_IdleWidgetMemory(benchmark::State& state) {
-    for (auto _ : state) {
-        skyvela::PlaceWidgetProvider provider(skyvela::kSkyvelaWidgetKind, {});
-        skyvela::WidgetConfiguration c;
-        c.location = skyvela::WidgetPlace{{46.02, 7.75}, std::string("Zermatt")};
-        std::optional<platform::Timeline<skyvela::WidgetEntry>> t;
-        provider.getTimeline(c, WidgetFamily::systemLarge, [&](auto got) { t = std::move(got); });
-        auto view = skyvela::widgetEntryView(skyvela::kSkyvelaWidgetKind, t->entries[0], WidgetFamily::systemLarge, false);
-        view->layoutAsRoot(platform::sizeForWidgetFamily(WidgetFamily::systemLarge));
-        auto frame = platform::Renderer::renderToImage(*view, 2);
-        benchmark::DoNotOptimize(frame);
+// An idle widget window of the program on the display (DISPLAY; e.g. under xvfb-run): its
+// resident memory, its proportional share of the shared pages and the pages it alone holds, a
+// few seconds after it drew its first frame.
+void BM_IdleWindowMemory(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("needs a display (run under xvfb-run)");
+        return;
     }
-    state.counters["rss_MB"] = static_cast<double>(residentKilobytes()) / 1024.0;
+    const std::string dir = home();
+    setenv("SKYVELA_HOME", dir.c_str(), 1);
+    setenv("SKYVELA_RESOURCES", SKYVELA_RESOURCE_DIR, 1);
+    std::vector<std::string> args = {SKYVELA_WIDGET_PROGRAM, "--kind", "SkyvelaWidget", "--family", "large"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    double rss = 0, pss = 0, own = 0;
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("skyvela-widget cannot be started");
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const std::string proc = "/proc/" + std::to_string(pid);
+        rss = kilobytesIn(proc + "/status", "VmRSS") / 1024.0;
+        pss = kilobytesIn(proc + "/smaps_rollup", "Pss") / 1024.0;
+        own = (kilobytesIn(proc + "/smaps_rollup", "Private_Clean") + kilobytesIn(proc + "/smaps_rollup", "Private_Dirty")) / 1024.0;
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    state.counters["rss_MB"] = rss;
+    state.counters["pss_MB"] = pss;
+    state.counters["private_MB"] = own;
 }
-BENCHMARK(BM_IdleWidgetMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IdleWindowMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Wake-ups of an idle window over one hour of wall clock, its reload 30 minutes away each time.
+// Wake-ups of an idle window over one hour of wall clock, its reload 30 minutes away each time
+// (the schedule the window sleeps by; the window itself was watched under Xvfb, see the notes).
 void BM_IdleWakeUpsPerHour(benchmark::State& state) {
     int wakes = 0;
     for (auto _ : state) {
@@ -148,8 +173,9 @@ void BM_IdleWakeUpsPerHour(benchmark::State& state) {
         const platform::Date end = now.dateByAddingTimeInterval(3600);
         s.setReloadDate(now.dateByAddingTimeInterval(1800));
         wakes = 0;
-        while (now < end) {
-            now = now.dateByAddingTimeInterval(s.secondsToSleep(now));
+        for (platform::Date next = now.dateByAddingTimeInterval(s.secondsToSleep(now)); !(end < next);
+             next = now.dateByAddingTimeInterval(s.secondsToSleep(now))) {
+            now = next;
             ++wakes;
             if (s.isDue(now)) s.setReloadDate(now.dateByAddingTimeInterval(1800));
         }

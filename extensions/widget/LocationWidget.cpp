@@ -1,5 +1,7 @@
 #include "extensions/widget/LocationWidget.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -93,6 +95,19 @@ FileWidgetLocationManager::FileWidgetLocationManager(std::string path) : path_(s
 std::optional<platform::Location> FileWidgetLocationManager::read() const {
     auto source = platform::FixedLocationSource::create(path_);
     return source->fix();
+}
+
+std::optional<platform::Location> FileWidgetLocationManager::location() const {
+    auto current = read();
+    if (!current) return last_;
+    if (last_ && last_->coordinate.latitude == current->coordinate.latitude &&
+        last_->coordinate.longitude == current->coordinate.longitude)
+        return last_;
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) != 0) return last_;
+    current->timestamp = platform::Date::fromTimeIntervalSince1970(static_cast<double>(info.st_mtim.tv_sec) +
+                                                                   static_cast<double>(info.st_mtim.tv_nsec) * 1e-9);
+    return current;
 }
 
 platform::AuthorizationStatus FileWidgetLocationManager::authorizationStatus() const {

@@ -49,13 +49,16 @@ private:
 
 // The place written in <container>/location.json: read afresh for each request; no file (or a
 // file that cannot be used) means location services are off. A requested fix comes on the main
-// loop; one that does not come within 10 s is reported as an error.
+// loop; one that does not come within 10 s is reported as an error. The file is the machine's
+// positioning service: when it names another place than the last fix, that place is the cached
+// location, dated when the file was written (so a widget left running follows a new file at
+// once instead of keeping the old fix for its 600 s).
 class FileWidgetLocationManager : public WidgetLocationManager {
 public:
     explicit FileWidgetLocationManager(std::string path);
     platform::AuthorizationStatus authorizationStatus() const override;
     bool isAuthorizedForWidgetUpdates() const override;
-    std::optional<platform::Location> location() const override { return last_; }
+    std::optional<platform::Location> location() const override;
     void requestLocation() override;
     static constexpr double kFixTimeout = 10.0;
 

@@ -9,7 +9,9 @@ namespace platform {
 
 class WidgetReloadSchedule {
 public:
-    void setReloadDate(Date date) { reloadDate_ = date; }
+    // The date is taken rounded up to the wall clock's next whole minute, so the reload falls on
+    // a minute check and an idle window wakes at most once a minute.
+    void setReloadDate(Date date);
     Date reloadDate() const { return reloadDate_; }
     // The reload date has come by the wall clock.
     bool isDue(Date wallNow) const { return !(wallNow < reloadDate_); }

@@ -17,6 +17,9 @@ Uint32 wakeEventType() {
 }  // namespace
 
 std::unique_ptr<WidgetWindow> WidgetWindow::open(const Options& options, std::string* error) {
+    // Frames go to the window surface as plain pixels: no GL driver (and its threads and
+    // tens of megabytes) is loaded for them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = SDL_GetError();
         return nullptr;
@@ -94,7 +97,7 @@ void WidgetWindow::wake() {
 void WidgetWindow::run(const std::function<double()>& sleepSeconds, const std::function<void()>& onWake,
                        const std::function<void(Point)>& onClick) {
     bool pressed = false, dragged = false;
-    int pressX = 0, pressY = 0, windowX = 0, windowY = 0, globalX = 0, globalY = 0;
+    int pressX = 0, pressY = 0;
     for (;;) {
         const double seconds = sleepSeconds ? sleepSeconds() : 60.0;
         SDL_Event e;
@@ -118,17 +121,23 @@ void WidgetWindow::run(const std::function<double()>& sleepSeconds, const std::f
                     dragged = false;
                     pressX = e.button.x;
                     pressY = e.button.y;
-                    SDL_GetWindowPosition(window_, &windowX, &windowY);
-                    SDL_GetGlobalMouseState(&globalX, &globalY);
                     break;
-                case SDL_MOUSEMOTION:
-                    if (pressed) {
-                        int gx = 0, gy = 0;
-                        SDL_GetGlobalMouseState(&gx, &gy);
-                        if (std::abs(gx - globalX) + std::abs(gy - globalY) > 3) dragged = true;
-                        if (dragged) SDL_SetWindowPosition(window_, windowX + gx - globalX, windowY + gy - globalY);
+                case SDL_MOUSEMOTION: {
+                    // The window follows the pointer so that the point pressed stays under it: each
+                    // motion moves it by how far the pointer is from that point in the window. (The
+                    // global pointer state lags an event behind on X11, so it is not used.) Only
+                    // the newest of the queued motions counts, so none is applied twice.
+                    SDL_Event next;
+                    if (!pressed || SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) > 0) break;
+                    const int dx = e.motion.x - pressX, dy = e.motion.y - pressY;
+                    if (std::abs(dx) + std::abs(dy) > 3) dragged = true;
+                    if (dragged && (dx != 0 || dy != 0)) {
+                        int x = 0, y = 0;
+                        SDL_GetWindowPosition(window_, &x, &y);
+                        SDL_SetWindowPosition(window_, x + dx, y + dy);
                     }
                     break;
+                }
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button != SDL_BUTTON_LEFT || !pressed) break;
                     pressed = false;

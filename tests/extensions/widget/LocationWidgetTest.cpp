@@ -1,3 +1,9 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "extensions/widget/LocationWidget.h"
 #include "extensions/widget/WidgetZones.h"
@@ -163,6 +169,39 @@ TEST_F(LocationWidgetTest, DeniedWhenServicesAreOff) {
     resolve(nullptr);
     EXPECT_EQ(got.denials, 1);
     EXPECT_EQ(got.results, 0);
+}
+
+// location.json is the machine's positioning service: a widget left running takes the place of
+// a rewritten file at its next request, not the fix it read a moment before.
+TEST_F(LocationWidgetTest, ARewrittenLocationFileIsTheNewFix) {
+    const std::string path = std::string(SKYVELA_TEST_TMP_DIR) + "/moving-location.json";
+    auto write = [&](const char* json, double age) {
+        std::ofstream(path) << json;
+        const double when = platform::Date::now().timeIntervalSince1970() - age;
+        const timespec times[2] = {{static_cast<time_t>(when), 0}, {static_cast<time_t>(when), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    auto file = std::make_shared<FileWidgetLocationManager>(path);
+    services.makeManager = [file] { return file; };
+    services.now = [] { return platform::Date::now(); };
+    // An hour-old file: a fix is asked for and read on the main loop.
+    write(R"({"latitude": 46.02, "longitude": 7.75})", 3600);
+    resolve(nullptr);
+    platform::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(got.results, 1);
+    EXPECT_DOUBLE_EQ(got.location->latitude, 46.02);
+    // The same file a minute later: the fresh fix is used as it is.
+    resolve(nullptr);
+    EXPECT_EQ(got.results, 2);
+    EXPECT_DOUBLE_EQ(got.location->latitude, 46.02);
+    // Rewritten with another place: that place, at once.
+    write(R"({"latitude": 40.7128, "longitude": -74.006})", 0);
+    resolve(nullptr);
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(got.results, 3);
+    ASSERT_TRUE(got.location);
+    EXPECT_DOUBLE_EQ(got.location->latitude, 40.7128);
+    std::filesystem::remove(path);
 }
 
 TEST_F(LocationWidgetTest, HalfSavedCoordinatesAreNoPlace) {

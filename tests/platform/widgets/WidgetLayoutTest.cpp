@@ -147,6 +147,28 @@ TEST(WidgetReloadSchedule, WallClockJumpPastTheDateIsDueAtOnce) {
     EXPECT_TRUE(s.isDue(s.reloadDate()));
 }
 
+// A reload between two minute checks waits for the second: an idle window wakes at most once a
+// minute, whatever dates its timelines ask for.
+TEST(WidgetReloadSchedule, ReloadsFallOnTheMinuteChecks) {
+    WidgetReloadSchedule s;
+    const Date minute = Date::fromTimeIntervalSince1970(1800000000);  // a whole minute
+    s.setReloadDate(minute.dateByAddingTimeInterval(30 * 60 + 17.5));
+    EXPECT_EQ(s.reloadDate(), minute.dateByAddingTimeInterval(31 * 60));
+    s.setReloadDate(minute);
+    EXPECT_EQ(s.reloadDate(), minute);
+    Date now = minute.dateByAddingTimeInterval(17.5);
+    s.setReloadDate(now.dateByAddingTimeInterval(1800));
+    int wakes = 0;
+    const Date end = now.dateByAddingTimeInterval(3600);
+    for (Date next = now.dateByAddingTimeInterval(s.secondsToSleep(now)); !(end < next);
+         next = now.dateByAddingTimeInterval(s.secondsToSleep(now))) {
+        now = next;
+        ++wakes;
+        if (s.isDue(now)) s.setReloadDate(now.dateByAddingTimeInterval(1800));
+    }
+    EXPECT_EQ(wakes, 60);  // one an hour's minute, the two reloads among them
+}
+
 TEST(WidgetFileWatch, SeesAFileReplacedByARename) {
     const std::string dir = std::string(SKYVELA_TEST_TMP_DIR) + "/filewatch";
     std::filesystem::create_directories(dir);
