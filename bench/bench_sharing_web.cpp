@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/services/MailService.h"
 #include "platform/ui/Renderer.h"
@@ -50,6 +51,8 @@ void BM_HelpPageParseLayoutDraw(benchmark::State& state) {
     const std::string base = "file://" + Bundle::mainBundle().resourcePath() + "/Help/en/guide.html";
     for (auto _ : state) {
         f.web->loadHTMLString(html, base);
+        // Parsed and laid out on the layout worker; shown when it lands on the main loop.
+        platform::RunLoop::main().runUntil([&] { return !f.web->isLoading(); }, 60);
         Renderer::render(f.window.window(), *f.ctx);
         benchmark::ClobberMemory();
     }
@@ -59,6 +62,7 @@ void BM_HelpPageParseLayoutDraw(benchmark::State& state) {
 void BM_HelpPageScrollRedraw(benchmark::State& state) {
     PageFixture f;
     f.web->loadHTMLString(helpPage(40 * 1024), "file:///help/guide.html");
+    platform::RunLoop::main().runUntil([&] { return !f.web->isLoading(); }, 60);
     Renderer::render(f.window.window(), *f.ctx);
     const double maxOffset = f.web->contentSize().height - f.web->bounds().size.height;
     double y = 0;

@@ -15,6 +15,7 @@
 
 #include "platform/foundation/URLError.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/URLSession.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/TextEngine.h"
@@ -128,6 +129,18 @@ std::optional<std::string> readFile(const std::string& path, std::size_t limit) 
     return ss.str();
 }
 
+// Whether `path` lies below the folder `dir` (both resolved, links followed).
+bool fileBelow(const std::string& dir, const std::string& path) {
+    if (dir.empty()) return false;
+    std::error_code ec;
+    const auto canonical = std::filesystem::weakly_canonical(path, ec);
+    if (ec) return false;
+    const auto root = std::filesystem::weakly_canonical(dir, ec);
+    if (ec) return false;
+    const std::string c = canonical.string(), r = root.string();
+    return c.size() > r.size() && c.compare(0, r.size(), r) == 0 && c[r.size()] == '/';
+}
+
 }  // namespace
 
 std::string urlScheme(const std::string& url) {
@@ -197,9 +210,17 @@ std::string resolveRelativeURL(const std::string& base, const std::string& href)
 
 // ---- The document and its container ----------------------------------------------------------
 
+// What a page may read, fixed on the main loop when its layout starts.
+struct WebPageAccess {
+    bool network = false;           // a network page never reads file: addresses
+    std::string allowedDirectory;   // file: reads only below this folder
+};
+
+// One laid-out page. Made and laid out on the layout worker, then handed to the main loop, which
+// alone uses it from then on (drawing, links, anchors).
 class WebDocument : public litehtml::document_container {
 public:
-    explicit WebDocument(WebView* view) : view_(view) {}
+    explicit WebDocument(WebPageAccess access) : access_(std::move(access)) {}
     ~WebDocument() {
         doc.reset();  // gives its fonts back through delete_font
         for (auto* f : fonts_) delete f;
@@ -211,9 +232,12 @@ public:
     std::map<std::string, bool> requests;
     std::map<std::string, std::shared_ptr<Image>> images;
     std::optional<std::string> capturedLink;
+    // Network images the page asked for; the main loop fetches them once the page is shown.
+    std::vector<std::string> pendingFetches;
     bool capturing = false;
     cairo_t* cr = nullptr;
     int clientWidth = 0, clientHeight = 0;
+    double layoutWidth = 0;  // the view's width it was laid out for
 
     static litehtml::context& context() {
         static litehtml::context* ctx = [] {
@@ -282,10 +306,12 @@ public:
     }
 
     PangoLayout* layoutFor(const char* text, WebFont* font) {
-        if (!measure_) measure_.reset(pango_layout_new(text_engine::context()), g_object_unref);
-        pango_layout_set_font_description(measure_.get(), font->desc);
-        pango_layout_set_text(measure_.get(), text, -1);
-        return measure_.get();
+        // A layout of the calling thread's Pango context: the page is measured on the layout
+        // worker and drawn on the main loop.
+        thread_local std::shared_ptr<PangoLayout> measure(pango_layout_new(text_engine::context()), g_object_unref);
+        pango_layout_set_font_description(measure.get(), font->desc);
+        pango_layout_set_text(measure.get(), text, -1);
+        return measure.get();
     }
 
     int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) override {
@@ -376,7 +402,7 @@ public:
     // --- resources
     bool mayRead(const std::string& url) const {
         const std::string scheme = urlScheme(url);
-        if (scheme == "file") return !view_->pageIsNetwork() && view_->fileAllowed(filePathOfURL(url));
+        if (scheme == "file") return !access_.network && fileBelow(access_.allowedDirectory, filePathOfURL(url));
         return scheme == "http" || scheme == "https";
     }
 
@@ -395,24 +421,7 @@ public:
             return;
         }
         requests[url] = false;
-        std::weak_ptr<WebView> weakView = view_->sharedAs<WebView>();
-        const std::size_t cap = view_->maximumPageSize();
-        URLRequest request(url, view_->timeoutInterval());
-        request.maximumResponseLength = cap;  // cut off while it arrives
-        auto task = URLSession::sharedSession()->dataTask(
-            request,
-            [weakView, url, cap](const Data& body, const std::optional<HTTPURLResponse>& response, const std::optional<Error>& error) {
-                auto view = weakView.lock();
-                if (!view || !view->document_ || error || !response || response->statusCode >= 400 || body.size() > cap) return;
-                if (!view->document_->requests.count(url)) return;  // asked for by a page no longer shown
-                auto image = Image::fromData(body);
-                if (!image) return;
-                view->document_->images[url] = image;
-                view->document_->requests[url] = true;
-                view->resourceArrived();
-            });
-        task->resume();
-        tasks_.push_back(task);
+        pendingFetches.push_back(url);
     }
 
     void get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, litehtml::size& sz) override {
@@ -533,17 +542,10 @@ public:
         cr = nullptr;
     }
 
-    void cancelTasks() {
-        for (auto& t : tasks_) t->cancel();
-        tasks_.clear();
-    }
-
 private:
-    WebView* view_;
+    WebPageAccess access_;
     std::vector<WebFont*> fonts_;
-    std::shared_ptr<PangoLayout> measure_;
     std::map<std::pair<WebFont*, std::string>, int> widths_;
-    std::vector<std::shared_ptr<URLSessionDataTask>> tasks_;
     int clips_ = 0;
 };
 
@@ -590,7 +592,7 @@ WebView::WebView(Rect frame) : ScrollView(frame) {}
 
 WebView::~WebView() {
     if (task_) task_->cancel();
-    if (document_) document_->cancelTasks();
+    cancelImageFetches();
 }
 
 void WebView::setUp() {
@@ -609,16 +611,7 @@ void WebView::setAllowedFileDirectory(std::string dir) {
     allowedFileDirectory_ = ec ? dir : canonical.string();
 }
 
-bool WebView::fileAllowed(const std::string& path) const {
-    if (allowedFileDirectory_.empty()) return false;
-    std::error_code ec;
-    const auto canonical = std::filesystem::weakly_canonical(path, ec);
-    if (ec) return false;
-    const auto root = std::filesystem::weakly_canonical(allowedFileDirectory_, ec);
-    if (ec) return false;
-    const std::string c = canonical.string(), r = root.string();
-    return c.size() > r.size() && c.compare(0, r.size(), r) == 0 && c[r.size()] == '/';
-}
+bool WebView::fileAllowed(const std::string& path) const { return fileBelow(allowedFileDirectory_, path); }
 
 bool WebView::pageIsNetwork() const {
     const std::string scheme = urlScheme(url_);
@@ -637,6 +630,7 @@ void WebView::stopLoading() {
     if (task_) task_->cancel();
     task_.reset();
     loading_ = false;
+    pageLayoutPending_ = false;
 }
 
 void WebView::reload() {
@@ -745,53 +739,156 @@ PageShape measurePage(const std::string& html) {
 
 }  // namespace
 
-void WebView::showPage(const std::string& html, const std::string& url, NavigationType, bool addToHistory) {
-    // Layout time grows steeply with nesting: a page nested deeper than any real page is refused
-    // before it is laid out.
-    const PageShape shape = measurePage(html);
-    if (shape.depth > kMaximumPageDepth || shape.elements > kMaximumPageElements)
-        return fail(kTooDeep, "The page is nested too deeply or has too many elements to be shown.");
-    task_.reset();
-    if (document_) document_->cancelTasks();
-    url_ = url;
-    if (addToHistory) {
-        if (historyIndex_ + 1 < static_cast<long>(history_.size())) history_.resize(static_cast<std::size_t>(historyIndex_ + 1));
-        if (history_.empty() || history_.back() != url) {
-            history_.push_back(url);
-        }
-        historyIndex_ = static_cast<long>(history_.size()) - 1;
+namespace {
+
+// One worker lays pages out, one at a time, off the main loop.
+OperationQueue& layoutQueue() {
+    static OperationQueue* queue = [] {
+        auto* q = new OperationQueue("WebLayout");
+        q->setMaxConcurrentOperationCount(1);
+        return q;
+    }();
+    return *queue;
+}
+
+}  // namespace
+
+void WebView::layOut(const std::string& html, const std::string& baseURL, bool checkShape,
+                     std::function<void(std::shared_ptr<WebDocument>)> done) {
+    const std::uint64_t ticket = ++layoutTicket_;
+    const std::uint64_t generation = generation_;
+    const int width = std::max(1, static_cast<int>(bounds().size.width));
+    const int height = static_cast<int>(bounds().size.height);
+    // The document starts with what the page shown has read already (its images), so that a
+    // relayout does not ask for them again.
+    auto document = std::make_shared<WebDocument>(WebPageAccess{pageIsNetwork(), allowedFileDirectory_});
+    document->baseURL = baseURL;
+    document->clientWidth = width;
+    document->clientHeight = height;
+    document->layoutWidth = bounds().size.width;
+    if (!checkShape && document_) {
+        document->requests = document_->requests;
+        document->images = document_->images;
     }
-    if (auto d = navigationDelegate()) d->webViewDidCommitNavigation(*this);
-    document_ = std::make_shared<WebDocument>(this);
-    document_->baseURL = withoutFragment(url);
-    document_->parse(html);
-    title_ = document_->caption;
-    relayout(true);
-    const UrlParts parts = splitURL(url);
-    Point offset{0, 0};
-    if (parts.hasFragment && !parts.fragment.empty())
-        if (auto r = rectOfElement(parts.fragment)) offset.y = std::max(0.0, std::min(r->origin.y, contentSize().height - bounds().size.height));
-    setContentOffset(offset);
-    loading_ = false;
-    if (auto d = navigationDelegate()) d->webViewDidFinishNavigation(*this);
+    std::weak_ptr<WebView> weak = sharedAs<WebView>();
+    auto deliver = [weak, ticket, generation, done = std::move(done)](std::shared_ptr<WebDocument> laidOut) {
+        auto self = weak.lock();
+        if (!self || self->layoutTicket_ != ticket || self->generation_ != generation) return;
+        done(std::move(laidOut));
+    };
+    layoutQueue().addOperation([html, checkShape, width, document, deliver]() mutable {
+        // Layout time grows steeply with nesting: a page nested deeper than any real page is
+        // refused before it is laid out.
+        if (checkShape) {
+            const PageShape shape = measurePage(html);
+            if (shape.depth > kMaximumPageDepth || shape.elements > kMaximumPageElements) {
+                main_clock::post([deliver] { deliver(nullptr); });
+                return;
+            }
+        }
+        document->parse(html);
+        if (document->doc) {
+            document->doc->media_changed();
+            document->doc->render(width);
+        }
+        main_clock::post([deliver, document] { deliver(document); });
+    });
+}
+
+void WebView::showPage(const std::string& html, const std::string& url, NavigationType, bool addToHistory) {
+    loading_ = true;
+    pageLayoutPending_ = true;
+    const std::string baseURL = withoutFragment(url);
+    layOut(html, baseURL, true, [this, html, url, baseURL, addToHistory](std::shared_ptr<WebDocument> document) {
+        pageLayoutPending_ = false;
+        if (!document) return fail(kTooDeep, "The page is nested too deeply or has too many elements to be shown.");
+        task_.reset();
+        cancelImageFetches();
+        url_ = url;
+        if (addToHistory) {
+            if (historyIndex_ + 1 < static_cast<long>(history_.size())) history_.resize(static_cast<std::size_t>(historyIndex_ + 1));
+            if (history_.empty() || history_.back() != url) {
+                history_.push_back(url);
+            }
+            historyIndex_ = static_cast<long>(history_.size()) - 1;
+        }
+        if (auto d = navigationDelegate()) d->webViewDidCommitNavigation(*this);
+        html_ = html;
+        baseURL_ = baseURL;
+        title_ = document->caption;
+        showLaidOutDocument(document, document->layoutWidth);
+        const UrlParts parts = splitURL(url);
+        Point offset{0, 0};
+        if (parts.hasFragment && !parts.fragment.empty())
+            if (auto r = rectOfElement(parts.fragment))
+                offset.y = std::max(0.0, std::min(r->origin.y, contentSize().height - bounds().size.height));
+        setContentOffset(offset);
+        loading_ = false;
+        if (auto d = navigationDelegate()) d->webViewDidFinishNavigation(*this);
+        // The view changed its width while the page was laid out.
+        relayout(false);
+    });
+}
+
+void WebView::showLaidOutDocument(const std::shared_ptr<WebDocument>& document, double width) {
+    document_ = document;
+    layoutWidth_ = width;
+    const double height = std::max<double>(document_->doc ? document_->doc->height() : 0, bounds().size.height);
+    contentView_->setFrame({0, 0, width, height});
+    setContentSize({width, height});
+    contentView_->setNeedsDisplay();
+    startImageFetches();
 }
 
 void WebView::relayout(bool force) {
     const double width = bounds().size.width;
+    if (pageLayoutPending_) return;  // the page on its way is laid out for the size it finds
     if (!document_ || !document_->doc) {
         layoutWidth_ = width;
         return;
     }
     if (!force && width == layoutWidth_) return;
     layoutWidth_ = width;
-    document_->clientWidth = static_cast<int>(width);
-    document_->clientHeight = static_cast<int>(bounds().size.height);
-    document_->doc->media_changed();
-    document_->doc->render(std::max(1, static_cast<int>(width)));
-    const double height = std::max<double>(document_->doc->height(), bounds().size.height);
-    contentView_->setFrame({0, 0, width, height});
-    setContentSize({width, height});
-    contentView_->setNeedsDisplay();
+    // The page shown stays until its new layout is ready.
+    layOut(html_, baseURL_, false, [this](std::shared_ptr<WebDocument> document) {
+        if (!document) return;
+        const Point offset = contentOffset();
+        showLaidOutDocument(document, document->layoutWidth);
+        const double bottom = std::max(0.0, contentSize().height - bounds().size.height);
+        setContentOffset({offset.x, std::min(offset.y, bottom)});
+        relayout(false);
+    });
+}
+
+void WebView::startImageFetches() {
+    if (!document_) return;
+    const std::vector<std::string> urls = std::move(document_->pendingFetches);
+    document_->pendingFetches.clear();
+    std::weak_ptr<WebView> weakView = sharedAs<WebView>();
+    const std::size_t cap = maxSize_;
+    for (const std::string& url : urls) {
+        URLRequest request(url, timeout_);
+        request.maximumResponseLength = cap;  // cut off while it arrives
+        auto task = URLSession::sharedSession()->dataTask(
+            request,
+            [weakView, url, cap](const Data& body, const std::optional<HTTPURLResponse>& response, const std::optional<Error>& error) {
+                auto view = weakView.lock();
+                if (!view || !view->document_ || error || !response || response->statusCode >= 400 || body.size() > cap) return;
+                if (!view->document_->requests.count(url)) return;  // asked for by a page no longer shown
+                auto image = Image::fromData(body);
+                if (!image) return;
+                view->document_->images[url] = image;
+                view->document_->requests[url] = true;
+                view->resourceArrived();
+            });
+        task->resume();
+        imageTasks_.push_back(task);
+    }
+}
+
+void WebView::cancelImageFetches() {
+    for (auto& t : imageTasks_) t->cancel();
+    imageTasks_.clear();
 }
 
 void WebView::resourceArrived() {

@@ -3,12 +3,19 @@
 // (Pango text in DejaVu for every family, images through Image), scrolled as a scroll view and
 // laid out again when its width changes.
 //
+// Layout leaves the main loop: a page is checked (depth, elements), parsed and laid out on a
+// worker into a document of its own, which the main loop then shows (title, finish) and draws.
+// A new width, or an image that arrived, lays the page out again the same way; the page shown
+// stays until the new layout is ready. Network images are fetched from the main loop.
+//
 // What it loads: file: pages below one allowed folder (the application's help pages), and http(s)
 // pages through the URL session (time-out, text/html only, a size cap). It runs no scripts and
 // posts no forms. A network page never reads file: addresses (pages, images or style sheets).
 // Links: "#anchor" scrolls; a link to the same site loads in the page; other http, https and
 // mailto links go to Application::openURL; any other scheme does nothing.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -97,14 +104,14 @@ public:
     std::optional<std::string> linkAtPoint(Point contentPoint) const;
     // Addresses the page asked for (images, style sheets), with whether they were read.
     const std::map<std::string, bool>& resourceRequests() const;
-    // The laid-out height of the page and the width it was laid out for.
+    // The laid-out height of the page shown, and the width asked for (its layout may be on its way).
     double documentHeight() const;
     double layoutWidth() const { return layoutWidth_; }
 
     void layoutSubviews() override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
 
-    // Internal (the document's container): a resource finished; relayout and redraw.
+    // Internal: a resource finished; relayout and redraw.
     void resourceArrived();
     bool pageIsNetwork() const;
     bool fileAllowed(const std::string& path) const;
@@ -119,6 +126,13 @@ private:
     void showPage(const std::string& html, const std::string& url, NavigationType type, bool addToHistory);
     void fail(long code, const std::string& text);
     void relayout(bool force);
+    // Lays `html` out off the main loop for the view's size; `done` gets the document (none when
+    // the page is refused) on the main loop, unless a later layout or navigation came first.
+    void layOut(const std::string& html, const std::string& baseURL, bool checkShape,
+                std::function<void(std::shared_ptr<WebDocument>)> done);
+    void showLaidOutDocument(const std::shared_ptr<WebDocument>& document, double width);
+    void startImageFetches();
+    void cancelImageFetches();
 
     std::weak_ptr<WebNavigationDelegate> navigationDelegate_;
     std::shared_ptr<WebDocument> document_;
@@ -133,6 +147,11 @@ private:
     double layoutWidth_ = -1;
     bool loading_ = false;
     std::uint64_t generation_ = 0;
+    // The page shown, to lay out again; a page being laid out holds relayouts back.
+    std::string html_, baseURL_;
+    std::uint64_t layoutTicket_ = 0;
+    bool pageLayoutPending_ = false;
+    std::vector<std::shared_ptr<URLSessionDataTask>> imageTasks_;
     friend class WebDocument;
 };
 

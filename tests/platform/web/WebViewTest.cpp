@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
@@ -95,12 +98,14 @@ TEST(WebView, HelpPagesLoadWithStylesImagesAndAnchors) {
     EXPECT_GT(p.web->contentOffset().y, 0);
     EXPECT_EQ(p.recorder->count("policy"), 1) << "an anchor does not navigate";
 
-    // Narrower: laid out again, and taller.
+    // Narrower: laid out again off the main loop, the page shown staying until then; taller.
     const double tall = p.web->documentHeight();
     p.web->setFrame({0, 0, 200, p.web->bounds().size.height});
     p.web->layoutIfNeeded();
     EXPECT_EQ(p.web->layoutWidth(), 200);
-    EXPECT_GT(p.web->documentHeight(), tall);
+    EXPECT_EQ(p.web->documentHeight(), tall) << "the new layout is not ready yet";
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return p.web->documentHeight() > tall; }, 20));
+    EXPECT_EQ(p.web->contentSize().width, 200);
 
     // A finger on a link of the help folder loads it in the page; back and forward walk the history.
     p.web->setContentOffset({0, 0});
@@ -218,11 +223,59 @@ TEST(WebView, PagesNestedTooDeeplyAreRefusedBeforeLayout) {
     for (const auto& c : cases) {
         Page p;
         p.web->loadHTMLString(c.html, "file:///help/");
-        p.window.runUntilIdle();
+        ASSERT_TRUE(p.waitFor(1)) << c.what;
         EXPECT_EQ(p.recorder->count("finish"), c.shown ? 1 : 0) << c.what;
         if (!c.shown) {
             ASSERT_EQ(p.recorder->errors.size(), 1u) << c.what;
             EXPECT_EQ(p.recorder->errors[0].code, WebView::kTooDeep) << c.what;
         }
     }
+}
+
+// A page is parsed and laid out off the main loop: loading returns at once, the loop goes on, and
+// the page is shown (title, height, anchors) when its layout lands.
+TEST(WebView, PagesAreLaidOutOffTheMainLoop) {
+    std::string html = "<html><head><title>Long</title></head><body>";
+    for (int i = 0; i < 1000; ++i) html += "<p>Paragraph " + std::to_string(i) + " of a long page, with <b>some</b> words.</p>";
+    html += "<h2 id=end>End</h2></body></html>";
+    Page p;
+    p.web->loadHTMLString(html, "file:///help/long.html#end");
+    EXPECT_TRUE(p.web->isLoading());
+    EXPECT_EQ(p.web->documentHeight(), 0) << "nothing is laid out on the main loop";
+    EXPECT_EQ(p.recorder->count("finish"), 0);
+    ASSERT_TRUE(p.waitFor(1));
+    EXPECT_FALSE(p.web->isLoading());
+    EXPECT_EQ(p.web->title(), "Long");
+    EXPECT_GT(p.web->documentHeight(), 1000 * 10);
+    auto end = p.web->rectOfElement("end");
+    ASSERT_TRUE(end);
+    EXPECT_GT(p.web->contentOffset().y, 0) << "the fragment is scrolled to once the page is laid out";
+
+    // A second page asked for while the first is laid out: only the second is shown.
+    p.web->loadHTMLString(html, "file:///help/first.html");
+    p.web->loadHTMLString("<html><title>Second</title><body>Short</body></html>", "file:///help/second.html");
+    ASSERT_TRUE(p.waitFor(2));
+    p.window.runUntilIdle();
+    EXPECT_EQ(p.web->title(), "Second");
+    EXPECT_EQ(p.recorder->count("finish"), 2);
+}
+
+// A network page's picture is fetched from the main loop once the page is shown; when it arrives
+// the page is laid out again (off the main loop) around it.
+TEST(WebView, NetworkPicturesArriveAndThePageIsLaidOutAroundThem) {
+    std::ifstream in(Bundle::mainBundle().resourcePath() + "/Help/en/images/moonPhases.svg", std::ios::binary);
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(svg.empty());
+    testsupport::PageServer server({
+        {"/index.html", {200, "text/html", "<html><title>Moon</title><body><p>Above</p><img src=\"/moon.svg\"><p>Below</p></body></html>", 0}},
+        {"/moon.svg", {200, "image/svg+xml", svg, 0}},
+    });
+    Page p;
+    p.web->loadRequest(server.url("/index.html"));
+    ASSERT_TRUE(p.waitFor(1));
+    const std::string picture = server.url("/moon.svg");
+    const double before = p.web->documentHeight();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return p.web->resourceRequests().at(picture); }, 20));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return p.web->documentHeight() > before; }, 20));
+    EXPECT_EQ(p.recorder->count("finish"), 1) << "a picture is no new navigation";
 }
