@@ -119,6 +119,8 @@ std::shared_ptr<platform::PersistentStoreCoordinator> Database::persistentStoreC
     if (!coordinator_) {
         coordinator_ = platform::PersistentStoreCoordinator::create(managedObjectModel());
         platform::Error error;
+        // The user's store is theirs alone (0600, its folder 0700), made so or tightened.
+        if (!userStorePath_.empty()) platform::ContainerPaths::preparePrivateFile(userStorePath_);
         if (coordinator_->addSQLiteStore(userStorePath_, {}, &error)) watchForDamage(*coordinator_, false);
         else reportOpenError(error, false);
     }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -589,7 +590,8 @@ std::optional<Error> FolderStoreGroup::attachNow(std::string& peerOut, std::stri
     if (!ok) return engineError(SyncEngineErrorBadFile, "The store cannot be attached: " + error.localizedDescription);
     std::error_code ec;
     // Folders this store makes are the user's only (0700); folders that are there stay as they are.
-    for (const fs::path& folder : {root / "peers", root / "peers" / peer, root / "blobs"}) {
+    // This store's own folder comes with its first set: an attach alone leaves nothing behind.
+    for (const fs::path& folder : {root / "peers", root / "blobs"}) {
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) ec = std::error_code(errno, std::generic_category());
     }
     if (ec) return engineError(SyncEngineErrorNoAccount, "The group folder cannot be written: " + ec.message());
@@ -630,7 +632,7 @@ std::optional<Error> FolderStoreGroup::exportChanges() {
     if (!coordinator_ || peer_.empty()) return engineError(SyncEngineErrorNotAttached, "The store is not attached");
     const fs::path root = groupPath();
     const fs::path folder = root / "peers" / peer_;
-    if (isLinkOrMissingDir(root) || isLinkOrMissingDir(root / "peers") || isLinkOrMissingDir(folder))
+    if (isLinkOrMissingDir(root) || isLinkOrMissingDir(root / "peers"))
         return engineError(SyncEngineErrorCloudDataDisappeared, "The group's folder is gone");
     for (;;) {
         std::int64_t number = 0, through = 0, clock = 0, blobBytes = 0;
@@ -662,6 +664,10 @@ std::optional<Error> FolderStoreGroup::exportChanges() {
             &error);
         if (!ok) return engineError(SyncEngineErrorBadFile, "The journal cannot be read: " + error.localizedDescription);
         if (through == 0) return std::nullopt;
+        // This store's folder, made with its first set (the user's only).
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            return engineError(SyncEngineErrorNoAccount, "The group folder cannot be written: " + std::string(std::strerror(errno)));
+        if (isLinkOrMissingDir(folder)) return engineError(SyncEngineErrorBadFile, "This store's folder in the group is not a plain folder");
 
         char name[32];
         std::snprintf(name, sizeof name, "%010lld.set", static_cast<long long>(number));

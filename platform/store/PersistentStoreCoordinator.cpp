@@ -102,10 +102,16 @@ std::string keepCopyOfDamagedFile(const std::string& path) {
             if (same) return copy;
             continue;
         }
+        // The copy holds the user's data: readable by the user only, whatever the file's mode.
+        constexpr auto kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
         bool copied = fs::copy_file(path, copy, ec) && !ec;
+        if (copied) fs::permissions(copy, kOwnerOnly, ec);
         if (copied) fs::last_write_time(copy, time, ec);
         for (const char* sidecar : sidecars)
-            if (copied && fs::exists(path + sidecar, ec)) copied = fs::copy_file(path + sidecar, copy + sidecar, ec) && !ec;
+            if (copied && fs::exists(path + sidecar, ec)) {
+                copied = fs::copy_file(path + sidecar, copy + sidecar, ec) && !ec;
+                if (copied) fs::permissions(copy + sidecar, kOwnerOnly, ec);
+            }
         if (copied) return copy;
         // A copy that could not be finished (a full disk) is ours to take away again.
         fs::remove(copy, ec);

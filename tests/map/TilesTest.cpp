@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -160,6 +163,70 @@ TEST(TileCache, AnOldFileGivesItsFreePagesBack) {
     cache.cleanDisk();
     EXPECT_LT(std::filesystem::file_size(path), 256u * 1024);
     EXPECT_TRUE(cache.diskHasTile({3, 5, 0, 31}));  // MBTiles row 0 at zoom 5 is y = 31
+}
+
+// A full disk (here: a file size limit the cache's files meet) never loses a tile that was shown
+// nor breaks the cache: the oldest tiles make room once, and a tile that still does not fit stays
+// in memory; the file opens again afterwards with what it holds.
+TEST(TileCache, AFullDiskKeepsTilesInMemoryAndTheFileWhole) {
+    const std::string dir = freshDir("cache-full");
+    auto png = maptest::TileServer::tilePng(2);
+    const platform::Data bytes(png.begin(), png.end());
+    const auto image = platform::Image::fromData(bytes);
+    ASSERT_TRUE(image);
+    const platform::Data big(64 * 1024, 0x5a);
+    {
+        TileImageCache cache(dir);
+        cache.setClock([] { return 1.8e9; });
+        for (int i = 0; i < 8; ++i) cache.storeImage(image, big, {3, 9, i, 0}, true);
+        ASSERT_TRUE(cache.diskHasTile({3, 9, 7, 0}));
+    }
+    std::int64_t largest = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        largest = std::max<std::int64_t>(largest, static_cast<std::int64_t>(e.file_size()));
+
+    // The child is a fresh run of this test (not a fork of a program that may hold other threads'
+    // locks); its file size limit touches nothing else. Exit codes: 10 no limit, 11 a tile lost,
+    // 12 the disk never filled, 13 nothing on disk afterwards, 14 the file damaged.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto fillTheDisk = [&] {
+        ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails (EFBIG) instead of ending the process
+        rlimit old{};
+        if (::getrlimit(RLIMIT_FSIZE, &old) != 0) ::_exit(10);
+        const rlimit limit{static_cast<rlim_t>(largest + 256 * 1024), old.rlim_max};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(10);
+        int inMemoryOnly = 0;
+        {
+            TileImageCache cache(dir);
+            cache.setClock([] { return 1.8e9 + 60; });
+            cache.setSizeCap(std::int64_t{1} << 40);  // only the disk limits
+            for (int i = 0; i < 64; ++i) {
+                cache.storeImage(image, big, {3, 10, i, 0}, true);
+                if (!cache.imageFromMemory({3, 10, i, 0})) ::_exit(11);  // a tile shown is never lost
+                if (!cache.diskHasTile({3, 10, i, 0})) ++inMemoryOnly;
+            }
+        }
+        if (inMemoryOnly == 0) ::_exit(12);
+        // Room again: the file opens with what it holds, whole.
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        TileImageCache cache(dir);
+        cache.setClock([] { return 1.8e9 + 120; });
+        int onDisk = 0;
+        for (int i = 0; i < 64; ++i) onDisk += cache.diskHasTile({3, 10, i, 0});
+        if (onDisk == 0) ::_exit(13);
+        sqlite3* db = nullptr;
+        std::string check;
+        if (sqlite3_open_v2(cache.cachePathForSource(3).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+            sqlite3_exec(db, "PRAGMA integrity_check", [](void* out, int, char** values, char**) {
+                *static_cast<std::string*>(out) += values[0] ? values[0] : "";
+                return 0;
+            }, &check, nullptr);
+        sqlite3_close(db);
+        ::_exit(check == "ok" ? 0 : 14);
+    };
+    EXPECT_EXIT(fillTheDisk(), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(TileDownloads, OneRequestPerTileBackoffOfflineAndJunk) {

@@ -1,6 +1,7 @@
 // The user's store: identities, save notifications, duplicate removal, migration, plan links.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -419,4 +420,28 @@ TEST(Database, DamageFoundWhileRunningIsReportedOnce) {
     EXPECT_EQ(recorder->errors[0].second, shipped("persistent_store_unresolved_error_title"));
     EXPECT_NE(recorder->errors[0].first.find(shipped("persistent_store_error_reason_damaged")), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
+}
+
+// The user's store is theirs alone: made 0600 whatever the umask, and an older one left readable
+// by others is tightened when it opens (its journal files take its mode).
+TEST(Database, TheUserStoreIsReadableByTheUserOnly) {
+    namespace fs = std::filesystem;
+    const auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+    const auto ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    const mode_t oldMask = ::umask(022);
+    {
+        auto db = freshDatabase("modes");
+        db->managedObjectContext()->insertNewObject("Planning");
+        ASSERT_TRUE(db->managedObjectContext()->save());
+    }
+    const fs::path store = fs::path(SKYVELA_TEST_TMP_DIR) / "database" / "modes" / "Skyvela.sqlite";
+    EXPECT_EQ(mode(store), ownerOnly);
+    fs::permissions(store, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    {
+        Database reopened(store.string(), (store.parent_path() / "none.sqlite").string());
+        reopened.managedObjectContext()->insertNewObject("Planning");
+        ASSERT_TRUE(reopened.managedObjectContext()->save());
+    }
+    EXPECT_EQ(mode(store), ownerOnly);
+    ::umask(oldMask);
 }

@@ -599,6 +599,11 @@ TEST_F(FolderSync, TextThatIsNotUtf8IsJournaledWithoutThrowing) {
 // What this store writes into the sync folder is the user's only: sets and photos 0600, the
 // folders it makes 0700.
 TEST_F(FolderSync, SetsPhotosAndFoldersAreTheUsersOnly) {
+    // An attach alone leaves no empty folder of its own behind: it comes with the first set.
+    const fs::path own = group() / "peers" / a->group->peerIdentifier();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(own)));
+    EXPECT_FALSE(a->sync());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(own))) << "nothing to send";
     auto photo = a->insert("Photo", "F");
     photo->setValue(Data(100, 7), "image");
     a->save();
@@ -616,6 +621,7 @@ TEST_F(FolderSync, SetsPhotosAndFoldersAreTheUsersOnly) {
         }
     }
     EXPECT_GE(files, 2u);
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(own)));
 }
 
 

@@ -323,8 +323,10 @@ TEST(StoreFile, DamagedFileIsReportedLeftAloneAndCopied) {
                 EXPECT_FALSE(coordinator->hasStore());
             }
             EXPECT_EQ(fileBytes(file), bytes);
-            // One copy of the damaged state, however often it is opened.
+            // One copy of the damaged state, however often it is opened; the user's only.
             EXPECT_EQ(fileBytes(file + ".damaged"), bytes);
+            EXPECT_EQ(std::filesystem::status(file + ".damaged").permissions() & std::filesystem::perms::all,
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
             EXPECT_FALSE(std::filesystem::exists(file + ".damaged-2"));
         }
     }
