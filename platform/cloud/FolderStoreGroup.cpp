@@ -1099,12 +1099,26 @@ std::optional<Error> FolderStoreGroup::importChanges(const std::function<bool()>
 
 // --- Operations -----------------------------------------------------------------------------------
 
-void FolderStoreGroup::onWorker(std::function<void()> work) {
+void FolderStoreGroup::onWorker(std::function<std::function<void()>()> work) {
     if (!worker_) {
         worker_ = std::make_unique<OperationQueue>("FolderStoreGroup");
         worker_->setMaxConcurrentOperationCount(1);
     }
-    worker_->addOperation(std::move(work));
+    ++pendingWork_;
+    std::weak_ptr<FolderStoreGroup> weak = weak_from_this();
+    worker_->addOperation([weak, work = std::move(work)] {
+        auto finale = work();
+        // The operation's last act: what follows runs on the main loop.
+        RunLoop::main().post([weak, finale = std::move(finale)] {
+            if (auto self = weak.lock()) self->retireWorker();
+            if (finale) finale();
+        });
+    });
+}
+
+void FolderStoreGroup::retireWorker() {
+    // The operation that posted this is returning: joining its thread takes no time.
+    if (pendingWork_ > 0 && --pendingWork_ == 0) worker_.reset();
 }
 
 void FolderStoreGroup::finish(SyncActivity activity, std::function<void()> done) {
@@ -1124,21 +1138,23 @@ void FolderStoreGroup::attachPersistentStore(SyncCompletion completion) {
     postActivity(kSyncActivityDidBeginNotification, SyncActivity::Attaching);
     std::weak_ptr<FolderStoreGroup> weak = weak_from_this();
     // The worker uses `this` plainly: dismantle (and so the destructor) waits for it.
-    onWorker([this, weak, completion] {
+    onWorker([this, weak, completion]() -> std::function<void()> {
         std::string peer, groupId;
         auto error = attachNow(peer, groupId);
-        finish(SyncActivity::Attaching, [weak, error, completion, peer, groupId] {
-            if (auto s = weak.lock()) {
-                s->attaching_ = false;
-                if (!error) {
-                    s->peer_ = peer;
-                    s->groupId_ = groupId;
-                    s->attached_ = true;
-                    s->startWatching();
+        return [weak, error, completion, peer, groupId] {
+            finish(SyncActivity::Attaching, [weak, error, completion, peer, groupId] {
+                if (auto s = weak.lock()) {
+                    s->attaching_ = false;
+                    if (!error) {
+                        s->peer_ = peer;
+                        s->groupId_ = groupId;
+                        s->attached_ = true;
+                        s->startWatching();
+                    }
                 }
-            }
-            if (completion) completion(error);
-        });
+                if (completion) completion(error);
+            });
+        };
     });
 }
 
@@ -1172,7 +1188,7 @@ void FolderStoreGroup::merge(SyncCompletion completion) {
     };
     // Reading the folder, checking and applying the sets: off the main loop. Progress and each
     // set's saved changes reach the main loop as they come; a cancel is heard between sets.
-    onWorker([this, weak, end] {
+    onWorker([this, weak, end]() -> std::function<void()> {
         std::optional<Error> error = checkGroup();
         if (!error) error = exportChanges();
         if (!error) {
@@ -1199,7 +1215,7 @@ void FolderStoreGroup::merge(SyncCompletion completion) {
                 });
             }
         }
-        RunLoop::main().post([end, error] { end(error); });
+        return [end, error] { end(error); };
     });
 }
 
@@ -1214,9 +1230,11 @@ void FolderStoreGroup::processPendingChanges(SyncCompletion completion) {
         return;
     }
     // Writing the sets goes to the worker, after anything it has to do first.
-    onWorker([this, completion] {
+    onWorker([this, completion]() -> std::function<void()> {
         auto error = exportChanges();
-        if (completion) RunLoop::main().post([completion, error] { completion(error); });
+        return [completion, error] {
+            if (completion) completion(error);
+        };
     });
 }
 

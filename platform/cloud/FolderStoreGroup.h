@@ -111,8 +111,10 @@ private:
     struct ImportBookkeeping;
 
     std::optional<Error> attachNow(std::string& peer, std::string& groupId);
-    // Runs `work` on the group's worker (serially, after what is queued).
-    void onWorker(std::function<void()> work);
+    // Runs `work` on the group's worker (serially, after what is queued); what it returns runs on
+    // the main loop afterwards, once the worker is let go if nothing else waits for it.
+    void onWorker(std::function<std::function<void()>()> work);
+    void retireWorker();
     // Applies one set, again when a local save raced with it; `saved` gets what the store took.
     std::optional<Error> applySetRetrying(const PendingSet& set, bool& applied, ObjectsChange& saved);
     std::optional<Error> checkGroup();
@@ -124,7 +126,7 @@ private:
     bool knownBad(const std::filesystem::path& path) const;
     void rememberBad(const std::filesystem::path& path);
     void forceDetach(const Error& error);
-    void finish(SyncActivity activity, std::function<void()> done);
+    static void finish(SyncActivity activity, std::function<void()> done);
     void crashPoint(const char* name) const {
         if (crashPoint_) crashPoint_(name);
     }
@@ -144,8 +146,10 @@ private:
     // Asked for on the main loop, heard by the worker between sets.
     std::atomic<bool> cancelRequested_{false};
     std::atomic<std::size_t> skipped_{0}, applied_{0};
-    // The folder work, one operation at a time (made on first use).
+    // The folder work, one operation at a time: made when work comes, let go (its thread ended)
+    // when none is left, so that an idle group holds no thread.
     std::unique_ptr<OperationQueue> worker_;
+    std::size_t pendingWork_ = 0;  // main loop only
     // Sets found broken, with the size and change time they had then (the worker's, or the
     // caller's of importChanges).
     std::map<std::string, std::pair<std::int64_t, std::int64_t>> badSets_;
