@@ -3,6 +3,8 @@
 // results screen (main-thread time per day).
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 #include "core/astro/CachedCalendar.h"
 #include "core/astro/EkDateTime.h"
 #include "core/astro/EkSun.h"
@@ -100,7 +102,15 @@ void BM_SunYearIntoResultsScreen(benchmark::State& state) {
     const platform::Date start = jan1();
     double mainSeconds = 0;
     int days = 0;
+    // The main thread's own processor time (the search runs on the screen's queue): what the days
+    // arriving cost the interface, waits for the worker not counted.
+    const auto mainThreadSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
     for (auto _ : state) {
+        const double before = mainThreadSeconds();
         auto results = BodyAtAzFindResultViewController::create();
         results->setObserver(std::make_shared<SVObserver>(observerAt(46)));
         results->setAzimuth(225);
@@ -110,11 +120,12 @@ void BM_SunYearIntoResultsScreen(benchmark::State& state) {
         window.runUntilIdle();
         platform::RunLoop::main().runUntil([&] { return results->count() > 0 && results->currentStep() == results->count(); });
         days += results->count();
+        mainSeconds += mainThreadSeconds() - before;
         nav->popViewController(false);
         window.runUntilIdle();
     }
-    (void)mainSeconds;
     state.counters["days"] = benchmark::Counter(days, benchmark::Counter::kAvgIterations);
+    state.counters["main_us_per_day"] = days > 0 ? mainSeconds * 1e6 / days : 0.0;
 }
 
 }  // namespace

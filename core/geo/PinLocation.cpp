@@ -1,6 +1,8 @@
 #include "core/geo/PinLocation.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/geo/DistanceUnitsManager.h"
 #include "platform/foundation/Bundle.h"
@@ -11,7 +13,22 @@ namespace skyvela {
 namespace pin_text {
 
 std::string formatNumber(double value, long minFractionDigits, long maxFractionDigits) {
+    // Making and configuring a formatter costs far more than formatting one number (lists format
+    // several numbers a row), so each thread keeps the formatters it made, one per locale and
+    // digit range; a change of the current locale makes new ones.
+    struct Cached {
+        std::string locale;
+        long minFraction, maxFraction;
+        platform::NumberFormatter formatter;
+    };
+    thread_local std::vector<Cached> cache;
+    const platform::Locale locale = platform::Locale::currentLocale();
+    for (const Cached& c : cache)
+        if (c.minFraction == minFractionDigits && c.maxFraction == maxFractionDigits &&
+            c.locale == locale.localeIdentifier())
+            return c.formatter.stringFromNumber(value);
     platform::NumberFormatter f;
+    f.setLocale(locale);
     f.setNumberStyle(platform::NumberFormatter::Style::Decimal);
     f.setRoundingMode(platform::NumberFormatter::RoundingMode::HalfUp);
     f.setUsesGroupingSeparator(false);
@@ -19,7 +36,9 @@ std::string formatNumber(double value, long minFractionDigits, long maxFractionD
     f.setRoundingIncrement(0.001);
     f.setMinimumFractionDigits(minFractionDigits);
     f.setMaximumFractionDigits(maxFractionDigits);
-    return f.stringFromNumber(value);
+    if (cache.size() >= 16) cache.clear();
+    cache.push_back({locale.localeIdentifier(), minFractionDigits, maxFractionDigits, std::move(f)});
+    return cache.back().formatter.stringFromNumber(value);
 }
 
 float metresToWholeFeet(float metres) {

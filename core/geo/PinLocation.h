@@ -54,7 +54,7 @@ protected:
 };
 
 // A pin's number formatter: decimal, half up, no grouping, at least one integer digit, rounding
-// increment 0.001, with the given fraction digits. A new one per text.
+// increment 0.001, with the given fraction digits, in the current locale.
 namespace pin_text {
 std::string formatNumber(double value, long minFractionDigits, long maxFractionDigits);
 // Metres to whole feet as the pins show them: sign kept, |x| × 3.28084 rounded half up (single precision).

@@ -266,8 +266,61 @@ void TableView::reloadData() {
 
 void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>&, TableViewRowAnimation) { reloadData(); }
 void TableView::reloadSections(const std::set<int>&, TableViewRowAnimation) { reloadData(); }
-void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>&, TableViewRowAnimation) {
-    if (!updates_) reloadData();
+// Rows added to a table whose other rows stay as they were: the cells on screen move down past
+// the new rows and keep their content, the headers stay, and only rows that come into view ask
+// the data source for a cell. A table that is shown row by row as a search finds them then costs
+// one cell per visible new row, not a rebuild of every visible cell per row. When the data
+// source's counts do not match the insertions, everything is reloaded.
+void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation) {
+    if (updates_) return;
+    auto ds = dataSource();
+    std::map<int, std::vector<int>> added;
+    const auto consistent = [&] {
+        if (!ds || !geometryValid_ || paths.empty()) return false;
+        const int sections = std::max(0, ds->numberOfSectionsInTableView(*this));
+        if (sections != static_cast<int>(sections_.size())) return false;
+        for (const IndexPath& p : paths) {
+            if (p.section < 0 || p.section >= sections || p.row < 0) return false;
+            added[p.section].push_back(p.row);
+        }
+        for (auto& [s, rows] : added) {
+            std::sort(rows.begin(), rows.end());
+            if (std::adjacent_find(rows.begin(), rows.end()) != rows.end()) return false;
+        }
+        for (int s = 0; s < sections; ++s) {
+            const auto it = added.find(s);
+            const int before = static_cast<int>(sections_[static_cast<std::size_t>(s)].rowHeights.size());
+            const int after = std::max(0, ds->tableViewNumberOfRowsInSection(*this, s));
+            const int inserted = it == added.end() ? 0 : static_cast<int>(it->second.size());
+            if (after != before + inserted) return false;
+            if (inserted > 0 && it->second.back() >= after) return false;
+        }
+        return true;
+    };
+    if (!consistent()) {
+        reloadData();
+        return;
+    }
+    // An old row's new index: past every inserted row at or above it (inserted rows are given in
+    // the new numbering, ascending).
+    auto moved = [&added](const IndexPath& p) {
+        const auto it = added.find(p.section);
+        if (it == added.end()) return p;
+        int row = p.row;
+        for (int r : it->second)
+            if (r <= row) ++row;
+        return IndexPath{p.section, row};
+    };
+    hideDeleteButton();
+    std::map<IndexPath, std::shared_ptr<TableViewCell>> cells;
+    for (auto& [p, c] : visible_) cells[moved(p)] = c;
+    visible_ = std::move(cells);
+    std::set<IndexPath> selected;
+    for (const IndexPath& p : selected_) selected.insert(moved(p));
+    selected_ = std::move(selected);
+    computeGeometry();
+    setNeedsLayout();
+    if (window()) tile();
 }
 void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>&, TableViewRowAnimation) {
     if (!updates_) reloadData();

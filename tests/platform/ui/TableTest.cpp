@@ -12,12 +12,13 @@ namespace {
 class Source : public TableViewDataSource, public TableViewDelegate {
 public:
     std::vector<int> rows{30, 5};
-    int made = 0;
+    int made = 0, asked = 0;
     std::vector<IndexPath> selected, deselected;
     std::vector<std::string> log;
     int numberOfSectionsInTableView(TableView&) override { return static_cast<int>(rows.size()); }
     int tableViewNumberOfRowsInSection(TableView&, int s) override { return rows[static_cast<std::size_t>(s)]; }
     std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& tv, const IndexPath& p) override {
+        ++asked;
         auto cell = tv.dequeueReusableCellWithIdentifier("row");
         if (!cell) {
             cell = TableViewCell::create(TableViewCellStyle::Value1, "row");
@@ -85,6 +86,42 @@ TEST(Table, TilesOnlyVisibleRowsAndReusesCells) {
     EXPECT_EQ(tv->contentOffset().y, tv->contentOffset().y);
     tv->setContentOffset({0, 0});
     EXPECT_EQ(tv->visibleCells().size(), 2u);
+}
+
+// Rows added one at a time (a search's results) keep the cells on screen and the headers: a row
+// past the screen asks for no cell, a row at the top for its own cell only, and the cells and
+// the selection move down past it. Counts that do not match the insertion reload everything.
+TEST(Table, InsertedRowsKeepTheCellsOnScreen) {
+    TestWindow w;
+    auto src = std::make_shared<Source>();
+    auto tv = makeTable(w, src);
+    const auto shown = tv->visibleCells();
+    const auto header = tv->headerViewForSection(0);
+    const int asked = src->asked;
+    src->rows[0] = 31;
+    tv->insertRowsAtIndexPaths({IndexPath::forRow(30, 0)}, TableViewRowAnimation::Fade);
+    EXPECT_EQ(src->asked, asked);
+    EXPECT_EQ(tv->visibleCells(), shown);
+    EXPECT_EQ(tv->headerViewForSection(0), header);
+    EXPECT_EQ(tv->numberOfRowsInSection(0), 31);
+    EXPECT_EQ(tv->contentSize().height, 28 + 31 * 44 + 28 + 5 * 64);
+
+    const auto first = tv->cellForRowAtIndexPath(IndexPath::forRow(0, 0));
+    ASSERT_TRUE(first);
+    tv->selectRowAtIndexPath(IndexPath::forRow(2, 0), false, TableViewScrollPosition::None);
+    src->rows[0] = 32;
+    tv->insertRowsAtIndexPaths({IndexPath::forRow(0, 0)}, TableViewRowAnimation::Fade);
+    EXPECT_EQ(src->asked, asked + 1);
+    EXPECT_EQ(tv->cellForRowAtIndexPath(IndexPath::forRow(1, 0)), first);
+    EXPECT_EQ(first->frame(), tv->rectForRowAtIndexPath(IndexPath::forRow(1, 0)));
+    EXPECT_EQ(tv->cellForRowAtIndexPath(IndexPath::forRow(0, 0))->textLabel()->text(), "Row 0.0");
+    EXPECT_TRUE(tv->indexPathForSelectedRow() == IndexPath::forRow(3, 0));
+    EXPECT_EQ(tv->headerViewForSection(0), header);
+
+    src->rows[0] = 40;
+    tv->insertRowsAtIndexPaths({IndexPath::forRow(0, 0)}, TableViewRowAnimation::Fade);
+    EXPECT_EQ(tv->numberOfRowsInSection(0), 40);
+    EXPECT_EQ(tv->cellForRowAtIndexPath(IndexPath::forRow(1, 0))->textLabel()->text(), "Row 0.1") << "reloaded";
 }
 
 TEST(Table, TapSelectsAndDragDoesNot) {
