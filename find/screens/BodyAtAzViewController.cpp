@@ -19,6 +19,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/MainClock.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 #include "ui/RangeDateTimePickerController.h"
 #include "ui/SVTableViewCell.h"
 #include "ui/UIColor.h"
@@ -77,6 +78,11 @@ BodyAtAzViewController::BodyAtAzViewController()
 
 BodyAtAzViewController::~BodyAtAzViewController() {
     platform::main_clock::cancel(this);
+    if (observingKeyboard_) {
+        auto& center = platform::NotificationCenter::defaultCenter();
+        center.removeObserver(this, platform::Window::kKeyboardWillShowNotification);
+        center.removeObserver(this, platform::Window::kKeyboardWillHideNotification);
+    }
     dropLookups(geoNameOperationsQueue_.get());
     if (bodyAtAzView_) {
         bodyAtAzView_->tableView()->setTableDelegate({});
@@ -192,11 +198,28 @@ void BodyAtAzViewController::viewDidAppear(bool animated) {
     if (bodyAtAzView_)
         if (auto selected = bodyAtAzView_->tableView()->indexPathForSelectedRow())
             bodyAtAzView_->tableView()->deselectRowAtIndexPath(*selected, true);
+    if (!observingKeyboard_) {
+        observingKeyboard_ = true;
+        auto& center = platform::NotificationCenter::defaultCenter();
+        std::weak_ptr<BodyAtAzViewController> weak = self();
+        center.addObserver(this, platform::Window::kKeyboardWillShowNotification, [weak](const platform::Notification& n) {
+            if (auto s = weak.lock()) s->keyboardWasShown(n);
+        });
+        center.addObserver(this, platform::Window::kKeyboardWillHideNotification, [weak](const platform::Notification& n) {
+            if (auto s = weak.lock()) s->keyboardWillHide(n);
+        });
+    }
 }
 
 void BodyAtAzViewController::viewWillDisappear(bool animated) {
     MapDetailViewController::viewWillDisappear(animated);
     saveUserDefaults();
+    if (observingKeyboard_) {
+        observingKeyboard_ = false;
+        auto& center = platform::NotificationCenter::defaultCenter();
+        center.removeObserver(this, platform::Window::kKeyboardWillShowNotification);
+        center.removeObserver(this, platform::Window::kKeyboardWillHideNotification);
+    }
 }
 
 void BodyAtAzViewController::viewDidDisappear(bool animated) {

@@ -16,6 +16,7 @@
 #include "find/inputs/AzElInputViewController.h"
 #include "find/screens/BodyAtAzView.h"
 #include "map/screens/MapDetailViewController.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/ui/TableView.h"
 #include "ui/SVTableViewSegmentedCell.h"
@@ -113,6 +114,17 @@ public:
     void azElInputViewControllerDidTouchBackground() override;
     virtual void heightARViewControllerDidClose();
 
+    // ---- Keyboard of the numeric input ------------------------------------------------------------
+    // While the numeric input is open: a big screen shrinks the screen's view above the keyboard;
+    // a small one lifts the whole screen (by at least 64 points) when the keyboard would cover the
+    // input's last field, and hides the tab bars until the keyboard goes.
+    void keyboardWasShown(const platform::Notification& notification);
+    void keyboardWillHide(const platform::Notification& notification);
+    bool isKeyboardShown() const { return keyboardShown_; }
+    double keyboardHeight() const { return keyboardShown_ ? keyboardHeight_ : 0; }
+    // How far the screen is lifted over the keyboard (0 when it is not).
+    double keyboardLift() const { return keyboardLift_; }
+
     // ---- Map-screen hooks ------------------------------------------------------------------------
     std::shared_ptr<platform::View> mapContainerView() override;
     bool arePinsDraggable() override { return false; }
@@ -182,6 +194,11 @@ protected:
     std::shared_ptr<platform::ViewController> arInput_;
     std::shared_ptr<HeightARViewControllerDelegate> heightSetUpRelay_;
     bool keyboardShown_ = false;
+    double keyboardHeight_ = 0;
+    double keyboardLift_ = 0;
+    double restingTop_ = 0;
+    bool shrunkForKeyboard_ = false;
+    bool observingKeyboard_ = false;
 };
 
 }  // namespace skyvela

@@ -2,6 +2,8 @@
 // current values and taking its answer back.
 #include "find/screens/BodyAtAzViewController.h"
 
+#include <algorithm>
+
 #include "ar/ARViewController.h"
 #include "find/ar/FindARViewController.h"
 #include "find/inputs/AzimuthCompassViewController.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/MainClock.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 #include "ui/DevicePlatform.h"
 
 namespace skyvela {
@@ -177,6 +180,83 @@ void BodyAtAzViewController::heightARViewControllerDidClose() {
     platform::main_clock::after(this, 1.0, [weak] {
         if (auto s = weak.lock()) s->showAR();
     });
+}
+
+// ---- Keyboard ------------------------------------------------------------------------------------
+
+namespace {
+
+double keyboardEndHeight(const platform::Notification& n) {
+    const auto it = n.userInfo.find(platform::Window::kKeyboardFrameEndKey);
+    if (it == n.userInfo.end()) return 0;
+    const auto* height = it->second.valueForKey("height");
+    return height ? std::max(0.0, height->doubleValue()) : 0;
+}
+
+}  // namespace
+
+void BodyAtAzViewController::keyboardWasShown(const platform::Notification& n) {
+    if (!numericInput_ || !bodyAtAzView_ || !isViewLoaded()) return;
+    keyboardShown_ = true;
+    keyboardHeight_ = keyboardEndHeight(n);
+    auto root = view();
+    if (DevicePlatform::hasBigScreen()) {
+        const platform::Rect b = root->bounds();
+        const platform::Rect shrunk{b.origin.x, b.origin.y, b.size.width, std::max(0.0, b.size.height - keyboardHeight_)};
+        auto page = bodyAtAzView_;
+        shrunkForKeyboard_ = true;
+        platform::View::animate(0.3, [page, shrunk] { page->setFrame(shrunk); });
+        return;
+    }
+    if (keyboardLift_ > 0) return;
+    // Whether the keyboard's top comes within 21 points of the input's last field (single
+    // precision, as the layout's own numbers are).
+    numericInput_->view()->layoutIfNeeded();
+    const float v = static_cast<float>(root->bounds().size.height - keyboardHeight_);
+    const float n2 = static_cast<float>(bodyAtAzView_->azimuthView()->frame().origin.y +
+                                        numericInput_->lastTextFieldFrame().maxY());
+    if (v - 21.0f > n2) return;
+    const double shift = std::max(64.0, static_cast<double>(21.0f - (v - n2)));
+    keyboardLift_ = shift;
+    restingTop_ = root->frame().origin.y;
+    const double top = restingTop_ - shift;
+    platform::AnimationOptions options;
+    options.beginFromCurrentState = true;
+    platform::View::animate(0.3, 0, options, [root, top] {
+        platform::Rect f = root->frame();
+        f.origin.y = top;
+        root->setFrame(f);
+    });
+    setTabBarsHidden(true);
+}
+
+void BodyAtAzViewController::keyboardWillHide(const platform::Notification&) {
+    keyboardShown_ = false;
+    if (!isViewLoaded() || !bodyAtAzView_) return;
+    auto root = view();
+    auto renderer = mapRendererView_;
+    const auto redraw = [renderer](bool) {
+        if (renderer) renderer->setNeedsDisplay();
+    };
+    if (shrunkForKeyboard_) {
+        shrunkForKeyboard_ = false;
+        auto page = bodyAtAzView_;
+        const platform::Rect full = root->bounds();
+        platform::View::animate(0.3, [page, full] { page->setFrame(full); }, redraw);
+        return;
+    }
+    if (keyboardLift_ <= 0) return;
+    keyboardLift_ = 0;
+    const double top = restingTop_;
+    platform::View::animate(
+        0.3,
+        [root, top] {
+            platform::Rect f = root->frame();
+            f.origin.y = top;
+            root->setFrame(f);
+        },
+        redraw);
+    setTabBarsHidden(false);
 }
 
 // Answers of the compass and the camera input (the other closes are the screen's own).

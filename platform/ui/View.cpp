@@ -201,13 +201,13 @@ Window* View::window() const { return window_; }
 
 void View::windowChangedInternal(Window* w) {
     Window* old = window_;
+    // Asked while the view is still in its window: afterwards it has none to be first in.
+    const bool wasFirstResponder = old && !w && isFirstResponder();
     window_ = w;
     // Safe-area insets depend on the window: lay out again there.
     if (w != old) needsLayout_ = true;
-    if (old && !w) {
-        // A first responder leaving the window gives up the keyboard.
-        if (isFirstResponder()) old->setFirstResponderInternal(nullptr);
-    }
+    // A first responder leaving the window gives up the keyboard.
+    if (wasFirstResponder) old->setFirstResponderInternal(nullptr);
     for (auto& s : subviews_) {
         if (s->window_ != w) s->willMoveToWindow(w);
         s->windowChangedInternal(w);

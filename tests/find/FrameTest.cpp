@@ -151,3 +151,90 @@ TEST_F(FindFrame, TargetKeepsItsDistance) {
     EXPECT_NEAR(screen->currentBearing(), 90, 0.01);
     EXPECT_GE(screen->pin2pinDistance(), BodyAtAzViewController::kMinimumTargetDistance - 1);
 }
+
+namespace {
+
+std::shared_ptr<SVTabBarItem> tabWithTag(SVTabBar& bar, long tag) {
+    for (const auto& item : bar.items())
+        if (item->tag() == tag) return item;
+    return nullptr;
+}
+
+}  // namespace
+
+// The numeric tab on a phone held sideways: the keyboard would cover the input, so the screen
+// goes up by at least 64 points, its last field clears the keyboard and the tab bar hides until
+// the keyboard goes. The typed azimuth is taken when the input is left. Upright, the keyboard
+// leaves the field clear and nothing moves.
+TEST_F(FindFrame, NumericTabLiftsThePhoneScreen) {
+    {
+        platform::TestWindow upright(platform::DeviceProfile::phonePortrait());
+        auto screen = BodyAtAzViewController::create();
+        upright.show(platform::NavigationController::create(screen));
+        upright.settle();
+        auto& bar = *screen->bodyAtAzView()->tabBar();
+        upright.tap(*tabWithTag(bar, BodyAtAzView::kTabNumeric));
+        upright.settle();
+        ASSERT_TRUE(upright.window().isKeyboardVisible());
+        EXPECT_EQ(screen->keyboardLift(), 0);
+        EXPECT_FALSE(bar.isHidden());
+    }
+    platform::TestWindow window(platform::DeviceProfile::phoneLandscape());
+    auto screen = BodyAtAzViewController::create();
+    window.show(platform::NavigationController::create(screen));
+    window.settle();
+    auto& bar = *screen->bodyAtAzView()->tabBar();
+    const double top = screen->view()->frame().origin.y;
+    auto numeric = tabWithTag(bar, BodyAtAzView::kTabNumeric);
+    ASSERT_TRUE(numeric);
+    window.tap(*numeric);
+    window.settle();
+    auto input = screen->numericInputViewController();
+    ASSERT_TRUE(input);
+    ASSERT_TRUE(window.window().isKeyboardVisible());
+    EXPECT_TRUE(screen->isKeyboardShown());
+    EXPECT_GE(screen->keyboardLift(), 64);
+    EXPECT_NEAR(screen->view()->frame().origin.y, top - screen->keyboardLift(), 1e-6);
+    EXPECT_TRUE(bar.isHidden());
+    const platform::Rect last = input->view()->convertRect(input->lastTextFieldFrame(), nullptr);
+    EXPECT_LE(last.maxY() + 21, window.window().keyboardFrame().minY() + 1e-3) << "the last field clears the keyboard";
+
+    window.deleteBackward(8);
+    window.typeText("123");
+    EXPECT_NEAR(screen->currentBearing(), 180, 1.0) << "typing alone moves nothing";
+    screen->azElInputViewControllerDidTouchBackground();
+    window.settle();
+    EXPECT_NEAR(screen->currentBearing(), 123, 0.01);
+    EXPECT_FALSE(screen->numericInputViewController());
+    EXPECT_FALSE(window.window().isKeyboardVisible());
+    EXPECT_EQ(screen->keyboardLift(), 0);
+    EXPECT_NEAR(screen->view()->frame().origin.y, top, 1e-6);
+    EXPECT_FALSE(bar.isHidden());
+    EXPECT_TRUE(bar.items().front()->isActive());
+}
+
+// On a tablet the tab bar stays: the screen's page ends at the keyboard, and a value typed and
+// then left by touching another tab is applied before the tab switches.
+TEST_F(FindFrame, NumericTabOnATablet) {
+    platform::TestWindow window(platform::DeviceProfile::tabletPortrait());
+    auto screen = BodyAtAzViewController::create();
+    window.show(platform::NavigationController::create(screen));
+    window.settle();
+    auto& bar = *screen->bodyAtAzView()->tabBar();
+    const double height = screen->view()->bounds().size.height;
+    window.tap(*tabWithTag(bar, BodyAtAzView::kTabNumeric));
+    window.settle();
+    ASSERT_TRUE(screen->numericInputViewController());
+    ASSERT_TRUE(window.window().isKeyboardVisible());
+    EXPECT_EQ(screen->keyboardLift(), 0);
+    EXPECT_FALSE(bar.isHidden());
+    EXPECT_NEAR(screen->bodyAtAzView()->frame().size.height, height - window.window().keyboardHeight(), 1e-6);
+
+    window.deleteBackward(8);
+    window.typeText("77");
+    window.tap(*bar.items().front());
+    window.settle();
+    EXPECT_NEAR(screen->currentBearing(), 77, 0.01);
+    EXPECT_FALSE(window.window().isKeyboardVisible());
+    EXPECT_NEAR(screen->bodyAtAzView()->frame().size.height, height, 1e-6);
+}

@@ -230,4 +230,15 @@ TEST(Controller, TextFieldsTakeTypingReturnAndTheirDelegate) {
     second->resignFirstResponder();
     w.runUntilIdle();
     EXPECT_EQ(bar->superview(), nullptr);
+
+    // A field taken out of the window with the view that holds it gives up the keyboard.
+    auto holder = View::create({0, 300, 390, 100});
+    auto inner = TextField::create({20, 10, 200, 40});
+    holder->addSubview(inner);
+    w.show(holder);
+    inner->becomeFirstResponder();
+    ASSERT_TRUE(w.window().isKeyboardVisible());
+    holder->removeFromSuperview();
+    EXPECT_FALSE(w.window().isKeyboardVisible());
+    EXPECT_EQ(w.window().firstResponder(), nullptr);
 }
