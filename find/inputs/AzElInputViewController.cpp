@@ -68,10 +68,16 @@ std::shared_ptr<AzElInputViewController> AzElInputViewController::initWithInputT
 
 float AzElInputViewController::numberFromText(const std::string& text) {
     const std::string separator = platform::Locale::currentLocale().decimalSeparator();
-    std::string t = text;
-    if (!separator.empty() && separator != ".") {
-        for (std::size_t p = t.find(separator); p != std::string::npos; p = t.find(separator, p + 1))
-            t.replace(p, separator.size(), ".");
+    const bool foreign = !separator.empty() && separator != ".";
+    std::string t;
+    t.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (foreign && text.compare(i, separator.size(), separator) == 0) {
+            t += '.';
+            i += separator.size();
+        } else {
+            t += text[i++];
+        }
     }
     // Whole text must be a number; anything else reads 0.
     const char* begin = t.c_str();

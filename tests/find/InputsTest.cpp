@@ -1,5 +1,7 @@
 // The azimuth and elevation inputs: the numeric panel, the compass, the elevation dial, the
 // inclinometer with scripted accelerometer readings, and the camera input's target.
+#include <cmath>
+
 #include "core/geo/DistanceUnitsManager.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "find/ar/FindARViewController.h"
@@ -139,6 +141,22 @@ TEST(FindInputs, ElevationDial) {
     EXPECT_LE(dial->elevation(), 90);
     window.pan({o.x + 100, o.y - 20}, {o.x + 100, o.y + 200});
     EXPECT_GE(dial->elevation(), 0);
+
+    // A drag turns the dial by the angle it sweeps around the observer pin: from the disc at the
+    // current elevation to a point at a known angle gives exactly that angle.
+    const auto at = [&o](double degrees, double radius) {
+        const double r = degrees * M_PI / 180;
+        return platform::Point{o.x + radius * std::cos(r), o.y - radius * std::sin(r)};
+    };
+    struct Turn {
+        float from;
+        double to, radius;
+    };
+    for (const Turn t : {Turn{30, 60, 100}, Turn{60, 12.5, 80}, Turn{10, 85, 120}, Turn{45, 0, 100}}) {
+        dial->setElevation(t.from);
+        window.pan(at(t.from, t.radius), at(t.to, t.radius));
+        EXPECT_NEAR(dial->elevation(), t.to, 0.01) << "from " << t.from;
+    }
 
     auto face = ElevationView::initWithFrame({0, 0, 330, 330}, 1, ElevationView::kInclinometer);
     face->setElevation(-20);
