@@ -5,8 +5,8 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/DevicePlatform.h"
+#include "ui/KTSwitch.h"
 #include "ui/SVTableViewCell.h"
-#include "ui/TimeZonePickerController.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {
@@ -17,9 +17,6 @@ std::string localized(const char* key) { return platform::localizedString(key, "
 
 void DateTimePickerController::viewDidLoad() {
     SVTableViewController::viewDidLoad();
-    tableView()->setBounces(false);
-    tableView()->setSectionHeaderHeight(32);
-
     std::weak_ptr<DateTimePickerController> weak = sharedAs<DateTimePickerController>();
     auto action = [weak](platform::BarButtonItem& item) {
         if (auto self = weak.lock()) self->doButtonAction(&item);
@@ -30,20 +27,14 @@ void DateTimePickerController::viewDidLoad() {
         cancelButton_ = platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Cancel, action);
         navigationItem().setLeftBarButtonItem(cancelButton_);
     }
-    setTitle(localized("date_picker_title"));
+    loadDateTimeRows();
     setPreferredContentSize({320, 600});
-
-    rows_.load(*view(), sharedAs<DateTimePickerController>());
     if (!timeZone_) timeZone_ = platform::TimeZone::defaultTimeZone();
     tableView()->reloadData();
 }
 
 std::string DateTimePickerController::timeZoneText() const {
     return DateTimeRows::timeZoneText(timeZone_ ? *timeZone_ : platform::TimeZone::defaultTimeZone(), date_);
-}
-
-std::shared_ptr<platform::View> DateTimePickerController::tableViewViewForHeaderInSection(platform::TableView&, int section) {
-    return DateTimeRows::sectionHeader(*tableView(), section);
 }
 
 std::shared_ptr<platform::TableViewCell> DateTimePickerController::tableViewCellForRowAtIndexPath(
@@ -63,25 +54,13 @@ std::shared_ptr<platform::TableViewCell> DateTimePickerController::tableViewCell
         return cell;
     }
     if (path.row == 0) {
-        auto cell = SVTableViewCell::create(Style::Default);
-        cell->textLabel()->setText(localized("date_picker_autodetect_timezone"));
-        cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
-        auto sw = KTSwitch::create();
-        sw->setOn(autoDetectTimeZone_, false);
         std::weak_ptr<DateTimePickerController> weak = sharedAs<DateTimePickerController>();
-        sw->addAction(platform::ControlEvents::ValueChanged, [weak](platform::Control& c) {
+        return switchCell({}, localized("date_picker_autodetect_timezone"), autoDetectTimeZone_, [weak](platform::Control& c) {
             if (auto self = weak.lock()) self->switchChanged(c);
         });
-        cell->setAccessoryView(sw);
-        return cell;
     }
-    auto cell = SVTableViewCell::create(Style::Value1);
-    cell->setShowDisclosureIndicator(true);
+    auto cell = timeZoneCell({}, timeZoneText(), autoDetectTimeZone_);
     cell->setAccessoryType(platform::TableViewCellAccessoryType::DisclosureIndicator);
-    cell->contentView()->addSubview(
-        DateTimeRows::timeZoneLabel(std::max(0.0, tableView()->bounds().size.width - 80), timeZoneText()));
-    cell->setDisabled(autoDetectTimeZone_);
-    cell->setUserInteractionEnabled(!autoDetectTimeZone_);
     return cell;
 }
 
@@ -91,19 +70,9 @@ std::optional<platform::IndexPath> DateTimePickerController::tableViewWillSelect
     return path;
 }
 
-bool DateTimePickerController::isPickerShown() const { return rows_.isPickerShown(); }
-
-void DateTimePickerController::showPickerForRow(int row) {
-    std::weak_ptr<DateTimePickerController> weak = sharedAs<DateTimePickerController>();
-    rows_.showPicker(*view(), row == 0, date_, [weak] {
-        if (auto self = weak.lock()) self->datePickerDoneButton();
-    });
-}
-
 void DateTimePickerController::tableViewDidSelectRowAtIndexPath(platform::TableView& tv, const platform::IndexPath& path) {
     if (path.section == 0 && path.row < 2) {
-        selectedDateRow_ = path.row;
-        showPickerForRow(path.row);
+        showPickerForDateRow(path.row, path.row == 0);
         return;
     }
     if (path.section == 0) {
@@ -112,18 +81,15 @@ void DateTimePickerController::tableViewDidSelectRowAtIndexPath(platform::TableV
         return;
     }
     if (path.row == 1 && !autoDetectTimeZone_) {
-        auto list = TimeZonePickerController::create();
-        list->setSelectedTimezone(timeZone_);
-        list->setDelegate(sharedAs<DateTimePickerController>());
-        if (auto* nav = navigationController()) nav->pushViewController(list, true);
+        pushTimeZoneList(timeZone_);
         tv.deselectRowAtIndexPath(path, true);
     }
 }
 
 void DateTimePickerController::updateDate() {
-    if (!selectedDateRow_) return;
+    if (!selectedRow_) return;
     const platform::Date picked = rows_.picker()->datePicker()->date();
-    const int row = *selectedDateRow_;
+    const int row = *selectedRow_;
     if (auto cell = std::dynamic_pointer_cast<SVTableViewCell>(tableView()->cellForRowAtIndexPath({0, row})))
         cell->detailTextLabel()->setText(rows_.rowText(row == 0, picked));
     date_ = DateTimeRows::join(date_, picked, row == 0);
@@ -137,11 +103,7 @@ void DateTimePickerController::datePickerWithToolbarValueChanged(UIDatePickerWit
 
 void DateTimePickerController::switchChanged(platform::Control& control) {
     autoDetectTimeZone_ = static_cast<KTSwitch&>(control).isOn();
-    if (auto cell = std::dynamic_pointer_cast<SVTableViewCell>(tableView()->cellForRowAtIndexPath({1, 1}))) {
-        cell->setDisabled(autoDetectTimeZone_);
-        cell->setUserInteractionEnabled(!autoDetectTimeZone_);
-        cell->setNeedsDisplay();
-    }
+    setRowDisabled({1, 1}, autoDetectTimeZone_);
     auto& defaults = skyvelaUserDefaults();
     defaults.setBool(autoDetectTimeZone_, kUserDefaultsPlannerAutoTimeZone);
     defaults.synchronize();
@@ -173,22 +135,5 @@ void DateTimePickerController::doButtonAction(platform::BarButtonItem* sender) {
 void DateTimePickerController::doDone() { doButtonAction(doneButton_.get()); }
 
 void DateTimePickerController::datePickerDoneButton() { hidePicker(); }
-
-void DateTimePickerController::hidePicker() {
-    std::weak_ptr<DateTimePickerController> weak = sharedAs<DateTimePickerController>();
-    rows_.hidePicker([weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto selected = self->tableView()->indexPathForSelectedRow())
-            self->tableView()->deselectRowAtIndexPath(*selected, true);
-        self->selectedDateRow_.reset();
-    });
-}
-
-bool DateTimePickerController::customTableViewDidTouchBackground(SVTableView&) {
-    if (!isPickerShown()) return false;
-    hidePicker();
-    return true;
-}
 
 }  // namespace skyvela

@@ -3,23 +3,18 @@
 #include <cmath>
 
 #include "calculators/dof/DofHyperfocalInputViewController.h"
-#include "calculators/frame/CalculatorTableCell.h"
+#include "calculators/frame/InverseCalculator.h"
 #include "calculators/inputs/CalculatorFreeVariableSelectorViewController.h"
-#include "core/geo/ColorConstants.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/NavigationController.h"
-#include "ui/UIColor.h"
 
 namespace skyvela {
 
 // ---- View ------------------------------------------------------------------------------------
 
-void DofInverseCalculatorView::setIsInverse() {
-    if (auto* bar = tabBar(); bar && !bar->items().empty())
-        bar->items().front()->titleLabel()->setText(platform::localizedString("tab_direct", "Calculators"));
-}
+void DofInverseCalculatorView::setIsInverse() { InverseCalculator::setIsInverse(*this); }
 
 std::string DofInverseCalculatorView::freeVariableName() {
     const char* name = freeVariableIndex_ == 0 ? "focal_length" : (freeVariableIndex_ == 1 ? "aperture" : "subject_distance");
@@ -69,11 +64,9 @@ void DofInverseCalculatorView::updateInputTabsWithDofModel(const Dof& model) {
 
 void DofInverseCalculatorView::refreshInputValuesWithDofModel(const Dof& model) {
     DofClassicCalculatorView::refreshInputValuesWithDofModel(model);
-    if (auto* pad = inputValuesPad()) {
-        if (auto* b = pad->buttonWithTag(activeLastFieldIndex_)) {
-            b->setValueText(stringValueForActiveLastButtonWithDofModel(model));
-            updateLastButtonEnabled(*b, model);
-        }
+    if (auto* b = InverseCalculator::targetButton(*this, activeLastFieldIndex_)) {
+        b->setValueText(stringValueForActiveLastButtonWithDofModel(model));
+        updateLastButtonEnabled(*b, model);
     }
 }
 
@@ -95,11 +88,10 @@ void DofInverseViewController::loadView() {
     v->setIsInverse();
     v->setFreeVariableIndex(freeVariableIndex_);
     v->setActiveLastFieldIndex(activeLastFieldIndex_);
-    std::weak_ptr<DofInverseViewController> weak = std::dynamic_pointer_cast<DofInverseViewController>(shared_from_this());
-    if (auto* free = v->freeFieldButton())
-        free->addAction(platform::ControlEvents::TouchUpInside, [weak](platform::Control&) {
-            if (auto self = weak.lock()) self->changeFreeVariable();
-        });
+    std::weak_ptr<DofInverseViewController> weak = sharedAs<DofInverseViewController>();
+    InverseCalculator::onFreeVariableButton(*v, [weak] {
+        if (auto self = weak.lock()) self->changeFreeVariable();
+    });
 }
 
 void DofInverseViewController::viewDidLoad() {
@@ -214,12 +206,10 @@ bool DofInverseViewController::calculateInverseData() {
 }
 
 void DofInverseViewController::changeFreeVariable() {
-    auto selector = CalculatorFreeVariableSelectorViewController::create(
-        freeVariableIndex_, {platform::localizedString("focal_length", "Calculators"),
-                             platform::localizedString("aperture", "Calculators"),
-                             platform::localizedString("subject_distance", "Calculators")});
-    selector->setDelegate(std::dynamic_pointer_cast<CheckmarkTableViewControllerDelegate>(shared_from_this()));
-    if (auto* nav = navigationController()) nav->pushViewController(selector, true);
+    CalculatorFreeVariableSelectorViewController::pushOn(*this, freeVariableIndex_,
+                                                         {platform::localizedString("focal_length", "Calculators"),
+                                                          platform::localizedString("aperture", "Calculators"),
+                                                          platform::localizedString("subject_distance", "Calculators")});
 }
 
 void DofInverseViewController::tableViewDidSelectValue(platform::TableView&, const std::any& value) {
@@ -238,23 +228,13 @@ void DofInverseViewController::tableViewDidSelectValue(platform::TableView&, con
 std::shared_ptr<platform::TableViewCell> DofInverseViewController::tableViewCellForRowAtIndexPath(
     platform::TableView& tv, const platform::IndexPath& path) {
     if (path.row > 0) return classicCellForRow(tv, path.row - 1);
-    auto cell = std::dynamic_pointer_cast<CalculatorTableCell>(tv.dequeueReusableCellWithIdentifier("freeVariableCell"));
-    if (!cell) {
-        cell = CalculatorTableCell::create(platform::TableViewCellStyle::Value1, "freeVariableCell");
-        cell->textLabel()->setFont(platform::Font::boldSystemFont(15));
-        cell->detailTextLabel()->setFont(platform::Font::boldSystemFont(15));
-        cell->textLabel()->setTextColor(uiColor(ColorConstants::tableTextColor()));
-        cell->detailTextLabel()->setTextColor(uiColor(ColorConstants::skyvelaYellow()));
-        cell->setUserInteractionEnabled(false);
-    }
     const Dof& m = *dofModel();
-    cell->textLabel()->setText(inverseView()->nameForKey(freeVariableIndex_ > 2 ? 2 : freeVariableIndex_));
     std::string text;
     if (freeVariableIndex_ == 0) text = formatter().formatFocalLength(m.focalLength());
     else if (freeVariableIndex_ == 1) text = formatter().formatAperture(static_cast<float>(m.aperture().fstop()), 3);
     else text = formatter().formatDistance(m.subjectDistance());
-    cell->detailTextLabel()->setText(text);
-    return cell;
+    return InverseCalculator::freeVariableCell(tv, inverseView()->nameForKey(freeVariableIndex_ > 2 ? 2 : freeVariableIndex_),
+                                               text);
 }
 
 void DofInverseViewController::tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) {

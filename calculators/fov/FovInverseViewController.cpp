@@ -4,9 +4,8 @@
 
 #include <cmath>
 
-#include "calculators/frame/CalculatorTableCell.h"
+#include "calculators/frame/InverseCalculator.h"
 #include "calculators/inputs/CalculatorFreeVariableSelectorViewController.h"
-#include "core/geo/ColorConstants.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "map/calculators/CalculatorScreens.h"
 #include "platform/foundation/Bundle.h"
@@ -15,7 +14,6 @@
 #include "platform/ui/NavigationController.h"
 #include "ui/DevicePlatform.h"
 #include "ui/KTTextFieldWithUnits.h"
-#include "ui/UIColor.h"
 
 namespace skyvela {
 
@@ -147,10 +145,7 @@ void FovInverseInputValueViewController::tableViewDidSelectValue(platform::Table
 
 // ---- View ------------------------------------------------------------------------------------
 
-void FovInverseCalculatorView::setIsInverse() {
-    if (auto* bar = tabBar(); bar && !bar->items().empty())
-        bar->items().front()->titleLabel()->setText(platform::localizedString("tab_direct", "Calculators"));
-}
+void FovInverseCalculatorView::setIsInverse() { InverseCalculator::setIsInverse(*this); }
 
 std::string FovInverseCalculatorView::freeVariableName() {
     return platform::localizedString(freeVariableIndex_ == 1 ? "subject_distance" : "focal_length", "Calculators");
@@ -204,11 +199,9 @@ void FovInverseCalculatorView::updateInputTabsWithFovModel(const Fov& model) {
 
 void FovInverseCalculatorView::refreshInputValuesWithFovModel(const Fov& model) {
     FovCalculatorView::refreshInputValuesWithFovModel(model);
-    if (auto* pad = inputValuesPad()) {
-        if (auto* b = pad->buttonWithTag(activeLastFieldIndex_)) {
-            b->setValueText(stringValueForActiveLastButtonWithFovModel(model));
-            updateLastButtonEnabled(*b, model);
-        }
+    if (auto* b = InverseCalculator::targetButton(*this, activeLastFieldIndex_)) {
+        b->setValueText(stringValueForActiveLastButtonWithFovModel(model));
+        updateLastButtonEnabled(*b, model);
     }
 }
 
@@ -233,11 +226,10 @@ void FovInverseViewController::loadView() {
     v->setIsInverse();
     v->setFreeVariableIndex(freeVariableIndex_);
     v->setActiveLastFieldIndex(activeLastFieldIndex_);
-    std::weak_ptr<FovInverseViewController> weak = std::dynamic_pointer_cast<FovInverseViewController>(shared_from_this());
-    if (auto* free = v->freeFieldButton())
-        free->addAction(platform::ControlEvents::TouchUpInside, [weak](platform::Control&) {
-            if (auto self = weak.lock()) self->changeFreeVariable();
-        });
+    std::weak_ptr<FovInverseViewController> weak = sharedAs<FovInverseViewController>();
+    InverseCalculator::onFreeVariableButton(*v, [weak] {
+        if (auto self = weak.lock()) self->changeFreeVariable();
+    });
 }
 
 void FovInverseViewController::viewDidLoad() {
@@ -342,11 +334,9 @@ void FovInverseViewController::reloadDataOnCameraChange() {
 }
 
 void FovInverseViewController::changeFreeVariable() {
-    auto selector = CalculatorFreeVariableSelectorViewController::create(
-        freeVariableIndex_, {platform::localizedString("focal_length", "Calculators"),
-                             platform::localizedString("subject_distance", "Calculators")});
-    selector->setDelegate(std::dynamic_pointer_cast<CheckmarkTableViewControllerDelegate>(shared_from_this()));
-    if (auto* nav = navigationController()) nav->pushViewController(selector, true);
+    CalculatorFreeVariableSelectorViewController::pushOn(*this, freeVariableIndex_,
+                                                         {platform::localizedString("focal_length", "Calculators"),
+                                                          platform::localizedString("subject_distance", "Calculators")});
 }
 
 void FovInverseViewController::tableViewDidSelectValue(platform::TableView&, const std::any& value) {
@@ -364,19 +354,9 @@ void FovInverseViewController::tableViewDidSelectValue(platform::TableView&, con
 std::shared_ptr<platform::TableViewCell> FovInverseViewController::tableViewCellForRowAtIndexPath(
     platform::TableView& tv, const platform::IndexPath& path) {
     if (path.row > 0) return directCellForRow(tv, path.row - 1);
-    auto cell = std::dynamic_pointer_cast<CalculatorTableCell>(tv.dequeueReusableCellWithIdentifier("freeVariableCell"));
-    if (!cell) {
-        cell = CalculatorTableCell::create(platform::TableViewCellStyle::Value1, "freeVariableCell");
-        cell->textLabel()->setFont(platform::Font::boldSystemFont(15));
-        cell->detailTextLabel()->setFont(platform::Font::boldSystemFont(15));
-        cell->textLabel()->setTextColor(uiColor(ColorConstants::tableTextColor()));
-        cell->detailTextLabel()->setTextColor(uiColor(ColorConstants::skyvelaYellow()));
-        cell->setUserInteractionEnabled(false);
-    }
-    cell->textLabel()->setText(inverseView()->freeVariableName());
-    cell->detailTextLabel()->setText(freeVariableIndex_ != 0 ? formatter().formatDistance(fovModel()->subjectDistance())
-                                                             : formatter().formatFocalLength(fovModel()->focalLength()));
-    return cell;
+    return InverseCalculator::freeVariableCell(tv, inverseView()->freeVariableName(),
+                                               freeVariableIndex_ != 0 ? formatter().formatDistance(fovModel()->subjectDistance())
+                                                                       : formatter().formatFocalLength(fovModel()->focalLength()));
 }
 
 void FovInverseViewController::tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) {

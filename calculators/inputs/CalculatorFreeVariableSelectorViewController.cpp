@@ -15,6 +15,14 @@ CalculatorFreeVariableSelectorViewController::CalculatorFreeVariableSelectorView
     navigationItem().setTitle(title());
 }
 
+std::shared_ptr<CalculatorFreeVariableSelectorViewController> CalculatorFreeVariableSelectorViewController::pushOn(
+    platform::ViewController& host, std::int64_t selected, std::vector<std::string> items) {
+    auto selector = create(selected, std::move(items));
+    selector->setDelegate(host.sharedAs<CheckmarkTableViewControllerDelegate>());
+    if (auto* nav = host.navigationController()) nav->pushViewController(selector, true);
+    return selector;
+}
+
 void CalculatorFreeVariableSelectorViewController::viewDidLoad() {
     CheckmarkTableViewController::viewDidLoad();
     view()->setBackgroundColor(uiColor(ColorConstants::panelColor()));

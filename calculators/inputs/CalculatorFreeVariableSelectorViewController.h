@@ -21,6 +21,11 @@ public:
     const std::vector<std::string>& fields() const { return fields_; }
     std::int64_t selectedField() const { return selectedField_; }
     void setSelectedField(std::int64_t f) { selectedField_ = f; }
+    // Pushes the list on `host`'s navigation stack, the choice told to `host` (a
+    // CheckmarkTableViewControllerDelegate); the list made.
+    static std::shared_ptr<CalculatorFreeVariableSelectorViewController> pushOn(platform::ViewController& host,
+                                                                                std::int64_t selected,
+                                                                                std::vector<std::string> items);
     // The height the rows need (for a popover holding the list).
     double tableHeight() const { return kRowHeight * static_cast<double>(fields_.size()); }
 

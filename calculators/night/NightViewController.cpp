@@ -2,54 +2,29 @@
 
 #include "ar/NightARViewController.h"
 #include "core/geo/ColorConstants.h"
-#include "core/geo/LocationManagerSkyvela.h"
 #include "core/geo/SkyvelaUserDefaults.h"
-#include "core/geo/TimeZoneRequestOperation.h"
 #include "info/screen/LocationInfoQuboSettingsViewController.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
-#include "ui/ScreenSkyvela.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {
 namespace {
 
-NightViewController::TimeZoneLookupFactory& lookupFactory() {
-    static NightViewController::TimeZoneLookupFactory f;
-    return f;
-}
-
 std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 }  // namespace
 
-void NightViewController::setTimeZoneLookupFactory(TimeZoneLookupFactory factory) { lookupFactory() = std::move(factory); }
-
 void NightViewController::setUp() {
-    DetailViewController::setUp();
-    quboData_ = LocationInfoQuboData::create();
-    positionManager_ = PositionManager::create();
-    positionManager_->setDelegate(std::static_pointer_cast<PositionManagerDelegate>(sharedAs<NightViewController>()));
-    geoNameOperationsQueue_ = std::make_shared<platform::OperationQueue>();
+    LocationInfoQuboPlaceViewController::setUp();
     firstTime_ = true;
     isClosing_ = false;
-    // The working zone of the screen, chosen once.
-    auto& defaults = skyvelaUserDefaults();
-    if (defaults.boolForKey(kBodyInfoTrackLocationKey) && quboData_->autoDetectTimeZone()) {
-        applyWorkingTimeZone(platform::TimeZone::systemTimeZone());
-    } else if (const auto name = defaults.stringForKey(kBodyInfoTimezoneKey)) {
-        if (const auto zone = platform::TimeZone::timeZoneWithName(*name)) applyWorkingTimeZone(*zone);
-    }
 }
 
 NightViewController::~NightViewController() {
@@ -58,31 +33,12 @@ NightViewController::~NightViewController() {
         if (arViewController_->isViewLoaded()) arViewController_->view()->removeFromSuperview();
         arViewController_->removeFromParentViewController();
     }
-    if (positionManager_) {
-        positionManager_->setDelegate({});
-        positionManager_->stopUpdatingLocation();
-    }
-    applyWorkingTimeZone(platform::TimeZone::systemTimeZone());
-    for (auto& op : timeZoneOperations_) {
-        op->setDelegate({});
-        op->cancel();
-    }
-    if (geoNameOperationsQueue_) geoNameOperationsQueue_->cancelAllOperations();
-    platform::NotificationCenter::defaultCenter().removeObserver(this);
-    platform::RunLoop::main().cancelPerforms(this);
 }
-
-bool NightViewController::locationServicesUsable() const { return LocationManagerSkyvela::locationServicesEnabledOrAuthorized(); }
 
 // --- Views ------------------------------------------------------------------------------------------
 
 void NightViewController::loadView() {
-    platform::Rect frame = ScreenSkyvela::appFrame();
-    frame.origin = {0, 0};
-    if (auto* nav = navigationController()) frame.size.height -= nav->navigationBar()->frame().size.height;
-    auto root = platform::View::create(frame);
-    root->setBackgroundColor(uiColor(ColorConstants::panelColor()));
-    setView(root);
+    LocationInfoQuboPlaceViewController::loadView();
     std::weak_ptr<NightViewController> weak = sharedAs<NightViewController>();
     navigationItem().setRightBarButtonItem(platform::BarButtonItem::withTitle(
         common("settings_view_title"), platform::BarButtonItemStyle::Plain, [weak](platform::BarButtonItem&) {
@@ -92,13 +48,7 @@ void NightViewController::loadView() {
 
 void NightViewController::viewDidLoad() {
     DetailViewController::viewDidLoad();
-    std::weak_ptr<NightViewController> weak = sharedAs<NightViewController>();
-    if (locationServicesUsable()) {
-        platform::NotificationCenter::defaultCenter().addObserver(
-            this, platform::Application::kDidBecomeActiveNotification, [weak](const platform::Notification&) {
-                if (auto s = weak.lock()) s->startUpdatingLocationIfNecessary();
-            });
-    }
+    if (locationServicesUsable()) observeBecomingActive();
     if (ARViewController::isHeightARConfigured() && quboData_->location()) showAR();
     if (quboData_->location() && !locationServicesUsable()) manageLocationServicesDisabledState();
 }
@@ -178,14 +128,7 @@ void NightViewController::showARAskingForAPlace() {
 // --- Device location ------------------------------------------------------------------------------
 
 void NightViewController::startUpdatingLocationIfNecessary() {
-    if (isClosing_ || !locationServicesUsable()) return;
-    if (!skyvelaUserDefaults().boolForKey(kBodyInfoTrackLocationKey)) return;
-    if (!firstTime_ && quboData_->location()) {
-        const double age = platform::Date::now().timeIntervalSinceDate(quboData_->location()->timestamp);
-        if (age <= kMaximumFixAge) return;
-    }
-    firstTime_ = false;
-    positionManager_->startUpdatingLocation();
+    if (!isClosing_) startUpdatingLocationIfStale();
 }
 
 void NightViewController::positionManagerDidUpdateToLocationGoodAccuracy(PositionManager& manager,
@@ -234,32 +177,7 @@ void NightViewController::showLatLonInputViewControllerIfPositionNotSet() {
         });
         return;
     }
-    auto picker = LocationInfoQuboPositionPickerViewController::create();
-    picker->setDelegate(std::static_pointer_cast<BodyInfoPositionPickerViewControllerDelegate>(sharedAs<NightViewController>()));
-    auto nav = platform::NavigationController::create(picker);
-    std::weak_ptr<NightViewController> weak = sharedAs<NightViewController>();
-    std::weak_ptr<platform::NavigationController> weakNav = nav;
-    picker->navigationItem().setLeftBarButtonItem(platform::BarButtonItem::withSystemItem(
-        platform::BarButtonSystemItem::Cancel, [weak, weakNav](platform::BarButtonItem&) {
-            auto presented = weakNav.lock();
-            if (!presented) return;
-            auto alert = platform::AlertController::create(common("no_location_warning_title"),
-                                                           common("no_location_warning_message"));
-            alert->addAction(platform::AlertAction::create(common("no"), platform::AlertActionStyle::Cancel));
-            alert->addAction(platform::AlertAction::create(
-                common("yes"), platform::AlertActionStyle::Default, [weak, weakNav](platform::AlertAction&) {
-                    auto s = weak.lock();
-                    if (s) s->isClosing_ = true;
-                    auto n = weakNav.lock();
-                    if (!n) return;
-                    n->dismissViewController(true, [weak] {
-                        auto self = weak.lock();
-                        if (self && self->navigationController()) self->navigationController()->popViewController(true);
-                    });
-                }));
-            presented->presentViewController(alert, true);
-        }));
-    host->presentViewController(nav, true);
+    presentPositionPicker(*host);
 }
 
 void NightViewController::bodyInfoPositionPickerViewControllerDidUpdateLocation(LocationInfoQuboPositionPickerViewController&,
@@ -321,73 +239,12 @@ void NightViewController::locationInfoQuboMainInfoViewControllerDidChangeToMjdDa
     arViewController_->setLocation(quboData_->location());
 }
 
-void NightViewController::locationInfoQuboMainInfoViewControllerDidChangeToLocation(
-    platform::ViewController&, const std::optional<platform::Location>& location, bool autoUpdate) {
-    if (autoUpdate && locationServicesUsable()) {
-        quboData_->setLocation(std::nullopt);
-        startUpdatingLocationIfNecessary();
-        if (quboData_->autoDetectTimeZone()) updateTimeZone(platform::TimeZone::systemTimeZone());
-        return;
-    }
-    positionManager_->stopUpdatingLocation();
-    quboData_->setLocation(location);
-    auto& loop = platform::RunLoop::main();
-    loop.cancelPerforms(this);
-    std::weak_ptr<NightViewController> weak = sharedAs<NightViewController>();
-    loop.performAfterDelay(this, kTimeZoneDebounce, [weak] {
-        if (auto s = weak.lock()) s->recalculateTimeZone();
-    });
+void NightViewController::placeDidChangeByHand() {
     quboData_->saveUserDefaults();
     if (arViewController_) arViewController_->setLocation(quboData_->location());
 }
 
-void NightViewController::locationInfoQuboMainInfoViewControllerDidChangeAutoTimeZone(platform::ViewController&, bool flag) {
-    const bool tracking = skyvelaUserDefaults().boolForKey(kBodyInfoTrackLocationKey);
-    quboData_->setAutoDetectTimeZone(flag);
-    if (tracking && flag) {
-        updateTimeZone(platform::TimeZone::systemTimeZone());
-    } else if (flag) {
-        auto& loop = platform::RunLoop::main();
-        loop.cancelPerforms(this);
-        std::weak_ptr<NightViewController> weak = sharedAs<NightViewController>();
-        loop.performAfterDelay(this, kTimeZoneDebounce, [weak] {
-            if (auto s = weak.lock()) s->recalculateTimeZone();
-        });
-    }
-}
-
-// --- Time zone -----------------------------------------------------------------------------------------
-
-void NightViewController::recalculateTimeZone() {
-    if (!quboData_->autoDetectTimeZone() || !quboData_->location()) return;
-    const auto coordinate = quboData_->location()->coordinate;
-    std::shared_ptr<WebServiceRequestOperation> op =
-        lookupFactory() ? lookupFactory()(coordinate) : TimeZoneRequestOperation::create(coordinate);
-    if (!op) return;
-    // Only the latest place counts: an earlier look-up still under way is dropped.
-    for (auto& earlier : timeZoneOperations_) {
-        earlier->setDelegate({});
-        earlier->cancel();
-    }
-    timeZoneOperations_.clear();
-    op->setDelegate(std::static_pointer_cast<WebServiceRequestOperationDelegate>(sharedAs<NightViewController>()));
-    timeZoneOperations_.push_back(op);
-    latestTimeZoneOperation_ = op;
-    geoNameOperationsQueue_->addOperation(op);
-}
-
-void NightViewController::webServiceRequestOperationDidLookUpTimezone(WebServiceRequestOperation& operation,
-                                                                     const std::optional<platform::TimeZone>& zone) {
-    if (latestTimeZoneOperation_.lock().get() != &operation) return;
-    if (!zone || *zone == platform::TimeZone::defaultTimeZone()) return;
-    updateTimeZone(*zone);
-}
-
-void NightViewController::updateTimeZone(const platform::TimeZone& zone) {
-    applyWorkingTimeZone(zone);
-    auto& defaults = skyvelaUserDefaults();
-    defaults.setObject(platform::PlistValue(zone.name()), kBodyInfoTimezoneKey);
-    defaults.synchronize();
+void NightViewController::timeZoneDidUpdate() {
     if (auto settings = std::dynamic_pointer_cast<LocationInfoQuboSettingsViewController>(presentedSettings()))
         settings->reloadData();
     if (arViewController_) arViewController_->recreateDynamicModel();

@@ -3,48 +3,24 @@
 // supplied with a place, a date and the working time zone — following the device, asking for a
 // place when none is known, looking up the zone of a place typed by hand, and the information
 // screens' place-and-date settings sheet behind its settings button. Subclasses choose the view.
-#include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "ar/ARViewController.h"
 #include "ar/BodyInfoARViewController.h"
-#include "core/geo/PositionManager.h"
-#include "core/geo/WebServiceRequestOperationDelegate.h"
-#include "info/LocationInfoQuboData.h"
-#include "info/screen/LocationInfoQuboMainViewController.h"
-#include "info/screen/LocationInfoQuboPositionPickerViewController.h"
-#include "platform/foundation/OperationQueue.h"
-#include "ui/DetailViewController.h"
+#include "info/screen/LocationInfoQuboPlaceViewController.h"
 #include "ui/SVViewControllerDelegate.h"
 
 namespace skyvela {
 
-class WebServiceRequestOperation;
-
-class NightViewController : public DetailViewController,
-                            public HeightARViewControllerDelegate,
-                            public BodyInfoPositionPickerViewControllerDelegate,
-                            public LocationInfoQuboMainViewControllerProtocol,
-                            public WebServiceRequestOperationDelegate,
-                            public PositionManagerDelegate {
+class NightViewController : public LocationInfoQuboPlaceViewController, public HeightARViewControllerDelegate {
 public:
-    static constexpr double kMaximumFixAge = 600.0;
-    static constexpr double kTimeZoneDebounce = 0.4;
-
-    // How a time-zone look-up is made (tests install theirs; none: the web service).
-    using TimeZoneLookupFactory = std::function<std::shared_ptr<WebServiceRequestOperation>(platform::LocationCoordinate2D)>;
-    static void setTimeZoneLookupFactory(TimeZoneLookupFactory factory);
-
     ~NightViewController() override;
 
     // The camera view to host; the base hosts none.
     virtual std::shared_ptr<BodyInfoARViewController> createARViewController() { return nullptr; }
 
     const std::shared_ptr<BodyInfoARViewController>& arViewController() const { return arViewController_; }
-    const std::shared_ptr<LocationInfoQuboData>& quboData() const { return quboData_; }
-    const std::shared_ptr<PositionManager>& positionManager() const { return positionManager_; }
     bool firstTime() const { return firstTime_; }
     void setFirstTime(bool value) { firstTime_ = value; }
     bool isClosing() const { return isClosing_; }
@@ -52,9 +28,7 @@ public:
     void showAR();
     void doSettings();
     virtual void doDone();
-    void recalculateTimeZone();
-    void updateTimeZone(const platform::TimeZone& zone);
-    void startUpdatingLocationIfNecessary();
+    void startUpdatingLocationIfNecessary() override;
     void manageLocationServicesDisabledState();
     void showLatLonInputViewControllerIfPositionNotSet();
     void nightUnloadView();
@@ -80,33 +54,21 @@ public:
                                                               bool autoUpdate) override;
     // LocationInfoQuboMainViewControllerProtocol
     void locationInfoQuboMainInfoViewControllerDidChangeToMjdDate(platform::ViewController& sender, double mjd) override;
-    void locationInfoQuboMainInfoViewControllerDidChangeToLocation(platform::ViewController& sender,
-                                                                 const std::optional<platform::Location>& location,
-                                                                 bool autoUpdate) override;
-    void locationInfoQuboMainInfoViewControllerDidChangeAutoTimeZone(platform::ViewController& sender, bool flag) override;
-    // WebServiceRequestOperationDelegate
-    void webServiceRequestOperationDidLookUpTimezone(WebServiceRequestOperation& operation,
-                                                     const std::optional<platform::TimeZone>& zone) override;
 
 protected:
     NightViewController() = default;
     void setUp() override;
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
-    bool locationServicesUsable() const;
+    void timeZoneDidUpdate() override;
+    void placeDidChangeByHand() override;
+    void willLeaveWithoutAPlace() override { isClosing_ = true; }
     // Shows the view; without a place and without following the device, asks for a place once.
     void showARAskingForAPlace();
     // The settings sheet when it is the screen on show of what this screen presents.
     std::shared_ptr<platform::ViewController> presentedSettings() const;
 
     std::shared_ptr<BodyInfoARViewController> arViewController_;
-    std::shared_ptr<PositionManager> positionManager_;
-    std::shared_ptr<LocationInfoQuboData> quboData_;
-    bool firstTime_ = true;
     bool isClosing_ = false;
-    bool askedForPlace_ = false;
-    std::shared_ptr<platform::OperationQueue> geoNameOperationsQueue_;
-    std::vector<std::shared_ptr<WebServiceRequestOperation>> timeZoneOperations_;
-    std::weak_ptr<WebServiceRequestOperation> latestTimeZoneOperation_;
 };
 
 // The night sky over the camera picture at the information screens' place, following the present.

@@ -7,6 +7,7 @@
 #include "extensions/today/TodayEventsView.h"
 #include "extensions/today/TodayPanelController.h"
 #include "extensions/today/TodayView.h"
+#include "extensions/widget/CommandLineOptions.h"
 #include "extensions/widget/WidgetCommand.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
@@ -31,39 +32,26 @@ bool hasTodayPanelOption(const std::vector<std::string>& args) {
 }
 
 bool parseTodayPanelArguments(const std::vector<std::string>& args, TodayPanelOptions& o, std::string& error) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i], value;
-        bool hasValue = false;
-        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            hasValue = true;
-        }
-        auto take = [&]() {
-            if (hasValue) return true;
-            if (i + 1 >= args.size()) {
-                error = name + " needs a value";
-                return false;
-            }
-            value = args[++i];
-            return true;
-        };
+    CommandLineOptions options(args);
+    while (options.next()) {
+        const std::string& name = options.name();
+        const std::string& value = options.value();
         if (name == "--help") {
             o.help = true;
         } else if (name == "--dark") {
             o.dark = true;
         } else if (name == "--panel") {
-            if (!take()) return false;
+            if (!options.takeValue(error)) return false;
             if (value != "info" && value != "night" && value != "events") {
                 error = "the panel " + value + " is not info, night or events";
                 return false;
             }
             o.panel = value;
         } else if (name == "--png") {
-            if (!take()) return false;
+            if (!options.takeValue(error)) return false;
             o.png = value;
         } else if (name == "--mode") {
-            if (!take()) return false;
+            if (!options.takeValue(error)) return false;
             if (value == "compact") o.mode = platform::WidgetDisplayMode::compact;
             else if (value == "expanded") o.mode = platform::WidgetDisplayMode::expanded;
             else {
@@ -71,14 +59,14 @@ bool parseTodayPanelArguments(const std::vector<std::string>& args, TodayPanelOp
                 return false;
             }
         } else if (name == "--device") {
-            if (!take()) return false;
+            if (!options.takeValue(error)) return false;
             if (value != "phone" && value != "tablet") {
                 error = "the device " + value + " is not phone or tablet";
                 return false;
             }
             o.device = value;
         } else if (name == "--width") {
-            if (!take()) return false;
+            if (!options.takeValue(error)) return false;
             char* end = nullptr;
             o.width = std::strtod(value.c_str(), &end);
             if (end == value.c_str() || *end || !std::isfinite(o.width) || o.width < 200 || o.width > 1400) {
@@ -86,7 +74,7 @@ bool parseTodayPanelArguments(const std::vector<std::string>& args, TodayPanelOp
                 return false;
             }
         } else if (name == "--now") {
-            if (!take()) return false;
+            if (!options.takeValue(error)) return false;
             o.now = parseWidgetDate(value);
             if (!o.now) {
                 error = "the time " + value + " is not YYYY-MM-DDTHH:MM[:SS] with Z or an offset";

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "extensions/intents/IntentHandler.h"
+#include "extensions/widget/CommandLineOptions.h"
 #include "extensions/widget/WidgetKinds.h"
 #include "extensions/widget/WidgetShared.h"
 #include "extensions/widget/WidgetViews.h"
@@ -481,89 +482,67 @@ bool readWidgetInstance(const std::string& path, const std::string& name, Widget
 }
 
 bool parseWidgetArguments(const std::vector<std::string>& args, WidgetOptions& o, std::string& error) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i], value;
-        bool hasValue = false;
-        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            hasValue = true;
-        }
-        auto takeValue = [&]() -> bool {
-            if (hasValue) return true;
-            if (i + 1 >= args.size()) {
-                error = name + " needs a value";
-                return false;
-            }
-            value = args[++i];
-            return true;
-        };
-        auto flag = [&](bool& f) {
-            if (hasValue) {
-                error = name + " takes no value";
-                return false;
-            }
-            f = true;
-            return true;
-        };
-        if (name == "--help") { if (!flag(o.help)) return false; }
-        else if (name == "--version") { if (!flag(o.version)) return false; }
-        else if (name == "--list") { if (!flag(o.list)) return false; }
-        else if (name == "--dark") { if (!flag(o.dark)) return false; }
-        else if (name == "--tinted") { if (!flag(o.tinted)) return false; }
+    CommandLineOptions options(args);
+    while (options.next()) {
+        const std::string& name = options.name();
+        const std::string& value = options.value();
+        if (name == "--help") { if (!options.takeFlag(o.help, error)) return false; }
+        else if (name == "--version") { if (!options.takeFlag(o.version, error)) return false; }
+        else if (name == "--list") { if (!options.takeFlag(o.list, error)) return false; }
+        else if (name == "--dark") { if (!options.takeFlag(o.dark, error)) return false; }
+        else if (name == "--tinted") { if (!options.takeFlag(o.tinted, error)) return false; }
         else if (name == "--locations") {
             o.locations = true;
-            if (hasValue) o.locationsTerm = value;
-            else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.locationsTerm = args[++i];
+            if (auto term = options.takeOptionalValue()) o.locationsTerm = *term;
         } else if (name == "--configure") {
-            if (!takeValue()) return false;
+            if (!options.takeValue(error)) return false;
             if (value.empty()) { error = "--configure needs the name of a widget"; return false; }
             o.configure = value;
         }
         else if (name == "--kind") {
-            if (!takeValue()) return false;
+            if (!options.takeValue(error)) return false;
             auto k = kindForName(value);
             if (!k) { error = "there is no widget kind " + value + " (see --list)"; return false; }
             o.kind = *k;
         } else if (name == "--family") {
-            if (!takeValue()) return false;
+            if (!options.takeValue(error)) return false;
             o.family = platform::widgetFamilyNamed(value);
             if (!o.family) { error = "the family " + value + " is not small, medium or large"; return false; }
         } else if (name == "--location") {
-            if (!takeValue()) return false;
+            if (!options.takeValue(error)) return false;
             if (!parseWidgetLocation(value, o.configuration)) {
                 error = "the location " + value + " is neither device nor LAT,LON[,NAME] within range";
                 return false;
             }
             o.locationGiven = true;
         } else if (name == "--zone") {
-            if (!takeValue()) return false;
+            if (!options.takeValue(error)) return false;
             o.configuration.zone = platform::TimeZone::timeZoneWithName(value);
             if (!o.configuration.zone) { error = "there is no time zone " + value; return false; }
         } else if (name == "--theme") {
-            if (!takeValue()) return false;
+            if (!options.takeValue(error)) return false;
             auto t = themeForName(value);
             if (!t) { error = "the theme " + value + " is not system, light, dark or unset"; return false; }
             o.configuration.theme = *t;
             o.themeGiven = true;
         } else if (name == "--png") {
-            if (!takeValue()) return false;
+            if (!options.takeValue(error)) return false;
             o.png = value;
         } else if (name == "--gallery") {
-            if (!takeValue()) return false;
+            if (!options.takeValue(error)) return false;
             o.gallery = value;
         } else if (name == "--instance") {
-            if (!takeValue()) return false;
+            if (!options.takeValue(error)) return false;
             o.instance = value;
         } else if (name == "--preview") {
-            if (!takeValue()) return false;
+            if (!options.takeValue(error)) return false;
             if (value != "placeholder" && value != "snapshot") {
                 error = "--preview is placeholder or snapshot, not " + value;
                 return false;
             }
             o.preview = value;
         } else if (name == "--now") {
-            if (!takeValue()) return false;
+            if (!options.takeValue(error)) return false;
             o.now = parseWidgetDate(value);
             if (!o.now) { error = "the time " + value + " is not YYYY-MM-DDTHH:MM[:SS] with Z or an offset"; return false; }
         } else {

@@ -2,89 +2,30 @@
 
 #include "core/geo/LocationManagerSkyvela.h"
 #include "core/geo/SkyvelaUserDefaults.h"
-#include "core/geo/TimeZoneRequestOperation.h"
-#include "core/geo/ColorConstants.h"
 #include "info/screen/LocationInfoQuboSettingsViewController.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "ui/CustomAddToCalendarCoordinate.h"
 #include "ui/DevicePlatform.h"
 #include "ui/SVActivityProvider.h"
-#include "ui/ScreenSkyvela.h"
 #include "ui/SharerManager.h"
-#include "ui/UIColor.h"
 
 namespace skyvela {
-namespace {
-
-LocationInfoQuboViewController::TimeZoneLookupFactory& lookupFactory() {
-    static LocationInfoQuboViewController::TimeZoneLookupFactory f;
-    return f;
-}
-
-}  // namespace
-
-void LocationInfoQuboViewController::setTimeZoneLookupFactory(TimeZoneLookupFactory factory) {
-    lookupFactory() = std::move(factory);
-}
 
 LocationInfoQuboViewController::LocationInfoQuboViewController() = default;
 
-void LocationInfoQuboViewController::setUp() {
-    DetailViewController::setUp();
-    quboData_ = LocationInfoQuboData::create();
-    positionManager_ = PositionManager::create();
-    positionManager_->setDelegate(std::static_pointer_cast<PositionManagerDelegate>(sharedAs<LocationInfoQuboViewController>()));
-    geoNameOperationsQueue_ = std::make_shared<platform::OperationQueue>();
-    // The working zone of the screen, chosen once.
-    auto& defaults = skyvelaUserDefaults();
-    if (defaults.boolForKey(kBodyInfoTrackLocationKey) && quboData_->autoDetectTimeZone()) {
-        applyWorkingTimeZone(platform::TimeZone::systemTimeZone());
-    } else if (const auto name = defaults.stringForKey(kBodyInfoTimezoneKey)) {
-        if (const auto zone = platform::TimeZone::timeZoneWithName(*name)) applyWorkingTimeZone(*zone);
-    }
-}
-
-LocationInfoQuboViewController::~LocationInfoQuboViewController() {
-    current_.reset();
-    if (positionManager_) {
-        positionManager_->setDelegate({});
-        positionManager_->stopUpdatingLocation();
-    }
-    platform::NotificationCenter::defaultCenter().removeObserver(this);
-    platform::RunLoop::main().cancelPerforms(this);
-    applyWorkingTimeZone(platform::TimeZone::systemTimeZone());
-    for (auto& op : timeZoneOperations_) {
-        op->setDelegate({});
-        op->cancel();
-    }
-    if (geoNameOperationsQueue_) geoNameOperationsQueue_->cancelAllOperations();
-}
-
-void LocationInfoQuboViewController::loadView() {
-    platform::Rect frame = ScreenSkyvela::appFrame();
-    frame.origin = {0, 0};
-    if (auto* nav = navigationController()) frame.size.height -= nav->navigationBar()->frame().size.height;
-    auto root = platform::View::create(frame);
-    root->setBackgroundColor(uiColor(ColorConstants::panelColor()));
-    setView(root);
-}
+LocationInfoQuboViewController::~LocationInfoQuboViewController() { current_.reset(); }
 
 void LocationInfoQuboViewController::viewDidLoad() {
     DetailViewController::viewDidLoad();
     originalTitle_ = title();
     std::weak_ptr<LocationInfoQuboViewController> weak = sharedAs<LocationInfoQuboViewController>();
-    if (LocationManagerSkyvela::locationServicesEnabledOrAuthorized()) {
-        platform::NotificationCenter::defaultCenter().addObserver(
-            this, platform::Application::kDidBecomeActiveNotification, [weak](const platform::Notification&) {
-                if (auto s = weak.lock()) s->startUpdatingLocationIfNecessary();
-            });
+    if (locationServicesUsable()) {
+        observeBecomingActive();
     } else if (skyvelaUserDefaults().boolForKey(kBodyInfoTrackLocationKey)) {
         platform::RunLoop::main().post([weak] {
             if (auto s = weak.lock()) s->showServicesAlert();
@@ -202,14 +143,7 @@ void LocationInfoQuboViewController::tabBarDidSelectItem(SVTabBar& bar, SVTabBar
 // --- Device location -----------------------------------------------------------------------
 
 void LocationInfoQuboViewController::startUpdatingLocationIfNecessary() {
-    if (!LocationManagerSkyvela::locationServicesEnabledOrAuthorized()) return;
-    if (!skyvelaUserDefaults().boolForKey(kBodyInfoTrackLocationKey)) return;
-    if (!firstTime_ && quboData_->location()) {
-        const double age = platform::Date::now().timeIntervalSinceDate(quboData_->location()->timestamp);
-        if (age <= kMaximumFixAge) return;
-    }
-    firstTime_ = false;
-    positionManager_->startUpdatingLocation();
+    if (!startUpdatingLocationIfStale()) return;
     if (auto page = mainPage()) page->didStartUpdatingLocation();
 }
 
@@ -261,34 +195,8 @@ void LocationInfoQuboViewController::showServicesAlert() {
 
 void LocationInfoQuboViewController::showLatLonInputViewControllerIfPositionNotSet() {
     if (quboData_->location()) return;
-    auto picker = LocationInfoQuboPositionPickerViewController::create();
-    picker->setDelegate(std::static_pointer_cast<BodyInfoPositionPickerViewControllerDelegate>(
-        sharedAs<LocationInfoQuboViewController>()));
-    auto nav = platform::NavigationController::create(picker);
-    std::weak_ptr<LocationInfoQuboViewController> weak = sharedAs<LocationInfoQuboViewController>();
-    std::weak_ptr<platform::NavigationController> weakNav = nav;
-    picker->navigationItem().setLeftBarButtonItem(platform::BarButtonItem::withSystemItem(
-        platform::BarButtonSystemItem::Cancel, [weak, weakNav](platform::BarButtonItem&) {
-            auto presented = weakNav.lock();
-            if (!presented) return;
-            auto alert = platform::AlertController::create(platform::localizedString("no_location_warning_title", "Common"),
-                                                           platform::localizedString("no_location_warning_message", "Common"));
-            alert->addAction(platform::AlertAction::create(platform::localizedString("no", "Common"),
-                                                           platform::AlertActionStyle::Cancel));
-            alert->addAction(platform::AlertAction::create(
-                platform::localizedString("yes", "Common"), platform::AlertActionStyle::Default,
-                [weak, weakNav](platform::AlertAction&) {
-                    auto n = weakNav.lock();
-                    if (!n) return;
-                    n->dismissViewController(true, [weak] {
-                        auto s = weak.lock();
-                        if (s && s->navigationController()) s->navigationController()->popViewController(true);
-                    });
-                }));
-            presented->presentViewController(alert, true);
-        }));
-    if (auto* host = navigationController()) host->presentViewController(nav, true);
-    else presentViewController(nav, true);
+    if (auto* host = navigationController()) presentPositionPicker(*host);
+    else presentPositionPicker(*this);
 }
 
 void LocationInfoQuboViewController::bodyInfoPositionPickerViewControllerDidUpdateLocation(
@@ -307,40 +215,6 @@ void LocationInfoQuboViewController::locationInfoQuboMainInfoViewControllerDidCh
     quboData_->setCurrentMjd(mjd);
 }
 
-void LocationInfoQuboViewController::locationInfoQuboMainInfoViewControllerDidChangeToLocation(
-    platform::ViewController&, const std::optional<platform::Location>& location, bool autoUpdate) {
-    if (autoUpdate && LocationManagerSkyvela::locationServicesEnabledOrAuthorized()) {
-        quboData_->setLocation(std::nullopt);
-        startUpdatingLocationIfNecessary();
-        if (quboData_->autoDetectTimeZone()) updateTimeZone(platform::TimeZone::systemTimeZone());
-        return;
-    }
-    positionManager_->stopUpdatingLocation();
-    quboData_->setLocation(location);
-    auto& loop = platform::RunLoop::main();
-    loop.cancelPerforms(this);
-    std::weak_ptr<LocationInfoQuboViewController> weak = sharedAs<LocationInfoQuboViewController>();
-    loop.performAfterDelay(this, kTimeZoneDebounce, [weak] {
-        if (auto s = weak.lock()) s->recalculateTimeZone();
-    });
-}
-
-void LocationInfoQuboViewController::locationInfoQuboMainInfoViewControllerDidChangeAutoTimeZone(platform::ViewController&,
-                                                                                                bool flag) {
-    const bool tracking = skyvelaUserDefaults().boolForKey(kBodyInfoTrackLocationKey);
-    quboData_->setAutoDetectTimeZone(flag);
-    if (tracking && flag) {
-        updateTimeZone(platform::TimeZone::systemTimeZone());
-    } else if (flag) {
-        auto& loop = platform::RunLoop::main();
-        loop.cancelPerforms(this);
-        std::weak_ptr<LocationInfoQuboViewController> weak = sharedAs<LocationInfoQuboViewController>();
-        loop.performAfterDelay(this, kTimeZoneDebounce, [weak] {
-            if (auto s = weak.lock()) s->recalculateTimeZone();
-        });
-    }
-}
-
 void LocationInfoQuboViewController::viewControllerDidSelectDate(platform::ViewController&, platform::Date date) {
     quboData_->setCurrentDate(date);
     if (!tabBar_) return;
@@ -355,36 +229,7 @@ void LocationInfoQuboViewController::viewControllerDidSelectDate(platform::ViewC
 
 // --- Time zone -----------------------------------------------------------------------------
 
-void LocationInfoQuboViewController::recalculateTimeZone() {
-    if (!quboData_->autoDetectTimeZone() || !quboData_->location()) return;
-    const auto coordinate = quboData_->location()->coordinate;
-    std::shared_ptr<WebServiceRequestOperation> op =
-        lookupFactory() ? lookupFactory()(coordinate) : TimeZoneRequestOperation::create(coordinate);
-    if (!op) return;
-    // Only the latest place counts: an earlier look-up still under way is dropped.
-    for (auto& earlier : timeZoneOperations_) {
-        earlier->setDelegate({});
-        earlier->cancel();
-    }
-    timeZoneOperations_.clear();
-    op->setDelegate(std::static_pointer_cast<WebServiceRequestOperationDelegate>(sharedAs<LocationInfoQuboViewController>()));
-    timeZoneOperations_.push_back(op);
-    latestTimeZoneOperation_ = op;
-    geoNameOperationsQueue_->addOperation(op);
-}
-
-void LocationInfoQuboViewController::webServiceRequestOperationDidLookUpTimezone(WebServiceRequestOperation& operation,
-                                                                              const std::optional<platform::TimeZone>& zone) {
-    if (latestTimeZoneOperation_.lock().get() != &operation) return;
-    if (!zone || *zone == platform::TimeZone::defaultTimeZone()) return;
-    updateTimeZone(*zone);
-}
-
-void LocationInfoQuboViewController::updateTimeZone(const platform::TimeZone& zone) {
-    applyWorkingTimeZone(zone);
-    auto& defaults = skyvelaUserDefaults();
-    defaults.setObject(platform::PlistValue(zone.name()), kBodyInfoTimezoneKey);
-    defaults.synchronize();
+void LocationInfoQuboViewController::timeZoneDidUpdate() {
     if (auto page = mainPage()) {
         page->refreshSettingsViewIfVisible();
         page->timeZoneUpdated();

@@ -11,40 +11,22 @@
 #include <string>
 #include <vector>
 
-#include "core/geo/PositionManager.h"
-#include "core/geo/WebServiceRequestOperationDelegate.h"
-#include "info/LocationInfoQuboData.h"
-#include "info/screen/LocationInfoQuboMainViewController.h"
-#include "info/screen/LocationInfoQuboPositionPickerViewController.h"
-#include "platform/foundation/OperationQueue.h"
+#include "info/screen/LocationInfoQuboPlaceViewController.h"
 #include "platform/ui/ActivityViewController.h"
 #include "ui/CustomMailActivity.h"
 #include "ui/CustomSendToPlannerActivity.h"
-#include "ui/DetailViewController.h"
 #include "ui/SVTabBar.h"
 
 namespace skyvela {
 
-class WebServiceRequestOperation;
-
-class LocationInfoQuboViewController : public DetailViewController,
-                                       public PositionManagerDelegate,
-                                       public LocationInfoQuboMainViewControllerProtocol,
+class LocationInfoQuboViewController : public LocationInfoQuboPlaceViewController,
                                        public SVViewControllerDelegate,
-                                       public WebServiceRequestOperationDelegate,
                                        public CustomMailActivityDelegate,
                                        public CustomSendToPlannerActivityDelegate,
-                                       public KTTabBarDelegate,
-                                       public BodyInfoPositionPickerViewControllerDelegate {
+                                       public KTTabBarDelegate {
 public:
     enum Tag : long { kTagInfo = 0, kTagAR = 1, kTagAction = 2, kTagCalendar = 3, kTagExtra = 4 };
     static constexpr const char* kClassName = "LocationInfoQuboViewController";
-    static constexpr double kTimeZoneDebounce = 0.4;
-    static constexpr double kMaximumFixAge = 600.0;
-
-    // How a time-zone look-up is made (tests and the application install theirs).
-    using TimeZoneLookupFactory = std::function<std::shared_ptr<WebServiceRequestOperation>(platform::LocationCoordinate2D)>;
-    static void setTimeZoneLookupFactory(TimeZoneLookupFactory factory);
 
     static std::shared_ptr<LocationInfoQuboViewController> create() {
         return platform::makeShared<LocationInfoQuboViewController>();
@@ -58,8 +40,6 @@ public:
     virtual std::string shareTwitterText() const { return ""; }
     virtual std::string shareEmailSubjectText() const { return ""; }
 
-    const std::shared_ptr<LocationInfoQuboData>& quboData() const { return quboData_; }
-    const std::shared_ptr<PositionManager>& positionManager() const { return positionManager_; }
     const std::shared_ptr<platform::ViewController>& currentViewController() const { return current_; }
     std::shared_ptr<LocationInfoQuboMainViewController> mainPage() const {
         return std::dynamic_pointer_cast<LocationInfoQuboMainViewController>(current_);
@@ -71,15 +51,12 @@ public:
 
     void showChildViewController(const std::shared_ptr<platform::ViewController>& child);
     platform::Rect tabViewControllerFrame() const;
-    void updateTimeZone(const platform::TimeZone& zone);
-    void recalculateTimeZone();
-    void startUpdatingLocationIfNecessary();
+    void startUpdatingLocationIfNecessary() override;
     void showLatLonInputViewControllerIfPositionNotSet();
     void preShowActionSheet();
     void showActionSheetWithImage(std::shared_ptr<platform::Image> image);
 
     // DetailViewController
-    void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
@@ -96,17 +73,9 @@ public:
 
     // LocationInfoQuboMainViewControllerProtocol
     void locationInfoQuboMainInfoViewControllerDidChangeToMjdDate(platform::ViewController& sender, double mjd) override;
-    void locationInfoQuboMainInfoViewControllerDidChangeToLocation(platform::ViewController& sender,
-                                                                 const std::optional<platform::Location>& location,
-                                                                 bool autoUpdate) override;
-    void locationInfoQuboMainInfoViewControllerDidChangeAutoTimeZone(platform::ViewController& sender, bool flag) override;
 
     // SVViewControllerDelegate
     void viewControllerDidSelectDate(platform::ViewController& viewController, platform::Date date) override;
-
-    // WebServiceRequestOperationDelegate
-    void webServiceRequestOperationDidLookUpTimezone(WebServiceRequestOperation& operation,
-                                                     const std::optional<platform::TimeZone>& zone) override;
 
     // BodyInfoPositionPickerViewControllerDelegate
     void bodyInfoPositionPickerViewControllerDidUpdateLocation(LocationInfoQuboPositionPickerViewController& picker,
@@ -119,27 +88,19 @@ public:
 
 protected:
     LocationInfoQuboViewController();
-    void setUp() override;
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
     // Makes the first page of the screen; the base makes a plain main page.
     virtual std::shared_ptr<platform::ViewController> makeChildForTag(long tag);
     void showServicesAlert();
     void restoreLastSelectedItem();
+    void timeZoneDidUpdate() override;
 
-    std::shared_ptr<LocationInfoQuboData> quboData_;
-    std::shared_ptr<PositionManager> positionManager_;
     std::shared_ptr<platform::ViewController> current_;
     std::string originalTitle_;
     std::shared_ptr<SVTabBar> tabBar_;
-    std::shared_ptr<platform::OperationQueue> geoNameOperationsQueue_;
-    std::vector<std::shared_ptr<WebServiceRequestOperation>> timeZoneOperations_;
-    // The operation whose answer counts: the one asked for the latest place.
-    std::weak_ptr<WebServiceRequestOperation> latestTimeZoneOperation_;
     std::shared_ptr<platform::Image> screenshot_;
     std::shared_ptr<platform::ActivityViewController> activityController_;
     std::shared_ptr<SVTabBarItem> activityControllerTabBarItem_;
-    bool firstTime_ = true;
-    bool askedForPlace_ = false;
     std::shared_ptr<SVTabBarItem> lastSelectedItem_;
     long lastSelectedItemIndex_ = 0;
 };

@@ -1,0 +1,84 @@
+#include "ui/DateTimeTableViewController.h"
+
+#include <algorithm>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/NavigationController.h"
+#include "ui/KTSwitch.h"
+#include "ui/TimeZonePickerController.h"
+
+namespace skyvela {
+
+void DateTimeTableViewController::loadDateTimeRows() {
+    tableView()->setBounces(false);
+    tableView()->setSectionHeaderHeight(32);
+    setTitle(platform::localizedString("date_picker_title", "Ephemeris"));
+    rows_.load(*view(), sharedAs<DateTimeTableViewController>());
+}
+
+std::shared_ptr<platform::View> DateTimeTableViewController::tableViewViewForHeaderInSection(platform::TableView&, int section) {
+    return DateTimeRows::sectionHeader(*tableView(), section);
+}
+
+void DateTimeTableViewController::showPickerForDateRow(int row, bool dateRow) {
+    selectedRow_ = row;
+    std::weak_ptr<DateTimeTableViewController> weak = sharedAs<DateTimeTableViewController>();
+    rows_.showPicker(*view(), dateRow, date_, [weak] {
+        if (auto self = weak.lock()) self->hidePicker();
+    });
+}
+
+void DateTimeTableViewController::hidePicker() {
+    std::weak_ptr<DateTimeTableViewController> weak = sharedAs<DateTimeTableViewController>();
+    rows_.hidePicker([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto selected = self->tableView()->indexPathForSelectedRow()) self->tableView()->deselectRowAtIndexPath(*selected, true);
+        self->selectedRow_.reset();
+    });
+}
+
+bool DateTimeTableViewController::customTableViewDidTouchBackground(SVTableView&) {
+    if (!isPickerShown()) return false;
+    hidePicker();
+    return true;
+}
+
+std::shared_ptr<SVTableViewCell> DateTimeTableViewController::switchCell(const std::string& reuseId, const std::string& text,
+                                                                         bool on, std::function<void(platform::Control&)> changed) {
+    auto cell = SVTableViewCell::create(platform::TableViewCellStyle::Default, reuseId);
+    cell->textLabel()->setText(text);
+    cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
+    auto sw = KTSwitch::create();
+    sw->setOn(on, false);
+    sw->addAction(platform::ControlEvents::ValueChanged, std::move(changed));
+    cell->setAccessoryView(sw);
+    return cell;
+}
+
+std::shared_ptr<SVTableViewCell> DateTimeTableViewController::timeZoneCell(const std::string& reuseId, const std::string& text,
+                                                                           bool disabled) {
+    auto cell = SVTableViewCell::create(platform::TableViewCellStyle::Value1, reuseId);
+    cell->setShowDisclosureIndicator(true);
+    cell->contentView()->addSubview(DateTimeRows::timeZoneLabel(std::max(0.0, tableView()->bounds().size.width - 80), text));
+    cell->setDisabled(disabled);
+    cell->setUserInteractionEnabled(!disabled);
+    return cell;
+}
+
+void DateTimeTableViewController::setRowDisabled(const platform::IndexPath& path, bool disabled) {
+    if (auto cell = std::dynamic_pointer_cast<SVTableViewCell>(tableView()->cellForRowAtIndexPath(path))) {
+        cell->setDisabled(disabled);
+        cell->setUserInteractionEnabled(!disabled);
+        cell->setNeedsDisplay();
+    }
+}
+
+void DateTimeTableViewController::pushTimeZoneList(const std::optional<platform::TimeZone>& selected) {
+    auto list = TimeZonePickerController::create();
+    list->setSelectedTimezone(selected);
+    list->setDelegate(sharedAs<DateTimeTableViewController>());
+    if (auto* nav = navigationController()) nav->pushViewController(list, true);
+}
+
+}  // namespace skyvela
