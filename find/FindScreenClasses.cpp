@@ -12,6 +12,8 @@
 #include "find/results/BodyAtAzFindResultViewController.h"
 #include "find/screens/BodyAtAzViewController.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
 #include "planner/screen/PlannerViewController.h"
 #include "ui/DetailViewController.h"
 
@@ -85,6 +87,16 @@ void registerFindScreenClasses() {
         auto ar = FindARViewController::initWithLocation(place, 0);
         ar->setBodyPosition({200, 10});
         ar->setTitle(platform::localizedString("augmented_reality", "Common"));
+        // The bar the find screens give it when they present it: Cancel and Done.
+        std::weak_ptr<FindARViewController> weak = ar;
+        const auto close = [weak](platform::BarButtonItem&) {
+            if (auto s = weak.lock())
+                if (auto* nav = s->navigationController()) nav->popViewController(true);
+        };
+        ar->navigationItem().setLeftBarButtonItem(
+            platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Cancel, close));
+        ar->navigationItem().setRightBarButtonItem(
+            platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Done, close));
         return ar;
     });
     DetailViewController::registerControllerClass(BodyAtAzFindResultViewController::kClassName, [] {

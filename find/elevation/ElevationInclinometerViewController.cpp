@@ -92,19 +92,7 @@ void ElevationInclinometerViewController::loadView() {
     root->setAutoresizingMask(platform::AutoresizingMask::FlexibleSize);
     root->setBackgroundColor(uiColor(ColorConstants::panelColor()));
     setView(root);
-    std::weak_ptr<ElevationInclinometerViewController> weak = sharedAs<ElevationInclinometerViewController>();
-    if (nav && parentViewController() == nav) {
-        setTitle(platform::localizedString("ephemeris_find_inclinometer", "Ephemeris"));
-        navigationItem().setLeftBarButtonItem(
-            platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Cancel, [weak](platform::BarButtonItem&) {
-                if (auto s = weak.lock()) s->doCancel();
-            }));
-        doneButton_ = platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Done, [weak](platform::BarButtonItem&) {
-            if (auto s = weak.lock()) s->doDone();
-        });
-        doneButton_->setEnabled(false);
-        navigationItem().setRightBarButtonItem(doneButton_);
-    }
+    if (nav && parentViewController() == nav) setUpNavigationItem();
     elevationView_ = ElevationView::initWithFrame({0, 0, 330, 330}, body_, ElevationView::kInclinometer);
     elevationView_->setError(error_);
     elevationView_->setVisibilitySector(visibilitySector_);
@@ -116,6 +104,28 @@ void ElevationInclinometerViewController::loadView() {
     elevationLabel_->setTextColor(uiColor(ColorConstants::tableTextColor()));
     elevationLabel_->setTextAlignment(platform::TextAlignment::Center);
     root->addSubview(elevationLabel_);
+}
+
+// Inside a navigation controller: the title, Cancel, and Done (enabled by the first reading).
+void ElevationInclinometerViewController::setUpNavigationItem() {
+    if (doneButton_) return;
+    std::weak_ptr<ElevationInclinometerViewController> weak = sharedAs<ElevationInclinometerViewController>();
+    setTitle(platform::localizedString("ephemeris_find_inclinometer", "Ephemeris"));
+    navigationItem().setLeftBarButtonItem(
+        platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Cancel, [weak](platform::BarButtonItem&) {
+            if (auto s = weak.lock()) s->doCancel();
+        }));
+    doneButton_ = platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Done, [weak](platform::BarButtonItem&) {
+        if (auto s = weak.lock()) s->doDone();
+    });
+    doneButton_->setEnabled(hasReading_);
+    navigationItem().setRightBarButtonItem(doneButton_);
+}
+
+// A screen loaded before it was put into a navigation controller gets its bar items then.
+void ElevationInclinometerViewController::didMoveToParentViewController(platform::ViewController* parent) {
+    DetailViewController::didMoveToParentViewController(parent);
+    if (parent && dynamic_cast<platform::NavigationController*>(parent)) setUpNavigationItem();
 }
 
 void ElevationInclinometerViewController::viewDidLoad() {

@@ -61,6 +61,7 @@ public:
     void elevationViewDidUpdateToElevation(ElevationView& view, float elevation) override;
 
     void loadView() override;
+    void didMoveToParentViewController(platform::ViewController* parent) override;
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
     void touchesBegan(const platform::TouchSet& touches, const platform::Event& event) override;
@@ -82,6 +83,7 @@ private:
     std::shared_ptr<ElevationView> elevationView_;
     std::shared_ptr<platform::Label> elevationLabel_;
     std::shared_ptr<platform::BarButtonItem> doneButton_;
+    void setUpNavigationItem();
     std::shared_ptr<platform::Timer> readings_;
     bool pushed_ = false, hasReading_ = false;
     GeodeticCalculator calculator_;

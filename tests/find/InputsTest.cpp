@@ -219,3 +219,22 @@ TEST(FindInputs, CameraTarget) {
         EXPECT_EQ(ar->bodyPosition().azimuth, before.azimuth);
     }
 }
+
+// An inclinometer loaded before it is put into a navigation controller still gets its bar there:
+// the title, Cancel, and Done that waits for the first reading.
+TEST(FindInputs, InclinometerBarInANavigationController) {
+    platform::MotionSource::setShared(nullptr);
+    platform::TestWindow window(platform::DeviceProfile::tabletPortrait());
+    auto nav = platform::NavigationController::create(platform::ViewController::create());
+    window.show(nav);
+    auto inclinometer = ElevationInclinometerViewController::initWithBody(0);
+    (void)inclinometer->view();
+    EXPECT_FALSE(inclinometer->doneButton());
+    nav->pushViewController(inclinometer, false);
+    window.settle();
+    ASSERT_TRUE(inclinometer->doneButton());
+    EXPECT_FALSE(inclinometer->doneButton()->isEnabled());
+    EXPECT_EQ(inclinometer->navigationItem().rightBarButtonItem(), inclinometer->doneButton());
+    EXPECT_TRUE(inclinometer->navigationItem().leftBarButtonItem());
+    EXPECT_EQ(inclinometer->title(), platform::localizedString("ephemeris_find_inclinometer", "Ephemeris"));
+}
