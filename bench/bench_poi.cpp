@@ -1,4 +1,7 @@
-// Points of interest at the sizes the application meets.
+// Points of interest at the sizes users reach: the clustering tree of 100,000 points (built on
+// the main thread with half of it on a worker, freed off the main thread), a query for a map
+// region, a move of the points map (re-clustering and the marker updates on the main thread) and
+// the points map's load of the catalogue with 10,000 user points.
 //
 // Exchange (KMZ): a backup-sized archive of 1,000 user points, 200 of them with a 2 MB photo,
 // written the way the backup writes it, then imported into an empty store (the file read, the
@@ -8,8 +11,14 @@
 #include <filesystem>
 #include <random>
 
+#include "map/MapView.h"
 #include "platform/foundation/ZipArchive.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TestWindow.h"
+#include "poi/KDTree.h"
+#include "poi/KTPinsManager.h"
+#include "poi/POIsMapViewController.h"
 #include "shell/CustomPoi.h"
 #include "shell/CustomPoiImage.h"
 #include "shell/Database.h"
@@ -130,6 +139,98 @@ void BM_ExchangeImport1000PointsWith200Photos(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_ExchangeImport1000PointsWith200Photos)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- Clustering and the points map -----------------------------------------------------------------
+
+
+// Points spread over the land-like band of the globe, denser in a few regions, as a catalogue is.
+std::vector<TempPoi> randomPois(std::size_t n) {
+    std::mt19937_64 random(42);
+    std::uniform_real_distribution<double> lat(-60, 70), lon(-180, 180), near(-3, 3);
+    std::vector<TempPoi> list;
+    list.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        platform::LocationCoordinate2D c{lat(random), lon(random)};
+        if (i % 3 == 0) c = {46 + near(random), 8 + near(random)};
+        list.emplace_back("Point " + std::to_string(i), c, PoiIdentifier(static_cast<std::int64_t>(i)),
+                          static_cast<std::int32_t>(i % 5));
+    }
+    return list;
+}
+
+void BM_PoiTreeBuild(benchmark::State& state) {
+    const auto pois = randomPois(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        auto tree = std::make_unique<KDTree>(pois);
+        benchmark::DoNotOptimize(tree->root());
+        tree.reset();  // hands the nodes to a worker
+    }
+}
+BENCHMARK(BM_PoiTreeBuild)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_PoiTreeQuery(benchmark::State& state) {
+    KDTree tree(randomPois(100000));
+    const platform::CoordinateRegion regions[] = {
+        {{0, 0}, {150, 360}}, {{46, 8}, {6, 9}}, {{46, 8}, {0.5, 0.5}}, {{35, 139}, {10, 12}}};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        auto found = tree.objectsForMapRegion(regions[i++ % 4], KTPinsManager::kMaximumMarkers);
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_PoiTreeQuery)->Unit(benchmark::kMicrosecond);
+
+void BM_PoiMapMove(benchmark::State& state) {
+    platform::TestWindow w;
+    auto host = platform::View::create({0, 0, 390, 700});
+    w.show(host);
+    auto map = MapView::initWithFrame({0, 0, 390, 700}, MapType::appleStandard);
+    map->insertToView(*host);
+    auto pins = KTPinsManager::initWithPoiList(randomPois(100000), {"mountain", "nature", "park", "city", "other"});
+    map->setDelegate(pins);
+    map->setRegion({{46, 8}, {8, 8}}, false);
+    pins->regionDidChangeAnimated(*map, false);
+    const platform::CoordinateRegion moves[] = {{{46, 8}, {4, 4}}, {{46.5, 8.5}, {4, 4}}, {{46, 8}, {8, 8}}, {{45, 7}, {8, 8}}};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        map->setRegion(moves[i++ % 4], false);
+        pins->regionDidChangeAnimated(*map, false);
+        state.PauseTiming();
+        w.runFor(0.5);  // the glide ends on the clock, not on the main thread's time
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PoiMapMove)->Unit(benchmark::kMillisecond);
+
+void BM_PoiLoadData(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / "skyvela-bench-poi";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Database db((dir / "Skyvela.sqlite").string(), Database::staticStoreURL());
+    auto user = db.managedObjectContext();
+    const auto pois = randomPois(10000);
+    for (const auto& p : pois) {
+        auto c = user->insertNewObject<CustomPoi>();
+        c->setName(p.title());
+        c->setLatitude(p.coordinate().latitude);
+        c->setLongitude(p.coordinate().longitude);
+        c->setCid(p.categoryId());
+    }
+    user->save();
+    platform::TestWindow w;
+    auto screen = POIsMapViewController::create();
+    screen->setManagedObjectContexts(SVManagedObjectContexts::managedObjectContextsWithUser(user, db.staticManagedObjectContext()));
+    auto nav = platform::NavigationController::create(screen);
+    w.show(nav);
+    w.settle();
+    w.runFor(0.2);
+    for (auto _ : state) {
+        user->reset();  // read the user's points from the store, as at the first load
+        screen->loadData();
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PoiLoadData)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -429,6 +429,15 @@ bool MapView::isMarkerShown(const MapAnnotation& marker) const {
     return v && !v->isHidden();
 }
 
+void MapView::setMarkerCoordinate(MapAnnotation& marker, platform::LocationCoordinate2D c) {
+    if (inner_->viewForAnnotation(&marker)) inner_->moveAnnotation(&marker, c);
+    else marker.coordinate = c;
+}
+
+void MapView::setMarkerHidden(const MapAnnotation& marker, bool hidden) {
+    if (auto v = inner_->viewForAnnotation(&marker)) v->setHidden(hidden);
+}
+
 void MapView::selectMarker(const std::shared_ptr<MapAnnotation>& marker) { inner_->selectAnnotation(marker); }
 
 void MapView::addKMLOverlayWithKmlParser(std::shared_ptr<AppleKMLParser> parser) {

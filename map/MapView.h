@@ -100,6 +100,11 @@ public:
     platform::LocationCoordinate2D getMarkerCoordinate(const MapAnnotation& marker) const { return marker.coordinate; }
     void selectMarker(const std::shared_ptr<MapAnnotation>& marker);
     bool isMarkerShown(const MapAnnotation& marker) const;
+    // Moves a marker; called inside View::animate its view glides to the new place (the pins of
+    // the points map move in 0.4 s, linearly).
+    void setMarkerCoordinate(MapAnnotation& marker, platform::LocationCoordinate2D c);
+    // Shows or hides a marker's view (a marker may be made hidden and shown when it has arrived).
+    void setMarkerHidden(const MapAnnotation& marker, bool hidden);
     void addKMLOverlayWithKmlParser(std::shared_ptr<AppleKMLParser> parser);
     void removeKMLOverlay();
     void addEclipseMarkers();

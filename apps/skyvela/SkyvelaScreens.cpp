@@ -25,6 +25,7 @@
 #include "planner/screen/PlannerScreenClasses.h"
 #include "planner/screen/PlannerView.h"
 #include "planner/screen/plans/PlanScreenClasses.h"
+#include "poi/PoiScreenClasses.h"
 #include "shell/Database.h"
 #include "shell/Eclipse.h"
 #include "shell/EclipseUtil.h"
@@ -94,6 +95,7 @@ void registerSkyvelaScreens() {
     registerARScreenClasses();
     registerCalculatorScreenClasses();
     registerFindScreenClasses();
+    registerPoiScreenClasses();
     registerAwardsScreenClasses();
     // The planner offers its AR tab where the device has a compass and motion sensors.
     PlannerView::augmentedRealityAvailable() = [] { return ARViewController::isAvailableOnDevice(); };

@@ -438,6 +438,18 @@ std::shared_ptr<MapAnnotationView> MapEngineView::viewForAnnotation(const MapPoi
     return nullptr;
 }
 
+void MapEngineView::moveAnnotation(const MapPointAnnotation* a, LocationCoordinate2D c) {
+    for (std::size_t i = 0; i < annotations_.size(); ++i) {
+        if (annotations_[i].get() != a) continue;
+        annotations_[i]->coordinate = c;
+        auto& v = annotationViews_[i];
+        const Point p = viewport_.pointForCoordinate(c);
+        const Point o = v->centerOffset();
+        v->setCenter({p.x + o.x, p.y + o.y});
+        return;
+    }
+}
+
 std::shared_ptr<MapAnnotationView> MapEngineView::dequeueReusableAnnotationView(const std::string& identifier) {
     for (auto it = reusable_.begin(); it != reusable_.end(); ++it) {
         if ((*it)->reuseIdentifier() == identifier) {

@@ -114,6 +114,8 @@ public:
     void addAnnotations(const std::vector<std::shared_ptr<MapPointAnnotation>>& a);
     void removeAnnotations(const std::vector<std::shared_ptr<MapPointAnnotation>>& a);
     std::shared_ptr<MapAnnotationView> viewForAnnotation(const MapPointAnnotation* a) const;
+    // Moves an annotation and places its view there; inside View::animate the view glides there.
+    void moveAnnotation(const MapPointAnnotation* a, LocationCoordinate2D c);
     std::shared_ptr<MapAnnotationView> dequeueReusableAnnotationView(const std::string& identifier);
     void selectAnnotation(const std::shared_ptr<MapPointAnnotation>& a);
     void deselectAnnotation();

@@ -165,10 +165,16 @@ void PlannerLoadViewController::tableViewDidSelectRowAtIndexPath(platform::Table
             break;
         }
         case RowPoi: {
-            // The points of interest join later; their picker answers through the same menu.
-            auto pois = NotBuiltViewController::create();
-            pois->setTitle(common("poi"));
-            pois->setManagedObjectContexts(contexts_);
+            // The points screen, opened by its class name, picks a place (its mode 1).
+            auto pois = DetailViewController::controllerWithClassName(POIsScreen::kClassName);
+            if (auto* picker = dynamic_cast<POIsScreen*>(pois.get())) {
+                picker->setViewControllerType(POIsScreen::PickLocation);
+                picker->setPoisDelegate(std::static_pointer_cast<POIsViewControllerDelegate>(self));
+            } else {
+                pois = NotBuiltViewController::create();
+                pois->setTitle(common("poi"));
+            }
+            if (auto* detail = dynamic_cast<DetailViewController*>(pois.get())) detail->setManagedObjectContexts(contexts_);
             if (nav) nav->pushViewController(pois, true);
             break;
         }
@@ -199,6 +205,13 @@ void PlannerLoadViewController::loadLatLonViewControllerDidSelectLocation(LoadLa
                                                                           platform::LocationCoordinate2D coordinate) {
     auto keep = sharedAs<PlannerLoadViewController>();
     if (auto d = delegate()) d->plannerLoadViewControllerDidSelectCoordinate(*this, coordinate);
+    close();
+}
+
+void PlannerLoadViewController::poisViewControllerDidSelectLocation(platform::ViewController&,
+                                                                    platform::LocationCoordinate2D location) {
+    auto keep = sharedAs<PlannerLoadViewController>();
+    if (auto d = delegate()) d->plannerLoadViewControllerDidSelectCoordinate(*this, location);
     close();
 }
 

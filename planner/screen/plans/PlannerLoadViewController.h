@@ -10,6 +10,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/sensors/PlaceSearch.h"
 #include "planner/screen/plans/LoadLatLonViewController.h"
+#include "planner/screen/plans/POIsScreen.h"
 #include "planner/screen/plans/ProjectPlanningsViewController.h"
 #include "ui/PicturesPickerController.h"
 #include "ui/SVSearchBar.h"
@@ -40,7 +41,8 @@ class PlannerLoadViewController : public SVTableViewController,
                                   public SVSearchDisplayControllerDelegate,
                                   public ProjectPlanningsViewControllerDelegate,
                                   public LoadLatLonViewControllerDelegate,
-                                  public PicturesPickerDelegate {
+                                  public PicturesPickerDelegate,
+                                  public POIsViewControllerDelegate {
 public:
     static constexpr const char* kClassName = "PlannerLoadViewController";
     static constexpr double kSearchBarHeight = 62;
@@ -87,6 +89,8 @@ public:
     void picturesPickerDidPick(PicturesPickerController& picker, std::shared_ptr<platform::Image> image,
                                const std::string& path) override;
     void picturesPickerDidCancel(PicturesPickerController& picker) override;
+    // A point (or a searched place) chosen on the points screen: the planner goes there.
+    void poisViewControllerDidSelectLocation(platform::ViewController& screen, platform::LocationCoordinate2D location) override;
 
 protected:
     PlannerLoadViewController() = default;

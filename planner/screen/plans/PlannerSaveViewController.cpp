@@ -6,6 +6,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
+#include "planner/screen/plans/POIsScreen.h"
 #include "planner/screen/plans/ProjectPlanningsViewController.h"
 #include "shell/NotBuiltViewController.h"
 #include "ui/DevicePlatform.h"
@@ -70,12 +71,20 @@ void PlannerSaveViewController::tableViewDidSelectRowAtIndexPath(platform::Table
         nav->pushViewController(list, true);
         return;
     }
-    // Points of interest are saved by their own screens, which join later.
+    // The points screen, opened by its class name, saves the observer's place as a point (its mode 2).
     copyPlannerRegionForPois();
-    auto pois = NotBuiltViewController::create();
-    pois->setTitle(common("poi"));
-    pois->setManagedObjectContexts(contexts_);
-    pois->setDelegate(delegate_);
+    auto pois = DetailViewController::controllerWithClassName(POIsScreen::kClassName);
+    if (auto* saver = dynamic_cast<POIsScreen*>(pois.get())) {
+        saver->setViewControllerType(POIsScreen::SavePosition);
+        saver->setSavePopoverController(savePopoverController_);
+    } else {
+        pois = NotBuiltViewController::create();
+        pois->setTitle(common("poi"));
+    }
+    if (auto* detail = dynamic_cast<DetailViewController*>(pois.get())) {
+        detail->setManagedObjectContexts(contexts_);
+        detail->setDelegate(delegate_);
+    }
     nav->pushViewController(pois, true);
 }
 

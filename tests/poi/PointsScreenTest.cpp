@@ -1,0 +1,199 @@
+// The points screen in its three modes, its search, and the planner's load and save menus that
+// open it by name.
+#include "core/geo/SVObserver.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "planner/screen/plans/PlannerLoadViewController.h"
+#include "planner/screen/plans/PlannerSaveViewController.h"
+#include "poi/POIsViewController.h"
+#include "poi/PoiScreenClasses.h"
+#include "poi/PoiSheetViewController.h"
+#include "PoiTestSupport.h"
+#include "ui/SVTableViewCell.h"
+#include "shell/Poi.h"
+
+using namespace skyvela;
+using namespace skyvela::poitest;
+using platform::IndexPath;
+
+namespace {
+
+struct Picked : POIsViewControllerDelegate, PlannerLoadViewControllerDelegate, SVViewControllerDelegate {
+    std::vector<platform::LocationCoordinate2D> places;
+    int closed = 0;
+    void poisViewControllerDidSelectLocation(platform::ViewController&, platform::LocationCoordinate2D c) override {
+        places.push_back(c);
+    }
+    void plannerLoadViewControllerDidSelectCoordinate(PlannerLoadViewController&, platform::LocationCoordinate2D c) override {
+        places.push_back(c);
+    }
+    void viewControllerDidCloseWithDone(platform::ViewController&, bool) override { ++closed; }
+};
+
+struct Screen {
+    platform::TestWindow w{platform::DeviceProfile::phonePortrait()};
+    std::shared_ptr<POIsViewController> pois;
+    std::shared_ptr<platform::NavigationController> nav;
+    std::shared_ptr<Picked> picked = std::make_shared<Picked>();
+    std::shared_ptr<SVTableView> results = SVTableView::create({0, 0, 390, 600});  // stands for the results table
+    Screen(Store& s, int mode) {
+        pois = POIsViewController::initWithViewControllerType(mode);
+        pois->setManagedObjectContexts(s.pair());
+        pois->setPoisDelegate(picked);
+        pois->setDelegate(picked);
+        nav = platform::NavigationController::create(pois);
+        w.show(nav);
+        w.settle();
+    }
+    std::vector<std::string> names(int section) {
+        std::vector<std::string> out;
+        auto& table = *results;
+        for (int r = 0; r < pois->tableViewNumberOfRowsInSection(table, section); ++r)
+            out.push_back(std::dynamic_pointer_cast<SVTableViewCell>(pois->tableViewCellForRowAtIndexPath(table, IndexPath::forRow(r, section)))->textLabel()->text());
+        return out;
+    }
+};
+
+void observerAt(double lat, double lon) {
+    SVObserver o;
+    o.setCoordinate({lat, lon});
+    skyvelaUserDefaults().setObject(o.archivedData(), kUserDefaultsPlannerObserver);
+}
+
+}  // namespace
+
+TEST(PointsScreen, TheModesBuildTheirParts) {
+    Store s;
+    const struct { int mode; bool searchBar, tabBar, list; const char* title; } cases[] = {
+        {POIsScreen::Browse, true, true, false, ""},
+        {POIsScreen::PickLocation, true, false, true, "poi"},
+        {POIsScreen::SavePosition, false, false, true, "poi"},
+    };
+    for (const auto& c : cases) {
+        Screen sc(s, c.mode);
+        EXPECT_EQ(sc.pois->searchBar() != nullptr, c.searchBar) << c.mode;
+        EXPECT_EQ(sc.pois->tabBar() != nullptr, c.tabBar) << c.mode;
+        EXPECT_EQ(sc.pois->myListViewController() != nullptr, c.list) << c.mode;
+        if (*c.title) {
+            EXPECT_EQ(sc.pois->title(), common(c.title));
+        }
+        if (c.list) {
+            EXPECT_EQ(sc.pois->myListViewController()->viewType(), c.mode == POIsScreen::SavePosition ? 1 : 0);
+        }
+        if (c.mode == POIsScreen::SavePosition) {
+            EXPECT_DOUBLE_EQ(sc.pois->contentView()->frame().y(), -1);
+        }
+        if (c.tabBar) {
+            EXPECT_EQ(sc.pois->tabBar()->items().size(), 3u);
+        }
+    }
+}
+
+TEST(PointsScreen, SearchTakesPrefixesThenContainedText) {
+    Store s;
+    s.point("Alpha hut", 46.1, 7.1);
+    s.point("Beta alp", 46.2, 7.2);
+    s.point("Gamma", 46.3, 7.3);
+    s.save();
+    Screen sc(s, POIsScreen::PickLocation);
+    const struct { const char* text; std::vector<std::string> user; } cases[] = {
+        {"alp", {"Alpha hut"}},          // a prefix wins over a contained text
+        {"ÁLPHA", {"Alpha hut"}},        // any case, any accent
+        {"eta", {"Beta alp"}},           // no prefix: contained text
+        {"", {"Alpha hut", "Beta alp", "Gamma"}},
+        {"zzz", {}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(sc.pois->searchDisplayControllerShouldReloadTableForSearchString(c.text));
+        EXPECT_EQ(sc.names(POIsViewController::SectionUser), c.user) << c.text;
+    }
+    sc.pois->searchDisplayControllerShouldReloadTableForSearchString("matterh");
+    EXPECT_EQ(sc.names(POIsViewController::SectionPredefined), std::vector<std::string>{"Matterhorn"});
+    EXPECT_TRUE(sc.names(POIsViewController::SectionPlaces).empty()) << "no place search outside the main menu's mode";
+
+    // Choosing a row hands its place to the planner's side.
+    sc.pois->tableViewDidSelectRowAtIndexPath(*sc.results,
+                                              IndexPath::forRow(0, POIsViewController::SectionPredefined));
+    ASSERT_EQ(sc.picked->places.size(), 1u);
+    EXPECT_NEAR(sc.picked->places[0].latitude, 45.938172, 1e-6);
+}
+
+TEST(PointsScreen, ChoosingAUserPointFromTheListReturnsToTheMap) {
+    Store s;
+    s.point("Alpha hut", 46.1, 7.1);
+    s.save();
+    Screen sc(s, POIsScreen::Browse);
+    sc.pois->tabBarDidSelectItem(*sc.pois->tabBar(), *sc.pois->tabBar()->items()[1]);
+    ASSERT_TRUE(sc.pois->myListViewController());
+    auto list = sc.pois->myListViewController();
+    list->tableViewDidSelectRowAtIndexPath(*list->tableView(), IndexPath::forRow(0, 0));
+    sc.w.settle();
+    EXPECT_FALSE(sc.pois->myListViewController());
+    EXPECT_EQ(sc.pois->tabBar()->activeItem(), sc.pois->tabBar()->items()[0]);
+    ASSERT_EQ(sc.picked->places.size(), 1u);
+    EXPECT_DOUBLE_EQ(sc.picked->places[0].latitude, 46.1);
+}
+
+TEST(PointsScreen, PlannerLoadMenuPicksAPoint) {
+    Store s;
+    s.point("Alpha hut", 46.1, 7.1);
+    s.save();
+    registerPoiScreenClasses();
+    platform::TestWindow w;
+    auto menu = PlannerLoadViewController::create();
+    auto picked = std::make_shared<Picked>();
+    menu->setDelegate(picked);
+    menu->setManagedObjectContexts(s.pair());
+    auto nav = platform::NavigationController::create(menu);
+    w.show(nav);
+    w.settle();
+    menu->tableViewDidSelectRowAtIndexPath(*menu->tableView(), IndexPath::forRow(PlannerLoadViewController::RowPoi, 0));
+    w.settle();
+    auto pois = std::dynamic_pointer_cast<POIsViewController>(nav->topViewController());
+    ASSERT_TRUE(pois) << "opened by its class name";
+    EXPECT_EQ(pois->viewControllerType(), POIsScreen::PickLocation);
+    auto list = pois->myListViewController();
+    list->tableViewDidSelectRowAtIndexPath(*list->tableView(), IndexPath::forRow(0, 0));
+    w.settle();
+    ASSERT_EQ(picked->places.size(), 1u) << "the planner's red pin goes there";
+    EXPECT_DOUBLE_EQ(picked->places[0].longitude, 7.1);
+}
+
+TEST(PointsScreen, PlannerSaveMenuSavesThePlannerPlaceAsAPoint) {
+    Store s;
+    registerPoiScreenClasses();
+    observerAt(45.8326, 6.8652);
+    platform::TestWindow w;
+    auto menu = PlannerSaveViewController::create();
+    auto closes = std::make_shared<Picked>();
+    menu->setDelegate(closes);
+    menu->setManagedObjectContexts(s.pair());
+    auto nav = platform::NavigationController::create(menu);
+    w.show(nav);
+    w.settle();
+    menu->tableViewDidSelectRowAtIndexPath(*menu->tableView(), IndexPath::forRow(PlannerSaveViewController::RowPoi, 0));
+    w.settle();
+    auto pois = std::dynamic_pointer_cast<POIsViewController>(nav->topViewController());
+    ASSERT_TRUE(pois);
+    EXPECT_EQ(pois->viewControllerType(), POIsScreen::SavePosition);
+    auto list = pois->myListViewController();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->tableViewNumberOfRowsInSection(*list->tableView(), 0), 1);
+    list->tableViewDidSelectRowAtIndexPath(*list->tableView(), IndexPath::forRow(0, 0));
+    w.settle();
+    auto sheet = std::dynamic_pointer_cast<PoiSheetViewController>(nav->topViewController());
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->showSendToPlannerAction());
+    auto point = sheet->poi()->customPoi();
+    EXPECT_DOUBLE_EQ(point->latitude().value_or(0), 45.8326);
+    point->setName("Col");
+    point->setCategory(PoiCategory::poiCategoryWithCid(0, *s.shipped));
+    sheet->nameTextField()->textField()->setText("Col");
+    sheet->saveData();
+    w.settle();
+    auto stored = s.stored();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->name().value_or(""), "Col");
+    EXPECT_NEAR(stored[0]->latitude().value_or(0), 45.8326, 1e-9);
+    EXPECT_NEAR(stored[0]->longitude().value_or(0), 6.8652, 1e-9);
+    EXPECT_EQ(sheet->viewState(), SheetViewController::Viewing);
+}
