@@ -23,6 +23,7 @@
 #include "shell/CustomPoiImage.h"
 #include "shell/Database.h"
 #include "shell/KMLManager.h"
+#include "shell/Poi.h"
 #include "ui/SVManagedObjectContexts.h"
 
 using namespace skyvela;
@@ -152,7 +153,7 @@ std::vector<TempPoi> randomPois(std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         platform::LocationCoordinate2D c{lat(random), lon(random)};
         if (i % 3 == 0) c = {46 + near(random), 8 + near(random)};
-        list.emplace_back("Point " + std::to_string(i), c, PoiIdentifier(static_cast<std::int64_t>(i)),
+        list.emplace_back("Point " + std::to_string(i), c, PoiIdentifier(static_cast<std::int32_t>(i)),
                           static_cast<std::int32_t>(i % 5));
     }
     return list;

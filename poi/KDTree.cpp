@@ -25,7 +25,7 @@ std::int64_t sideOf(KDTreeNode& leaf, double c, double s, double meanLat, double
 }
 
 std::string identifierText(const PoiIdentifier& id) {
-    if (const auto* n = std::get_if<std::int64_t>(&id)) return std::to_string(*n);
+    if (const auto* n = std::get_if<std::int32_t>(&id)) return std::to_string(*n);
     if (const auto* o = std::get_if<platform::ManagedObjectID>(&id)) return o->URIRepresentation();
     return "(none)";
 }
@@ -90,7 +90,7 @@ KDTreeNode* KDTree::newInnerNode() {
     std::lock_guard lock(lock_);
     const std::uint64_t id = currentClusterId_++;
     KDTreeNode* node = &(*nodes_)[leafCount_ + id];
-    node->identifier = static_cast<std::int64_t>(id);
+    node->identifier = static_cast<std::int32_t>(id);
     return node;
 }
 

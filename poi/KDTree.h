@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/map/MapGeometry.h"
-#include "poi/KDTreeProtocol.h"
-#include "poi/TempPoi.h"
+#include "shell/KDTreeProtocol.h"
+#include "shell/TempPoi.h"
 
 namespace skyvela {
 

@@ -13,8 +13,7 @@
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
-#include "poi/AbstractPoi.h"
-#include "poi/PoiSeams.h"
+#include "shell/AbstractPoi.h"
 #include "poi/PoiSheetViewController.h"
 #include "shell/CustomPoi.h"
 #include "shell/Database.h"
@@ -233,7 +232,7 @@ void POIsMapViewController::loadData() {
             while (sqlite3_step(statement) == SQLITE_ROW)
                 pois.emplace_back(textColumn(statement, 1),
                                   LocationCoordinate2D{sqlite3_column_double(statement, 2), sqlite3_column_double(statement, 3)},
-                                  PoiIdentifier(static_cast<std::int64_t>(sqlite3_column_int(statement, 0))),
+                                  PoiIdentifier(static_cast<std::int32_t>(sqlite3_column_int(statement, 0))),
                                   sqlite3_column_int(statement, 4));
         } else {
             // The user's points still show.
@@ -281,7 +280,7 @@ void POIsMapViewController::addNewPoint() {
     child->setParentContext(contexts->userContext());
     child->setMergePolicy(platform::MergePolicy::MergeByPropertyObjectTrump);
     auto point = child->insertNewObject<CustomPoi>();
-    updatePoiDataWithUserDefaults(*point);
+    point->updatePoiDataWithUserDefaults();
     auto pair = SVManagedObjectContexts::managedObjectContextsWithUser(child, contexts->staticContext());
     pushSheet(PoiSheetViewController::initWithPoi(AbstractPoi::initWithPoi(point), pair));
 }
@@ -303,18 +302,19 @@ void POIsMapViewController::openPoint(const std::any& tag) {
     child->setMergePolicy(platform::MergePolicy::MergeByPropertyObjectTrump);
     auto pair = SVManagedObjectContexts::managedObjectContextsWithUser(child, contexts->staticContext());
     saveDefaults();
-    std::shared_ptr<platform::ManagedObject> point;
-    if (const auto* pid = std::get_if<std::int64_t>(&identifier)) {
-        if (contexts->staticContext()) point = Poi::poiWithId(static_cast<std::int32_t>(*pid), *contexts->staticContext());
+    std::shared_ptr<AbstractPoi> point;
+    if (const auto* pid = std::get_if<std::int32_t>(&identifier)) {
+        if (contexts->staticContext())
+            if (auto shipped = Poi::poiWithId(*pid, *contexts->staticContext())) point = AbstractPoi::initWithPoi(shipped);
     } else if (const auto* objectID = std::get_if<platform::ManagedObjectID>(&identifier)) {
         auto custom = std::dynamic_pointer_cast<CustomPoi>(child->existingObjectWithID(*objectID));
         if (custom && contexts->staticContext())
             custom->setCategory(PoiCategory::poiCategoryWithCid(static_cast<std::int32_t>(custom->cid().value_or(-1)),
                                                                 *contexts->staticContext()));
-        point = custom;
+        if (custom) point = AbstractPoi::initWithPoi(custom);
     }
     if (!point) return;
-    pushSheet(PoiSheetViewController::initWithPoi(AbstractPoi::initWithPoi(point), pair));
+    pushSheet(PoiSheetViewController::initWithPoi(point, pair));
 }
 
 bool POIsMapViewController::sheetViewControllerSaveChanges(SheetViewController& sheet) {

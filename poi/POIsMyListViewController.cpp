@@ -14,10 +14,10 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
-#include "poi/AbstractPoi.h"
-#include "poi/PoiSeams.h"
 #include "poi/PoiSheetViewController.h"
+#include "shell/AbstractPoi.h"
 #include "shell/CustomPoi.h"
+#include "shell/Poi.h"
 #include "shell/PoiCategory.h"
 #include "ui/DetailViewController.h"
 #include "ui/DevicePlatform.h"
@@ -220,7 +220,7 @@ void POIsMyListViewController::openNewPointSheet() {
     child->setParentContext(contexts_->userContext());
     child->setMergePolicy(platform::MergePolicy::MergeByPropertyObjectTrump);
     auto point = child->insertNewObject<CustomPoi>();
-    updatePoiDataWithUserDefaults(*point);
+    point->updatePoiDataWithUserDefaults();
     auto pair = SVManagedObjectContexts::managedObjectContextsWithUser(child, contexts_->staticContext());
     auto sheet = PoiSheetViewController::initWithPoi(AbstractPoi::initWithPoi(point), pair);
     sheet->setShowSendToPlannerAction(false);

@@ -6,8 +6,8 @@
 #include "platform/store/Predicate.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/PopoverPresentationController.h"
-#include "poi/AbstractPoi.h"
-#include "poi/PoiSeams.h"
+#include "shell/KMLManager.h"
+#include "shell/AbstractPoi.h"
 #include "shell/CustomPoi.h"
 #include "shell/Poi.h"
 #include "shell/PoiCategory.h"
@@ -307,7 +307,7 @@ void POIsViewController::tellLocation(platform::LocationCoordinate2D c) {
 void POIsViewController::tableViewDidSelectRowAtIndexPath(platform::TableView&, const IndexPath& path) {
     const auto row = static_cast<std::size_t>(path.row);
     platform::LocationCoordinate2D coordinate;
-    PoiIdentifier identifier;
+    std::optional<PoiIdentifier> identifier;
     std::optional<platform::CircularRegion> region;
     if (path.section == SectionUser && row < userFound_.size()) {
         const auto& poi = userFound_[row];
@@ -316,7 +316,7 @@ void POIsViewController::tableViewDidSelectRowAtIndexPath(platform::TableView&, 
     } else if (path.section == SectionPredefined && row < predefinedFound_.size()) {
         const auto& poi = predefinedFound_[row];
         coordinate = {poi->latitude(), poi->longitude()};
-        identifier = static_cast<std::int64_t>(poi->pid());
+        identifier = static_cast<std::int32_t>(poi->pid());
     } else if (path.section == SectionPlaces) {
         std::lock_guard lock(mapItemsLock_);
         if (row >= mapItems_.size()) return;
@@ -333,7 +333,7 @@ void POIsViewController::tableViewDidSelectRowAtIndexPath(platform::TableView&, 
     if (region) {
         mapTab_->setRegion(region->center, region->radius);
     } else {
-        if (!std::holds_alternative<std::monostate>(identifier)) mapTab_->startCenteringAnnotationWithId(identifier);
+        if (identifier) mapTab_->startCenteringAnnotationWithId(*identifier);
         mapTab_->setCenterCoordinate(coordinate, kZoomLevel, true);
     }
 }
@@ -408,8 +408,13 @@ void POIsViewController::sharePoiByEmail(bool addImages) {
     if (auto contexts = managedObjectContexts(); contexts && contexts->userContext())
         for (auto& poi : CustomPoi::customPoisInManagedObjectContext(*contexts->userContext()))
             pois.push_back(AbstractPoi::initWithPoi(poi));
-    SharerManager::sharedInstance().shareByEmailWithSubject(common("share_poi_mail_subject"), "", nullptr,
-                                                            kmzForPois(pois, addImages), this);
+    auto archive = KMLManager().kmlForPOIs(pois, addImages);
+    if (!archive) {
+        presentViewController(KMLManager::exportFailureAlert(), true);
+        return;
+    }
+    SharerManager::sharedInstance().shareByEmailWithSubject(common("share_poi_mail_subject"), "", nullptr, std::move(archive),
+                                                            this);
 }
 
 }  // namespace skyvela

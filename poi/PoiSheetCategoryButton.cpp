@@ -6,6 +6,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/TextLayout.h"
+#include "shell/PoiCategory.h"
 #include "ui/StringSkyvela.h"
 #include "ui/UIColor.h"
 #include "ui/ViewSkyvela.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shell/PoiCategory.h"
 #include "ui/SVTabBar.h"
 #include "ui/SVTableViewCell.h"
 

@@ -6,6 +6,8 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
 #include "poi/POIsMapViewController.h"
+#include "shell/CustomPoi.h"
+#include "shell/PoiCategory.h"
 
 namespace skyvela {
 

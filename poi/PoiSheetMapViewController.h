@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "map/screens/SheetMapViewController.h"
-#include "poi/AbstractPoi.h"
+#include "shell/AbstractPoi.h"
 
 namespace skyvela {
 

@@ -1,5 +1,6 @@
 #include "poi/PoiSheetViewController.h"
 
+#include "core/geo/ColorConstants.h"
 #include "core/geo/LocationUtils.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
@@ -8,8 +9,12 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "poi/POIsMapViewController.h"
-#include "poi/PoiSeams.h"
 #include "poi/PoiSheetMapViewController.h"
+#include "shell/AbstractPoi.h"
+#include "shell/CustomPoi.h"
+#include "shell/KMLManager.h"
+#include "shell/Poi.h"
+#include "shell/PoiCategory.h"
 #include "ui/CustomCopyCoordinate.h"
 #include "ui/CustomMapsExportActivity.h"
 #include "ui/CustomOpenInSafariActivity.h"
@@ -19,7 +24,6 @@
 #include "ui/SVManagedObjectContexts.h"
 #include "ui/SharerManager.h"
 #include "ui/UIColor.h"
-#include "core/geo/ColorConstants.h"
 
 namespace skyvela {
 
@@ -69,7 +73,7 @@ std::shared_ptr<PoiSheetViewController> PoiSheetViewController::createForNewPoin
     if (contexts && contexts->userContext()) child->setParentContext(contexts->userContext());
     child->setMergePolicy(platform::MergePolicy::MergeByPropertyObjectTrump);
     auto point = child->insertNewObject<CustomPoi>();
-    updatePoiDataWithUserDefaults(*point);
+    point->updatePoiDataWithUserDefaults();
     auto pair = SVManagedObjectContexts::managedObjectContextsWithUser(child, contexts ? contexts->staticContext() : nullptr);
     return initWithPoi(AbstractPoi::initWithPoi(point), pair);
 }
@@ -415,8 +419,14 @@ void PoiSheetViewController::performMailActivity(CustomMailActivity& activity) {
 }
 
 void PoiSheetViewController::sendMail(bool withImages) {
-    SharerManager::sharedInstance().shareByEmailWithSubject(common("share_poi_mail_subject"), "", screenshot_,
-                                                            kmzForPois({poi_}, withImages), this);
+    auto archive = poi_ ? KMLManager().kmlForPOI(*poi_, withImages) : std::nullopt;
+    if (!archive) {
+        screenshot_.reset();
+        presentViewController(KMLManager::exportFailureAlert(), true);
+        return;
+    }
+    SharerManager::sharedInstance().shareByEmailWithSubject(common("share_poi_mail_subject"), "", screenshot_, std::move(archive),
+                                                            this);
     screenshot_.reset();
 }
 

@@ -8,7 +8,7 @@
 
 #include "platform/ui/ActivityViewController.h"
 #include "platform/web/WebView.h"
-#include "poi/AbstractPoi.h"
+#include "shell/AbstractPoi.h"
 #include "poi/PoiSheetCategorySelector.h"
 #include "ui/CustomMailActivity.h"
 #include "ui/CustomSendToPlannerActivity.h"

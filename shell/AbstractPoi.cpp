@@ -34,16 +34,17 @@ std::optional<std::string> AbstractPoi::link() const {
     return std::nullopt;
 }
 
+// A user point without a stored position reads as -180, -180: no position yet.
 double AbstractPoi::latitude() const {
-    if (auto user = customPoi()) return user->latitude().value_or(0);
+    if (auto user = customPoi()) return user->latitude().value_or(-180);
     if (auto poi = predefinedPoi()) return poi->latitude();
-    return 0;
+    return -180;
 }
 
 double AbstractPoi::longitude() const {
-    if (auto user = customPoi()) return user->longitude().value_or(0);
+    if (auto user = customPoi()) return user->longitude().value_or(-180);
     if (auto poi = predefinedPoi()) return poi->longitude();
-    return 0;
+    return -180;
 }
 
 std::shared_ptr<PoiCategory> AbstractPoi::category() const {

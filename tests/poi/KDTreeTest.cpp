@@ -12,7 +12,7 @@ namespace {
 
 std::vector<TempPoi> points(const std::vector<platform::LocationCoordinate2D>& coordinates) {
     std::vector<TempPoi> list;
-    std::int64_t pid = 1;
+    std::int32_t pid = 1;
     for (auto c : coordinates) {
         list.emplace_back("p" + std::to_string(pid), c, PoiIdentifier(pid), 0);
         ++pid;
@@ -64,7 +64,7 @@ TEST(KDTree, ShapesOfPointSets) {
     auto found = one.objectsForMapRegion(region(46, 7, 1, 1), 55);
     ASSERT_TRUE(found);
     ASSERT_EQ(found->size(), 1u);
-    EXPECT_EQ(std::get<std::int64_t>((*found)[0]->identifier), 1);
+    EXPECT_EQ(std::get<std::int32_t>((*found)[0]->identifier), 1);
 
     const struct {
         const char* what;
@@ -103,7 +103,7 @@ TEST(KDTree, BoxesCentroidsAndAncestors) {
     for (auto* leaf : all) {
         EXPECT_TRUE(KDTree::isNodeChildOfNode(leaf, root));
         EXPECT_FALSE(KDTree::isNodeChildOfNode(root, leaf));
-        for (auto* p = leaf->parent; p; p = p->parent) clusterIds.insert(std::get<std::int64_t>(p->identifier));
+        for (auto* p = leaf->parent; p; p = p->parent) clusterIds.insert(std::get<std::int32_t>(p->identifier));
     }
     EXPECT_FALSE(KDTree::isNodeChildOfNode(root, root));
     EXPECT_EQ(clusterIds.size(), 6u);  // numbers 0..5, each once
@@ -150,7 +150,7 @@ TEST(KDTree, NothingAcrossTheAntimeridian) {
     std::set<std::int64_t> ids;
     for (auto* n : *found) {
         ASSERT_TRUE(n->isLeaf());
-        ids.insert(std::get<std::int64_t>(n->identifier));
+        ids.insert(std::get<std::int32_t>(n->identifier));
     }
     EXPECT_EQ(ids, (std::set<std::int64_t>{1, 3}));
 }

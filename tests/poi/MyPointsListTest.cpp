@@ -1,9 +1,10 @@
 // The list of the user's points: browse and save modes, the late empty label, overwriting with the
 // planner's place, deletions and live updates.
 #include "core/geo/SVObserver.h"
+#include "PoiTestSupport.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "poi/POIsMyListViewController.h"
-#include "PoiTestSupport.h"
+#include "shell/CustomPoi.h"
 #include "ui/SVTableViewCell.h"
 
 using namespace skyvela;

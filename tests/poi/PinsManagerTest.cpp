@@ -13,7 +13,7 @@ namespace {
 // 20 x 20 points, 0.5 degree apart, around (46, 8).
 std::vector<TempPoi> grid() {
     std::vector<TempPoi> list;
-    std::int64_t pid = 1;
+    std::int32_t pid = 1;
     for (int i = 0; i < 20; ++i)
         for (int j = 0; j < 20; ++j, ++pid)
             list.emplace_back("p" + std::to_string(pid), platform::LocationCoordinate2D{41 + 0.5 * i, 3 + 0.5 * j},
@@ -125,7 +125,7 @@ TEST(KTPinsManager, ProviderChangeIsIgnoredUntilItEnds) {
 TEST(KTPinsManager, LookUpsAndMarkerLooks) {
     MapFixture f;
     f.show(41, 3, 0.6, 0.6);  // the corner: single points
-    auto marker = f.pins->annotationWithIdentifier(PoiIdentifier(std::int64_t{1}));
+    auto marker = f.pins->annotationWithIdentifier(PoiIdentifier(std::int32_t{1}));
     ASSERT_TRUE(marker);
     auto leaf = std::dynamic_pointer_cast<KTPinsManagerAnnotationLeaf>(KTPinsManager::pinDataForAnnotation(marker.get()));
     ASSERT_TRUE(leaf);
@@ -133,8 +133,8 @@ TEST(KTPinsManager, LookUpsAndMarkerLooks) {
     auto info = f.pins->mapMarkerInfo(std::any(KTPinsManager::pinDataForAnnotation(marker.get())));
     ASSERT_TRUE(info && *info);
     EXPECT_TRUE((*info)->addCalloutButton);
-    EXPECT_EQ(std::any_cast<PoiIdentifier>((*info)->tag()), PoiIdentifier(std::int64_t{1}));
-    EXPECT_FALSE(f.pins->annotationWithIdentifier(PoiIdentifier(std::int64_t{9999})));
+    EXPECT_EQ(std::any_cast<PoiIdentifier>((*info)->tag()), PoiIdentifier(std::int32_t{1}));
+    EXPECT_FALSE(f.pins->annotationWithIdentifier(PoiIdentifier(std::int32_t{9999})));
 
     f.show(46, 8, 14, 14);
     f.w.runFor(0.5);

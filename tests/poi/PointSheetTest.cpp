@@ -1,14 +1,16 @@
 // The point sheet: its states, validation, cancel, share entries, the photo question, a shipped
 // point's notes, the map page and the category selector.
 #include "core/geo/SkyvelaUserDefaults.h"
+#include "PoiTestSupport.h"
 #include "platform/store/ManagedObjectContext.h"
-#include "poi/AbstractPoi.h"
 #include "poi/POIsMapViewController.h"
 #include "poi/PoiSheetMapViewController.h"
 #include "poi/PoiSheetViewController.h"
-#include "PoiTestSupport.h"
+#include "shell/AbstractPoi.h"
+#include "shell/CustomPoi.h"
 #include "shell/CustomPoiImage.h"
 #include "shell/Poi.h"
+#include "shell/PoiCategory.h"
 
 using namespace skyvela;
 using namespace skyvela::poitest;
@@ -44,7 +46,9 @@ struct SheetScreen {
             point = mine;
         }
         saver->user = s.user;
-        sheet = PoiSheetViewController::initWithPoi(AbstractPoi::initWithPoi(point),
+        auto shipped = std::dynamic_pointer_cast<Poi>(point);
+        auto wrapped = shipped ? AbstractPoi::initWithPoi(shipped) : AbstractPoi::initWithPoi(std::dynamic_pointer_cast<CustomPoi>(point));
+        sheet = PoiSheetViewController::initWithPoi(wrapped,
                                                     SVManagedObjectContexts::managedObjectContextsWithUser(child, s.shipped));
         sheet->setDelegate(saver);
         nav = platform::NavigationController::create(sheet);

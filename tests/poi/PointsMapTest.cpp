@@ -4,10 +4,12 @@
 #include <fstream>
 
 #include "core/geo/SkyvelaUserDefaults.h"
-#include "poi/AbstractPoi.h"
+#include "PoiTestSupport.h"
 #include "poi/POIsMapViewController.h"
 #include "poi/PoiSheetViewController.h"
-#include "PoiTestSupport.h"
+#include "shell/AbstractPoi.h"
+#include "shell/CustomPoi.h"
+#include "shell/Poi.h"
 
 using namespace skyvela;
 using namespace skyvela::poitest;
@@ -79,7 +81,7 @@ TEST(PointsMap, AMissingStaticStoreIsNeitherMadeNorFatal) {
 TEST(PointsMap, ATapOpensTheSheetAndClustersDoNothing) {
     Store s;
     MapScreen m(s);
-    m.map->didTapOnMarker(std::any(PoiIdentifier(std::int64_t{301})));
+    m.map->didTapOnMarker(std::any(PoiIdentifier(std::int32_t{301})));
     m.w.settle();
     auto sheet = m.sheet();
     ASSERT_TRUE(sheet);

@@ -1,15 +1,16 @@
 // The points screen in its three modes, its search, and the planner's load and save menus that
 // open it by name.
 #include "core/geo/SVObserver.h"
+#include "PoiTestSupport.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "planner/screen/plans/PlannerLoadViewController.h"
 #include "planner/screen/plans/PlannerSaveViewController.h"
 #include "poi/POIsViewController.h"
 #include "poi/PoiScreenClasses.h"
 #include "poi/PoiSheetViewController.h"
-#include "PoiTestSupport.h"
-#include "ui/SVTableViewCell.h"
 #include "shell/Poi.h"
+#include "shell/PoiCategory.h"
+#include "ui/SVTableViewCell.h"
 
 using namespace skyvela;
 using namespace skyvela::poitest;

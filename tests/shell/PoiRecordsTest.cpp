@@ -58,6 +58,8 @@ TEST_F(PoiRecords, OneViewOverBothKinds) {
     ASSERT_TRUE(std::holds_alternative<platform::ManagedObjectID>(mine.identifier()));
     EXPECT_TRUE(std::get<platform::ManagedObjectID>(mine.identifier()) == user->objectID());
     EXPECT_FALSE(mine.category());
+    EXPECT_EQ(mine.latitude(), -180) << "no stored position reads as no position yet";
+    EXPECT_EQ(mine.longitude(), -180);
     EXPECT_EQ(user->cid(), 77);
     user->setCategory(PoiCategory::poiCategoryWithCid(2, statics));
     EXPECT_EQ(user->cid(), 2);
