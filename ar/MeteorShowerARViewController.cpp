@@ -184,7 +184,10 @@ void MeteorShowerARViewController::createRadiantNamesTexture() {
     // More showers than the cells of 512 points: the atlas grows by rows.
     const int rows = static_cast<int>((radiants_.size() + 3) / 4);
     textureSize_ = {512, std::max(512.0, rows * ch)};
-    auto ctx = platform::BitmapContext::create(textureSize_, platform::Screen::main().scale());
+    // Drawn at the texel size the renderer keeps, so the atlas goes up as it is instead of being
+    // resampled on every rebuild (at 3x a 1536-pixel atlas took most of the rebuild to shrink).
+    const double fit = platform::SoftwareRenderer::kImageTextureSide / std::max(textureSize_.width, textureSize_.height);
+    auto ctx = platform::BitmapContext::create(textureSize_, std::min(platform::Screen::main().scale(), fit));
     nameFontSizes_.clear();
     for (std::size_t k = 0; k < radiants_.size(); ++k) {
         const platform::Rect cell{cw * static_cast<double>(k % 4), ch * static_cast<double>(k / 4), cw, ch};
@@ -207,7 +210,7 @@ void MeteorShowerARViewController::createRadiantNamesTexture() {
         platform::drawText(*ctx, text, {cell.origin.x + 4, top, box.width, box.height}, f, platform::Color(0, 0, 0, 1),
                            platform::TextAlignment::Center, platform::LineBreakMode::WordWrap);
     }
-    radiantNamesImage_ = ctx->makeImage();
+    radiantNamesImage_ = ctx->takeImage();
     if (metalView()) {
         const int i = loadTexture("Radiant Labels", radiantNamesImage_.get(), radiantNamesLabelsTexture_);
         if (i < 0) std::fprintf(stderr, "Error loading radiant names labels texture from image.\n");

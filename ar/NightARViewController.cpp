@@ -9,6 +9,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/MainClock.h"
 #include "platform/ui/Screen.h"
 #include "ui/UIColor.h"
 
@@ -64,7 +65,7 @@ void NightARViewController::initializeNight() {
     rightAscensionOffset_ = 0;
     milkyWayTexture_ = starsTexture_ = labelsTexture_ = -1;
     buffers_.fill(-1);
-    lastDrawTime_ = platform::Date::now();
+    lastDrawTime_.reset();
 }
 
 bool NightARViewController::isNorth() const { return !location() || location()->coordinate.latitude >= 0; }
@@ -278,6 +279,9 @@ void NightARViewController::viewDidLoad() {
 
 void NightARViewController::setupMetal() {
     BodyInfoARViewController::setupMetal();
+    // The band is a soft picture over up to half the sky: drawn at one pixel a point and scaled
+    // up, the rest of the overlay at the screen's own pixels.
+    if (metalView()) renderer().setSoftLayerDivisor(static_cast<int>(std::lround(metalView()->contentScale())));
     const auto make = [this](const void* data, std::size_t count, int type) {
         return count == 0 ? -1 : newBuffer(count * 32, data, type);
     };
@@ -320,8 +324,9 @@ void NightARViewController::setClearColor() {
 void NightARViewController::drawNightSky() {
     removeSpinnerIfAnimating();
     setClearColor();
-    const platform::Date now = platform::Date::now();
-    const double dt = std::max(0.0, now.timeIntervalSinceDate(lastDrawTime_));
+    // The turn follows the main loop's clock (virtual under tests) from the first frame on.
+    const double now = platform::main_clock::now();
+    const double dt = lastDrawTime_ ? std::max(0.0, now - *lastDrawTime_) : 0.0;
     lastDrawTime_ = now;
     rightAscensionOffset_ = std::fmod(static_cast<float>(rightAscensionOffset_ + dt * kStarsTurnRate),
                                       static_cast<float>(2 * M_PI));

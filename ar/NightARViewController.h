@@ -28,9 +28,12 @@ public:
 
     float lha() const { return lha_; }
     double rightAscensionOffset() const { return rightAscensionOffset_; }
-    platform::Date lastDrawTime() const { return lastDrawTime_; }
+    // When the last frame was drawn, in seconds on the main loop's clock (nothing before the
+    // first frame: the star field starts turning from the first frame, so that a view shows the
+    // same sky for the same inputs however long it took to open).
+    std::optional<double> lastDrawTime() const { return lastDrawTime_; }
     // Tests move the previous frame back in time to stand for a pause.
-    void setLastDrawTime(platform::Date date) { lastDrawTime_ = date; }
+    void setLastDrawTime(double seconds) { lastDrawTime_ = seconds; }
     const platform::Matrix4& equatorialModelViewMatrix() const { return equatorialModelViewMatrix_; }
     const platform::Matrix4& starsModelViewMatrix() const { return starsModelViewMatrix_; }
     const ColorVertices& equatorialGridData() const { return equatorialGridData_; }
@@ -86,7 +89,7 @@ private:
 
     float lha_ = 0;
     double rightAscensionOffset_ = 0;
-    platform::Date lastDrawTime_;
+    std::optional<double> lastDrawTime_;
     platform::Matrix4 equatorialModelViewMatrix_, starsModelViewMatrix_;
     ColorVertices equatorialGridData_;
     TextureVertices milkyWayData_, starsData_, labelsData_;

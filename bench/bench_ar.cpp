@@ -102,13 +102,16 @@ platform::Location alps() {
 }
 
 // A view opened on a phone at 3x, drawn once; frames alternate a small turn of the device.
+// The simulated device is shared before the view is made: a view's motion manager keeps the
+// source that was shared when it was created.
 template <class Controller> struct Opened {
     std::shared_ptr<platform::SimulatedMotionSource> device = platform::SimulatedMotionSource::create();
     platform::TestWindow window{platform::DeviceProfile::phonePortrait()};
     std::shared_ptr<Controller> ar;
-    Opened(std::shared_ptr<Controller> c, double azimuth, double elevation) : ar(std::move(c)) {
+    template <class Make> Opened(Make make, double azimuth, double elevation) {
         platform::MotionSource::setShared(device);
         device->setAttitude(azimuth, elevation, 0);
+        ar = make();
         window.show(platform::NavigationController::create(ar));
         window.runFor(0.1);
         ar->drawFrameIfNeeded();
@@ -121,7 +124,10 @@ template <class Controller> struct Opened {
         for (auto _ : state) {
             device->look(turn, 0);
             turn = -turn;
-            benchmark::DoNotOptimize(ar->drawFrameIfNeeded());
+            if (!ar->drawFrameIfNeeded()) {
+                state.SkipWithError("a turn of the device drew no frame");
+                break;
+            }
         }
     }
 };
@@ -139,23 +145,24 @@ std::shared_ptr<MeteorShowerManager> perseidManager() {
     return manager;
 }
 
+// Facing north-east 35° up the band crosses the whole picture from the horizon to the top.
 void BM_NightFrame(benchmark::State& state) {
-    Opened<NightARViewController> v(NightARViewController::create(alps(), kPerseidNight), 160, 35);
+    Opened<NightARViewController> v([] { return NightARViewController::create(alps(), kPerseidNight); }, 45, 35);
     v.frames(state);
 }
 BENCHMARK(BM_NightFrame)->Unit(benchmark::kMillisecond);
 
 void BM_MeteorFrame(benchmark::State& state) {
-    Opened<MeteorShowerARViewController> v(MeteorShowerARViewController::create(alps(), kPerseidNight, perseidManager()),
-                                           45, 35);
+    Opened<MeteorShowerARViewController> v(
+        [] { return MeteorShowerARViewController::create(alps(), kPerseidNight, perseidManager()); }, 45, 35);
     state.counters["showers"] = static_cast<double>(v.ar->radiants().size());
     v.frames(state);
 }
 BENCHMARK(BM_MeteorFrame)->Unit(benchmark::kMillisecond);
 
 void BM_MeteorRebuild(benchmark::State& state) {
-    Opened<MeteorShowerARViewController> v(MeteorShowerARViewController::create(alps(), kPerseidNight, perseidManager()),
-                                           45, 35);
+    Opened<MeteorShowerARViewController> v(
+        [] { return MeteorShowerARViewController::create(alps(), kPerseidNight, perseidManager()); }, 45, 35);
     for (auto _ : state) v.ar->recreateRadiantModels();
 }
 BENCHMARK(BM_MeteorRebuild)->Unit(benchmark::kMillisecond);
@@ -167,7 +174,7 @@ void BM_SpotStarsPanel(benchmark::State& state) {
     model->setSensorSize(SensorSize(36, 24));
     model->setMegaPixels(24);
     model->setCropFactor(1);
-    Opened<SpotStarsARViewController> v(SpotStarsARViewController::create(alps(), kPerseidNight, model), 180, 30);
+    Opened<SpotStarsARViewController> v([&] { return SpotStarsARViewController::create(alps(), kPerseidNight, model); }, 180, 30);
     const double mjd = DateEphemeris::modifiedJulianDay(kPerseidNight);
     double az = 180;
     for (auto _ : state) {
@@ -179,14 +186,17 @@ BENCHMARK(BM_SpotStarsPanel)->Unit(benchmark::kMicrosecond);
 
 void BM_DofFrame(benchmark::State& state) {
     Opened<DofARViewController> v(
-        DofARViewController::create(Dof(0.05f, ApertureManager::sharedInstance().apertureForStop(8), 5, 1, 1, 0.03f), 0),
+        [] {
+            return DofARViewController::create(
+                Dof(0.05f, ApertureManager::sharedInstance().apertureForStop(8), 5, 1, 1, 0.03f), 0);
+        },
         0, -20);
     v.frames(state);
 }
 BENCHMARK(BM_DofFrame)->Unit(benchmark::kMillisecond);
 
 void BM_FovFrame(benchmark::State& state) {
-    Opened<FovARViewController> v(FovARViewController::create(Fov(36, 24, 0.05f, 1, 1, 5)), 0, 0);
+    Opened<FovARViewController> v([] { return FovARViewController::create(Fov(36, 24, 0.05f, 1, 1, 5)); }, 0, 0);
     v.frames(state);
 }
 BENCHMARK(BM_FovFrame)->Unit(benchmark::kMillisecond);

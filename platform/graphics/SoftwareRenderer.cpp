@@ -32,20 +32,6 @@ inline std::uint32_t pack(float r, float g, float b, float a) {
     return (channel(a) << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
 }
 
-// The blend of each pipeline on one stored sample.
-inline std::uint32_t blend(int pipeline, const float src[4], std::uint32_t dst) {
-    const float sa = clamp01(src[3]);
-    if (pipeline == 0) return pack(src[0], src[1], src[2], sa);
-    const float inv = 1.0f - sa;
-    const float da = static_cast<float>(dst >> 24) * (1.0f / 255.0f);
-    const float outA = sa * sa + da * inv;
-    if (pipeline == 2) return pack(src[0], src[1], src[2], outA);  // colour replaced, alpha blended
-    const float dr = static_cast<float>((dst >> 16) & 255) * (1.0f / 255.0f);
-    const float dg = static_cast<float>((dst >> 8) & 255) * (1.0f / 255.0f);
-    const float db = static_cast<float>(dst & 255) * (1.0f / 255.0f);
-    return pack(src[0] * sa + dr * inv, src[1] * sa + dg * inv, src[2] * sa + db * inv, outA);
-}
-
 }  // namespace
 
 SoftwareRenderer::SoftwareRenderer() = default;
@@ -100,6 +86,8 @@ bool SoftwareRenderer::beginRender() {
     inFrame_ = true;
     draws_.clear();
     triangles_.clear();
+    softTriangles_.clear();
+    softOpen_ = softDivisor_ > 1;
     return true;
 }
 
@@ -247,24 +235,30 @@ void SoftwareRenderer::renderFrame(int pipeline, int dataIndex, int frameIndex, 
         for (int k = 0; k < 4; ++k) cv.attr[k] = textured ? (k < 2 ? rec[4 + k] : 0.0f) : rec[4 + k];
     }
     record.drawn = true;
+    // Band draws go to the soft layer while nothing else has been drawn in the frame.
+    if (pipeline != 3) softOpen_ = false;
+    const bool soft = softOpen_;
     const int n = end - vertexStart;
     if (primitiveType == PrimitiveType::Triangle) {
         for (int i = 0; i + 2 < n; i += 3)
-            emitTriangle(clipScratch_[i], clipScratch_[i + 1], clipScratch_[i + 2], pipeline, textureIndex, record.triangles);
+            emitTriangle(clipScratch_[i], clipScratch_[i + 1], clipScratch_[i + 2], pipeline, textureIndex, record.triangles,
+                         soft);
     } else {
         for (int i = 0; i + 2 < n; ++i) {
             // Every other strip triangle swaps two corners to keep one winding (it is not culled either way).
             if (i % 2 == 0)
-                emitTriangle(clipScratch_[i], clipScratch_[i + 1], clipScratch_[i + 2], pipeline, textureIndex, record.triangles);
+                emitTriangle(clipScratch_[i], clipScratch_[i + 1], clipScratch_[i + 2], pipeline, textureIndex,
+                             record.triangles, soft);
             else
-                emitTriangle(clipScratch_[i + 1], clipScratch_[i], clipScratch_[i + 2], pipeline, textureIndex, record.triangles);
+                emitTriangle(clipScratch_[i + 1], clipScratch_[i], clipScratch_[i + 2], pipeline, textureIndex,
+                             record.triangles, soft);
         }
     }
     draws_.push_back(std::move(record));
 }
 
 void SoftwareRenderer::emitTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, int pipeline,
-                                    int texture, int& count) {
+                                    int texture, int& count, bool soft) {
     // Clip against the near plane (z >= 0, the depth range of the target), a guard on w and the
     // far plane (z <= w); each plane is a linear function of the clip position that must be >= 0.
     ClipVertex polyA[9], polyB[9];
@@ -302,10 +296,13 @@ void SoftwareRenderer::emitTriangle(const ClipVertex& a, const ClipVertex& b, co
     }
     if (n < 3) return;
     ScreenVertex sv[9];
+    // The soft layer's pixels are divisor pixels of the target a side.
+    const float k = soft ? 1.0f / static_cast<float>(softDivisor_) : 1.0f;
+    const float targetW = static_cast<float>(width_) * k, targetH = static_cast<float>(height_) * k;
     for (int i = 0; i < n; ++i) {
         const float invW = 1.0f / in[i].p[3];
-        sv[i].x = (in[i].p[0] * invW + 1.0f) * 0.5f * static_cast<float>(width_);
-        sv[i].y = (1.0f - in[i].p[1] * invW) * 0.5f * static_cast<float>(height_);
+        sv[i].x = (in[i].p[0] * invW + 1.0f) * 0.5f * targetW;
+        sv[i].y = (1.0f - in[i].p[1] * invW) * 0.5f * targetH;
         sv[i].invW = invW;
         for (int k = 0; k < 4; ++k) sv[i].attr[k] = in[i].attr[k] * invW;
         if (!std::isfinite(sv[i].x) || !std::isfinite(sv[i].y)) return;
@@ -321,8 +318,8 @@ void SoftwareRenderer::emitTriangle(const ClipVertex& a, const ClipVertex& b, co
         t.maxX = std::max({t.v[0].x, t.v[1].x, t.v[2].x});
         t.minY = std::min({t.v[0].y, t.v[1].y, t.v[2].y});
         t.maxY = std::max({t.v[0].y, t.v[1].y, t.v[2].y});
-        if (t.maxX < 0 || t.maxY < 0 || t.minX > width_ || t.minY > height_) continue;
-        triangles_.push_back(t);
+        if (t.maxX < 0 || t.maxY < 0 || t.minX > targetW || t.minY > targetH) continue;
+        (soft ? softTriangles_ : triangles_).push_back(t);
         ++count;
     }
 }
@@ -333,6 +330,29 @@ void SoftwareRenderer::endRender() {
     if (width_ > 0 && height_ > 0) {
         spanBefore_.swap(spanNow_);
         const bool strips = stripDrawingEnabled();
+        if (!softTriangles_.empty()) {
+            // The soft layer first (the target's rows seed from it), one pixel per divisor a side.
+            softWidth_ = (width_ + softDivisor_ - 1) / softDivisor_;
+            softHeight_ = (height_ + softDivisor_ - 1) / softDivisor_;
+            softPixels_.resize(static_cast<std::size_t>(softWidth_) * softHeight_);
+            softSpans_.resize(static_cast<std::size_t>(softHeight_) * 2);
+            if (softColumns_.size() != static_cast<std::size_t>(width_) || softColumnsDivisor_ != softDivisor_) {
+                softColumns_.resize(static_cast<std::size_t>(width_));
+                softColumnsDivisor_ = softDivisor_;
+                const float d = static_cast<float>(softDivisor_);
+                for (int x = 0; x < width_; ++x) {
+                    const float sx = (static_cast<float>(x) + 0.5f) / d - 0.5f;
+                    const int i0 = std::clamp(static_cast<int>(std::floor(sx)), 0, softWidth_ - 1);
+                    softColumns_[x].first = i0;
+                    softColumns_[x].weight =
+                        static_cast<std::uint32_t>(std::clamp(sx - static_cast<float>(i0), 0.0f, 1.0f) * 256.0f + 0.5f);
+                }
+            }
+            if (strips) runInStrips(softHeight_, kStripRows, [this](int first, int end) { rasterizeSoftStrip(first, end); });
+            else rasterizeSoftStrip(0, softHeight_);
+        } else {
+            softWidth_ = softHeight_ = 0;
+        }
         if (strips) runInStrips(height_, kStripRows, [this](int first, int end) { rasterizeStrip(first, end); });
         else rasterizeStrip(0, height_);
         wholeTargetDirty_ = false;
@@ -357,10 +377,12 @@ void SoftwareRenderer::rasterizeStrip(int firstRow, int endRow) {
         }
         spanNow_[y * 2] = clearValue ? 0 : width_;
         spanNow_[y * 2 + 1] = clearValue ? width_ : 0;
+        if (softHeight_ > 0) seedFromSoftLayer(y);
     }
+    const Target target{samplesBuffer_.data(), width_, height_, n, spanNow_.data()};
     for (const Triangle& t : triangles_) {
         if (t.maxY < firstRow || t.minY >= endRow) continue;
-        rasterizeTriangle(t, firstRow, endRow);
+        rasterizeTriangle(t, target, firstRow, endRow);
     }
     // Resolve the samples of the rows into pixels.
     for (int y = firstRow; y < endRow; ++y) {
@@ -395,8 +417,108 @@ void SoftwareRenderer::rasterizeStrip(int firstRow, int endRow) {
     }
 }
 
-void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, int firstRow, int endRow) {
-    const SamplePattern& pattern = samples_ == 1 ? kOneSample : kFourSamples;
+namespace {
+
+// x / 255 rounded, for x in 0 … 255 * 255 * 2.
+inline std::uint32_t div255(std::uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+// Bilinear mix of two premultiplied ARGB32 texels, w in 0 … 256 towards b; two channels a lane.
+inline std::uint32_t mixTexels(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    const std::uint32_t iw = 256 - w;
+    const std::uint32_t rb = (((a & 0x00ff00ffu) * iw + (b & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
+    const std::uint32_t ag = (((a >> 8) & 0x00ff00ffu) * iw + ((b >> 8) & 0x00ff00ffu) * w) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// The blend of the textured pipelines on one stored sample, from a premultiplied texel: pipeline
+// 0 replaces (the texel's own colour, unpremultiplied), 1 and 3 lay the texel over the sample
+// with the source alpha as the factor of both colour and alpha.
+inline std::uint32_t blendTexel(int pipeline, std::uint32_t texel, std::uint32_t dst) {
+    const std::uint32_t sa = texel >> 24;
+    if (pipeline == 0) {
+        if (sa == 255 || sa == 0) return sa == 0 ? 0u : texel;
+        std::uint32_t out = sa << 24;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const std::uint32_t c = (texel >> shift) & 255;
+            out |= std::min<std::uint32_t>(255, (c * 255 + sa / 2) / sa) << shift;
+        }
+        return out;
+    }
+    if (sa == 255) return texel;
+    if (sa == 0) {
+        // Nothing of the texel; the alpha still follows the factor (dst alpha times one).
+        return dst;
+    }
+    const std::uint32_t inv = 255 - sa;
+    const std::uint32_t da = dst >> 24;
+    std::uint32_t out = div255(sa * sa + da * inv) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const std::uint32_t c = ((texel >> shift) & 255) + div255(((dst >> shift) & 255) * inv);
+        out |= std::min<std::uint32_t>(255, c) << shift;
+    }
+    return out;
+}
+
+// The coloured pipeline: the colour replaces, the alpha blends.
+inline std::uint32_t blendColour(std::uint32_t rgb, std::uint32_t sa, std::uint32_t dst) {
+    return (div255(sa * sa + (dst >> 24) * (255 - sa)) << 24) | rgb;
+}
+
+}  // namespace
+
+void SoftwareRenderer::rasterizeSoftStrip(int firstRow, int endRow) {
+    const std::uint32_t clearValue = pack(static_cast<float>(clear_.red() * clear_.alpha()),
+                                          static_cast<float>(clear_.green() * clear_.alpha()),
+                                          static_cast<float>(clear_.blue() * clear_.alpha()), static_cast<float>(clear_.alpha()));
+    std::fill(softPixels_.begin() + static_cast<std::ptrdiff_t>(firstRow) * softWidth_,
+              softPixels_.begin() + static_cast<std::ptrdiff_t>(endRow) * softWidth_, clearValue);
+    for (int y = firstRow; y < endRow; ++y) {
+        softSpans_[y * 2] = softWidth_;
+        softSpans_[y * 2 + 1] = 0;
+    }
+    const Target target{softPixels_.data(), softWidth_, softHeight_, 1, softSpans_.data()};
+    for (const Triangle& t : softTriangles_) {
+        if (t.maxY < firstRow || t.minY >= endRow) continue;
+        rasterizeTriangle(t, target, firstRow, endRow);
+    }
+}
+
+void SoftwareRenderer::seedFromSoftLayer(int y) {
+    // The layer's pixel centres stand at (i + 0.5) * divisor in the target: the two layer rows
+    // around this row's centre are mixed once per layer column, then each target pixel mixes
+    // the two columns around its centre (columns and weights from the table of the width).
+    const float d = static_cast<float>(softDivisor_);
+    const float sy = (static_cast<float>(y) + 0.5f) / d - 0.5f;
+    const int r0 = std::clamp(static_cast<int>(std::floor(sy)), 0, softHeight_ - 1);
+    const int r1 = std::min(r0 + 1, softHeight_ - 1);
+    const std::uint32_t wy = static_cast<std::uint32_t>(std::clamp(sy - static_cast<float>(r0), 0.0f, 1.0f) * 256.0f + 0.5f);
+    const int c0 = std::max(0, std::min(softSpans_[r0 * 2], softSpans_[r1 * 2]) - 1);
+    const int c1 = std::min(softWidth_, std::max(softSpans_[r0 * 2 + 1], softSpans_[r1 * 2 + 1]) + 1);
+    if (c1 <= c0) return;
+    // Target columns whose centres fall within a layer pixel of the touched columns.
+    const int x0 = c0 * softDivisor_, x1 = std::min(width_, c1 * softDivisor_);
+    const std::uint32_t* row0 = softPixels_.data() + static_cast<std::size_t>(r0) * softWidth_;
+    const std::uint32_t* row1 = softPixels_.data() + static_cast<std::size_t>(r1) * softWidth_;
+    thread_local std::vector<std::uint32_t> column;
+    column.resize(static_cast<std::size_t>(softWidth_));
+    for (int i = c0; i < c1; ++i) column[i] = row0[i] == row1[i] ? row0[i] : mixTexels(row0[i], row1[i], wy);
+    const int n = samples_;
+    std::uint32_t* out = samplesBuffer_.data() + static_cast<std::size_t>(y) * width_ * n;
+    for (int x = x0; x < x1; ++x) {
+        const SoftColumn& t = softColumns_[x];
+        const int i0 = std::max(c0, static_cast<int>(t.first)), i1 = std::min(c1 - 1, static_cast<int>(t.first) + 1);
+        const std::uint32_t a = column[i0], b = column[i1];
+        const std::uint32_t value = a == b ? a : mixTexels(a, b, t.weight);
+        std::uint32_t* px = out + static_cast<std::size_t>(x) * n;
+        for (int k = 0; k < n; ++k) px[k] = value;
+    }
+    spanNow_[y * 2] = std::min(spanNow_[y * 2], x0);
+    spanNow_[y * 2 + 1] = std::max(spanNow_[y * 2 + 1], x1);
+}
+
+void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& target, int firstRow, int endRow) {
+    const int width = target.width;
+    const SamplePattern& pattern = target.samplesPerPixel == 1 ? kOneSample : kFourSamples;
     const int n = pattern.count;
     ScreenVertex v0 = tri.v[0], v1 = tri.v[1], v2 = tri.v[2];
     double area = (double(v1.x) - v0.x) * (double(v2.y) - v0.y) - (double(v2.x) - v0.x) * (double(v1.y) - v0.y);
@@ -417,17 +539,31 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, int firstRow, int 
         C[i] = -(A[i] * a.x + B[i] * a.y);
         tie[i] = A[i] > 0 || (A[i] == 0 && B[i] > 0);
     }
-    double sampleOffset[3][4];
-    for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < n; ++k) sampleOffset[i][k] = A[i] * pattern.x[k] + B[i] * pattern.y[k];
+    // Per edge the sample offsets from the pixel's corner, and their least and greatest: a pixel
+    // whose every edge clears its least offset is covered whole, one that misses an edge's
+    // greatest offset not at all; only the pixels along the edges test their samples one by one.
+    double sampleOffset[3][4], minOffset[3], maxOffset[3], centreOffset[3];
+    for (int i = 0; i < 3; ++i) {
+        minOffset[i] = 1e300;
+        maxOffset[i] = -1e300;
+        for (int k = 0; k < n; ++k) {
+            sampleOffset[i][k] = A[i] * pattern.x[k] + B[i] * pattern.y[k];
+            minOffset[i] = std::min(minOffset[i], sampleOffset[i][k]);
+            maxOffset[i] = std::max(maxOffset[i], sampleOffset[i][k]);
+        }
+        centreOffset[i] = A[i] * 0.5 + B[i] * 0.5;
+    }
     const double invArea = 1.0 / area;
+    const unsigned full = (1u << n) - 1;
 
     const int yStart = std::max(firstRow, static_cast<int>(std::floor(tri.minY)));
     const int yEnd = std::min(endRow, static_cast<int>(std::ceil(tri.maxY)) + 1);
     const int bx0 = std::max(0, static_cast<int>(std::floor(tri.minX)));
-    const int bx1 = std::min(width_, static_cast<int>(std::ceil(tri.maxX)) + 1);
+    const int bx1 = std::min(width, static_cast<int>(std::ceil(tri.maxX)) + 1);
     const Texture* texture = tri.texture >= 0 ? &textures_[tri.texture] : nullptr;
     const int pipeline = tri.pipeline;
+    const float texW = texture ? static_cast<float>(texture->width) : 0, texH = texture ? static_cast<float>(texture->height) : 0;
+    const int texMaxX = texture ? texture->width - 1 : 0, texMaxY = texture ? texture->height - 1 : 0;
 
     for (int y = yStart; y < yEnd; ++y) {
         // The columns where the triangle can reach the row's band.
@@ -442,84 +578,90 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, int firstRow, int 
         }
         if (empty || hi <= lo) continue;
         const int x0 = static_cast<int>(lo), x1 = static_cast<int>(hi);
-        std::uint32_t* rowSamples = samplesBuffer_.data() + static_cast<std::size_t>(y) * width_ * n;
-        int touched0 = width_, touched1 = 0;
-        for (int x = x0; x < x1; ++x) {
-            double e[3];
-            for (int i = 0; i < 3; ++i) e[i] = A[i] * x + B[i] * y + C[i];
-            unsigned mask = 0;
-            for (int k = 0; k < n; ++k) {
-                bool inside = true;
-                for (int i = 0; i < 3; ++i) {
-                    const double v = e[i] + sampleOffset[i][k];
-                    if (!(v > 0 || (v == 0 && tie[i]))) {
-                        inside = false;
-                        break;
+        std::uint32_t* rowSamples = target.samples + static_cast<std::size_t>(y) * width * n;
+        int touched0 = width, touched1 = 0;
+        // The edge functions at the corner of the row's first pixel, stepped by A along the row.
+        double e[3];
+        for (int i = 0; i < 3; ++i) e[i] = A[i] * x0 + B[i] * y + C[i];
+        for (int x = x0; x < x1; ++x, e[0] += A[0], e[1] += A[1], e[2] += A[2]) {
+            unsigned mask;
+            if (e[0] + minOffset[0] > 0 && e[1] + minOffset[1] > 0 && e[2] + minOffset[2] > 0) {
+                mask = full;
+            } else {
+                if (e[0] + maxOffset[0] < 0 || e[1] + maxOffset[1] < 0 || e[2] + maxOffset[2] < 0) continue;
+                mask = 0;
+                for (int k = 0; k < n; ++k) {
+                    bool inside = true;
+                    for (int i = 0; i < 3; ++i) {
+                        const double v = e[i] + sampleOffset[i][k];
+                        if (!(v > 0 || (v == 0 && tie[i]))) {
+                            inside = false;
+                            break;
+                        }
                     }
+                    if (inside) mask |= 1u << k;
                 }
-                if (inside) mask |= 1u << k;
+                if (!mask) continue;
             }
-            if (!mask) continue;
-            // Shade once at the pixel centre, the weights clamped into the triangle.
+            // Shade once at the pixel centre; a pixel on an edge has its weights clamped into
+            // the triangle (a whole pixel's centre is inside: they are already).
             float w[3];
-            float sum = 0;
-            for (int i = 0; i < 3; ++i) {
-                w[i] = static_cast<float>(std::max(0.0, (e[i] + A[i] * 0.5 + B[i] * 0.5) * invArea));
-                sum += w[i];
+            for (int i = 0; i < 3; ++i) w[i] = static_cast<float>((e[i] + centreOffset[i]) * invArea);
+            if (mask != full) {
+                float sum = 0;
+                for (float& wi : w) {
+                    wi = std::max(0.0f, wi);
+                    sum += wi;
+                }
+                if (sum <= 0) continue;
+                for (float& wi : w) wi /= sum;
             }
-            if (sum <= 0) continue;
-            for (float& wi : w) wi /= sum;
             const float invW = w[0] * v0.invW + w[1] * v1.invW + w[2] * v2.invW;
             if (!(invW > 0)) continue;
-            float attr[4];
-            for (int k = 0; k < 4; ++k) attr[k] = (w[0] * v0.attr[k] + w[1] * v1.attr[k] + w[2] * v2.attr[k]) / invW;
-            float src[4];
-            if (texture) {
-                const float tx = attr[0] * texture->width - 0.5f;
-                const float ty = attr[1] * texture->height - 0.5f;
-                const float fx = std::floor(tx), fy = std::floor(ty);
-                const float ax = tx - fx, ay = ty - fy;
-                const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-                const int xa = std::clamp(ix, 0, texture->width - 1), xb = std::clamp(ix + 1, 0, texture->width - 1);
-                const int ya = std::clamp(iy, 0, texture->height - 1), yb = std::clamp(iy + 1, 0, texture->height - 1);
-                const std::uint32_t* tex = texture->texels.data();
-                const std::uint32_t t00 = tex[static_cast<std::size_t>(ya) * texture->width + xa];
-                const std::uint32_t t10 = tex[static_cast<std::size_t>(ya) * texture->width + xb];
-                const std::uint32_t t01 = tex[static_cast<std::size_t>(yb) * texture->width + xa];
-                const std::uint32_t t11 = tex[static_cast<std::size_t>(yb) * texture->width + xb];
-                // Filtered premultiplied, so clear texels do not bleed their colour.
-                const float w00 = (1 - ax) * (1 - ay), w10 = ax * (1 - ay), w01 = (1 - ax) * ay, w11 = ax * ay;
-                float pa[4];
-                static constexpr int kShift[4] = {16, 8, 0, 24};
-                for (int k = 0; k < 4; ++k) {
-                    const int sh = kShift[k];
-                    pa[k] = (static_cast<float>((t00 >> sh) & 255) * w00 + static_cast<float>((t10 >> sh) & 255) * w10 +
-                             static_cast<float>((t01 >> sh) & 255) * w01 + static_cast<float>((t11 >> sh) & 255) * w11) *
-                            (1.0f / 255.0f);
-                }
-                const float k = pa[3] > 0 ? 1.0f / pa[3] : 0.0f;
-                src[0] = std::min(1.0f, pa[0] * k);
-                src[1] = std::min(1.0f, pa[1] * k);
-                src[2] = std::min(1.0f, pa[2] * k);
-                src[3] = pa[3];
-            } else {
-                for (int k = 0; k < 4; ++k) src[k] = attr[k];
-            }
+            const float z = 1.0f / invW;
             std::uint32_t* px = rowSamples + static_cast<std::size_t>(x) * n;
-            const unsigned full = (1u << n) - 1;
-            if (mask == full && (n == 1 || (px[0] == px[1] && px[1] == px[2] && px[2] == px[3]))) {
-                const std::uint32_t value = blend(pipeline, src, px[0]);
-                for (int k = 0; k < n; ++k) px[k] = value;
+            const bool uniform = n == 1 || (px[0] == px[1] && px[1] == px[2] && px[2] == px[3]);
+            if (texture) {
+                const float u = (w[0] * v0.attr[0] + w[1] * v1.attr[0] + w[2] * v2.attr[0]) * z;
+                const float v = (w[0] * v0.attr[1] + w[1] * v1.attr[1] + w[2] * v2.attr[1]) * z;
+                const float tx = u * texW - 0.5f, ty = v * texH - 0.5f;
+                const float fx = std::floor(tx), fy = std::floor(ty);
+                const std::uint32_t ax = static_cast<std::uint32_t>((tx - fx) * 256.0f + 0.5f);
+                const std::uint32_t ay = static_cast<std::uint32_t>((ty - fy) * 256.0f + 0.5f);
+                // Texture coordinates far outside (a sliver's extrapolation) stay in int range.
+                const int ix = static_cast<int>(std::clamp(fx, -2.0f, texW + 1));
+                const int iy = static_cast<int>(std::clamp(fy, -2.0f, texH + 1));
+                const int xa = std::clamp(ix, 0, texMaxX), xb = std::clamp(ix + 1, 0, texMaxX);
+                const std::uint32_t* rowA = texture->texels.data() + static_cast<std::size_t>(std::clamp(iy, 0, texMaxY)) * texture->width;
+                const std::uint32_t* rowB = texture->texels.data() + static_cast<std::size_t>(std::clamp(iy + 1, 0, texMaxY)) * texture->width;
+                // Filtered premultiplied, so clear texels do not bleed their colour.
+                const std::uint32_t texel = mixTexels(mixTexels(rowA[xa], rowA[xb], ax), mixTexels(rowB[xa], rowB[xb], ax), ay);
+                if (mask == full && uniform) {
+                    const std::uint32_t value = blendTexel(pipeline, texel, px[0]);
+                    for (int k = 0; k < n; ++k) px[k] = value;
+                } else {
+                    for (int k = 0; k < n; ++k)
+                        if (mask & (1u << k)) px[k] = blendTexel(pipeline, texel, px[k]);
+                }
             } else {
-                for (int k = 0; k < n; ++k)
-                    if (mask & (1u << k)) px[k] = blend(pipeline, src, px[k]);
+                float src[4];
+                for (int k = 0; k < 4; ++k) src[k] = (w[0] * v0.attr[k] + w[1] * v1.attr[k] + w[2] * v2.attr[k]) * z;
+                const std::uint32_t rgb = (channel(src[0]) << 16) | (channel(src[1]) << 8) | channel(src[2]);
+                const std::uint32_t sa = channel(src[3]);
+                if (mask == full && uniform) {
+                    const std::uint32_t value = blendColour(rgb, sa, px[0]);
+                    for (int k = 0; k < n; ++k) px[k] = value;
+                } else {
+                    for (int k = 0; k < n; ++k)
+                        if (mask & (1u << k)) px[k] = blendColour(rgb, sa, px[k]);
+                }
             }
             touched0 = std::min(touched0, x);
             touched1 = std::max(touched1, x + 1);
         }
         if (touched1 > touched0) {
-            spanNow_[y * 2] = std::min(spanNow_[y * 2], touched0);
-            spanNow_[y * 2 + 1] = std::max(spanNow_[y * 2 + 1], touched1);
+            target.spans[y * 2] = std::min(target.spans[y * 2], touched0);
+            target.spans[y * 2 + 1] = std::max(target.spans[y * 2 + 1], touched1);
         }
     }
 }

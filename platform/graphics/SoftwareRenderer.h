@@ -7,6 +7,7 @@
 // order they were drawn; the rows of the target are rasterised in strips on the strip threads.
 // The frame is kept as premultiplied ARGB32 pixels (cairo's layout) for the view to lay over the
 // camera picture.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -82,6 +83,12 @@ public:
     int sampleCount() const { return samples_; }
     void disableMultisampling() { setSampleCount(0); }
     void setClearColor(const Color& c) { clear_ = c; }
+    // The soft layer: band draws (pipeline 3) that open a frame, before any other draw, are
+    // drawn at 1/divisor of the target's size with one sample a pixel and scaled up bilinearly
+    // under the rest of the frame, a soft picture of wide textured areas at a ninth of the
+    // work at 3x. 1 (the default) draws them like every other draw.
+    void setSoftLayerDivisor(int divisor) { softDivisor_ = std::clamp(divisor, 1, 8); }
+    int softLayerDivisor() const { return softDivisor_; }
 
     // Builds the pipelines and the uniform slots; from then on frames can be drawn.
     void loadAssets();
@@ -155,10 +162,20 @@ private:
         float attr[4];
     };
 
+    // Where triangles are rasterised: the frame's samples or the soft layer's pixels.
+    struct Target {
+        std::uint32_t* samples;
+        int width, height, samplesPerPixel;
+        int* spans;  // per row: first and end column touched
+    };
+
     void log(const std::string& line) const;
-    void emitTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, int pipeline, int texture, int& count);
+    void emitTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, int pipeline, int texture, int& count,
+                      bool soft);
     void rasterizeStrip(int firstRow, int endRow);
-    void rasterizeTriangle(const Triangle& t, int firstRow, int endRow);
+    void rasterizeSoftStrip(int firstRow, int endRow);
+    void seedFromSoftLayer(int y);
+    void rasterizeTriangle(const Triangle& t, const Target& target, int firstRow, int endRow);
     int storeTexture(Texture&& texture, int atIndex);
 
     std::function<void(const std::string&)> logger_;
@@ -170,6 +187,20 @@ private:
     std::vector<int> bufferTypes_;
     std::vector<Texture> textures_;
     std::vector<Triangle> triangles_;
+    // The soft layer of this frame: its triangles, size, pixels and per-row spans.
+    int softDivisor_ = 1;
+    bool softOpen_ = false;
+    std::vector<Triangle> softTriangles_;
+    int softWidth_ = 0, softHeight_ = 0;
+    std::vector<std::uint32_t> softPixels_;
+    std::vector<int> softSpans_;
+    // Per target column: the layer column left of its centre and the weight of the next one.
+    struct SoftColumn {
+        std::int32_t first;
+        std::uint32_t weight;
+    };
+    std::vector<SoftColumn> softColumns_;
+    int softColumnsDivisor_ = 0;
     std::vector<ClipVertex> clipScratch_;
     std::vector<std::uint32_t> samplesBuffer_;  // samples_ per pixel, cairo ARGB layout, not resolved
     std::vector<std::uint32_t> output_;

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ar/NightARViewController.h"
 #include "core/geo/ColorConstants.h"
 #include "platform/sensors/MotionSource.h"
+#include "platform/ui/MainClock.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 #include "ui/UIColor.h"
@@ -55,9 +57,12 @@ class NightSky : public ::testing::Test {
 protected:
     ScriptedDevice device;
     std::unique_ptr<platform::TestWindow> window;
-    std::shared_ptr<NightARViewController> open(std::optional<platform::Location> where, std::optional<platform::Date> date) {
+    // `opening` seconds of the loop's clock pass between making the view and showing it.
+    std::shared_ptr<NightARViewController> open(std::optional<platform::Location> where, std::optional<platform::Date> date,
+                                                double opening = 0) {
         device.source->setAttitude(180, 30, 0);
         auto ar = NightARViewController::create(std::move(where), date);
+        if (opening > 0) platform::main_clock::runFor(opening);
         ar->loadViewIfNeeded();
         ar->metalView()->setContentScale(1);
         window = std::make_unique<platform::TestWindow>(platform::DeviceProfile::phonePortrait());
@@ -158,10 +163,35 @@ TEST(NightSkyTint, FollowsTheSunsElevationAtTheBoundaries) {
     }
 }
 
+TEST_F(NightSky, TheStarFieldTurnsOnTheLoopClockFromTheFirstFrame) {
+    // However long a view takes to open, its first frame shows the same sky, pixel for pixel.
+    auto quick = open(place(46, 8), kAugust);
+    ASSERT_GT(quick->framesDrawn(), 0u);
+    EXPECT_EQ(quick->rightAscensionOffset(), 0);
+    const auto& first = quick->renderer();
+    const std::vector<std::uint32_t> shown(first.pixels(), first.pixels() + first.drawableWidth() * first.drawableHeight());
+    auto slow = open(place(46, 8), kAugust, 7.5);
+    ASSERT_GT(slow->framesDrawn(), 0u);
+    EXPECT_EQ(slow->rightAscensionOffset(), 0);
+    const auto& again = slow->renderer();
+    ASSERT_EQ(again.drawableWidth() * again.drawableHeight(), static_cast<int>(shown.size()));
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), again.pixels()));
+
+    // From then on the stars turn by the clock's time between frames.
+    ASSERT_TRUE(slow->lastDrawTime().has_value());
+    const double drawn = *slow->lastDrawTime();
+    window->runFor(20);
+    slow->setNeedsFrame();
+    ASSERT_TRUE(slow->drawFrameIfNeeded());
+    const double elapsed = platform::main_clock::now() - drawn;
+    EXPECT_GE(elapsed, 20);
+    EXPECT_NEAR(slow->rightAscensionOffset(), std::fmod(elapsed * NightARViewController::kStarsTurnRate, 2 * M_PI), 1e-4);
+}
+
 TEST_F(NightSky, APauseTurnsTheStarsOnAndTimeChangesRefreshTheHourAngle) {
     auto ar = open(place(46, 8), kAugust);
     const double before = ar->rightAscensionOffset();
-    ar->setLastDrawTime(platform::Date::now().dateByAddingTimeInterval(-95));
+    ar->setLastDrawTime(platform::main_clock::now() - 95);
     ar->setNeedsFrame();
     ar->drawFrameIfNeeded();
     const double expected = std::fmod(before + 95 * 2 * M_PI / 60, 2 * M_PI);
