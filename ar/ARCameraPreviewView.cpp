@@ -8,6 +8,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/sensors/VirtualSkyCamera.h"
 #include "platform/sensors/WebcamCamera.h"
+#include "platform/ui/MainClock.h"
 #include "platform/ui/Screen.h"
 
 namespace skyvela {
@@ -36,16 +37,29 @@ void ARCameraPreviewView::setRunning(bool running) {
 bool ARCameraPreviewView::webcamFailed() const {
     if (!webcam_) return false;
     const platform::WebcamState s = webcam_->state();
+    // A stream this view holds that is not running (broken, or waiting for its next try).
+    if (webcamStarted_ && s != platform::WebcamState::Streaming) return true;
     return s == platform::WebcamState::Failed || s == platform::WebcamState::NoDevice;
 }
 
 bool ARCameraPreviewView::updateFromCamera() {
     if (!webcam_ || !running_) return false;
     if (webcamFailed()) {
-        if (failureReported_) return false;
-        failureReported_ = true;
-        std::fprintf(stderr, "skyvela: the webcam stopped (%s); the camera views show the virtual sky.\n",
-                     webcam_->problem().c_str());
+        bool changed = false;
+        if (!failureReported_) {
+            failureReported_ = true;
+            std::fprintf(stderr, "skyvela: the webcam stopped (%s); the camera views show the virtual sky until it is back.\n",
+                         webcam_->problem().c_str());
+            changed = true;
+        }
+        // The held stream is started again now and then; the virtual sky shows meanwhile.
+        if (webcamStarted_ && webcam_->retryIfBroken(platform::main_clock::now()) && webcam_->isStreaming()) {
+            std::fprintf(stderr, "skyvela: the webcam is back.\n");
+            failureReported_ = false;
+            shownSerial_ = webcam_->frameSerial();
+            changed = true;
+        }
+        if (!changed) return false;
         dirty_ = true;
         setNeedsDisplay();
         return true;

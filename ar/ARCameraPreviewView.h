@@ -32,7 +32,8 @@ public:
     void setRunning(bool running);
     void draw(platform::GraphicsContext& ctx, const platform::Rect& rect) override;
     // Once a display frame: with the webcam, asks to be drawn again when it has a new frame (or
-    // stopped). True when it did.
+    // stopped, or came back: a held stream that broke is started again from here, with longer
+    // waits between tries). True when it did.
     bool updateFromCamera();
     bool showsWebcam() const { return webcam_ != nullptr && !webcamFailed(); }
     // Where the webcam's frame goes in the view (empty without one).

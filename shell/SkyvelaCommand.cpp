@@ -139,18 +139,29 @@ void settle(platform::Window& window) {
 
 namespace {
 
-// The camera views' picture: the webcam asked for, or by default one that opens (not for
-// headless pictures, which stay the same from machine to machine), else the virtual sky. A
-// webcam the user may not open stays chosen when asked for by name: its views then say so.
+// "/dev/video" and a number: a node of the video devices, never another path.
+bool isWebcamNode(const std::string& text) {
+    const std::string prefix = "/dev/video";
+    if (text.size() <= prefix.size() || text.size() > prefix.size() + 3 || text.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(prefix.size()), text.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The camera views' picture: the webcam asked for (the first that opens, or the node named),
+// or by default one that opens (not for headless pictures, which stay the same from machine
+// to machine), else the virtual sky. A webcam the user may not open stays chosen when asked
+// for: its views then say so.
 void chooseCamera(const SkyvelaOptions& o, std::ostream& err) {
     platform::WebcamCamera::setShared(nullptr);
     if (o.camera == "virtual" || (o.camera.empty() && o.headless)) return;
-    auto webcam = platform::WebcamCamera::open(platform::V4l2Kernel::system());
+    const bool named = isWebcamNode(o.camera);
+    auto webcam = platform::WebcamCamera::open(platform::V4l2Kernel::system(), named ? o.camera : std::string());
     if (webcam->isUsable()) {
         platform::WebcamCamera::setShared(std::move(webcam));
         return;
     }
-    if (o.camera != "webcam") return;
+    if (o.camera != "webcam" && !named) return;
     if (webcam->isAuthorizationDenied()) {
         err << "skyvela: " << webcam->problem() << "\n";
         platform::WebcamCamera::setShared(std::move(webcam));
@@ -163,7 +174,7 @@ void chooseCamera(const SkyvelaOptions& o, std::ostream& err) {
 
 void printSkyvelaUsage(std::ostream& out) {
     out << "usage: skyvela [--device PROFILE] [--open NAME] [--png FILE] [--headless] [--dark] [--attitude AZ,EL[,ROLL]]\n"
-           "               [--camera virtual|webcam] [--date YYYY-MM-DDTHH:MM] [-- LINKS OR FILES]\n"
+           "               [--camera virtual|webcam|/dev/videoN] [--date YYYY-MM-DDTHH:MM] [-- LINKS OR FILES]\n"
            "       skyvela --help | --version | --desktop-entry\n"
            "  --device PROFILE  the device's shape:";
     for (const char* p : kProfiles) out << " " << p;
@@ -176,9 +187,10 @@ void printSkyvelaUsage(std::ostream& out) {
            "  --dark            the dark appearance\n"
            "  --attitude AZ,EL[,ROLL]  how the simulated device is held for the camera views: azimuth\n"
            "                    (magnetic, degrees from north), elevation of the camera and roll, in degrees\n"
-           "  --camera virtual|webcam  the camera picture under the camera views: the virtual sky or a\n"
-           "                    V4L2 webcam (default: a webcam that opens, else the virtual sky; with\n"
-           "                    --headless always the virtual sky)\n"
+           "  --camera virtual|webcam|/dev/videoN  the camera picture under the camera views: the virtual\n"
+           "                    sky, a V4L2 webcam (the first that opens) or the webcam of that node\n"
+           "                    (default: a webcam that opens, else the virtual sky; with --headless\n"
+           "                    always the virtual sky)\n"
            "  --date YYYY-MM-DDTHH:MM  the instant (UTC) a camera view opened by name shows\n"
            "  --list            prints what --open can open, one a line: \"tile NAME\" or \"screen NAME\"\n"
            "  --version         the version\n"
@@ -264,8 +276,8 @@ bool parseSkyvelaArguments(const std::vector<std::string>& args, SkyvelaOptions&
         error = "--attitude needs AZ,EL or AZ,EL,ROLL in degrees (elevation -90 to 90), not " + o.attitude;
         return false;
     }
-    if (!o.camera.empty() && o.camera != "virtual" && o.camera != "webcam") {
-        error = "--camera is virtual or webcam, not " + o.camera;
+    if (!o.camera.empty() && o.camera != "virtual" && o.camera != "webcam" && !isWebcamNode(o.camera)) {
+        error = "--camera is virtual, webcam or a node /dev/videoN, not " + o.camera;
         return false;
     }
     if (!o.date.empty() && !parseLaunchDate(o.date)) {

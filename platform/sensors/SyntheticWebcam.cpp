@@ -21,6 +21,14 @@ void SyntheticV4l2Kernel::addDevice(SyntheticWebcamDevice device) {
     devices_[node] = std::move(d);
 }
 
+void SyntheticV4l2Kernel::setFailAfterFrames(const std::string& node, int frames) {
+    if (const auto it = devices_.find(node); it != devices_.end()) it->second.script.failAfterFrames = frames;
+}
+
+void SyntheticV4l2Kernel::setOpenError(const std::string& node, int error) {
+    if (const auto it = devices_.find(node); it != devices_.end()) it->second.script.openError = error;
+}
+
 int SyntheticV4l2Kernel::framesTaken(const std::string& node) const {
     const auto it = devices_.find(node);
     return it == devices_.end() ? 0 : it->second.taken;

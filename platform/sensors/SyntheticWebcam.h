@@ -32,6 +32,10 @@ struct SyntheticWebcamDevice {
 class SyntheticV4l2Kernel : public V4l2Kernel {
 public:
     void addDevice(SyntheticWebcamDevice device);
+    // Rescripts a device: a device that broke can work again (-1: never fails), or be unplugged
+    // (an open error such as ENODEV) and plugged back (0).
+    void setFailAfterFrames(const std::string& node, int frames);
+    void setOpenError(const std::string& node, int error);
     // Calls seen so far (for tests that check what was released).
     int openDescriptors() const { return static_cast<int>(open_.size()); }
     int mappedBuffers() const { return mapped_; }

@@ -383,12 +383,39 @@ CameraLens WebcamCamera::lens() const {
 
 bool WebcamCamera::start() {
     if (users_ > 0) {
+        // Held already (streaming, or broken and waiting for its next try).
         ++users_;
-        return isStreaming();
+        return true;
+    }
+    if (state() == WebcamState::Failed && !node_.empty()) {
+        stopStream();
+        openNode(node_);
     }
     if (state() != WebcamState::Ready) return false;
     if (!startStream()) return false;
     ++users_;
+    retryDelay_ = kFirstRetrySeconds;
+    nextRetry_.reset();
+    return true;
+}
+
+bool WebcamCamera::retryIfBroken(double now) {
+    if (users_ == 0 || isStreaming() || node_.empty()) return false;
+    if (!nextRetry_) {
+        nextRetry_ = now + retryDelay_;
+        return false;
+    }
+    if (now < *nextRetry_) return false;
+    ++restartAttempts_;
+    // The capture thread has ended (it stops at the break); the old buffers and descriptor go.
+    stopStream();
+    if (openNode(node_) && startStream()) {
+        retryDelay_ = kFirstRetrySeconds;
+        nextRetry_.reset();
+        return true;
+    }
+    retryDelay_ = std::min(retryDelay_ * 2, kLongestRetrySeconds);
+    nextRetry_ = now + retryDelay_;
     return true;
 }
 

@@ -75,9 +75,23 @@ public:
 
     // Streams while at least one caller has started it and not stopped; the first start maps
     // the buffers and starts the stream (and the capture thread unless turned off), the last
-    // stop ends them. False when the stream cannot start.
+    // stop ends them. A first start on a camera whose stream broke opens its node again. True
+    // when the caller now holds the stream (ask the state whether it still runs), false when
+    // it cannot start (the caller then holds nothing and need not stop).
     bool start();
     void stop();
+    bool isHeld() const { return users_ > 0; }
+
+    // A stream that broke while held is started again, node reopened, on the caller's clock
+    // (seconds): the first try kFirstRetrySeconds after the break is seen, each failed try
+    // doubling the wait up to kLongestRetrySeconds; a stream that runs again starts the waits
+    // afresh. True when a try was made now. Called by the viewers once a display frame.
+    static constexpr double kFirstRetrySeconds = 1;
+    static constexpr double kLongestRetrySeconds = 30;
+    bool retryIfBroken(double now);
+    int restartAttempts() const { return restartAttempts_; }
+    // When the next try is due (nothing while the stream runs or before a break was seen).
+    std::optional<double> nextRetry() const { return nextRetry_; }
     bool isStreaming() const { return state() == WebcamState::Streaming; }
     // Tests turn the capture thread off and call captureOne themselves.
     void setUsesCaptureThread(bool on) { usesThread_ = on; }
@@ -139,6 +153,9 @@ private:
     std::atomic<bool> stopping_{false};
     bool usesThread_ = true;
     int users_ = 0;
+    double retryDelay_ = kFirstRetrySeconds;
+    std::optional<double> nextRetry_;
+    int restartAttempts_ = 0;
     std::thread thread_;
     mutable std::mutex mutex_;  // the latest frame and the problem text
     mutable std::condition_variable frameArrived_;

@@ -110,6 +110,18 @@ TEST_F(ARWebcam, ThePictureHasTheOverlaysScaleAndTheAngleComesFromTheSetting) {
     EXPECT_FALSE(preview->showsWebcam());
     EXPECT_FALSE(preview->updateFromCamera());
 
+    // The device works again: a second after the break the view starts the stream again.
+    kernel->setFailAfterFrames("/dev/video0", -1);
+    window.runFor(0.5);
+    EXPECT_FALSE(preview->showsWebcam());
+    EXPECT_EQ(webcam->restartAttempts(), 0);
+    window.runFor(0.6);
+    EXPECT_EQ(webcam->restartAttempts(), 1);
+    ASSERT_TRUE(webcam->isStreaming());
+    EXPECT_TRUE(preview->showsWebcam());
+    ASSERT_TRUE(webcam->captureOne(0));
+    EXPECT_TRUE(preview->updateFromCamera());
+
     ar->viewDidDisappear(false);
     EXPECT_EQ(kernel->mappedBuffers(), 0);
 }

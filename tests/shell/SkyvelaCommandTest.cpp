@@ -61,6 +61,11 @@ TEST(SkyvelaCommand, ReadsOptionsInBothForms) {
         {{"--frobnicate"}, false, "unknown option --frobnicate"},
         {{"--device", "watch"}, false, "unknown device profile watch"},
         {{"--headless"}, false, "--headless needs --png"},
+        {{"--camera", "/dev/video2"}, true, "phone||"},
+        {{"--camera=/dev/video10"}, true, "phone||"},
+        {{"--camera", "/dev/sda"}, false, "--camera is virtual, webcam or a node /dev/videoN"},
+        {{"--camera", "/dev/video1/../sda"}, false, "--camera is virtual, webcam or a node"},
+        {{"--camera", "/dev/video"}, false, "--camera is virtual, webcam or a node"},
     };
     for (const Case& c : cases) {
         SkyvelaOptions o;

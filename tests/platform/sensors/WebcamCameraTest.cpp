@@ -216,10 +216,63 @@ TEST(Webcam, AStreamThatBreaksFailsOnceAndReleasesItsBuffersWhenStopped) {
     s.camera->stop();
     EXPECT_EQ(s.kernel->mappedBuffers(), 0);
     EXPECT_EQ(s.kernel->streamOffs(), 1);
-    EXPECT_EQ(s.camera->state(), WebcamState::Failed);  // stays failed: no restart on a broken device
-    EXPECT_FALSE(s.camera->start());
+    EXPECT_EQ(s.camera->state(), WebcamState::Failed);
+    // A new viewer opens the node again; the device is still broken, so the stream fails again.
+    EXPECT_TRUE(s.camera->start());
+    EXPECT_EQ(s.kernel->openDescriptors(), 1);
+    EXPECT_FALSE(s.camera->captureOne(0));
+    EXPECT_EQ(s.camera->state(), WebcamState::Failed);
+    s.camera->stop();
     s.camera.reset();
     EXPECT_EQ(s.kernel->openDescriptors(), 0);
+    EXPECT_EQ(s.kernel->mappedBuffers(), 0);
+}
+
+TEST(Webcam, AHeldStreamThatBreaksIsStartedAgainWithLongerWaitsUntilItRuns) {
+    SyntheticWebcamDevice d = device("/dev/video0", {V4L2_PIX_FMT_YUYV});
+    d.frames = {SyntheticV4l2Kernel::yuyvFrame(640, 480, 120, 128, 128)};
+    d.failAfterFrames = 1;
+    Streaming s(d);
+    EXPECT_FALSE(s.camera->retryIfBroken(0));  // nothing held
+    ASSERT_TRUE(s.camera->start());
+    EXPECT_FALSE(s.camera->retryIfBroken(0));  // streaming
+    EXPECT_TRUE(s.camera->captureOne(0));
+    EXPECT_FALSE(s.camera->captureOne(0));
+    ASSERT_EQ(s.camera->state(), WebcamState::Failed);
+    EXPECT_TRUE(s.camera->start());  // a second viewer holds the broken stream too
+
+    // Unplugged: each try fails and the next waits twice as long, up to 30 s.
+    s.kernel->setOpenError("/dev/video0", ENODEV);
+    double now = 100;
+    EXPECT_FALSE(s.camera->retryIfBroken(now));  // the break is seen: first try in 1 s
+    const double waits[] = {1, 2, 4, 8, 16, 30, 30};
+    for (double wait : waits) {
+        ASSERT_TRUE(s.camera->nextRetry().has_value());
+        EXPECT_DOUBLE_EQ(*s.camera->nextRetry() - now, wait);
+        EXPECT_FALSE(s.camera->retryIfBroken(now + wait - 0.01));
+        now += wait;
+        EXPECT_TRUE(s.camera->retryIfBroken(now));
+        EXPECT_FALSE(s.camera->isStreaming());
+    }
+    EXPECT_EQ(s.camera->restartAttempts(), 7);
+    EXPECT_EQ(s.kernel->openDescriptors(), 0);
+    EXPECT_EQ(s.kernel->mappedBuffers(), 0);
+
+    // Plugged back and working: the next try streams again and the waits start afresh.
+    s.kernel->setOpenError("/dev/video0", 0);
+    s.kernel->setFailAfterFrames("/dev/video0", -1);
+    now += 30;
+    EXPECT_TRUE(s.camera->retryIfBroken(now));
+    EXPECT_TRUE(s.camera->isStreaming());
+    EXPECT_FALSE(s.camera->nextRetry().has_value());
+    EXPECT_TRUE(s.camera->captureOne(0));
+    EXPECT_EQ(s.camera->frameSerial(), 2u);
+    EXPECT_EQ(s.kernel->openDescriptors(), 1);
+    EXPECT_EQ(s.kernel->mappedBuffers(), 4);
+    s.camera->stop();
+    EXPECT_TRUE(s.camera->isStreaming());  // the other viewer
+    s.camera->stop();
+    EXPECT_EQ(s.kernel->mappedBuffers(), 0);
 }
 
 TEST(Webcam, TheCaptureThreadPublishesFramesUntilStopped) {
