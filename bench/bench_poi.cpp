@@ -6,12 +6,23 @@
 // Exchange (KMZ): a backup-sized archive of 1,000 user points, 200 of them with a 2 MB photo,
 // written the way the backup writes it, then imported into an empty store (the file read, the
 // objects made and saved). Targets: export <= 2 s, import <= 5 s.
+//
+// Import of plans: 1,000 plans, 200 of them with a 2 MB photo, from a backup-sized archive:
+// <= 10 s, the memory the process holds growing by <= 256 MB at its peak ("peakMB"). A KML of 10,000 placemarks
+// imported in batches on the main loop while a frame is asked for every turn: <= 3 s, and the
+// longest wait of a frame ("longestTurnMs") stays short.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <thread>
 
 #include "map/MapView.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/ZipArchive.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/NavigationController.h"
@@ -24,6 +35,8 @@
 #include "shell/Database.h"
 #include "shell/KMLManager.h"
 #include "shell/Poi.h"
+#include "shell/Planning.h"
+#include "shell/PlanningImage.h"
 #include "ui/SVManagedObjectContexts.h"
 
 using namespace skyvela;
@@ -232,6 +245,150 @@ void BM_PoiLoadData(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_PoiLoadData)->Unit(benchmark::kMillisecond);
+
+// ---- Import of plans, and of many placemarks --------------------------------------------------------
+
+// The memory the process has allocated, in MB (what it holds, not what the allocator keeps
+// from earlier work: the set-up's freed photos would hide any growth in the resident size).
+double residentMB() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// The most memory held (sampled every 5 ms) while it lives.
+class ResidentPeak {
+public:
+    ResidentPeak() : peak_(residentMB()), thread_([this] {
+        while (!stop_) {
+            peak_ = std::max(peak_.load(), residentMB());
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }) {}
+    ~ResidentPeak() { finish(); }
+    double finish() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        return peak_ = std::max(peak_.load(), residentMB());
+    }
+
+private:
+    std::atomic<double> peak_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+void BM_ImportPlans1000With200Photos(benchmark::State& state) {
+    const auto dir = exchangeScratch();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+        Database source((dir / "Source.sqlite").string(), kStatic);
+        auto& ctx = *source.managedObjectContext();
+        std::mt19937 random(11);
+        for (int i = 0; i < kExchangePoints; ++i) {
+            auto plan = ctx.insertNewObject<Planning>();
+            plan->setName("Plan " + std::to_string(i));
+            plan->setDate(platform::Date(8e8 + 3600.0 * i));
+            plan->setLatitude(-60 + 120.0 * i / kExchangePoints);
+            plan->setLongitude(-170 + 340.0 * i / kExchangePoints);
+            if (i % (kExchangePoints / kExchangePhotos) == 0) {
+                auto photo = ctx.insertNewObject<PlanningImage>();
+                photo->setImage(exchangePhoto(random));
+                photo->setMediaType(std::string(kUTTypeImage));
+                photo->setDate(platform::Date(1000.0 + i));
+                plan->addNewImage(photo);
+            }
+        }
+        ctx.save();
+        auto zip = platform::ZipWriter::createAtPath((dir / "Plans.kmz").string());
+        platform::KMLDocument document;
+        KMLManager writer;
+        writer.setPhotoBytes(KMLManager::PhotoBytes::AsStored);
+        std::uint64_t index = 0;
+        for (const auto& plan : ctx.fetch<Planning>(Planning::fetchRequest())) {
+            const auto photos = KMLManager::sortedImages(*plan);
+            writer.addToKML(document, *zip, *plan, &photos, ++index);
+        }
+        zip->addEntry("Plans.kml", document.toXML());
+        if (!zip->close()) state.SkipWithError("the archive was not written");
+    }
+    fs::remove(dir / "Source.sqlite");
+    std::uint64_t imported = 0;
+    double growth = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* f : {"Target.sqlite", "Target.sqlite-wal", "Target.sqlite-shm"}) fs::remove(dir / f);
+        auto db = std::make_unique<Database>((dir / "Target.sqlite").string(), kStatic);
+        auto contexts = SVManagedObjectContexts::managedObjectContextsWithUser(db->managedObjectContext(),
+                                                                              db->staticManagedObjectContext());
+        const double before = residentMB();
+        ResidentPeak peak;
+        state.ResumeTiming();
+        platform::Error error;
+        KMLManager().handleDocumentOpenURL((dir / "Plans.kmz").string(), *contexts, &error, &imported);
+        if (error.code != 0) state.SkipWithError(error.localizedDescription.c_str());
+        state.PauseTiming();
+        growth = std::max(growth, peak.finish() - before);
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = static_cast<double>(imported);
+    state.counters["peakMB"] = growth;
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_ImportPlans1000With200Photos)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ImportKml10000PlacemarksInBatches(benchmark::State& state) {
+    const auto dir = exchangeScratch();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+        std::ofstream kml(dir / "Many.kml");
+        kml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>";
+        for (int i = 0; i < 10000; ++i)
+            kml << "<Placemark><name>Place " << i << "</name><description>Seen from here</description><Point><coordinates>"
+                << (-170 + 0.034 * i) << "," << (-60 + 0.012 * i) << "</coordinates></Point></Placemark>";
+        kml << "</Document></kml>";
+    }
+    auto& loop = platform::RunLoop::main();
+    std::uint64_t imported = 0;
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* f : {"Target.sqlite", "Target.sqlite-wal", "Target.sqlite-shm"}) fs::remove(dir / f);
+        auto db = std::make_unique<Database>((dir / "Target.sqlite").string(), kStatic);
+        auto contexts = SVManagedObjectContexts::managedObjectContextsWithUser(db->managedObjectContext(),
+                                                                              db->staticManagedObjectContext());
+        state.ResumeTiming();
+        // Reading runs off the main loop in the application; here it is part of the time.
+        auto contents = std::make_shared<const KMLFileContents>(KMLManager::readDocumentAtURL((dir / "Many.kml").string()));
+        KMLManager manager;
+        bool done = false;
+        manager.importDocumentInBatches(contents, contexts, nullptr, [&](const KMLManager::ImportResult& r) {
+            imported = r.count;
+            if (r.error.code != 0) state.SkipWithError(r.error.localizedDescription.c_str());
+            done = true;
+        });
+        // A frame asked for every turn: the time between two of them is how long the loop was held.
+        auto last = std::chrono::steady_clock::now();
+        std::function<void()> frame = [&] {
+            const auto now = std::chrono::steady_clock::now();
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+            if (!done) loop.post(frame);
+        };
+        loop.post(frame);
+        loop.runUntil([&] { return done; }, 120.0);
+        loop.runUntilIdle();
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = static_cast<double>(imported);
+    state.counters["longestTurnMs"] = longest;
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_ImportKml10000PlacemarksInBatches)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

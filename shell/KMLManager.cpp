@@ -14,6 +14,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/HTMLEntities.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/ImageThumbnail.h"
 #include "platform/store/FetchedResultsController.h"
 #include "platform/ui/AlertController.h"
@@ -35,6 +36,22 @@ std::string common(const char* key) { return platform::localizedString(key, "Com
 
 platform::Error importError(long code, const char* key) {
     return platform::Error{KMLManager::kErrorDomain, code, common(key)};
+}
+
+// "what was left out, and why" after an import's count: one short line per kind.
+std::string leftOutText(std::size_t noPosition, std::size_t unreadable, std::size_t duplicates, std::size_t notPictures) {
+    std::string out;
+    const auto line = [&out](std::size_t n, const char* one, const char* many) {
+        if (n == 0) return;
+        out += "\n";
+        out += n == 1 ? std::string(one) : std::to_string(n) + many;
+    };
+    line(noPosition, "1 placemark without a valid position was left out.", " placemarks without a valid position were left out.");
+    line(unreadable, "1 placemark with an unreadable date or category was left out.",
+         " placemarks with an unreadable date or category were left out.");
+    line(duplicates, "1 placemark was already there.", " placemarks were already there.");
+    line(notPictures, "1 photo that is not a picture was left out.", " photos that are not pictures were left out.");
+    return out.empty() ? out : "\n" + out;
 }
 
 std::string lowercaseExtension(const std::string& path) {
@@ -132,6 +149,7 @@ bool readArchive(const std::string& path, KMLFileContents& out) {
                 return true;
             }
             if (isRealPicture(*photo)) out.photos.emplace(name, std::make_shared<const platform::Data>(std::move(*photo)));
+            else ++out.photosNotPictures;
         }
     }
     out.kml = std::move(kml);
@@ -418,11 +436,42 @@ void KMLManager::unzipImagesFromFile(const KMLFileContents* unzipFile, const pla
         if (it == unzipFile->photos.end()) continue;
         auto photo = std::dynamic_pointer_cast<CustomImage>(context.insertNewObject(entityName));
         if (!photo) continue;
-        photo->setImage(*it->second);
+        // The archive's buffer itself: the store shares it down to SQLite instead of copying it.
+        photo->setValue(platform::AttributeValue(it->second), "image");
         photo->setMediaType(std::string(kUTTypeImage));
         photo->setDate(now.dateByAddingTimeInterval(-0.001 * static_cast<double>(i)));
         container.addNewImage(photo);
     }
+}
+
+std::vector<std::shared_ptr<Planning>> KMLManager::plansNamed(const std::string& name, platform::ManagedObjectContext& context) {
+    if (!duplicates_) {
+        auto request = Planning::fetchRequest();
+        request.setPredicate(platform::Predicate::comparison("name", platform::ComparisonOperator::Equal, platform::PredicateOperand(name)));
+        return context.fetch<Planning>(request);
+    }
+    if (!duplicates_->plansRead) {
+        for (auto& plan : context.fetch<Planning>(Planning::fetchRequest()))
+            duplicates_->plans[plan->name().value_or("")].push_back(std::move(plan));
+        duplicates_->plansRead = true;
+    }
+    const auto it = duplicates_->plans.find(name);
+    return it == duplicates_->plans.end() ? std::vector<std::shared_ptr<Planning>>{} : it->second;
+}
+
+std::vector<std::shared_ptr<CustomPoi>> KMLManager::poisNamed(const std::string& name, platform::ManagedObjectContext& context) {
+    if (!duplicates_) {
+        auto request = CustomPoi::fetchRequest();
+        request.setPredicate(platform::Predicate::comparison("name", platform::ComparisonOperator::Equal, platform::PredicateOperand(name)));
+        return context.fetch<CustomPoi>(request);
+    }
+    if (!duplicates_->poisRead) {
+        for (auto& poi : context.fetch<CustomPoi>(CustomPoi::fetchRequest()))
+            duplicates_->pois[poi->name().value_or("")].push_back(std::move(poi));
+        duplicates_->poisRead = true;
+    }
+    const auto it = duplicates_->pois.find(name);
+    return it == duplicates_->pois.end() ? std::vector<std::shared_ptr<CustomPoi>>{} : it->second;
 }
 
 std::shared_ptr<Planning> KMLManager::importPlan(const platform::KMLPlacemark& placemark, const platform::NumberFormatter& numbers,
@@ -434,11 +483,8 @@ std::shared_ptr<Planning> KMLManager::importPlan(const platform::KMLPlacemark& p
         success = false;
         return nullptr;
     }
-    auto request = Planning::fetchRequest();
-    request.setPredicate(platform::Predicate::comparison("name", platform::ComparisonOperator::Equal,
-                                                         platform::PredicateOperand(placemark.name.value_or(""))));
     const std::size_t listed = imageCountInPlacemark(placemark);
-    for (const auto& plan : context.fetch<Planning>(request)) {
+    for (const auto& plan : plansNamed(placemark.name.value_or(""), context)) {
         if (!plan->latitude() || !plan->longitude() || !plan->date()) continue;
         if (std::fabs(*plan->latitude() - placemark.point->latitude) < 2e-6 &&
             std::fabs(*plan->longitude() - placemark.point->longitude) < 2e-6 &&
@@ -453,6 +499,7 @@ std::shared_ptr<Planning> KMLManager::importPlan(const platform::KMLPlacemark& p
         return nullptr;
     }
     unzipImagesFromFile(unzipFile, placemark, *plan, PlanningImage::entityName(), context);
+    if (duplicates_ && duplicates_->plansRead) duplicates_->plans[plan->name().value_or("")].push_back(plan);
     success = true;
     return plan;
 }
@@ -473,10 +520,8 @@ std::shared_ptr<CustomPoi> KMLManager::importPOI(const platform::KMLPlacemark& p
     }
     const std::string name = platform::decodeHTMLEntities(placemark.name.value_or(""));
     // The duplicate test compares with what the store holds: coordinates in single precision.
-    auto request = CustomPoi::fetchRequest();
-    request.setPredicate(platform::Predicate::comparison("name", platform::ComparisonOperator::Equal, platform::PredicateOperand(name)));
     const std::size_t listed = imageCountInPlacemark(placemark);
-    for (const auto& poi : context.fetch<CustomPoi>(request)) {
+    for (const auto& poi : poisNamed(name, context)) {
         if (!poi->latitude() || !poi->longitude()) continue;
         if (std::fabs(*poi->latitude() - asStored(latitude)) < 2e-6 && std::fabs(*poi->longitude() - asStored(longitude)) < 2e-6 &&
             poi->imageArray().size() >= listed)
@@ -489,6 +534,7 @@ std::shared_ptr<CustomPoi> KMLManager::importPOI(const platform::KMLPlacemark& p
     poi->setLongitude(asStored(longitude));
     poi->setCid(cid);
     unzipImagesFromFile(unzipFile, placemark, *poi, CustomPoiImage::entityName(), context);
+    if (duplicates_ && duplicates_->poisRead) duplicates_->pois[name].push_back(poi);
     success = true;
     return poi;
 }
@@ -509,78 +555,163 @@ std::shared_ptr<CustomPoi> KMLManager::importPOI(const platform::GPXWaypoint& wa
     return poi;
 }
 
-std::shared_ptr<platform::ManagedObject> KMLManager::importDocument(const KMLFileContents& contents,
-                                                                    const SVManagedObjectContexts& contexts,
-                                                                    platform::Error* error, std::uint64_t* insertedItems) {
+// One import under way: what was read, the import's own child of the user context (a failed
+// save leaves the user context as it was), and the tally so far.
+struct KMLManager::ImportRun {
+    std::shared_ptr<const KMLFileContents> held;  // the asynchronous road keeps the file's contents
+    const KMLFileContents* contents = nullptr;
+    std::shared_ptr<platform::ManagedObjectContext> user, child;
+    Categories categories;
+    platform::NumberFormatter numbers = Formatters::enUSPosixNumberFormatter();
+    platform::DateFormatter dates = Formatters::RFC3339DateFormatter();
+    std::size_t next = 0, total = 0;
+    std::size_t noPosition = 0, unreadable = 0, duplicates = 0;
+    ImportResult result;
+};
+
+std::shared_ptr<KMLManager::ImportRun> KMLManager::beginImport(const KMLFileContents& contents,
+                                                               const SVManagedObjectContexts& contexts, ImportResult& early) {
+    leftOut_.clear();
+    duplicates_.reset();
+    early = {};
     if (contents.kind == KMLFileContents::Kind::None) return nullptr;
     const bool gpx = contents.kind == KMLFileContents::Kind::GPX;
     if (contents.error) {
-        if (!contents.reason.empty()) std::cerr << "Import: " << contents.reason << "\n";
-        if (error) *error = *contents.error;
+        // The user is told why, not only that the file did not read (a file over the size
+        // budget, a damaged photo entry, ...).
+        early.error = *contents.error;
+        if (!contents.reason.empty()) early.error.localizedDescription += "\n\n" + contents.reason;
         return nullptr;
     }
     const auto user = contexts.userContext();
     if (!user) {
-        if (error) *error = importError(kErrorSaving, "database_error_importing_data");
+        early.error = importError(kErrorSaving, "database_error_importing_data");
         return nullptr;
     }
     if ((gpx && (!contents.gpx || contents.gpx->waypoints.empty())) || (!gpx && (!contents.kml || contents.kml->placemarks.empty()))) {
-        if (error) *error = importError(kErrorNoRows, gpx ? "gpx_import_no_rows" : "kml_import_no_rows");
+        early.error = importError(kErrorNoRows, gpx ? "gpx_import_no_rows" : "kml_import_no_rows");
         return nullptr;
     }
-    Categories categories;
-    if (contexts.staticContext()) categories = PoiCategory::poiCategoriesInManagedObjectContext(*contexts.staticContext());
-    const auto numbers = Formatters::enUSPosixNumberFormatter();
-    const auto dates = Formatters::RFC3339DateFormatter();
+    auto run = std::make_shared<ImportRun>();
+    run->contents = &contents;
+    run->user = user;
+    if (contexts.staticContext()) run->categories = PoiCategory::poiCategoriesInManagedObjectContext(*contexts.staticContext());
+    run->child = platform::ManagedObjectContext::create(platform::ConcurrencyType::MainQueue);
+    run->child->setParentContext(user);
+    run->total = gpx ? 1 : contents.kml->placemarks.size();
+    if (!gpx) duplicates_ = std::make_unique<DuplicateIndex>();
+    return run;
+}
 
-    // The import's own scratch pad: a failed save leaves the user context as it was.
-    auto child = platform::ManagedObjectContext::create(platform::ConcurrencyType::MainQueue);
-    child->setParentContext(user);
-    std::shared_ptr<platform::ManagedObject> last;
-    std::uint64_t count = 0;
-    if (gpx) {
+void KMLManager::importBatch(ImportRun& run, std::size_t limit) {
+    const KMLFileContents& contents = *run.contents;
+    if (contents.kind == KMLFileContents::Kind::GPX) {
         bool ok = false;
-        if (auto poi = importPOI(contents.gpx->waypoints.front(), numbers, categories, *child, ok); poi && ok) {
-            last = poi;
-            count = 1;
+        if (auto poi = importPOI(contents.gpx->waypoints.front(), run.numbers, run.categories, *run.child, ok); poi && ok) {
+            run.result.last = poi;
+            run.result.count = 1;
         }
-        if (!last) return nullptr;
-    } else {
-        for (const auto& placemark : contents.kml->placemarks) {
-            if (!placemark.point) continue;
-            bool ok = false;
-            std::shared_ptr<platform::ManagedObject> made;
-            const auto date = placemark.extendedDataValueForName("date");
-            if (date && !date->empty())
-                made = importPlan(placemark, numbers, dates, &contents, *child, ok);
-            else
-                made = importPOI(placemark, numbers, categories, &contents, *child, ok);
-            if (made && ok) {
-                ++count;
-                last = made;
-            }
+        run.next = run.total;
+        return;
+    }
+    const auto& placemarks = contents.kml->placemarks;
+    const std::size_t end = std::min(run.total, run.next + limit);
+    for (; run.next < end; ++run.next) {
+        const auto& placemark = placemarks[run.next];
+        if (!placemark.point) {
+            ++run.noPosition;
+            continue;
+        }
+        bool ok = true;  // stays true with no object for a duplicate
+        std::shared_ptr<platform::ManagedObject> made;
+        const auto date = placemark.extendedDataValueForName("date");
+        if (date && !date->empty())
+            made = importPlan(placemark, run.numbers, run.dates, &contents, *run.child, ok);
+        else
+            made = importPOI(placemark, run.numbers, run.categories, &contents, *run.child, ok);
+        if (made && ok) {
+            ++run.result.count;
+            run.result.last = made;
+        } else if (!ok) {
+            ++run.unreadable;
+        } else {
+            ++run.duplicates;
         }
     }
-    if (count > 0) {
+}
+
+KMLManager::ImportResult KMLManager::finishImport(ImportRun& run) {
+    duplicates_.reset();
+    ImportResult out = std::move(run.result);
+    const bool gpx = run.contents->kind == KMLFileContents::Kind::GPX;
+    if (gpx && !out.last) return {};  // no category to give the waypoint: nothing, and no error
+    leftOut_ = leftOutText(run.noPosition, run.unreadable, run.duplicates, gpx ? 0 : run.contents->photosNotPictures);
+    if (out.count > 0) {
         std::vector<platform::ManagedObjectID> inserted;
-        for (const auto& o : child->insertedObjects()) inserted.push_back(o->objectID());
+        for (const auto& o : run.child->insertedObjects()) inserted.push_back(o->objectID());
         platform::Error saveError;
-        bool saved = child->save(&saveError);
-        if (saved && !user->save(&saveError)) {
+        bool saved = run.child->save(&saveError);
+        if (saved && !run.user->save(&saveError)) {
             // Only the import's objects leave the user context; its other changes stay.
             for (const auto& id : inserted)
-                if (auto o = user->objectWithID(id)) user->deleteObject(o);
+                if (auto o = run.user->objectWithID(id)) run.user->deleteObject(o);
             saved = false;
         }
         if (!saved) {
             std::cerr << "Import: " << saveError.localizedDescription << "\n";
-            if (error) *error = importError(kErrorSaving, "database_error_importing_data");
-            return nullptr;
+            leftOut_.clear();
+            return ImportResult{nullptr, importError(kErrorSaving, "database_error_importing_data"), 0};
         }
-        last = user->objectWithID(last->objectID());
+        out.last = run.user->objectWithID(out.last->objectID());
     }
-    if (insertedItems) *insertedItems = count;
-    return last;
+    return out;
+}
+
+std::shared_ptr<platform::ManagedObject> KMLManager::importDocument(const KMLFileContents& contents,
+                                                                    const SVManagedObjectContexts& contexts,
+                                                                    platform::Error* error, std::uint64_t* insertedItems) {
+    ImportResult result;
+    if (auto run = beginImport(contents, contexts, result)) {
+        importBatch(*run, run->total);
+        result = finishImport(*run);
+        if (result.error.code == 0 && !result.last && result.count == 0 && contents.kind == KMLFileContents::Kind::GPX)
+            return nullptr;
+        if (result.error.code == 0) {
+            if (insertedItems) *insertedItems = result.count;
+            return result.last;
+        }
+    }
+    if (result.error.code != 0 && error) *error = result.error;
+    return nullptr;
+}
+
+void KMLManager::importDocumentInBatches(std::shared_ptr<const KMLFileContents> contents,
+                                         std::shared_ptr<const SVManagedObjectContexts> contexts,
+                                         std::function<void(double)> progress,
+                                         std::function<void(const ImportResult&)> completion) {
+    ImportResult early;
+    auto run = contents && contexts ? beginImport(*contents, *contexts, early) : nullptr;
+    if (!run) {
+        if (completion) completion(early);
+        return;
+    }
+    run->held = std::move(contents);
+    // Each batch is its own turn of the main loop; a manager gone stops the import (nothing saved).
+    std::weak_ptr<bool> alive = alive_;
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [this, alive, run, progress = std::move(progress), completion = std::move(completion), weakStep = std::weak_ptr(step)] {
+        if (alive.expired()) return;
+        importBatch(*run, kImportBatch);
+        if (run->next < run->total) {
+            if (progress) progress(static_cast<double>(run->next) / static_cast<double>(run->total));
+            if (auto again = weakStep.lock()) platform::RunLoop::main().post([again] { (*again)(); });
+            return;
+        }
+        if (progress) progress(1.0);
+        const ImportResult result = finishImport(*run);
+        if (completion) completion(result);
+    };
+    platform::RunLoop::main().post([step] { (*step)(); });
 }
 
 std::shared_ptr<platform::ManagedObject> KMLManager::handleDocumentOpenURL(const std::string& path,

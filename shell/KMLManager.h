@@ -19,10 +19,12 @@
 // the import's objects. Errors (domain "skyvela"): 200 no document can be read, 201 no placemark
 // or waypoint at all, 202 saving failed.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/foundation/DateFormatter.h"
@@ -58,7 +60,8 @@ struct KMLFileContents {
     // Entry name -> bytes, for the listed entries of a KMZ that are pictures.
     std::map<std::string, std::shared_ptr<const platform::Data>> photos;
     std::optional<platform::Error> error;  // domain "skyvela", code 200
-    std::string reason;                    // why the file did not read (for the log)
+    std::string reason;                    // why the file did not read (told with the error)
+    std::size_t photosNotPictures = 0;     // listed entries left out: their bytes are no picture
 };
 
 class KMLManager {
@@ -129,6 +132,24 @@ public:
                                                             const SVManagedObjectContexts& contexts, platform::Error* error,
                                                             std::uint64_t* insertedItems);
 
+    // The same import in batches of kImportBatch placemarks, each its own turn of the main loop
+    // (a file of 100,000 placemarks never holds the interface): `progress` (0 to 1) after each
+    // batch, then `completion` once with what importDocument gives (a file of another kind: no
+    // error, no count). The manager must live until then; destroyed, it stops the import unsaved.
+    struct ImportResult {
+        std::shared_ptr<platform::ManagedObject> last;
+        platform::Error error;
+        std::uint64_t count = 0;
+    };
+    static constexpr std::size_t kImportBatch = 2000;
+    void importDocumentInBatches(std::shared_ptr<const KMLFileContents> contents,
+                                 std::shared_ptr<const SVManagedObjectContexts> contexts, std::function<void(double)> progress,
+                                 std::function<void(const ImportResult&)> completion);
+
+    // What the last import left out and why, briefly (empty when it left nothing out); shown
+    // after the count in the import's message.
+    const std::string& leftOutReasons() const { return leftOut_; }
+
     // One placemark or waypoint into `context`; `success` true only when an object was inserted,
     // false when it lacks a category or a readable date, unchanged for a duplicate.
     std::shared_ptr<Planning> importPlan(const platform::KMLPlacemark& placemark, const platform::NumberFormatter& numbers,
@@ -152,8 +173,28 @@ public:
     static std::optional<std::int64_t> defaultCategoryInArray(const Categories& categories);
 
 private:
+    // The plans and points an import compares placemarks with, by stored name: read from the
+    // store once per import and grown with what the import inserts (one look-up a placemark
+    // instead of a fetch that tests every object the import has made so far).
+    struct DuplicateIndex {
+        bool plansRead = false, poisRead = false;
+        std::unordered_map<std::string, std::vector<std::shared_ptr<Planning>>> plans;
+        std::unordered_map<std::string, std::vector<std::shared_ptr<CustomPoi>>> pois;
+    };
+    std::vector<std::shared_ptr<Planning>> plansNamed(const std::string& name, platform::ManagedObjectContext& context);
+    std::vector<std::shared_ptr<CustomPoi>> poisNamed(const std::string& name, platform::ManagedObjectContext& context);
+
     void addPhotos(platform::KMLPlacemark& placemark, platform::ZipWriter& zipFile, const Photos& images, std::uint64_t index);
     PhotoBytes photoBytes_ = PhotoBytes::Reencoded;
+    struct ImportRun;
+    std::shared_ptr<ImportRun> beginImport(const KMLFileContents& contents, const SVManagedObjectContexts& contexts,
+                                           ImportResult& early);
+    void importBatch(ImportRun& run, std::size_t limit);
+    ImportResult finishImport(ImportRun& run);
+
+    std::unique_ptr<DuplicateIndex> duplicates_;  // while an import runs
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::string leftOut_;
 };
 
 }  // namespace skyvela

@@ -117,7 +117,8 @@ public:
     void askToImportFile();
     void processDataImport();
     void startImportingData();
-    void finishImportingData(const KMLFileContents& contents);
+    void finishImportingData(std::shared_ptr<const KMLFileContents> contents);
+    void importFinished(const std::shared_ptr<platform::ManagedObject>& last, const platform::Error& error, std::uint64_t count);
     // The result of an import; `reasons` (lines, each after a line end) says what was left out.
     void showCompleteMessageWithCount(std::size_t count, const std::string& reasons = {});
     void loadPlanFromUrl(const std::string& url);

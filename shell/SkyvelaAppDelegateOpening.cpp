@@ -170,20 +170,35 @@ void SkyvelaAppDelegate::startImportingData() {
     platform::OperationQueue::globalQueue().addOperation([weak, path] {
         auto contents = std::make_shared<KMLFileContents>(KMLManager::readDocumentAtURL(path));
         platform::RunLoop::main().post([weak, contents] {
-            if (auto self = weak.lock()) self->finishImportingData(*contents);
+            if (auto self = weak.lock()) self->finishImportingData(contents);
         });
     });
 }
 
-void SkyvelaAppDelegate::finishImportingData(const KMLFileContents& contents) {
+void SkyvelaAppDelegate::finishImportingData(std::shared_ptr<const KMLFileContents> contents) {
     if (!openURL_ || !database_) return endImport();
     auto contexts = SVManagedObjectContexts::managedObjectContextsWithUser(database_->managedObjectContext(),
                                                                           database_->staticManagedObjectContext());
     kmlManager_ = std::make_shared<KMLManager>();
-    platform::Error error;
-    std::uint64_t count = 0;
-    // A file of another kind imports nothing and is no error (the count stays 0).
-    lastItemInserted_ = kmlManager_->importDocument(contents, *contexts, &error, &count);
+    // The placemarks go in batches, the main loop turning between them, the overlay showing how
+    // far; a file of another kind imports nothing and is no error (the count stays 0).
+    std::weak_ptr<SkyvelaAppDelegate> weak = weak_from_this();
+    kmlManager_->importDocumentInBatches(
+        std::move(contents), contexts,
+        [weak](double done) {
+            auto self = weak.lock();
+            if (!self || !self->progressHUD_) return;
+            self->progressHUD_->setMode(ProgressHUD::Mode::Determinate);
+            self->progressHUD_->setProgress(done);
+        },
+        [weak](const KMLManager::ImportResult& result) {
+            if (auto self = weak.lock()) self->importFinished(result.last, result.error, result.count);
+        });
+}
+
+void SkyvelaAppDelegate::importFinished(const std::shared_ptr<platform::ManagedObject>& last, const platform::Error& error,
+                                        std::uint64_t count) {
+    lastItemInserted_ = last;
     if (error.code != 0) {
         if (progressHUD_) progressHUD_->hide(true);
         endImport();
@@ -206,8 +221,9 @@ void SkyvelaAppDelegate::finishImportingData(const KMLFileContents& contents) {
     platform::main_clock::after(this, kImportCheckmarkTime, [weak] {
         if (auto self = weak.lock()) self->endImport();
     });
-    platform::main_clock::after(this, kImportResultDelay, [weak, count] {
-        if (auto self = weak.lock()) self->showCompleteMessageWithCount(static_cast<std::size_t>(count));
+    const std::string leftOut = kmlManager_->leftOutReasons();
+    platform::main_clock::after(this, kImportResultDelay, [weak, count, leftOut] {
+        if (auto self = weak.lock()) self->showCompleteMessageWithCount(static_cast<std::size_t>(count), leftOut);
     });
 }
 

@@ -45,7 +45,15 @@ std::optional<platform::Date> AttributeValue::dateValue() const {
     return std::nullopt;
 }
 
-const platform::Data* AttributeValue::dataValue() const { return std::get_if<platform::Data>(&v_); }
+const platform::Data* AttributeValue::dataValue() const {
+    auto d = std::get_if<std::shared_ptr<const platform::Data>>(&v_);
+    return d ? d->get() : nullptr;
+}
+
+std::shared_ptr<const platform::Data> AttributeValue::sharedDataValue() const {
+    auto d = std::get_if<std::shared_ptr<const platform::Data>>(&v_);
+    return d ? *d : nullptr;
+}
 
 std::optional<platform::UUID> AttributeValue::uuidValue() const {
     if (auto u = std::get_if<platform::UUID>(&v_)) return *u;
@@ -72,6 +80,13 @@ bool AttributeValue::operator==(const AttributeValue& other) const {
         if (kind() != Kind::Real && other.kind() != Kind::Real) return integerValue() == other.integerValue();
         return doubleValue() == other.doubleValue();
     }
+    // Bytes compare by content (the same buffer is equal at once).
+    if (kind() == Kind::Data && other.kind() == Kind::Data) {
+        const auto* a = dataValue();
+        const auto* b = other.dataValue();
+        return a == b || *a == *b;
+    }
+    if (kind() != other.kind()) return false;
     return v_ == other.v_;
 }
 
@@ -93,7 +108,7 @@ std::string AttributeValue::description() const {
         }
         case Kind::Data: {
             std::string s = "<";
-            s += std::to_string(std::get<platform::Data>(v_).size());
+            s += std::to_string(dataValue()->size());
             s += " bytes>";
             return s;
         }

@@ -4,6 +4,7 @@
 // objects do; any other mismatch reads as the absent value of the asked type.
 #include <compare>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -31,7 +32,12 @@ public:
     AttributeValue(const char* v) : v_(std::string(v)) {}
     AttributeValue(std::string v) : v_(std::move(v)) {}
     AttributeValue(platform::Date v) : v_(v) {}
-    AttributeValue(platform::Data v) : v_(std::move(v)) {}
+    // Bytes are held in one shared, never changed buffer: copies of the value (a child context's
+    // save, its parent's, the store's binding) share it instead of copying photos of megabytes.
+    AttributeValue(platform::Data v) : v_(std::make_shared<const platform::Data>(std::move(v))) {}
+    AttributeValue(std::shared_ptr<const platform::Data> v) {
+        if (v) v_ = std::move(v);
+    }
     AttributeValue(platform::UUID v) : v_(v) {}
     template <class T>
     AttributeValue(const std::optional<T>& v) {
@@ -49,6 +55,8 @@ public:
     const std::string* stringValue() const;
     std::optional<platform::Date> dateValue() const;
     const platform::Data* dataValue() const;
+    // The shared buffer of a bytes value (none for other kinds).
+    std::shared_ptr<const platform::Data> sharedDataValue() const;
     std::optional<platform::UUID> uuidValue() const;
 
     // Absent when null, the number otherwise (for optional numeric attributes).
@@ -63,8 +71,8 @@ public:
     std::string description() const;
 
 private:
-    std::variant<std::monostate, std::int64_t, double, bool, std::string, platform::Date, platform::Data,
-                 platform::UUID>
+    std::variant<std::monostate, std::int64_t, double, bool, std::string, platform::Date,
+                 std::shared_ptr<const platform::Data>, platform::UUID>
         v_;
 };
 

@@ -238,7 +238,9 @@ struct PersistentStoreCoordinator::Store {
         return true;
     }
 
-    static void bind(sqlite3_stmt* s, int index, const AttributeValue& v) {
+    // `keepBytes`: the value outlives the statement's bindings (cleared when its Stmt goes), so
+    // SQLite reads the bytes where they are instead of copying them first.
+    static void bind(sqlite3_stmt* s, int index, const AttributeValue& v, bool keepBytes = false) {
         using K = AttributeValue::Kind;
         switch (v.kind()) {
             case K::Null: sqlite3_bind_null(s, index); break;
@@ -250,7 +252,8 @@ struct PersistentStoreCoordinator::Store {
                 break;
             case K::Date: sqlite3_bind_double(s, index, v.dateValue()->timeIntervalSinceReferenceDate()); break;
             case K::Data:
-                sqlite3_bind_blob(s, index, v.dataValue()->data(), static_cast<int>(v.dataValue()->size()), SQLITE_TRANSIENT);
+                sqlite3_bind_blob64(s, index, v.dataValue()->data(), v.dataValue()->size(),
+                                    keepBytes ? SQLITE_STATIC : SQLITE_TRANSIENT);
                 break;
             case K::UUID: sqlite3_bind_blob(s, index, v.uuidValue()->bytes().data(), 16, SQLITE_TRANSIENT); break;
         }
@@ -1135,7 +1138,7 @@ bool PersistentStoreCoordinator::commit(const std::vector<detail::ObjectChange>&
             }
             Stmt s(st.prepare("INSERT INTO " + table + " (" + cols + ") VALUES (" + marks + ")", &e));
             if (!s) return abort(e);
-            for (std::size_t k = 0; k < values.size(); ++k) Store::bind(s.get(), static_cast<int>(k + 1), values[k]);
+            for (std::size_t k = 0; k < values.size(); ++k) Store::bind(s.get(), static_cast<int>(k + 1), values[k], true);
             if (sqlite3_step(s.get()) != SQLITE_DONE) return abort(st.sqlError("Cannot insert a " + c.entity->name()));
             result.versions[i] = 1;
         } else {
@@ -1187,7 +1190,7 @@ bool PersistentStoreCoordinator::commit(const std::vector<detail::ObjectChange>&
                 }
                 Stmt s(st.prepare("UPDATE " + table + " SET " + set + "Z_OPT = ? WHERE Z_PK = ?", &e));
                 if (!s) return abort(e);
-                for (std::size_t k = 0; k < values.size(); ++k) Store::bind(s.get(), static_cast<int>(k + 1), values[k]);
+                for (std::size_t k = 0; k < values.size(); ++k) Store::bind(s.get(), static_cast<int>(k + 1), values[k], true);
                 std::int64_t version = static_cast<std::int64_t>(current->snapshot.version) + 1;
                 sqlite3_bind_int64(s.get(), static_cast<int>(values.size() + 1), version);
                 sqlite3_bind_int64(s.get(), static_cast<int>(values.size() + 2), *pk);

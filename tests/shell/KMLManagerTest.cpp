@@ -13,6 +13,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ContainerPaths.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Utf8.h"
 #include "platform/foundation/ZipArchive.h"
 #include "platform/store/PersistentStoreCoordinator.h"
@@ -415,7 +416,9 @@ TEST_F(Exchange, PlacemarksOfEveryKind) {
         EXPECT_EQ(r.count, c.count);
         if (c.error) {
             EXPECT_EQ(r.error.domain, "skyvela");
-            EXPECT_EQ(r.error.localizedDescription, common(c.error == 200 ? "kml_parse_error" : "kml_import_no_rows"));
+            // A file that does not read says so first, then why.
+            EXPECT_EQ(r.error.localizedDescription.rfind(common(c.error == 200 ? "kml_parse_error" : "kml_import_no_rows"), 0), 0u)
+                << r.error.localizedDescription;
         }
     }
     EXPECT_EQ(count("Planning"), 1u);
@@ -584,7 +587,8 @@ TEST_F(Exchange, HostileFilesAreAClearErrorAndStoreNothing) {
         const auto r = import(c.file);
         EXPECT_EQ(r.error.domain, "skyvela");
         EXPECT_EQ(r.error.code, 200);
-        EXPECT_EQ(r.error.localizedDescription, common("kml_parse_error"));
+        // The user is told why (a file over the budget, a damaged photo, ...), not only that it failed.
+        EXPECT_EQ(r.error.localizedDescription, common("kml_parse_error") + "\n\n" + contents.reason);
         EXPECT_EQ(r.count, 999u) << "no count is written";
         EXPECT_FALSE(r.last);
         EXPECT_EQ(count("CustomPoi"), 1u);
@@ -594,6 +598,105 @@ TEST_F(Exchange, HostileFilesAreAClearErrorAndStoreNothing) {
     }
     // The same document in a sound archive reads, so each case above fails for its own fault.
     EXPECT_EQ(import(write("good.kmz", good)).count, 1u);
+}
+
+TEST_F(Exchange, TheImportSaysWhatItLeftOutAndWhy) {
+    const std::string date = "<ExtendedData><Data name=\"date\"><value>2025-08-12T20:00:00Z</value></Data></ExtendedData>";
+    const std::string badDate = "<ExtendedData><Data name=\"date\"><value>tomorrow</value></Data></ExtendedData>";
+    const auto placemark = [](const std::string& name, const std::string& body) {
+        return "<Placemark><name>" + name + "</name>" + body + "</Placemark>";
+    };
+    const std::string point = "<Point><coordinates>7.7,46.5</coordinates></Point>";
+    const std::string photo = "<ExtendedData><Data name=\"images\"><value>&lt;img src='photo001.jpg' /&gt;&lt;img "
+                              "src='photo002.jpg' /&gt;</value></Data></ExtendedData>";
+    const std::string kml = "<kml><Document>" + placemark("Kept", photo + point) + placemark("Kept", point) +
+                            placemark("Plan", date + point) + placemark("Plan", date + point) +
+                            placemark("Late", badDate + point) +
+                            placemark("Line", "<LineString><coordinates>1,2 3,4</coordinates></LineString>") +
+                            placemark("Far", "<Point><coordinates>7.7,95</coordinates></Point>") + "</Document></kml>";
+    const auto kmz = write("mixed.kmz", rawZip({{"photo001.jpg", std::string(jpegOf(platform::Color::redColor()).begin(),
+                                                                              jpegOf(platform::Color::redColor()).end()), false},
+                                                {"photo002.jpg", "plain text, no picture", false},
+                                                {"doc.kml", kml, true}}));
+    KMLManager manager;
+    platform::Error error;
+    std::uint64_t imported = 0;
+    manager.handleDocumentOpenURL(kmz.string(), *contexts, &error, &imported);
+    ASSERT_EQ(error.code, 0) << error.localizedDescription;
+    EXPECT_EQ(imported, 2u);
+    EXPECT_EQ(count("CustomPoiImage"), 1u);
+    EXPECT_EQ(manager.leftOutReasons(),
+              "\n\n2 placemarks without a valid position were left out."
+              "\n1 placemark with an unreadable date or category was left out."
+              "\n2 placemarks were already there."
+              "\n1 photo that is not a picture was left out.");
+    // The two again: both already there; then a clean import leaves no text behind.
+    const auto again = write("again.kml", "<kml><Document>" + placemark("Kept", point) + placemark("Plan", date + point) +
+                                              "</Document></kml>");
+    manager.handleDocumentOpenURL(again.string(), *contexts, &error, &imported);
+    EXPECT_EQ(imported, 0u);
+    EXPECT_EQ(manager.leftOutReasons(), "\n\n2 placemarks were already there.");
+    manager.handleDocumentOpenURL(write("one.kml", pointKml("New", 1, 2)).string(), *contexts, &error, &imported);
+    EXPECT_EQ(imported, 1u);
+    EXPECT_EQ(manager.leftOutReasons(), "");
+}
+
+TEST_F(Exchange, ManyPlacemarksGoInBatchesWithTheLoopTurningBetween) {
+    const std::size_t n = KMLManager::kImportBatch * 2 + 10;
+    const auto manyFile = [&](const std::string& prefix) {
+        std::string kml = "<kml><Document>";
+        for (std::size_t i = 0; i < n; ++i)
+            kml += "<Placemark><name>" + prefix + std::to_string(i) + "</name><Point><coordinates>" + std::to_string(i % 170) + "," +
+                   std::to_string(i % 80) + "</coordinates></Point></Placemark>";
+        kml += "</Document></kml>";
+        return std::make_shared<const KMLFileContents>(KMLManager::readDocumentAtURL(write(prefix + ".kml", kml).string()));
+    };
+    auto& loop = platform::RunLoop::main();
+    auto manager = std::make_unique<KMLManager>();
+    std::vector<double> progress;
+    std::vector<std::size_t> storedMeanwhile;
+    std::optional<KMLManager::ImportResult> result;
+    manager->importDocumentInBatches(
+        manyFile("P"), contexts,
+        [&](double done) {
+            progress.push_back(done);
+            storedMeanwhile.push_back(count("CustomPoi"));
+        },
+        [&](const KMLManager::ImportResult& r) { result = r; });
+    EXPECT_TRUE(progress.empty()) << "nothing happens before the loop turns";
+    // Other work of the loop (a frame) runs between the batches.
+    int frames = 0;
+    std::function<void()> frame = [&] {
+        if (result) return;
+        ++frames;
+        loop.post(frame);
+    };
+    loop.post(frame);
+    ASSERT_TRUE(loop.runUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(result->error.code, 0) << result->error.localizedDescription;
+    EXPECT_EQ(result->count, n);
+    EXPECT_TRUE(result->last);
+    EXPECT_EQ(progress, (std::vector<double>{double(KMLManager::kImportBatch) / n, double(2 * KMLManager::kImportBatch) / n, 1.0}));
+    EXPECT_EQ(storedMeanwhile, (std::vector<std::size_t>{0, 0, 0})) << "the store takes the import whole at its end";
+    EXPECT_GE(frames, 3);
+    EXPECT_EQ(count("CustomPoi"), n);
+
+    // A manager gone between two batches stops the import: nothing saved, no completion.
+    bool completed = false;
+    manager->importDocumentInBatches(
+        manyFile("Q"), contexts, [&](double) { manager.reset(); }, [&](const KMLManager::ImportResult&) { completed = true; });
+    loop.runUntilIdle();
+    EXPECT_FALSE(manager);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(count("CustomPoi"), n);
+
+    // A file that does not read finishes at once with its error.
+    KMLManager other;
+    std::optional<KMLManager::ImportResult> failed;
+    other.importDocumentInBatches(std::make_shared<const KMLFileContents>(KMLManager::readDocumentAtURL(write("bad.kml", "hello <").string())),
+                                  contexts, nullptr, [&](const KMLManager::ImportResult& r) { failed = r; });
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->error.code, 200);
 }
 
 TEST_F(Exchange, EntryNamesAreNeverPaths) {

@@ -383,3 +383,44 @@ TEST(StoreContext, ChangesSavedElsewhereMergeIn) {
     EXPECT_EQ(titles(fetchAll(*here.context, "Item", nullptr, {{"title"}})), (std::vector<std::string>{"A", "c"}));
     RunLoop::main().runUntilIdle();
 }
+
+TEST(StoreContext, BytesAreSharedThroughTheSavesAndKeptWhole) {
+    // Copies of a bytes value share one buffer; equality is by content.
+    auto buffer = std::make_shared<const Data>(Data(3u << 20, 0x5A));
+    const AttributeValue value(buffer);
+    const AttributeValue copy = value;
+    EXPECT_EQ(copy.dataValue(), buffer.get());
+    EXPECT_EQ(value, AttributeValue(Data(3u << 20, 0x5A)));
+    EXPECT_FALSE(value == AttributeValue(Data(3u << 20, 0x5B)));
+    EXPECT_FALSE(value == AttributeValue("text"));
+    EXPECT_TRUE(AttributeValue(std::shared_ptr<const Data>()).isNull());
+
+    // Child -> parent -> file: the parent holds the child's very buffer; the file the same bytes.
+    const std::string path = freshDir() + "/t.sqlite";
+    Data kept;
+    {
+        auto s = openStack(path);
+        auto child = childOf(s.context);
+        auto item = insertItem(*child, "photo");
+        item->setValue(AttributeValue(buffer), "blob");
+        ASSERT_TRUE(child->save());
+        auto inParent = s.context->existingObjectWithID(item->objectID());
+        ASSERT_TRUE(inParent);
+        EXPECT_EQ(inParent->valueForKey("blob").dataValue(), buffer.get());
+        ASSERT_TRUE(s.context->save());
+        // An update binds its bytes the same way; the value given stays as it was.
+        Data second(1u << 20, 0x11);
+        second.back() = 0x22;
+        inParent->setValue(second, "blob");
+        ASSERT_TRUE(s.context->save());
+        kept = second;
+    }
+    auto s = openStack(path);
+    auto items = fetchAll(*s.context, "Item");
+    ASSERT_EQ(items.size(), 1u);
+    const Data* stored = items[0]->valueForKey("blob").dataValue();
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(*stored == kept);
+    EXPECT_EQ(buffer->size(), 3u << 20);
+    EXPECT_EQ((*buffer)[0], 0x5A);
+}
