@@ -614,8 +614,8 @@ TEST_F(Exchange, TheImportSaysWhatItLeftOutAndWhy) {
                             placemark("Late", badDate + point) +
                             placemark("Line", "<LineString><coordinates>1,2 3,4</coordinates></LineString>") +
                             placemark("Far", "<Point><coordinates>7.7,95</coordinates></Point>") + "</Document></kml>";
-    const auto kmz = write("mixed.kmz", rawZip({{"photo001.jpg", std::string(jpegOf(platform::Color::redColor()).begin(),
-                                                                              jpegOf(platform::Color::redColor()).end()), false},
+    const auto jpeg = jpegOf(platform::Color::redColor());
+    const auto kmz = write("mixed.kmz", rawZip({{"photo001.jpg", std::string(jpeg.begin(), jpeg.end()), false},
                                                 {"photo002.jpg", "plain text, no picture", false},
                                                 {"doc.kml", kml, true}}));
     KMLManager manager;
@@ -678,7 +678,7 @@ TEST_F(Exchange, ManyPlacemarksGoInBatchesWithTheLoopTurningBetween) {
     EXPECT_TRUE(result->last);
     EXPECT_EQ(progress, (std::vector<double>{double(KMLManager::kImportBatch) / n, double(2 * KMLManager::kImportBatch) / n, 1.0}));
     EXPECT_EQ(storedMeanwhile, (std::vector<std::size_t>{0, 0, 0})) << "the store takes the import whole at its end";
-    EXPECT_GE(frames, 3);
+    EXPECT_GE(frames, 2) << "a frame between each two batches";
     EXPECT_EQ(count("CustomPoi"), n);
 
     // A manager gone between two batches stops the import: nothing saved, no completion.
