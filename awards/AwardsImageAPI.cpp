@@ -54,7 +54,8 @@ bool AwardsImageAPI::writeFileAtomically(const std::string& path, const platform
     std::error_code ec;
     const fs::path target(path);
     fs::create_directories(target.parent_path(), ec);
-    const fs::path temporary = target.parent_path() / ("." + target.filename().string() + "." + platform::UUID().uuidString());
+    const fs::path temporary =
+        target.parent_path() / std::string(1, '.').append(target.filename().string()).append(".").append(platform::UUID().uuidString());
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) return false;

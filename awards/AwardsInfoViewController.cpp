@@ -128,7 +128,7 @@ std::string AwardsInfoViewController::webPath(int row, const std::string& locali
     switch (row) {
         case 0: return es ? "/es/awards/legado" : "/awards/legacy";
         case 1: return es ? "/es/awards/faqs#guardar-foto" : "/awards/faqs#save-photo";
-        case 2: return "/" + std::string(es ? "es/" : "") + "awards/faqs";
+        case 2: return es ? "/es/awards/faqs" : "/awards/faqs";
         default: return {};
     }
 }

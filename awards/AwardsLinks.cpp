@@ -59,7 +59,7 @@ void AwardsLinks::openHashtag(const std::string& tag) {
 
 void AwardsLinks::openAccount(const std::string& name) {
     if (name.empty()) return;
-    openInstagramURL(instagramAppURL("user", "username", name), instagramWebURL("/" + percentEncoded(name) + "/"));
+    openInstagramURL(instagramAppURL("user", "username", name), instagramWebURL(std::string(1, '/').append(percentEncoded(name)).append("/")));
 }
 
 void AwardsLinks::openPost(const std::string& imageId, const std::string& permalink) {

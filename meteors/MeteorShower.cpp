@@ -244,7 +244,7 @@ std::string MeteorShower::stringForMeteorRate(double rate, platform::NumberForma
     formatter.setMinimumFractionDigits(1);
     formatter.setMaximumFractionDigits(1);
     if (rate < 0.01) rate = 0.0;
-    if (rate > 0.0 && rate < 0.1) return "<" + formatter.stringFromNumber(0.1);
+    if (rate > 0.0 && rate < 0.1) return std::string(1, '<').append(formatter.stringFromNumber(0.1));
     const std::string text = formatter.stringFromNumber(rate);
     return text.empty() ? "--" : text;
 }

@@ -151,7 +151,7 @@ std::string CameraValuesFormatter::formatEV(float x, bool roundValue) const {
     if (!std::isfinite(x)) return kNoValue;
     if (!roundValue) {
         const char* sign = x == 0 ? "" : x > 0 ? "+" : "-";
-        return sign + r(std::fabs(x), 0, 2);
+        return std::string(sign).append(r(std::fabs(x), 0, 2));
     }
     // Whole stops, thirds and halves.
     const float whole = std::trunc(x);

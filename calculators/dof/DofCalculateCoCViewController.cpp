@@ -60,7 +60,7 @@ std::optional<double> CocLengths::parse(const std::string& text) {
     std::string t = text;
     const std::string sep = platform::Locale::currentLocale().decimalSeparator();
     if (!sep.empty() && sep != ".") {
-        for (std::size_t p = t.find(sep); p != std::string::npos; p = t.find(sep, p + 1)) t.replace(p, sep.size(), ".");
+        for (std::size_t p = t.find(sep); p != std::string::npos; p = t.find(sep, p + 1)) t.replace(p, sep.size(), 1, '.');
     }
     while (!t.empty() && t.back() == ' ') t.pop_back();
     while (!t.empty() && t.front() == ' ') t.erase(t.begin());

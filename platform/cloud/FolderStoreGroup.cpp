@@ -164,7 +164,7 @@ std::optional<std::int64_t> clockOf(const json& j) {
 
 // Writes under a temporary name in the same folder, then renames: readers see all or nothing.
 bool writeAtomically(const fs::path& path, const std::string& bytes, const std::function<void()>& beforeRename = {}) {
-    const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".tmp");
+    const fs::path temp = path.parent_path() / std::string(1, '.').append(path.filename().string()).append(".tmp");
     // The user's data: readable by the user only.
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;

@@ -73,7 +73,7 @@ std::optional<std::string> PhotoLibrary::saveImageData(const std::vector<std::ui
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
     const std::string ext = extensionFor(data);
     for (int n = 1; n < 10000; ++n) {
-        const std::string path = dir + "/Skyvela-" + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ext;
+        const std::string path = dir + "/Skyvela-" + stamp + (n > 1 ? std::string(1, '-').append(std::to_string(n)) : "") + ext;
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0) {
             if (errno == EEXIST) continue;

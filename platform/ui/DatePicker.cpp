@@ -156,7 +156,7 @@ std::optional<double> DatePicker::pickerViewWidthForComponent(PickerView& pv, in
 }
 
 std::optional<std::string> DatePicker::pickerViewTitleForRowForComponent(PickerView&, int row, int c) {
-    auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    auto two = [](int v) { return std::string(v < 10 ? "0" : "").append(std::to_string(v)); };
     switch (mode_) {
         case DatePickerMode::Date: {
             if (c == 0) return std::to_string(row + 1);

@@ -273,7 +273,7 @@ private:
             }
             if (value("username") != username_ || value("pw") != password_)
                 return json(res, 401, {{"error", "Wrong user name or password."}});
-            token_ = "t" + std::to_string(std::rand()) + std::to_string(record_.logins);
+            token_ = std::string(1, 't').append(std::to_string(std::rand())).append(std::to_string(record_.logins));
             return json(res, 200, {{"token", token_}});
         }
         if (method == "upload") {

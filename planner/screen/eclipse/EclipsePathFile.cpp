@@ -30,7 +30,8 @@ bool EclipsePathFile::writeAtomically(const std::string& path, const std::string
     const fs::path target(path);
     fs::create_directories(target.parent_path(), ec);
     if (ec) return fail(ec.message());
-    const fs::path temporary = target.parent_path() / ("." + target.filename().string() + "." + platform::UUID().uuidString());
+    const fs::path temporary =
+        target.parent_path() / std::string(1, '.').append(target.filename().string()).append(".").append(platform::UUID().uuidString());
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) return fail("The file could not be created");

@@ -866,7 +866,7 @@ std::string PlannerInfoPanel::mjdtoStringWithLineBreak(double mjd, bool withSeco
     // Blanks in time texts may be no-break or narrow no-break spaces.
     for (const std::string& blank : {std::string(" "), std::string("\u00a0"), std::string("\u202f")}) {
         const auto at = t.find(blank);
-        if (at != std::string::npos) return t.replace(at, blank.size(), "\n");
+        if (at != std::string::npos) return t.replace(at, blank.size(), 1, '\n');
     }
     return t;
 }

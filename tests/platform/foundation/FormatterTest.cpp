@@ -17,7 +17,7 @@ namespace {
 // ICU releases differ in the space they put before AM/PM (U+202F or U+0020): compare with spaces.
 std::string spaced(std::string s) {
     for (const std::string nb : {"\u202F", "\u00A0"})
-        for (auto p = s.find(nb); p != std::string::npos; p = s.find(nb)) s.replace(p, nb.size(), " ");
+        for (auto p = s.find(nb); p != std::string::npos; p = s.find(nb)) s.replace(p, nb.size(), 1, ' ');
     return s;
 }
 

@@ -84,7 +84,7 @@ TEST(Json, NestingDeeperThanTheLimitIsRefused) {
         {nested(150'000, '{', '}'), false},
         {"[" + nested(10'000, '[', ']'), false},  // unbalanced as well
         // Brackets inside strings are text, escaped quotes included.
-        {"[\"" + std::string(500, '[') + "\\\"" + std::string(500, '{') + "\"]", true},
+        {std::string("[\"").append(500, '[').append("\\\"").append(500, '{').append("\"]"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));

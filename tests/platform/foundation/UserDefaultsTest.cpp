@@ -18,6 +18,11 @@ using namespace platform;
 
 namespace {
 
+// "w3_17": a writer's or a thread's key (built by appending: GCC 12 warns falsely on "w" + string).
+std::string keyOf(char prefix, int writer, int i) {
+    return std::string(1, prefix).append(std::to_string(writer)).append("_").append(std::to_string(i));
+}
+
 std::string freshSuite(const std::string& name) {
     std::string dir = std::string(SKYVELA_TEST_TMP_DIR) + "/defaults-" + name;
     std::filesystem::remove_all(dir);
@@ -125,7 +130,7 @@ TEST(UserDefaults, ThreadsWritingAndReadingOneSuiteLoseNothing) {
         threads.emplace_back([&, t] {
             auto& target = (t % 2) ? second : d;
             for (int i = 0; i < 50; ++i) {
-                std::string key = "t" + std::to_string(t) + "_" + std::to_string(i);
+                std::string key = keyOf('t', t, i);
                 target->setInteger(i, key);
                 EXPECT_EQ(target->integerForKey(key), i);
                 target->dictionaryRepresentation();
@@ -157,7 +162,7 @@ TEST(UserDefaults, TwoProcessesWritingAtOnceLoseNoWrite) {
             auto d = UserDefaults::openSuite(path);
             bool ok = !d->lastError();
             for (int i = 0; i < kKeys; ++i) {
-                d->setInteger(w * 1000 + i, "w" + std::to_string(w) + "_" + std::to_string(i));
+                d->setInteger(w * 1000 + i, keyOf('w', w, i));
                 d->setInteger(i, "shared_counter_" + std::to_string(w));
                 ok = ok && d->integerForKey("before") == 0 && d->stringForKey("before") == "parent";
             }
@@ -179,7 +184,7 @@ TEST(UserDefaults, TwoProcessesWritingAtOnceLoseNoWrite) {
     EXPECT_EQ(all.size(), static_cast<std::size_t>(1 + kWriters * kKeys + kWriters + kKeys));
     for (int w = 0; w < kWriters; ++w) {
         for (int i = 0; i < kKeys; ++i)
-            ASSERT_EQ(parent->integerForKey("w" + std::to_string(w) + "_" + std::to_string(i)), w * 1000 + i);
+            ASSERT_EQ(parent->integerForKey(keyOf('w', w, i)), w * 1000 + i);
         EXPECT_EQ(parent->integerForKey("shared_counter_" + std::to_string(w)), kKeys - 1);
     }
     for (int i = 0; i < kKeys; ++i) ASSERT_TRUE(parent->boolForKey("p_" + std::to_string(i)));
