@@ -30,7 +30,7 @@ void KTTextField::setUp() {
     setClearButtonMode(platform::TextFieldViewMode::Never);
     setClearButtonVisible(false);
     setContentVerticalAlignment(platform::ContentVerticalAlignment::Center);
-    placeholderColor_ = uiColor(ColorConstants::menuTextButtonColor());
+    setPlaceholderColor(uiColor(ColorConstants::menuTextButtonColor()));
 
     const platform::TextField* self = this;
     platform::NotificationCenter::defaultCenter().addObserver(
@@ -39,11 +39,6 @@ void KTTextField::setUp() {
             if (auto field = weak.lock()) field->textFieldTextChanged();
         },
         self);
-}
-
-void KTTextField::setPlaceholderColor(const platform::Color& c) {
-    placeholderColor_ = c;
-    setNeedsDisplay();
 }
 
 void KTTextField::clearContent() {
@@ -95,7 +90,7 @@ void KTTextField::drawPlaceholderInRect(platform::GraphicsContext& ctx, const Re
     options.numberOfLines = 1;
     options.alignment = textAlignment();
     options.lineBreakMode = platform::LineBreakMode::TruncateTail;
-    platform::TextLayout layout(placeholder(), font(), placeholderColor_, options, ctx.isDarkAppearance());
+    platform::TextLayout layout(placeholder(), font(), placeholderColor(), options, ctx.isDarkAppearance());
     layout.draw(ctx, {rect.origin.x, (rect.size.height - textHeight) / 2});
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A text field in the application's dark style: its own clear button (shown only while the
-// field is being edited and holds text) and a placeholder in a chosen colour.
+// field is being edited and holds text) and its placeholder in the menu's text colour unless set.
 #include <memory>
 
 #include "platform/graphics/Color.h"
@@ -13,9 +13,6 @@ class KTTextField : public platform::TextField {
 public:
     static std::shared_ptr<KTTextField> create(platform::Rect frame = {});
     ~KTTextField() override;
-
-    platform::Color placeholderColor() const { return placeholderColor_; }
-    void setPlaceholderColor(const platform::Color& c);
 
     // Empties the field and posts the text-did-change notification for it.
     void clearContent();
@@ -34,7 +31,6 @@ protected:
 private:
     void textFieldTextChanged();
     void setClearButtonVisible(bool visible);
-    platform::Color placeholderColor_;
     std::shared_ptr<platform::Button> clearButton_;
     bool clearButtonVisible_ = false;
 };

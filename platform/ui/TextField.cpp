@@ -151,7 +151,7 @@ void TextField::drawPlaceholderInRect(GraphicsContext& ctx, const Rect& rect) {
     o.numberOfLines = 1;
     o.alignment = alignment_;
     o.lineBreakMode = LineBreakMode::TruncateTail;
-    TextLayout layout(placeholder_, font_, Color::placeholderTextColor(), o, ctx.isDarkAppearance());
+    TextLayout layout(placeholder_, font_, placeholderColor_, o, ctx.isDarkAppearance());
     layout.draw(ctx, {rect.x(), rect.y() + (rect.height() - layout.size().height) / 2});
 }
 

@@ -49,6 +49,10 @@ public:
     void setText(const std::string& t);
     const std::string& placeholder() const { return placeholder_; }
     void setPlaceholder(const std::string& p) { placeholder_ = p; setNeedsDisplay(); }
+    // The placeholder's colour: unless set, the system's placeholder text colour, which follows
+    // the light or dark appearance the field is drawn in.
+    Color placeholderColor() const { return placeholderColor_; }
+    void setPlaceholderColor(const Color& c) { placeholderColor_ = c; setNeedsDisplay(); }
     const Font& font() const { return font_; }
     void setFont(const Font& f) { font_ = f; setNeedsDisplay(); }
     Color textColor() const { return textColor_; }
@@ -139,6 +143,7 @@ private:
     std::string text_, placeholder_;
     Font font_ = Font::systemFont(17);
     Color textColor_ = Color::labelColor();
+    Color placeholderColor_ = Color::placeholderTextColor();
     TextAlignment alignment_ = TextAlignment::Left;
     TextBorderStyle border_ = TextBorderStyle::None;
     TextFieldViewMode clearMode_ = TextFieldViewMode::Never, leftMode_ = TextFieldViewMode::Never,

@@ -283,3 +283,35 @@ TEST(ApplicationURLs, OwnSchemesComeFromTheApplication) {
     app.setURLSchemes({"skyvela"});
     app.clearOpenedURLs();
 }
+
+// A placeholder is drawn in the field's placeholder colour: the system's (lighter on dark, darker
+// on light) unless the field has one of its own.
+TEST_F(AppearanceTest, TextFieldPlaceholderTakesItsColour) {
+    auto field = TextField::create({0, 0, 200, 40});
+    EXPECT_TRUE(field->placeholderColor().isDynamic());
+    EXPECT_GT(field->placeholderColor().resolved(true).red(), 0.8);
+    EXPECT_LT(field->placeholderColor().resolved(false).red(), 0.3);
+    TestWindow w(DeviceProfile::phonePortrait());
+    auto root = View::create({0, 0, 390, 844});
+    root->setBackgroundColor(Color::blackColor());
+    field->setFrame({20, 100, 340, 60});
+    field->setFont(Font::boldSystemFont(40));
+    field->setPlaceholder("MMMM");
+    root->addSubview(field);
+    w.show(root);
+    auto reddish = [&] {
+        auto image = w.snapshot(1);
+        int n = 0;
+        for (double x = 20; x < 360; x += 1)
+            for (double y = 100; y < 160; y += 1) {
+                const Color c = image->colorAt({x, y});
+                if (c.red() > 0.8 && c.green() < 0.2 && c.blue() < 0.2) ++n;
+            }
+        return n;
+    };
+    EXPECT_EQ(reddish(), 0);
+    field->setPlaceholderColor(Color(1, 0, 0));
+    EXPECT_GT(reddish(), 20);
+    field->setText("x");  // text hides the placeholder
+    EXPECT_EQ(reddish(), 0);
+}
