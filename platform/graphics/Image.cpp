@@ -6,6 +6,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 #include <jpeglib.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -345,8 +346,77 @@ std::vector<std::uint8_t> Image::pngData() const {
     return out;
 }
 
+namespace {
+
+void appendPngBytes(png_structp png, png_bytep bytes, png_size_t length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), bytes, bytes + length);
+}
+
+// The surface as PNG bytes at zlib level 1 without row filters; empty for a format other than
+// ARGB32 or RGB24, or when libpng fails.
+std::vector<std::uint8_t> quickPng(cairo_surface_t* surface) {
+    std::vector<std::uint8_t> out;
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return out;
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (w <= 0 || h <= 0 || !data) return out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return out;
+    }
+    const bool alpha = format == CAIRO_FORMAT_ARGB32;
+    std::vector<png_byte> row(static_cast<std::size_t>(w) * (alpha ? 4 : 3));
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        out.clear();
+        return out;
+    }
+    png_set_write_fn(png, &out, appendPngBytes, nullptr);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < h; ++y) {
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        png_byte* o = row.data();
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = pixels[x];
+            unsigned r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if (alpha) {
+                const unsigned a = p >> 24;
+                // Cairo keeps colours premultiplied by alpha; PNG stores them whole.
+                if (a != 0 && a != 255) {
+                    r = std::min(255u, (r * 255 + a / 2) / a);
+                    g = std::min(255u, (g * 255 + a / 2) / a);
+                    b = std::min(255u, (b * 255 + a / 2) / a);
+                }
+                *o++ = static_cast<png_byte>(r), *o++ = static_cast<png_byte>(g), *o++ = static_cast<png_byte>(b);
+                *o++ = static_cast<png_byte>(a);
+            } else {
+                *o++ = static_cast<png_byte>(r), *o++ = static_cast<png_byte>(g), *o++ = static_cast<png_byte>(b);
+            }
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+}  // namespace
+
 bool Image::writePng(const std::string& path) const {
-    auto data = pngData();
+    if (!surface_) return rasterized(1)->writePng(path);
+    auto data = quickPng(surface_);
+    if (data.empty()) data = pngData();
     if (data.empty()) return false;
     std::ofstream f(path, std::ios::binary);
     f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));

@@ -65,6 +65,8 @@ public:
     std::vector<std::uint8_t> pngData() const;
     // quality in 0…1
     std::vector<std::uint8_t> jpegData(double quality) const;
+    // A PNG file to look at (a screen or widget written with --png): compressed quickly rather
+    // than small (about a tenth of the time for a tenth more bytes).
     bool writePng(const std::string& path) const;
 
     // The colour (unpremultiplied) at a point of a bitmap image; clear outside it.

@@ -89,6 +89,28 @@ TEST(Drawing, ImagesRoundTripAndTint) {
     EXPECT_TRUE(near(png->colorAt({2, 5}), Color::rgb(0, 128, 255)));
     EXPECT_EQ(png->colorAt({8, 5}).alpha(), 0);
 
+    // A PNG file to look at is written quickly; it reads back the same, half-transparent
+    // colours whole (not premultiplied), opaque pictures too.
+    ctx->setFillColor(Color::rgb(200, 40, 90).withAlpha(0.5));
+    ctx->fillRect({5, 0, 5, 5});
+    const std::string file = std::string(SKYVELA_TEST_TMP_DIR) + "/quick.png";
+    std::filesystem::create_directories(SKYVELA_TEST_TMP_DIR);
+    ASSERT_TRUE(ctx->makeImage()->writePng(file));
+    auto back = Image::fromFile(file, 2);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixelWidth(), 20);
+    EXPECT_TRUE(near(back->colorAt({2, 5}), Color::rgb(0, 128, 255)));
+    EXPECT_TRUE(near(back->colorAt({7, 2}), Color::rgb(200, 40, 90).withAlpha(0.5), 0.02));
+    EXPECT_EQ(back->colorAt({8, 8}).alpha(), 0);
+    auto opaque = BitmapContext::create({4, 4}, 1, true);
+    opaque->setFillColor(Color::rgb(10, 220, 30));
+    opaque->fillRect({0, 0, 4, 4});
+    ASSERT_TRUE(opaque->makeImage()->writePng(file));
+    back = Image::fromFile(file);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(near(back->colorAt({1, 1}), Color::rgb(10, 220, 30)));
+    std::filesystem::remove(file);
+
     auto jpg = Image::fromData(img->jpegData(0.95), 2);
     ASSERT_TRUE(jpg);
     EXPECT_TRUE(near(jpg->colorAt({2, 5}), Color::rgb(0, 128, 255), 0.06));
