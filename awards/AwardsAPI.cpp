@@ -93,24 +93,49 @@ std::string AwardsAPI::boundaryFor(const AwardsFields& fields, const std::string
     }
 }
 
+std::string AwardsAPI::multipartHead(const std::string& boundary, const AwardsFields& fields,
+                                     const std::string& filename) {
+    std::string head = "\r\n--" + boundary + "\r\n";
+    for (const auto& [name, value] : fields) {
+        head += "Content-Disposition: form-data; name=\"" + name + "\"\r\n";
+        head += "Content-Type: application/json\r\n\r\n";
+        head += value;
+        head += "\r\n--" + boundary + "\r\n";
+    }
+    head += "Content-Disposition: form-data; name=\"fileupload\"; filename=\"" + filename + "\"\r\n";
+    head += "Content-Type: application/octet-stream\r\n\r\n";
+    return head;
+}
+
 platform::Data AwardsAPI::multipartBody(const std::string& boundary, const AwardsFields& fields,
                                         const std::string& filename, const platform::Data& file) {
+    const std::string head = multipartHead(boundary, fields, filename);
+    const std::string tail = "\r\n--" + boundary + "--\r\n";
     platform::Data body;
-    std::size_t textBytes = 256 + filename.size();
-    for (const auto& [name, value] : fields) textBytes += 128 + name.size() + value.size() + boundary.size();
-    body.reserve(file.size() + textBytes);
-    append(body, "\r\n--" + boundary + "\r\n");
-    for (const auto& [name, value] : fields) {
-        append(body, "Content-Disposition: form-data; name=\"" + name + "\"\r\n");
-        append(body, "Content-Type: application/json\r\n\r\n");
-        append(body, value);
-        append(body, "\r\n--" + boundary + "\r\n");
-    }
-    append(body, "Content-Disposition: form-data; name=\"fileupload\"; filename=\"" + filename + "\"\r\n");
-    append(body, "Content-Type: application/octet-stream\r\n\r\n");
+    body.reserve(head.size() + file.size() + tail.size());
+    append(body, head);
     body.insert(body.end(), file.begin(), file.end());
-    append(body, "\r\n--" + boundary + "--\r\n");
+    append(body, tail);
     return body;
+}
+
+platform::Data AwardsAPI::multipartBody(const std::string& boundary, const AwardsFields& fields,
+                                        const std::string& filename, platform::Data&& file) {
+    const std::string head = multipartHead(boundary, fields, filename);
+    const std::string tail = "\r\n--" + boundary + "--\r\n";
+    platform::Data body = std::move(file);
+    if (body.capacity() < head.size() + body.size() + tail.size()) return multipartBody(boundary, fields, filename, body);
+    // Within the capacity the photo's bytes move up in place.
+    body.insert(body.begin(), head.begin(), head.end());
+    append(body, tail);
+    return body;
+}
+
+std::size_t AwardsAPI::multipartSpareBytes(const AwardsFields& fields, const std::string& filename) {
+    AwardsFields all = fields;
+    all.emplace_back("token", std::string(kMaximumTokenLength, 'x'));
+    const std::string boundary = makeBoundary();
+    return multipartHead(boundary, all, safeFileName(filename)).size() + boundary.size() + 8;
 }
 
 std::string AwardsAPI::safeFileName(const std::string& name) {
@@ -144,7 +169,7 @@ std::string AwardsAPI::displayableServerText(const std::string& text) {
     return out;
 }
 
-void AwardsAPI::request(const std::string& method, const AwardsFields& fields, const platform::Data* file,
+void AwardsAPI::request(const std::string& method, const AwardsFields& fields, platform::Data* file,
                         const std::string& filename, Answer answer) {
     const std::string base = AwardsSettings::backendBaseURL();
     if (base.empty()) {
@@ -160,7 +185,7 @@ void AwardsAPI::request(const std::string& method, const AwardsFields& fields, c
     if (file) {
         const std::string boundary = boundaryFor(fields, filename, *file);
         req.headers["Content-Type"] = "multipart/form-data; boundary=" + boundary;
-        req.httpBody = multipartBody(boundary, fields, filename, *file);
+        req.httpBody = multipartBody(boundary, fields, filename, std::move(*file));
         // A large photo on a slow line may take long: only a stall ends it.
         req.timeoutInterval = 0;
         req.idleTimeoutInterval = uploadIdleTimeout_;
@@ -244,6 +269,13 @@ void AwardsAPI::loginWithCompletionBlock(LoginCompletion completion) {
 }
 
 void AwardsAPI::uploadImage(const platform::Data& image, const std::string& filename, const AwardsFields& fields) {
+    platform::Data copy;
+    copy.reserve(image.size() + multipartSpareBytes(fields, filename));
+    copy.assign(image.begin(), image.end());
+    uploadImage(std::move(copy), filename, fields);
+}
+
+void AwardsAPI::uploadImage(platform::Data&& image, const std::string& filename, const AwardsFields& fields) {
     uploading_ = true;
     AwardsFields all;
     all.reserve(fields.size() + 1);

@@ -54,6 +54,11 @@ public:
     // Uploads the photo as file `filename` with the fields (a "token" field goes first, with the
     // token of the last log-in, unless the fields carry one).
     void uploadImage(const platform::Data& image, const std::string& filename, const AwardsFields& fields);
+    // The same, the body made in the photo's own buffer: with `multipartSpareBytes` reserved
+    // behind the photo, the upload holds the photo once.
+    void uploadImage(platform::Data&& image, const std::string& filename, const AwardsFields& fields);
+    // Bytes a multipart body adds around a file sent with these fields (and a log-in token).
+    static std::size_t multipartSpareBytes(const AwardsFields& fields, const std::string& filename);
     // Cancels the request in flight, whichever it is.
     void cancelUpload();
 
@@ -78,6 +83,9 @@ public:
                                    const std::function<std::string()>& make = makeBoundary);
     static platform::Data multipartBody(const std::string& boundary, const AwardsFields& fields,
                                         const std::string& filename, const platform::Data& file);
+    // The same body made in the file's buffer (no copy of the file when its capacity allows).
+    static platform::Data multipartBody(const std::string& boundary, const AwardsFields& fields,
+                                        const std::string& filename, platform::Data&& file);
     // The file name as sent: only A-Z a-z 0-9 . _ - kept, "photo.jpg" when nothing is left.
     static std::string safeFileName(const std::string& name);
     // A server's own words as shown to the user: control characters dropped, at most 300
@@ -88,8 +96,11 @@ private:
     AwardsAPI() = default;
     using Answer = std::function<void(const std::optional<platform::Error>& error, const std::optional<platform::Json>& json,
                                       long status)>;
-    void request(const std::string& method, const AwardsFields& fields, const platform::Data* file,
+    // `file` (when given) is taken: the multipart body is made in its buffer.
+    void request(const std::string& method, const AwardsFields& fields, platform::Data* file,
                  const std::string& filename, Answer answer);
+    static std::string multipartHead(const std::string& boundary, const AwardsFields& fields,
+                                     const std::string& filename);
 
     std::string token_;
     std::weak_ptr<AwardsAPIDelegate> delegate_;

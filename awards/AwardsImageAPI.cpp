@@ -37,14 +37,16 @@ std::string AwardsImageAPI::awardsImageLocalFilePath(const std::string& imageId)
     return (std::filesystem::path(platform::ContainerPaths::cachesDirectory()) / (imageId + ".json")).string();
 }
 
-std::optional<platform::Data> AwardsImageAPI::readFile(const std::string& path, std::size_t limit) {
+std::optional<platform::Data> AwardsImageAPI::readFile(const std::string& path, std::size_t limit, std::size_t spareCapacity) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size > limit) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    platform::Data bytes(size);
+    platform::Data bytes;
+    bytes.reserve(size + spareCapacity);
+    bytes.resize(size);
     if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) return std::nullopt;
     return bytes;
 }

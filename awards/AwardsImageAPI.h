@@ -33,8 +33,9 @@ public:
     // download fails.
     static void loadImageInfo(const std::string& imageId, const std::string& bucketUrl, InfoCompletion completion);
 
-    // Bytes of a file, none when missing or longer than `limit`.
-    static std::optional<platform::Data> readFile(const std::string& path, std::size_t limit);
+    // Bytes of a file, none when missing or longer than `limit`; `spareCapacity` more bytes are
+    // reserved behind them (for what the caller will wrap them in without copying them).
+    static std::optional<platform::Data> readFile(const std::string& path, std::size_t limit, std::size_t spareCapacity = 0);
     // Writes through a temporary file renamed over the target.
     static bool writeFileAtomically(const std::string& path, const platform::Data& bytes);
 };

@@ -198,6 +198,7 @@ void AwardsImageFormView::setUp() {
     auto makeField = [&](const std::string& placeholder) {
         auto f = platform::TextField::create();
         f->setPlaceholder(placeholder);
+        f->setPlaceholderColor(grey());
         f->setFont(platform::Font::systemFont(16));
         f->setTextColor(platform::Color::whiteColor());
         f->setBackgroundColor(platform::Color::clearColor());
@@ -772,14 +773,18 @@ void AwardsImageFormViewController::submitImage() {
             return;
         }
         // The photo is read as it is now; a file gone or grown past the limit is said plainly.
+        // It is read with room for the form's text around it, so the upload holds it once.
         platform::Error readError;
-        auto bytes = self->asset_.readData(AwardsPhoto::kMaximumBytes, &readError);
+        const AwardsFields fields = self->uploadFields();
+        const std::string filename = self->asset_.originalFilename();
+        auto bytes = self->asset_.readData(AwardsPhoto::kMaximumBytes, &readError,
+                                           AwardsAPI::multipartSpareBytes(fields, filename));
         if (!bytes) {
             self->api_.reset();
             self->showUploadError(readError.localizedDescription);
             return;
         }
-        self->api_->uploadImage(*bytes, self->asset_.originalFilename(), self->uploadFields());
+        self->api_->uploadImage(std::move(*bytes), filename, fields);
     });
 }
 

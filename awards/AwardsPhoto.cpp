@@ -23,7 +23,8 @@ bool isJpeg(const platform::Data& bytes) { return bytes.size() > 3 && bytes[0] =
 
 std::string AwardsPhoto::originalFilename() const { return std::filesystem::path(path).filename().string(); }
 
-std::optional<platform::Data> AwardsPhoto::readData(std::uint64_t limit, platform::Error* error) const {
+std::optional<platform::Data> AwardsPhoto::readData(std::uint64_t limit, platform::Error* error,
+                                                    std::size_t spareCapacity) const {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) {
@@ -34,7 +35,7 @@ std::optional<platform::Data> AwardsPhoto::readData(std::uint64_t limit, platfor
         if (error) *error = validationError(kAwardsErrorImageTooLarge, "awards_validate_image_too_large");
         return std::nullopt;
     }
-    auto bytes = AwardsImageAPI::readFile(path, limit);
+    auto bytes = AwardsImageAPI::readFile(path, limit, spareCapacity);
     if (!bytes && error) *error = awardsError(kAwardsErrorBackend, platform::localizedString("awards_photo_unreadable", "Common"));
     return bytes;
 }

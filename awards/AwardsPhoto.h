@@ -20,8 +20,10 @@ struct AwardsPhoto {
 
     // The file's own name ("IMG_0001.JPG").
     std::string originalFilename() const;
-    // The bytes, none when the file cannot be read or is longer than `limit` (the error says which).
-    std::optional<platform::Data> readData(std::uint64_t limit, platform::Error* error = nullptr) const;
+    // The bytes, none when the file cannot be read or is longer than `limit` (the error says which);
+    // `spareCapacity` more bytes are reserved behind them.
+    std::optional<platform::Data> readData(std::uint64_t limit, platform::Error* error = nullptr,
+                                           std::size_t spareCapacity = 0) const;
 
     // The contest's checks, in order: more than 10 MiB (checked before reading) 201; not a JPEG
     // that decodes 202; both sides under 2048 pixels 200. None when the photo passes.

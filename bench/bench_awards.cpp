@@ -187,8 +187,8 @@ public:
 };
 
 // What an upload holds at its peak beyond the memory before the photo was read, in photos: the
-// form reads the file at send time and hands the bytes to the client, which sends them in one
-// multipart body. The server runs in a process of its own, so its copy is not counted.
+// form reads the file at send time, with room around it, and hands the bytes to the client,
+// which makes the multipart body in that buffer and sends it. The server runs in a process of its own, so its copy is not counted.
 void BM_UploadMemory10MiB(benchmark::State& state) {
     const fs::path folder = home() / "server";
     fs::create_directories(folder);
@@ -236,9 +236,11 @@ void BM_UploadMemory10MiB(benchmark::State& state) {
         const long before = statusKilobytes("VmRSS");
         std::ofstream("/proc/self/clear_refs") << "5";  // the high-water mark starts again here
         {
+            // As the submission form sends it: read with room for the text around it.
             AwardsPhoto photo{file.string()};
-            auto bytes = photo.readData(AwardsPhoto::kMaximumBytes);
-            api->uploadImage(*bytes, photo.originalFilename(), fields());
+            auto bytes = photo.readData(AwardsPhoto::kMaximumBytes, nullptr,
+                                        AwardsAPI::multipartSpareBytes(fields(), photo.originalFilename()));
+            api->uploadImage(std::move(*bytes), photo.originalFilename(), fields());
         }
         platform::RunLoop::main().runUntil([&] { return watch->done; }, 60);
         const long peak = std::max(statusKilobytes("VmHWM"), watch->peakKilobytes);

@@ -83,6 +83,16 @@ TEST(AwardsAPIWire, FormAndMultipartBodies) {
               "Content-Disposition: form-data; name=\"fileupload\"; filename=\"p.jpg\"\r\n"
               "Content-Type: application/octet-stream\r\n\r\n" +
                   std::string(file.begin(), file.end()) + "\r\n--B--\r\n");
+    // The same body made in the photo's own buffer when room was kept behind it: no copy.
+    const AwardsFields twoFields = {{"name", "Ann"}, {"cid", "1"}};
+    platform::Data roomy;
+    roomy.reserve(file.size() + AwardsAPI::multipartSpareBytes(twoFields, "p.jpg"));
+    roomy.assign(file.begin(), file.end());
+    const auto* buffer = roomy.data();
+    const platform::Data inPlace = AwardsAPI::multipartBody("B", twoFields, "p.jpg", std::move(roomy));
+    EXPECT_EQ(inPlace, body);
+    EXPECT_EQ(inPlace.data(), buffer);
+    EXPECT_EQ(AwardsAPI::multipartBody("B", twoFields, "p.jpg", platform::Data(file)), body);  // no room: copied
 
     // A boundary found in any part is never used: a caption cannot split the body.
     const std::string taken = std::string(27, '-') + std::string(29, '7');
