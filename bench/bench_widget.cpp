@@ -6,6 +6,7 @@
 // start to PNG of each panel.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,6 +97,8 @@ void runProgram(benchmark::State& state, std::vector<std::string> args) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    double cpuSeconds = 0;
+    int runs = 0;
     for (auto _ : state) {
         pid_t pid = 0;
         posix_spawn_file_actions_t actions;
@@ -106,10 +109,16 @@ void runProgram(benchmark::State& state, std::vector<std::string> args) {
             break;
         }
         int status = 0;
-        waitpid(pid, &status, 0);
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
         posix_spawn_file_actions_destroy(&actions);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("skyvela-widget failed");
+        cpuSeconds += usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec * 1e-6;
+        ++runs;
     }
+    // The program's own processor time (user and system) per run: on a busy machine the wall
+    // time above also counts the waits for a processor.
+    if (runs > 0) state.counters["program_cpu_ms"] = cpuSeconds * 1000.0 / runs;
 }
 void BM_StartToPngSkyvelaLarge(benchmark::State& s) { runProgram(s, {"--kind", "SkyvelaWidget", "--family", "large"}); }
 void BM_StartToPngPlansOver1000(benchmark::State& s) { runProgram(s, {"--kind", "PlansWidget", "--family", "medium"}); }
