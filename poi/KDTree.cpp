@@ -16,9 +16,9 @@ namespace {
 
 // The side of a leaf for the node's split: -1 left, +1 right (not a number counts as right). A
 // projection of exactly 0 is right but is not cached, so it is computed again on every test.
-std::int64_t sideOf(KDTreeNode& leaf, double c, double s, double meanLat, double meanLon) {
+std::int64_t sideOf(KDTree::BuildLeaf& leaf, double c, double s, double meanLat, double meanLon) {
     if (leaf.side != 0) return leaf.side;
-    const double p = c * (leaf.coordinate.longitude - meanLon) + s * (leaf.coordinate.latitude - meanLat);
+    const double p = c * (leaf.longitude - meanLon) + s * (leaf.latitude - meanLat);
     if (p < 0) return leaf.side = -1;
     if (p > 0 || std::isnan(p)) return leaf.side = 1;
     return 1;
@@ -35,7 +35,7 @@ std::string identifierText(const PoiIdentifier& id) {
 KDTree::KDTree(const std::vector<const KDTreeProtocol*>& objects) {
     const std::size_t n = objects.size();
     nodes_ = std::make_unique<std::vector<KDTreeNode>>(n == 0 ? 0 : 2 * n - 1);
-    std::vector<KDTreeNode*> leaves;
+    std::vector<BuildLeaf> leaves;
     leaves.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         KDTreeNode& leaf = (*nodes_)[i];
@@ -45,7 +45,7 @@ KDTree::KDTree(const std::vector<const KDTreeProtocol*>& objects) {
         leaf.coordinate = o.coordinate();
         leaf.northWest = leaf.southEast = leaf.coordinate;
         leaf.categoryId = o.categoryId();
-        leaves.push_back(&leaf);
+        leaves.push_back({leaf.coordinate.latitude, leaf.coordinate.longitude, &leaf, 0});
     }
     build(leaves);
 }
@@ -53,7 +53,7 @@ KDTree::KDTree(const std::vector<const KDTreeProtocol*>& objects) {
 KDTree::KDTree(const std::vector<TempPoi>& objects) {
     const std::size_t n = objects.size();
     nodes_ = std::make_unique<std::vector<KDTreeNode>>(n == 0 ? 0 : 2 * n - 1);
-    std::vector<KDTreeNode*> leaves;
+    std::vector<BuildLeaf> leaves;
     leaves.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         KDTreeNode& leaf = (*nodes_)[i];
@@ -63,7 +63,7 @@ KDTree::KDTree(const std::vector<TempPoi>& objects) {
         leaf.coordinate = o.coordinate();
         leaf.northWest = leaf.southEast = leaf.coordinate;
         leaf.categoryId = o.categoryId();
-        leaves.push_back(&leaf);
+        leaves.push_back({leaf.coordinate.latitude, leaf.coordinate.longitude, &leaf, 0});
     }
     build(leaves);
 }
@@ -77,7 +77,7 @@ KDTree::~KDTree() {
     platform::OperationQueue::globalQueue().addOperation([doomed]() mutable { doomed.reset(); });
 }
 
-void KDTree::build(std::vector<KDTreeNode*>& leaves) {
+void KDTree::build(std::vector<BuildLeaf>& leaves) {
     const std::size_t n = leaves.size();
     leafCount_ = n;
     if (n == 0) return;
@@ -110,13 +110,13 @@ double KDTree::splitAngleForSlope(double s) {
     return s * std::numbers::pi / 4 - s * (a - 1) * (0.2447 + 0.0663 * a);
 }
 
-std::int64_t KDTree::construct(KDTreeNode** first, KDTreeNode** last, std::int64_t depth, KDTreeNode* parent,
+std::int64_t KDTree::construct(BuildLeaf* first, BuildLeaf* last, std::int64_t depth, KDTreeNode* parent,
                                KDTreeNode** slot) {
     // Both halves of the root widen the root's box at the same time.
     const bool parentShared = parent && parent->parent == nullptr;
     const std::ptrdiff_t m = last - first;
     if (m == 1) {
-        KDTreeNode* leaf = *first;
+        KDTreeNode* leaf = first->node;
         leaf->parent = parent;
         leaf->depth = depth;
         leaf->leafCount = 0;
@@ -130,10 +130,9 @@ std::int64_t KDTree::construct(KDTreeNode** first, KDTreeNode** last, std::int64
     *slot = node;
 
     double sumLat = 0, sumLon = 0, sumLonLat = 0, sumLon2 = 0;
-    for (KDTreeNode** p = first; p != last; ++p) {
-        KDTreeNode* leaf = *p;
-        leaf->side = 0;
-        const double lat = leaf->coordinate.latitude, lon = leaf->coordinate.longitude;
+    for (BuildLeaf* p = first; p != last; ++p) {
+        p->side = 0;
+        const double lat = p->latitude, lon = p->longitude;
         sumLat += lat;
         sumLon += lon;
         sumLonLat += lon * lat;
@@ -157,8 +156,8 @@ std::int64_t KDTree::construct(KDTreeNode** first, KDTreeNode** last, std::int64
     // Two-ended partition: left-side leaves to the front, right-side ones to the back.
     std::ptrdiff_t i = 0, j = m - 1;
     while (true) {
-        while (i <= j && sideOf(*first[i], c, s, meanLat, meanLon) < 0) ++i;
-        while (j >= i && sideOf(*first[j], c, s, meanLat, meanLon) > 0) --j;
+        while (i <= j && sideOf(first[i], c, s, meanLat, meanLon) < 0) ++i;
+        while (j >= i && sideOf(first[j], c, s, meanLat, meanLon) > 0) --j;
         if (i >= j) break;
         std::swap(first[i], first[j]);
         ++i;
@@ -166,7 +165,7 @@ std::int64_t KDTree::construct(KDTreeNode** first, KDTreeNode** last, std::int64
     }
     // All on one side: split the range in its current order.
     if (i == 0 || i == m) i = static_cast<std::int32_t>(m / 2);
-    KDTreeNode** t = first + i;
+    BuildLeaf* t = first + i;
 
     std::int64_t leftCount = 0, rightCount = 0;
     if (depth > 0) {

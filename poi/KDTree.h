@@ -23,7 +23,6 @@ struct KDTreeNode {
     std::int64_t categoryId = 0;
     std::string title;  // leaves only
     double splitCos = 0, splitSin = 0;  // the split axis (longitude component first); inner nodes
-    std::int64_t side = 0;              // build scratch of leaves: -1 left, +1 right, 0 not known
     platform::LocationCoordinate2D coordinate;  // leaf: the object's; inner node: the centroid
     KDTreeNode* left = nullptr;
     KDTreeNode* right = nullptr;
@@ -63,9 +62,18 @@ public:
     // One line per node, preorder, to the log.
     void printTree() const;
 
+    // What the build moves around while it partitions: a leaf's place and its node, kept in one
+    // small contiguous record so the passes over a range do not chase the large nodes.
+    struct BuildLeaf {
+        double latitude;
+        double longitude;
+        KDTreeNode* node;
+        std::int64_t side;  // -1 left, +1 right, 0 not known for the current split
+    };
+
 private:
-    void build(std::vector<KDTreeNode*>& leaves);
-    std::int64_t construct(KDTreeNode** first, KDTreeNode** last, std::int64_t depth, KDTreeNode* parent, KDTreeNode** slot);
+    void build(std::vector<BuildLeaf>& leaves);
+    std::int64_t construct(BuildLeaf* first, BuildLeaf* last, std::int64_t depth, KDTreeNode* parent, KDTreeNode** slot);
     KDTreeNode* newInnerNode();
     void widen(KDTreeNode& node, platform::LocationCoordinate2D c, bool locked);
 
