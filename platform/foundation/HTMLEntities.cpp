@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "platform/foundation/Utf8.h"
+
 namespace platform {
 
 namespace {
@@ -19,24 +21,8 @@ constexpr NamedReference kNamed[] = {
 
 constexpr std::size_t kLongestName = 40;
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+// A reference to NUL reads as U+FFFD, as a browser reads it.
+void appendReference(std::string& out, std::uint32_t cp) { appendUtf8(out, cp == 0 ? 0xFFFD : cp); }
 
 // The reference starting at text[at] == '&': its length and decoded text, or 0.
 std::size_t decodeOne(std::string_view text, std::size_t at, std::string& out) {
@@ -63,7 +49,7 @@ std::size_t decodeOne(std::string_view text, std::size_t at, std::string& out) {
             cp = cp * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(d);
             if (cp > 0x10FFFF) cp = 0x110000;  // stays out of range, never wraps
         }
-        appendUtf8(out, cp);
+        appendReference(out, cp);
         return semicolon - at + 1;
     }
     if (body.size() > kLongestName) return 0;

@@ -3,6 +3,7 @@
 // on valid UTF-8 only, so that writers further on (JSON, XML, the store) never meet bytes they
 // cannot write.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,7 @@ bool isValidUtf8(std::string_view text);
 std::string validUtf8(std::string_view text);
 // Replaces in place; true when anything was replaced.
 bool makeValidUtf8(std::string& text);
+// Appends one code point as UTF-8; a surrogate or a value beyond U+10FFFF appends U+FFFD.
+void appendUtf8(std::string& out, std::uint32_t codePoint);
 
 }  // namespace platform
