@@ -1,10 +1,13 @@
 #include "poi/KDTree.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <future>
 #include <iostream>
+#include <new>
 #include <numbers>
+#include <type_traits>
 
 #include "platform/foundation/OperationQueue.h"
 
@@ -24,79 +27,7 @@ std::int64_t sideOf(KDTree::BuildLeaf& leaf, double c, double s, double meanLat,
     return 1;
 }
 
-std::string identifierText(const PoiIdentifier& id) {
-    if (const auto* n = std::get_if<std::int32_t>(&id)) return std::to_string(*n);
-    if (const auto* o = std::get_if<platform::ManagedObjectID>(&id)) return o->URIRepresentation();
-    return "(none)";
-}
-
-}  // namespace
-
-KDTree::KDTree(const std::vector<const KDTreeProtocol*>& objects) {
-    const std::size_t n = objects.size();
-    nodes_ = std::make_unique<std::vector<KDTreeNode>>(n == 0 ? 0 : 2 * n - 1);
-    std::vector<BuildLeaf> leaves;
-    leaves.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        KDTreeNode& leaf = (*nodes_)[i];
-        const KDTreeProtocol& o = *objects[i];
-        leaf.identifier = o.identifier();
-        leaf.title = o.title();
-        leaf.coordinate = o.coordinate();
-        leaf.northWest = leaf.southEast = leaf.coordinate;
-        leaf.categoryId = o.categoryId();
-        leaves.push_back({leaf.coordinate.latitude, leaf.coordinate.longitude, &leaf, 0});
-    }
-    build(leaves);
-}
-
-KDTree::KDTree(const std::vector<TempPoi>& objects) {
-    const std::size_t n = objects.size();
-    nodes_ = std::make_unique<std::vector<KDTreeNode>>(n == 0 ? 0 : 2 * n - 1);
-    std::vector<BuildLeaf> leaves;
-    leaves.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        KDTreeNode& leaf = (*nodes_)[i];
-        const TempPoi& o = objects[i];
-        leaf.identifier = o.identifier();
-        leaf.title = o.title();
-        leaf.coordinate = o.coordinate();
-        leaf.northWest = leaf.southEast = leaf.coordinate;
-        leaf.categoryId = o.categoryId();
-        leaves.push_back({leaf.coordinate.latitude, leaf.coordinate.longitude, &leaf, 0});
-    }
-    build(leaves);
-}
-
-KDTree::~KDTree() {
-    // Freeing a hundred thousand nodes (their titles and identifiers) is left to a worker, so the
-    // caller does not wait for it.
-    if (!nodes_ || nodes_->size() < 2) return;
-    root_ = nullptr;
-    std::shared_ptr<std::vector<KDTreeNode>> doomed(nodes_.release());
-    platform::OperationQueue::globalQueue().addOperation([doomed]() mutable { doomed.reset(); });
-}
-
-void KDTree::build(std::vector<BuildLeaf>& leaves) {
-    const std::size_t n = leaves.size();
-    leafCount_ = n;
-    if (n == 0) return;
-    nodeCount_ = 2 * n - 1;
-    construct(leaves.data(), leaves.data() + n, 0, nullptr, &root_);
-    root_->leafCount = n == 1 ? 0 : static_cast<std::int64_t>(n);
-}
-
-KDTreeNode* KDTree::newInnerNode() {
-    std::lock_guard lock(lock_);
-    const std::uint64_t id = currentClusterId_++;
-    KDTreeNode* node = &(*nodes_)[leafCount_ + id];
-    node->identifier = static_cast<std::int32_t>(id);
-    return node;
-}
-
-void KDTree::widen(KDTreeNode& node, LocationCoordinate2D c, bool locked) {
-    std::unique_lock<std::mutex> guard;
-    if (locked) guard = std::unique_lock(lock_);
+void widen(KDTreeNode& node, LocationCoordinate2D c) {
     if (!platform::locationCoordinate2DIsValid(node.northWest)) {
         node.northWest = node.southEast = c;
         return;
@@ -105,26 +36,118 @@ void KDTree::widen(KDTreeNode& node, LocationCoordinate2D c, bool locked) {
     node.southEast = {std::min(node.southEast.latitude, c.latitude), std::max(node.southEast.longitude, c.longitude)};
 }
 
+const KDTreeProtocol& object(const KDTreeProtocol* o) { return *o; }
+const KDTreeProtocol& object(const TempPoi& o) { return o; }
+
+std::string identifierText(const PoiIdentifier& id) {
+    if (const auto* n = std::get_if<std::int32_t>(&id)) return std::to_string(*n);
+    if (const auto* o = std::get_if<platform::ManagedObjectID>(&id)) return o->URIRepresentation();
+    return "(none)";
+}
+
+}  // namespace
+
+// The nodes' memory is not cleared first: each node is made in its place when the build reaches
+// it (every one of the 2n - 1 exactly once), so the array is written once.
+struct KDTree::Storage {
+    KDTreeNode* nodes = nullptr;
+    std::vector<PoiIdentifier> identifiers;  // per leaf
+    std::vector<std::int64_t> categories;    // per leaf
+    std::string titles;                      // every leaf's title, one after the other
+    std::vector<std::size_t> titleEnds;      // per leaf: where its title ends in `titles`
+
+    Storage() = default;
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
+    ~Storage() { std::free(nodes); }
+};
+
+static_assert(std::is_trivially_destructible_v<KDTreeNode>, "nodes are freed without being destroyed");
+static_assert(sizeof(KDTreeNode) <= 96, "a node stays small: the build mostly writes nodes");
+
+KDTree::KDTree(const std::vector<const KDTreeProtocol*>& objects) { load(objects); }
+
+KDTree::KDTree(const std::vector<TempPoi>& objects) { load(objects); }
+
+template <typename Objects>
+void KDTree::load(const Objects& objects) {
+    storage_ = std::make_unique<Storage>();
+    const std::size_t n = objects.size();
+    if (n == 0) return;
+    Storage& s = *storage_;
+    s.nodes = static_cast<KDTreeNode*>(std::malloc((2 * n - 1) * sizeof(KDTreeNode)));
+    if (!s.nodes) throw std::bad_alloc();
+    nodes_ = s.nodes;
+    leafCount_ = n;
+    nodeCount_ = 2 * n - 1;
+    s.identifiers.reserve(n);
+    s.categories.reserve(n);
+    s.titleEnds.reserve(n);
+    std::vector<BuildLeaf> leaves;
+    leaves.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const KDTreeProtocol& o = object(objects[i]);
+        const LocationCoordinate2D c = o.coordinate();
+        KDTreeNode* leaf = new (nodes_ + i) KDTreeNode{c, c, c};
+        s.identifiers.push_back(o.identifier());
+        s.categories.push_back(o.categoryId());
+        s.titles += o.title();
+        s.titleEnds.push_back(s.titles.size());
+        leaves.push_back({c.latitude, c.longitude, leaf, 0});
+    }
+    construct(leaves.data(), leaves.data() + n, 0, 0, nullptr, &root_);
+    root_->leafCount = n == 1 ? 0 : static_cast<std::int32_t>(n);
+}
+
+KDTree::~KDTree() {
+    // Freeing a hundred thousand nodes (their titles and identifiers) is left to a worker, so the
+    // caller does not wait for it.
+    if (!storage_ || nodeCount_ < 2) return;
+    root_ = nodes_ = nullptr;
+    std::shared_ptr<Storage> doomed(storage_.release());
+    platform::OperationQueue::globalQueue().addOperation([doomed]() mutable { doomed.reset(); });
+}
+
+std::size_t KDTree::indexOf(const KDTreeNode& node) const {
+    const std::ptrdiff_t i = &node - nodes_;
+    return i >= 0 && static_cast<std::size_t>(i) < nodeCount_ ? static_cast<std::size_t>(i) : nodeCount_;
+}
+
+PoiIdentifier KDTree::identifier(const KDTreeNode& node) const {
+    const std::size_t i = indexOf(node);
+    if (i < leafCount_) return storage_->identifiers[i];
+    if (i < nodeCount_) return static_cast<std::int32_t>(i - leafCount_);
+    return {};
+}
+
+std::string_view KDTree::title(const KDTreeNode& node) const {
+    const std::size_t i = indexOf(node);
+    if (i >= leafCount_) return {};
+    const std::size_t begin = i == 0 ? 0 : storage_->titleEnds[i - 1];
+    return std::string_view(storage_->titles).substr(begin, storage_->titleEnds[i] - begin);
+}
+
+std::int64_t KDTree::categoryId(const KDTreeNode& node) const {
+    const std::size_t i = indexOf(node);
+    return i < leafCount_ ? storage_->categories[i] : 0;
+}
+
 double KDTree::splitAngleForSlope(double s) {
     const double a = std::fabs(s);
     return s * std::numbers::pi / 4 - s * (a - 1) * (0.2447 + 0.0663 * a);
 }
 
-std::int64_t KDTree::construct(BuildLeaf* first, BuildLeaf* last, std::int64_t depth, KDTreeNode* parent,
-                               KDTreeNode** slot) {
-    // Both halves of the root widen the root's box at the same time.
-    const bool parentShared = parent && parent->parent == nullptr;
+std::int32_t KDTree::construct(BuildLeaf* first, BuildLeaf* last, std::int32_t depth, std::int32_t clusterId,
+                               KDTreeNode* parent, KDTreeNode** slot) {
     const std::ptrdiff_t m = last - first;
     if (m == 1) {
         KDTreeNode* leaf = first->node;
         leaf->parent = parent;
         leaf->depth = depth;
-        leaf->leafCount = 0;
         *slot = leaf;
-        if (parent) widen(*parent, leaf->coordinate, parentShared);
         return 1;
     }
-    KDTreeNode* node = newInnerNode();
+    KDTreeNode* node = new (nodes_ + leafCount_ + static_cast<std::size_t>(clusterId)) KDTreeNode{};
     node->parent = parent;
     node->depth = depth;
     *slot = node;
@@ -164,26 +187,32 @@ std::int64_t KDTree::construct(BuildLeaf* first, BuildLeaf* last, std::int64_t d
         --j;
     }
     // All on one side: split the range in its current order.
-    if (i == 0 || i == m) i = static_cast<std::int32_t>(m / 2);
+    if (i == 0 || i == m) i = m / 2;
     BuildLeaf* t = first + i;
 
-    std::int64_t leftCount = 0, rightCount = 0;
+    // Cluster numbers depth first, the right half before the left: a subtree of k leaves has
+    // k - 1 clusters, so each half knows its numbers before the other is built and the two halves
+    // of the root build at the same time without sharing anything.
+    const std::int32_t rightId = clusterId + 1;
+    const std::int32_t leftId = rightId + static_cast<std::int32_t>(last - t) - 1;
+    std::int32_t leftCount = 0, rightCount = 0;
     if (depth > 0) {
-        rightCount = construct(t, last, depth + 1, node, &node->right);
-        leftCount = construct(first, t, depth + 1, node, &node->left);
+        rightCount = construct(t, last, depth + 1, rightId, node, &node->right);
+        leftCount = construct(first, t, depth + 1, leftId, node, &node->left);
     } else {
-        auto done = std::make_shared<std::promise<std::int64_t>>();
+        auto done = std::make_shared<std::promise<std::int32_t>>();
         auto result = done->get_future();
-        platform::OperationQueue::globalQueue().addOperation([this, t, last, depth, node, done] {
-            done->set_value(construct(t, last, depth + 1, node, &node->right));
+        platform::OperationQueue::globalQueue().addOperation([this, t, last, depth, rightId, node, done] {
+            done->set_value(construct(t, last, depth + 1, rightId, node, &node->right));
         });
-        leftCount = construct(first, t, depth + 1, node, &node->left);
+        leftCount = construct(first, t, depth + 1, leftId, node, &node->left);
         rightCount = result.get();
     }
     node->leafCount = leftCount + rightCount;
-    if (parent) {
-        widen(*parent, node->northWest, parentShared);
-        widen(*parent, node->southEast, parentShared);
+    // The box holds the children's boxes (a leaf's is its place), the right one first.
+    for (const KDTreeNode* child : {node->right, node->left}) {
+        widen(*node, child->northWest);
+        widen(*node, child->southEast);
     }
     return node->leafCount;
 }
@@ -248,13 +277,13 @@ bool KDTree::isNodeChildOfNode(const KDTreeNode* a, const KDTreeNode* b) {
 }
 
 void KDTree::printTree() const {
-    auto print = [](auto&& self, const KDTreeNode* n) -> void {
+    auto print = [this](auto&& self, const KDTreeNode* n) -> void {
         if (!n) return;
         const std::string indent(static_cast<std::size_t>(n->depth), '\t');
         char line[160];
         if (n->isLeaf()) {
             std::snprintf(line, sizeof line, "(%.2f, %.2f)", n->coordinate.latitude, n->coordinate.longitude);
-            std::clog << indent << "Leaf " << identifierText(n->identifier) << ": " << line << '\n';
+            std::clog << indent << "Leaf " << identifierText(identifier(*n)) << ": " << line << '\n';
             return;
         }
         std::snprintf(line, sizeof line, "Cluster: (%.2f, %.2f) #children: %ld", n->coordinate.latitude,

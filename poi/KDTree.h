@@ -7,9 +7,9 @@
 // Half of the root is built on a background queue; releasing the tree frees its nodes on one.
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/map/MapGeometry.h"
@@ -18,19 +18,19 @@
 
 namespace skyvela {
 
+// A node is kept small (96 bytes): a tree of 100,000 points holds 200,000 of them, and the
+// build's cost is mostly writing them. What only leaves have (identifier, title, category) lives
+// in the tree's side arrays, read through `KDTree::identifier`, `title` and `categoryId`.
 struct KDTreeNode {
-    PoiIdentifier identifier;  // leaf: the object's; inner node: the cluster number
-    std::int64_t categoryId = 0;
-    std::string title;  // leaves only
-    double splitCos = 0, splitSin = 0;  // the split axis (longitude component first); inner nodes
     platform::LocationCoordinate2D coordinate;  // leaf: the object's; inner node: the centroid
+    platform::LocationCoordinate2D northWest = platform::kLocationCoordinate2DInvalid;
+    platform::LocationCoordinate2D southEast = platform::kLocationCoordinate2DInvalid;
+    double splitCos = 0, splitSin = 0;  // the split axis (longitude component first); inner nodes
     KDTreeNode* left = nullptr;
     KDTreeNode* right = nullptr;
     KDTreeNode* parent = nullptr;
-    std::int64_t depth = 0;
-    std::int64_t leafCount = 0;  // 0 on leaves; the root of a one-object tree is a leaf
-    platform::LocationCoordinate2D northWest = platform::kLocationCoordinate2DInvalid;
-    platform::LocationCoordinate2D southEast = platform::kLocationCoordinate2DInvalid;
+    std::int32_t depth = 0;
+    std::int32_t leafCount = 0;  // 0 on leaves; the root of a one-object tree is a leaf
 
     bool isLeaf() const { return left == nullptr && right == nullptr; }
 };
@@ -47,6 +47,13 @@ public:
 
     std::size_t nodeCount() const { return nodeCount_; }
     const KDTreeNode* root() const { return root_; }
+
+    // A leaf's object identifier; an inner node's cluster number (0 for the root, then its right
+    // half before its left, depth first).
+    PoiIdentifier identifier(const KDTreeNode& node) const;
+    // A leaf's title and category; empty and 0 for an inner node.
+    std::string_view title(const KDTreeNode& node) const;
+    std::int64_t categoryId(const KDTreeNode& node) const;
 
     // The nodes to show for a region (centre, spans in degrees): the deepest level of the tree,
     // counting the leaves met above it, whose nodes inside the region (enlarged 1.2 times) are at
@@ -72,17 +79,18 @@ public:
     };
 
 private:
-    void build(std::vector<BuildLeaf>& leaves);
-    std::int64_t construct(BuildLeaf* first, BuildLeaf* last, std::int64_t depth, KDTreeNode* parent, KDTreeNode** slot);
-    KDTreeNode* newInnerNode();
-    void widen(KDTreeNode& node, platform::LocationCoordinate2D c, bool locked);
+    struct Storage;
+    template <typename Objects>
+    void load(const Objects& objects);
+    std::int32_t construct(BuildLeaf* first, BuildLeaf* last, std::int32_t depth, std::int32_t clusterId, KDTreeNode* parent,
+                           KDTreeNode** slot);
+    std::size_t indexOf(const KDTreeNode& node) const;
 
-    std::unique_ptr<std::vector<KDTreeNode>> nodes_;  // leaves first, then the inner nodes
+    std::unique_ptr<Storage> storage_;
+    KDTreeNode* nodes_ = nullptr;  // leaves first, then the inner nodes by cluster number
     KDTreeNode* root_ = nullptr;
     std::size_t nodeCount_ = 0;
     std::size_t leafCount_ = 0;
-    std::uint64_t currentClusterId_ = 0;
-    std::mutex lock_;
 };
 
 }  // namespace skyvela

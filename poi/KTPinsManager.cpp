@@ -64,7 +64,8 @@ std::vector<KTPinsManager::Marker> KTPinsManager::visibleAnnotationsInRegion(con
         auto marker = MapAnnotation::initWithCoordinate(node->coordinate);
         std::shared_ptr<KTPinsManagerPinData> record;
         if (node->leafCount == 0) {
-            auto leaf = KTPinsManagerAnnotationLeaf::initWithNode(node, node->title, static_cast<std::int32_t>(node->categoryId));
+            auto leaf = KTPinsManagerAnnotationLeaf::initWithNode(node, kdTree_->identifier(*node), std::string(kdTree_->title(*node)),
+                                                                  static_cast<std::int32_t>(kdTree_->categoryId(*node)));
             leaf->subtitle = LocationUtils::latLonStringWithCoordinate(node->coordinate);
             marker->title = leaf->name;
             if (sdk) {
@@ -73,7 +74,8 @@ std::vector<KTPinsManager::Marker> KTPinsManager::visibleAnnotationsInRegion(con
             }
             record = leaf;
         } else {
-            auto cluster = KTPinsManagerAnnotationCluster::initWithNode(node, static_cast<std::uint64_t>(node->leafCount));
+            auto cluster = KTPinsManagerAnnotationCluster::initWithNode(node, kdTree_->identifier(*node),
+                                                                        static_cast<std::uint64_t>(node->leafCount));
             marker->title = cluster->title();
             if (sdk) marker->hideInfoImage = true;
             record = cluster;

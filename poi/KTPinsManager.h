@@ -22,7 +22,8 @@ class KTPinsManagerPinData {
 public:
     virtual ~KTPinsManagerPinData() = default;
     const KDTreeNode* node() const { return node_; }
-    const PoiIdentifier& identifier() const { return node_ ? node_->identifier : empty_; }
+    // The node's identifier in its tree (an object's, or a cluster's number).
+    const PoiIdentifier& identifier() const { return identifier_; }
     platform::LocationCoordinate2D coordinateSwap = platform::kLocationCoordinate2DInvalid;
     platform::Point center;
     double halfSize = 0;
@@ -32,18 +33,18 @@ public:
     bool isEqualTo(const KTPinsManagerPinData& other) const;
 
 protected:
-    explicit KTPinsManagerPinData(const KDTreeNode* node) : node_(node) {}
+    KTPinsManagerPinData(const KDTreeNode* node, PoiIdentifier identifier) : node_(node), identifier_(std::move(identifier)) {}
 
 private:
     const KDTreeNode* node_;
-    static inline const PoiIdentifier empty_{};
+    PoiIdentifier identifier_;
 };
 
 class KTPinsManagerAnnotationLeaf : public KTPinsManagerPinData {
 public:
-    static std::shared_ptr<KTPinsManagerAnnotationLeaf> initWithNode(const KDTreeNode* node, std::string name,
-                                                                     std::int32_t category) {
-        auto r = std::shared_ptr<KTPinsManagerAnnotationLeaf>(new KTPinsManagerAnnotationLeaf(node));
+    static std::shared_ptr<KTPinsManagerAnnotationLeaf> initWithNode(const KDTreeNode* node, PoiIdentifier identifier,
+                                                                     std::string name, std::int32_t category) {
+        auto r = std::shared_ptr<KTPinsManagerAnnotationLeaf>(new KTPinsManagerAnnotationLeaf(node, std::move(identifier)));
         r->name = std::move(name);
         r->categoryId = category;
         return r;
@@ -59,8 +60,9 @@ private:
 
 class KTPinsManagerAnnotationCluster : public KTPinsManagerPinData {
 public:
-    static std::shared_ptr<KTPinsManagerAnnotationCluster> initWithNode(const KDTreeNode* node, std::uint64_t pinCount) {
-        auto r = std::shared_ptr<KTPinsManagerAnnotationCluster>(new KTPinsManagerAnnotationCluster(node));
+    static std::shared_ptr<KTPinsManagerAnnotationCluster> initWithNode(const KDTreeNode* node, PoiIdentifier identifier,
+                                                                        std::uint64_t pinCount) {
+        auto r = std::shared_ptr<KTPinsManagerAnnotationCluster>(new KTPinsManagerAnnotationCluster(node, std::move(identifier)));
         r->pinCount = pinCount;
         return r;
     }

@@ -14,7 +14,7 @@ std::vector<TempPoi> points(const std::vector<platform::LocationCoordinate2D>& c
     std::vector<TempPoi> list;
     std::int32_t pid = 1;
     for (auto c : coordinates) {
-        list.emplace_back("p" + std::to_string(pid), c, PoiIdentifier(pid), 0);
+        list.emplace_back("p" + std::to_string(pid), c, PoiIdentifier(pid), pid % 3);
         ++pid;
     }
     return list;
@@ -64,7 +64,8 @@ TEST(KDTree, ShapesOfPointSets) {
     auto found = one.objectsForMapRegion(region(46, 7, 1, 1), 55);
     ASSERT_TRUE(found);
     ASSERT_EQ(found->size(), 1u);
-    EXPECT_EQ(std::get<std::int32_t>((*found)[0]->identifier), 1);
+    EXPECT_EQ(std::get<std::int32_t>(one.identifier(*(*found)[0])), 1);
+    EXPECT_EQ(one.title(*(*found)[0]), "p1");
 
     const struct {
         const char* what;
@@ -101,13 +102,26 @@ TEST(KDTree, BoxesCentroidsAndAncestors) {
     leaves(root, all);
     std::set<std::int64_t> clusterIds;
     for (auto* leaf : all) {
+        // Each leaf's own identifier, title and category (kept beside the nodes).
+        const std::int32_t id = std::get<std::int32_t>(tree.identifier(*leaf));
+        EXPECT_EQ(tree.title(*leaf), "p" + std::to_string(id));
+        EXPECT_EQ(tree.categoryId(*leaf), id % 3);
         EXPECT_TRUE(KDTree::isNodeChildOfNode(leaf, root));
         EXPECT_FALSE(KDTree::isNodeChildOfNode(root, leaf));
-        for (auto* p = leaf->parent; p; p = p->parent) clusterIds.insert(std::get<std::int32_t>(p->identifier));
+        for (auto* p = leaf->parent; p; p = p->parent) clusterIds.insert(std::get<std::int32_t>(tree.identifier(*p)));
     }
     EXPECT_FALSE(KDTree::isNodeChildOfNode(root, root));
     EXPECT_EQ(clusterIds.size(), 6u);  // numbers 0..5, each once
     EXPECT_EQ(*clusterIds.rbegin(), 5);
+    // Clusters are numbered depth first from the root, its right half before its left.
+    EXPECT_EQ(std::get<std::int32_t>(tree.identifier(*root)), 0);
+    EXPECT_EQ(tree.title(*root), "");
+    EXPECT_EQ(tree.categoryId(*root), 0);
+    const std::int32_t rightLeaves = root->right->isLeaf() ? 1 : root->right->leafCount;
+    if (!root->right->isLeaf()) {
+        EXPECT_EQ(std::get<std::int32_t>(tree.identifier(*root->right)), 1);
+    }
+    EXPECT_EQ(std::get<std::int32_t>(tree.identifier(*root->left)), rightLeaves);
 }
 
 TEST(KDTree, QueriesFitTheMaximum) {
@@ -150,7 +164,7 @@ TEST(KDTree, NothingAcrossTheAntimeridian) {
     std::set<std::int64_t> ids;
     for (auto* n : *found) {
         ASSERT_TRUE(n->isLeaf());
-        ids.insert(std::get<std::int32_t>(n->identifier));
+        ids.insert(std::get<std::int32_t>(tree.identifier(*n)));
     }
     EXPECT_EQ(ids, (std::set<std::int64_t>{1, 3}));
 }
