@@ -2,15 +2,16 @@
 // A widget on the desktop: a small borderless window, off the taskbar and not kept on top, that
 // shows one widget view tree. A drag moves it; a click reports the point. It draws only when
 // its content changes and otherwise sleeps until woken: by an event, by wake(), or after the
-// time the caller allows.
+// time the caller allows. It speaks to the X server itself (Xlib): a window that only shows a
+// picture needs none of a media layer's audio, input and GL machinery in memory. The picture is
+// the window's background pixmap, kept by the server, so an uncovered window repaints without
+// waking the program and no frame buffer stays in the program after a draw.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/widgets/WidgetView.h"
-
-struct SDL_Window;
 
 namespace platform {
 
@@ -44,8 +45,10 @@ public:
     int wakeUps() const { return wakeUps_; }
 
 private:
-    WidgetWindow() = default;
-    SDL_Window* window_ = nullptr;
+    struct X11;
+    WidgetWindow();
+    void moveTo(int x, int y);
+    std::unique_ptr<X11> x_;
     Options options_;
     std::shared_ptr<View> root_;
     std::function<void()> onToggle_;
