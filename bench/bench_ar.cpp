@@ -6,6 +6,8 @@
 // frames; and the capture thread's work on a webcam frame (YUYV converted, MJPEG decoded, each
 // scaled to what a phone at 3x shows of it).
 //
+// The frame cases report the processor time of the whole process (the strip threads too) as CPU.
+//
 //   taskset -c 0,1 bench_ar --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
@@ -61,7 +63,7 @@ void BM_ArFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(v.ar->drawFrameIfNeeded());
     }
 }
-BENCHMARK(BM_ArFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_ArDayRebuild(benchmark::State& state) {
     View v;
@@ -150,7 +152,7 @@ void BM_NightFrame(benchmark::State& state) {
     Opened<NightARViewController> v([] { return NightARViewController::create(alps(), kPerseidNight); }, 45, 35);
     v.frames(state);
 }
-BENCHMARK(BM_NightFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NightFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_MeteorFrame(benchmark::State& state) {
     Opened<MeteorShowerARViewController> v(
@@ -158,7 +160,7 @@ void BM_MeteorFrame(benchmark::State& state) {
     state.counters["showers"] = static_cast<double>(v.ar->radiants().size());
     v.frames(state);
 }
-BENCHMARK(BM_MeteorFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeteorFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_MeteorRebuild(benchmark::State& state) {
     Opened<MeteorShowerARViewController> v(
@@ -193,13 +195,13 @@ void BM_DofFrame(benchmark::State& state) {
         0, -20);
     v.frames(state);
 }
-BENCHMARK(BM_DofFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DofFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_FovFrame(benchmark::State& state) {
     Opened<FovARViewController> v([] { return FovARViewController::create(Fov(36, 24, 0.05f, 1, 1, 5)); }, 0, 0);
     v.frames(state);
 }
-BENCHMARK(BM_FovFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FovFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // A phone at 3x shows a 640 x 480 webcam over more than 640 pixels, so frames keep their own size.
 void BM_WebcamYuyvFrame(benchmark::State& state) {

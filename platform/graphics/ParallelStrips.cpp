@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+#include <sched.h>
 #include <vector>
 
 namespace platform {
@@ -12,6 +14,15 @@ namespace platform {
 namespace {
 
 std::atomic<int> stripRowsOverride{0};
+
+// The cores this process may run on (a process held to two cores by its affinity mask gets two,
+// however many the machine has): more threads than that only take turns on them.
+int usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
 std::atomic<bool> stripDrawing{true};
 
 // A handful of threads waiting for runs. A run publishes its task and strip count under the
@@ -21,8 +32,7 @@ std::atomic<bool> stripDrawing{true};
 class StripPool {
 public:
     StripPool() {
-        const unsigned cores = std::thread::hardware_concurrency();
-        const int workers = std::clamp(static_cast<int>(cores) - 1, 0, 3);
+        const int workers = std::clamp(usableCores() - 1, 0, 3);
         for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { workerLoop(); });
     }
     ~StripPool() {

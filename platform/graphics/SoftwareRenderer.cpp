@@ -49,10 +49,12 @@ void SoftwareRenderer::setDrawableSize(int width, int height) {
     width_ = width;
     height_ = height;
     const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    const int n = samples_ <= 1 ? 1 : 4;
-    if (samplesBuffer_.size() < pixels * n) samplesBuffer_.resize(pixels * n);
+    if (samples_ > 1 && samplesCapacity_ < pixels * 4) {
+        samplesBuffer_.reset(new std::uint32_t[pixels * 4]);
+        samplesCapacity_ = pixels * 4;
+    }
     if (output_.size() < pixels) output_.resize(pixels);
-    std::fill(samplesBuffer_.begin(), samplesBuffer_.begin() + static_cast<std::ptrdiff_t>(pixels * n), 0u);
+    split_.assign(samples_ > 1 ? pixels : 0, std::uint8_t{0});
     std::fill(output_.begin(), output_.begin() + static_cast<std::ptrdiff_t>(pixels), 0u);
     spanNow_.assign(static_cast<std::size_t>(height_) * 2, 0);
     spanBefore_.assign(static_cast<std::size_t>(height_) * 2, 0);
@@ -307,8 +309,15 @@ void SoftwareRenderer::emitTriangle(const ClipVertex& a, const ClipVertex& b, co
         for (int k = 0; k < 4; ++k) sv[i].attr[k] = in[i].attr[k] * invW;
         if (!std::isfinite(sv[i].x) || !std::isfinite(sv[i].y)) return;
     }
+    // One colour on every corner stays that colour across the triangle (clipping mixes equal values).
+    const bool flat = pipeline == 2 && std::equal(a.attr, a.attr + 4, b.attr) && std::equal(a.attr, a.attr + 4, c.attr);
+    const std::uint32_t flatRgb = flat ? (channel(a.attr[0]) << 16) | (channel(a.attr[1]) << 8) | channel(a.attr[2]) : 0;
+    const std::uint32_t flatAlpha = flat ? channel(a.attr[3]) : 0;
     for (int i = 1; i + 1 < n; ++i) {
         Triangle t;
+        t.flat = flat;
+        t.flatRgb = flatRgb;
+        t.flatAlpha = flatAlpha;
         t.v[0] = sv[0];
         t.v[1] = sv[i];
         t.v[2] = sv[i + 1];
@@ -367,39 +376,43 @@ void SoftwareRenderer::rasterizeStrip(int firstRow, int endRow) {
                                           static_cast<float>(clear_.green() * clear_.alpha()),
                                           static_cast<float>(clear_.blue() * clear_.alpha()), static_cast<float>(clear_.alpha()));
     const bool clearAll = clearValue != 0 || wholeTargetDirty_;
-    // Clear what the previous frame touched.
+    // Seed the rows from the soft layer and clear what else the previous frame touched (the rest
+    // of each row is clear already).
     for (int y = firstRow; y < endRow; ++y) {
-        int x0 = spanBefore_[y * 2], x1 = spanBefore_[y * 2 + 1];
-        if (clearAll) x0 = 0, x1 = width_;
-        if (x1 > x0) {
-            std::uint32_t* row = samplesBuffer_.data() + (static_cast<std::size_t>(y) * width_ + x0) * n;
-            std::fill(row, row + static_cast<std::size_t>(x1 - x0) * n, clearValue);
-        }
         spanNow_[y * 2] = clearValue ? 0 : width_;
         spanNow_[y * 2 + 1] = clearValue ? width_ : 0;
-        if (softHeight_ > 0) seedFromSoftLayer(y);
+        const auto [seed0, seed1] = softHeight_ > 0 ? seedFromSoftLayer(y) : std::pair<int, int>{0, 0};
+        int x0 = spanBefore_[y * 2], x1 = spanBefore_[y * 2 + 1];
+        if (clearAll) x0 = 0, x1 = width_;
+        std::uint32_t* row = output_.data() + static_cast<std::size_t>(y) * width_;
+        if (seed1 <= seed0) {
+            if (x1 > x0) std::fill(row + x0, row + x1, clearValue);
+        } else {
+            if (std::min(x1, seed0) > x0) std::fill(row + x0, row + std::min(x1, seed0), clearValue);
+            if (x1 > std::max(x0, seed1)) std::fill(row + std::max(x0, seed1), row + x1, clearValue);
+        }
     }
-    const Target target{samplesBuffer_.data(), width_, height_, n, spanNow_.data()};
+    const Target target{output_.data(), n > 1 ? split_.data() : nullptr, n > 1 ? samplesBuffer_.get() : nullptr,
+                        width_,         height_,
+                        n,              spanNow_.data()};
     for (const Triangle& t : triangles_) {
         if (t.maxY < firstRow || t.minY >= endRow) continue;
         rasterizeTriangle(t, target, firstRow, endRow);
     }
-    // Resolve the samples of the rows into pixels.
+    if (n == 1) return;
+    // Resolve the split pixels of the rows into their colours.
     for (int y = firstRow; y < endRow; ++y) {
-        const int nowX0 = spanNow_[y * 2], nowX1 = spanNow_[y * 2 + 1];
-        int x0 = std::min(nowX0, spanBefore_[y * 2]), x1 = std::max(nowX1, spanBefore_[y * 2 + 1]);
-        if (clearAll) x0 = 0, x1 = width_;
-        std::uint32_t* out = output_.data() + static_cast<std::size_t>(y) * width_;
-        const std::uint32_t* s = samplesBuffer_.data() + static_cast<std::size_t>(y) * width_ * n;
+        const int x0 = spanNow_[y * 2], x1 = spanNow_[y * 2 + 1];
+        if (x1 <= x0) continue;
+        const std::size_t row = static_cast<std::size_t>(y) * width_;
+        std::uint8_t* flags = split_.data() + row;
+        std::uint32_t* out = output_.data() + row;
+        const std::uint32_t* s = samplesBuffer_.get() + row * 4;
         for (int x = x0; x < x1; ++x) {
-            if (x < nowX0 || x >= nowX1) {
-                out[x] = clearValue;
-                continue;
-            }
-            if (n == 1) {
-                out[x] = s[x];
-                continue;
-            }
+            const void* next = std::memchr(flags + x, 1, static_cast<std::size_t>(x1 - x));
+            if (!next) break;
+            x = static_cast<int>(static_cast<const std::uint8_t*>(next) - flags);
+            flags[x] = 0;
             const std::uint32_t* p = s + static_cast<std::size_t>(x) * 4;
             if (p[0] == p[1] && p[1] == p[2] && p[2] == p[3]) {
                 out[x] = p[0];
@@ -464,6 +477,39 @@ inline std::uint32_t blendColour(std::uint32_t rgb, std::uint32_t sa, std::uint3
     return (div255(sa * sa + (dst >> 24) * (255 - sa)) << 24) | rgb;
 }
 
+// Blends the covered samples (`mask` of `full`) of pixel `at`. A pixel keeps one colour while
+// its samples agree: a partial cover splits it into four samples, a whole cover that leaves
+// them equal joins them again.
+template <class Target, class Blend>
+inline void store(const Target& target, std::size_t at, unsigned mask, unsigned full, const Blend& blend) {
+    std::uint32_t& colour = target.colours[at];
+    if (!target.split || !target.split[at]) {
+        if (mask == full) {
+            colour = blend(colour);
+            return;
+        }
+        const std::uint32_t before = colour, after = blend(before);
+        std::uint32_t* s = target.samples + at * 4;
+        for (int k = 0; k < 4; ++k) s[k] = (mask & (1u << k)) ? after : before;
+        target.split[at] = 1;
+        return;
+    }
+    std::uint32_t* s = target.samples + at * 4;
+    if (mask == full) {
+        if (s[0] == s[1] && s[1] == s[2] && s[2] == s[3]) {
+            colour = blend(s[0]);
+        } else {
+            for (int k = 0; k < 4; ++k) s[k] = blend(s[k]);
+            if (s[0] != s[1] || s[1] != s[2] || s[2] != s[3]) return;
+            colour = s[0];
+        }
+        target.split[at] = 0;
+        return;
+    }
+    for (int k = 0; k < 4; ++k)
+        if (mask & (1u << k)) s[k] = blend(s[k]);
+}
+
 }  // namespace
 
 void SoftwareRenderer::rasterizeSoftStrip(int firstRow, int endRow) {
@@ -476,14 +522,14 @@ void SoftwareRenderer::rasterizeSoftStrip(int firstRow, int endRow) {
         softSpans_[y * 2] = softWidth_;
         softSpans_[y * 2 + 1] = 0;
     }
-    const Target target{softPixels_.data(), softWidth_, softHeight_, 1, softSpans_.data()};
+    const Target target{softPixels_.data(), nullptr, nullptr, softWidth_, softHeight_, 1, softSpans_.data()};
     for (const Triangle& t : softTriangles_) {
         if (t.maxY < firstRow || t.minY >= endRow) continue;
         rasterizeTriangle(t, target, firstRow, endRow);
     }
 }
 
-void SoftwareRenderer::seedFromSoftLayer(int y) {
+std::pair<int, int> SoftwareRenderer::seedFromSoftLayer(int y) {
     // The layer's pixel centres stand at (i + 0.5) * divisor in the target: the two layer rows
     // around this row's centre are mixed once per layer column, then each target pixel mixes
     // the two columns around its centre (columns and weights from the table of the width).
@@ -494,7 +540,7 @@ void SoftwareRenderer::seedFromSoftLayer(int y) {
     const std::uint32_t wy = static_cast<std::uint32_t>(std::clamp(sy - static_cast<float>(r0), 0.0f, 1.0f) * 256.0f + 0.5f);
     const int c0 = std::max(0, std::min(softSpans_[r0 * 2], softSpans_[r1 * 2]) - 1);
     const int c1 = std::min(softWidth_, std::max(softSpans_[r0 * 2 + 1], softSpans_[r1 * 2 + 1]) + 1);
-    if (c1 <= c0) return;
+    if (c1 <= c0) return {0, 0};
     // Target columns whose centres fall within a layer pixel of the touched columns.
     const int x0 = c0 * softDivisor_, x1 = std::min(width_, c1 * softDivisor_);
     const std::uint32_t* row0 = softPixels_.data() + static_cast<std::size_t>(r0) * softWidth_;
@@ -502,18 +548,16 @@ void SoftwareRenderer::seedFromSoftLayer(int y) {
     thread_local std::vector<std::uint32_t> column;
     column.resize(static_cast<std::size_t>(softWidth_));
     for (int i = c0; i < c1; ++i) column[i] = row0[i] == row1[i] ? row0[i] : mixTexels(row0[i], row1[i], wy);
-    const int n = samples_;
-    std::uint32_t* out = samplesBuffer_.data() + static_cast<std::size_t>(y) * width_ * n;
+    std::uint32_t* out = output_.data() + static_cast<std::size_t>(y) * width_;
     for (int x = x0; x < x1; ++x) {
         const SoftColumn& t = softColumns_[x];
         const int i0 = std::max(c0, static_cast<int>(t.first)), i1 = std::min(c1 - 1, static_cast<int>(t.first) + 1);
         const std::uint32_t a = column[i0], b = column[i1];
-        const std::uint32_t value = a == b ? a : mixTexels(a, b, t.weight);
-        std::uint32_t* px = out + static_cast<std::size_t>(x) * n;
-        for (int k = 0; k < n; ++k) px[k] = value;
+        out[x] = a == b ? a : mixTexels(a, b, t.weight);
     }
     spanNow_[y * 2] = std::min(spanNow_[y * 2], x0);
     spanNow_[y * 2 + 1] = std::max(spanNow_[y * 2 + 1], x1);
+    return {x0, x1};
 }
 
 void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& target, int firstRow, int endRow) {
@@ -565,6 +609,46 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
     const float texW = texture ? static_cast<float>(texture->width) : 0, texH = texture ? static_cast<float>(texture->height) : 0;
     const int texMaxX = texture ? texture->width - 1 : 0, texMaxY = texture ? texture->height - 1 : 0;
 
+    std::uint32_t flatDst = 0, flatOut = tri.flat ? blendColour(tri.flatRgb, tri.flatAlpha, 0) : 0;
+    // The last blend (a run of one colour or one texel over one background blends once).
+    const auto flatBlend = [&](std::uint32_t dst) {
+        if (dst != flatDst) {
+            flatDst = dst;
+            flatOut = blendColour(tri.flatRgb, tri.flatAlpha, dst);
+        }
+        return flatOut;
+    };
+    std::uint32_t cacheTexel = 0, cacheDst = 0, cacheOut = blendTexel(pipeline, 0, 0);
+    // Samples the texture at (u, v) and lays the texel over the covered samples of pixel `at`;
+    // false when nothing changed (a clear texel laid over leaves every sample as it is).
+    const auto shadeTexel = [&](std::size_t at, unsigned mask, float u, float v) {
+        const float tx = u * texW - 0.5f, ty = v * texH - 0.5f;
+        const float fx = std::floor(tx), fy = std::floor(ty);
+        const std::uint32_t ax = static_cast<std::uint32_t>((tx - fx) * 256.0f + 0.5f);
+        const std::uint32_t ay = static_cast<std::uint32_t>((ty - fy) * 256.0f + 0.5f);
+        // Texture coordinates far outside (a sliver's extrapolation) stay in int range.
+        const int ix = static_cast<int>(std::clamp(fx, -2.0f, texW + 1));
+        const int iy = static_cast<int>(std::clamp(fy, -2.0f, texH + 1));
+        const int xa = std::clamp(ix, 0, texMaxX), xb = std::clamp(ix + 1, 0, texMaxX);
+        const std::uint32_t* rowA = texture->texels.data() + static_cast<std::size_t>(std::clamp(iy, 0, texMaxY)) * texture->width;
+        const std::uint32_t* rowB = texture->texels.data() + static_cast<std::size_t>(std::clamp(iy + 1, 0, texMaxY)) * texture->width;
+        // Filtered premultiplied, so clear texels do not bleed their colour (four equal texels
+        // mix to themselves).
+        const std::uint32_t t00 = rowA[xa], t01 = rowA[xb], t10 = rowB[xa], t11 = rowB[xb];
+        const std::uint32_t texel = t00 == t01 && t00 == t10 && t00 == t11
+                                        ? t00
+                                        : mixTexels(mixTexels(t00, t01, ax), mixTexels(t10, t11, ax), ay);
+        if (texel == 0 && pipeline != 0) return false;
+        store(target, at, mask, full, [&](std::uint32_t dst) {
+            if (texel != cacheTexel || dst != cacheDst) {
+                cacheTexel = texel;
+                cacheDst = dst;
+                cacheOut = blendTexel(pipeline, texel, dst);
+            }
+            return cacheOut;
+        });
+        return true;
+    };
     for (int y = yStart; y < yEnd; ++y) {
         // The columns where the triangle can reach the row's band.
         double lo = bx0, hi = bx1;
@@ -578,12 +662,68 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
         }
         if (empty || hi <= lo) continue;
         const int x0 = static_cast<int>(lo), x1 = static_cast<int>(hi);
-        std::uint32_t* rowSamples = target.samples + static_cast<std::size_t>(y) * width * n;
+        const std::size_t rowStart = static_cast<std::size_t>(y) * width;
         int touched0 = width, touched1 = 0;
         // The edge functions at the corner of the row's first pixel, stepped by A along the row.
         double e[3];
         for (int i = 0; i < 3; ++i) e[i] = A[i] * x0 + B[i] * y + C[i];
+        // The run [ia, ib) of pixels certain to have every sample inside (a pixel's margin to
+        // every edge), shaded without coverage tests; a Gouraud triangle of several colours
+        // takes the per-pixel way throughout.
+        int ia = x1, ib = x1;
+        if (tri.flat || texture) {
+            double lo = x0, hi = x1;
+            for (int i = 0; i < 3; ++i) {
+                const double f0 = e[i] + minOffset[i];
+                if (A[i] > 0) lo = std::max(lo, x0 + std::floor(std::clamp(-f0 / A[i], -1e8, 1e8)) + 2);
+                else if (A[i] < 0) hi = std::min(hi, x0 + std::ceil(std::clamp(f0 / -A[i], -1e8, 1e8)) - 1);
+                else if (!(f0 > 0)) hi = lo;
+            }
+            if (hi > lo) ia = static_cast<int>(lo), ib = static_cast<int>(hi);
+        }
         for (int x = x0; x < x1; ++x, e[0] += A[0], e[1] += A[1], e[2] += A[2]) {
+            if (x == ia) {
+                if (tri.flat) {
+                    const std::uint8_t* split = target.split ? target.split + rowStart : nullptr;
+                    std::uint32_t* colours = target.colours + rowStart;
+                    for (int k = ia; k < ib; ++k) {
+                        if (split && split[k]) {
+                            store(target, rowStart + static_cast<std::size_t>(k), full, full, flatBlend);
+                            continue;
+                        }
+                        colours[k] = flatBlend(colours[k]);
+                    }
+                    touched0 = std::min(touched0, ia);
+                    touched1 = std::max(touched1, ib);
+                } else {
+                    // Perspective-correct attributes are linear in the pixel: 1/w, u/w and v/w
+                    // step by their change per column from the run's first pixel centre.
+                    double w[3], invW = 0, uw = 0, vw = 0;
+                    for (int i = 0; i < 3; ++i) w[i] = (A[i] * ia + B[i] * y + C[i] + centreOffset[i]) * invArea;
+                    double dInvW = 0, dU = 0, dV = 0;
+                    for (int i = 0; i < 3; ++i) {
+                        const ScreenVertex& sv = *vs[i];
+                        invW += w[i] * sv.invW;
+                        uw += w[i] * sv.attr[0];
+                        vw += w[i] * sv.attr[1];
+                        dInvW += A[i] * invArea * sv.invW;
+                        dU += A[i] * invArea * sv.attr[0];
+                        dV += A[i] * invArea * sv.attr[1];
+                    }
+                    for (int k = ia; k < ib; ++k, invW += dInvW, uw += dU, vw += dV) {
+                        if (!(invW > 0)) continue;
+                        const float z = static_cast<float>(1.0 / invW);
+                        if (shadeTexel(rowStart + static_cast<std::size_t>(k), full, static_cast<float>(uw) * z,
+                                       static_cast<float>(vw) * z)) {
+                            touched0 = std::min(touched0, k);
+                            touched1 = std::max(touched1, k + 1);
+                        }
+                    }
+                }
+                x = ib;
+                if (x >= x1) break;
+                for (int i = 0; i < 3; ++i) e[i] = A[i] * x + B[i] * y + C[i];
+            }
             unsigned mask;
             if (e[0] + minOffset[0] > 0 && e[1] + minOffset[1] > 0 && e[2] + minOffset[2] > 0) {
                 mask = full;
@@ -603,6 +743,13 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
                 }
                 if (!mask) continue;
             }
+            const std::size_t at = rowStart + static_cast<std::size_t>(x);
+            if (tri.flat) {
+                store(target, at, mask, full, flatBlend);
+                touched0 = std::min(touched0, x);
+                touched1 = std::max(touched1, x + 1);
+                continue;
+            }
             // Shade once at the pixel centre; a pixel on an edge has its weights clamped into
             // the triangle (a whole pixel's centre is inside: they are already).
             float w[3];
@@ -619,42 +766,16 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
             const float invW = w[0] * v0.invW + w[1] * v1.invW + w[2] * v2.invW;
             if (!(invW > 0)) continue;
             const float z = 1.0f / invW;
-            std::uint32_t* px = rowSamples + static_cast<std::size_t>(x) * n;
-            const bool uniform = n == 1 || (px[0] == px[1] && px[1] == px[2] && px[2] == px[3]);
             if (texture) {
                 const float u = (w[0] * v0.attr[0] + w[1] * v1.attr[0] + w[2] * v2.attr[0]) * z;
                 const float v = (w[0] * v0.attr[1] + w[1] * v1.attr[1] + w[2] * v2.attr[1]) * z;
-                const float tx = u * texW - 0.5f, ty = v * texH - 0.5f;
-                const float fx = std::floor(tx), fy = std::floor(ty);
-                const std::uint32_t ax = static_cast<std::uint32_t>((tx - fx) * 256.0f + 0.5f);
-                const std::uint32_t ay = static_cast<std::uint32_t>((ty - fy) * 256.0f + 0.5f);
-                // Texture coordinates far outside (a sliver's extrapolation) stay in int range.
-                const int ix = static_cast<int>(std::clamp(fx, -2.0f, texW + 1));
-                const int iy = static_cast<int>(std::clamp(fy, -2.0f, texH + 1));
-                const int xa = std::clamp(ix, 0, texMaxX), xb = std::clamp(ix + 1, 0, texMaxX);
-                const std::uint32_t* rowA = texture->texels.data() + static_cast<std::size_t>(std::clamp(iy, 0, texMaxY)) * texture->width;
-                const std::uint32_t* rowB = texture->texels.data() + static_cast<std::size_t>(std::clamp(iy + 1, 0, texMaxY)) * texture->width;
-                // Filtered premultiplied, so clear texels do not bleed their colour.
-                const std::uint32_t texel = mixTexels(mixTexels(rowA[xa], rowA[xb], ax), mixTexels(rowB[xa], rowB[xb], ax), ay);
-                if (mask == full && uniform) {
-                    const std::uint32_t value = blendTexel(pipeline, texel, px[0]);
-                    for (int k = 0; k < n; ++k) px[k] = value;
-                } else {
-                    for (int k = 0; k < n; ++k)
-                        if (mask & (1u << k)) px[k] = blendTexel(pipeline, texel, px[k]);
-                }
+                if (!shadeTexel(at, mask, u, v)) continue;
             } else {
                 float src[4];
                 for (int k = 0; k < 4; ++k) src[k] = (w[0] * v0.attr[k] + w[1] * v1.attr[k] + w[2] * v2.attr[k]) * z;
                 const std::uint32_t rgb = (channel(src[0]) << 16) | (channel(src[1]) << 8) | channel(src[2]);
                 const std::uint32_t sa = channel(src[3]);
-                if (mask == full && uniform) {
-                    const std::uint32_t value = blendColour(rgb, sa, px[0]);
-                    for (int k = 0; k < n; ++k) px[k] = value;
-                } else {
-                    for (int k = 0; k < n; ++k)
-                        if (mask & (1u << k)) px[k] = blendColour(rgb, sa, px[k]);
-                }
+                store(target, at, mask, full, [&](std::uint32_t dst) { return blendColour(rgb, sa, dst); });
             }
             touched0 = std::min(touched0, x);
             touched1 = std::max(touched1, x + 1);

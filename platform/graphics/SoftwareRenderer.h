@@ -6,13 +6,16 @@
 // with perspective-correct interpolation (Gouraud colours, bilinear texels) and blended in the
 // order they were drawn; the rows of the target are rasterised in strips on the strip threads.
 // The frame is kept as premultiplied ARGB32 pixels (cairo's layout) for the view to lay over the
-// camera picture.
+// camera picture. A pixel holds one colour while its samples agree; only a pixel that an edge
+// splits keeps its four samples (in a side store, at the pixel's own place) until the strip
+// resolves them, so wide areas cost one colour a pixel.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/Color.h"
@@ -156,15 +159,21 @@ private:
         int pipeline;
         int texture;  // -1: none (samples read as clear)
         float minX, minY, maxX, maxY;
+        // A coloured triangle whose corners share one colour: that colour, packed, and its alpha.
+        bool flat;
+        std::uint32_t flatRgb, flatAlpha;
     };
     struct ClipVertex {
         float p[4];
         float attr[4];
     };
 
-    // Where triangles are rasterised: the frame's samples or the soft layer's pixels.
+    // Where triangles are rasterised: the frame's pixels (with the samples of split pixels) or
+    // the soft layer's pixels.
     struct Target {
-        std::uint32_t* samples;
+        std::uint32_t* colours;  // one a pixel: the colour of all its samples while not split
+        std::uint8_t* split;     // per pixel: 1 while its own samples (in `samples`) differ; null for one sample
+        std::uint32_t* samples;  // four a pixel, valid only where split
         int width, height, samplesPerPixel;
         int* spans;  // per row: first and end column touched
     };
@@ -174,7 +183,8 @@ private:
                       bool soft);
     void rasterizeStrip(int firstRow, int endRow);
     void rasterizeSoftStrip(int firstRow, int endRow);
-    void seedFromSoftLayer(int y);
+    // Seeds row y from the soft layer; the columns [first, end) it wrote (the whole of them).
+    std::pair<int, int> seedFromSoftLayer(int y);
     void rasterizeTriangle(const Triangle& t, const Target& target, int firstRow, int endRow);
     int storeTexture(Texture&& texture, int atIndex);
 
@@ -202,8 +212,12 @@ private:
     std::vector<SoftColumn> softColumns_;
     int softColumnsDivisor_ = 0;
     std::vector<ClipVertex> clipScratch_;
-    std::vector<std::uint32_t> samplesBuffer_;  // samples_ per pixel, cairo ARGB layout, not resolved
-    std::vector<std::uint32_t> output_;
+    // Four samples a pixel, cairo ARGB layout, read and written only for split pixels (left
+    // uninitialised, so the pages of pixels never split are not touched).
+    std::unique_ptr<std::uint32_t[]> samplesBuffer_;
+    std::size_t samplesCapacity_ = 0;
+    std::vector<std::uint8_t> split_;  // per pixel, all 0 between frames
+    std::vector<std::uint32_t> output_;  // the frame's colours, drawn into directly
     std::vector<int> spanNow_, spanBefore_;  // per row: first and end column touched (x0, x1 pairs)
     bool wholeTargetDirty_ = true;
     std::vector<RenderDrawRecord> draws_, lastDraws_;
