@@ -10,6 +10,7 @@
 
 #include "fuzz/FuzzInput.h"
 #include "platform/foundation/Utf8.h"
+#include "platform/foundation/ZipArchive.h"
 #include "platform/graphics/ImageThumbnail.h"
 #include "shell/KMLManager.h"
 
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (contents.error) {
         if (contents.error->code != KMLManager::kErrorUnreadable || contents.error->localizedDescription.empty())
             fail("an unreadable file gives another error");
-        if (contents.kml || !contents.photos.empty()) fail("an unreadable file kept something");
+        if (contents.kml || !contents.pictures.empty() || !contents.archivePath.empty()) fail("an unreadable file kept something");
         return 0;
     }
     if (!contents.kml) fail("no error and no document");
@@ -47,12 +48,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& e : p.extendedData)
             if (!platform::isValidUtf8(e.name) || (e.value && !platform::isValidUtf8(*e.value))) fail("a value is not UTF-8");
     }
-    std::uint64_t total = 0;
-    for (const auto& [name, bytes] : contents.photos) {
+    // The pictures kept are listed entries that read again, whole and within the budget, as the
+    // import reads them.
+    if (contents.pictures.empty()) return 0;
+    platform::ZipReader::Limits limits;
+    limits.maxEntries = KMLManager::kMaxArchiveEntries;
+    limits.maxEntrySize = KMLManager::kMaxEntrySize;
+    limits.maxTotalSize = KMLManager::kMaxArchiveSize;
+    auto archive = platform::ZipReader::open(contents.archivePath, limits);
+    if (!archive) fail("the archive of kept pictures does not open again");
+    for (const auto& name : contents.pictures) {
+        const auto bytes = archive->read(name);
         if (!bytes || !platform::ImageThumbnail::pixelSizeFromHeader(*bytes)) fail("a kept photo is no picture");
         if (bytes->size() > KMLManager::kMaxEntrySize) fail("a kept photo is over the entry budget");
-        total += bytes->size();
     }
-    if (total > KMLManager::kMaxArchiveSize) fail("the photos are over the archive budget");
     return 0;
 }

@@ -100,11 +100,16 @@ double asStored(double degrees) { return static_cast<double>(static_cast<float>(
 
 // The KMZ half of reading: the first entry whose name holds ".kml", then the listed photos. False
 // when the file is no ZIP archive at all.
-bool readArchive(const std::string& path, KMLFileContents& out) {
+platform::ZipReader::Limits archiveLimits() {
     platform::ZipReader::Limits limits;
     limits.maxEntries = KMLManager::kMaxArchiveEntries;
     limits.maxEntrySize = KMLManager::kMaxEntrySize;
     limits.maxTotalSize = KMLManager::kMaxArchiveSize;
+    return limits;
+}
+
+bool readArchive(const std::string& path, KMLFileContents& out) {
+    const auto limits = archiveLimits();
     platform::Error error;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
@@ -137,21 +142,23 @@ bool readArchive(const std::string& path, KMLFileContents& out) {
         out.reason = error.localizedDescription;
         return true;
     }
-    // Every listed photo once. A photo the archive lacks is passed over; one that is damaged or
-    // over the budget makes the whole file unreadable (nothing of it is stored).
+    // Every listed photo once, checked whole and let go (the import reads it again). A photo the
+    // archive lacks is passed over; one that is damaged or over the budget makes the whole file
+    // unreadable (nothing of it is stored).
     std::set<std::string> seen;
     for (const auto& placemark : kml->placemarks) {
         for (const auto& name : KMLManager::imageNamesInPlacemark(placemark)) {
             if (!seen.insert(name).second || !archive->entryNamed(name)) continue;
-            auto photo = archive->read(name, &error);
+            const auto photo = archive->read(name, &error);
             if (!photo) {
                 out.reason = error.localizedDescription;
                 return true;
             }
-            if (isRealPicture(*photo)) out.photos.emplace(name, std::make_shared<const platform::Data>(std::move(*photo)));
+            if (isRealPicture(*photo)) out.pictures.insert(name);
             else ++out.photosNotPictures;
         }
     }
+    if (!out.pictures.empty()) out.archivePath = path;
     out.kml = std::move(kml);
     return true;
 }
@@ -418,26 +425,86 @@ KMLFileContents KMLManager::readDocumentAtURL(const std::string& path) {
         readArchive(path, out);
     }
     if (!out.kml) {
-        out.photos.clear();
+        out.pictures.clear();
+        out.archivePath.clear();
         out.error = importError(kErrorUnreadable, "kml_parse_error");
     }
     return out;
+}
+
+// One import under way: what was read, the import's own child of the user context (a failed
+// save leaves the user context as it was), the archive its photos are read from, what its
+// batches saved (taken back when it fails), and the tally so far.
+struct KMLManager::ImportRun {
+    std::shared_ptr<const KMLFileContents> held;  // the asynchronous road keeps the file's contents
+    const KMLFileContents* contents = nullptr;
+    std::shared_ptr<platform::ManagedObjectContext> user, child;
+    Categories categories;
+    platform::NumberFormatter numbers = Formatters::enUSPosixNumberFormatter();
+    platform::DateFormatter dates = Formatters::RFC3339DateFormatter();
+    std::size_t next = 0, total = 0;
+    std::size_t noPosition = 0, unreadable = 0, duplicates = 0;
+    ImportResult result;
+
+    std::unique_ptr<platform::ZipReader> archive;
+    // Photos of the batch by entry name, while its objects hold them (a photo listed twice is read once).
+    std::unordered_map<std::string, std::weak_ptr<const platform::Data>> batchPhotos;
+    std::uint64_t batchBytes = 0;
+    std::vector<std::vector<platform::ManagedObjectID>> saved;  // per batch, in the user context
+    std::string photoFailure;  // why a photo did not read again: the import ends with it
+    bool saveFailed = false, finished = false;
+};
+
+KMLManager::~KMLManager() {
+    if (auto run = batched_.lock(); run && !run->finished) {
+        run->finished = true;
+        discardImport(*run);
+    }
+}
+
+std::shared_ptr<const platform::Data> KMLManager::photoBytes(ImportRun& run, const std::string& name) {
+    if (auto kept = run.batchPhotos[name].lock()) return kept;
+    platform::Error error;
+    if (!run.archive) {
+        run.archive = platform::ZipReader::open(run.contents->archivePath, archiveLimits(), &error);
+        if (!run.archive) {
+            run.photoFailure = error.localizedDescription;
+            return nullptr;
+        }
+    }
+    auto bytes = run.archive->read(name, &error);
+    if (!bytes || !isRealPicture(*bytes)) {
+        run.photoFailure = bytes ? name + " is no longer a picture." : error.localizedDescription;
+        return nullptr;
+    }
+    run.batchBytes += bytes->size();
+    auto shared = std::make_shared<const platform::Data>(std::move(*bytes));
+    run.batchPhotos[name] = shared;
+    return shared;
 }
 
 void KMLManager::unzipImagesFromFile(const KMLFileContents* unzipFile, const platform::KMLPlacemark& placemark,
                                      GalleryImagesContainer& container, const std::string& entityName,
                                      platform::ManagedObjectContext& context) {
     const auto names = imageNamesInPlacemark(placemark);
-    if (names.empty() || !unzipFile) return;
+    if (names.empty() || !unzipFile || unzipFile->pictures.empty()) return;
+    // Outside an import the archive is opened for this placemark alone.
+    std::unique_ptr<ImportRun> alone;
+    if (!current_) {
+        alone = std::make_unique<ImportRun>();
+        alone->contents = unzipFile;
+    }
+    ImportRun& run = current_ ? *current_ : *alone;
     const platform::Date now = platform::Date::now();
     // From the last to the first: photo 1, the newest, is added last and dated latest.
     for (std::size_t i = names.size(); i-- > 0;) {
-        const auto it = unzipFile->photos.find(names[i]);
-        if (it == unzipFile->photos.end()) continue;
+        if (!unzipFile->pictures.count(names[i])) continue;
+        const auto bytes = photoBytes(run, names[i]);
+        if (!bytes) return;  // the archive changed since it was read: the import ends with the reason
         auto photo = std::dynamic_pointer_cast<CustomImage>(context.insertNewObject(entityName));
         if (!photo) continue;
-        // The archive's buffer itself: the store shares it down to SQLite instead of copying it.
-        photo->setValue(platform::AttributeValue(it->second), "image");
+        // The bytes read for the batch: the store shares them down to SQLite instead of copying them.
+        photo->setValue(platform::AttributeValue(bytes), "image");
         photo->setMediaType(std::string(kUTTypeImage));
         photo->setDate(now.dateByAddingTimeInterval(-0.001 * static_cast<double>(i)));
         container.addNewImage(photo);
@@ -555,19 +622,6 @@ std::shared_ptr<CustomPoi> KMLManager::importPOI(const platform::GPXWaypoint& wa
     return poi;
 }
 
-// One import under way: what was read, the import's own child of the user context (a failed
-// save leaves the user context as it was), and the tally so far.
-struct KMLManager::ImportRun {
-    std::shared_ptr<const KMLFileContents> held;  // the asynchronous road keeps the file's contents
-    const KMLFileContents* contents = nullptr;
-    std::shared_ptr<platform::ManagedObjectContext> user, child;
-    Categories categories;
-    platform::NumberFormatter numbers = Formatters::enUSPosixNumberFormatter();
-    platform::DateFormatter dates = Formatters::RFC3339DateFormatter();
-    std::size_t next = 0, total = 0;
-    std::size_t noPosition = 0, unreadable = 0, duplicates = 0;
-    ImportResult result;
-};
 
 std::shared_ptr<KMLManager::ImportRun> KMLManager::beginImport(const KMLFileContents& contents,
                                                                const SVManagedObjectContexts& contexts, ImportResult& early) {
@@ -603,7 +657,7 @@ std::shared_ptr<KMLManager::ImportRun> KMLManager::beginImport(const KMLFileCont
     return run;
 }
 
-void KMLManager::importBatch(ImportRun& run, std::size_t limit) {
+void KMLManager::importBatch(ImportRun& run, std::size_t limit, std::uint64_t bytes) {
     const KMLFileContents& contents = *run.contents;
     if (contents.kind == KMLFileContents::Kind::GPX) {
         bool ok = false;
@@ -616,7 +670,8 @@ void KMLManager::importBatch(ImportRun& run, std::size_t limit) {
     }
     const auto& placemarks = contents.kml->placemarks;
     const std::size_t end = std::min(run.total, run.next + limit);
-    for (; run.next < end; ++run.next) {
+    current_ = &run;
+    for (; run.next < end && run.batchBytes < bytes && run.photoFailure.empty(); ++run.next) {
         const auto& placemark = placemarks[run.next];
         if (!placemark.point) {
             ++run.noPosition;
@@ -638,32 +693,72 @@ void KMLManager::importBatch(ImportRun& run, std::size_t limit) {
             ++run.duplicates;
         }
     }
+    current_ = nullptr;
+}
+
+// The batch's objects into the user context and the store. They leave memory with the save (no
+// change list holds them any longer), photos and all. On failure nothing of the batch stays.
+bool KMLManager::saveBatch(ImportRun& run) {
+    run.batchBytes = 0;
+    run.batchPhotos.clear();
+    if (!run.child->hasChanges()) return true;
+    std::vector<platform::ManagedObjectID> inserted;
+    for (const auto& o : run.child->insertedObjects()) inserted.push_back(o->objectID());
+    platform::Error saveError;
+    bool saved = run.child->save(&saveError);
+    if (saved && !run.user->save(&saveError)) {
+        // Only the import's objects leave the user context; its other changes stay.
+        for (const auto& id : inserted)
+            if (auto o = run.user->objectWithID(id)) run.user->deleteObject(o);
+        saved = false;
+    }
+    if (!saved) {
+        std::cerr << "Import: " << saveError.localizedDescription << "\n";
+        run.saveFailed = true;
+        return false;
+    }
+    run.saved.push_back(std::move(inserted));
+    return true;
+}
+
+// Takes the import's saved batches out of the store again, the last first and one save each, so no
+// more than a batch's photos are held at once.
+void KMLManager::discardImport(ImportRun& run) {
+    while (!run.saved.empty()) {
+        for (const auto& id : run.saved.back())
+            if (auto o = run.user->objectWithID(id)) run.user->deleteObject(o);
+        platform::Error error;
+        if (!run.user->save(&error)) {
+            // Left as deletions waiting in the user context: its next save takes them out.
+            std::cerr << "Import: the objects saved before could not be taken back: " << error.localizedDescription << "\n";
+            break;
+        }
+        run.saved.pop_back();
+    }
+    run.saved.clear();
 }
 
 KMLManager::ImportResult KMLManager::finishImport(ImportRun& run) {
     duplicates_.reset();
+    run.finished = true;
     ImportResult out = std::move(run.result);
     const bool gpx = run.contents->kind == KMLFileContents::Kind::GPX;
-    if (gpx && !out.last) return {};  // no category to give the waypoint: nothing, and no error
-    leftOut_ = leftOutText(run.noPosition, run.unreadable, run.duplicates, gpx ? 0 : run.contents->photosNotPictures);
-    if (out.count > 0) {
-        std::vector<platform::ManagedObjectID> inserted;
-        for (const auto& o : run.child->insertedObjects()) inserted.push_back(o->objectID());
-        platform::Error saveError;
-        bool saved = run.child->save(&saveError);
-        if (saved && !run.user->save(&saveError)) {
-            // Only the import's objects leave the user context; its other changes stay.
-            for (const auto& id : inserted)
-                if (auto o = run.user->objectWithID(id)) run.user->deleteObject(o);
-            saved = false;
-        }
-        if (!saved) {
-            std::cerr << "Import: " << saveError.localizedDescription << "\n";
-            leftOut_.clear();
-            return ImportResult{nullptr, importError(kErrorSaving, "database_error_importing_data"), 0};
-        }
-        out.last = run.user->objectWithID(out.last->objectID());
+    if (!run.photoFailure.empty()) {
+        // The archive changed since it was read: nothing of it stays, and the user is told why.
+        discardImport(run);
+        leftOut_.clear();
+        auto error = importError(kErrorUnreadable, "kml_parse_error");
+        error.localizedDescription += "\n\n" + run.photoFailure;
+        return ImportResult{nullptr, error, 0};
     }
+    if (gpx && !out.last) return {};  // no category to give the waypoint: nothing, and no error
+    if (run.saveFailed || !saveBatch(run)) {
+        discardImport(run);
+        leftOut_.clear();
+        return ImportResult{nullptr, importError(kErrorSaving, "database_error_importing_data"), 0};
+    }
+    leftOut_ = leftOutText(run.noPosition, run.unreadable, run.duplicates, gpx ? 0 : run.contents->photosNotPictures);
+    if (out.last) out.last = run.user->objectWithID(out.last->objectID());
     return out;
 }
 
@@ -672,7 +767,11 @@ std::shared_ptr<platform::ManagedObject> KMLManager::importDocument(const KMLFil
                                                                     platform::Error* error, std::uint64_t* insertedItems) {
     ImportResult result;
     if (auto run = beginImport(contents, contexts, result)) {
-        importBatch(*run, run->total);
+        // Batch by batch, each saved before the next is made (the photos of one batch in memory);
+        // no turns to keep short here, so the batches are larger (fewer transactions).
+        do {
+            importBatch(*run, kImportAtOnceBatch, kImportAtOnceBytes);
+        } while (run->next < run->total && run->photoFailure.empty() && saveBatch(*run));
         result = finishImport(*run);
         if (result.error.code == 0 && !result.last && result.count == 0 && contents.kind == KMLFileContents::Kind::GPX)
             return nullptr;
@@ -696,13 +795,15 @@ void KMLManager::importDocumentInBatches(std::shared_ptr<const KMLFileContents> 
         return;
     }
     run->held = std::move(contents);
-    // Each batch is its own turn of the main loop; a manager gone stops the import (nothing saved).
+    batched_ = run;
+    // Each batch is made and saved in its own turn of the main loop; a manager gone stops the
+    // import (its destructor takes back what was saved).
     std::weak_ptr<bool> alive = alive_;
     auto step = std::make_shared<std::function<void()>>();
     *step = [this, alive, run, progress = std::move(progress), completion = std::move(completion), weakStep = std::weak_ptr(step)] {
         if (alive.expired()) return;
-        importBatch(*run, kImportBatch);
-        if (run->next < run->total) {
+        importBatch(*run, kImportBatch, kImportBatchBytes);
+        if (run->next < run->total && run->photoFailure.empty() && saveBatch(*run)) {
             if (progress) progress(static_cast<double>(run->next) / static_cast<double>(run->total));
             if (auto again = weakStep.lock()) platform::RunLoop::main().post([again] { (*again)(); });
             return;

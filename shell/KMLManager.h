@@ -14,15 +14,19 @@
 // Import: "gpx" files give their first waypoint as a user point; "kml" files (read as KMZ when
 // they do not parse) and "kmz" archives give plans (placemarks with a Data "date") and user points
 // (every other placemark with a Point), with the photos the archive holds for them. Reading the
-// file (readDocumentAtURL) touches no store and may run on any thread; the objects are made in a
-// child of the user context and saved (importDocument, main loop), so a failed save discards only
-// the import's objects. Errors (domain "skyvela"): 200 no document can be read, 201 no placemark
-// or waypoint at all, 202 saving failed.
+// file (readDocumentAtURL) touches no store and may run on any thread; it checks every listed photo
+// whole but keeps none. The objects are made in a child of the user context (importDocument, main
+// loop) and saved batch by batch, each batch's photos read from the archive again as it comes to
+// them, so an archive's photos are never all held at once; a failed save, or a photo that no longer
+// reads, discards the import's objects (the batches saved before too) and nothing else. Errors
+// (domain "skyvela"): 200 no document can be read, 201 no placemark or waypoint at all, 202 saving
+// failed.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,8 +61,10 @@ struct KMLFileContents {
     Kind kind = Kind::None;
     std::optional<platform::KMLDocument> kml;
     std::optional<platform::GPXDocument> gpx;
-    // Entry name -> bytes, for the listed entries of a KMZ that are pictures.
-    std::map<std::string, std::shared_ptr<const platform::Data>> photos;
+    // A KMZ's path and the names of its listed entries that are pictures (each read whole and
+    // checked here; the import reads them again as it comes to them).
+    std::string archivePath;
+    std::set<std::string> pictures;
     std::optional<platform::Error> error;  // domain "skyvela", code 200
     std::string reason;                    // why the file did not read (told with the error)
     std::size_t photosNotPictures = 0;     // listed entries left out: their bytes are no picture
@@ -81,6 +87,10 @@ public:
     static constexpr std::uint64_t kMaxArchiveSize = 1ull << 30;
 
     KMLManager() = default;
+    // A batched import still under way stops, and what it saved so far leaves the store.
+    ~KMLManager();
+    KMLManager(const KMLManager&) = delete;
+    KMLManager& operator=(const KMLManager&) = delete;
 
     // ---- Whole archives (the bytes; none with the error when the archive cannot be written) ----
     // One point as "poi.kml" (index 0). A predefined point: its link as description, never photos.
@@ -132,16 +142,22 @@ public:
                                                             const SVManagedObjectContexts& contexts, platform::Error* error,
                                                             std::uint64_t* insertedItems);
 
-    // The same import in batches of kImportBatch placemarks, each its own turn of the main loop
-    // (a file of 100,000 placemarks never holds the interface): `progress` (0 to 1) after each
-    // batch, then `completion` once with what importDocument gives (a file of another kind: no
-    // error, no count). The manager must live until then; destroyed, it stops the import unsaved.
+    // The same import with each batch (made and saved) its own turn of the main loop (a file of
+    // 100,000 placemarks never holds the interface): `progress` (0 to 1) after each batch, then
+    // `completion` once with what importDocument gives (a file of another kind: no error, no count).
+    // The manager must live until then; destroyed, it stops the import and takes back what it saved.
     struct ImportResult {
         std::shared_ptr<platform::ManagedObject> last;
         platform::Error error;
         std::uint64_t count = 0;
     };
-    static constexpr std::size_t kImportBatch = 2000;
+    // A batch (one turn): at most kImportBatch placemarks, and it ends once its photos reach
+    // kImportBatchBytes. importDocument, which holds its caller anyway, makes larger batches (fewer
+    // transactions): kImportAtOnceBatch placemarks, photos up to kImportAtOnceBytes.
+    static constexpr std::size_t kImportBatch = 250;
+    static constexpr std::uint64_t kImportBatchBytes = 16ull << 20;
+    static constexpr std::size_t kImportAtOnceBatch = 2000;
+    static constexpr std::uint64_t kImportAtOnceBytes = 64ull << 20;
     void importDocumentInBatches(std::shared_ptr<const KMLFileContents> contents,
                                  std::shared_ptr<const SVManagedObjectContexts> contexts, std::function<void(double)> progress,
                                  std::function<void(const ImportResult&)> completion);
@@ -160,7 +176,8 @@ public:
                                          platform::ManagedObjectContext& context, bool& success);
     std::shared_ptr<CustomPoi> importPOI(const platform::GPXWaypoint& waypoint, const platform::NumberFormatter& numbers,
                                          const Categories& categories, platform::ManagedObjectContext& context, bool& success);
-    // The listed photos the archive holds, added to the plan's or point's gallery.
+    // The listed photos the archive holds, added to the plan's or point's gallery (read from the
+    // archive; within an import, from the import's reader).
     void unzipImagesFromFile(const KMLFileContents* unzipFile, const platform::KMLPlacemark& placemark,
                              GalleryImagesContainer& container, const std::string& entityName,
                              platform::ManagedObjectContext& context);
@@ -189,10 +206,15 @@ private:
     struct ImportRun;
     std::shared_ptr<ImportRun> beginImport(const KMLFileContents& contents, const SVManagedObjectContexts& contexts,
                                            ImportResult& early);
-    void importBatch(ImportRun& run, std::size_t limit);
+    void importBatch(ImportRun& run, std::size_t limit, std::uint64_t bytes);
+    bool saveBatch(ImportRun& run);
+    void discardImport(ImportRun& run);
     ImportResult finishImport(ImportRun& run);
+    std::shared_ptr<const platform::Data> photoBytes(ImportRun& run, const std::string& name);
 
     std::unique_ptr<DuplicateIndex> duplicates_;  // while an import runs
+    ImportRun* current_ = nullptr;                 // the import whose batch is being made
+    std::weak_ptr<ImportRun> batched_;             // the batched import under way
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::string leftOut_;
 };

@@ -677,11 +677,12 @@ TEST_F(Exchange, ManyPlacemarksGoInBatchesWithTheLoopTurningBetween) {
     EXPECT_EQ(result->count, n);
     EXPECT_TRUE(result->last);
     EXPECT_EQ(progress, (std::vector<double>{double(KMLManager::kImportBatch) / n, double(2 * KMLManager::kImportBatch) / n, 1.0}));
-    EXPECT_EQ(storedMeanwhile, (std::vector<std::size_t>{0, 0, 0})) << "the store takes the import whole at its end";
+    const std::size_t b = KMLManager::kImportBatch;
+    EXPECT_EQ(storedMeanwhile, (std::vector<std::size_t>{b, 2 * b, 2 * b})) << "each batch is saved in its turn, the last at the end";
     EXPECT_GE(frames, 2) << "a frame between each two batches";
     EXPECT_EQ(count("CustomPoi"), n);
 
-    // A manager gone between two batches stops the import: nothing saved, no completion.
+    // A manager gone between two batches stops the import and takes back what it saved; no completion.
     bool completed = false;
     manager->importDocumentInBatches(
         manyFile("Q"), contexts, [&](double) { manager.reset(); }, [&](const KMLManager::ImportResult&) { completed = true; });
@@ -746,4 +747,61 @@ TEST_F(Exchange, ASaveThatFailsDiscardsOnlyTheImport) {
     user().persistentStoreCoordinator()->setSaveHook(nullptr);
     ASSERT_TRUE(user().save());
     EXPECT_EQ(count("CustomPoi"), 1u);
+
+    // A later batch that fails to save, or whose photo no longer reads (the file changed after it
+    // was read), takes the batches saved before out of the store again, on both roads.
+    const std::size_t last = std::max(KMLManager::kImportBatch, KMLManager::kImportAtOnceBatch);  // the first of batch 2
+    std::string document = "<kml><Document>";
+    for (std::size_t i = 0; i <= last; ++i)
+        document += "<Placemark><name>N" + std::to_string(i) + "</name>" +
+               (i == last ? "<ExtendedData><Data name=\"images\"><value>&lt;img src='photo001.jpg' /&gt;"
+                                                "</value></Data></ExtendedData>"
+                                              : "") +
+               "<Point><coordinates>7,46</coordinates></Point></Placemark>";
+    document += "</Document></kml>";
+    const auto jpeg = jpegOf(platform::Color::redColor());
+    const std::string photo(jpeg.begin(), jpeg.end());
+    const auto many = write("many.kmz", rawZip({{"photo001.jpg", photo}, {"doc.kml", document, true}}));
+    const auto contents = std::make_shared<const KMLFileContents>(KMLManager::readDocumentAtURL(many.string()));
+    ASSERT_EQ(contents->pictures, std::set<std::string>{"photo001.jpg"});
+    const auto runImport = [&](bool batched) {
+        KMLManager manager;
+        std::optional<KMLManager::ImportResult> r;
+        if (batched) {
+            manager.importDocumentInBatches(contents, contexts, nullptr, [&](const KMLManager::ImportResult& x) { r = x; });
+            EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return r.has_value(); }));
+        } else {
+            r.emplace();
+            r->last = manager.importDocument(*contents, *contexts, &r->error, &r->count);
+        }
+        return r.value_or(KMLManager::ImportResult{});
+    };
+    for (const bool batched : {false, true}) {
+        SCOPED_TRACE(batched ? "in batches" : "at once");
+        int saves = 0;
+        user().persistentStoreCoordinator()->setSaveHook(
+            [&saves](platform::StoreTransaction&, const auto&, const auto&, platform::Error* error) {
+                if (++saves != 2) return true;
+                if (error) *error = platform::Error{"test", 1, "the disk is full"};
+                return false;
+            });
+        auto r = runImport(batched);
+        user().persistentStoreCoordinator()->setSaveHook(nullptr);
+        EXPECT_EQ(r.error.code, 202);
+        EXPECT_FALSE(r.last);
+        EXPECT_EQ(saves, 3) << "the first batch, the second failing, then the first taken back";
+        EXPECT_EQ(count("CustomPoi"), 1u);
+        EXPECT_EQ(count("CustomPoiImage"), 0u);
+
+        write("many.kmz", rawZip({{"photo001.jpg", photo, false, std::nullopt, 1u}, {"doc.kml", document, true}}));
+        r = runImport(batched);
+        EXPECT_EQ(r.error.code, 200);
+        EXPECT_NE(r.error.localizedDescription.find("photo001.jpg is damaged"), std::string::npos) << r.error.localizedDescription;
+        EXPECT_EQ(count("CustomPoi"), 1u);
+        EXPECT_FALSE(user().hasChanges());
+        write("many.kmz", rawZip({{"photo001.jpg", photo}, {"doc.kml", document, true}}));
+    }
+    // The sound file imports whole, its photo with it.
+    EXPECT_EQ(runImport(true).count, last + 1);
+    EXPECT_EQ(count("CustomPoiImage"), 1u);
 }
