@@ -92,6 +92,9 @@ void ARCameraPreviewView::setAttitude(const platform::Matrix4& worldToEye, float
     up_[0] = up.x;
     up_[1] = up.y;
     up_[2] = up.z;
+    // The up direction on screen is (x, -y) in view coordinates (y down); the webcam's own up,
+    // (0, -1), turned clockwise by atan2(x, y) points there.
+    if (std::hypot(up.x, up.y) > 1e-3f) turn_ = std::atan2(static_cast<double>(up.x), static_cast<double>(up.y));
     fov_ = verticalFov;
     dirty_ = true;
     setNeedsDisplay();
@@ -112,14 +115,43 @@ void ARCameraPreviewView::renderIfNeeded() {
     ++frames_;
 }
 
+namespace {
+
+// Clipped to the view, turned by `turn` about the middle of `into` (balanced by cairo_restore).
+void beginTurned(cairo_t* cr, const platform::Size& view, const platform::Rect& into, double turn) {
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, view.width, view.height);
+    cairo_clip(cr);
+    if (turn == 0) return;
+    const double cx = into.origin.x + into.size.width / 2, cy = into.origin.y + into.size.height / 2;
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, turn);
+    cairo_translate(cr, -cx, -cy);
+}
+
+}  // namespace
+
+void ARCameraPreviewView::drawPhoto(platform::GraphicsContext& ctx, const platform::Image& photo) {
+    const platform::Size b = bounds().size;
+    cairo_t* cr = ctx.cairo();
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_rectangle(cr, 0, 0, b.width, b.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    const platform::Rect into = webcamFrameRect();
+    if (into.size.width <= 0 || into.size.height <= 0) return;
+    beginTurned(cr, b, into, turn_);
+    photo.draw(cr, into);
+    cairo_restore(cr);
+}
+
 void ARCameraPreviewView::drawPixels(platform::GraphicsContext& ctx, const std::uint32_t* pixels, int width,
-                                     int height, const platform::Rect& into) {
+                                     int height, const platform::Rect& into, double turn) {
     cairo_surface_t* s = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels)), CAIRO_FORMAT_ARGB32, width, height, width * 4);
     cairo_t* cr = ctx.cairo();
-    cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, bounds().size.width, bounds().size.height);
-    cairo_clip(cr);
+    beginTurned(cr, bounds().size, into, turn);
     cairo_rectangle(cr, into.origin.x, into.origin.y, into.size.width, into.size.height);
     cairo_clip(cr);
     cairo_translate(cr, into.origin.x, into.origin.y);
@@ -144,12 +176,12 @@ void ARCameraPreviewView::draw(platform::GraphicsContext& ctx, const platform::R
         const auto frame = webcam_->latestFrame();
         if (!frame || frame->pixels.empty()) return;  // black until the first frame; none when refused
         shownSerial_ = frame->serial;
-        drawPixels(ctx, frame->pixels.data(), frame->width, frame->height, into);
+        drawPixels(ctx, frame->pixels.data(), frame->width, frame->height, into, turn_);
         return;
     }
     renderIfNeeded();
     if (pixels_.empty()) return;
-    drawPixels(ctx, pixels_.data(), width_, height_, {0, 0, bounds().size.width, bounds().size.height});
+    drawPixels(ctx, pixels_.data(), width_, height_, {0, 0, bounds().size.width, bounds().size.height}, 0);
 }
 
 }  // namespace skyvela

@@ -2,13 +2,16 @@
 // The camera picture under the overlay. On the desktop it is the virtual sky camera, whose frame
 // follows the device attitude, or the process's webcam: its latest frame, shown at the angular
 // scale of the overlay (its long side spans the webcam's field of view), centred, so that what
-// the overlay marks lies on what the webcam sees. A webcam the user may not open shows nothing;
-// one whose stream broke gives way to the virtual sky.
+// the overlay marks lies on what the webcam sees. The webcam is taken as fixed to the (simulated)
+// device and level when the device is: its picture turns with the device's roll, so that its
+// horizon lies on the overlay's horizon, as a phone's camera picture turns with the phone. A
+// webcam the user may not open shows nothing; one whose stream broke gives way to the virtual sky.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/Image.h"
 #include "platform/graphics/Matrix4.h"
 #include "platform/ui/View.h"
 
@@ -36,8 +39,14 @@ public:
     // waits between tries). True when it did.
     bool updateFromCamera();
     bool showsWebcam() const { return webcam_ != nullptr && !webcamFailed(); }
-    // Where the webcam's frame goes in the view (empty without one).
+    // Where the webcam's frame goes in the view before it is turned (empty without one).
     platform::Rect webcamFrameRect() const;
+    // The angle (radians, clockwise on screen) the webcam's picture is turned by about the
+    // middle of webcamFrameRect: the tilt of the drawn horizon (kept while the camera looks
+    // straight up or down, where the horizon has no direction on screen).
+    double pictureTurn() const { return turn_; }
+    // Draws a still photo of the webcam where and as its frames are drawn, over black.
+    void drawPhoto(platform::GraphicsContext& ctx, const platform::Image& photo);
     ~ARCameraPreviewView() override;
 
 protected:
@@ -47,7 +56,7 @@ private:
     void renderIfNeeded();
     bool webcamFailed() const;
     void drawPixels(platform::GraphicsContext& ctx, const std::uint32_t* pixels, int width, int height,
-                    const platform::Rect& into);
+                    const platform::Rect& into, double turn);
     std::shared_ptr<platform::WebcamCamera> webcam_;
     bool webcamStarted_ = false, failureReported_ = false;
     std::uint64_t shownSerial_ = 0;
@@ -55,6 +64,7 @@ private:
     int width_ = 0, height_ = 0;
     float up_[3] = {0, 1, 0};
     float fov_ = 1;
+    double turn_ = 0;
     bool dirty_ = true, running_ = false;
     std::uint64_t frames_ = 0;
 };

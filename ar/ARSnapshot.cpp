@@ -1,7 +1,9 @@
-// The share item of the camera views: a picture of what the user sees (the camera picture with
-// the overlay in the AR frame of a screenshot of the screen), as a JPEG that carries the place
-// and the date on show, handed to the share sheet with a save-to-pictures entry.
+// The share item of the camera views: a picture of what the user sees (the camera picture, the
+// webcam's still photo when there is one, with the overlay in the AR frame of a screenshot of
+// the screen), as a JPEG that carries the place and the date on show, handed to the share sheet
+// with a save-to-pictures entry.
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include "ar/ARCameraPreviewView.h"
@@ -11,13 +13,16 @@
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/PhotoMetadata.h"
+#include "platform/sensors/WebcamCamera.h"
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "ui/DevicePlatform.h"
+#include "ui/ProgressHUD.h"
 #include "ui/SVActivityProvider.h"
 #include "ui/ScreenSkyvela.h"
 #include "ui/SharerManager.h"
@@ -70,14 +75,41 @@ std::vector<std::uint8_t> ARViewController::addLocationData(const platform::Loca
     return tagged ? *tagged : jpeg;
 }
 
-std::shared_ptr<platform::Image> ARViewController::takeSnapshot() {
+std::shared_ptr<platform::Image> ARViewController::takeSnapshot(const std::shared_ptr<platform::Image>& photo) {
     if (!metalView_) return nullptr;
     const platform::Size size = metalView_->frame().size;
     if (size.width <= 0 || size.height <= 0) return nullptr;
     auto ctx = platform::BitmapContext::create(size, platform::Screen::main().scale(), false);
-    if (captureView_) platform::Renderer::render(*captureView_, *ctx);
+    // The capture view has the AR frame's rectangle, so both draw at the context's origin.
+    if (captureView_ && photo && captureView_->showsWebcam()) captureView_->drawPhoto(*ctx, *photo);
+    else if (captureView_) platform::Renderer::render(*captureView_, *ctx);
     platform::Renderer::render(*metalView_, *ctx);
     return ctx->makeImage();
+}
+
+void ARViewController::takeSnapshotWithCompletionHandler(std::function<void(std::shared_ptr<platform::Image>)> done) {
+    const auto webcam = platform::WebcamCamera::shared();
+    if (!webcam || !captureView_ || !captureView_->showsWebcam() || !webcam->isStreaming()) {
+        done(takeSnapshot());
+        return;
+    }
+    auto& loop = platform::RunLoop::main();
+    const auto limit = loop.performAfterDelay(nullptr, kStillTimeLimit, [webcam] {
+        webcam->cancelStill(webcam->node() + ": no photo came in time");
+    });
+    std::weak_ptr<ARViewController> weak = sharedAs<ARViewController>();
+    webcam->captureStill([weak, done, limit](std::optional<std::vector<std::uint8_t>> jpeg, const std::string& problem) {
+        platform::RunLoop::main().cancelPerform(limit);
+        auto self = weak.lock();
+        if (!self) return;
+        std::shared_ptr<platform::Image> photo = jpeg ? platform::Image::fromData(*jpeg) : nullptr;
+        // Without a photo the frame on show is used: an alert here would keep the share sheet
+        // from opening, and the picture on show is what the user sees anyway.
+        if (!photo)
+            std::fprintf(stderr, "skyvela: the webcam gave no photo (%s); the picture on show is shared.\n",
+                         problem.empty() ? "it could not be read" : problem.c_str());
+        done(self->takeSnapshot(photo));
+    });
 }
 
 std::shared_ptr<platform::Image> ARViewController::mergeARImage(const std::shared_ptr<platform::Image>& arImage,
@@ -103,16 +135,55 @@ std::shared_ptr<platform::Image> ARViewController::mergeARImage(const std::share
 }
 
 void ARViewController::preShowActionSheet() {
-    if (tabBarView_) tabBarView_->setUserInteractionEnabled(false);
-    const auto arImage = takeSnapshot();
+    if (takingSnapshot_) return;  // one picture at a time
+    takingSnapshot_ = true;
+    std::shared_ptr<SVTabBarItem> item;
+    if (tabBarView_) {
+        tabBarView_->setUserInteractionEnabled(false);
+        item = tabBarView_->activeItem();
+        tabBarView_->setActiveItem(nullptr);
+    }
+    showProgressHUDWithMessage(platform::localizedString("generating_image", "Common"));
+    std::weak_ptr<ARViewController> weak = sharedAs<ARViewController>();
+    takeSnapshotWithCompletionHandler([weak, item](std::shared_ptr<platform::Image> arImage) {
+        if (auto self = weak.lock()) self->finishSnapshot(arImage, item);
+    });
+}
+
+void ARViewController::finishSnapshot(const std::shared_ptr<platform::Image>& arImage,
+                                      const std::shared_ptr<SVTabBarItem>& item) {
+    // The overlay stays on screen for its minimum time, but it is no part of the picture.
+    if (progressHUD_) progressHUD_->setHidden(true);
     const auto screen = DevicePlatform::screenshot();
+    if (tabBarView_ && item) tabBarView_->setActiveItem(item);
     auto image = processScreenshot(mergeARImage(arImage, screen));
     std::vector<std::uint8_t> data;
     if (image) {
         if (location_ && validCoordinate(*location_)) data = addLocationData(*location_, currentDate_, *image);
         else data = image->jpegData(1.0);
     }
+    hideProgressHUD();
+    takingSnapshot_ = false;
     showActionSheetWithImageData(data);
+}
+
+void ARViewController::showProgressHUDWithMessage(const std::string& text) {
+    if (!isViewLoaded()) return;
+    if (!progressHUD_) {
+        progressHUD_ = ProgressHUD::create(view());
+        progressHUD_->setMinSize({ProgressHUD::kMinSize, ProgressHUD::kMinSize});
+        progressHUD_->setMinShowTime(1.0);
+    }
+    progressHUD_->setMode(ProgressHUD::Mode::Indeterminate);
+    progressHUD_->setLabelText(text);
+    progressHUD_->show(true);
+    if (navigationController()) navigationController()->navigationBar()->setUserInteractionEnabled(false);
+}
+
+void ARViewController::hideProgressHUD() {
+    if (progressHUD_) progressHUD_->hide(true);
+    progressHUD_.reset();
+    if (navigationController()) navigationController()->navigationBar()->setUserInteractionEnabled(true);
 }
 
 void ARViewController::showActionSheetWithImageData(std::vector<std::uint8_t> data) {

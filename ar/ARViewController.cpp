@@ -39,6 +39,7 @@ constexpr const char* kConfiguredKey = "global_device_height_AR_configured";
 constexpr const char* kDeviceTypeKey = "global_ar_selected_device_type";
 constexpr const char* kWideAngle = "builtInWideAngleCamera";
 constexpr const char* kWebcamFieldOfViewKey = "ar_webcam_field_of_view";
+constexpr const char* kWebcamDeviceKey = "ar_webcam_device";
 
 std::mutex& sensorsMutex() {
     static std::mutex m;
@@ -75,6 +76,16 @@ float ARViewController::webcamFieldOfView() {
     const auto stored = skyvelaUserDefaults().objectForKey(kWebcamFieldOfViewKey);
     const float degrees = stored ? skyvelaUserDefaults().floatForKey(kWebcamFieldOfViewKey) : 60.0f;
     return std::isfinite(degrees) && degrees >= 1 && degrees <= 179 ? degrees : 60.0f;
+}
+
+std::string ARViewController::webcamDevice() {
+    const auto stored = skyvelaUserDefaults().stringForKey(kWebcamDeviceKey);
+    return stored && platform::WebcamCamera::isVideoNodeName(*stored) ? *stored : std::string();
+}
+
+void ARViewController::setWebcamDevice(const std::string& node) {
+    if (!node.empty() && !platform::WebcamCamera::isVideoNodeName(node)) return;
+    skyvelaUserDefaults().setObject(platform::PlistValue(node), kWebcamDeviceKey);
 }
 
 bool ARViewController::isHeightARConfigured() { return skyvelaUserDefaults().boolForKey(kConfiguredKey); }

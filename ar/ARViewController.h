@@ -6,6 +6,7 @@
 // sequence with its cover, and the action bar. Subclasses override the hooks and draw between
 // beginRender and endRender; they never touch the camera or the sensors themselves.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@ class View;
 namespace skyvela {
 
 class ARCameraPreviewView;
+class ProgressHUD;
 class SVMotionManager;
 
 class HeightARViewControllerDelegate {
@@ -57,6 +59,10 @@ public:
     // "ar_webcam_field_of_view": the webcam's angle across its long side, degrees (60 unless a
     // usable angle is stored).
     static float webcamFieldOfView();
+    // "ar_webcam_device": the webcam node chosen ("/dev/videoN"), tried first when the camera
+    // views take a webcam; empty (also for anything that is no such node): the first usable one.
+    static std::string webcamDevice();
+    static void setWebcamDevice(const std::string& node);
     // "global_device_height_AR_configured".
     static bool isHeightARConfigured();
     static void setHeightArConfigured(bool configured);
@@ -165,9 +171,19 @@ public:
     void showLensPicker();
 
     // --- Snapshot -------------------------------------------------------------------------------
+    // The share item: the progress overlay, the snapshot, then the share sheet (at once with the
+    // virtual sky; when the webcam's still photo has come with the webcam).
     void preShowActionSheet();
-    // The camera picture with the overlay, at the AR frame's size.
-    std::shared_ptr<platform::Image> takeSnapshot();
+    bool isTakingSnapshot() const { return takingSnapshot_; }
+    // The AR picture for `done`: with the webcam, its still photo under the overlay (the frame on
+    // show instead when no photo comes within kStillTimeLimit seconds or the webcam fails, the
+    // reason said on stderr); the virtual sky's picture is computed for the view, so it is
+    // composed at once.
+    static constexpr double kStillTimeLimit = 3;
+    void takeSnapshotWithCompletionHandler(std::function<void(std::shared_ptr<platform::Image>)> done);
+    // The camera picture with the overlay, at the AR frame's size; `photo`, when given, is the
+    // webcam's still photo, drawn where and as its frames are.
+    std::shared_ptr<platform::Image> takeSnapshot(const std::shared_ptr<platform::Image>& photo = nullptr);
     // The screen picture with the AR picture placed where the AR frame stands.
     std::shared_ptr<platform::Image> mergeARImage(const std::shared_ptr<platform::Image>& arImage,
                                                   const std::shared_ptr<platform::Image>& screen);
@@ -202,6 +218,9 @@ protected:
 
 private:
     void addSpinnerToView(platform::View& root);
+    void finishSnapshot(const std::shared_ptr<platform::Image>& arImage, const std::shared_ptr<SVTabBarItem>& item);
+    void showProgressHUDWithMessage(const std::string& text);
+    void hideProgressHUD();
     void centerSpinner();
     std::uint64_t inputSignature() const;
 
@@ -218,6 +237,8 @@ private:
     bool viewHasLoaded_ = false, modelsCreated_ = false, hasHadValidHeading_ = false;
     bool needsFrame_ = true;
     bool cameraDeniedShown_ = false;
+    bool takingSnapshot_ = false;
+    std::shared_ptr<ProgressHUD> progressHUD_;
     std::uint64_t lastSignature_ = ~0ull;
     int lastOrientation_ = 0;
     std::vector<std::string> deviceCameraTypes_;

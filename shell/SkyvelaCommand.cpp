@@ -140,23 +140,21 @@ void settle(platform::Window& window) {
 namespace {
 
 // "/dev/video" and a number: a node of the video devices, never another path.
-bool isWebcamNode(const std::string& text) {
-    const std::string prefix = "/dev/video";
-    if (text.size() <= prefix.size() || text.size() > prefix.size() + 3 || text.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(prefix.size()), text.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
-}
+bool isWebcamNode(const std::string& text) { return platform::WebcamCamera::isVideoNodeName(text); }
 
-// The camera views' picture: the webcam asked for (the first that opens, or the node named),
-// or by default one that opens (not for headless pictures, which stay the same from machine
-// to machine), else the virtual sky. A webcam the user may not open stays chosen when asked
-// for: its views then say so.
+// The camera views' picture: the webcam asked for (the node named, else the stored choice
+// "ar_webcam_device" when it opens, else the first that opens), or by default such a webcam (not
+// for headless pictures, which stay the same from machine to machine), else the virtual sky. A
+// node named that opens (or exists but may not be opened) becomes the stored choice. A webcam
+// the user may not open stays chosen when asked for: its views then say so.
 void chooseCamera(const SkyvelaOptions& o, std::ostream& err) {
     platform::WebcamCamera::setShared(nullptr);
     if (o.camera == "virtual" || (o.camera.empty() && o.headless)) return;
     const bool named = isWebcamNode(o.camera);
-    auto webcam = platform::WebcamCamera::open(platform::V4l2Kernel::system(), named ? o.camera : std::string());
+    auto webcam = named ? platform::WebcamCamera::open(platform::V4l2Kernel::system(), o.camera)
+                        : platform::WebcamCamera::openPreferring(platform::V4l2Kernel::system(),
+                                                                 ARViewController::webcamDevice());
+    if (named && (webcam->isUsable() || webcam->isAuthorizationDenied())) ARViewController::setWebcamDevice(o.camera);
     if (webcam->isUsable()) {
         platform::WebcamCamera::setShared(std::move(webcam));
         return;
@@ -188,9 +186,10 @@ void printSkyvelaUsage(std::ostream& out) {
            "  --attitude AZ,EL[,ROLL]  how the simulated device is held for the camera views: azimuth\n"
            "                    (magnetic, degrees from north), elevation of the camera and roll, in degrees\n"
            "  --camera virtual|webcam|/dev/videoN  the camera picture under the camera views: the virtual\n"
-           "                    sky, a V4L2 webcam (the first that opens) or the webcam of that node\n"
-           "                    (default: a webcam that opens, else the virtual sky; with --headless\n"
-           "                    always the virtual sky)\n"
+           "                    sky, a V4L2 webcam (the one chosen last, else the first that opens) or\n"
+           "                    the webcam of that node, which becomes the choice (the setting\n"
+           "                    \"ar_webcam_device\"); default: a webcam that opens, else the virtual\n"
+           "                    sky; with --headless always the virtual sky\n"
            "  --date YYYY-MM-DDTHH:MM  the instant (UTC) a camera view opened by name shows\n"
            "  --list            prints what --open can open, one a line: \"tile NAME\" or \"screen NAME\"\n"
            "  --version         the version\n"

@@ -8,9 +8,12 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <jpeglib.h>
+
+#include "platform/foundation/RunLoop.h"
 
 namespace platform {
 
@@ -257,18 +260,38 @@ std::shared_ptr<WebcamCamera> WebcamCamera::open(std::shared_ptr<V4l2Kernel> ker
     return camera;
 }
 
+std::shared_ptr<WebcamCamera> WebcamCamera::openPreferring(std::shared_ptr<V4l2Kernel> kernel,
+                                                           const std::string& preferred, WebcamLimits limits) {
+    if (isVideoNodeName(preferred)) {
+        auto camera = open(kernel, preferred, limits);
+        if (camera->isUsable()) return camera;
+    }
+    return open(std::move(kernel), {}, limits);
+}
+
+bool WebcamCamera::isVideoNodeName(const std::string& text) {
+    const std::string prefix = "/dev/video";
+    if (text.size() <= prefix.size() || text.size() > prefix.size() + 3 || text.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(prefix.size()), text.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string WebcamCamera::problem() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return problem_;
 }
 
 void WebcamCamera::setState(WebcamState state, std::string why) {
+    const std::string stillWhy = why.empty() ? node_ + ": the stream stopped" : why;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         problem_ = std::move(why);
         state_ = state;
     }
     frameArrived_.notify_all();
+    // A still photo that waits for a frame gets none once the stream no longer runs.
+    if (state != WebcamState::Streaming) finishStill(std::nullopt, stillWhy);
 }
 
 bool WebcamCamera::openNode(const std::string& node) {
@@ -513,6 +536,7 @@ bool WebcamCamera::captureOne(int timeoutMs) {
     if (used == 0 && format_ == WebcamPixelFormat::Yuyv) used = buffer.length;
     WebcamFrame frame;
     const bool ok = !(b.flags & V4L2_BUF_FLAG_ERROR) && used > 0 && used <= buffer.length && convert(buffer, used, frame);
+    if (ok && stillWanted_) makeStill(buffer, used);
     if (ok) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -542,6 +566,106 @@ bool WebcamCamera::convert(const Buffer& buffer, std::size_t bytesUsed, WebcamFr
     out.width = ow;
     out.height = oh;
     return true;
+}
+
+// --- Still photo -------------------------------------------------------------------------------
+
+std::vector<std::uint8_t> WebcamCamera::encodeJpeg(const std::uint32_t* pixels, int width, int height, int quality) {
+    if (!pixels || width <= 0 || height <= 0) return {};
+    jpeg_compress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegErrorExit;
+    err.mgr.emit_message = jpegSilence;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        std::free(buffer);
+        return {};
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = 4;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    cinfo.in_color_space = JCS_EXT_BGRX;  // ARGB32 words in memory: B, G, R, A (opaque)
+#else
+    cinfo.in_color_space = JCS_EXT_XRGB;
+#endif
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, std::clamp(quality, 1, 100), TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(
+            const_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(cinfo.next_scanline) * width));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::vector<std::uint8_t> out(buffer, buffer + size);
+    jpeg_destroy_compress(&cinfo);
+    std::free(buffer);
+    return out;
+}
+
+void WebcamCamera::captureStill(StillHandler done) {
+    if (!done) return;
+    if (state() != WebcamState::Streaming) {
+        const std::string why = problem();
+        RunLoop::main().post([done, why = why.empty() ? std::string("the webcam is not streaming") : why] {
+            done(std::nullopt, why);
+        });
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (still_) {
+            RunLoop::main().post([done] { done(std::nullopt, "a photo is being taken already"); });
+            return;
+        }
+        still_ = std::move(done);
+        stillWanted_ = true;
+    }
+    // The stream may have stopped between the look at the state and the request.
+    if (state() != WebcamState::Streaming) finishStill(std::nullopt, node_ + ": the stream stopped");
+}
+
+bool WebcamCamera::isStillPending() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<bool>(still_);
+}
+
+void WebcamCamera::cancelStill(const std::string& why) { finishStill(std::nullopt, why); }
+
+void WebcamCamera::finishStill(std::optional<std::vector<std::uint8_t>> jpeg, const std::string& why) {
+    StillHandler done;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done = std::move(still_);
+        still_ = nullptr;
+        stillWanted_ = false;
+    }
+    if (!done) return;
+    RunLoop::main().post([done = std::move(done), jpeg = std::move(jpeg), why] { done(jpeg, why); });
+}
+
+void WebcamCamera::makeStill(const Buffer& buffer, std::size_t bytesUsed) {
+    const auto* data = static_cast<const std::uint8_t*>(buffer.address);
+    WebcamFrame full;
+    if (format_ == WebcamPixelFormat::Mjpeg) {
+        WebcamLimits limits = limits_;
+        limits.maxOutputSide = 0;  // the whole picture; maxPixels still holds
+        if (!decodeMjpeg(data, bytesUsed, limits, 0, 0, full)) return;
+    } else {
+        full.pixels.resize(static_cast<std::size_t>(width_) * height_);
+        if (!convertYuyv(data, bytesUsed, width_, height_, bytesPerLine_, width_, height_, full.pixels.data())) return;
+        full.width = width_;
+        full.height = height_;
+    }
+    std::vector<std::uint8_t> jpeg = encodeJpeg(full.pixels.data(), full.width, full.height, kStillQuality);
+    if (jpeg.empty()) finishStill(std::nullopt, node_ + ": the photo could not be encoded");
+    else finishStill(std::move(jpeg), {});
 }
 
 void WebcamCamera::setOutputSize(int width, int height) {

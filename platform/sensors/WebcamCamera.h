@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -52,6 +53,13 @@ public:
     // with a usable format. The result always exists; its state says what happened.
     static std::shared_ptr<WebcamCamera> open(std::shared_ptr<V4l2Kernel> kernel, const std::string& node = {},
                                               WebcamLimits limits = {});
+    // `preferred` when it opens as a usable webcam, else as open() with no node. A preferred
+    // text that is not a video node's name is not tried.
+    static std::shared_ptr<WebcamCamera> openPreferring(std::shared_ptr<V4l2Kernel> kernel, const std::string& preferred,
+                                                        WebcamLimits limits = {});
+    // "/dev/video" and a number of at most three digits: a node of the video devices, never
+    // another path.
+    static bool isVideoNodeName(const std::string& text);
     ~WebcamCamera();
     WebcamCamera(const WebcamCamera&) = delete;
     WebcamCamera& operator=(const WebcamCamera&) = delete;
@@ -108,6 +116,20 @@ public:
     // Waits (at most timeoutMs) for a frame newer than `serial`; true when one came.
     bool waitForFrameAfter(std::uint64_t serial, int timeoutMs) const;
 
+    // A still photo: the next frame the stream delivers, converted at the captured size (held to
+    // maxPixels, not to maxOutputSide) and encoded as a JPEG on the capture thread. `done` runs
+    // on the main loop once, with the JPEG, or with nothing and the reason: not streaming, a
+    // request already waiting, the stream stopped or broke first, cancelStill, or an encoder
+    // failure. A frame that is dropped leaves the request waiting for the next one.
+    using StillHandler = std::function<void(std::optional<std::vector<std::uint8_t>> jpeg, const std::string& problem)>;
+    static constexpr int kStillQuality = 95;
+    void captureStill(StillHandler done);
+    bool isStillPending() const;
+    // Ends a waiting request with `why` (the caller's time limit); nothing when none waits.
+    void cancelStill(const std::string& why);
+    // A JPEG of premultiplied opaque ARGB32 pixels; empty when it cannot be made.
+    static std::vector<std::uint8_t> encodeJpeg(const std::uint32_t* pixels, int width, int height, int quality);
+
     // The frame converters the capture thread uses. YUYV: `bytesPerLine` ≥ 2 · width and the
     // data must cover every line. The output is outWidth x outHeight; false leaves it untouched.
     static bool convertYuyv(const std::uint8_t* data, std::size_t size, int width, int height, int bytesPerLine,
@@ -138,6 +160,9 @@ private:
     void setState(WebcamState state, std::string why);
     void captureLoop();
     bool convert(const Buffer& buffer, std::size_t bytesUsed, WebcamFrame& out);
+    // Takes the still request from a filled buffer (full size, then JPEG).
+    void makeStill(const Buffer& buffer, std::size_t bytesUsed);
+    void finishStill(std::optional<std::vector<std::uint8_t>> jpeg, const std::string& why);
 
     std::shared_ptr<V4l2Kernel> kernel_;
     WebcamLimits limits_;
@@ -161,6 +186,8 @@ private:
     mutable std::condition_variable frameArrived_;
     std::shared_ptr<const WebcamFrame> latest_;
     std::string problem_;
+    StillHandler still_;  // under mutex_
+    std::atomic<bool> stillWanted_{false};
 };
 
 }  // namespace platform

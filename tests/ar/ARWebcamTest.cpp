@@ -1,6 +1,6 @@
-// The camera views over a webcam (a synthetic one): its picture at the overlay's scale, the
-// field-of-view setting, a refused camera's alert, a broken stream, and the calibration banner's
-// help video.
+// The camera views over a webcam (a synthetic one): its picture at the overlay's scale and turned
+// with the device's roll, the field-of-view and device settings, a refused camera's alert, a
+// broken stream, the still photo in the shared picture, and the calibration banner's help video.
 #include <gtest/gtest.h>
 
 #include <linux/videodev2.h>
@@ -20,6 +20,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TestWindow.h"
 #include "ar/ARCameraPreviewView.h"
+#include "ui/ScreenSkyvela.h"
 
 using namespace skyvela;
 
@@ -155,6 +156,112 @@ TEST_F(ARWebcam, ARefusedCameraIsSaidOnceAndTheOverlayStillRuns) {
     EXPECT_FALSE(ar->isCoverShowing());
     EXPECT_GT(ar->framesDrawn(), 0u);
     EXPECT_FALSE(ar->captureView()->updateFromCamera());
+}
+
+TEST_F(ARWebcam, SharingTakesTheWebcamsStillPhotoOrElseThePictureOnShow) {
+    platform::SyntheticWebcamDevice d = greenCamera();
+    d.frames.push_back(platform::SyntheticV4l2Kernel::yuyvFrame(640, 480, 41, 240, 110));  // blue
+    d.failAfterFrames = -1;
+    useWebcam(d);
+    open();
+    ASSERT_TRUE(webcam->captureOne(0));  // green on show
+    ar->captureView()->updateFromCamera();
+    ar->drawFrameIfNeeded();
+
+    ar->preShowActionSheet();
+    EXPECT_TRUE(ar->isTakingSnapshot());
+    EXPECT_TRUE(webcam->isStillPending());
+    EXPECT_TRUE(window.rectOfText(platform::localizedString("generating_image", "Common")));
+    window.runFor(0.1);
+    EXPECT_TRUE(ar->lastSharedData().empty());  // waits for the photo
+    ASSERT_TRUE(webcam->captureOne(0));  // the next frame, blue, is the photo
+    ASSERT_TRUE(webcam->captureOne(0));  // green on show again before the photo is composed
+    window.runFor(0.1);
+    EXPECT_FALSE(ar->isTakingSnapshot());
+    ASSERT_FALSE(ar->lastSharedData().empty());
+    const auto shared = platform::Image::fromData(ar->lastSharedData());
+    ASSERT_TRUE(shared);
+    // A point of the AR frame inside the webcam's picture, away from the horizon and the north line.
+    platform::Rect frame = ar->metalView()->convertRect(ar->metalView()->bounds(), nullptr);
+    frame.origin.y -= ScreenSkyvela::appFrame().origin.y;
+    const double k = shared->size().width / ScreenSkyvela::appFrame().size.width;
+    const platform::Color seen = shared->colorAt(
+        {(frame.origin.x + frame.size.width * 0.3) * k, (frame.origin.y + frame.size.height * 0.35) * k});
+    EXPECT_GT(seen.blue(), seen.green() + 0.3);
+
+    // No photo comes: after the time limit the picture on show is shared.
+    ar->navigationController()->presentedViewController()->dismissViewController(false);
+    window.runFor(0.1);
+    ar->preShowActionSheet();
+    window.runFor(ARViewController::kStillTimeLimit - 0.5);
+    EXPECT_TRUE(ar->isTakingSnapshot());
+    window.runFor(1);
+    EXPECT_FALSE(ar->isTakingSnapshot());
+    EXPECT_FALSE(webcam->isStillPending());
+    EXPECT_FALSE(ar->lastSharedData().empty());
+    EXPECT_TRUE(ar->navigationController()->presentedViewController());  // the share sheet
+}
+
+TEST_F(ARWebcam, ThePictureTurnsWithTheDevicesRollSoItsHorizonLiesOnTheDrawnOne) {
+    platform::SyntheticWebcamDevice d = greenCamera();
+    d.failAfterFrames = -1;
+    useWebcam(d);
+    open();
+    ASSERT_TRUE(webcam->captureOne(0));
+    struct Case {
+        const char* what;
+        bool landscapeWindow;
+        double roll;
+        double turn;     // degrees, clockwise on screen
+        int bandAbove;   // 1: black above the picture (its long side across), 0: the picture fills it, -1: not probed
+    } cases[] = {
+        {"portrait, upright", false, 0, 0, 1},
+        {"portrait, rolled right", false, 30, -30, -1},
+        {"portrait, held sideways", false, 90, -90, 0},
+        {"portrait, sideways the other way", false, -90, 90, 0},
+        {"landscape window, held sideways", true, 90, 0, 0},
+        {"landscape window, the device upright", true, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.landscapeWindow != (window.profile().size().width > window.profile().size().height)) {
+            window.rotate(c.landscapeWindow);
+            window.runFor(0.1);
+        }
+        device->setAttitude(0, 0, c.roll);
+        ar->drawFrameIfNeeded();
+        auto preview = ar->captureView();
+        EXPECT_NEAR(std::remainder(preview->pictureTurn() * 180 / M_PI - c.turn, 360.0), 0, 1e-3);
+        if (c.bandAbove < 0) continue;
+        const platform::Size b = preview->bounds().size;
+        const auto image = platform::Renderer::renderToImage(*preview, 1);
+        const platform::Color above = image->colorAt({b.width / 2, b.height * 0.04});
+        if (c.bandAbove) {
+            EXPECT_LT(above.green(), 0.05);
+        } else {
+            EXPECT_GT(above.green(), 0.5);
+        }
+    }
+    // Looking straight up the horizon has no direction on screen: the last turn stays.
+    window.rotate(false);
+    window.runFor(0.1);
+    device->setAttitude(0, 0, 30);
+    ar->drawFrameIfNeeded();
+    device->setAttitude(0, 90, 30);
+    ar->drawFrameIfNeeded();
+    EXPECT_NEAR(ar->captureView()->pictureTurn() * 180 / M_PI, -30, 1e-3);
+}
+
+TEST_F(ARWebcam, TheChosenWebcamIsStoredOnlyAsAVideoNode) {
+    EXPECT_EQ(ARViewController::webcamDevice(), "");  // as shipped: the first usable
+    ARViewController::setWebcamDevice("/dev/video2");
+    EXPECT_EQ(ARViewController::webcamDevice(), "/dev/video2");
+    ARViewController::setWebcamDevice("/etc/passwd");  // refused, the choice stays
+    EXPECT_EQ(ARViewController::webcamDevice(), "/dev/video2");
+    skyvelaUserDefaults().setObject(platform::PlistValue(std::string("/dev/../etc/passwd")), "ar_webcam_device");
+    EXPECT_EQ(ARViewController::webcamDevice(), "");  // a stored text that is no video node is not used
+    ARViewController::setWebcamDevice("");
+    EXPECT_EQ(ARViewController::webcamDevice(), "");
 }
 
 TEST(CalibrationBanner, TheHelpVideoOpensOnlyThroughUsableLinks) {

@@ -1,14 +1,16 @@
 // The webcam driven through a synthetic V4L2 kernel: which device is taken (or why none), frames
-// converted and scaled, frames past the limits dropped, and a stream that breaks.
+// converted and scaled, frames past the limits dropped, a stream that breaks, and still photos.
 #include <gtest/gtest.h>
 
 #include <linux/videodev2.h>
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/sensors/CameraDevices.h"
 #include "platform/sensors/SyntheticWebcam.h"
 #include "platform/sensors/WebcamCamera.h"
@@ -318,4 +320,156 @@ TEST(Webcam, TheSharedWebcamIsTheOneLensOfTheCameraViews) {
     EXPECT_TRUE(CameraDevices::isAuthorizationDenied());
     EXPECT_FALSE(CameraDevices::canOpen("builtInWideAngleCamera"));
     WebcamCamera::setShared(nullptr);
+}
+
+TEST(Webcam, TheStoredChoiceIsTriedFirstAndOnlyWhenItNamesAVideoNode) {
+    const std::uint32_t yuyv = V4L2_PIX_FMT_YUYV;
+    for (const char* text : {"/dev/video0", "/dev/video12", "/dev/video999"}) EXPECT_TRUE(WebcamCamera::isVideoNodeName(text)) << text;
+    for (const char* text : {"", "/dev/video", "/dev/video1000", "/dev/video1/../sda", "/dev/sda", "video0", "/dev/video-1",
+                             "/tmp/dev/video0"})
+        EXPECT_FALSE(WebcamCamera::isVideoNodeName(text)) << text;
+    struct Case {
+        const char* what;
+        std::string preferred;
+        std::vector<SyntheticWebcamDevice> devices;
+        std::string node;
+        WebcamState state;
+    } cases[] = {
+        {"nothing stored: the first", "", {device("/dev/video0", {yuyv}), device("/dev/video2", {yuyv})}, "/dev/video0",
+         WebcamState::Ready},
+        {"the stored one", "/dev/video2", {device("/dev/video0", {yuyv}), device("/dev/video2", {yuyv})}, "/dev/video2",
+         WebcamState::Ready},
+        {"stored but unplugged: the first", "/dev/video4", {device("/dev/video0", {yuyv}), device("/dev/video2", {yuyv})},
+         "/dev/video0", WebcamState::Ready},
+        {"stored but refused: another that opens", "/dev/video0",
+         {device("/dev/video0", {yuyv}, EACCES), device("/dev/video2", {yuyv})}, "/dev/video2", WebcamState::Ready},
+        {"stored and refused, nothing else", "/dev/video0", {device("/dev/video0", {yuyv}, EACCES)}, "",
+         WebcamState::Denied},
+        {"not a node: ignored", "/dev/video2/../../sda", {device("/dev/video0", {yuyv}), device("/dev/video2", {yuyv})},
+         "/dev/video0", WebcamState::Ready},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto kernel = std::make_shared<SyntheticV4l2Kernel>();
+        for (const auto& d : c.devices) kernel->addDevice(d);
+        const auto camera = WebcamCamera::openPreferring(kernel, c.preferred);
+        EXPECT_EQ(camera->state(), c.state);
+        if (c.state == WebcamState::Ready) {
+            EXPECT_EQ(camera->node(), c.node);
+        }
+        EXPECT_EQ(kernel->openDescriptors(), c.state == WebcamState::Ready ? 1 : 0);
+    }
+}
+
+TEST(Webcam, AStillPhotoIsTheNextFrameAtFullSizeAsAJpeg) {
+    // The preview is asked for a small box; the photo keeps the captured size.
+    struct Case {
+        const char* what;
+        std::uint32_t format;
+        int width, height;
+        std::vector<std::uint8_t> frame;
+        int r, g, b;
+    } cases[] = {
+        {"YUYV", V4L2_PIX_FMT_YUYV, 640, 480, SyntheticV4l2Kernel::yuyvFrame(640, 480, 81, 90, 240), 255, 0, 0},
+        {"MJPEG past the preview's largest side", V4L2_PIX_FMT_MJPEG, 2560, 1440,
+         SyntheticV4l2Kernel::jpegFrame(2560, 1440, 20, 40, 200), 20, 40, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SyntheticWebcamDevice d = device("/dev/video0", {c.format});
+        d.width = c.width, d.height = c.height;
+        d.bufferLength = 8u << 20;
+        d.frames = {c.frame};
+        WebcamLimits limits;
+        limits.maxOutputSide = 1280;
+        Streaming s(d, limits);
+        ASSERT_TRUE(s.camera->start());
+        s.camera->setOutputSize(160, 120);
+        int calls = 0;
+        std::optional<std::vector<std::uint8_t>> photo;
+        s.camera->captureStill([&](std::optional<std::vector<std::uint8_t>> jpeg, const std::string&) {
+            ++calls;
+            photo = std::move(jpeg);
+        });
+        RunLoop::main().runUntilIdle();
+        EXPECT_EQ(calls, 0);  // waits for a frame
+        ASSERT_TRUE(s.camera->captureOne(0));
+        RunLoop::main().runUntilIdle();
+        ASSERT_EQ(calls, 1);
+        ASSERT_TRUE(photo);
+        EXPECT_EQ(s.camera->latestFrame()->width, 160);  // the preview kept its size
+        WebcamFrame decoded;
+        WebcamLimits big;
+        big.maxOutputSide = 0;
+        ASSERT_TRUE(WebcamCamera::decodeMjpeg(photo->data(), photo->size(), big, 0, 0, decoded));
+        EXPECT_EQ(decoded.width, c.width);
+        EXPECT_EQ(decoded.height, c.height);
+        const std::uint32_t px = decoded.pixels[decoded.pixels.size() / 2];
+        EXPECT_NEAR(channel(px, 16), c.r, 6);
+        EXPECT_NEAR(channel(px, 8), c.g, 6);
+        EXPECT_NEAR(channel(px, 0), c.b, 6);
+        ASSERT_TRUE(s.camera->captureOne(0));  // one photo per request
+        RunLoop::main().runUntilIdle();
+        EXPECT_EQ(calls, 1);
+    }
+}
+
+TEST(Webcam, AStillPhotoThatCannotComeSaysWhyOnce) {
+    std::vector<std::uint8_t> garbage(5000, 0x5a);
+    garbage[0] = 0xff, garbage[1] = 0xd8;
+    SyntheticWebcamDevice d = device("/dev/video0", {V4L2_PIX_FMT_MJPEG});
+    d.bufferLength = 1 << 20;
+    d.frames = {garbage, SyntheticV4l2Kernel::jpegFrame(640, 480, 10, 20, 30)};
+    d.failAfterFrames = 3;
+    Streaming s(d);
+    struct Result {
+        int calls = 0;
+        bool photo = false;
+        std::string why;
+    };
+    const auto request = [&](Result& r) {
+        s.camera->captureStill([&r](std::optional<std::vector<std::uint8_t>> jpeg, const std::string& why) {
+            ++r.calls;
+            r.photo = jpeg.has_value();
+            r.why = why;
+        });
+    };
+    Result notStreaming;
+    request(notStreaming);
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(notStreaming.calls, 1);
+    EXPECT_FALSE(notStreaming.photo);
+    EXPECT_FALSE(notStreaming.why.empty());
+
+    ASSERT_TRUE(s.camera->start());
+    Result first, second;
+    request(first);
+    request(second);  // one at a time
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_FALSE(second.photo);
+    EXPECT_TRUE(s.camera->captureOne(0));  // a broken frame: the request waits for the next
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(first.calls, 0);
+    EXPECT_TRUE(s.camera->isStillPending());
+    EXPECT_TRUE(s.camera->captureOne(0));
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_TRUE(first.photo);
+
+    Result cancelled, broken;
+    request(cancelled);
+    s.camera->cancelStill("too late");
+    s.camera->cancelStill("again");  // nothing waits any more
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(cancelled.calls, 1);
+    EXPECT_EQ(cancelled.why, "too late");
+    request(broken);
+    EXPECT_TRUE(s.camera->captureOne(0));  // the third frame: garbage again, dropped
+    EXPECT_FALSE(s.camera->captureOne(0));  // the stream breaks
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(broken.calls, 1);
+    EXPECT_FALSE(broken.photo);
+    EXPECT_NE(broken.why.find("stream stopped"), std::string::npos);
+    s.camera->stop();
 }
