@@ -4,8 +4,8 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/store/Predicate.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/PopoverPresentationController.h"
+#include "shell/KMLMail.h"
 #include "shell/KMLManager.h"
 #include "shell/AbstractPoi.h"
 #include "shell/CustomPoi.h"
@@ -14,12 +14,10 @@
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
 #include "ui/PlannerPlaceSearch.h"
-#include "ui/SVActivityProvider.h"
 #include "ui/SVManagedObjectContexts.h"
 #include "ui/SVTableViewCell.h"
 #include "ui/SVTableViewSectionHeader.h"
 #include "ui/ScreenSkyvela.h"
-#include "ui/SharerManager.h"
 
 namespace skyvela {
 
@@ -363,17 +361,8 @@ void POIsViewController::poisMyListViewControllerDidDismiss() {
 
 void POIsViewController::showShareSheet(SVTabBarItem& item) {
     auto self = sharedAs<POIsViewController>();
-    auto mail = std::make_shared<CustomMailActivity>();
-    mail->setDelegate(std::static_pointer_cast<CustomMailActivityDelegate>(self));
-    mail->setTitle(common("action_share_all_pois_by_email_kml"));
-    auto provider = std::make_shared<SVActivityProvider>("");
-    std::vector<platform::ActivityItem> items{platform::ActivityItem::makeSource(provider)};
-    if (auto shot = DevicePlatform::screenshot()) items.push_back(platform::ActivityItem::makeImage(shot));
-    activityController_ = platform::ActivityViewController::create(std::move(items), {mail});
-    activityController_->setExcludedActivityTypes(
-        {platform::activity_type::kMail, "PostToWeibo", platform::activity_type::kMessage, platform::activity_type::kPrint,
-         platform::activity_type::kAssignToContact, platform::activity_type::kAddToReadingList, "PostToFlickr",
-         "PostToVimeo", "PostToTencentWeibo", platform::activity_type::kAirDrop});
+    activityController_ = listShareActivityController(std::static_pointer_cast<CustomMailActivityDelegate>(self),
+                                                      common("action_share_all_pois_by_email_kml"));
     if (DevicePlatform::hasBigScreen() && tabBar_) {
         activityControllerTabBarItem_ = item.sharedAs<SVTabBarItem>();
         tabBar_->hangPopoverFromItem(*activityController_, item, view());
@@ -391,16 +380,10 @@ void POIsViewController::showShareSheet(SVTabBarItem& item) {
 }
 
 void POIsViewController::performMailActivity(CustomMailActivity&) {
-    auto alert = platform::AlertController::create(std::nullopt, common("pois_attach_images_share_all_kml_message"),
-                                                   platform::AlertControllerStyle::Alert);
     std::weak_ptr<POIsViewController> weak = sharedAs<POIsViewController>();
-    alert->addAction(platform::AlertAction::create(common("no"), platform::AlertActionStyle::Default, [weak](platform::AlertAction&) {
-        if (auto s = weak.lock()) s->sharePoiByEmail(false);
-    }));
-    alert->addAction(platform::AlertAction::create(common("yes"), platform::AlertActionStyle::Default, [weak](platform::AlertAction&) {
-        if (auto s = weak.lock()) s->sharePoiByEmail(true);
-    }));
-    presentViewController(alert, true);
+    askWhetherPhotosGoToo(*this, common("pois_attach_images_share_all_kml_message"), [weak](bool withImages) {
+        if (auto s = weak.lock()) s->sharePoiByEmail(withImages);
+    });
 }
 
 void POIsViewController::sharePoiByEmail(bool addImages) {
@@ -408,13 +391,7 @@ void POIsViewController::sharePoiByEmail(bool addImages) {
     if (auto contexts = managedObjectContexts(); contexts && contexts->userContext())
         for (auto& poi : CustomPoi::customPoisInManagedObjectContext(*contexts->userContext()))
             pois.push_back(AbstractPoi::initWithPoi(poi));
-    auto archive = KMLManager().kmlForPOIs(pois, addImages);
-    if (!archive) {
-        presentViewController(KMLManager::exportFailureAlert(), true);
-        return;
-    }
-    SharerManager::sharedInstance().shareByEmailWithSubject(common("share_poi_mail_subject"), "", nullptr, std::move(archive),
-                                                            this);
+    mailKmzOrShowFailure(*this, KMLManager().kmlForPOIs(pois, addImages), common("share_poi_mail_subject"));
 }
 
 }  // namespace skyvela

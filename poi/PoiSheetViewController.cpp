@@ -1,7 +1,6 @@
 #include "poi/PoiSheetViewController.h"
 
 #include "core/geo/ColorConstants.h"
-#include "core/geo/LocationUtils.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/StringFormatter.h"
@@ -12,6 +11,7 @@
 #include "poi/PoiSheetMapViewController.h"
 #include "shell/AbstractPoi.h"
 #include "shell/CustomPoi.h"
+#include "shell/KMLMail.h"
 #include "shell/KMLManager.h"
 #include "shell/Poi.h"
 #include "shell/PoiCategory.h"
@@ -20,9 +20,7 @@
 #include "ui/CustomOpenInSafariActivity.h"
 #include "ui/DetailViewController.h"
 #include "ui/DevicePlatform.h"
-#include "ui/SVActivityProvider.h"
 #include "ui/SVManagedObjectContexts.h"
-#include "ui/SharerManager.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {
@@ -367,34 +365,14 @@ std::vector<std::string> PoiSheetViewController::customActivityTitles() const {
 void PoiSheetViewController::showActionSheet() {
     screenshot_ = DevicePlatform::screenshot();
     const platform::LocationCoordinate2D coordinate{poi_ ? poi_->latitude() : -180, poi_ ? poi_->longitude() : -180};
-    auto provider = std::make_shared<SVActivityProvider>("");
-    provider->setFacebookText(common("share_poi_fb"));
-    provider->setTwitterText(common("share_poi_tw"));
-    provider->setPasteboardText(LocationUtils::decimalLatLonStringWithCoordinate(coordinate));
-    std::vector<platform::ActivityItem> items{platform::ActivityItem::makeSource(provider)};
-    if (auto shot = DevicePlatform::screenshot()) items.push_back(platform::ActivityItem::makeImage(shot));
     activities_ = makeActivities();
-    activityController_ = platform::ActivityViewController::create(std::move(items), activities_);
-    activityController_->setExcludedActivityTypes(
+    auto controller = platform::ActivityViewController::create(
+        shareItems(common("share_poi_fb"), common("share_poi_tw"), coordinate), activities_);
+    controller->setExcludedActivityTypes(
         {platform::activity_type::kMail, "PostToWeibo", platform::activity_type::kMessage, platform::activity_type::kPrint,
          platform::activity_type::kAssignToContact, platform::activity_type::kAddToReadingList, "PostToFlickr",
          "PostToVimeo", "PostToTencentWeibo", platform::activity_type::kAirDrop});
-    if (DevicePlatform::hasBigScreen() && tabBar() && !tabBar()->items().empty()) {
-        activityControllerTabBarItem_ = tabBar()->items().back();
-        tabBar()->hangPopoverFromItem(*activityController_, *activityControllerTabBarItem_, view());
-    }
-    std::weak_ptr<PoiSheetViewController> weak = sharedAs<PoiSheetViewController>();
-    activityController_->setCompletionWithItemsHandler(
-        [weak](std::optional<std::string>, bool, const std::vector<platform::ActivityItem>&, const std::optional<platform::Error>&) {
-            auto s = weak.lock();
-            if (!s) return;
-            s->activityController_.reset();
-            s->activityControllerTabBarItem_.reset();
-            const auto& items = s->tabBar()->items();
-            const auto i = static_cast<std::size_t>(s->lastSelectedItemIndex());
-            if (i < items.size()) s->tabBar()->setActiveItem(items[i]);
-        });
-    presentViewController(activityController_, true);
+    presentActivityController(std::move(controller));
 }
 
 void PoiSheetViewController::performMailActivity(CustomMailActivity& activity) {
@@ -404,29 +382,17 @@ void PoiSheetViewController::performMailActivity(CustomMailActivity& activity) {
         return;
     }
     screenshot_ = activity.screenshot();
-    auto alert = platform::AlertController::create(std::nullopt, common("poi_attach_images_kml_message"),
-                                                   platform::AlertControllerStyle::Alert);
-    std::weak_ptr<PoiSheetViewController> weak = sharedAs<PoiSheetViewController>();
-    alert->addAction(platform::AlertAction::create(common("no"), platform::AlertActionStyle::Default, [weak](platform::AlertAction&) {
-        if (auto s = weak.lock()) s->sendMail(false);
-    }));
-    alert->addAction(platform::AlertAction::create(common("yes"), platform::AlertActionStyle::Default, [weak](platform::AlertAction&) {
-        if (auto s = weak.lock()) s->sendMail(true);
-    }));
     platform::ViewController* presenter = navigationController();
     if (!presenter) presenter = this;
-    presenter->presentViewController(alert, true);
+    std::weak_ptr<PoiSheetViewController> weak = sharedAs<PoiSheetViewController>();
+    askWhetherPhotosGoToo(*presenter, common("poi_attach_images_kml_message"), [weak](bool withImages) {
+        if (auto s = weak.lock()) s->sendMail(withImages);
+    });
 }
 
 void PoiSheetViewController::sendMail(bool withImages) {
-    auto archive = poi_ ? KMLManager().kmlForPOI(*poi_, withImages) : std::nullopt;
-    if (!archive) {
-        screenshot_.reset();
-        presentViewController(KMLManager::exportFailureAlert(), true);
-        return;
-    }
-    SharerManager::sharedInstance().shareByEmailWithSubject(common("share_poi_mail_subject"), "", screenshot_, std::move(archive),
-                                                            this);
+    mailKmzOrShowFailure(*this, poi_ ? KMLManager().kmlForPOI(*poi_, withImages) : std::nullopt, common("share_poi_mail_subject"),
+                         screenshot_);
     screenshot_.reset();
 }
 

@@ -37,7 +37,6 @@ public:
     platform::WebView* webView() const { return webView_.get(); }
     platform::TextView* predefinedNotesView() const { return predefinedNotes_.get(); }
     platform::View* categoryControl() const;
-    const std::shared_ptr<platform::ActivityViewController>& activityController() const { return activityController_; }
     // The titles of the share entries last offered, in order (besides the platform's own).
     std::vector<std::string> customActivityTitles() const;
 
@@ -82,8 +81,6 @@ private:
     std::shared_ptr<platform::WebView> webView_;
     std::shared_ptr<platform::TextView> predefinedNotes_;
     std::shared_ptr<platform::Image> screenshot_;
-    std::shared_ptr<platform::ActivityViewController> activityController_;
-    std::shared_ptr<SVTabBarItem> activityControllerTabBarItem_;
     std::vector<std::shared_ptr<platform::Activity>> activities_;
 };
 

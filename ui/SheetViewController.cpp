@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/geo/ColorConstants.h"
+#include "core/geo/LocationUtils.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/BarButtonItem.h"
@@ -10,8 +11,10 @@
 #include "platform/ui/Window.h"
 #include "ui/SVManagedObjectContexts.h"
 #include "ui/DetailViewController.h"
+#include "ui/DevicePlatform.h"
 #include "ui/LocationNotesView.h"
 #include "ui/MessageView.h"
+#include "ui/SVActivityProvider.h"
 #include "ui/ScreenSkyvela.h"
 #include "ui/UIColor.h"
 #include "ui/ViewSkyvela.h"
@@ -248,6 +251,42 @@ void SheetViewController::tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item)
         lastSelectedItemIndex_ = tag;
     }
     topBar_->setNeedsDisplay();
+}
+
+// --- Sharing --------------------------------------------------------------------------------------
+
+std::vector<platform::ActivityItem> SheetViewController::shareItems(const std::string& facebookText, const std::string& twitterText,
+                                                                   platform::LocationCoordinate2D coordinate) {
+    auto provider = std::make_shared<SVActivityProvider>("");
+    provider->setFacebookText(facebookText);
+    provider->setTwitterText(twitterText);
+    provider->setPasteboardText(LocationUtils::decimalLatLonStringWithCoordinate(coordinate));
+    std::vector<platform::ActivityItem> items{platform::ActivityItem::makeSource(provider)};
+    if (auto shot = DevicePlatform::screenshot()) items.push_back(platform::ActivityItem::makeImage(shot));
+    return items;
+}
+
+void SheetViewController::presentActivityController(std::shared_ptr<platform::ActivityViewController> controller) {
+    activityController_ = std::move(controller);
+    if (DevicePlatform::hasBigScreen() && tabBar_) {
+        activityControllerTabBarItem_ = tabBar_->items().empty() ? nullptr : tabBar_->items().back();
+        if (activityControllerTabBarItem_)
+            tabBar_->hangPopoverFromItem(*activityController_, *activityControllerTabBarItem_, view());
+        else
+            activityController_->setModalPresentationStyle(platform::ModalPresentationStyle::Popover);
+    }
+    std::weak_ptr<SheetViewController> weak = sharedAs<SheetViewController>();
+    activityController_->setCompletionWithItemsHandler(
+        [weak](std::optional<std::string>, bool, const std::vector<platform::ActivityItem>&, const std::optional<platform::Error>&) {
+            auto s = weak.lock();
+            if (!s) return;
+            s->activityController_.reset();
+            s->activityControllerTabBarItem_.reset();
+            const auto& items = s->tabBar_->items();
+            const auto i = static_cast<std::size_t>(s->lastSelectedItemIndex_);
+            if (i < items.size()) s->tabBar_->setActiveItem(items[i]);
+        });
+    presentViewController(activityController_, true);
 }
 
 void SheetViewController::forwardAppearance(platform::ViewController& child) {

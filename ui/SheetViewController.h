@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sensors/LocationCoordinate2D.h"
+#include "platform/ui/ActivityViewController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "ui/GalleryViewController.h"
@@ -76,6 +77,8 @@ public:
     const std::shared_ptr<platform::View>& currentView() const { return currentView_; }
     LocationNotesView* notesView() const;
     GalleryViewController* galleryViewController() const;
+    // The share sheet while it is shown.
+    const std::shared_ptr<platform::ActivityViewController>& activityController() const { return activityController_; }
 
     // --- Hooks of the derived sheets ------------------------------------------------------------
     virtual std::vector<std::shared_ptr<SVTabBarItem>> tabBarItems() { return {}; }
@@ -110,6 +113,13 @@ public:
     void saveNotes();
     void addTabBar();
     std::shared_ptr<SVTabBar> createEditTabBar();
+    // What every sheet shares: the texts for the social services, the coordinate for the
+    // pasteboard and a screenshot when there is one.
+    static std::vector<platform::ActivityItem> shareItems(const std::string& facebookText, const std::string& twitterText,
+                                                          platform::LocationCoordinate2D coordinate);
+    // Shows the share sheet: on a big screen it hangs from the action item (the last one), and
+    // when it closes the tab of the page shown is active again.
+    void presentActivityController(std::shared_ptr<platform::ActivityViewController> controller);
 
     // --- Life cycle -----------------------------------------------------------------------------
     void loadView() override;
@@ -150,6 +160,8 @@ private:
     bool showSendToPlannerAction_ = true;
     std::shared_ptr<SVTabBar> editTabBar_;
     bool observingKeyboard_ = false;
+    std::shared_ptr<platform::ActivityViewController> activityController_;
+    std::shared_ptr<SVTabBarItem> activityControllerTabBarItem_;
 };
 
 }  // namespace skyvela

@@ -1,5 +1,5 @@
 // The points screen in its three modes, its search, and the planner's load and save menus that
-// open it by name.
+// open it by name; sharing every point by mail.
 #include "core/geo/SVObserver.h"
 #include "PoiTestSupport.h"
 #include "core/geo/SkyvelaUserDefaults.h"
@@ -10,6 +10,9 @@
 #include "poi/PoiSheetViewController.h"
 #include "shell/Poi.h"
 #include "shell/PoiCategory.h"
+#include "platform/ui/ActivityViewController.h"
+#include "tests/support/MailAndCalendarReaders.h"
+#include "tests/support/RecordingLauncher.h"
 #include "ui/SVTableViewCell.h"
 
 using namespace skyvela;
@@ -197,4 +200,33 @@ TEST(PointsScreen, PlannerSaveMenuSavesThePlannerPlaceAsAPoint) {
     EXPECT_NEAR(stored[0]->latitude().value_or(0), 45.8326, 1e-9);
     EXPECT_NEAR(stored[0]->longitude().value_or(0), 6.8652, 1e-9);
     EXPECT_EQ(sheet->viewState(), SheetViewController::Viewing);
+}
+
+TEST(PointsScreen, SharingEveryPointMailsOneKmzAfterThePhotoQuestion) {
+    Store s;
+    s.point("Alpha hut", 46.1, 7.1);
+    s.save();
+    testsupport::RecordingLauncher::Installed launcher;
+    launcher->answers["xdg-mime"] = "mail.desktop";
+    Screen sc(s, POIsScreen::Browse);
+    auto* bar = sc.pois->tabBar();
+    sc.pois->tabBarDidSelectItem(*bar, *bar->items().back());
+    sc.w.settle();
+    auto sheet = std::dynamic_pointer_cast<platform::ActivityViewController>(topPresented(sc.nav));
+    ASSERT_TRUE(sheet);
+    const auto entries = sheet->availableActivities();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.front()->activityTitle(), common("action_share_all_pois_by_email_kml"));
+    sheet->chooseActivity(entries.front());
+    sc.w.settle();
+    EXPECT_FALSE(sc.pois->activityController());
+    ASSERT_TRUE(alertOver(sc.nav));
+    EXPECT_EQ(alertOver(sc.nav)->message(), common("pois_attach_images_share_all_kml_message"));
+    choose(sc.w, sc.nav, common("no"));
+
+    const auto mail = testsupport::parseMimeFile(launcher->lastSpawnedFile());
+    EXPECT_EQ(mail.top.header("subject"), common("share_poi_mail_subject"));
+    ASSERT_EQ(mail.parts.size(), 2u) << "the text and the KMZ file, no picture";
+    EXPECT_EQ(mail.parts[1].header("content-type"), "application/vnd.google-earth.kmz+xml; name=\"Skyvela.kmz\"");
+    EXPECT_EQ(mail.parts[1].body.substr(0, 2), "PK");
 }

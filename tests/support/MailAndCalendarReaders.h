@@ -3,8 +3,10 @@
 // a mail client or a calendar would read them: headers (unfolded, RFC 2047 decoded), MIME parts
 // with their decoded bodies, and iCalendar properties (unfolded, TEXT unescaped).
 #include <cstdint>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,14 @@ inline MimeMessage parseMime(const std::string& eml) {
         pos = eml.compare(end + delim.size(), 2, "--") == 0 ? std::string::npos : end + 2;
     }
     return m;
+}
+
+// The message in the file at `path` (a draft handed to the mail client); empty when unreadable.
+inline MimeMessage parseMimeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream eml;
+    eml << in.rdbuf();
+    return parseMime(eml.str());
 }
 
 // iCalendar: (name with parameters cut off, unescaped value) in file order.

@@ -16,6 +16,7 @@
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/TestWindow.h"
 #include "tests/support/MailAndCalendarReaders.h"
+#include "tests/support/RecordingLauncher.h"
 #include "ui/SVActivityProvider.h"
 #include "ui/SharerManager.h"
 
@@ -23,21 +24,7 @@ using namespace skyvela;
 
 namespace {
 
-struct FakeLauncher : platform::ProcessLauncher {
-    std::vector<std::vector<std::string>> spawned;
-    std::map<std::string, std::optional<std::string>> answers;
-    bool spawnWorks = true;
-    bool spawn(const std::string& program, const std::vector<std::string>& arguments) override {
-        std::vector<std::string> call{program};
-        call.insert(call.end(), arguments.begin(), arguments.end());
-        spawned.push_back(call);
-        return spawnWorks;
-    }
-    std::optional<std::string> capture(const std::string& program, const std::vector<std::string>&) override {
-        auto it = answers.find(program);
-        return it == answers.end() ? std::nullopt : it->second;
-    }
-};
+using FakeLauncher = testsupport::RecordingLauncher;
 
 struct Desk {
     std::shared_ptr<FakeLauncher> launcher = std::make_shared<FakeLauncher>();

@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "core/geo/ColorConstants.h"
-#include "core/geo/LocationUtils.h"
 #include "core/geo/SVObserver.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ContainerPaths.h"
@@ -15,8 +14,8 @@
 #include "platform/services/Analytics.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/PopoverPresentationController.h"
 #include "planner/screen/plans/PlanningSheetMapViewController.h"
+#include "shell/KMLMail.h"
 #include "shell/KMLManager.h"
 #include "shell/Planning.h"
 #include "ui/CustomAddToCalendarCoordinate.h"
@@ -25,8 +24,6 @@
 #include "ui/DetailViewController.h"
 #include "ui/DevicePlatform.h"
 #include "ui/LocationNotesView.h"
-#include "ui/SVActivityProvider.h"
-#include "ui/SharerManager.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {
@@ -260,39 +257,16 @@ void PlanningSheetViewController::showActionSheet() {
         activities = {mail, calendar, copy, maps};
     }
 
-    auto provider = std::make_shared<SVActivityProvider>("");
-    provider->setFacebookText(common("share_planner_fb"));
-    provider->setTwitterText(common("share_planner_tw"));
-    provider->setPasteboardText(LocationUtils::decimalLatLonStringWithCoordinate(coordinate));
-    std::vector<platform::ActivityItem> items{platform::ActivityItem::makeSource(provider)};
-    if (auto shot = DevicePlatform::screenshot()) items.push_back(platform::ActivityItem::makeImage(shot));
+    auto items = shareItems(common("share_planner_fb"), common("share_planner_tw"), coordinate);
     if (const auto kmz = KMLManager().kmlForPlan(*planning_, false); kmz && KMLManager::writeArchive(*kmz, sharedKmzPath()))
         items.push_back(platform::ActivityItem::makeFile(sharedKmzPath()));
 
-    activityController_ = platform::ActivityViewController::create(std::move(items), std::move(activities));
-    activityController_->setExcludedActivityTypes({"PostToWeibo", platform::activity_type::kPrint,
-                                                   platform::activity_type::kAssignToContact,
-                                                   platform::activity_type::kAddToReadingList, "PostToFlickr",
-                                                   "PostToVimeo", "PostToTencentWeibo"});
-    if (DevicePlatform::hasBigScreen() && tabBar()) {
-        activityControllerTabBarItem_ = tabBar()->items().empty() ? nullptr : tabBar()->items().back();
-        if (activityControllerTabBarItem_)
-            tabBar()->hangPopoverFromItem(*activityController_, *activityControllerTabBarItem_, view());
-        else
-            activityController_->setModalPresentationStyle(platform::ModalPresentationStyle::Popover);
-    }
-    std::weak_ptr<PlanningSheetViewController> weak = self;
-    activityController_->setCompletionWithItemsHandler(
-        [weak](std::optional<std::string>, bool, const std::vector<platform::ActivityItem>&, const std::optional<platform::Error>&) {
-            auto s = weak.lock();
-            if (!s) return;
-            s->activityController_.reset();
-            s->activityControllerTabBarItem_.reset();
-            const auto& items = s->tabBar()->items();
-            const auto i = static_cast<std::size_t>(s->lastSelectedItemIndex());
-            if (i < items.size()) s->tabBar()->setActiveItem(items[i]);
-        });
-    presentViewController(activityController_, true);
+    auto controller = platform::ActivityViewController::create(std::move(items), std::move(activities));
+    controller->setExcludedActivityTypes({"PostToWeibo", platform::activity_type::kPrint,
+                                          platform::activity_type::kAssignToContact,
+                                          platform::activity_type::kAddToReadingList, "PostToFlickr", "PostToVimeo",
+                                          "PostToTencentWeibo"});
+    presentActivityController(std::move(controller));
 }
 
 void PlanningSheetViewController::performMailActivity(CustomMailActivity& activity) {
@@ -301,27 +275,15 @@ void PlanningSheetViewController::performMailActivity(CustomMailActivity& activi
         sendMail(false);
         return;
     }
-    auto alert = platform::AlertController::create(std::nullopt, common("plan_attach_images_kml_message"),
-                                                   platform::AlertControllerStyle::Alert);
     std::weak_ptr<PlanningSheetViewController> weak = sharedAs<PlanningSheetViewController>();
-    alert->addAction(platform::AlertAction::create(common("no"), platform::AlertActionStyle::Default, [weak](platform::AlertAction&) {
-        if (auto s = weak.lock()) s->sendMail(false);
-    }));
-    alert->addAction(platform::AlertAction::create(common("yes"), platform::AlertActionStyle::Default, [weak](platform::AlertAction&) {
-        if (auto s = weak.lock()) s->sendMail(true);
-    }));
-    presentViewController(alert, true);
+    askWhetherPhotosGoToo(*this, common("plan_attach_images_kml_message"), [weak](bool withImages) {
+        if (auto s = weak.lock()) s->sendMail(withImages);
+    });
 }
 
 void PlanningSheetViewController::sendMail(bool withImages) {
-    auto kmz = KMLManager().kmlForPlan(*planning_, withImages);
-    if (!kmz) {
-        mailScreenshot_.reset();
-        presentViewController(KMLManager::exportFailureAlert(), true);
-        return;
-    }
-    SharerManager::sharedInstance().shareByEmailWithSubject(common("share_planner_mail_subject"), "", mailScreenshot_, kmz,
-                                                            this);
+    mailKmzOrShowFailure(*this, KMLManager().kmlForPlan(*planning_, withImages), common("share_planner_mail_subject"),
+                         mailScreenshot_);
     mailScreenshot_.reset();
 }
 

@@ -29,7 +29,6 @@ public:
     const std::shared_ptr<Planning>& planning() const { return planning_; }
     platform::Label* dateLabel() const { return dateLabel_.get(); }
     platform::Label* timeLabel() const { return timeLabel_.get(); }
-    const std::shared_ptr<platform::ActivityViewController>& activityController() const { return activityController_; }
     // The file the share sheet attaches: "plan.kmz" in the caches folder.
     static std::string sharedKmzPath();
 
@@ -66,8 +65,6 @@ private:
     std::shared_ptr<Planning> planning_;
     std::shared_ptr<platform::Label> dateLabel_, timeLabel_;
     std::shared_ptr<platform::Image> mailScreenshot_;
-    std::shared_ptr<platform::ActivityViewController> activityController_;
-    std::shared_ptr<SVTabBarItem> activityControllerTabBarItem_;
 };
 
 // What the plan sheet's map tab answers beyond a sheet map.

@@ -16,16 +16,15 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/KMLMail.h"
 #include "shell/KMLManager.h"
 #include "planner/screen/plans/PlanningSheetViewController.h"
 #include "shell/Planning.h"
 #include "ui/SVManagedObjectContexts.h"
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
-#include "ui/SVActivityProvider.h"
 #include "ui/SVTableViewSectionHeader.h"
 #include "ui/ScreenSkyvela.h"
-#include "ui/SharerManager.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {
@@ -414,17 +413,8 @@ void ProjectPlanningsViewController::tabBarDidSelectItem(SVTabBar&, SVTabBarItem
 
 void ProjectPlanningsViewController::showShareSheet() {
     auto self = sharedAs<ProjectPlanningsViewController>();
-    auto mail = std::make_shared<CustomMailActivity>();
-    mail->setDelegate(std::static_pointer_cast<CustomMailActivityDelegate>(self));
-    mail->setTitle(common("action_share_all_by_email_kml"));
-    auto provider = std::make_shared<SVActivityProvider>("");
-    std::vector<platform::ActivityItem> items{platform::ActivityItem::makeSource(provider)};
-    if (auto shot = DevicePlatform::screenshot()) items.push_back(platform::ActivityItem::makeImage(shot));
-    activityController_ = platform::ActivityViewController::create(std::move(items), {mail});
-    activityController_->setExcludedActivityTypes(
-        {platform::activity_type::kMail, "PostToWeibo", platform::activity_type::kMessage, platform::activity_type::kPrint,
-         platform::activity_type::kAssignToContact, platform::activity_type::kAddToReadingList, "PostToFlickr",
-         "PostToVimeo", "PostToTencentWeibo", platform::activity_type::kAirDrop});
+    activityController_ = listShareActivityController(std::static_pointer_cast<CustomMailActivityDelegate>(self),
+                                                      common("action_share_all_by_email_kml"));
     if (DevicePlatform::hasBigScreen() && tabBar_ && !tabBar_->items().empty()) {
         activityControllerTabBarItem_ = tabBar_->items().front();
         tabBar_->hangPopoverFromItem(*activityController_, *activityControllerTabBarItem_, view());
@@ -442,27 +432,16 @@ void ProjectPlanningsViewController::showShareSheet() {
 }
 
 void ProjectPlanningsViewController::performMailActivity(CustomMailActivity&) {
-    auto alert = platform::AlertController::create(std::nullopt, common("plan_attach_images_share_all_kml_message"),
-                                                   platform::AlertControllerStyle::Alert);
     std::weak_ptr<ProjectPlanningsViewController> weak = sharedAs<ProjectPlanningsViewController>();
-    alert->addAction(platform::AlertAction::create(common("no"), platform::AlertActionStyle::Default, [weak](platform::AlertAction&) {
-        if (auto s = weak.lock()) s->shareAllByMail(false);
-    }));
-    alert->addAction(platform::AlertAction::create(common("yes"), platform::AlertActionStyle::Default, [weak](platform::AlertAction&) {
-        if (auto s = weak.lock()) s->shareAllByMail(true);
-    }));
-    presentViewController(alert, true);
+    askWhetherPhotosGoToo(*this, common("plan_attach_images_share_all_kml_message"), [weak](bool withImages) {
+        if (auto s = weak.lock()) s->shareAllByMail(withImages);
+    });
 }
 
 void ProjectPlanningsViewController::shareAllByMail(bool withImages) {
     std::optional<platform::Data> kmz =
         frc_ ? KMLManager().kmlForPlansInFetchedResultsController(*frc_, withImages) : KMLManager().kmlForPlans({}, withImages);
-    if (!kmz) {
-        presentViewController(KMLManager::exportFailureAlert(), true);
-        return;
-    }
-    SharerManager::sharedInstance().shareByEmailWithSubject(common("share_planner_mail_subject"), "", nullptr, std::move(kmz),
-                                                            this);
+    mailKmzOrShowFailure(*this, std::move(kmz), common("share_planner_mail_subject"));
 }
 
 }  // namespace skyvela

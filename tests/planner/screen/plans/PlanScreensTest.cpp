@@ -21,6 +21,8 @@
 #include "shell/PlanningImage.h"
 #include "ui/SVManagedObjectContexts.h"
 #include "ui/CustomSendToPlannerActivity.h"
+#include "tests/support/MailAndCalendarReaders.h"
+#include "tests/support/RecordingLauncher.h"
 #include "ui/LocationNotesView.h"
 
 using namespace skyvela;
@@ -321,6 +323,40 @@ TEST(PlanList, BrowsingOpensTheSheetWithSendToPlannerFirst) {
     ASSERT_FALSE(activities.empty());
     EXPECT_TRUE(std::dynamic_pointer_cast<CustomSendToPlannerActivity>(activities.front()));
     EXPECT_TRUE(fs::exists(PlanningSheetViewController::sharedKmzPath()));
+    sheet->activityController()->cancel();
+    l.w.settle();
+    EXPECT_FALSE(sheet->activityController());
+    EXPECT_EQ(sheet->tabBar()->activeItem(), sheet->tabBar()->items()[static_cast<std::size_t>(sheet->lastSelectedItemIndex())]);
+}
+
+TEST(PlanList, SharingEveryPlanMailsOneKmzAfterThePhotoQuestion) {
+    Store s;
+    s.plan("Ridge", 100);
+    ASSERT_TRUE(s.ctx->save());
+    testsupport::RecordingLauncher::Installed launcher;
+    launcher->answers["xdg-mime"] = "mail.desktop";
+    ListScreen l(s, ProjectPlanningsViewController::Browse);
+    ASSERT_TRUE(l.list->tabBar());
+    l.list->tabBarDidSelectItem(*l.list->tabBar(), *l.list->tabBar()->items().front());
+    l.w.settle();
+    std::shared_ptr<platform::ViewController> top = l.nav;
+    while (top->presentedViewController()) top = top->presentedViewController();
+    auto sheet = std::dynamic_pointer_cast<platform::ActivityViewController>(top);
+    ASSERT_TRUE(sheet);
+    const auto entries = sheet->availableActivities();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.front()->activityTitle(), common("action_share_all_by_email_kml"));
+    sheet->chooseActivity(entries.front());
+    l.w.settle();
+    ASSERT_TRUE(l.alert());
+    EXPECT_EQ(l.alert()->message(), common("plan_attach_images_share_all_kml_message"));
+    l.choose(common("no"));
+
+    const auto mail = testsupport::parseMimeFile(launcher->lastSpawnedFile());
+    EXPECT_EQ(mail.top.header("subject"), common("share_planner_mail_subject"));
+    ASSERT_EQ(mail.parts.size(), 2u) << "the text and the KMZ file, no picture";
+    EXPECT_EQ(mail.parts[1].header("content-type"), "application/vnd.google-earth.kmz+xml; name=\"Skyvela.kmz\"");
+    EXPECT_EQ(mail.parts[1].body.substr(0, 2), "PK");
 }
 
 TEST(PlanSheet, UnchangedIsNotSavedAndRefusalsKeepTheState) {
