@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,9 +11,23 @@
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ParallelStrips.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
+
+// A word of split bits holds pixels of two rows where a row does not end on a word, and the
+// rows of two strips are drawn at once: words change by atomic operations (the bits of other
+// strips' pixels in them are left as they are).
+inline std::uint64_t splitBitsAt(std::uint64_t* bits, std::size_t at) {
+    return std::atomic_ref<std::uint64_t>(bits[at >> 6]).load(std::memory_order_relaxed);
+}
+inline void clearSplitBit(std::uint64_t* bits, std::size_t at) {
+    std::atomic_ref<std::uint64_t>(bits[at >> 6]).fetch_and(~(std::uint64_t{1} << (at & 63)), std::memory_order_relaxed);
+}
 
 constexpr int kRecordSize = 32;
 constexpr int kStripRows = 16;
@@ -49,12 +64,9 @@ void SoftwareRenderer::setDrawableSize(int width, int height) {
     width_ = width;
     height_ = height;
     const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    if (samples_ > 1 && samplesCapacity_ < pixels * 4) {
-        samplesBuffer_.reset(new std::uint32_t[pixels * 4]);
-        samplesCapacity_ = pixels * 4;
-    }
     if (output_.size() < pixels) output_.resize(pixels);
-    split_.assign(samples_ > 1 ? pixels : 0, std::uint8_t{0});
+    split_.assign(samples_ > 1 ? pixels : 0, 0u);
+    splitBits_.assign(samples_ > 1 ? (pixels + 63) / 64 : 0, 0u);
     std::fill(output_.begin(), output_.begin() + static_cast<std::ptrdiff_t>(pixels), 0u);
     spanNow_.assign(static_cast<std::size_t>(height_) * 2, 0);
     spanBefore_.assign(static_cast<std::size_t>(height_) * 2, 0);
@@ -392,41 +404,36 @@ void SoftwareRenderer::rasterizeStrip(int firstRow, int endRow) {
             if (x1 > std::max(x0, seed1)) std::fill(row + std::max(x0, seed1), row + x1, clearValue);
         }
     }
-    const Target target{output_.data(), n > 1 ? split_.data() : nullptr, n > 1 ? samplesBuffer_.get() : nullptr,
-                        width_,         height_,
-                        n,              spanNow_.data()};
+    // The split pixels of this strip, kept together (whichever thread draws it).
+    thread_local std::vector<SplitPixel> store;
+    store.clear();
+    const Target target{output_.data(), n > 1 ? split_.data() : nullptr, n > 1 ? splitBits_.data() : nullptr,
+                        &store,         width_,
+                        height_,        n,
+                        spanNow_.data()};
     for (const Triangle& t : triangles_) {
         if (t.maxY < firstRow || t.minY >= endRow) continue;
         rasterizeTriangle(t, target, firstRow, endRow);
     }
-    if (n == 1) return;
-    // Resolve the split pixels of the rows into their colours.
-    for (int y = firstRow; y < endRow; ++y) {
-        const int x0 = spanNow_[y * 2], x1 = spanNow_[y * 2 + 1];
-        if (x1 <= x0) continue;
-        const std::size_t row = static_cast<std::size_t>(y) * width_;
-        std::uint8_t* flags = split_.data() + row;
-        std::uint32_t* out = output_.data() + row;
-        const std::uint32_t* s = samplesBuffer_.get() + row * 4;
-        for (int x = x0; x < x1; ++x) {
-            const void* next = std::memchr(flags + x, 1, static_cast<std::size_t>(x1 - x));
-            if (!next) break;
-            x = static_cast<int>(static_cast<const std::uint8_t*>(next) - flags);
-            flags[x] = 0;
-            const std::uint32_t* p = s + static_cast<std::size_t>(x) * 4;
-            if (p[0] == p[1] && p[1] == p[2] && p[2] == p[3]) {
-                out[x] = p[0];
-                continue;
-            }
-            std::uint32_t a = 0, r = 0, g = 0, b = 0;
-            for (int k = 0; k < 4; ++k) {
-                a += p[k] >> 24;
-                r += (p[k] >> 16) & 255;
-                g += (p[k] >> 8) & 255;
-                b += p[k] & 255;
-            }
-            out[x] = (((a + 2) / 4) << 24) | (((r + 2) / 4) << 16) | (((g + 2) / 4) << 8) | ((b + 2) / 4);
+    // Resolve the pixels still split into their colours.
+    for (std::size_t i = 0; i < store.size(); ++i) {
+        const SplitPixel& sp = store[i];
+        if (split_[sp.at] != i + 1) continue;  // joined again (and maybe split anew later)
+        split_[sp.at] = 0;
+        clearSplitBit(splitBits_.data(), sp.at);
+        const std::uint32_t* p = sp.samples;
+        if (p[0] == p[1] && p[1] == p[2] && p[2] == p[3]) {
+            output_[sp.at] = p[0];
+            continue;
         }
+        std::uint32_t a = 0, r = 0, g = 0, b = 0;
+        for (int k = 0; k < 4; ++k) {
+            a += p[k] >> 24;
+            r += (p[k] >> 16) & 255;
+            g += (p[k] >> 8) & 255;
+            b += p[k] & 255;
+        }
+        output_[sp.at] = (((a + 2) / 4) << 24) | (((r + 2) / 4) << 16) | (((g + 2) / 4) << 8) | ((b + 2) / 4);
     }
 }
 
@@ -441,6 +448,27 @@ inline std::uint32_t mixTexels(std::uint32_t a, std::uint32_t b, std::uint32_t w
     const std::uint32_t rb = (((a & 0x00ff00ffu) * iw + (b & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
     const std::uint32_t ag = (((a >> 8) & 0x00ff00ffu) * iw + ((b >> 8) & 0x00ff00ffu) * w) & 0xff00ff00u;
     return rb | ag;
+}
+
+// mixTexels of four pairs at once (the same sums a channel, so the same results).
+inline void mixTexels4(const std::uint32_t* a, const std::uint32_t* b, const std::uint32_t* w, std::uint32_t* out) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const __m128i w16 = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w)), zero);
+    const __m128i wPairs = _mm_unpacklo_epi16(w16, w16);
+    const __m128i w01 = _mm_unpacklo_epi32(wPairs, wPairs), w23 = _mm_unpackhi_epi32(wPairs, wPairs);
+    const __m128i k256 = _mm_set1_epi16(256);
+    const auto half = [&](__m128i ca, __m128i cb, __m128i wk) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(ca, _mm_sub_epi16(k256, wk)), _mm_mullo_epi16(cb, wk)), 8);
+    };
+    const __m128i lo = half(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero), w01);
+    const __m128i hi = half(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero), w23);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
+#else
+    for (int k = 0; k < 4; ++k) out[k] = mixTexels(a[k], b[k], w[k]);
+#endif
 }
 
 // The blend of the textured pipelines on one stored sample, from a premultiplied texel: pipeline
@@ -483,18 +511,21 @@ inline std::uint32_t blendColour(std::uint32_t rgb, std::uint32_t sa, std::uint3
 template <class Target, class Blend>
 inline void store(const Target& target, std::size_t at, unsigned mask, unsigned full, const Blend& blend) {
     std::uint32_t& colour = target.colours[at];
-    if (!target.split || !target.split[at]) {
+    const std::uint64_t bit = std::uint64_t{1} << (at & 63);
+    if (!target.split || !(splitBitsAt(target.splitBits, at) & bit)) {
         if (mask == full) {
             colour = blend(colour);
             return;
         }
         const std::uint32_t before = colour, after = blend(before);
-        std::uint32_t* s = target.samples + at * 4;
-        for (int k = 0; k < 4; ++k) s[k] = (mask & (1u << k)) ? after : before;
-        target.split[at] = 1;
+        auto& sp = target.store->emplace_back();
+        for (int k = 0; k < 4; ++k) sp.samples[k] = (mask & (1u << k)) ? after : before;
+        sp.at = static_cast<std::uint32_t>(at);
+        target.split[at] = static_cast<std::uint32_t>(target.store->size());
+        std::atomic_ref<std::uint64_t>(target.splitBits[at >> 6]).fetch_or(bit, std::memory_order_relaxed);
         return;
     }
-    std::uint32_t* s = target.samples + at * 4;
+    std::uint32_t* s = (*target.store)[target.split[at] - 1].samples;
     if (mask == full) {
         if (s[0] == s[1] && s[1] == s[2] && s[2] == s[3]) {
             colour = blend(s[0]);
@@ -504,6 +535,7 @@ inline void store(const Target& target, std::size_t at, unsigned mask, unsigned 
             colour = s[0];
         }
         target.split[at] = 0;
+        clearSplitBit(target.splitBits, at);
         return;
     }
     for (int k = 0; k < 4; ++k)
@@ -522,7 +554,7 @@ void SoftwareRenderer::rasterizeSoftStrip(int firstRow, int endRow) {
         softSpans_[y * 2] = softWidth_;
         softSpans_[y * 2 + 1] = 0;
     }
-    const Target target{softPixels_.data(), nullptr, nullptr, softWidth_, softHeight_, 1, softSpans_.data()};
+    const Target target{softPixels_.data(), nullptr, nullptr, nullptr, softWidth_, softHeight_, 1, softSpans_.data()};
     for (const Triangle& t : softTriangles_) {
         if (t.maxY < firstRow || t.minY >= endRow) continue;
         rasterizeTriangle(t, target, firstRow, endRow);
@@ -547,13 +579,26 @@ std::pair<int, int> SoftwareRenderer::seedFromSoftLayer(int y) {
     const std::uint32_t* row1 = softPixels_.data() + static_cast<std::size_t>(r1) * softWidth_;
     thread_local std::vector<std::uint32_t> column;
     column.resize(static_cast<std::size_t>(softWidth_));
-    for (int i = c0; i < c1; ++i) column[i] = row0[i] == row1[i] ? row0[i] : mixTexels(row0[i], row1[i], wy);
+    int i = c0;
+    const std::uint32_t wys[4] = {wy, wy, wy, wy};
+    for (; i + 4 <= c1; i += 4) mixTexels4(row0 + i, row1 + i, wys, column.data() + i);
+    for (; i < c1; ++i) column[i] = mixTexels(row0[i], row1[i], wy);
     std::uint32_t* out = output_.data() + static_cast<std::size_t>(y) * width_;
-    for (int x = x0; x < x1; ++x) {
+    std::uint32_t a[4], b[4], w[4];
+    int x = x0;
+    for (; x + 4 <= x1; x += 4) {
+        for (int k = 0; k < 4; ++k) {
+            const SoftColumn& t = softColumns_[x + k];
+            a[k] = column[std::max(c0, static_cast<int>(t.first))];
+            b[k] = column[std::min(c1 - 1, static_cast<int>(t.first) + 1)];
+            w[k] = t.weight;
+        }
+        mixTexels4(a, b, w, out + x);
+    }
+    for (; x < x1; ++x) {
         const SoftColumn& t = softColumns_[x];
-        const int i0 = std::max(c0, static_cast<int>(t.first)), i1 = std::min(c1 - 1, static_cast<int>(t.first) + 1);
-        const std::uint32_t a = column[i0], b = column[i1];
-        out[x] = a == b ? a : mixTexels(a, b, t.weight);
+        out[x] = mixTexels(column[std::max(c0, static_cast<int>(t.first))],
+                           column[std::min(c1 - 1, static_cast<int>(t.first) + 1)], t.weight);
     }
     spanNow_[y * 2] = std::min(spanNow_[y * 2], x0);
     spanNow_[y * 2 + 1] = std::max(spanNow_[y * 2 + 1], x1);
@@ -621,14 +666,11 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
     std::uint32_t cacheTexel = 0, cacheDst = 0, cacheOut = blendTexel(pipeline, 0, 0);
     // Samples the texture at (u, v) and lays the texel over the covered samples of pixel `at`;
     // false when nothing changed (a clear texel laid over leaves every sample as it is).
-    const auto shadeTexel = [&](std::size_t at, unsigned mask, float u, float v) {
-        const float tx = u * texW - 0.5f, ty = v * texH - 0.5f;
-        const float fx = std::floor(tx), fy = std::floor(ty);
-        const std::uint32_t ax = static_cast<std::uint32_t>((tx - fx) * 256.0f + 0.5f);
-        const std::uint32_t ay = static_cast<std::uint32_t>((ty - fy) * 256.0f + 0.5f);
-        // Texture coordinates far outside (a sliver's extrapolation) stay in int range.
-        const int ix = static_cast<int>(std::clamp(fx, -2.0f, texW + 1));
-        const int iy = static_cast<int>(std::clamp(fy, -2.0f, texH + 1));
+    // Lays the bilinear texel of texel column ix, row iy (weights ax, ay of the next ones, 0 …
+    // 256) over the covered samples of pixel `at`; false when nothing changed (a clear texel
+    // laid over leaves every sample as it is).
+    const auto shadeAt = [&](std::size_t at, unsigned mask, int ix, int iy, std::uint32_t ax,
+                             std::uint32_t ay) __attribute__((always_inline)) {
         const int xa = std::clamp(ix, 0, texMaxX), xb = std::clamp(ix + 1, 0, texMaxX);
         const std::uint32_t* rowA = texture->texels.data() + static_cast<std::size_t>(std::clamp(iy, 0, texMaxY)) * texture->width;
         const std::uint32_t* rowB = texture->texels.data() + static_cast<std::size_t>(std::clamp(iy + 1, 0, texMaxY)) * texture->width;
@@ -648,6 +690,17 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
             return cacheOut;
         });
         return true;
+    };
+    // Samples the texture at (u, v) for pixel `at`.
+    const auto shadeTexel = [&](std::size_t at, unsigned mask, float u, float v) __attribute__((always_inline)) {
+        const float tx = u * texW - 0.5f, ty = v * texH - 0.5f;
+        const float fx = std::floor(tx), fy = std::floor(ty);
+        const std::uint32_t ax = static_cast<std::uint32_t>((tx - fx) * 256.0f + 0.5f);
+        const std::uint32_t ay = static_cast<std::uint32_t>((ty - fy) * 256.0f + 0.5f);
+        // Texture coordinates far outside (a sliver's extrapolation) stay in int range.
+        const int ix = static_cast<int>(std::clamp(fx, -2.0f, texW + 1));
+        const int iy = static_cast<int>(std::clamp(fy, -2.0f, texH + 1));
+        return shadeAt(at, mask, ix, iy, ax, ay);
     };
     for (int y = yStart; y < yEnd; ++y) {
         // The columns where the triangle can reach the row's band.
@@ -684,14 +737,20 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
         for (int x = x0; x < x1; ++x, e[0] += A[0], e[1] += A[1], e[2] += A[2]) {
             if (x == ia) {
                 if (tri.flat) {
-                    const std::uint8_t* split = target.split ? target.split + rowStart : nullptr;
-                    std::uint32_t* colours = target.colours + rowStart;
-                    for (int k = ia; k < ib; ++k) {
-                        if (split && split[k]) {
-                            store(target, rowStart + static_cast<std::size_t>(k), full, full, flatBlend);
-                            continue;
+                    // By words of the split bits: a word without one is a plain run of colours.
+                    std::uint32_t* colours = target.colours;
+                    for (std::size_t at = rowStart + ia, end = rowStart + ib; at < end;) {
+                        const std::size_t len = std::min<std::size_t>(end - at, 64 - (at & 63));
+                        const std::uint64_t bits = target.splitBits ? splitBitsAt(target.splitBits, at) >> (at & 63) : 0;
+                        if (!bits) {
+                            for (std::size_t j = at; j < at + len; ++j) colours[j] = flatBlend(colours[j]);
+                        } else {
+                            for (std::size_t j = 0; j < len; ++j) {
+                                if ((bits >> j) & 1) store(target, at + j, full, full, flatBlend);
+                                else colours[at + j] = flatBlend(colours[at + j]);
+                            }
                         }
-                        colours[k] = flatBlend(colours[k]);
+                        at += len;
                     }
                     touched0 = std::min(touched0, ia);
                     touched1 = std::max(touched1, ib);
@@ -710,14 +769,44 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
                         dU += A[i] * invArea * sv.attr[0];
                         dV += A[i] * invArea * sv.attr[1];
                     }
-                    for (int k = ia; k < ib; ++k, invW += dInvW, uw += dU, vw += dV) {
-                        if (!(invW > 0)) continue;
-                        const float z = static_cast<float>(1.0 / invW);
-                        if (shadeTexel(rowStart + static_cast<std::size_t>(k), full, static_cast<float>(uw) * z,
-                                       static_cast<float>(vw) * z)) {
-                            touched0 = std::min(touched0, k);
-                            touched1 = std::max(touched1, k + 1);
+                    // Exact every kSpan pixels and linear between (well below a texel off for
+                    // ground seen this close); a span whose ends are not both in front of the
+                    // eye, or far outside the texture, takes every pixel exactly.
+                    constexpr int kSpan = 8;
+                    for (int k0 = ia; k0 < ib;) {
+                        const int len = std::min(kSpan, ib - k0);
+                        const double invW1 = invW + len * dInvW, uw1 = uw + len * dU, vw1 = vw + len * dV;
+                        // Texel positions in 1/65536 of a texel while they stay well within range.
+                        const double txa = invW > 0 ? uw / invW * texW - 0.5 : 0, tya = invW > 0 ? vw / invW * texH - 0.5 : 0;
+                        const double txb = invW1 > 0 ? uw1 / invW1 * texW - 0.5 : 0, tyb = invW1 > 0 ? vw1 / invW1 * texH - 0.5 : 0;
+                        constexpr double kRange = 16384;
+                        if (invW > 0 && invW1 > 0 && std::fabs(txa) < kRange && std::fabs(tya) < kRange &&
+                            std::fabs(txb) < kRange && std::fabs(tyb) < kRange) {
+                            std::int32_t fx = static_cast<std::int32_t>(std::lround(txa * 65536));
+                            std::int32_t fy = static_cast<std::int32_t>(std::lround(tya * 65536));
+                            const std::int32_t dfx = static_cast<std::int32_t>(std::lround((txb - txa) * 65536 / len));
+                            const std::int32_t dfy = static_cast<std::int32_t>(std::lround((tyb - tya) * 65536 / len));
+                            for (int j = 0; j < len; ++j, fx += dfx, fy += dfy) {
+                                const std::uint32_t ax = ((static_cast<std::uint32_t>(fx) & 0xffffu) + 128) >> 8;
+                                const std::uint32_t ay = ((static_cast<std::uint32_t>(fy) & 0xffffu) + 128) >> 8;
+                                if (shadeAt(rowStart + static_cast<std::size_t>(k0 + j), full, fx >> 16, fy >> 16, ax, ay)) {
+                                    touched0 = std::min(touched0, k0 + j);
+                                    touched1 = std::max(touched1, k0 + j + 1);
+                                }
+                            }
+                        } else {
+                            double iw = invW, u = uw, v = vw;
+                            for (int j = 0; j < len; ++j, iw += dInvW, u += dU, v += dV) {
+                                if (!(iw > 0)) continue;
+                                if (shadeTexel(rowStart + static_cast<std::size_t>(k0 + j), full, static_cast<float>(u / iw),
+                                               static_cast<float>(v / iw))) {
+                                    touched0 = std::min(touched0, k0 + j);
+                                    touched1 = std::max(touched1, k0 + j + 1);
+                                }
+                            }
                         }
+                        k0 += len;
+                        invW = invW1, uw = uw1, vw = vw1;
                     }
                 }
                 x = ib;

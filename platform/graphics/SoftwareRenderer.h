@@ -7,7 +7,7 @@
 // order they were drawn; the rows of the target are rasterised in strips on the strip threads.
 // The frame is kept as premultiplied ARGB32 pixels (cairo's layout) for the view to lay over the
 // camera picture. A pixel holds one colour while its samples agree; only a pixel that an edge
-// splits keeps its four samples (in a side store, at the pixel's own place) until the strip
+// splits keeps its four samples, in a small store of the strip that draws it, until the strip
 // resolves them, so wide areas cost one colour a pixel.
 #include <algorithm>
 #include <cstddef>
@@ -168,12 +168,20 @@ private:
         float attr[4];
     };
 
+    // The four samples of a split pixel and the pixel's index in the target.
+    struct SplitPixel {
+        std::uint32_t samples[4];
+        std::uint32_t at;
+    };
     // Where triangles are rasterised: the frame's pixels (with the samples of split pixels) or
     // the soft layer's pixels.
     struct Target {
         std::uint32_t* colours;  // one a pixel: the colour of all its samples while not split
-        std::uint8_t* split;     // per pixel: 1 while its own samples (in `samples`) differ; null for one sample
-        std::uint32_t* samples;  // four a pixel, valid only where split
+        // Per pixel: 0, or 1 + the place of its samples in `store` while they differ; null for
+        // one sample a pixel.
+        std::uint32_t* split;
+        std::uint64_t* splitBits;        // a bit a pixel (by its index), set while split
+        std::vector<SplitPixel>* store;  // the split pixels of the strip being drawn
         int width, height, samplesPerPixel;
         int* spans;  // per row: first and end column touched
     };
@@ -212,11 +220,8 @@ private:
     std::vector<SoftColumn> softColumns_;
     int softColumnsDivisor_ = 0;
     std::vector<ClipVertex> clipScratch_;
-    // Four samples a pixel, cairo ARGB layout, read and written only for split pixels (left
-    // uninitialised, so the pages of pixels never split are not touched).
-    std::unique_ptr<std::uint32_t[]> samplesBuffer_;
-    std::size_t samplesCapacity_ = 0;
-    std::vector<std::uint8_t> split_;  // per pixel, all 0 between frames
+    std::vector<std::uint32_t> split_;     // per pixel (four samples), all 0 between frames
+    std::vector<std::uint64_t> splitBits_;  // whether split_ is set, a bit a pixel (read along runs)
     std::vector<std::uint32_t> output_;  // the frame's colours, drawn into directly
     std::vector<int> spanNow_, spanBefore_;  // per row: first and end column touched (x0, x1 pairs)
     bool wholeTargetDirty_ = true;

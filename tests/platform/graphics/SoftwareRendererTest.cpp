@@ -163,6 +163,29 @@ TEST(SoftwareRenderer, GouraudColoursEdgesAntialiasedAndFramesStartClear) {
     EXPECT_GT(partial, 20);  // four samples give the diagonal intermediate coverage
 }
 
+TEST(SoftwareRenderer, TrianglesSharingAnEdgeLeaveNoSeamAndAWholeCoverJoinsSplitPixels) {
+    // Pixels along the shared diagonal are split between the two triangles of a quad; when every
+    // sample has been covered once they must read as the quad's colour, and a later opaque quad
+    // over everything leaves no trace of the split.
+    Fixture f(33, 29);
+    const auto quad = [&](float r, float g, float b, float a) {
+        return f.coloured({cv(-1, -1, 0, r, g, b, a), cv(1, -1, 0, r, g, b, a), cv(-1, 1, 0, r, g, b, a), cv(1, 1, 0, r, g, b, a)});
+    };
+    const int shade = quad(0, 0, 0, 0.5f), opaque = quad(0.2f, 0.6f, 1, 1);
+    struct Case { std::vector<int> quads; };
+    for (const Case& c : {Case{{shade}}, Case{{shade, opaque}}, Case{{opaque, shade}}}) {
+        ASSERT_TRUE(f.r.beginRender());
+        f.r.prepareRender(0, Matrix4::identity(), Matrix4::identity());
+        for (int q : c.quads) f.r.renderFrame(2, q, 0, -1, 0, PrimitiveType::TriangleStrip, 0, 4, "quad");
+        f.r.endRender();
+        const std::uint32_t* px = f.r.pixels();
+        const std::uint32_t centre = px[14 * 33 + 16];
+        int differing = 0;
+        for (int i = 0; i < 33 * 29; ++i) differing += px[i] != centre;
+        EXPECT_EQ(differing, 0) << c.quads.size() << " quads, last " << c.quads.back();
+    }
+}
+
 TEST(SoftwareRenderer, TriangleThroughTheNearPlaneLeavesNoMirroredPixels) {
     Fixture f(80, 80);
     // One corner ahead and right of the eye, two behind it; every visible point is right of centre.
