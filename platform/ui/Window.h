@@ -76,8 +76,8 @@ public:
     // A shake of the device: to the first responder, else the root controller.
     void sendShake();
     // Keyboard input to the first responder.
-    void insertText(const std::string& text);
-    void deleteBackward();
+    void insertText(const std::string& text) override;
+    void deleteBackward() override;
     std::shared_ptr<Responder> firstResponder() const { return firstResponder_.lock(); }
     // Internal: the responder that became first (null: none); shows or hides the keyboard.
     void setFirstResponderInternal(const std::shared_ptr<Responder>& r);
