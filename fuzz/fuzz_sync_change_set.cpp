@@ -82,10 +82,11 @@ struct Fixture {
         for (const char* entity : {"Project", "Plan", "Photo"})
             for (auto& o : ctx->executeFetchRequest(FetchRequest(entity))) {
                 std::string line = entity;
-                for (const auto* a : o->entity().attributes()) line += " " + o->valueForKey(a->name).description();
+                for (const auto* a : o->entity().attributes()) line.append(" ").append(o->valueForKey(a->name).description());
                 for (const auto* r : o->entity().toOneRelationships())
-                    line += " " + (o->relatedObject(r->name) ? o->relatedObject(r->name)->valueForKey("uniqueIdentifier").description()
-                                                            : std::string("-"));
+                    line.append(" ").append(o->relatedObject(r->name)
+                                                ? o->relatedObject(r->name)->valueForKey("uniqueIdentifier").description()
+                                                : std::string("-"));
                 lines[line] = line;
             }
         std::string out;

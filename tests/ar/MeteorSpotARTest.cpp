@@ -49,7 +49,7 @@ std::shared_ptr<MeteorShowerManager> managerAt(platform::Location where, platfor
     return manager;
 }
 
-std::string fiveShowers() { return std::string(SKYVELA_TEST_DATA_DIR) + "/five_showers.json"; }
+std::string fiveShowers() { return SKYVELA_TEST_DATA_DIR "/five_showers.json"; }
 
 std::set<std::string> drawNames(const ARViewController& ar) {
     std::set<std::string> names;

@@ -27,7 +27,7 @@ struct Stores {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         db = std::make_unique<Database>((dir / "Skyvela.sqlite").string(),
-                                        std::string(SKYVELA_GENERATED_DIR) + "/SkyvelaStatic.sqlite");
+                                        SKYVELA_GENERATED_DIR "/SkyvelaStatic.sqlite");
         contexts = SVManagedObjectContexts::managedObjectContextsWithUser(db->managedObjectContext(),
                                                                           db->staticManagedObjectContext());
         // The shipped 36 x 24 mm camera.

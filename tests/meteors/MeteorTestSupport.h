@@ -53,6 +53,6 @@ inline skyvela::MeteorShowerJsonItem item(double sl, int month, const char* star
     return i;
 }
 
-inline std::string smallCatalog() { return std::string(SKYVELA_TEST_DATA_DIR) + "/small_catalog.json"; }
+inline std::string smallCatalog() { return SKYVELA_TEST_DATA_DIR "/small_catalog.json"; }
 
 }  // namespace meteortest

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "poi/KDTree.h"
+#include "tests/support/NumberedNames.h"
 
 using namespace skyvela;
 
@@ -14,7 +15,7 @@ std::vector<TempPoi> points(const std::vector<platform::LocationCoordinate2D>& c
     std::vector<TempPoi> list;
     std::int32_t pid = 1;
     for (auto c : coordinates) {
-        list.emplace_back("p" + std::to_string(pid), c, PoiIdentifier(pid), pid % 3);
+        list.emplace_back(testsupport::numbered("p", pid), c, PoiIdentifier(pid), pid % 3);
         ++pid;
     }
     return list;
@@ -104,7 +105,7 @@ TEST(KDTree, BoxesCentroidsAndAncestors) {
     for (auto* leaf : all) {
         // Each leaf's own identifier, title and category (kept beside the nodes).
         const std::int32_t id = std::get<std::int32_t>(tree.identifier(*leaf));
-        EXPECT_EQ(tree.title(*leaf), "p" + std::to_string(id));
+        EXPECT_EQ(tree.title(*leaf), testsupport::numbered("p", id));
         EXPECT_EQ(tree.categoryId(*leaf), id % 3);
         EXPECT_TRUE(KDTree::isNodeChildOfNode(leaf, root));
         EXPECT_FALSE(KDTree::isNodeChildOfNode(root, leaf));

@@ -5,6 +5,7 @@
 #include "map/MapView.h"
 #include "platform/ui/TestWindow.h"
 #include "poi/KTPinsManager.h"
+#include "tests/support/NumberedNames.h"
 
 using namespace skyvela;
 
@@ -16,7 +17,7 @@ std::vector<TempPoi> grid() {
     std::int32_t pid = 1;
     for (int i = 0; i < 20; ++i)
         for (int j = 0; j < 20; ++j, ++pid)
-            list.emplace_back("p" + std::to_string(pid), platform::LocationCoordinate2D{41 + 0.5 * i, 3 + 0.5 * j},
+            list.emplace_back(testsupport::numbered("p", pid), platform::LocationCoordinate2D{41 + 0.5 * i, 3 + 0.5 * j},
                               PoiIdentifier(pid), static_cast<std::int32_t>((i + j) % 5));
     return list;
 }

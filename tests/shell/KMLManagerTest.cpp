@@ -27,6 +27,7 @@
 #include "shell/PlanningImage.h"
 #include "shell/Poi.h"
 #include "shell/PoiCategory.h"
+#include "tests/support/NumberedNames.h"
 #include "ui/SVManagedObjectContexts.h"
 
 using namespace skyvela;
@@ -88,7 +89,7 @@ std::optional<std::vector<std::string>> ogrNames(const fs::path& kmz, const std:
         const std::string key = "  Name (String) = ";
         if (line.rfind(key, 0) == 0) names.push_back(line.substr(key.size()));
     }
-    if (features != names.size()) names.push_back("<" + std::to_string(features) + " features>");
+    if (features != names.size()) names.push_back(testsupport::numbered("<", features).append(" features>"));
     return names;
 }
 
@@ -225,7 +226,7 @@ protected:
                                 const std::vector<std::string>& names) {
         EXPECT_TRUE(bytes);
         if (!bytes) return {};
-        const fs::path file = dir / ("export-" + std::to_string(++exports) + ".kmz");
+        const fs::path file = dir / testsupport::numbered("export-", ++exports).append(".kmz");
         auto entries = entriesOf(*bytes, file);
         EXPECT_FALSE(entries.empty());
         if (!entries.empty()) {

@@ -22,8 +22,11 @@ namespace {
 
 PlistArray tiles(int count) {
     PlistArray out;
+    out.reserve(static_cast<std::size_t>(count));
+    // Each value is made in place: moving a finished one in makes GCC 12 at -O2 report the
+    // variant's other members as maybe uninitialised.
     for (int i = 0; i < count; ++i)
-        out.push_back(PlistDict{{"Title", "tile_" + std::to_string(i)}, {"Tag", i}, {"Controller", "X"}});
+        out.emplace_back(PlistDict{{"Title", "tile_" + std::to_string(i)}, {"Tag", i}, {"Controller", "X"}});
     return out;
 }
 

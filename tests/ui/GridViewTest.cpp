@@ -4,6 +4,7 @@
 
 #include "platform/graphics/Image.h"
 #include "platform/ui/TestWindow.h"
+#include "tests/support/NumberedNames.h"
 #include "ui/KTGridView.h"
 
 using namespace skyvela;
@@ -36,7 +37,7 @@ struct Table : KTGridViewDataSource, KTGridViewDelegate {
         return labelCell(g, "cell", std::to_string(p.row) + ":" + std::to_string(p.col) + "/" + std::to_string(p.section));
     }
     std::shared_ptr<KTGridViewCell> gridViewHeaderForColAtIndexPath(KTGridView& g, const KTGridIndexPath& p) override {
-        auto cell = labelCell(g, "header", "H" + std::to_string(p.col) + "/" + std::to_string(p.section));
+        auto cell = labelCell(g, "header", testsupport::numbered("H", p.col).append("/").append(std::to_string(p.section)));
         static_cast<KTGridViewLabelCell&>(*cell).setIsHeader(true);
         return cell;
     }

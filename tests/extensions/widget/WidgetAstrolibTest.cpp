@@ -123,7 +123,7 @@ TEST(WidgetAstrolib, FewerFlagsLeaveTheOtherOutputsAndTheZoneIsGivenBack) {
 TEST(WidgetAstrolib, NextDayMarkOnlyForInstantsFromTomorrowOn) {
     WidgetAstrolib a = modelAt(47.37, 8.54, "Europe/Zurich", "2026-06-16T12:00:00Z");
     a.calculateData(WidgetAstrolib::kSun);
-    const std::string mark = " " + texts::ephemeris("event_one_day_plus");
+    const std::string mark = std::string(" ").append(texts::ephemeris("event_one_day_plus"));
     const std::string next = a.stringForMjd(a.mjdTomorrowAt0() + 15.0 / 1440);
     ASSERT_GT(next.size(), mark.size());
     EXPECT_EQ(next.substr(next.size() - mark.size()), mark);

@@ -19,6 +19,7 @@
 #include "platform/cloud/FolderStoreGroup.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UUID.h"
+#include "tests/support/NumberedNames.h"
 
 namespace {
 
@@ -505,7 +506,7 @@ TEST_F(FolderSync, RandomEditsConverge) {
     for (int round = 0; round < 6; ++round) {
         for (Device* d : {a.get(), b.get()}) {
             for (int k = 0; k < 5; ++k) {
-                const std::string uid = "P" + std::to_string(rng() % 6);
+                const std::string uid = testsupport::numbered("P", rng() % 6);
                 auto plan = d->find("Plan", uid);
                 switch (rng() % 4) {
                     case 0:
@@ -629,7 +630,7 @@ TEST_F(FolderSync, SetsPhotosAndFoldersAreTheUsersOnly) {
 // merged, and its changes reach the user's context on the main loop afterwards.
 TEST_F(FolderSync, TheMainLoopTurnsWhileALargeSetIsMerged) {
     constexpr int kPlans = 600;
-    for (int i = 0; i < kPlans; ++i) a->insert("Plan", "L" + std::to_string(i))->setValue("plan " + std::to_string(i), "name");
+    for (int i = 0; i < kPlans; ++i) a->insert("Plan", testsupport::numbered("L", i))->setValue(testsupport::numbered("plan ", i), "name");
     a->save();
     ASSERT_FALSE(a->sync());
 
@@ -670,7 +671,7 @@ TEST_F(FolderSync, ALocalSaveDuringAnImportIsNotLost) {
     ASSERT_FALSE(a->sync());
     // B's clock runs ahead of A's, so that B's edit below is the later one.
     for (int i = 0; i < 3; ++i) {
-        b->insert("Plan", "B" + std::to_string(i))->setValue("b", "name");
+        b->insert("Plan", testsupport::numbered("B", i))->setValue("b", "name");
         b->save();
     }
 

@@ -82,7 +82,7 @@ TEST(Json, NestingDeeperThanTheLimitIsRefused) {
         {nested(Json::kMaximumDepth + 1, '{', '}'), false},
         {nested(10'000, '[', ']'), false},
         {nested(150'000, '{', '}'), false},
-        {"[" + nested(10'000, '[', ']'), false},  // unbalanced as well
+        {std::string("[").append(nested(10'000, '[', ']')), false},  // unbalanced as well
         // Brackets inside strings are text, escaped quotes included.
         {std::string("[\"").append(500, '[').append("\\\"").append(500, '{').append("\"]"), true},
     };

@@ -217,7 +217,7 @@ TEST(BaseMapCache, AnyOtherChangeDrawsThePictureAgain) {
     // Other data: another base map object.
     BaseMapCache cache;
     for (int i = 0; i < 2; ++i) kept(cache, map, MapViewport(cam, kView), 2, BaseMapStyle::Standard, false);
-    auto copy = BaseMap::load(std::string(SKYVELA_RESOURCE_DIR) + "/basemap.svbm");
+    auto copy = BaseMap::load(SKYVELA_RESOURCE_DIR "/basemap.svbm");
     ASSERT_TRUE(copy);
     for (int i = 0; i < 2; ++i) kept(cache, copy, MapViewport(cam, kView), 2, BaseMapStyle::Standard, false);
     EXPECT_EQ(cache.redraws(), 2);

@@ -199,7 +199,7 @@ TEST(BaseMapFile, LoadsTheShippedMapAndRefusesBrokenFiles) {
 }
 
 TEST(BaseMapFile, DamagedFilesNeverCrashTheReader) {
-    std::ifstream in(std::string(SKYVELA_RESOURCE_DIR) + "/basemap.svbm", std::ios::binary);
+    std::ifstream in(SKYVELA_RESOURCE_DIR "/basemap.svbm", std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 4096u);
     std::vector<std::uint8_t> head(bytes.begin(), bytes.begin() + 4096);

@@ -189,7 +189,7 @@ TEST(WebView, NetworkPagesFollowTheLinkRules) {
 // A page longer than the cap is cut off while it arrives and said to be too large.
 TEST(WebView, PagesOverTheCapAreRefusedWhileArriving) {
     testsupport::PageServer server({
-        {"/big.html", {200, "text/html", "<html><body>" + std::string(300000, 'x') + "</body></html>", 0}},
+        {"/big.html", {200, "text/html", std::string("<html><body>").append(300000, 'x').append("</body></html>"), 0}},
     });
     Page p;
     p.web->setMaximumPageSize(1000);
