@@ -10,32 +10,13 @@
 #include "platform/services/PhotoLibrary.h"
 #include "platform/services/ProcessLauncher.h"
 #include "tests/support/MailAndCalendarReaders.h"
+#include "tests/support/RecordingLauncher.h"
 
 using namespace platform;
 
 namespace {
 
-struct FakeLauncher : ProcessLauncher {
-    std::vector<std::vector<std::string>> spawned;
-    std::map<std::string, std::optional<std::string>> answers;
-    bool spawnWorks = true;
-    bool spawn(const std::string& program, const std::vector<std::string>& arguments) override {
-        std::vector<std::string> call{program};
-        call.insert(call.end(), arguments.begin(), arguments.end());
-        spawned.push_back(call);
-        return spawnWorks;
-    }
-    std::optional<std::string> capture(const std::string& program, const std::vector<std::string>& arguments) override {
-        auto it = answers.find(program);
-        return it == answers.end() ? std::nullopt : it->second;
-    }
-};
-
-struct Installed {
-    std::shared_ptr<FakeLauncher> launcher = std::make_shared<FakeLauncher>();
-    Installed() { ProcessLauncher::setShared(launcher); }
-    ~Installed() { ProcessLauncher::setShared(nullptr); }
-};
+using Installed = testsupport::RecordingLauncher::Installed;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
