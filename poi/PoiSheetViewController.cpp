@@ -7,6 +7,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/Trimmed.h"
 #include "poi/POIsMapViewController.h"
 #include "poi/PoiSheetMapViewController.h"
 #include "shell/AbstractPoi.h"
@@ -31,12 +32,7 @@ namespace {
 
 std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
-std::string trimmed(const std::string& s) {
-    const char* space = " \t\r\n\v\f";
-    const auto a = s.find_first_not_of(space);
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(space) - a + 1);
-}
+using platform::trimmed;
 
 void logScreen(const char* name) {
     platform::Analytics::shared().logEvent("screen_view", {{"screen_name", platform::PlistValue(std::string(name))}});

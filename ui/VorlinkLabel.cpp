@@ -9,6 +9,7 @@
 
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/MainClock.h"
+#include "platform/foundation/Trimmed.h"
 
 namespace skyvela {
 
@@ -44,12 +45,7 @@ std::string toUtf8(const icu::UnicodeString& s) {
     return out;
 }
 
-std::string trimmed(const std::string& s) {
-    const char* ws = " \t\r\n\v\f";
-    const auto b = s.find_first_not_of(ws);
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(ws) - b + 1);
-}
+using platform::trimmed;
 
 template <class F>
 void eachMatch(const icu::RegexPattern* pattern, const icu::UnicodeString& text, F&& f) {

@@ -14,6 +14,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/foundation/Trimmed.h"
 #include "planner/screen/plans/PlanningSheetMapViewController.h"
 #include "shell/KMLMail.h"
 #include "shell/KMLManager.h"
@@ -34,12 +35,7 @@ namespace {
 
 std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
-std::string trimmed(const std::string& s) {
-    const char* space = " \t\r\n\v\f";
-    const auto a = s.find_first_not_of(space);
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(space) - a + 1);
-}
+using platform::trimmed;
 
 // The plan's date and time texts in its own zone (the default zone when it names none we know).
 std::pair<std::string, std::string> dateAndTime(const Planning& plan) {
