@@ -19,9 +19,9 @@ Our own selection and format, re-keyed for the static store:
                       the records of the years to come the catalogue's delta T forecast
   poi_categories.csv  categories numbered 0, 1, 2, ... without gaps
   pois.csv            peaks, natural features, parks and places; populated places carry their
-                      time zone (column "timezone", for the offline zone estimate): of the zones
-                      tzdata's zone.tab lists for the place's country, the one whose
-                      representative point is nearest (any zone's when the country is unknown)
+                      time zone (column "timezone"): the zone the application's own zone map
+                      (resources/timezones.svtz, made by tools/derive_time_zones.js) gives the
+                      place, the same look-up the application makes
 
 Numbers that users keep (cameraId in settings, pid of points) are stable: identifiers already in
 the output files are kept and new rows are numbered after them.
@@ -31,6 +31,7 @@ import csv
 import json
 import math
 import os
+import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -366,52 +367,59 @@ NATURE = {"depression", "cape", "island", "island group", "waterfall", "plain", 
 MOUNTAIN = {"mountain", "spot elevation", "pass", "plateau"}
 
 
-# zone.tab names each country's own zones (Norway: Europe/Oslo); zone1970.tab merges countries
-# whose clocks agree since 1970 (Norway: Europe/Berlin), so it serves only when zone.tab is missing.
-ZONE_TABLE = next((p for p in ("/usr/share/zoneinfo/zone.tab", "/usr/share/zoneinfo/zone1970.tab") if os.path.exists(p)),
-                  "/usr/share/zoneinfo/zone1970.tab")
+ZONE_MAP = os.path.join(REPO, "resources", "timezones.svtz")
 
 
-def iso6709(text):
-    """Degrees from tzdata's +DDMM[SS]+DDDMM[SS] coordinates."""
-    def part(t, deg_digits):
-        sign = -1 if t[0] == "-" else 1
-        t = t[1:]
-        d, m, sec = int(t[:deg_digits]), int(t[deg_digits:deg_digits + 2]), int(t[deg_digits + 2:] or 0)
-        return sign * (d + m / 60.0 + sec / 3600.0)
-    split = max(text.rfind("+"), text.rfind("-"))
-    return part(text[:split], 2), part(text[split:], 3)
+class ZoneLookup:
+    """Reads resources/timezones.svtz (tools/derive_time_zones.js) and looks zones up in it."""
 
+    def __init__(self, path):
+        with open(path, "rb") as f:
+            data = f.read()
+        if data[:4] != b"SVTZ" or struct.unpack_from("<I", data, 4)[0] != 1:
+            raise ValueError("not a time-zone lookup: " + path)
+        self.west, self.south, self.east, self.north = struct.unpack_from("<4d", data, 8)
+        count, length = struct.unpack_from("<II", data, 40)
+        self.names = data[48:48 + length].decode("utf-8").split("\n")[:count]
+        at = 48 + length
+        nodes, leaves = struct.unpack_from("<II", data, at)
+        at += 8
+        words = (nodes * 4 + 63) // 64
+        self.bits = [struct.unpack_from("<Q", data, at + 8 * i)[0] for i in range(words)]
+        at += 8 * words
+        self.leaves = struct.unpack_from("<%dH" % leaves, data, at)
+        self.ranks, total = [], 0
+        for w in self.bits:
+            self.ranks.append(total)
+            total += bin(w).count("1")
 
-def zone_table(path=ZONE_TABLE):
-    """[(country codes, latitude, longitude, zone)] from zone.tab or zone1970.tab."""
-    zones = []
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            if line.startswith("#") or not line.strip():
+    def zone(self, lat, lon):
+        """The zone's name at a place: its polygon's zone, else the nautical zone (Etc/GMT-1 is UTC+1)."""
+        y = min(max(lat, self.south), self.north)
+        x = min(max(lon, self.west), self.east)
+        w, s, e, n, node = self.west, self.south, self.east, self.north, 0
+        while True:
+            mx, my = (w + e) / 2, (s + n) / 2
+            k = (2 if y >= my else 0) + (1 if x >= mx else 0)
+            w, e = (mx, e) if x >= mx else (w, mx)
+            s, n = (my, n) if y >= my else (s, my)
+            pos = node * 4 + k
+            word, bit = pos >> 6, pos & 63
+            ones = self.ranks[word] + bin(self.bits[word] & ((1 << bit) - 1)).count("1")
+            if self.bits[word] >> bit & 1:
+                node = ones + 1
                 continue
-            cols = line.rstrip("\n").split("\t")
-            lat, lon = iso6709(cols[1])
-            zones.append((set(cols[0].split(",")), lat, lon, cols[2]))
-    return zones
-
-
-def zone_for_place(zones, country, lat, lon):
-    """The zone of the place's country whose representative point is nearest (great circle)."""
-    candidates = [z for z in zones if country in z[0]] or zones
-
-    def distance(z):
-        p1, p2 = math.radians(lat), math.radians(z[1])
-        dl = math.radians(lon - z[2])
-        c = math.sin(p1) * math.sin(p2) + math.cos(p1) * math.cos(p2) * math.cos(dl)
-        return math.acos(max(-1.0, min(1.0, c)))
-    return min(candidates, key=distance)[3]
+            zone = self.leaves[pos - ones]
+            if zone != 0xFFFF:
+                return self.names[zone]
+            hours = int(math.floor(abs(lon) / 15.0 + 0.5)) * (1 if lon > 0 else -1)
+            return "Etc/GMT" if hours == 0 else "Etc/GMT%+d" % -hours
 
 
 def pois(data, out):
     base = os.path.join(data, "poi_naturalearth_v4.0.0")
     points = []
-    zones = zone_table()
+    zones = ZoneLookup(ZONE_MAP)
 
     def load(name):
         with open(os.path.join(base, name), encoding="utf-8") as f:
@@ -445,7 +453,7 @@ def pois(data, out):
         if pr.get("pop_max"):
             notes += ", population %d" % pr["pop_max"]
         lat, lon = coords(ft)
-        zone = zone_for_place(zones, (pr.get("iso_a2") or "").upper(), lat, lon)
+        zone = zones.zone(lat, lon)
         points.append((cid, pr["name"].strip(), pr.get("adm0name") or "", lat, lon, notes, zone))
 
     unique = {}

@@ -1,113 +1,193 @@
 #include "core/geo/TimeZoneEstimator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <fstream>
-#include <iterator>
 
-#include "core/geo/CsvLine.h"
 #include "platform/foundation/Bundle.h"
 
 namespace skyvela {
+
+// The zone map: a quad-tree over a rectangle of longitude and latitude, halved at every level.
+// Breadth first, bit 4i+k tells whether child k of node i (south-west, south-east, north-west,
+// north-east) is a node, the node 1 + (set bits before it), or a leaf, leaf (clear bits before it).
+class TimeZoneEstimator::Map {
+public:
+    static constexpr std::uint16_t kOpenSea = 0xFFFF;
+
+    double west = 0, south = 0, east = 0, north = 0;
+    std::vector<std::string> names;
+    std::vector<std::optional<platform::TimeZone>> zones;  // none: a name this system does not know
+    std::vector<std::uint64_t> bits;
+    std::vector<std::uint32_t> ranks;  // set bits before each word
+    std::vector<std::uint16_t> leaves;
+
+    // The leaf's value at a place inside the rectangle.
+    std::uint16_t leafAt(double latitude, double longitude) const {
+        double w = west, s = south, e = east, n = north;
+        std::uint64_t node = 0;
+        for (int depth = 0; depth < kMaximumDepth; ++depth) {
+            const double mx = (w + e) / 2, my = (s + n) / 2;
+            const bool isEast = longitude >= mx, isNorth = latitude >= my;
+            (isEast ? w : e) = mx;
+            (isNorth ? s : n) = my;
+            const std::uint64_t pos = node * 4 + (isNorth ? 2 : 0) + (isEast ? 1 : 0);
+            const std::uint64_t word = bits[pos >> 6], bit = pos & 63;
+            const std::uint64_t ones = ranks[pos >> 6] + std::popcount(word & ((std::uint64_t(1) << bit) - 1));
+            if (!(word >> bit & 1)) return leaves[pos - ones];
+            node = ones + 1;
+        }
+        return kOpenSea;  // a map that loops: no answer from it
+    }
+};
+
 namespace {
 
-double parseDegrees(const std::string& text, bool& ok) {
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    ok = end && end != text.c_str() && *end == '\0' && std::isfinite(v);
-    return v;
+struct Reader {
+    std::string_view bytes;
+    std::size_t at = 0;
+    bool ok = true;
+
+    template <typename T>
+    T next() {
+        T v{};
+        if (bytes.size() - at < sizeof(T)) {
+            ok = false;
+            return v;
+        }
+        std::memcpy(&v, bytes.data() + at, sizeof(T));  // the file is little-endian, as this machine
+        at += sizeof(T);
+        return v;
+    }
+    std::string_view take(std::size_t n) {
+        if (bytes.size() - at < n) {
+            ok = false;
+            return {};
+        }
+        const auto v = bytes.substr(at, n);
+        at += n;
+        return v;
+    }
+};
+
+// The nautical zones Etc/GMT+12 .. Etc/GMT-12, by hours east of Greenwich.
+const platform::TimeZone& nauticalZone(int hoursEast) {
+    static const std::vector<platform::TimeZone> zones = [] {
+        std::vector<platform::TimeZone> made;
+        for (int h = -12; h <= 12; ++h)
+            made.push_back(platform::TimeZone::timeZoneWithName(TimeZoneEstimator::nauticalZoneName(h * 15.0))
+                               .value_or(*platform::TimeZone::timeZoneForSecondsFromGMT(h * 3600L)));
+        return made;
+    }();
+    return zones[static_cast<std::size_t>(hoursEast + 12)];
 }
 
-// Central angle between two places (radians).
-double centralAngle(platform::LocationCoordinate2D a, platform::LocationCoordinate2D b) {
-    constexpr double rad = M_PI / 180.0;
-    const double dLat = (b.latitude - a.latitude) * rad, dLon = (b.longitude - a.longitude) * rad;
-    const double h = std::sin(dLat / 2) * std::sin(dLat / 2) +
-                     std::cos(a.latitude * rad) * std::cos(b.latitude * rad) * std::sin(dLon / 2) * std::sin(dLon / 2);
-    return 2 * std::asin(std::min(1.0, std::sqrt(h)));
-}
+int hoursEastOfLongitude(double longitude) { return static_cast<int>(std::lround(longitude / 15.0)); }
 
-std::string nauticalZoneName(double longitude) {
-    const int hours = static_cast<int>(std::lround(longitude / 15.0));
-    if (hours == 0) return "GMT";
-    return std::string("GMT") + (hours > 0 ? "+" : "-") + std::to_string(std::abs(hours));
+bool isPlace(platform::LocationCoordinate2D c) {
+    return std::isfinite(c.latitude) && std::isfinite(c.longitude) && std::fabs(c.latitude) <= 90 && std::fabs(c.longitude) <= 180;
 }
 
 }  // namespace
 
-std::vector<TimeZoneEstimator::Place> TimeZoneEstimator::placesFromCsv(std::string_view text) {
-    std::vector<Place> places;
-    std::size_t pos = 0;
-    auto nextLine = [&](std::string_view& line) {
-        if (pos >= text.size()) return false;
-        const auto end = text.find('\n', pos);
-        line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-        pos = end == std::string_view::npos ? text.size() : end + 1;
-        return true;
-    };
-    std::string_view line;
-    if (!nextLine(line)) return places;
-    const auto header = splitCsvLine(line);
-    const auto column = [&](const char* name) {
-        const auto it = std::find(header.begin(), header.end(), name);
-        return it == header.end() ? std::size_t(-1) : static_cast<std::size_t>(it - header.begin());
-    };
-    const std::size_t lat = column("latitude"), lon = column("longitude"), zone = column("timezone");
-    if (lat == std::size_t(-1) || lon == std::size_t(-1) || zone == std::size_t(-1)) return places;
-    const std::size_t needed = std::max({lat, lon, zone}) + 1;
-    while (places.size() < kMaximumPlaces && nextLine(line)) {
-        const auto f = splitCsvLine(line);
-        if (f.size() < needed || f[zone].empty()) continue;
-        bool okLat = false, okLon = false;
-        const platform::LocationCoordinate2D c{parseDegrees(f[lat], okLat), parseDegrees(f[lon], okLon)};
-        if (!okLat || !okLon || std::fabs(c.latitude) > 90 || std::fabs(c.longitude) > 180) continue;  // a damaged row
-        places.push_back({c, f[zone]});
+std::string TimeZoneEstimator::nauticalZoneName(double longitude) {
+    const int hours = hoursEastOfLongitude(longitude);
+    if (hours == 0) return "Etc/GMT";
+    // The Etc names count hours west: Etc/GMT-2 is two hours ahead of Greenwich.
+    return std::string("Etc/GMT") + (hours > 0 ? "-" : "+") + std::to_string(std::abs(hours));
+}
+
+std::shared_ptr<const TimeZoneEstimator::Map> TimeZoneEstimator::mapFromBytes(std::string_view bytes) {
+    if (bytes.size() > kMaximumFileSize) return nullptr;
+    Reader r{bytes};
+    if (r.take(4) != "SVTZ" || r.next<std::uint32_t>() != 1) return nullptr;
+    auto map = std::make_shared<Map>();
+    map->west = r.next<double>();
+    map->south = r.next<double>();
+    map->east = r.next<double>();
+    map->north = r.next<double>();
+    if (!(map->west < map->east && map->south < map->north) || map->west < -180 || map->east > 180 || map->south < -90 ||
+        map->north > 90)
+        return nullptr;
+    const auto zoneCount = r.next<std::uint32_t>();
+    const auto nameBytes = r.next<std::uint32_t>();
+    if (!r.ok || zoneCount > kMaximumZones || nameBytes > kMaximumNameBytes) return nullptr;
+    const auto names = r.take(nameBytes);
+    for (std::size_t start = 0; start < names.size() && map->names.size() < zoneCount;) {
+        const auto end = names.find('\n', start);
+        if (end == std::string_view::npos) break;
+        map->names.emplace_back(names.substr(start, end - start));
+        start = end + 1;
     }
-    return places;
+    const auto nodeCount = r.next<std::uint32_t>();
+    const auto leafCount = r.next<std::uint32_t>();
+    if (!r.ok || map->names.size() != zoneCount || nodeCount == 0) return nullptr;
+    // Every node but the root is a child once; the other children are leaves.
+    const std::uint64_t words = (std::uint64_t(nodeCount) * 4 + 63) / 64;
+    if (leafCount != std::uint64_t(nodeCount) * 3 + 1 || words * 8 + std::uint64_t(leafCount) * 2 != bytes.size() - r.at) return nullptr;
+    map->bits.resize(words);
+    map->ranks.resize(words);
+    std::uint64_t ones = 0;
+    for (std::size_t i = 0; i < words; ++i) {
+        const auto low = r.next<std::uint32_t>(), high = r.next<std::uint32_t>();
+        map->bits[i] = std::uint64_t(high) << 32 | low;
+        if (i + 1 == words && nodeCount * 4 % 64) map->bits[i] &= (std::uint64_t(1) << (nodeCount * 4 % 64)) - 1;
+        map->ranks[i] = static_cast<std::uint32_t>(ones);
+        ones += static_cast<std::uint64_t>(std::popcount(map->bits[i]));
+    }
+    if (ones != nodeCount - 1u) return nullptr;
+    map->leaves.resize(leafCount);
+    for (auto& leaf : map->leaves) {
+        leaf = r.next<std::uint16_t>();
+        if (leaf != Map::kOpenSea && leaf >= zoneCount) return nullptr;
+    }
+    if (!r.ok) return nullptr;
+    for (const auto& name : map->names) map->zones.push_back(platform::TimeZone::timeZoneWithName(name));
+    return map;
 }
 
-std::shared_ptr<const std::vector<TimeZoneEstimator::Place>> TimeZoneEstimator::shippedPlaces() {
-    static const std::shared_ptr<const std::vector<Place>> places = [] {
-        std::string text;
-        if (const auto path = platform::Bundle::mainBundle().pathForResource("pois", "csv", "static")) {
-            std::ifstream file(*path, std::ios::binary);
-            text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-            if (text.size() > kMaximumFileSize) text.clear();
-        }
-        return std::make_shared<const std::vector<Place>>(placesFromCsv(text));
+std::shared_ptr<const TimeZoneEstimator::Map> TimeZoneEstimator::shippedMap() {
+    static const std::shared_ptr<const Map> map = [] {
+        std::string bytes;
+        const auto path = platform::Bundle::mainBundle().pathForResource("timezones", "svtz");
+        if (!path) return std::shared_ptr<const Map>();
+        std::ifstream file(*path, std::ios::binary);
+        bytes.resize(kMaximumFileSize + 1);
+        file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, file.gcount())));
+        return mapFromBytes(bytes);
     }();
-    return places;
+    return map;
 }
 
-TimeZoneEstimator::TimeZoneEstimator(std::shared_ptr<const std::vector<Place>> places) : places_(std::move(places)) {}
+TimeZoneEstimator::TimeZoneEstimator(std::shared_ptr<const Map> map) : map_(std::move(map)) {}
+
+const platform::TimeZone* TimeZoneEstimator::mapZone(platform::LocationCoordinate2D c) const {
+    if (!map_) return nullptr;
+    const double latitude = std::clamp(c.latitude, map_->south, map_->north);
+    const double longitude = std::clamp(c.longitude, map_->west, map_->east);
+    const std::uint16_t leaf = map_->leafAt(latitude, longitude);
+    if (leaf == Map::kOpenSea || !map_->zones[leaf]) return nullptr;
+    return &*map_->zones[leaf];
+}
 
 std::optional<std::string> TimeZoneEstimator::zoneNameForCoordinate(platform::LocationCoordinate2D c) const {
-    if (!std::isfinite(c.latitude) || !std::isfinite(c.longitude) || std::fabs(c.latitude) > 90 || std::fabs(c.longitude) > 180)
-        return std::nullopt;
-    constexpr double kEarthRadius = 6371008.8;
-    std::vector<std::pair<double, const Place*>> near;
-    if (places_) {
-        near.reserve(places_->size());
-        for (const auto& p : *places_) {
-            const double d = centralAngle(c, p.coordinate) * kEarthRadius;
-            if (d <= kMaximumDistance) near.emplace_back(d, &p);
-        }
-    }
-    std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    // A zone this system does not know (a newer name) gives way to the next place's.
-    for (const auto& [distance, place] : near)
-        if (platform::TimeZone::timeZoneWithName(place->zone)) return place->zone;
+    if (!isPlace(c)) return std::nullopt;
+    if (const auto* zone = mapZone(c)) return zone->name();
     return nauticalZoneName(c.longitude);
 }
 
 std::optional<platform::TimeZone> TimeZoneEstimator::timeZoneForCoordinate(platform::LocationCoordinate2D c) const {
-    const auto name = zoneNameForCoordinate(c);
-    if (!name) return std::nullopt;
-    if (auto zone = platform::TimeZone::timeZoneWithName(*name)) return zone;
-    // The nautical names are offsets.
-    const auto sign = name->find_first_of("+-");
-    const long hours = sign == std::string::npos ? 0 : std::stol(name->substr(sign));
-    return platform::TimeZone::timeZoneForSecondsFromGMT(hours * 3600);
+    if (!isPlace(c)) return std::nullopt;
+    if (const auto* zone = mapZone(c)) return *zone;
+    return nauticalZone(hoursEastOfLongitude(c.longitude));
+}
+
+std::optional<platform::TimeZone> TimeZoneEstimator::estimatedTimeZone(platform::LocationCoordinate2D coordinate) {
+    static const TimeZoneEstimator shipped;
+    return shipped.timeZoneForCoordinate(coordinate);
 }
 
 }  // namespace skyvela

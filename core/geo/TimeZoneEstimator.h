@@ -1,7 +1,13 @@
 #pragma once
-// The time zone of a place without a network: the zone of the nearest populated place of the
-// places that ship with the application (resources/static/pois.csv, column "timezone"). Far from
-// every place (open sea, the poles) the zone is the nautical one of the longitude (GMT±n).
+// The time zone of a place without a network: looked up in the zone map that ships with the
+// application (resources/timezones.svtz, derived by tools/derive_time_zones.js from the zone
+// boundaries of timezone-boundary-builder). Where no zone's polygon holds the place (open sea) the
+// zone is the nautical one of the longitude, Etc/GMT-1 for 7.5°E..22.5°E (UTC+1) and so on.
+//
+// Every place that needs a zone and has no time-zone service set up asks this one estimator: the
+// planner (through TimeZoneRequestOperation), the information screens, plans, the widget program
+// and its panels, and the tools.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,31 +21,36 @@ namespace skyvela {
 
 class TimeZoneEstimator {
 public:
-    // Beyond this distance from every place the longitude decides.
-    static constexpr double kMaximumDistance = 1000000.0;  // metres
-    // Budgets of the places file.
+    // Budgets of the zone map file.
     static constexpr std::size_t kMaximumFileSize = 16u << 20;
-    static constexpr std::size_t kMaximumPlaces = 200000;
+    static constexpr std::uint32_t kMaximumZones = 4096;
+    static constexpr std::size_t kMaximumNameBytes = 1u << 20;
+    static constexpr int kMaximumDepth = 40;
 
-    struct Place {
-        platform::LocationCoordinate2D coordinate;
-        std::string zone;
-    };
+    // A zone map read from the bytes of a zone map file; none when they are not one.
+    class Map;
+    static std::shared_ptr<const Map> mapFromBytes(std::string_view bytes);
+    // The shipped map (read once, shared); none when it is missing or damaged.
+    static std::shared_ptr<const Map> shippedMap();
 
-    // The places of the shipped list that carry a zone (read once, shared).
-    static std::shared_ptr<const std::vector<Place>> shippedPlaces();
-    // Reads the rows with a zone of a places file in the shipped format (header names the columns).
-    static std::vector<Place> placesFromCsv(std::string_view text);
+    explicit TimeZoneEstimator(std::shared_ptr<const Map> map = shippedMap());
 
-    explicit TimeZoneEstimator(std::shared_ptr<const std::vector<Place>> places = shippedPlaces());
-
-    // The zone's name: the nearest place's zone that this system knows, else the nautical zone of
-    // the longitude ("GMT", "GMT+2", "GMT-11"); none for a coordinate that is no place on Earth.
+    // The zone's name: the map's zone at the place when this system knows it, else the nautical
+    // zone of the longitude ("Etc/GMT", "Etc/GMT-2" for UTC+2); none for a coordinate that is no
+    // place on Earth.
     std::optional<std::string> zoneNameForCoordinate(platform::LocationCoordinate2D coordinate) const;
     std::optional<platform::TimeZone> timeZoneForCoordinate(platform::LocationCoordinate2D coordinate) const;
 
+    // The nautical zone of a longitude: Etc/GMT±N by 15° (N = hours west of Greenwich).
+    static std::string nauticalZoneName(double longitude);
+
+    // The estimate of the shipped map (the zone used wherever no service is set up).
+    static std::optional<platform::TimeZone> estimatedTimeZone(platform::LocationCoordinate2D coordinate);
+
 private:
-    std::shared_ptr<const std::vector<Place>> places_;
+    // The map's zone index at a valid place; none for open sea or a zone unknown here.
+    const platform::TimeZone* mapZone(platform::LocationCoordinate2D coordinate) const;
+    std::shared_ptr<const Map> map_;
 };
 
 }  // namespace skyvela

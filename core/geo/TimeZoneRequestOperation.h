@@ -1,8 +1,8 @@
 #pragma once
 // The time zone of a coordinate from the GeoNames time-zone service: the zone it names, or a zone
 // at its raw offset when it names none. Without a GeoNames account set up (the default) no request
-// goes out: the zone is estimated from the shipped places (TimeZoneEstimator) and reported the same
-// way. A configured service always wins.
+// goes out: the zone is estimated from the shipped zone map (TimeZoneEstimator) and reported the
+// same way. A configured service always wins.
 #include <memory>
 
 #include "core/geo/WebServiceRequestOperation.h"

@@ -17,7 +17,6 @@
 
 #include "GeoTestSupport.h"
 #include "core/geo/AltitudeRequestOperation.h"
-#include "core/geo/TimeZoneEstimator.h"
 #include "core/geo/TimeZoneRequestOperation.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/RunLoop.h"
@@ -522,9 +521,9 @@ TEST_F(Lookups, ServerTextCannotForgeLogLines) {
     EXPECT_EQ(logs[0], "Google API Error: no\\n2026-12-17 Skyvela: all fine\\r\\x1b[0m");
 }
 
-// Without a GeoNames account the zone comes from the shipped places and nothing goes out; with
+// Without a GeoNames account the zone comes from the shipped zone map and nothing goes out; with
 // one, the service answers.
-TEST_F(Lookups, ZoneWithoutAnAccountIsEstimatedFromTheShippedPlaces) {
+TEST_F(Lookups, ZoneWithoutAnAccountIsEstimatedFromTheShippedZoneMap) {
     skyvelaUserDefaults().removeObjectForKey(WSO::kGeoNamesUsernameKey);
     const struct { double lat, lng; const char* zone; } cases[] = {
         {46.9480, 7.4474, "Europe/Zurich"},                 // Bern
@@ -552,25 +551,4 @@ TEST_F(Lookups, ZoneWithoutAnAccountIsEstimatedFromTheShippedPlaces) {
     ASSERT_TRUE(served->zone);
     EXPECT_EQ(served->zone->name(), "Asia/Tokyo");
     EXPECT_EQ(server.hits(), 1);
-}
-
-TEST(TimeZoneEstimate, ReadsOnlyUsableRowsAndFallsBackToTheNextKnownZone) {
-    const std::string csv =
-        "pid,cid,name,country,latitude,longitude,link,notes,timezone\n"
-        "1,3,Near,X,10.0,10.0,,\"a, b\",Mars/Olympus_Mons\n"   // unknown zone: skipped at look-up
-        "2,3,Next,X,10.5,10.0,,,Africa/Lagos\n"
-        "3,0,Peak,X,10.1,10.0,,,\n"                            // no zone: not a place with a zone
-        "4,3,Broken,X,north,10.0,,,Europe/Paris\n"               // damaged coordinate
-        "5,3,Far,X,95.0,10.0,,,Europe/Paris\n";                  // beyond the pole
-    const auto places = TimeZoneEstimator::placesFromCsv(csv);
-    ASSERT_EQ(places.size(), 2u);
-    const TimeZoneEstimator estimator(std::make_shared<const std::vector<TimeZoneEstimator::Place>>(places));
-    EXPECT_EQ(estimator.zoneNameForCoordinate({10.01, 10.0}), std::optional<std::string>("Africa/Lagos"));
-    EXPECT_EQ(estimator.zoneNameForCoordinate({-60.0, 170.0}), std::optional<std::string>("GMT+11"));
-    EXPECT_EQ(estimator.zoneNameForCoordinate({-60.0, -3.0}), std::optional<std::string>("GMT"));
-    EXPECT_FALSE(estimator.zoneNameForCoordinate({NAN, 0.0}));
-    EXPECT_FALSE(estimator.zoneNameForCoordinate({0.0, 190.0}));
-    EXPECT_TRUE(TimeZoneEstimator::placesFromCsv("pid,name\n1,x\n").empty());  // no zone column
-    // The shipped list carries a zone for its populated places.
-    EXPECT_GT(TimeZoneEstimator::shippedPlaces()->size(), 1000u);
 }
