@@ -10,7 +10,8 @@
 //                [--link] [--kml FILE]
 //   planner_dump --open-link URL | --open-kml FILE
 //
-// --meteor turns the meteor layer on for a shower of the catalogue (its id, its name or its IMO
+// Without --zone the zone is the place's own, as the application estimates it offline (printed as
+// "zone"). --meteor turns the meteor layer on for a shower of the catalogue (its id, its name or its IMO
 // code, e.g. 7, Perseids or PER) in the year of the date, and prints its nominal and local peak
 // and the radiant's path over the night.
 #include <cctype>
@@ -28,6 +29,7 @@
 #include "core/astro/SearchEvent.h"
 #include "core/geo/Formatters.h"
 #include "core/geo/SkyvelaUserDefaults.h"
+#include "core/geo/TimeZoneEstimator.h"
 #include "meteors/MeteorShowers.h"
 #include "planner/model/PlannerManager.h"
 #include "planner/model/PlannerMeteorShowerAdapter.h"
@@ -46,7 +48,7 @@ namespace {
 
 struct Options {
     double lat = NAN, lon = NAN, alt = 0;
-    std::string zone = "UTC", date, layers, blackPin, eclipse, meteor, name = "Plan", notes, kml, openLink, openKml;
+    std::string zone, date, layers, blackPin, eclipse, meteor, name = "Plan", notes, kml, openLink, openKml;
     bool json = false, link = false;
 };
 
@@ -268,7 +270,9 @@ int main(int argc, char** argv) {
 
     if (!std::isfinite(o.lat) || !std::isfinite(o.lon) || std::fabs(o.lat) > 90 || std::fabs(o.lon) > 180)
         usage("--lat and --lon must give a place on Earth");
-    const auto zone = platform::TimeZone::timeZoneWithName(o.zone);
+    // Without --zone the place's zone is the offline estimate the application makes (no time-zone
+    // service is set up in the scratch settings).
+    const auto zone = o.zone.empty() ? TimeZoneEstimator::estimatedTimeZone({o.lat, o.lon}) : platform::TimeZone::timeZoneWithName(o.zone);
     if (!zone) usage("unknown time zone " + o.zone);
     platform::Date date = platform::Date::now();
     if (!o.date.empty()) {
@@ -470,7 +474,7 @@ int main(int argc, char** argv) {
     }
 
     if (o.link || !o.kml.empty()) {
-        // The zone was given: the plan keeps it rather than asking for a look-up.
+        // The zone is known: the plan keeps it rather than asking for a look-up.
         m->setShouldReloadTimeZone(false);
         m->saveSate();
         auto plan = db.managedObjectContext()->insertNewObject<Planning>();

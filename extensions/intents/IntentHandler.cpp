@@ -4,6 +4,7 @@
 
 #include "core/astro/EphemerisTexts.h"
 #include "core/geo/PlacemarkSkyvela.h"
+#include "core/geo/TimeZoneEstimator.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/PersistentStoreCoordinator.h"
 #include "platform/store/Predicate.h"
@@ -50,6 +51,11 @@ void IntentHandler::provideLocationOptionsCollectionForLocationSelector(const Lo
         }
         if (saved)
             for (auto& place : saved(term)) other.items.push_back(std::move(place));
+        // A place without a zone of its own (a plan keeps its zone) gets the one the application
+        // estimates for it, as a widget showing it would.
+        for (auto& item : other.items)
+            if (!item.zone)
+                if (const auto zone = TimeZoneEstimator::estimatedTimeZone(item.coordinate)) item.zone = zone->name();
         completion(INObjectCollection{{first, other}}, std::nullopt);
     });
 }

@@ -5,6 +5,7 @@
 
 #include "core/geo/SVObserver.h"
 #include "core/geo/SkyvelaUserDefaults.h"
+#include "core/geo/TimeZoneEstimator.h"
 #include "map/layers/MapLayerState.h"
 #include "map/layers/MapSettings.h"
 #include "platform/foundation/RunLoop.h"
@@ -91,7 +92,11 @@ void TodayUtils::setDefaultPlannerPosition(platform::LocationCoordinate2D coordi
     d.setObject(platform::PlistValue(observer.archivedData()), kUserDefaultsPlannerObserver);
     d.setObject(platform::PlistValue(date), kUserDefaultsPlannerDate);
     d.setBool(false, kUserDefaultsPlannerObstacleToggle);
-    d.setObject(platform::PlistValue(platform::TimeZone::defaultTimeZone().name()), "planner_timezone");
+    // The place's own zone, the one the panels show; the planner asks again when it opens, so that
+    // a configured time-zone service has the last word.
+    const auto zone = TimeZoneEstimator::estimatedTimeZone(coordinate).value_or(platform::TimeZone::defaultTimeZone());
+    d.setObject(platform::PlistValue(zone.name()), "planner_timezone");
+    d.setBool(true, "planner_reload_timezone");
     d.synchronize();
 }
 

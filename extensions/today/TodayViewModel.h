@@ -2,7 +2,7 @@
 // The astronomy of the Today panels: the day's sun and moon values with the light of the moment
 // (calculateData, the information panel) or tonight's window of the galactic centre with the next
 // night that has one (calculateNightData, the night panel). It computes with the widgets' own
-// model, in the zone of the cached calendar (the device's), so the rules of which day a rise or
+// model, in the zone of the device's place (TimeZoneEstimator), so the rules of which day a rise or
 // set belongs to, of the next change of light and of the supermoon are the widgets' rules.
 // Outputs an operation does not compute keep their values.
 #include <memory>

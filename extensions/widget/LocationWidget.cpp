@@ -8,9 +8,9 @@
 #include "core/geo/LocationUtils.h"
 #include "core/geo/PlacemarkSkyvela.h"
 #include "core/geo/SkyvelaUserDefaults.h"
+#include "core/geo/TimeZoneEstimator.h"
 #include "core/geo/Vincenty.h"
 #include "extensions/widget/WidgetShared.h"
-#include "extensions/widget/WidgetZones.h"
 #include "info/NearestPlaceGeocoder.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sensors/LocationSource.h"
@@ -44,9 +44,15 @@ void handleDeviceLocation(const std::optional<platform::Location>& fix, const Lo
     platform::UserDefaults* settings = services.settings;
     const auto saved = LocationWidget::savedLocation(settings);
     const auto savedAddress = settings ? settings->stringForKey(kTodayExtensionAddress) : std::nullopt;
-    const auto zone = savedZone(settings);
+    // The zone of the device's place is the one every other part of the application gives that
+    // place; the saved one serves only when none can be found.
+    auto zoneFor = [services, configuration, settings](platform::LocationCoordinate2D at) {
+        if (configuration && configuration->zone) return configuration->zone;
+        auto zone = services.zoneForCoordinate ? services.zoneForCoordinate(at) : std::nullopt;
+        return zone ? zone : savedZone(settings);
+    };
     if (!fix) {
-        if (!state->done) result(saved, savedAddress, zone);
+        if (!state->done) result(saved, savedAddress, saved ? zoneFor(*saved) : savedZone(settings));
         state->done = true;
         return;
     }
@@ -55,13 +61,9 @@ void handleDeviceLocation(const std::optional<platform::Location>& fix, const Lo
     const bool wasDone = state->done;
     state->done = true;
     if (!far && savedAddress) {
-        if (!wasDone) result(c, savedAddress, zone ? zone : services.zoneForCoordinate(c));
+        if (!wasDone) result(c, savedAddress, zoneFor(c));
         return;
     }
-    auto zoneFor = [services, configuration](platform::LocationCoordinate2D at) {
-        if (configuration && configuration->zone) return configuration->zone;
-        return services.zoneForCoordinate ? services.zoneForCoordinate(at) : std::nullopt;
-    };
     auto report = [services, c, wasDone, result, zoneFor](const std::vector<platform::Placemark>& placemarks,
                                                           const std::optional<platform::Error>& error) {
         std::optional<std::string> address;
@@ -148,7 +150,7 @@ LocationServices LocationServices::standard() {
         return std::make_shared<FileWidgetLocationManager>(platform::FixedLocationSource::defaultPath());
     };
     s.geocoder = std::make_shared<NearestPlaceGeocoder>();
-    s.zoneForCoordinate = [](platform::LocationCoordinate2D c) { return WidgetZones::zoneForCoordinate(c); };
+    s.zoneForCoordinate = [](platform::LocationCoordinate2D c) { return TimeZoneEstimator::estimatedTimeZone(c); };
     s.settings = &skyvelaUserDefaults();
     s.now = [] { return widgetNow(); };
     return s;

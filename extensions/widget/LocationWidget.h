@@ -77,8 +77,8 @@ struct LocationServices {
     std::function<std::optional<platform::TimeZone>(platform::LocationCoordinate2D)> zoneForCoordinate;
     platform::UserDefaults* settings = nullptr;
     std::function<platform::Date()> now;
-    // The services of this machine: location.json, the nearest shipped place, the nearest zone
-    // of the time-zone database, the shared settings.
+    // The services of this machine: location.json, the nearest shipped place, the zone the shipped
+    // zone map gives the place (TimeZoneEstimator), the shared settings.
     static LocationServices standard();
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/astro/CachedCalendar.h"
 #include "core/astro/DateEphemeris.h"
+#include "core/geo/TimeZoneEstimator.h"
 #include "extensions/widget/WidgetShared.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Locale.h"
@@ -245,8 +246,11 @@ std::vector<PlanItem> PlansProvider::loadPlans(std::size_t limit) const {
         item.objectId = percentEncode(plan->objectID().URIRepresentation());
         item.name = plan->name();
         item.date = plan->date();
+        // A plan shows its own zone; one without a zone the estimate for its place.
         if (auto zone = plan->timezone()) item.timeZone = platform::TimeZone::timeZoneWithName(*zone);
-        else item.timeZone = platform::TimeZone::systemTimeZone();
+        else if (plan->latitude() && plan->longitude())
+            item.timeZone = TimeZoneEstimator::estimatedTimeZone({*plan->latitude(), *plan->longitude()});
+        if (!item.timeZone) item.timeZone = platform::TimeZone::systemTimeZone();
         items.push_back(std::move(item));
     }
     return items;

@@ -130,15 +130,22 @@ TEST(IntentHandler, ResultsAreNamedByTheirPartsAndNamelessOnesLeftOut) {
         place("Lost", std::nullopt, "Chile", std::nullopt, /*located*/ false),          // no position
     };
     IntentPlacemark pin = IntentPlacemark::placemarkWithLocation({1, 2}, std::string("My pin"), std::nullopt);
-    o.saved = {pin};
+    IntentPlacemark plan = IntentPlacemark::placemarkWithLocation({1, 2}, std::string("My plan"), std::nullopt);
+    plan.zone = "Asia/Tokyo";
+    o.saved = {pin, plan};
     auto c = o.ask(std::string("z"));
     ASSERT_EQ(c.sections.size(), 2u);
     EXPECT_EQ(c.sections[1].title, texts::localized("Common", "other_locations"));
     std::vector<std::string> names;
     for (const auto& item : c.sections[1].items) names.push_back(item.name.value_or("?"));
     EXPECT_EQ(names, (std::vector<std::string>{"Zermatt, Switzerland", "Valais, Switzerland", "Iceland",
-                                               "Atlantic Ocean", "My pin"}));
+                                               "Atlantic Ocean", "My pin", "My plan"}));
     EXPECT_TRUE(c.sections[0].items[0].isDeviceLocation());
+    // Every option carries a zone: a plan its own, any other place the estimate for its position.
+    EXPECT_EQ(c.sections[1].items[0].zone, "Africa/Ndjamena");  // 10°N 20°E
+    EXPECT_EQ(c.sections[1].items[4].zone, "Etc/GMT");          // 1°N 2°E, the Gulf of Guinea
+    EXPECT_EQ(c.sections[1].items[5].zone, "Asia/Tokyo");
+    EXPECT_FALSE(c.sections[0].items[0].zone);
 
     // Nothing usable: the section is still there, empty.
     o.answer = {place("Nowhere", "Somewhere", std::nullopt, std::nullopt)};

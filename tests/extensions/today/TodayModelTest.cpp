@@ -49,6 +49,22 @@ TEST_F(TodayModel, NoNextVisibleNightNorthOf58OrWhenNoneOfTheNext180NightsHasAWi
     EXPECT_GT(south.dateNextVisiblity()->timeIntervalSince1970(), parseWidgetDate("2027-01-01T00:00:00Z")->timeIntervalSince1970());
 }
 
+// The machine's zone (Zurich's here) says nothing of a place far from it: the panels keep the
+// clock of the device's place.
+TEST_F(TodayModel, PanelsKeepTheClockOfTheDevicesPlace) {
+    const struct { double lat, lon; const char* zone; } cases[] = {
+        {47.6062, -122.3321, "America/Los_Angeles"},  // Seattle
+        {29.65, 91.1, "Asia/Shanghai"},               // Lhasa
+        {46.0207, 7.7491, "Europe/Zurich"},           // Zermatt
+    };
+    for (const auto& c : cases) {
+        TodayViewModel m = at(c.lat, c.lon, "2026-06-16T12:00:00Z");
+        m.calculateData();
+        ASSERT_TRUE(m.astrolib().currentTimeZone()) << c.zone;
+        EXPECT_EQ(m.astrolib().currentTimeZone()->name(), c.zone);
+    }
+}
+
 TEST_F(TodayModel, EveningChangesOfLightAreTheBlueHourThenNautical) {
     TodayViewModel m = at(47.37, 8.54, "2026-06-16T19:00:00Z");  // 21:00, golden hour under way
     m.calculateData();
@@ -150,13 +166,19 @@ TEST_F(TodayLayer, HandOffToThePlanner) {
     EXPECT_EQ(d.integerForKey("planner_infoWindowPage"), 6);
 
     d.setBool(true, "planner_obstacleToggle");
+    d.setBool(false, "planner_reload_timezone");
+    const platform::TimeZone machine = platform::TimeZone::defaultTimeZone();
+    platform::TimeZone::setDefaultTimeZone(*platform::TimeZone::timeZoneWithName("Asia/Tokyo"));
     const platform::Date when = *parseWidgetDate("2026-06-16T21:30:00Z");
     TodayUtils::setDefaultPlannerPosition({46.0207, 7.7491}, when);
     EXPECT_DOUBLE_EQ(d.doubleForKey("planner_mapLat"), 46.0207);
     EXPECT_DOUBLE_EQ(d.doubleForKey("planner_mapLng"), 7.7491);
     EXPECT_EQ(d.objectForKey("planner_date")->dateValue(), std::optional<platform::Date>(when));
     EXPECT_FALSE(d.boolForKey("planner_obstacleToggle"));
-    EXPECT_EQ(d.stringForKey("planner_timezone"), platform::TimeZone::defaultTimeZone().name());
+    // The place's own zone, whatever the machine's; the planner asks again on opening.
+    EXPECT_EQ(d.stringForKey("planner_timezone"), "Europe/Zurich");
+    EXPECT_TRUE(d.boolForKey("planner_reload_timezone"));
+    platform::TimeZone::setDefaultTimeZone(machine);
     auto observer = SVObserver::unarchive(*d.dataForKey("planner_observer"));
     ASSERT_TRUE(observer);
     EXPECT_DOUBLE_EQ(observer->coordinate().latitude, 46.0207);

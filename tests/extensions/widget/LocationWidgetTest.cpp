@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "core/geo/SkyvelaUserDefaults.h"
+#include "core/geo/TimeZoneEstimator.h"
 #include "extensions/widget/LocationWidget.h"
-#include "extensions/widget/WidgetZones.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace skyvela {
@@ -75,7 +75,7 @@ protected:
     void SetUp() override {
         services.makeManager = [this] { return manager; };
         services.geocoder = geocoder;
-        services.zoneForCoordinate = [](LocationCoordinate2D c) { return WidgetZones::zoneForCoordinate(c); };
+        services.zoneForCoordinate = [](LocationCoordinate2D c) { return TimeZoneEstimator::estimatedTimeZone(c); };
         services.settings = &skyvelaUserDefaults();
         services.now = [this] { return now; };
     }
@@ -141,7 +141,7 @@ TEST_F(LocationWidgetTest, GeocodesOnlyWhenThePlaceMovedOverOneKilometre) {
         std::optional<std::string> address;
     } cases[] = {{999, 0, "Saved"}, {1001, 1, "Testville"}};
     for (const auto& c : cases) {
-        save(home, "Saved", "Europe/Zurich");
+        save(home, "Saved", "Europe/Rome");  // a zone an earlier estimate saved gives way to the place's own
         geocoder->calls = 0;
         got = {};
         resolve(nullptr);
@@ -243,16 +243,6 @@ TEST_F(LocationWidgetTest, AFarMoveDropsTheOldNameAndZoneWithTheNewCoordinates) 
     EXPECT_NE(got.address, std::optional<std::string>("Zermatt"));
     EXPECT_FALSE(skyvelaUserDefaults().stringForKey(kTodayExtensionAddress));
     EXPECT_EQ(skyvelaUserDefaults().stringForKey(kTodayExtensionTimezone), "Asia/Tokyo");
-}
-
-TEST(WidgetZones, NearestPrincipalPlaceOfTheTable) {
-    const auto table = WidgetZones::parse(
-        "# comment\nCH,DE,LI\t+4723+00832\tEurope/Zurich\nJP\t+353916+1394441\tAsia/Tokyo\nXX\tbad\tNowhere\n");
-    ASSERT_EQ(table.size(), 2u);
-    EXPECT_NEAR(table[1].coordinate.latitude, 35.6544, 1e-3);
-    EXPECT_EQ(WidgetZones::nearestZone(table, {46.0, 7.7})->name(), "Europe/Zurich");
-    EXPECT_EQ(WidgetZones::nearestZone(table, {34.0, 135.0})->name(), "Asia/Tokyo");
-    EXPECT_FALSE(WidgetZones::nearestZone({}, {0, 0}));
 }
 
 }  // namespace
