@@ -135,6 +135,7 @@ void NightViewController::positionManagerDidUpdateToLocationGoodAccuracy(Positio
                                                                         const platform::Location& location, bool goodAccuracy) {
     if (!goodAccuracy) return;
     quboData_->setLocation(location);
+    followDevicePlace();
     manager.stopUpdatingLocation();
     quboData_->saveUserDefaults();
     if (arViewController_) {

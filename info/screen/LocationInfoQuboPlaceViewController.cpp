@@ -3,6 +3,7 @@
 #include "core/geo/ColorConstants.h"
 #include "core/geo/LocationManagerSkyvela.h"
 #include "core/geo/SkyvelaUserDefaults.h"
+#include "core/geo/TimeZoneEstimator.h"
 #include "core/geo/TimeZoneRequestOperation.h"
 #include "info/screen/LocationInfoQuboSettingsViewController.h"
 #include "platform/foundation/Bundle.h"
@@ -41,7 +42,7 @@ void LocationInfoQuboPlaceViewController::setUp() {
     // The working zone of the screen, chosen once.
     auto& defaults = skyvelaUserDefaults();
     if (defaults.boolForKey(kBodyInfoTrackLocationKey) && quboData_->autoDetectTimeZone()) {
-        applyWorkingTimeZone(platform::TimeZone::systemTimeZone());
+        applyWorkingTimeZone(devicePlaceZone().value_or(platform::TimeZone::systemTimeZone()));
     } else if (const auto name = defaults.stringForKey(kBodyInfoTimezoneKey)) {
         if (const auto zone = platform::TimeZone::timeZoneWithName(*name)) applyWorkingTimeZone(*zone);
     }
@@ -131,8 +132,7 @@ void LocationInfoQuboPlaceViewController::locationInfoQuboMainInfoViewController
     platform::ViewController&, const std::optional<platform::Location>& location, bool autoUpdate) {
     if (autoUpdate && locationServicesUsable()) {
         quboData_->setLocation(std::nullopt);
-        startUpdatingLocationIfNecessary();
-        if (quboData_->autoDetectTimeZone()) updateTimeZone(platform::TimeZone::systemTimeZone());
+        startUpdatingLocationIfNecessary();  // the zone follows with the first fix
         return;
     }
     positionManager_->stopUpdatingLocation();
@@ -145,11 +145,24 @@ void LocationInfoQuboPlaceViewController::locationInfoQuboMainInfoViewController
                                                                                                     bool flag) {
     const bool tracking = skyvelaUserDefaults().boolForKey(kBodyInfoTrackLocationKey);
     quboData_->setAutoDetectTimeZone(flag);
-    if (tracking && flag) updateTimeZone(platform::TimeZone::systemTimeZone());
+    if (tracking && flag) followDevicePlace();
     else if (flag) recalculateTimeZoneAfterPause();
 }
 
 // --- Time zone -----------------------------------------------------------------------------
+
+std::optional<platform::TimeZone> LocationInfoQuboPlaceViewController::devicePlaceZone() const {
+    const auto& location = quboData_->location();
+    return location ? TimeZoneEstimator::estimatedTimeZone(location->coordinate) : std::nullopt;
+}
+
+void LocationInfoQuboPlaceViewController::followDevicePlace() {
+    if (!quboData_->autoDetectTimeZone()) return;
+    // On a desktop the device is a place file: the machine's zone says nothing of it. The place's
+    // own zone applies at once; a configured time-zone service is asked too and has the last word.
+    if (const auto zone = devicePlaceZone(); zone && !(*zone == platform::TimeZone::defaultTimeZone())) updateTimeZone(*zone);
+    recalculateTimeZoneAfterPause();
+}
 
 void LocationInfoQuboPlaceViewController::recalculateTimeZoneAfterPause() {
     auto& loop = platform::RunLoop::main();

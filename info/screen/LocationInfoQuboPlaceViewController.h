@@ -3,8 +3,9 @@
 // and meteor screens, the night-sky camera views): it owns the place-and-instant record, follows
 // the device when asked (a fix older than kMaximumFixAge is asked for again), asks for a place
 // with the position picker, and keeps the working time zone: applied when the screen is made,
-// looked up (after a short pause, only the latest place's answer counts) for a place set by hand,
-// stored for the next visit, and the system zone again when the screen goes.
+// looked up (after a short pause, only the latest place's answer counts) for a place set by hand
+// and for the device's place when following it (its estimate applied at once), stored for the
+// next visit, and the system zone again when the screen goes.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,6 +72,11 @@ protected:
     void observeBecomingActive();
     // recalculateTimeZone() after the pause, the pause starting again at each call.
     void recalculateTimeZoneAfterPause();
+    // The followed device has a new place (held in quboData_): with the automatic zone, the
+    // place's estimated zone becomes the working one at once and the zone is looked up too.
+    void followDevicePlace();
+    // The estimated zone of the place held; none without a place.
+    std::optional<platform::TimeZone> devicePlaceZone() const;
     // Presents the position picker on `host`; its Cancel button asks whether to leave without a
     // place, and Yes closes the picker and this screen.
     void presentPositionPicker(platform::ViewController& host);

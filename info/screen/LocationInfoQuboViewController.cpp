@@ -152,6 +152,7 @@ void LocationInfoQuboViewController::positionManagerDidUpdateToLocationGoodAccur
                                                                                    bool goodAccuracy) {
     if (!skyvelaUserDefaults().boolForKey(kBodyInfoTrackLocationKey)) return;
     quboData_->setLocation(location);
+    followDevicePlace();
     if (auto page = mainPage()) page->locationUpdated(location, goodAccuracy);
     if (goodAccuracy) {
         manager.stopUpdatingLocation();
