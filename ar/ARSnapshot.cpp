@@ -49,7 +49,7 @@ private:
     platform::ViewController* presenter_;
 };
 
-bool validCoordinate(const platform::Location& l) {
+bool validSnapshotCoordinate(const platform::Location& l) {
     const double lat = l.coordinate.latitude, lon = l.coordinate.longitude;
     return std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90 && std::fabs(lon) <= 180;
 }
@@ -159,7 +159,7 @@ void ARViewController::finishSnapshot(const std::shared_ptr<platform::Image>& ar
     auto image = processScreenshot(mergeARImage(arImage, screen));
     std::vector<std::uint8_t> data;
     if (image) {
-        if (location_ && validCoordinate(*location_)) data = addLocationData(*location_, currentDate_, *image);
+        if (location_ && validSnapshotCoordinate(*location_)) data = addLocationData(*location_, currentDate_, *image);
         else data = image->jpegData(1.0);
     }
     hideProgressHUD();

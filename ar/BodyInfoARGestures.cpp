@@ -25,13 +25,13 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {
 
 namespace {
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 constexpr const char* kVerticalCalibrationKey = "ar_vertical_calibration";
 }  // namespace
 

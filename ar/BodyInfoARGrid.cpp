@@ -20,7 +20,7 @@ using Float3 = BodyInfoARViewController::Float3;
 
 namespace {
 
-constexpr float kRad = static_cast<float>(M_PI / 180.0);
+constexpr float kGridRad = static_cast<float>(M_PI / 180.0);
 
 Float3 sub(const Float3& a, const Float3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 Float3 add(const Float3& a, const Float3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
@@ -50,7 +50,7 @@ const float kGrid[4] = {181 / 255.0f, 181 / 255.0f, 181 / 255.0f, 1};
 
 platform::VertexWithColor gridVertex(float azimuth, float elevation) {
     platform::VertexWithColor v;
-    const float az = azimuth * kRad, el = elevation * kRad;
+    const float az = azimuth * kGridRad, el = elevation * kGridRad;
     v.position[0] = 100 * std::cos(el) * std::cos(az);
     v.position[1] = 100 * std::sin(el);
     v.position[2] = 100 * std::cos(el) * std::sin(az);
@@ -144,7 +144,7 @@ void BodyInfoARViewController::generateLatitudeSegments(bool horizonOnly) {
     const float cf = correctionFactor;
     for (float e : elevations) {
         const int d = divisionsPerElevation(e);
-        const float rho = 100 * std::sin((90 - e) * kRad);
+        const float rho = 100 * std::sin((90 - e) * kGridRad);
         const int n = 90 / d;
         float w = 0.2f;
         if (e == 0) w = 0.5f;
@@ -167,7 +167,7 @@ void BodyInfoARViewController::generateLatitudeSegments(bool horizonOnly) {
                         end -= mainCardinalPointRadius_ + 1;
                 }
             } else if (d == 4) {
-                const float gap = std::asin(std::sin((latitudeValueRadius_ + 1) * kRad) * 100 / rho) / kRad;
+                const float gap = std::asin(std::sin((latitudeValueRadius_ + 1) * kGridRad) * 100 / rho) / kGridRad;
                 start += gap;
                 end -= gap;
             }
@@ -206,7 +206,7 @@ void BodyInfoARViewController::generateAzimuthSegments() {
 }
 
 void BodyInfoARViewController::createSquare(std::array<Float4, 4>& out, float radius, float halfAngle) {
-    const float c = radius * std::cos(halfAngle * kRad), s = radius * std::sin(halfAngle * kRad);
+    const float c = radius * std::cos(halfAngle * kGridRad), s = radius * std::sin(halfAngle * kGridRad);
     out[0] = {c, -s, -s, 1};
     out[1] = {c, -s, s, 1};
     out[2] = {c, s, -s, 1};
@@ -214,7 +214,7 @@ void BodyInfoARViewController::createSquare(std::array<Float4, 4>& out, float ra
 }
 
 BodyInfoARViewController::Float4 BodyInfoARViewController::turnOnto(const Float4& p, float azimuth, float elevation) {
-    const Matrix4 m = Matrix4::rotationY(-azimuth * kRad) * Matrix4::rotationZ(elevation * kRad);
+    const Matrix4 m = Matrix4::rotationY(-azimuth * kGridRad) * Matrix4::rotationZ(elevation * kGridRad);
     return m * Vector4{p.x, p.y, p.z, 1};
 }
 
@@ -276,7 +276,7 @@ void BodyInfoARViewController::createCompass() {
     createSquare(compass_, 100, compassRadius_);
     static const float uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     compassInfo_.clear();
-    const Matrix4 down = Matrix4::rotationZ(-90 * kRad);
+    const Matrix4 down = Matrix4::rotationZ(-90 * kGridRad);
     for (int i = 0; i < 4; ++i) {
         const Vector4 p = down * Vector4{compass_[i].x, compass_[i].y, compass_[i].z, 1};
         platform::VertexWithTexture v;

@@ -16,7 +16,7 @@ using platform::Matrix4;
 using platform::PrimitiveType;
 
 namespace {
-constexpr float kRad = static_cast<float>(M_PI / 180.0);
+constexpr float kInfoRad = static_cast<float>(M_PI / 180.0);
 
 bool sameDay(platform::Date a, platform::Date b) {
     return DateEphemeris::dateWithStartDateTime(a).timeIntervalSince1970() ==
@@ -42,7 +42,7 @@ void BodyInfoARViewController::initialize() {
     for (int i = 0; i < 8; ++i) cardinalPointsNames_[i] = platform::localizedString(keys[i], "Ephemeris");
     // The disc of an hour point: a 48-vertex strip around (100, 0, 0).
     for (int k = 0; k < 24; ++k) {
-        const float theta = k * 15.652174f * kRad;
+        const float theta = k * 15.652174f * kInfoRad;
         circumference_[2 * k] = {100, 1.5f * std::sin(theta), 1.5f * std::cos(theta), 1};
         circumference_[2 * k + 1] = {100, 0, 0, 1};
     }
@@ -210,7 +210,7 @@ void BodyInfoARViewController::renderView() {
 void BodyInfoARViewController::drawGrid() {
     if (shouldUpdateBuffers) return;
     Matrix4 grid = metalModelViewMatrix;
-    if (!isUsingTrueNorth_) grid = grid * Matrix4::rotationY(magneticDeclination * kRad);
+    if (!isUsingTrueNorth_) grid = grid * Matrix4::rotationY(magneticDeclination * kInfoRad);
     metalFrameViewModelMatrix = grid;
     prepareRender(1, grid);
     renderFrame(2, vertexBuffer_, 1, -1, 0, PrimitiveType::TriangleStrip, 0, static_cast<int>(sphere_.size()), "Render Sphere");

@@ -22,7 +22,7 @@ using platform::Matrix4;
 using platform::PrimitiveType;
 
 namespace {
-constexpr float kRad = static_cast<float>(M_PI / 180.0);
+constexpr float kDofRad = static_cast<float>(M_PI / 180.0);
 const DofARViewController::Float4 kBlue{63 / 255.0f, 197 / 255.0f, 226 / 255.0f, 1};
 const DofARViewController::Float4 kRed{250 / 255.0f, 79 / 255.0f, 16 / 255.0f, 1};
 const DofARViewController::Float4 kShade{0, 0, 0, 0.7f};
@@ -112,7 +112,7 @@ void DofARViewController::addIndicatorAtDistance(float m, float angle, int icon,
     const platform::Size size = image ? image->size() : platform::Size{400, 110};
     const float wi = static_cast<float>(size.width), hi = static_cast<float>(size.height);
     const float h = heightARDeviceHeight;
-    const float a = angle * kRad;
+    const float a = angle * kDofRad;
     // R_y(a): +x turns toward -z for positive angles (to the left of the line of sight).
     const float xx = std::cos(a), xz = -std::sin(a);
     const float zx = std::sin(a), zz = std::cos(a);
@@ -218,7 +218,7 @@ void DofARViewController::createModels() {
     if (arType_ == 2) addIndicatorAtDistance(std::min(g, D), 0, 0, indicators_);
     if (arType_ == 1) addIndicatorAtDistance(std::min(f, D), 0, 3, indicators_);
     if (arType_ == 0 && dofModel_) {
-        const float C = std::min(cameraAngleOfView.horizontal, cameraAngleOfView.vertical) / kRad / 5;
+        const float C = std::min(cameraAngleOfView.horizontal, cameraAngleOfView.vertical) / kDofRad / 5;
         addIndicatorAtDistance(std::min(capped(dofModel_->subjectDistance()), D), C / 2, 0, indicators_);
         addIndicatorAtDistance(e, 3 * C / 2, 1, indicators_);
         addIndicatorAtDistance(d, -C / 2, 2, indicators_);

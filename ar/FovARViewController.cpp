@@ -18,7 +18,7 @@ using platform::Vector4;
 
 namespace {
 
-platform::VertexWithTexture textured(float x, float y, float z, float u, float v) {
+platform::VertexWithTexture fovTextured(float x, float y, float z, float u, float v) {
     platform::VertexWithTexture out;
     out.position[0] = x, out.position[1] = y, out.position[2] = z;
     out.texCoord[0] = u, out.texCoord[1] = v;
@@ -83,11 +83,11 @@ void FovARViewController::doDone() {
 void FovARViewController::addFrameAtDistance(float D, float width, float height, TextureVertices& out) const {
     const float hw = width / 2, hh = height / 2, H = heightARDeviceHeight, t = frameWidth_;
     const platform::VertexWithTexture v[10] = {
-        textured(D, H + hh + t, -hw - t, 0, 0), textured(D, H + hh, -hw, 0, 1),
-        textured(D, H + hh + t, hw + t, 1, 0),  textured(D, H + hh, hw, 1, 1),
-        textured(D, H - hh - t, hw + t, 2, 0),  textured(D, H - hh, hw, 2, 1),
-        textured(D, H - hh - t, -hw - t, 3, 0), textured(D, H - hh, -hw, 3, 1),
-        textured(D, H + hh + t, -hw - t, 4, 0), textured(D, H + hh, -hw, 4, 1),
+        fovTextured(D, H + hh + t, -hw - t, 0, 0), fovTextured(D, H + hh, -hw, 0, 1),
+        fovTextured(D, H + hh + t, hw + t, 1, 0),  fovTextured(D, H + hh, hw, 1, 1),
+        fovTextured(D, H - hh - t, hw + t, 2, 0),  fovTextured(D, H - hh, hw, 2, 1),
+        fovTextured(D, H - hh - t, -hw - t, 3, 0), fovTextured(D, H - hh, -hw, 3, 1),
+        fovTextured(D, H + hh + t, -hw - t, 4, 0), fovTextured(D, H + hh, -hw, 4, 1),
     };
     if (!out.empty()) out.push_back(v[0]);
     for (const auto& p : v) out.push_back(p);

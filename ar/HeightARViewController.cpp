@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/KTTextField.h"
 #include "ui/KTTextFieldWithUnits.h"
@@ -28,8 +29,6 @@ namespace {
 
 constexpr const char* kHeightKey = "global_device_height_AR";
 constexpr float kDefaultHeight = 1.6f;
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 std::optional<float> parseNumber(std::string text) {
     // Either separator is taken as the decimal point.

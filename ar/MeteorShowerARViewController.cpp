@@ -19,7 +19,7 @@ using platform::Vector4;
 
 namespace {
 
-constexpr float kRad = static_cast<float>(M_PI / 180.0);
+constexpr float kMeteorRad = static_cast<float>(M_PI / 180.0);
 
 bool sameShower(const MeteorShowerPtr& a, const MeteorShowerPtr& b) {
     return a && b && (a == b || a->meteorId == b->meteorId);
@@ -223,8 +223,8 @@ void MeteorShowerARViewController::createRadiantNameLabels() {
     const double hr = platform::measureText("Alpha Capricornids", font).height;
     const double cw = 128, ch = std::ceil(2 * hr);
     const float f = correctionFactor;
-    const float W = 2 * 100 * std::sin(static_cast<float>(cw / 18) * kRad) * f;
-    const float H = 2 * 100 * std::sin(static_cast<float>(ch / 18) * kRad) * f;
+    const float W = 2 * 100 * std::sin(static_cast<float>(cw / 18) * kMeteorRad) * f;
+    const float H = 2 * 100 * std::sin(static_cast<float>(ch / 18) * kMeteorRad) * f;
     meteorShowerSelectedNameReferenceLabel_ = {{{100, -H / 2, 0, 1}, {100, -H / 2, W, 1}, {100, H / 2, 0, 1}, {100, H / 2, W, 1}}};
     const float h = 0.7f * H, w = 0.7f * W;
     meteorShowerNameReferenceLabel_ = {{{100, -h / 2, 0, 1}, {100, -h / 2, w, 1}, {100, h / 2, 0, 1}, {100, h / 2, w, 1}}};
@@ -268,7 +268,7 @@ void MeteorShowerARViewController::createPathForMeteorShower(const MeteorShower&
         s.azimuth = az;
         s.elevation = el;
         selectedRadiantSamples_.push_back(s);
-        const float a = static_cast<float>(az) * kRad, e = static_cast<float>(el) * kRad;
+        const float a = static_cast<float>(az) * kMeteorRad, e = static_cast<float>(el) * kMeteorRad;
         platform::VertexWithColor v;
         v.position[0] = 100 * std::cos(e) * std::cos(a);
         v.position[1] = 100 * std::sin(e);

@@ -21,13 +21,13 @@ using platform::Vector4;
 
 namespace {
 
-constexpr float kRad = static_cast<float>(M_PI / 180.0);
+constexpr float kNightRad = static_cast<float>(M_PI / 180.0);
 // The star field takes its right ascensions from the view's own generator, seeded alike every
 // time, so that the same sky comes back.
 constexpr unsigned kStarsSeed = 20240813u;
 
 Vector4 equatorial(float raDeg, float decDeg) {
-    const float a = raDeg * kRad, d = decDeg * kRad;
+    const float a = raDeg * kNightRad, d = decDeg * kNightRad;
     return {100 * std::cos(d) * std::cos(a), 100 * std::sin(d), -100 * std::cos(d) * std::sin(a), 1};
 }
 
@@ -146,7 +146,7 @@ void NightARViewController::createMilkyWay() {
     const Matrix4 m = milkyWayMatrix();
     ColorVertices line;
     for (int k = 0; k < 90; ++k) {
-        const float t = 4.0f * k * kRad;
+        const float t = 4.0f * k * kNightRad;
         const Vector4 p = m * Vector4{100 * std::cos(t), 0, 100 * std::sin(t), 1};
         platform::VertexWithColor v;
         v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
@@ -170,13 +170,13 @@ void NightARViewController::createMilkyWay() {
 
 void NightARViewController::createStars() {
     starsData_.clear();
-    const float s = 1.6f * correctionFactor * kRad;
+    const float s = 1.6f * correctionFactor * kNightRad;
     const float x = 100 * std::cos(s), e = 100 * std::sin(s);
     for (int dec = -90; dec <= 90; dec += 10) {
         const int n = 9 - std::min(std::abs(dec) / 10, 8);
         for (int i = 0; i < n; ++i) {
             const float ra = static_cast<float>(starsGenerator_() % 360);
-            const Matrix4 turn = Matrix4::rotationY(ra * kRad) * Matrix4::rotationZ(static_cast<float>(dec) * kRad);
+            const Matrix4 turn = Matrix4::rotationY(ra * kNightRad) * Matrix4::rotationZ(static_cast<float>(dec) * kNightRad);
             const float dv = dec == -90 ? -0.5f : 0.0f;
             appendQuad({textured(turn * Vector4{x, -e, -e, 1}, 0, 0.5f + dv), textured(turn * Vector4{x, -e, e, 1}, 1, 0.5f + dv),
                         textured(turn * Vector4{x, e, -e, 1}, 0, 1 + dv), textured(turn * Vector4{x, e, e, 1}, 1, 1 + dv)},
@@ -224,8 +224,8 @@ void NightARViewController::createLabels() {
     const platform::Size cell = labelsSize();
     const platform::Size atlas{4 * cell.width, 4 * cell.height};
     const float f = correctionFactor;
-    const float hq = 2 * 100 * std::sin(static_cast<float>(cell.height / 10) * kRad) * f;
-    const float wq = 2 * 100 * std::sin(static_cast<float>(cell.width / 10) * kRad) * f;
+    const float hq = 2 * 100 * std::sin(static_cast<float>(cell.height / 10) * kNightRad) * f;
+    const float wq = 2 * 100 * std::sin(static_cast<float>(cell.width / 10) * kNightRad) * f;
     const bool north = isNorth();
     const float s = north ? 1.0f : -1.0f;
     const float dy = s * (hq / 2 + 1), dz = s * (wq / 2 + 1.25f);
@@ -239,11 +239,11 @@ void NightARViewController::createLabels() {
         calculateTextureCoords(q, atlas, {col * cell.width, row * cell.height}, north, cell);
         appendQuad(q, labelsData_);
     };
-    for (int i = 0; i < 12; ++i) add(Matrix4::rotationY(30.0f * i * kRad), i % 4, i / 4);
+    for (int i = 0; i < 12; ++i) add(Matrix4::rotationY(30.0f * i * kNightRad), i % 4, i / 4);
     const int decs[4] = {-60, -30, 30, 60};
     for (int j = 0; j < 4; ++j)
         for (int m = 0; m < 4; ++m)
-            add(Matrix4::rotationY(90.0f * m * kRad) * Matrix4::rotationZ(static_cast<float>(decs[j]) * kRad), j, 3);
+            add(Matrix4::rotationY(90.0f * m * kNightRad) * Matrix4::rotationZ(static_cast<float>(decs[j]) * kNightRad), j, 3);
 }
 
 void NightARViewController::createModels() {
@@ -333,7 +333,7 @@ void NightARViewController::drawNightSky() {
     const float phi = location() ? static_cast<float>(location()->coordinate.latitude) : 0.0f;
     const float lat = std::isfinite(phi) && std::fabs(phi) <= 90 ? phi : 0.0f;
     equatorialModelViewMatrix_ =
-        metalModelViewMatrix * Matrix4::rotationZ((lat - 90.0f) * kRad) * Matrix4::rotationY(lha_);
+        metalModelViewMatrix * Matrix4::rotationZ((lat - 90.0f) * kNightRad) * Matrix4::rotationY(lha_);
     starsModelViewMatrix_ = equatorialModelViewMatrix_ * Matrix4::rotationY(-static_cast<float>(rightAscensionOffset_));
     prepareRender(2, equatorialModelViewMatrix_);
     if (milkyWayTexture_ >= 0)

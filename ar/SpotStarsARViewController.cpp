@@ -11,6 +11,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "ui/CommonText.h"
 #include "ui/SVTabBar.h"
 #include "ui/UIColor.h"
 
@@ -23,8 +24,6 @@ ephemeris::EkPosition observerFor(const std::optional<platform::Location>& locat
     if (!(std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90 && std::fabs(lon) <= 180)) lat = lon = 0;
     return ephemeris::EkPosition(lat, lon, 0, 0);
 }
-
-std::string calculators(const char* key) { return platform::localizedString(key, "Calculators"); }
 
 }  // namespace
 

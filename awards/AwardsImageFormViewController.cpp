@@ -21,6 +21,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
 #include "ui/SVTableViewCell.h"
@@ -36,7 +37,6 @@ using platform::Rect;
 
 namespace {
 
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 platform::Color grey() { return uiColor(ColorConstants::menuTextButtonColor()); }
 constexpr double kTableHeight = 833;
 

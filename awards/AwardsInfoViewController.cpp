@@ -4,6 +4,7 @@
 #include "awards/AwardsSettings.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/NavigationController.h"
+#include "ui/CommonText.h"
 #include "ui/DetailViewController.h"
 #include "ui/DevicePlatform.h"
 #include "ui/SVTableViewCell.h"
@@ -12,7 +13,6 @@
 namespace skyvela {
 namespace {
 
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 std::string updates(const char* key) { return platform::localizedString(key, "Updates"); }
 
 struct CardSpec {

@@ -13,6 +13,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
 #include "ui/UIColor.h"
@@ -23,8 +24,6 @@ using platform::AutoresizingMask;
 using platform::Rect;
 
 namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 std::shared_ptr<SVTabBar> textBar(platform::Rect bounds, const std::string& title) {
     const double h = SVTabBar::defaultHeight();

@@ -11,6 +11,7 @@
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Screen.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/SVTableSocialNetworkViewCell.h"
 #include "ui/SharerManager.h"
@@ -25,7 +26,6 @@ using platform::Rect;
 
 namespace {
 
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 platform::Color grey() { return uiColor(ColorConstants::menuTextButtonColor()); }
 
 std::shared_ptr<platform::Label> label(const std::string& text, double size, const platform::Color& color) {

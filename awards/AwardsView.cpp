@@ -6,6 +6,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/UIColor.h"
 
@@ -13,10 +14,6 @@ namespace skyvela {
 
 using platform::AutoresizingMask;
 using platform::Rect;
-
-namespace {
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
-}  // namespace
 
 // ---- Header panel ------------------------------------------------------------------------------
 

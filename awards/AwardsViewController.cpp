@@ -14,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageDownloader.h"
 #include "platform/ui/NavigationController.h"
+#include "ui/CommonText.h"
 #include "ui/MessageView.h"
 #include "ui/ScreenSkyvela.h"
 #include "ui/UIColor.h"
@@ -22,8 +23,6 @@ namespace skyvela {
 namespace {
 
 constexpr const char* kCellIdentifier = "cell";
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 }  // namespace
 

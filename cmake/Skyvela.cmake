@@ -23,6 +23,26 @@ function(skyvela_add_library target)
   if(ARG_DEPS)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   endif()
+  # -pthread (it defines _REENTRANT) as some dependencies add it: the shared precompiled headers
+  # need the same macros in every library source.
+  target_compile_options(${target} PRIVATE -pthread)
+  _skyvela_library_pch()
+  target_precompile_headers(${target} REUSE_FROM skyvela_library_pch)
+endfunction()
+
+# The standard headers nearly every library source includes, precompiled once and shared by every
+# library (the tests have their own, with GoogleTest).
+set(SKYVELA_LIBRARY_PCH_HEADERS
+  <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
+  <fstream> <functional> <limits> <map> <memory> <mutex> <optional> <set> <sstream> <string>
+  <string_view> <thread> <utility> <vector>)
+function(_skyvela_library_pch)
+  if(TARGET skyvela_library_pch)
+    return()
+  endif()
+  add_library(skyvela_library_pch OBJECT "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
+  target_compile_options(skyvela_library_pch PRIVATE -pthread)
+  target_precompile_headers(skyvela_library_pch PRIVATE ${SKYVELA_LIBRARY_PCH_HEADERS})
 endfunction()
 
 # Test support, built once and shared by every test program: the entry point (which owns the

@@ -11,7 +11,7 @@
 namespace skyvela {
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
+constexpr double kShowerDeg = M_PI / 180.0;
 
 // A decimal integer with an optional sign, or 0.
 long integerPart(const std::string& part) {
@@ -73,10 +73,10 @@ MeteorShower::MeteorShower(const platform::Location& location, const MeteorShowe
       showerClass(item.showerClass),
       w(item.w),
       maxZHR(item.zhr),
-      rightAscension(item.ra * kDeg),
-      declination(item.dec * kDeg),
-      rightAscensionDrift(item.raDrift * kDeg),
-      declinationDrift(item.decDrift * kDeg),
+      rightAscension(item.ra * kShowerDeg),
+      declination(item.dec * kShowerDeg),
+      rightAscensionDrift(item.raDrift * kShowerDeg),
+      declinationDrift(item.decDrift * kShowerDeg),
       speed(item.speed),
       parentBody(item.parent),
       r(item.r),
@@ -127,7 +127,7 @@ void MeteorShower::setLocation(const platform::Location& location) {
 double MeteorShower::nominalPeakMjdForYear(std::int64_t y) const {
     const double jd0 = static_cast<double>(y - 2000) * 365.2596358 + 2451182.247;
     const double g = SVDateTime(y, month, 15, 0, 0.0).modifiedJulianDay() + 2400000.5;
-    const double l = solarLongitudeAtPeak * kDeg;
+    const double l = solarLongitudeAtPeak * kShowerDeg;
     double c = 58.13165 * l + 1.9433 * std::sin(l - 1.798135) + 0.013053 * std::sin(2.0 * l + 2.634232) + 78.19527 -
                8.9408e-6 * (g - 2451545.0);
     if (std::fabs(g - jd0 - c) > 50.0) c += 365.2596;

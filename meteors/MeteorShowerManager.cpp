@@ -22,7 +22,7 @@ using ephemeris::kNoEvent;
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
+constexpr double kManagerDeg = M_PI / 180.0;
 
 platform::Date dateOfMjd(double mjd) { return DateEphemeris::dateFromModifiedJulianDay(mjd, true); }
 
@@ -177,12 +177,12 @@ double MeteorShowerManager::calculateActiveMeteorsRateAtMjd(double mjd, double d
     const double lambda = MeteorShowers::calculateSolarLongitudeForMjd(mjd);
     const platform::Location& place = *location();
     const double lm = MeteorShowers::calculateLimitingMagnitudeWithYear(
-        year, month, place, sunPosition.azimuth_ * kDeg, sunPosition.elevation_ * kDeg, moonPosition.azimuth_ * kDeg,
-        moonPosition.elevation_ * kDeg, phase.phaseIllumination(), 40.0, 15.0);
+        year, month, place, sunPosition.azimuth_ * kManagerDeg, sunPosition.elevation_ * kManagerDeg, moonPosition.azimuth_ * kManagerDeg,
+        moonPosition.elevation_ * kManagerDeg, phase.phaseIllumination(), 40.0, 15.0);
     double lmNoMoon = lm;
     if (rateWithNoMoon) {
-        lmNoMoon = MeteorShowers::calculateLimitingMagnitudeWithYear(year, month, place, sunPosition.azimuth_ * kDeg,
-                                                                     sunPosition.elevation_ * kDeg, 0.0, -89.0 * kDeg,
+        lmNoMoon = MeteorShowers::calculateLimitingMagnitudeWithYear(year, month, place, sunPosition.azimuth_ * kManagerDeg,
+                                                                     sunPosition.elevation_ * kManagerDeg, 0.0, -89.0 * kManagerDeg,
                                                                      0.0, 40.0, 15.0);
         *rateWithNoMoon = 0.0;
     }
@@ -190,9 +190,9 @@ double MeteorShowerManager::calculateActiveMeteorsRateAtMjd(double mjd, double d
         const auto [az, el] = onlyShower->radiantPositionAtMjd(mjd, deltaT, lambda);
         (void)az;
         if (rateWithNoMoon) {
-            *rateWithNoMoon = onlyShower->calculateMeteorsPerHourWithSolarLongitude(lambda, el * kDeg, lmNoMoon);
+            *rateWithNoMoon = onlyShower->calculateMeteorsPerHourWithSolarLongitude(lambda, el * kManagerDeg, lmNoMoon);
         }
-        return onlyShower->calculateMeteorsPerHourWithSolarLongitude(lambda, el * kDeg, lm);
+        return onlyShower->calculateMeteorsPerHourWithSolarLongitude(lambda, el * kManagerDeg, lm);
     }
     double sum = 0.0, best = 0.0;
     if (!meteorShowers_) return 0.0;
@@ -201,8 +201,8 @@ double MeteorShowerManager::calculateActiveMeteorsRateAtMjd(double mjd, double d
         const auto [az, el] = shower->radiantPositionAtMjd(mjd, deltaT, lambda);
         (void)az;
         if (info && shower == selectedMeteorShower_) info->meteorElevation = static_cast<float>(el);
-        const double rate = shower->calculateMeteorsPerHourWithSolarLongitude(lambda, el * kDeg, lm);
-        if (rateWithNoMoon) *rateWithNoMoon += shower->calculateMeteorsPerHourWithSolarLongitude(lambda, el * kDeg, lmNoMoon);
+        const double rate = shower->calculateMeteorsPerHourWithSolarLongitude(lambda, el * kManagerDeg, lm);
+        if (rateWithNoMoon) *rateWithNoMoon += shower->calculateMeteorsPerHourWithSolarLongitude(lambda, el * kManagerDeg, lmNoMoon);
         sum += rate;
         if (rate > best) {
             best = rate;
@@ -245,13 +245,13 @@ void MeteorShowerManager::calculateRealTimeData() {
     currentMeteorRate_ = 0.0f;
     if (!meteorShowers_) return;
     const double lm = MeteorShowers::calculateLimitingMagnitudeWithYear(
-        DateEphemeris::yearValue(date), DateEphemeris::monthValue(date), *location(), sunPosition.azimuth_ * kDeg,
-        sunPosition.elevation_ * kDeg, moonPosition_.azimuth_ * kDeg, moonPosition_.elevation_ * kDeg,
+        DateEphemeris::yearValue(date), DateEphemeris::monthValue(date), *location(), sunPosition.azimuth_ * kManagerDeg,
+        sunPosition.elevation_ * kManagerDeg, moonPosition_.azimuth_ * kManagerDeg, moonPosition_.elevation_ * kManagerDeg,
         moonPhase_.phaseIllumination(), 40.0, 15.0);
     for (const auto& shower : meteorShowers_->activeShowers) {
         if (!shouldCalculateInfoFor(*shower)) continue;
         const auto [az, el] = shower->radiantPositionAtMjd(t, dT, lambda);
-        shower->updateMeteorsPerHourWithSolarLongitude(lambda, el * kDeg, lm);
+        shower->updateMeteorsPerHourWithSolarLongitude(lambda, el * kManagerDeg, lm);
         shower->azimuth = az;
         shower->elevation = el;
         currentMeteorRate_ += static_cast<float>(shower->meteorsPerHour);

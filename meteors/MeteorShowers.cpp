@@ -73,7 +73,7 @@ private:
     std::string failedKey_;
 };
 
-platform::Date dateOfMjd(double mjd) {
+platform::Date showersDateOfMjd(double mjd) {
     SVDateTime dt;
     dt.fromJulianDay(mjd + 2400000.5);
     return dt.toDate(false).value_or(platform::Date());
@@ -187,7 +187,7 @@ void MeteorShowers::calculateMeteorShowersActivitiesWithYear(std::int64_t year) 
 }
 
 void MeteorShowers::refreshActiveMeteorShowersForMjd(double mjd) {
-    const platform::Date d = dateOfMjd(mjd);
+    const platform::Date d = showersDateOfMjd(mjd);
     activeShowers.clear();
     upcomingShowers.clear();
     for (const auto& s : showers) {
@@ -205,7 +205,7 @@ void MeteorShowers::refreshActiveMeteorShowersForMjd(double mjd) {
 }
 
 void MeteorShowers::sortActiveAndUpcomingShowersForMjd(double mjd) {
-    const platform::Date d = dateOfMjd(mjd);
+    const platform::Date d = showersDateOfMjd(mjd);
     const auto before = [&](const MeteorShowerPtr& lhs, const MeteorShowerPtr& rhs) {
         const bool la = lhs->isActiveAtDate(d), ra = rhs->isActiveAtDate(d);
         if (la != ra) return la;
@@ -223,7 +223,7 @@ void MeteorShowers::sortActiveAndUpcomingShowersForMjd(double mjd) {
 }
 
 void MeteorShowers::sortShowersForMjd(double mjd) {
-    const platform::Date d = dateOfMjd(mjd);
+    const platform::Date d = showersDateOfMjd(mjd);
     const auto key = [](const MeteorShowerActivityPeriod& p) { return p.realPeakMjd == -4.0 ? p.peakMjd : p.realPeakMjd; };
     const auto before = [&](const MeteorShowerPtr& lhs, const MeteorShowerPtr& rhs) {
         const auto lp = lhs->currentOrNextPeakActivityPeriodFromDate(d);

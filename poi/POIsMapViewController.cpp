@@ -19,6 +19,7 @@
 #include "shell/Database.h"
 #include "shell/Poi.h"
 #include "shell/PoiCategory.h"
+#include "ui/CommonText.h"
 #include "ui/MessageView.h"
 #include "ui/SVManagedObjectContexts.h"
 
@@ -27,8 +28,6 @@ namespace skyvela {
 using platform::LocationCoordinate2D;
 
 namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 std::string textColumn(sqlite3_stmt* statement, int column) {
     const auto* text = sqlite3_column_text(statement, column);

@@ -19,6 +19,7 @@
 #include "shell/CustomPoi.h"
 #include "shell/Poi.h"
 #include "shell/PoiCategory.h"
+#include "ui/CommonText.h"
 #include "ui/DetailViewController.h"
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
@@ -31,12 +32,6 @@ namespace skyvela {
 
 using platform::IndexPath;
 using platform::Rect;
-
-namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
-
-}  // namespace
 
 POIsMyListViewController::~POIsMyListViewController() { platform::RunLoop::main().cancelPerforms(this); }
 

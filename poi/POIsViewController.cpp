@@ -11,6 +11,7 @@
 #include "shell/CustomPoi.h"
 #include "shell/Poi.h"
 #include "shell/PoiCategory.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
 #include "ui/PlannerPlaceSearch.h"
@@ -25,8 +26,6 @@ using platform::IndexPath;
 using platform::Rect;
 
 namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 // Fetches the entity's objects sorted by name: those whose name starts with the text (ignoring
 // case and accents), or, when none does, those whose name contains it; all for an empty text.

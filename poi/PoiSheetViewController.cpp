@@ -16,6 +16,7 @@
 #include "shell/KMLManager.h"
 #include "shell/Poi.h"
 #include "shell/PoiCategory.h"
+#include "ui/CommonText.h"
 #include "ui/CustomCopyCoordinate.h"
 #include "ui/CustomMapsExportActivity.h"
 #include "ui/CustomOpenInSafariActivity.h"
@@ -29,8 +30,6 @@ namespace skyvela {
 using platform::Rect;
 
 namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 using platform::trimmed;
 

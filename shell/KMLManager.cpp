@@ -26,13 +26,12 @@
 #include "shell/PlanningImage.h"
 #include "shell/Poi.h"
 #include "shell/PoiCategory.h"
+#include "ui/CommonText.h"
 #include "ui/SVManagedObjectContexts.h"
 
 namespace skyvela {
 
 namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 platform::Error importError(long code, const char* key) {
     return platform::Error{KMLManager::kErrorDomain, code, common(key)};
@@ -621,7 +620,6 @@ std::shared_ptr<CustomPoi> KMLManager::importPOI(const platform::GPXWaypoint& wa
     success = true;
     return poi;
 }
-
 
 std::shared_ptr<KMLManager::ImportRun> KMLManager::beginImport(const KMLFileContents& contents,
                                                                const SVManagedObjectContexts& contexts, ImportResult& early) {

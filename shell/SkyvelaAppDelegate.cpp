@@ -30,6 +30,7 @@
 #include "info/LocationInfoQuboGeocoding.h"
 #include "info/NearestPlaceGeocoder.h"
 #include "platform/ui/SignificantTimeChangeMonitor.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
 #include "ui/MoonShadow.h"
@@ -41,8 +42,6 @@ namespace {
 constexpr std::size_t kURLCacheMemoryCapacity = 10485760;  // 10 MiB
 constexpr std::size_t kURLCacheDiskCapacity = 20971520;    // 20 MiB
 constexpr const char* kWhatsNewCardsClassName = "WhatsNewAwardsCardsViewController";
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "shell/KMLManager.h"
 #include "shell/OpenedItems.h"
 #include "shell/Planning.h"
+#include "ui/CommonText.h"
 #include "ui/SVManagedObjectContexts.h"
 #include "shell/SkyvelaAppDelegate.h"
 #include "shell/URLSkyvela.h"
@@ -20,8 +21,6 @@
 namespace skyvela {
 
 namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 struct LinkScreen {
     const char* host;

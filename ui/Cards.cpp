@@ -8,6 +8,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/ScreenSkyvela.h"
 #include "ui/UIColor.h"
@@ -23,8 +24,6 @@ std::string upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
 }
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 double fittingHeight(const platform::Label& label, double width) { return label.sizeThatFits({width, 0}).height; }
 

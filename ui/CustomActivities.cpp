@@ -8,6 +8,7 @@
 #include "platform/services/ProcessLauncher.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Pasteboard.h"
+#include "ui/CommonText.h"
 #include "ui/CustomAddToCalendarCoordinate.h"
 #include "ui/CustomCopyCoordinate.h"
 #include "ui/CustomMailActivity.h"
@@ -19,7 +20,6 @@
 namespace skyvela {
 
 namespace {
-std::string localized(const char* key) { return platform::localizedString(key, "Common"); }
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
     for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
@@ -32,14 +32,14 @@ void CustomMailActivity::performActivity() {
     activityDidFinish(true);
 }
 
-std::string CustomSendToPlannerActivity::activityTitle() const { return localized("action_send_to_planner"); }
+std::string CustomSendToPlannerActivity::activityTitle() const { return common("action_send_to_planner"); }
 
 void CustomSendToPlannerActivity::performActivity() {
     if (auto d = delegate()) d->performSendToPlannerActivity(*this);
     activityDidFinish(true);
 }
 
-std::string CustomMapsExportActivity::activityTitle() const { return localized("action_share_maps"); }
+std::string CustomMapsExportActivity::activityTitle() const { return common("action_share_maps"); }
 
 std::string CustomMapsExportActivity::geoURI() const {
     const std::string pair = fixedDecimal(coordinate_.latitude) + "," + fixedDecimal(coordinate_.longitude);
@@ -60,21 +60,21 @@ void CustomMapsExportActivity::performActivity() {
     activityDidFinish(true);
 }
 
-std::string CustomOpenInSafariActivity::activityTitle() const { return localized("action_share_safari"); }
+std::string CustomOpenInSafariActivity::activityTitle() const { return common("action_share_safari"); }
 
 void CustomOpenInSafariActivity::performActivity() {
     platform::Application::shared().openURL(url_);
     activityDidFinish(true);
 }
 
-std::string CustomCopyCoordinate::activityTitle() const { return localized("action_pasteboard_location"); }
+std::string CustomCopyCoordinate::activityTitle() const { return common("action_pasteboard_location"); }
 
 void CustomCopyCoordinate::performActivity() {
     platform::Pasteboard::general().setString(LocationUtils::decimalLatLonStringWithCoordinate(coordinate_));
     activityDidFinish(true);
 }
 
-std::string CustomAddToCalendarCoordinate::activityTitle() const { return localized("action_add_to_calendar"); }
+std::string CustomAddToCalendarCoordinate::activityTitle() const { return common("action_add_to_calendar"); }
 
 platform::CalendarEvent CustomAddToCalendarCoordinate::makeEvent() const {
     auto& calendars = platform::CalendarService::shared();
@@ -87,9 +87,9 @@ platform::CalendarEvent CustomAddToCalendarCoordinate::makeEvent() const {
     event.endDate = date_.dateByAddingTimeInterval(kDuration);
     if (url_) {
         event.url = *url_;
-        event.notes = localized("action_add_to_calendar_link_notes") + "\n\n" + localized("action_add_to_calendar_notes");
+        event.notes = common("action_add_to_calendar_link_notes") + "\n\n" + common("action_add_to_calendar_notes");
     } else {
-        event.notes = localized("action_add_to_calendar_notes");
+        event.notes = common("action_add_to_calendar_notes");
     }
     if (platform::locationCoordinate2DIsValid(coordinate_))
         event.location = LocationUtils::decimalLatLonStringWithCoordinate(coordinate_);

@@ -23,6 +23,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/Screen.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
 #include "ui/ScreenSkyvela.h"
@@ -34,8 +35,6 @@ using platform::AutoresizingMask;
 using platform::Rect;
 
 namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 void logLine(const char* text) { std::clog << text << '\n'; }
 

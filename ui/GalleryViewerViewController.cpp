@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/Touch.h"
+#include "ui/CommonText.h"
 #include "ui/CustomMailActivity.h"
 #include "ui/DevicePlatform.h"
 #include "ui/GalleryPhoto.h"
@@ -27,7 +28,6 @@ using platform::AutoresizingMask;
 using platform::Rect;
 
 namespace {
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 std::shared_ptr<platform::Image> decodedImage(const platform::ManagedObject& o) {
     if (auto* photo = dynamic_cast<const GalleryPhoto*>(&o)) return photo->underlyingImage();

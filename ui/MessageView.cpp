@@ -3,13 +3,12 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/StringFormatter.h"
 #include "platform/ui/AlertController.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 
 namespace skyvela {
 
 namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 std::shared_ptr<platform::AlertController> alertWithOk(const std::string& title, const std::string& message) {
     auto alert = platform::AlertController::create(title, message, platform::AlertControllerStyle::Alert);

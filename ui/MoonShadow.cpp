@@ -20,7 +20,7 @@ using platform::Size;
 
 namespace {
 
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+constexpr float kShadowDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 bool isWaning(MoonPhaseType phase) {
     return phase == MoonPhaseType::LastQuarter || phase == MoonPhaseType::WaningGibbous ||
@@ -70,13 +70,13 @@ std::shared_ptr<platform::Image> MoonShadow::drawShadowOnMoonImage(const std::sh
         const int step = w < 100 ? 10 : 1;
         const float k = phaseIllumination;
         for (int a = 90; a < 270; a += step) {
-            const float rad = static_cast<float>(a) * kDegToRad;
+            const float rad = static_cast<float>(a) * kShadowDegToRad;
             const float across = std::fabs(2.0f * r * std::cos(rad));
             const float x = side * (across / 2.0f - across * (1.0f - k));
             ctx->addLineTo({x, r * std::sin(rad)});
         }
         for (int a = 270; a < 450; a += step) {
-            const float rad = static_cast<float>(a) * kDegToRad;
+            const float rad = static_cast<float>(a) * kShadowDegToRad;
             ctx->addLineTo({side * r * std::cos(rad), r * std::sin(rad)});
         }
         ctx->closePath();

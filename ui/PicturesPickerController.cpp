@@ -13,6 +13,7 @@
 #include "platform/services/PhotoLibrary.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/TableViewCell.h"
+#include "ui/CommonText.h"
 #include "ui/MessageView.h"
 
 namespace skyvela {
@@ -21,7 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string localized(const char* key) { return platform::localizedString(key, "Common"); }
 
 bool isPicture(const fs::path& p) {
     std::string ext = p.extension().string();
@@ -62,7 +62,7 @@ void PicturesFolderViewController::viewDidLoad() {
 
     PicturesPickerController* picker = picker_;
     navigationItem().setRightBarButtonItem(platform::BarButtonItem::withTitle(
-        localized("button_cancel"), platform::BarButtonItemStyle::Plain, [picker](platform::BarButtonItem&) {
+        common("button_cancel"), platform::BarButtonItemStyle::Plain, [picker](platform::BarButtonItem&) {
             if (picker) picker->cancel();
         }));
 }
@@ -114,8 +114,8 @@ std::shared_ptr<PicturesPickerController> PicturesPickerController::present(plat
                                                                             std::string folder) {
     if (folder.empty()) folder = platform::PhotoLibrary::shared().picturesDirectory();
     if (!canReadFolder(folder)) {
-        MessageView::showMessageWithSettingsOptionWithTitle(localized("gallery_access_denied_title"),
-                                                            localized("gallery_access_denied_message"), &presenter);
+        MessageView::showMessageWithSettingsOptionWithTitle(common("gallery_access_denied_title"),
+                                                            common("gallery_access_denied_message"), &presenter);
         return nullptr;
     }
     std::shared_ptr<PicturesPickerController> picker(

@@ -14,7 +14,7 @@
 namespace skyvela {
 
 namespace {
-std::string localized(const char* key) { return platform::localizedString(key, "Ephemeris"); }
+std::string ephemerisText(const char* key) { return platform::localizedString(key, "Ephemeris"); }
 std::string replaceFirst(std::string s, const std::string& from, const std::string& to) {
     if (auto p = s.find(from); p != std::string::npos) s.replace(p, from.size(), to);
     return s;
@@ -108,7 +108,7 @@ void RangeDateTimePickerController::didReceiveMemoryWarning() {
 std::shared_ptr<platform::TableViewCell> RangeDateTimePickerController::tableViewCellForRowAtIndexPath(
     platform::TableView&, const platform::IndexPath& path) {
     auto cell = SVTableViewCell::create(platform::TableViewCellStyle::Value1);
-    cell->textLabel()->setText(localized(path.row == 0 ? "date_picker_start_date" : "date_picker_end_date"));
+    cell->textLabel()->setText(ephemerisText(path.row == 0 ? "date_picker_start_date" : "date_picker_end_date"));
     cell->detailTextLabel()->setText(dateFormatter_.stringFromDate(path.row == 0 ? startDate_ : endDate_));
     return cell;
 }
@@ -189,15 +189,15 @@ bool RangeDateTimePickerController::customTableViewDidTouchBackground(SVTableVie
 
 void RangeDateTimePickerController::doneButton() {
     platform::ViewController* nav = navigationController();
-    const std::string title = localized("date_range_error_title");
+    const std::string title = ephemerisText("date_range_error_title");
     if (startDate_.timeIntervalSinceReferenceDate() > endDate_.timeIntervalSinceReferenceDate()) {
-        MessageView::showMessageWithTitle(title, localized("date_range_order_error_message"), nav ? nav : this);
+        MessageView::showMessageWithTitle(title, ephemerisText("date_range_order_error_message"), nav ? nav : this);
         return;
     }
     const auto limit = CachedCalendar::cachedCalendar().dateByAddingUnit(platform::CalendarUnit::Year, kMaximumYears, startDate_);
     if (limit && endDate_.timeIntervalSinceReferenceDate() > limit->timeIntervalSinceReferenceDate()) {
         MessageView::showMessageWithTitle(
-            title, replaceFirst(localized("date_range_too_large_message"), "%@", std::to_string(kMaximumYears)), nav ? nav : this);
+            title, replaceFirst(ephemerisText("date_range_too_large_message"), "%@", std::to_string(kMaximumYears)), nav ? nav : this);
         return;
     }
     if (auto d = delegate()) d->viewControllerDidCloseWithDone(*this, true);

@@ -16,7 +16,7 @@ using platform::Rect;
 
 namespace {
 
-std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+std::string replacedAll(std::string s, const std::string& from, const std::string& to) {
     if (from.empty() || from == to) return s;
     for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
     return s;
@@ -196,7 +196,7 @@ std::optional<double> SVCoordinateInputView::valueWith(const KTTextFieldWithUnit
     // Only finite numbers are coordinates: "NaN", "inf" and a number too large for a double read
     // as text that is not a number.
     auto parse = [&](const KTTextFieldWithUnits& f) -> std::optional<double> {
-        const auto v = parser.numberFromString(replaceAll(f.valueField()->text(), localSeparator, "."));
+        const auto v = parser.numberFromString(replacedAll(f.valueField()->text(), localSeparator, "."));
         if (!v || !std::isfinite(*v)) return std::nullopt;
         return v;
     };

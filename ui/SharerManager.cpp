@@ -8,6 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/MainClock.h"
 #include "platform/ui/NavigationController.h"
+#include "ui/CommonText.h"
 #include "ui/MessageView.h"
 
 namespace skyvela {
@@ -20,7 +21,6 @@ platform::ViewController* navigationControllerOf(platform::ViewController* vc) {
     return vc;
 }
 
-std::string localized(const char* key) { return platform::localizedString(key, "Common"); }
 
 }  // namespace
 
@@ -66,7 +66,7 @@ void SharerManager::shareByEmailWithSubject(const std::string& subject, const st
                                             platform::ViewController* vc, std::optional<std::string> signature) {
     auto& mail = platform::MailService::shared();
     if (!mail.canSendMail()) {
-        MessageView::showMessageWithTitle(localized("no_mail_title"), localized("no_mail_description"),
+        MessageView::showMessageWithTitle(common("no_mail_title"), common("no_mail_description"),
                                           navigationControllerOf(vc));
         return;
     }
@@ -75,7 +75,7 @@ void SharerManager::shareByEmailWithSubject(const std::string& subject, const st
     m.subject = subject;
     if (image) m.attachments.push_back({image->jpegData(0.7), kImageMimeType, kImageAttachmentName});
     if (kml) m.attachments.push_back({std::move(*kml), kKmzMimeType, kKmzAttachmentName});
-    const std::string sig = signature ? *signature : localized("share_mail_signature");
+    const std::string sig = signature ? *signature : common("share_mail_signature");
     m.htmlBody = message + "<br />____________________________<br />" + sig;
     platform::Analytics::shared().logEvent("share", {{"platform", "email"}});
     const platform::MailSendOutcome outcome = mail.send(m);
@@ -86,7 +86,7 @@ void SharerManager::mailComposeControllerDidFinishWithResult(platform::MailCompo
                                                              const std::optional<platform::Error>&) {
     if (result != platform::MailComposeResult::Failed) return;
     auto presenter = presenter_.lock();
-    MessageView::showMessageWithTitle(localized("error_send_mail_title"), localized("error_send_mail_message"),
+    MessageView::showMessageWithTitle(common("error_send_mail_title"), common("error_send_mail_message"),
                                       navigationControllerOf(presenter.get()));
 }
 
@@ -108,7 +108,7 @@ void SharerManager::saveImageDataToCameraRoll(const Bytes& data, platform::ViewC
     if (vc) presenter_ = vc->sharedAs<platform::ViewController>();
     hud_.reset();
     progressHUD();
-    showProgressHUDWithMessage(localized("gallery_image_saving"));
+    showProgressHUDWithMessage(common("gallery_image_saving"));
     platform::Error error;
     const bool saved = platform::PhotoLibrary::shared().saveImageData(data, platform::Date::now(), &error).has_value();
     // The completion runs on the next turn of the main loop, as a library's completion would.
@@ -118,12 +118,12 @@ void SharerManager::saveImageDataToCameraRoll(const Bytes& data, platform::ViewC
         if (!saved) {
             showProgressHUDCompleteMessage(std::nullopt);
             auto presenter = presenter_.lock();
-            MessageView::showMessageWithSettingsOptionWithTitle(localized("gallery_access_error_title"),
-                                                                localized("gallery_access_error_message"),
+            MessageView::showMessageWithSettingsOptionWithTitle(common("gallery_access_error_title"),
+                                                                common("gallery_access_error_message"),
                                                                 navigationControllerOf(presenter.get()));
             return;
         }
-        showProgressHUDCompleteMessage(localized("gallery_image_save_ok"));
+        showProgressHUDCompleteMessage(common("gallery_image_save_ok"));
     });
 }
 

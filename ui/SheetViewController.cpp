@@ -9,6 +9,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "ui/CommonText.h"
 #include "ui/SVManagedObjectContexts.h"
 #include "ui/DetailViewController.h"
 #include "ui/DevicePlatform.h"
@@ -27,7 +28,6 @@ using platform::BarButtonSystemItem;
 using platform::Rect;
 
 namespace {
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 platform::AnimationOptions linear() {
     platform::AnimationOptions o;

@@ -13,7 +13,7 @@ namespace skyvela {
 using platform::Rect;
 
 namespace {
-constexpr double kMargin = 17;
+constexpr double kButtonMargin = 17;
 }
 
 std::shared_ptr<TopConfigButton> TopConfigButton::create(Rect frame) { return platform::makeShared<TopConfigButton>(frame); }
@@ -81,11 +81,11 @@ void TopConfigButton::layoutSubviews() {
     const double W = bounds().width(), H = bounds().height();
     auto* caption = titleLabel();
     const platform::Size t = platform::measureText(caption->text(), caption->font());
-    caption->setFrame({safe.left + kMargin, (H - t.height) / 2, t.width, t.height});
+    caption->setFrame({safe.left + kButtonMargin, (H - t.height) / 2, t.width, t.height});
     const double captionRight = caption->frame().maxX();
     const platform::Size d = disclosure_ ? disclosure_->frame().size : platform::Size{};
-    camera_->setFrame({captionRight + kMargin, (H - t.height) / 2, W - safe.right - captionRight - 51 - d.width, t.height});
-    if (disclosure_) disclosure_->setFrame({W - safe.right - kMargin - d.width, (H - d.height) / 2, d.width, d.height});
+    camera_->setFrame({captionRight + kButtonMargin, (H - t.height) / 2, W - safe.right - captionRight - 51 - d.width, t.height});
+    if (disclosure_) disclosure_->setFrame({W - safe.right - kButtonMargin - d.width, (H - d.height) / 2, d.width, d.height});
 }
 
 void TopConfigButton::draw(platform::GraphicsContext& ctx, const Rect& rect) {

@@ -15,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/CameraBrand.h"
 #include "shell/Database.h"
+#include "ui/CommonText.h"
 #include "ui/DetailViewController.h"
 #include "ui/MessageView.h"
 #include "ui/SVTableViewCell.h"
@@ -24,8 +25,6 @@
 namespace skyvela {
 
 namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 // Other keys that name a camera: the second camera of the focal-length match and the drone tool's.
 constexpr const char* kOtherCameraKeys[][2] = {

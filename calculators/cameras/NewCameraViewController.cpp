@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "ui/CommonText.h"
 #include "ui/MessageView.h"
 #include "ui/ScreenSkyvela.h"
 #include "ui/SVTableViewSectionHeader.h"
@@ -18,8 +19,6 @@
 namespace skyvela {
 
 namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 // A value the form accepts as a size: a finite number above 0.
 bool usable(const std::optional<double>& v) { return v && std::isfinite(*v) && *v > 0; }

@@ -17,6 +17,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "ui/CommonText.h"
 #include "ui/DetailViewController.h"
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
@@ -30,7 +31,6 @@ namespace skyvela {
 namespace {
 
 std::string calc(const char* key) { return platform::localizedString(key, "Calculators"); }
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 bool imperialUnits() { return DistanceUnitsManager::sharedInstance().currentUnits() == 1; }
 bool positive(double v) { return std::isfinite(v) && v > 0; }
 

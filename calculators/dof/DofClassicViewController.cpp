@@ -21,10 +21,6 @@
 
 namespace skyvela {
 
-namespace {
-const char* const kFocalLengthType = "global_focalLengthType";
-}
-
 DofClassicViewController::DofClassicViewController() {
     const float focalLength = CalculatorSettings::floatForKey("dof_focalLength", 0.05f);
     const float fnumber = CalculatorSettings::floatForKey("dof_aperture", 8);

@@ -5,6 +5,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/NavigationController.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/SVTableViewCell.h"
 #include "ui/UIColor.h"
@@ -12,7 +13,6 @@
 namespace skyvela {
 
 namespace {
-std::string calculators(const char* key) { return platform::localizedString(key, "Calculators"); }
 std::string evText(const std::string& key) { return platform::localizedString(key, "ExposureValues"); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace

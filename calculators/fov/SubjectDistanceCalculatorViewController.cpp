@@ -18,10 +18,6 @@
 
 namespace skyvela {
 
-namespace {
-const char* const kFocalLengthType = "global_focalLengthType";
-}
-
 // ---- Drawing ---------------------------------------------------------------------------------
 
 SubjectDistanceCalculatorVisualView::SubjectDistanceCalculatorVisualView(platform::Rect frame) : CalculatorVisualView(frame) {

@@ -13,6 +13,9 @@ namespace skyvela {
 
 class SVManagedObjectContexts;
 
+// Whether the calculators that offer both show the lens's focal length or its equivalent.
+inline constexpr const char* kFocalLengthType = "global_focalLengthType";
+
 struct CalculatorSettings {
     static float floatForKey(const std::string& key, float defaultValue);
     // Writes `value` when it is finite; anything else leaves the key as it was.

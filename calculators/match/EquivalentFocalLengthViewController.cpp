@@ -23,7 +23,6 @@
 namespace skyvela {
 
 namespace {
-const char* const kFocalLengthType = "global_focalLengthType";
 std::string cameraTitle(int n) {
     return platform::localizedString("settings_camera_model_field", "Common") + " " + std::to_string(n);
 }

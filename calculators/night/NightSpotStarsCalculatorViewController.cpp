@@ -20,18 +20,17 @@
 #include "platform/services/Analytics.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {
 
 namespace {
-const char* const kFocalLengthType = "global_focalLengthType";
 constexpr double kRowUnit = 31;
 constexpr double kTextInset = 15;
 constexpr double kPanelInset = 17;
 
-std::string calculators(const char* key) { return platform::localizedString(key, "Calculators"); }
 }  // namespace
 
 // ---- Results row -----------------------------------------------------------------------------

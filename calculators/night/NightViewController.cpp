@@ -10,16 +10,12 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PopoverPresentationController.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {
-namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
-
-}  // namespace
 
 void NightViewController::setUp() {
     LocationInfoQuboPlaceViewController::setUp();

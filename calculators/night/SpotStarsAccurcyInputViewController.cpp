@@ -2,13 +2,10 @@
 
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
+#include "ui/CommonText.h"
 #include "ui/SVTableViewCell.h"
 
 namespace skyvela {
-
-namespace {
-std::string calculators(const char* key) { return platform::localizedString(key, "Calculators"); }
-}  // namespace
 
 std::shared_ptr<SpotStarsAccurcyInputViewController> SpotStarsAccurcyInputViewController::create(const std::string& title,
                                                                                                  std::uint64_t accuracy) {

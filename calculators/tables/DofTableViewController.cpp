@@ -21,7 +21,6 @@
 namespace skyvela {
 
 namespace {
-const char* const kFocalLengthType = "global_focalLengthType";
 
 std::string unitAbbreviation() {
     return platform::localizedString(DistanceUnitsManager::sharedInstance().currentUnits() == 1 ? "unit_abbr_ft" : "unit_abbr_m",

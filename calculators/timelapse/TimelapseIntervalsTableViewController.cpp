@@ -7,6 +7,7 @@
 #include "core/geo/ColorConstants.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/services/Analytics.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/ScreenSkyvela.h"
 #include "ui/SVTableViewCell.h"
@@ -15,7 +16,6 @@
 namespace skyvela {
 
 namespace {
-std::string calculators(const char* key) { return platform::localizedString(key, "Calculators"); }
 
 double number(const platform::PlistValue& row, const char* key) {
     const auto* v = row.valueForKey(key);

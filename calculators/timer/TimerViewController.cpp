@@ -14,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "ui/CommonText.h"
 #include "ui/CustomActivity.h"
 #include "ui/DevicePlatform.h"
 #include "ui/ScreenSkyvela.h"
@@ -23,9 +24,6 @@
 namespace skyvela {
 
 namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
-std::string calculators(const char* key) { return platform::localizedString(key, "Calculators"); }
 
 std::function<double()>& clockFunction() {
     static std::function<double()> c;

@@ -8,10 +8,6 @@
 namespace ephemeris {
 namespace {
 
-constexpr double kEarthRadiusKm = 6378.137;
-
-double Frac(double x) { return x - std::floor(x); }
-
 // sin of an angle given in revolutions.
 double SinRevolutions(double revolutions) { return std::sin(kTwoPi * Frac(revolutions)); }
 

@@ -3,13 +3,11 @@
 #include <cmath>
 
 #include "core/astro/EkMagneticModel.h"
+#include "core/astro/EkMath.h"
 
 namespace ephemeris {
 
 namespace {
-
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
 
 // WGS84 ellipsoid and the model's reference radius, metres.
 constexpr double kSemiMajorAxis = 6378137.0;
@@ -86,8 +84,8 @@ void EkGeomagneticField::CalculateAt(double latitude, double longitude, double a
     const double c4 = a4 - b4;
 
     const double dt = decimalYear - kMagneticModelEpoch;
-    const double rlon = longitude * kDegToRad;
-    const double rlat = latitude * kDegToRad;
+    const double rlon = longitude * kDegreesToRadians;
+    const double rlat = latitude * kDegreesToRadians;
     const double srlon = std::sin(rlon);
     const double crlon = std::cos(rlon);
     const double srlat = std::sin(rlat);
@@ -191,10 +189,10 @@ void EkGeomagneticField::CalculateAt(double latitude, double longitude, double a
     const double by = bp;
     const double bz = bt * sa - br * ca;
     const double bh = std::sqrt(bx * bx + by * by);
-    const double dec = std::atan2(by, bx) * kRadToDeg;
+    const double dec = std::atan2(by, bx) * kRadiansToDegrees;
 
     if (declination != nullptr) *declination = dec;
-    if (inclination != nullptr) *inclination = std::atan2(bz, bh) * kRadToDeg;
+    if (inclination != nullptr) *inclination = std::atan2(bz, bh) * kRadiansToDegrees;
     if (totalIntensity != nullptr) *totalIntensity = std::sqrt(bh * bh + bz * bz);
     if (gridVariation != nullptr) {
         double gv = -999.0;

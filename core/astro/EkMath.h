@@ -1,6 +1,7 @@
 #pragma once
 // Angle functions and fixed factors of the ephemeris core. Angles are radians unless a
 // function says degrees.
+#include <cmath>
 
 namespace ephemeris {
 
@@ -11,6 +12,10 @@ inline constexpr double kRadiansToDegrees = 57.29577951308232;
 inline constexpr double kArcsecondsPerRadian = 206264.80624709636;
 inline constexpr double kHoursToRadians = 0.2617993877991494;    // pi / 12
 inline constexpr double kRadiansToHours = 3.8197186342054885;    // 12 / pi
+inline constexpr double kEarthRadiusKm = 6378.137;                // equatorial
+
+// The fractional part of x, in [0, 1).
+inline double Frac(double x) { return x - std::floor(x); }
 
 // An angle in degrees folded into [-180, 180]; both -180 and +180 are kept as they are.
 double NormalizeAngle(double degrees);

@@ -9,12 +9,9 @@
 namespace ephemeris {
 namespace {
 
-constexpr double kEarthRadiusKm = 6378.137;
 constexpr double kMoonToEarthRadius = 0.2724933628738298;  // 1738 km / 6378.137 km
 constexpr double kMeanDistanceKm = 384388.55145308975;
 constexpr double kAstronomicalUnitKm = 149597870.0;
-
-double Frac(double x) { return x - std::floor(x); }
 
 }  // namespace
 

@@ -9,8 +9,6 @@
 namespace ephemeris {
 namespace {
 
-constexpr double kEarthRadiusKm = 6378.137;
-
 // A periodic term: (coefficient + perT·T) times the sine (time) or cosine (parallax) of
 // d·D + m·M + f·F.
 struct ApsisTerm {

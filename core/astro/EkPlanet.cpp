@@ -18,8 +18,6 @@ constexpr double kRefractionScale = 0.01642596030436377;
 // Refraction formula constants, held in single precision.
 constexpr double kF(float v) { return static_cast<double>(v); }
 
-double Frac(double v) { return v - std::floor(v); }
-
 double SinDeg(double d) { return std::sin(d * kDegreesToRadians); }
 double CosDeg(double d) { return std::cos(d * kDegreesToRadians); }
 double TanDeg(double d) { return std::tan(d * kDegreesToRadians); }

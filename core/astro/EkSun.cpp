@@ -13,8 +13,6 @@ namespace ephemeris {
 
 namespace {
 
-double Frac(double v) { return v - std::floor(v); }
-
 // ---- Sun position: series SUN200 of O. Montenbruck and T. Pfleger, "Astronomy on the Personal
 // Computer" (Springer), section 3.4: Keplerian terms, planetary perturbations, Earth-Moon
 // barycentre and long-period terms. Coefficients in arcseconds (longitude, latitude) and

@@ -3,16 +3,15 @@
 #include <cmath>
 
 #include "core/astro/EkDateTime.h"
+#include "core/astro/EkMath.h"
 #include "core/astro/EkMoon.h"
 
 namespace ephemeris {
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
-constexpr double kNoContact = -4.0;
-constexpr double kNoAltitude = -18.0;
+constexpr double kNoMoonContact = -4.0;
+constexpr double kNoMoonAltitude = -18.0;
 
 enum Contact { kP1, kU1, kU2, kMid, kU3, kU4, kP4, kContactCount };
 
@@ -26,11 +25,11 @@ double contactMjd(const MoonEclipseElements& e, double t) {
 // own ephemeris polynomials.
 bool aboveLimit(const MoonEclipseElements& e, double phi, double lambda, double t) {
     const double ra = e.i16 + (e.i17 + e.i18 * t) * t;
-    const double dec = (e.i19 + (e.i20 + e.i21 * t) * t) * kDegToRad;
-    const double h = (15.0 * (e.i6 + (t - e.i2 / 3600.0) * 1.00273791) - ra) * kDegToRad - lambda;
+    const double dec = (e.i19 + (e.i20 + e.i21 * t) * t) * kDegreesToRadians;
+    const double h = (15.0 * (e.i6 + (t - e.i2 / 3600.0) * 1.00273791) - ra) * kDegreesToRadians - lambda;
     double altitude = std::asin(std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::cos(h));
-    altitude -= std::asin(std::cos(altitude) * std::sin(e.i7 * kDegToRad));
-    return altitude * kRadToDeg >= e.i8 - 0.5667;
+    altitude -= std::asin(std::cos(altitude) * std::sin(e.i7 * kDegreesToRadians));
+    return altitude * kRadiansToDegrees >= e.i8 - 0.5667;
 }
 
 }  // namespace
@@ -38,8 +37,8 @@ bool aboveLimit(const MoonEclipseElements& e, double phi, double lambda, double 
 void MoonEclipseCalculator::CalculateTimes(const EkPosition& position, const MoonEclipseElements& e,
                                            MoonEclipseTimesResult* result) const {
     if (result == nullptr) return;
-    const double phi = position.latitude_ * kDegToRad;
-    const double lambda = -position.longitude_ * kDegToRad;
+    const double phi = position.latitude_ * kDegreesToRadians;
+    const double lambda = -position.longitude_ * kDegreesToRadians;
 
     const double times[kContactCount] = {e.p1, e.u1, e.u2, e.mid, e.u3, e.u4, e.p4};
     bool evaluated[kContactCount] = {true, e.i5 < 3.0, e.i5 < 2.0, true, e.i5 < 2.0, e.i5 < 3.0, true};
@@ -55,8 +54,8 @@ void MoonEclipseCalculator::CalculateTimes(const EkPosition& position, const Moo
                                         &result->maximumAltitude, &result->u3Altitude, &result->u4Altitude,
                                         &result->p4Altitude};
     for (int i = 0; i < kContactCount; ++i) {
-        *instants[i] = kNoContact;
-        *altitudes[i] = kNoAltitude;
+        *instants[i] = kNoMoonContact;
+        *altitudes[i] = kNoMoonAltitude;
     }
     result->maximum = contactMjd(e, e.mid);
     result->penumbralMagnitude = e.i3;

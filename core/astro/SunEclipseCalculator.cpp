@@ -3,14 +3,13 @@
 #include <cmath>
 
 #include "core/astro/EkDateTime.h"
+#include "core/astro/EkMath.h"
 #include "core/astro/EkSun.h"
 
 namespace ephemeris {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kNoContact = -4.0;
 constexpr double kNoAltitude = -18.0;
 constexpr int kMaxIterations = 50;
@@ -39,11 +38,11 @@ struct Circumstances {
 };
 
 Observer makeObserver(const EkPosition& position) {
-    const double phi = position.latitude_ * kDegToRad;
+    const double phi = position.latitude_ * kDegreesToRadians;
     const double height = position.altitude_ / 6378140.0;
     const double u = std::atan(0.99664719 * std::tan(phi));
     Observer observer;
-    observer.lambda = -position.longitude_ * kDegToRad;
+    observer.lambda = -position.longitude_ * kDegreesToRadians;
     observer.rhoSinPhi = 0.99664719 * std::sin(u) + height * std::sin(phi);
     observer.rhoCosPhi = std::cos(u) + height * std::cos(phi);
     return observer;
@@ -56,12 +55,12 @@ Circumstances circumstancesAt(const SunEclipseElements& e, const Observer& o, do
     const double dx = (3.0 * e.n3_x * t + 2.0 * e.n2_x) * t + e.n1_x;
     const double y = ((e.n3_y * t + e.n2_y) * t + e.n1_y) * t + e.n0_y;
     const double dy = (3.0 * e.n3_y * t + 2.0 * e.n2_y) * t + e.n1_y;
-    const double d = ((e.n2_d * t + e.n1_d) * t + e.n0_d) * kDegToRad;
-    const double dd = (2.0 * e.n2_d * t + e.n1_d) * kDegToRad;
+    const double d = ((e.n2_d * t + e.n1_d) * t + e.n0_d) * kDegreesToRadians;
+    const double dd = (2.0 * e.n2_d * t + e.n1_d) * kDegreesToRadians;
     double mu = (e.n2_u * t + e.n1_u) * t + e.n0_u;
     if (mu >= 360.0) mu -= 360.0;
-    mu *= kDegToRad;
-    const double dmu = (2.0 * e.n2_u * t + e.n1_u) * kDegToRad;
+    mu *= kDegreesToRadians;
+    const double dmu = (2.0 * e.n2_u * t + e.n1_u) * kDegreesToRadians;
 
     const double h = mu - o.lambda - e.deltaT2 / 13713.44;
     const double sinH = std::sin(h);

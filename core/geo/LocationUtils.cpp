@@ -12,8 +12,8 @@
 namespace skyvela {
 namespace {
 
-constexpr double kDegToRad = M_PI / 180.0;
-constexpr double kRadToDeg = 180.0 / M_PI;
+constexpr double kDegreesToRadians = M_PI / 180.0;
+constexpr double kRadiansToDegrees = 180.0 / M_PI;
 
 std::string ephemerisText(const std::string& key) { return platform::localizedString(key, "Ephemeris"); }
 
@@ -71,8 +71,8 @@ Sexagesimal toDegreesMinutesSeconds(double value) {
 
 double LocationUtils::greatCircleDistanceWithSource(platform::LocationCoordinate2D a,
                                                     platform::LocationCoordinate2D b) {
-    const double p1 = a.latitude * kDegToRad, p2 = b.latitude * kDegToRad;
-    const double dl = (a.longitude - b.longitude) * kDegToRad;
+    const double p1 = a.latitude * kDegreesToRadians, p2 = b.latitude * kDegreesToRadians;
+    const double dl = (a.longitude - b.longitude) * kDegreesToRadians;
     const double c = std::sin(p1) * std::sin(p2) + std::cos(p1) * std::cos(p2) * std::cos(dl);
     // Rounding can push the cosine of a zero angle just above 1.
     return std::acos(std::clamp(c, -1.0, 1.0)) * 6378.137;
@@ -81,20 +81,20 @@ double LocationUtils::greatCircleDistanceWithSource(platform::LocationCoordinate
 platform::LocationCoordinate2D LocationUtils::calculateDerivedPositionFromSource(platform::LocationCoordinate2D source,
                                                                                 float range, float bearing) {
     constexpr double a = 6378137.0, b = 6356752.314245;
-    const auto out = vincenty::direct(a, b, GeodeticCalculator::kFlattening, source.latitude * kDegToRad,
-                                      source.longitude * kDegToRad, static_cast<double>(bearing) * kDegToRad,
+    const auto out = vincenty::direct(a, b, GeodeticCalculator::kFlattening, source.latitude * kDegreesToRadians,
+                                      source.longitude * kDegreesToRadians, static_cast<double>(bearing) * kDegreesToRadians,
                                       static_cast<double>(range));
     if (!out.converged) return platform::kLocationCoordinate2DInvalid;
-    return {out.latitude * kRadToDeg, out.longitude * kRadToDeg};
+    return {out.latitude * kRadiansToDegrees, out.longitude * kRadiansToDegrees};
 }
 
 float LocationUtils::initialBearingFrom(platform::LocationCoordinate2D source,
                                         platform::LocationCoordinate2D destination) {
-    const double p1 = source.latitude * kDegToRad, p2 = destination.latitude * kDegToRad;
-    const double dl = (destination.longitude - source.longitude) * kDegToRad;
+    const double p1 = source.latitude * kDegreesToRadians, p2 = destination.latitude * kDegreesToRadians;
+    const double dl = (destination.longitude - source.longitude) * kDegreesToRadians;
     const float theta = static_cast<float>(
         std::atan2(std::sin(dl) * std::cos(p2), std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl)));
-    const double degrees = static_cast<double>(theta) * kRadToDeg;
+    const double degrees = static_cast<double>(theta) * kRadiansToDegrees;
     return static_cast<float>(std::fmod(degrees + 360.0, 360.0));
 }
 

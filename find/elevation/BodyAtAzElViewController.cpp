@@ -11,6 +11,7 @@
 #include "map/render/MapManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/NavigationController.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/SVTableViewCell.h"
 #include "ui/UIColor.h"
@@ -19,7 +20,6 @@
 namespace skyvela {
 
 namespace {
-std::string eph(const char* key) { return platform::localizedString(key, "Ephemeris"); }
 constexpr double kRad = 3.14159265358979323846 / 180.0;
 }  // namespace
 

@@ -12,14 +12,14 @@
 namespace skyvela {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRad = kPi / 180.0;
+constexpr double kViewPi = 3.14159265358979323846;
+constexpr double kViewRad = kViewPi / 180.0;
 
 // A wedge from the observer pin, swept from a0 to a1 (degrees, growing clockwise on screen).
 void fillWedge(platform::GraphicsContext& ctx, platform::Point c, double r, double a0, double a1) {
     ctx.beginPath();
     ctx.moveTo(c);
-    ctx.addArc(c, r, a0 * kRad, a1 * kRad, true);
+    ctx.addArc(c, r, a0 * kViewRad, a1 * kViewRad, true);
     ctx.closePath();
     ctx.fillPath();
 }
@@ -136,15 +136,15 @@ double ElevationView::arcRadius() const {
 
 double ElevationView::heightLineLength() const {
     const double e = std::fabs(static_cast<double>(elevation_) > 90 ? 180 - elevation_ : elevation_);
-    const double along = std::fabs((appPin_.x - obsPin_.x) * std::tan(e * kRad));
+    const double along = std::fabs((appPin_.x - obsPin_.x) * std::tan(e * kViewRad));
     return static_cast<float>(std::min(along, std::sin(thresholdAngle_) * arcRadius() - 0.5));
 }
 
 double ElevationView::stubLength() const {
     double e = elevation_ > 90 ? 180 - elevation_ : elevation_;
     e = std::fabs(e);
-    if (!(e * kRad > thresholdAngle_)) return 0;
-    return std::max(0.0, std::min(arcRadius() * std::sin(e * kRad) - heightLineLength(), 14.0));
+    if (!(e * kViewRad > thresholdAngle_)) return 0;
+    return std::max(0.0, std::min(arcRadius() * std::sin(e * kViewRad) - heightLineLength(), 14.0));
 }
 
 void ElevationView::draw(platform::GraphicsContext& ctx, const platform::Rect& rect) {
@@ -197,7 +197,7 @@ void ElevationView::draw(platform::GraphicsContext& ctx, const platform::Rect& r
     }
     const double k = (viewType_ == kInclinometer && e < 0) ? -1 : 1;
     const double ep = viewType_ == kInclinometer ? std::fabs(e) : e;
-    const platform::Point p{o.x + k * b * std::cos(e * kRad), o.y - b * std::sin(ep * kRad)};
+    const platform::Point p{o.x + k * b * std::cos(e * kViewRad), o.y - b * std::sin(ep * kViewRad)};
     ctx.saveGState();
     ctx.setLineCap(platform::LineCap::Square);
     ctx.setLineDash(0, {4, 3});
@@ -222,7 +222,7 @@ void ElevationView::touchesMoved(const platform::TouchSet& touches, const platfo
     const auto angle = [this](platform::Point q) {
         return std::atan2(static_cast<float>(obsPin_.y - q.y), static_cast<float>(q.x - obsPin_.x));
     };
-    const float change = (angle(now) - angle(prev)) * static_cast<float>(180.0 / kPi);
+    const float change = (angle(now) - angle(prev)) * static_cast<float>(180.0 / kViewPi);
     elevation_ = std::clamp(elevation_ + change, 0.0f, 90.0f);
     if (auto del = delegate_.lock()) del->elevationViewDidUpdateToElevation(*this, elevation_);
     setNeedsDisplay();

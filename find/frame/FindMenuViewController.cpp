@@ -11,7 +11,7 @@
 namespace skyvela {
 
 namespace {
-const std::string* stringFor(const platform::PlistValue& row, const char* key) {
+const std::string* menuStringFor(const platform::PlistValue& row, const char* key) {
     const platform::PlistValue* v = row.valueForKey(key);
     return v ? v->stringValue() : nullptr;
 }
@@ -43,7 +43,7 @@ const platform::PlistValue* FindMenuViewController::dictionaryForIndexPath(const
 
 const platform::PlistValue* FindMenuViewController::dictionaryForMenuTitle(const std::string& title) const {
     for (const auto& row : currentMenuList_)
-        if (const auto* t = stringFor(row, "Title"); t && *t == title) return &row;
+        if (const auto* t = menuStringFor(row, "Title"); t && *t == title) return &row;
     return nullptr;
 }
 
@@ -55,7 +55,7 @@ const platform::PlistValue* FindMenuViewController::firstLeafRow() const {
 
 void FindMenuViewController::selectMenuItemWithTitle(const std::string& title) {
     for (std::size_t i = 0; i < currentMenuList_.size(); ++i) {
-        if (const auto* t = stringFor(currentMenuList_[i], "Title"); t && *t == title) {
+        if (const auto* t = menuStringFor(currentMenuList_[i], "Title"); t && *t == title) {
             selectedRow_ = platform::IndexPath{0, static_cast<int>(i)};
             if (tableView()) tableView()->selectRowAtIndexPath(selectedRow_, false, platform::TableViewScrollPosition::None);
             return;
@@ -81,7 +81,7 @@ std::shared_ptr<platform::TableViewCell> FindMenuViewController::tableViewCellFo
     platform::TableView&, const platform::IndexPath& path) {
     auto cell = SVTableViewCell::create(platform::TableViewCellStyle::Default, "findMenu");
     if (const auto* row = dictionaryForIndexPath(path))
-        if (const auto* t = stringFor(*row, "Title")) cell->textLabel()->setText(platform::localizedString(*t, "Ephemeris"));
+        if (const auto* t = menuStringFor(*row, "Title")) cell->textLabel()->setText(platform::localizedString(*t, "Ephemeris"));
     cell->setShowDisclosureIndicator(true);
     return cell;
 }
@@ -94,17 +94,17 @@ void FindMenuViewController::tableViewDidSelectRowAtIndexPath(platform::TableVie
     if (hasChildren(*row)) {
         auto sub = platform::makeShared<FindMenuViewController>();
         sub->currentLevel_ = currentLevel_ + 1;
-        const auto* t = stringFor(*row, "Title");
+        const auto* t = menuStringFor(*row, "Title");
         sub->currentTitle_ = t ? platform::localizedString(*t, "Ephemeris") : std::string();
         sub->setTitle(sub->currentTitle_);
         sub->currentMenuList_ = *row->valueForKey("Children")->arrayValue();
-        if (const auto* type = stringFor(*row, "Type")) sub->currentMenuType_ = *type;
+        if (const auto* type = menuStringFor(*row, "Type")) sub->currentMenuType_ = *type;
         sub->delegate_ = delegate_;
         sub->azimuthManager_ = azimuthManager_;
         if (auto* nav = navigationController()) nav->pushViewController(sub, true);
         return;
     }
-    if (const auto* t = stringFor(*row, "Title")) {
+    if (const auto* t = menuStringFor(*row, "Title")) {
         skyvelaUserDefaults().setObject(platform::PlistValue(*t), kDefaultMenuKey);
         skyvelaUserDefaults().synchronize();
     }

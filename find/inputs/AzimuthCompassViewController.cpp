@@ -24,8 +24,8 @@
 namespace skyvela {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRad = kPi / 180.0;
+constexpr double kCompassPi = 3.14159265358979323846;
+constexpr double kCompassRad = kCompassPi / 180.0;
 }  // namespace
 
 // ---- Dial ----------------------------------------------------------------------------------------
@@ -54,7 +54,7 @@ void UICompassInnerView::draw(platform::GraphicsContext& ctx, const platform::Re
     for (std::size_t i = 0; i < cardinalPoints_.size(); ++i) {
         ctx.saveGState();
         ctx.translate(c.x, c.y);
-        ctx.rotate(static_cast<double>(i) * 45.0 * kRad);
+        ctx.rotate(static_cast<double>(i) * 45.0 * kCompassRad);
         ctx.translate(-c.x, -c.y);
         const bool main = i % 2 == 0;
         const platform::Font font = platform::Font::boldSystemFont(main ? 24 : 15);
@@ -74,7 +74,7 @@ void UICompassInnerView::draw(platform::GraphicsContext& ctx, const platform::Re
     ctx.setFillColor(platform::Color::blackColor().withAlpha(0.5));
     ctx.beginPath();
     ctx.moveTo(c);
-    ctx.addArc(c, H / 2, (start - 90) * kRad, (start + hidden.angle() - 90) * kRad, true);
+    ctx.addArc(c, H / 2, (start - 90) * kCompassRad, (start + hidden.angle() - 90) * kCompassRad, true);
     ctx.closePath();
     ctx.fillPath();
 }
@@ -118,7 +118,7 @@ platform::AffineTransform UICompassView::transformWhenCompassPushed() {
 }
 
 void UICompassView::applyRotation() {
-    const auto turn = platform::AffineTransform::rotation(-azimuth_ * kRad);
+    const auto turn = platform::AffineTransform::rotation(-azimuth_ * kCompassRad);
     inner_->setTransform(pushed_ ? turn.concat(transformWhenCompassPushed()) : turn);
     container_->setTransform(pushed_ ? transformWhenCompassPushed() : platform::AffineTransform::identity());
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/MainClock.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "ui/CommonText.h"
 #include "ui/RangeDateTimePickerController.h"
 #include "ui/SVTableViewCell.h"
 #include "ui/UIColor.h"
@@ -28,8 +29,6 @@
 namespace skyvela {
 
 namespace {
-
-std::string eph(const char* key) { return platform::localizedString(key, "Ephemeris"); }
 
 std::string fmt(const std::string& pattern, const std::vector<std::string>& args) {
     std::vector<platform::FormatArgument> values(args.begin(), args.end());

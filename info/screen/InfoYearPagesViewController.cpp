@@ -11,12 +11,12 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {
 namespace {
-std::string eph(const char* key) { return platform::localizedString(key, "Ephemeris"); }
 
 int thisYear() { return DateEphemeris::yearValue(platform::Date::now(), CachedCalendar::cachedCalendar()); }
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "ui/CommonText.h"
 #include "ui/ScreenSkyvela.h"
 #include "ui/UIColor.h"
 
@@ -24,8 +25,6 @@ LocationInfoQuboPlaceViewController::TimeZoneLookupFactory& lookupFactory() {
     static LocationInfoQuboPlaceViewController::TimeZoneLookupFactory f;
     return f;
 }
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 }  // namespace
 

@@ -7,16 +7,16 @@
 #include <cstdio>
 
 #include "core/astro/EphemerisUtils.h"
+#include "core/astro/SearchEvent.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NumberFormatter.h"
+#include "ui/CommonText.h"
 #include "ui/SVTableViewCell.h"
 
 namespace skyvela {
 namespace {
 
-constexpr double kNoEvent = -2, kAlwaysAbove = -3, kAlwaysBelow = -4;
-
-std::string eph(const char* key) { return platform::localizedString(key, "Ephemeris"); }
+using ephemeris::kAlwaysAbove, ephemeris::kAlwaysBelow, ephemeris::kNoEvent;
 
 std::string fixedDecimals(double value, int digits, double increment) {
     platform::NumberFormatter f;

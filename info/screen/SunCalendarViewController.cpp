@@ -13,13 +13,12 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {
 namespace {
-
-std::string eph(const char* key) { return platform::localizedString(key, "Ephemeris"); }
 
 std::shared_ptr<platform::Label> makeLabel(const platform::Font& font, platform::TextAlignment alignment) {
     auto l = platform::Label::create();
@@ -316,6 +315,5 @@ void SunCalendarViewController::infiniteScrollInsertedPageAfterPage(UIInfiniteSc
     auto* after = dynamic_cast<SunCalendarMonthView*>(&afterPage);
     if (inserted && after && after->requestedMonth()) inserted->setMonth(after->requestedMonth()->nextMonth(), true);
 }
-
 
 }  // namespace skyvela

@@ -16,11 +16,13 @@
 #include <cstdio>
 
 #include "core/astro/EphemerisUtils.h"
+#include "core/astro/SearchEvent.h"
 #include "core/geo/ColorConstants.h"
 #include "core/geo/DistanceUnitsManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/SVTableViewCell.h"
 #include "ui/UIColor.h"
@@ -28,11 +30,9 @@
 namespace skyvela {
 namespace {
 
-constexpr double kNoEvent = -2, kAlwaysAbove = -3, kAlwaysBelow = -4;
+using ephemeris::kAlwaysAbove, ephemeris::kAlwaysBelow, ephemeris::kNoEvent;
 constexpr double kKilometresPerAU = 149597870.0;
 constexpr double kMilesPerKilometre = 0.6213712;
-
-std::string eph(const char* key) { return platform::localizedString(key, "Ephemeris"); }
 
 std::string fixedDecimals(double value, int digits) {
     platform::NumberFormatter f;
@@ -44,7 +44,7 @@ std::string fixedDecimals(double value, int digits) {
     return f.stringFromNumber(value);
 }
 
-platform::Color color(const EphemerisColor& c) { return platform::Color(c.red, c.green, c.blue, c.alpha); }
+platform::Color ephemerisColor(const EphemerisColor& c) { return platform::Color(c.red, c.green, c.blue, c.alpha); }
 
 }  // namespace
 
@@ -350,7 +350,7 @@ void SunInfoMainViewController::displayData() {
     }
     const double elevation = m.sunPosition().elevation;
     top->setLightType(EphemerisUtils::lightTypeForSunElevation(elevation));
-    top->setSunColor(color(EphemerisUtils::colorForSunElevation(elevation)));
+    top->setSunColor(ephemerisColor(EphemerisUtils::colorForSunElevation(elevation)));
 }
 
 std::string SunInfoMainViewController::titleForCalendarEvent() const {

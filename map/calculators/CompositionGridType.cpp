@@ -3,12 +3,12 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/StringFormatter.h"
+#include "ui/CommonText.h"
 
 namespace skyvela {
 
 namespace {
 
-std::string ephemeris(const char* key) { return platform::localizedString(key, "Ephemeris"); }
 
 int raw(GridType g) { return static_cast<int>(g); }
 
@@ -46,10 +46,10 @@ GridProportion gridProportion(GridType g) {
 
 std::string localizedName(GridType g) {
     switch (g) {
-    case GridType::none: return ephemeris("grid_none");
-    case GridType::thirds: return ephemeris("grid_thirds");
-    case GridType::diagonal: return ephemeris("grid_diagonal");
-    case GridType::golden_ratio: return ephemeris("grid_golden_ratio");
+    case GridType::none: return eph("grid_none");
+    case GridType::thirds: return eph("grid_thirds");
+    case GridType::diagonal: return eph("grid_diagonal");
+    case GridType::golden_ratio: return eph("grid_golden_ratio");
     case GridType::proportion_1_1: return "1x1";
     case GridType::proportion_8_5_11: case GridType::proportion_8_5_11_v2: return "8.5x11";
     case GridType::proportion_4_5: case GridType::proportion_4_5_v2: return "4x5 / 8x10";
@@ -60,15 +60,15 @@ std::string localizedName(GridType g) {
     case GridType::proportion_16_10: case GridType::proportion_16_10_v2: return "16x10";
     default: break;
     }
-    if (isTriangle(g)) return ephemeris("grid_triangle");
-    return ephemeris("grid_golden_spiral");
+    if (isTriangle(g)) return eph("grid_triangle");
+    return eph("grid_golden_spiral");
 }
 
 std::string variantDescription(GridType g) {
     if (g == GridType::proportion_1_1) return localizedName(g);
     if (!hasVariants(g)) return "";
     const GridVariant v = gridVariant(g);
-    auto text = platform::StringFormatter::format(ephemeris("composition_grid"), {localizedName(g), v.number, v.count});
+    auto text = platform::StringFormatter::format(eph("composition_grid"), {localizedName(g), v.number, v.count});
     return text ? *text : localizedName(g);
 }
 

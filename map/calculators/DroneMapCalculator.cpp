@@ -14,15 +14,13 @@
 #include "platform/foundation/StringFormatter.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "shell/StoreCameraSource.h"
+#include "ui/CommonText.h"
 #include "ui/DetailViewController.h"
 
 namespace skyvela {
 
 namespace {
 
-std::string ephemeris(const char* key) { return platform::localizedString(key, "Ephemeris"); }
-std::string calculators(const char* key) { return platform::localizedString(key, "Calculators"); }
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 // Stored and saved numbers are finite: anything else stands as `fallback`.
 double finiteOr(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
@@ -294,7 +292,7 @@ std::string DroneMapCalculator::cameraAltitudeString() const {
 std::string DroneMapCalculator::mapSizeToString(platform::Size m) const {
     const AspectRatio r = aspectRatio_.value_or(AspectRatio{0, 0});
     return format("%@: %@%@ × %@%@ (%d:%d)",
-                  {ephemeris("map_area"), numberFormatter_.stringFromNumber(finiteOr(m.width, 0) * unitsFactor_), unit_,
+                  {eph("map_area"), numberFormatter_.stringFromNumber(finiteOr(m.width, 0) * unitsFactor_), unit_,
                    numberFormatter_.stringFromNumber(finiteOr(m.height, 0) * unitsFactor_), unit_, r.num, r.den});
 }
 
@@ -308,7 +306,7 @@ void DroneMapCalculator::refreshCameraButtons() {
 }
 
 void DroneMapCalculator::refreshDroneInfoButton() {
-    if (auto b = barButton(DroneInfoButton)) b->setValue(ephemeris(showPinAndLines_ ? "drone_visible" : "drone_invisible"));
+    if (auto b = barButton(DroneInfoButton)) b->setValue(eph(showPinAndLines_ ? "drone_visible" : "drone_invisible"));
 }
 
 void DroneMapCalculator::refreshOrientationButton() {

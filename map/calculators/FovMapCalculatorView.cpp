@@ -17,8 +17,8 @@
 namespace skyvela {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-double radians(double degrees) { return degrees * kPi / 180.0; }
+constexpr double kViewPi = 3.14159265358979323846;
+double radians(double degrees) { return degrees * kViewPi / 180.0; }
 }  // namespace
 
 // ---- Handle ----------------------------------------------------------------------------------
@@ -166,7 +166,7 @@ std::optional<std::pair<platform::Point, platform::Point>> FovMapCalculatorView:
 float FovMapCalculatorView::angleAroundPoint(platform::Point p, platform::Point q, platform::Point c) {
     const float qx = static_cast<float>(q.x - c.x), qy = static_cast<float>(q.y - c.y);
     const float px = static_cast<float>(p.x - c.x), py = static_cast<float>(p.y - c.y);
-    float degrees = std::atan2(qx * py - px * qy, qx * px + qy * py) * 180.0f / static_cast<float>(kPi);
+    float degrees = std::atan2(qx * py - px * qy, qx * px + qy * py) * 180.0f / static_cast<float>(kViewPi);
     if (degrees < 0) degrees += 360.0f;
     return degrees;
 }
@@ -233,8 +233,8 @@ void FovMapCalculatorView::drawFieldOfView(platform::GraphicsContext& ctx, bool 
     const double a = fov_->horizontalAov();
     sectorStartAngle_ = std::fmod(currentAzimuth_ - a / 2 - h, 360.0);
     sectorEndAngle_ = std::fmod(a + sectorStartAngle_, 360.0);
-    correctedSectorStartAngle_ = static_cast<float>(radians(sectorStartAngle_)) - kPi / 2;
-    correctedSectorEndAngle_ = static_cast<float>(radians(sectorEndAngle_)) - kPi / 2;
+    correctedSectorStartAngle_ = static_cast<float>(radians(sectorStartAngle_)) - kViewPi / 2;
+    correctedSectorEndAngle_ = static_cast<float>(radians(sectorEndAngle_)) - kViewPi / 2;
     const auto c = *centerPoint_;
 
     ctx.saveGState();
@@ -316,15 +316,15 @@ void FovMapCalculatorView::drawLabel(platform::GraphicsContext& ctx, double x, d
     const platform::Point anchor{origin.x + static_cast<float>(distance) * ca, origin.y + static_cast<float>(distance) * sa};
     const auto font = platform::Font::systemFont(12);
     const auto textSize = platform::measureText(text, font);
-    if (angle < 0) angle += 2 * kPi;
-    if (angle > 2 * kPi) angle -= 2 * kPi;
+    if (angle < 0) angle += 2 * kViewPi;
+    if (angle > 2 * kViewPi) angle -= 2 * kViewPi;
     const double boxWidth = textSize.width + (icon ? 22 : 4) + 4;
-    const bool lower = angle > 0 && angle < kPi;
+    const bool lower = angle > 0 && angle < kViewPi;
     const double x0 = lower ? (side ? 10 : -10 - boxWidth) : (side ? -10 - boxWidth : 10);
 
     ctx.saveGState();
     ctx.translate(anchor.x, anchor.y);
-    ctx.rotate(lower ? angle - kPi / 2 : angle + kPi / 2);
+    ctx.rotate(lower ? angle - kViewPi / 2 : angle + kViewPi / 2);
     ctx.setFillColor(uiColor(ColorConstants::colorByChangingAlphaTo(ColorConstants::menuBackgroundColor(), 0.8)));
     ctx.fill(platform::Path::roundedRect({x0, -9, boxWidth, 18}, 2));
     if (icon && icon->size().width > 0 && icon->size().height > 0) {

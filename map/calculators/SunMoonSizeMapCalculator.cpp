@@ -11,6 +11,7 @@
 #include "planner/model/PlannerManagerSwiftStub.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "ui/CommonText.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {
@@ -19,7 +20,6 @@ using platform::LocationCoordinate2D;
 
 namespace {
 
-std::string ephemeris(const char* key) { return platform::localizedString(key, "Ephemeris"); }
 
 bool sameLocation(LocationCoordinate2D a, LocationCoordinate2D b) { return a.latitude == b.latitude && a.longitude == b.longitude; }
 
@@ -75,7 +75,7 @@ std::shared_ptr<MapCalculatorBar> SunMoonMapCalculator::createCalculatorBar() {
         MapCalculatorButton::create(SizeButton, "iconMapSize"),
         MapCalculatorButton::create(DistanceButton, "iconMapShootingDistance"),
     });
-    bar->setDisableText(ephemeris("map_tools_black_pin_disabled"));
+    bar->setDisableText(eph("map_tools_black_pin_disabled"));
     if (plannerManager_ && !plannerManager_->IsBlackPinVisible()) bar->setIsBarEnabled(false);
     return bar;
 }
@@ -94,7 +94,7 @@ void SunMoonMapCalculator::refreshBodyButton() {
     auto b = bar ? bar->buttonWithId(BodyButton) : nullptr;
     if (!b) return;
     b->setImageWithNamed(model_.isSun() ? "iconMapSun" : "iconMapMoon");
-    b->setValue(ephemeris(model_.isSun() ? "body_sun" : "body_moon"));
+    b->setValue(eph(model_.isSun() ? "body_sun" : "body_moon"));
 }
 
 void SunMoonMapCalculator::refreshSizeButton() {
@@ -140,7 +140,7 @@ void SunMoonMapCalculator::didTapBarButton(MapCalculatorButton& b) {
 }
 
 void SunMoonMapCalculator::showSizeInput() {
-    auto input = DistanceInputViewController::create(ephemeris(model_.isSun() ? "size_sun" : "size_moon"), model_.size());
+    auto input = DistanceInputViewController::create(eph(model_.isSun() ? "size_sun" : "size_moon"), model_.size());
     input->setDelegate(std::static_pointer_cast<SunMoonMapCalculator>(shared_from_this()));
     isChangingSize_ = true;
     presentFromBarButton(input, SizeButton);

@@ -14,14 +14,14 @@
 namespace skyvela {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRad = kPi / 180.0;
+constexpr double kSkyPi = 3.14159265358979323846;
+constexpr double kRad = kSkyPi / 180.0;
 using C = ColorConstants;
 }  // namespace
 
 platform::Point MapRendererView::figurePoint(platform::Point c, double d, double A, double z) const {
     const double h = tilted() ? 0 : mapHeading * kRad;
-    const double t = std::fmod(2 * kPi - A + h + kPi / 2, 2 * kPi);
+    const double t = std::fmod(2 * kSkyPi - A + h + kSkyPi / 2, 2 * kSkyPi);
     const float ox = static_cast<float>(d) * std::cos(static_cast<float>(t));
     const float oy = -static_cast<float>(d) * std::sin(static_cast<float>(t));
     if (!tilted()) return {c.x + ox, c.y + oy};
@@ -59,7 +59,7 @@ void MapRendererView::drawGridInConext(platform::GraphicsContext& ctx, float R) 
             ctx.closePath();
         } else {
             ctx.moveTo({centerPoint.x + r, centerPoint.y});
-            ctx.addArc(centerPoint, r, 0, 2 * kPi, true);
+            ctx.addArc(centerPoint, r, 0, 2 * kSkyPi, true);
         }
     }
     ctx.strokePath();
@@ -89,10 +89,10 @@ void MapRendererView::drawPath(platform::GraphicsContext& ctx, const std::vector
         const platform::Point P = pts[n];
         double angle;
         if (aligned) {
-            angle = std::fmod(h + (2 * kPi - it.azimuth()) + kPi / 2, 2 * kPi);
+            angle = std::fmod(h + (2 * kSkyPi - it.azimuth()) + kSkyPi / 2, 2 * kSkyPi);
         } else {
-            angle = std::atan2(P.x - m.x, P.y - m.y) - kPi / 2;
-            if (angle < 0) angle += 2 * kPi;
+            angle = std::atan2(P.x - m.x, P.y - m.y) - kSkyPi / 2;
+            if (angle < 0) angle += 2 * kSkyPi;
         }
         if (it.isMainPoint()) {
             markerStamps_.fillEllipse(ctx, {P.x - 4, P.y - 4, 8, 8}, col,
@@ -126,18 +126,18 @@ void MapRendererView::addText(platform::GraphicsContext& ctx, const std::string&
     const platform::Size size = label.size;
     const platform::Point anchor{p.x + 8 * std::cos(static_cast<float>(a)), p.y - 8 * std::sin(static_cast<float>(a))};
     float fx, fy;
-    if (a < kPi / 2) {
-        fx = static_cast<float>(a / kPi);
-        fy = static_cast<float>(0.5 + a / kPi);
-    } else if (a < kPi) {
-        fx = static_cast<float>(a / kPi);
-        fy = static_cast<float>((kPi - a) / kPi + 0.5);
-    } else if (a < 3 * kPi / 2) {
-        fx = static_cast<float>((kPi - a) / kPi + 1);
-        fy = static_cast<float>(1 - (a - kPi / 2) / kPi);
+    if (a < kSkyPi / 2) {
+        fx = static_cast<float>(a / kSkyPi);
+        fy = static_cast<float>(0.5 + a / kSkyPi);
+    } else if (a < kSkyPi) {
+        fx = static_cast<float>(a / kSkyPi);
+        fy = static_cast<float>((kSkyPi - a) / kSkyPi + 0.5);
+    } else if (a < 3 * kSkyPi / 2) {
+        fx = static_cast<float>((kSkyPi - a) / kSkyPi + 1);
+        fy = static_cast<float>(1 - (a - kSkyPi / 2) / kSkyPi);
     } else {
-        fx = static_cast<float>((2 * kPi - a) / kPi);
-        fy = static_cast<float>((a - 3 * kPi / 2) / kPi);
+        fx = static_cast<float>((2 * kSkyPi - a) / kSkyPi);
+        fy = static_cast<float>((a - 3 * kSkyPi / 2) / kSkyPi);
     }
     const platform::Point at{anchor.x - fx * size.width, anchor.y - fy * size.height};
     // The clip keeps the shadow's work to what the label and its shadow paint.
@@ -191,7 +191,7 @@ void MapRendererView::drawLightDirectionArrows(platform::GraphicsContext& ctx, c
         ctx.setStrokeColor(uiColor(color));
         drawSimpleArrow(ctx);
         ctx.restoreGState();
-        addText(ctx, it.timeString(), Q, std::fmod(h + (2 * kPi - it.azimuth()) + kPi / 2, 2 * kPi), 12, color);
+        addText(ctx, it.timeString(), Q, std::fmod(h + (2 * kSkyPi - it.azimuth()) + kSkyPi / 2, 2 * kSkyPi), 12, color);
     }
 }
 
@@ -212,7 +212,7 @@ void MapRendererView::drawLightDirectionLinesInContext(platform::GraphicsContext
         p.add3DCircumferenceInContext(ctx, D + 1);
         ctx.closePath();
     } else {
-        ctx.addArc(c, D + 1, 0, 2 * kPi, true);
+        ctx.addArc(c, D + 1, 0, 2 * kSkyPi, true);
     }
     ctx.clip();
     const double s = lightDirectionSpacing();
@@ -283,7 +283,7 @@ void MapRendererView::drawMilkyWayRiseSetLinesInContext(platform::GraphicsContex
         const auto& g = galacticCenterPosition;
         const auto& u = eastPosition;
         const double t0 = std::atan2(-g[2], u[2]);
-        for (double th : {t0, t0 + kPi}) {
+        for (double th : {t0, t0 + kSkyPi}) {
             const double px = g[0] * std::cos(th) + u[0] * std::sin(th);
             const double py = g[1] * std::cos(th) + u[1] * std::sin(th);
             drawSolidlineInContext(ctx, static_cast<float>(std::atan2(py, px) / kRad), 0,
@@ -294,7 +294,7 @@ void MapRendererView::drawMilkyWayRiseSetLinesInContext(platform::GraphicsContex
 
 void MapRendererView::drawMilkyWayCircleInContext(platform::GraphicsContext& ctx, float R) {
     const double rho = tilted() ? 0 : mapHeading * kRad;
-    const double phi = -kPi / 2 - rho;
+    const double phi = -kSkyPi / 2 - rho;
     const RGBAColor color = C::milkyWayColorWithAlpha(milkyWayAlpha());
     struct Dot { float theta; float radius; };
     std::vector<Dot> dots;

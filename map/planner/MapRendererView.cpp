@@ -15,7 +15,7 @@
 namespace skyvela {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kViewPi = 3.14159265358979323846;
 using C = ColorConstants;
 
 RGBAColor withAlpha(const RGBAColor& c, double a) { return C::colorByChangingAlphaTo(c, a); }
@@ -321,7 +321,7 @@ void MapRendererView::drawObstaclePinAndToleranceSector(platform::GraphicsContex
                                                                 static_cast<float>(p.y - centerPoint.y), 0);
             p = {centerPoint.x + q.x, centerPoint.y + q.y};
         }
-        double s = std::atan2(p.x - centerPoint.x, -(p.y - centerPoint.y)) * 180.0 / kPi;
+        double s = std::atan2(p.x - centerPoint.x, -(p.y - centerPoint.y)) * 180.0 / kViewPi;
         if (s < 0) s += 360.0;
         drawSectorInContext(ctx, static_cast<float>(s), 2 * t, errorSectorColor);
     }
@@ -392,7 +392,7 @@ void MapRendererView::drawSectorInContext(platform::GraphicsContext& ctx, float 
     ctx.setFillColor(uiColor(color));
     ctx.beginPath();
     ctx.moveTo(centerPoint);
-    const double a0 = (azimuth - angle / 2.0) * kPi / 180.0 - kPi / 2, a1 = (azimuth + angle / 2.0) * kPi / 180.0 - kPi / 2;
+    const double a0 = (azimuth - angle / 2.0) * kViewPi / 180.0 - kViewPi / 2, a1 = (azimuth + angle / 2.0) * kViewPi / 180.0 - kViewPi / 2;
     ctx.addArc(centerPoint, r, a0, a1, true);
     ctx.closePath();
     ctx.fillPath();
@@ -407,7 +407,7 @@ void MapRendererView::drawAzimuthVisibilitySectorInContext(platform::GraphicsCon
     ctx.setFillColor(uiColor(C::shadowSectorColorWithAlpha(0.6f)));
     ctx.beginPath();
     ctx.moveTo(center);
-    ctx.addArc(center, r, start * kPi / 180.0 - kPi / 2, end * kPi / 180.0 - kPi / 2, true);
+    ctx.addArc(center, r, start * kViewPi / 180.0 - kViewPi / 2, end * kViewPi / 180.0 - kViewPi / 2, true);
     ctx.closePath();
     ctx.fillPath();
 }

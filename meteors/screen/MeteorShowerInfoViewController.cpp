@@ -18,6 +18,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/UIColor.h"
 
@@ -31,8 +32,6 @@ std::shared_ptr<platform::Label> titleStrip(const std::string& text) {
     label->setBackgroundColor(uiColor(ColorConstants::panelColor()));
     return label;
 }
-
-std::string eph(const char* key) { return platform::localizedString(key, "Ephemeris"); }
 
 }  // namespace
 

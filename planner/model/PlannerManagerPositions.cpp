@@ -12,8 +12,8 @@
 namespace skyvela {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
+constexpr double kPositionsPi = 3.14159265358979323846;
+constexpr double kDeg = kPositionsPi / 180.0;
 constexpr const char* kPlannerExpandLines = "planner_expandLines";
 }  // namespace
 
@@ -54,7 +54,7 @@ void PlannerManager::calculatePositionsForDate(platform::Date date) {
 
     moon_->CalculatePhase(&moon_->ecliptic_, &moon_->equatorial_, &sun_->ecliptic_, &sun_->equatorial_, moon_->hour_angle_,
                           &moonPhase_);
-    moonPhase_.zenith_angle_ = (moonPhase_.waxing_ ? -kPi / 2 : kPi / 2) - moonPhase_.zenith_angle_;
+    moonPhase_.zenith_angle_ = (moonPhase_.waxing_ ? -kPositionsPi / 2 : kPositionsPi / 2) - moonPhase_.zenith_angle_;
 
     if (moonEvents_.size() == 3) {
         MoonEvent& today = moonEvents_[1];
@@ -89,8 +89,8 @@ void PlannerManager::calculatePositionsForDate(platform::Date date) {
 
 void PlannerManager::calculateEarthShadow(double mjd) {
     // The antisolar point at the moon's distance.
-    double ra = sun_->equatorial_[ephemeris::phi] - kPi;
-    if (ra < 0) ra += 2 * kPi;
+    double ra = sun_->equatorial_[ephemeris::phi] - kPositionsPi;
+    if (ra < 0) ra += 2 * kPositionsPi;
     const double dec = -sun_->equatorial_[ephemeris::theta];
     const double moonDistance = moon_->equatorial_[ephemeris::r];
     ephemeris::Vector3D shadow(ephemeris::EkPolar(ra, dec, moonDistance));

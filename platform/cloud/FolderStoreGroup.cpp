@@ -47,7 +47,7 @@ namespace {
 constexpr std::uintmax_t kMaxSetSize = 512u << 20;
 constexpr std::uintmax_t kMaxBlobSize = 256u << 20;
 
-Error engineError(long code, const std::string& text) { return Error{kSyncEngineErrorDomain, code, text}; }
+Error groupEngineError(long code, const std::string& text) { return Error{kSyncEngineErrorDomain, code, text}; }
 
 // JSON text that never throws: a string that is not UTF-8 (from an older store, or from a reader
 // that let it through) is written with U+FFFD in place of the bad bytes.
@@ -59,7 +59,10 @@ void postActivity(const char* name, SyncActivity activity, std::optional<double>
     NotificationCenter::defaultCenter().postNotificationName(name, nullptr, info);
 }
 
-// (clock, peer): the later stamp wins a property.
+}  // namespace
+
+// (clock, peer): the later stamp wins a property. Not file-local: the group's import bookkeeping,
+// which the header names, keeps them.
 struct Stamp {
     std::int64_t clock = 0;
     std::string peer;
@@ -71,6 +74,8 @@ struct Stamp {
     }
 };
 using Stamps = std::map<std::string, Stamp>;
+
+namespace {
 
 json stampsToJson(const Stamps& s) {
     json out = json::object();
@@ -305,7 +310,7 @@ struct FolderStoreGroup::ImportBookkeeping {
     bool write(StoreTransaction& tx, Error* e) {
         if (toInt(meta(tx, "clock").value_or(AttributeValue(0))) != startClock) {
             raced = true;
-            if (e) *e = engineError(SyncEngineErrorBusy, "a local save came first");
+            if (e) *e = groupEngineError(SyncEngineErrorBusy, "a local save came first");
             return false;
         }
         for (const auto& [uid, s] : stamps) {
@@ -370,7 +375,7 @@ void FolderStoreGroup::installSaveHook() {
         try {
             return self->journalSave(tx, changes, before, error);
         } catch (const std::exception& e) {
-            if (error) *error = engineError(SyncEngineErrorBadFile, std::string("The change cannot be journaled: ") + e.what());
+            if (error) *error = groupEngineError(SyncEngineErrorBadFile, std::string("The change cannot be journaled: ") + e.what());
             return false;
         }
     });
@@ -488,12 +493,12 @@ bool FolderStoreGroup::journalSave(StoreTransaction& tx, const std::vector<detai
 // --- Attach and detach ----------------------------------------------------------------------------
 
 std::optional<Error> FolderStoreGroup::attachNow(std::string& peerOut, std::string& groupOut) {
-    if (!fileStore_ || !coordinator_) return engineError(SyncEngineErrorNoAccount, "No sync folder");
+    if (!fileStore_ || !coordinator_) return groupEngineError(SyncEngineErrorNoAccount, "No sync folder");
     if (auto error = fileStore_->prepareGroup(identifier_)) return error;
     const auto group = fileStore_->groupIdentity(identifier_);
-    if (!group) return engineError(SyncEngineErrorBadFile, "The group marker cannot be read");
+    if (!group) return groupEngineError(SyncEngineErrorBadFile, "The group marker cannot be read");
     const fs::path root = groupPath();
-    if (isLinkOrMissingDir(root)) return engineError(SyncEngineErrorBadFile, "The group folder is not a plain folder");
+    if (isLinkOrMissingDir(root)) return groupEngineError(SyncEngineErrorBadFile, "The group folder is not a plain folder");
 
     // Root entities that carry an identity, each after the entities its objects point at, so that
     // a peer meets every object before the objects that name it.
@@ -587,26 +592,26 @@ std::optional<Error> FolderStoreGroup::attachNow(std::string& peerOut, std::stri
                    setMeta(tx, "clock", AttributeValue(static_cast<long long>(clock)), e);
         },
         &error);
-    if (!ok) return engineError(SyncEngineErrorBadFile, "The store cannot be attached: " + error.localizedDescription);
+    if (!ok) return groupEngineError(SyncEngineErrorBadFile, "The store cannot be attached: " + error.localizedDescription);
     std::error_code ec;
     // Folders this store makes are the user's only (0700); folders that are there stay as they are.
     // This store's own folder comes with its first set: an attach alone leaves nothing behind.
     for (const fs::path& folder : {root / "peers", root / "blobs"}) {
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) ec = std::error_code(errno, std::generic_category());
     }
-    if (ec) return engineError(SyncEngineErrorNoAccount, "The group folder cannot be written: " + ec.message());
+    if (ec) return groupEngineError(SyncEngineErrorNoAccount, "The group folder cannot be written: " + ec.message());
     peerOut = peer;
     groupOut = groupId;
     return std::nullopt;
 }
 
 std::optional<Error> FolderStoreGroup::checkGroup() {
-    if (!fileStore_ || !coordinator_) return engineError(SyncEngineErrorNoAccount, "No sync folder");
+    if (!fileStore_ || !coordinator_) return groupEngineError(SyncEngineErrorNoAccount, "No sync folder");
     if (fileStore_->accountStatus() != CloudAccountStatus::Available)
-        return engineError(SyncEngineErrorNoAccount, "The sync folder cannot be used");
+        return groupEngineError(SyncEngineErrorNoAccount, "The sync folder cannot be used");
     const auto group = fileStore_->groupIdentity(identifier_);
     if (!group || *group != groupId_ || isLinkOrMissingDir(fs::path(groupPath()) / "peers"))
-        return engineError(SyncEngineErrorCloudDataDisappeared, "The group's folder is gone");
+        return groupEngineError(SyncEngineErrorCloudDataDisappeared, "The group's folder is gone");
     return std::nullopt;
 }
 
@@ -629,11 +634,11 @@ std::optional<Error> FolderStoreGroup::exportChanges() {
     // reader never holds more than about that much at once.
     constexpr std::int64_t kSetBlobBytes = 12 << 20;
     constexpr std::size_t kSetRecords = 4000;
-    if (!coordinator_ || peer_.empty()) return engineError(SyncEngineErrorNotAttached, "The store is not attached");
+    if (!coordinator_ || peer_.empty()) return groupEngineError(SyncEngineErrorNotAttached, "The store is not attached");
     const fs::path root = groupPath();
     const fs::path folder = root / "peers" / peer_;
     if (isLinkOrMissingDir(root) || isLinkOrMissingDir(root / "peers"))
-        return engineError(SyncEngineErrorCloudDataDisappeared, "The group's folder is gone");
+        return groupEngineError(SyncEngineErrorCloudDataDisappeared, "The group's folder is gone");
     for (;;) {
         std::int64_t number = 0, through = 0, clock = 0, blobBytes = 0;
         json body = json::array();
@@ -662,12 +667,12 @@ std::optional<Error> FolderStoreGroup::exportChanges() {
                 return true;
             },
             &error);
-        if (!ok) return engineError(SyncEngineErrorBadFile, "The journal cannot be read: " + error.localizedDescription);
+        if (!ok) return groupEngineError(SyncEngineErrorBadFile, "The journal cannot be read: " + error.localizedDescription);
         if (through == 0) return std::nullopt;
         // This store's folder, made with its first set (the user's only).
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-            return engineError(SyncEngineErrorNoAccount, "The group folder cannot be written: " + std::string(std::strerror(errno)));
-        if (isLinkOrMissingDir(folder)) return engineError(SyncEngineErrorBadFile, "This store's folder in the group is not a plain folder");
+            return groupEngineError(SyncEngineErrorNoAccount, "The group folder cannot be written: " + std::string(std::strerror(errno)));
+        if (isLinkOrMissingDir(folder)) return groupEngineError(SyncEngineErrorBadFile, "This store's folder in the group is not a plain folder");
 
         char name[32];
         std::snprintf(name, sizeof name, "%010lld.set", static_cast<long long>(number));
@@ -680,7 +685,7 @@ std::optional<Error> FolderStoreGroup::exportChanges() {
             auto text = readPlainFile(path, kMaxSetSize);
             const auto header = text ? json::parse(text->substr(0, text->find('\n')), nullptr, false) : json();
             if (!header.is_object() || !header.contains("through") || !header["through"].is_number_integer())
-                return engineError(SyncEngineErrorBadFile, "A set of this store in the group cannot be read");
+                return groupEngineError(SyncEngineErrorBadFile, "A set of this store in the group cannot be read");
             marked = header["through"].get<std::int64_t>();
         } else {
             // Photos first, one at a time: a set never names bytes that are not there yet.
@@ -697,14 +702,14 @@ std::optional<Error> FolderStoreGroup::exportChanges() {
                 });
                 if (!data) continue;  // bytes gone: a reader waits for them
                 if (!writeAtomically(blob, std::string(data->begin(), data->end())))
-                    return engineError(SyncEngineErrorNoAccount, "A photo cannot be written to the sync folder");
+                    return groupEngineError(SyncEngineErrorNoAccount, "A photo cannot be written to the sync folder");
             }
             const std::string payload = dumpText(body);
             const json header{{"schema", kSchemaVersion}, {"peer", peer_},       {"set", number},
                               {"clock", clock},           {"through", through}, {"size", payload.size()},
                               {"sha256", sha256Hex(payload.data(), payload.size())}};
             if (!writeAtomically(path, dumpText(header) + "\n" + payload, [this] { crashPoint("mid-export"); }))
-                return engineError(SyncEngineErrorNoAccount, "A change set cannot be written to the sync folder");
+                return groupEngineError(SyncEngineErrorNoAccount, "A change set cannot be written to the sync folder");
             crashPoint("after-rename");
         }
         ok = coordinator_->performTransaction(
@@ -717,7 +722,7 @@ std::optional<Error> FolderStoreGroup::exportChanges() {
                 return setMeta(tx, "setno", AttributeValue(static_cast<long long>(number)), e);
             },
             &error);
-        if (!ok) return engineError(SyncEngineErrorBadFile, "The journal cannot be marked: " + error.localizedDescription);
+        if (!ok) return groupEngineError(SyncEngineErrorBadFile, "The journal cannot be marked: " + error.localizedDescription);
     }
 }
 
@@ -792,7 +797,7 @@ std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& app
     raced = false;
     auto bad = [&](const std::string& why) {
         ++skipped_;
-        return engineError(SyncEngineErrorBadFile, "Change set " + set.path.filename().string() + " of " + set.peer + ": " + why);
+        return groupEngineError(SyncEngineErrorBadFile, "Change set " + set.path.filename().string() + " of " + set.peer + ": " + why);
     };
     // A set that is itself broken stays so until its file changes: it is not read again until then.
     auto broken = [&](const std::string& why) {
@@ -1055,11 +1060,11 @@ std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& app
     importingBookkeeping = nullptr;
     NotificationCenter::defaultCenter().removeObserver(token);
     raced = bk.raced;
-    if (!ok) return engineError(SyncEngineErrorBadFile, "A change set cannot be saved: " + error.localizedDescription);
+    if (!ok) return groupEngineError(SyncEngineErrorBadFile, "A change set cannot be saved: " + error.localizedDescription);
     if (!bk.written &&
         !coordinator_->performTransaction([&](StoreTransaction& tx, Error* e) { return bk.write(tx, e); }, &error)) {
         raced = bk.raced;
-        return engineError(SyncEngineErrorBadFile, "A change set cannot be recorded: " + error.localizedDescription);
+        return groupEngineError(SyncEngineErrorBadFile, "A change set cannot be recorded: " + error.localizedDescription);
     }
     applied = true;
     ++applied_;
@@ -1084,7 +1089,7 @@ std::optional<Error> FolderStoreGroup::importChanges(const std::function<bool()>
     if (auto error = checkGroup()) return error;
     std::set<std::string> stopped;
     for (const auto& set : pendingSets()) {
-        if (shouldStop && shouldStop()) return engineError(SyncEngineErrorCancelled, "Cancelled");
+        if (shouldStop && shouldStop()) return groupEngineError(SyncEngineErrorCancelled, "Cancelled");
         if (stopped.count(set.peer)) continue;
         bool applied = false;
         ObjectsChange saved;
@@ -1130,7 +1135,7 @@ void FolderStoreGroup::finish(SyncActivity activity, std::function<void()> done)
 
 void FolderStoreGroup::attachPersistentStore(SyncCompletion completion) {
     if (attaching_ || merging_) {
-        if (completion) completion(engineError(SyncEngineErrorBusy, "Busy"));
+        if (completion) completion(groupEngineError(SyncEngineErrorBusy, "Busy"));
         return;
     }
     attaching_ = true;
@@ -1160,11 +1165,11 @@ void FolderStoreGroup::attachPersistentStore(SyncCompletion completion) {
 
 void FolderStoreGroup::merge(SyncCompletion completion) {
     if (attaching_ || merging_) {
-        if (completion) completion(engineError(SyncEngineErrorBusy, "Busy"));
+        if (completion) completion(groupEngineError(SyncEngineErrorBusy, "Busy"));
         return;
     }
     if (!attached_) {
-        if (completion) completion(engineError(SyncEngineErrorNotAttached, "The store is not attached"));
+        if (completion) completion(groupEngineError(SyncEngineErrorNotAttached, "The store is not attached"));
         return;
     }
     merging_ = true;
@@ -1196,7 +1201,7 @@ void FolderStoreGroup::merge(SyncCompletion completion) {
             std::set<std::string> stopped;
             for (std::size_t i = 0; i < sets.size(); ++i) {
                 if (cancelRequested_) {
-                    error = engineError(SyncEngineErrorCancelled, "The merge was cancelled");
+                    error = groupEngineError(SyncEngineErrorCancelled, "The merge was cancelled");
                     break;
                 }
                 const auto& set = sets[i];

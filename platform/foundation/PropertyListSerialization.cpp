@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kMaxDepth = 512;
 
-void setError(Error* error, long code, std::string message) {
+void setPlistError(Error* error, long code, std::string message) {
     if (error) *error = Error{kPropertyListErrorDomain, code, std::move(message)};
 }
 
@@ -176,7 +176,7 @@ struct Reader {
     }
 
     bool fail(const pugi::xml_node& node, const std::string& message) const {
-        setError(error, PropertyListSerialization::ReadCorrupt,
+        setPlistError(error, PropertyListSerialization::ReadCorrupt,
                  message + " (line " + std::to_string(lineOf(node.offset_debug())) + ")");
         return false;
     }
@@ -307,7 +307,7 @@ struct Reader {
 
 // ---- writing ------------------------------------------------------------------------------
 
-bool xmlSafe(const std::string& s) {
+bool plistXmlSafe(const std::string& s) {
     for (const char ch : s) {
         const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
@@ -340,7 +340,7 @@ struct Writer {
     Error* error;
 
     bool fail(const std::string& path, const std::string& message) {
-        setError(error, PropertyListSerialization::WriteInvalid,
+        setPlistError(error, PropertyListSerialization::WriteInvalid,
                  message + (path.empty() ? std::string() : " at " + path));
         return false;
     }
@@ -348,7 +348,7 @@ struct Writer {
     void indent(int depth) { out.append(static_cast<std::size_t>(depth), '\t'); }
 
     bool string(const char* element, const std::string& s, const std::string& path, int depth) {
-        if (!xmlSafe(s)) return fail(path, "Text holds a control character that XML cannot carry");
+        if (!plistXmlSafe(s)) return fail(path, "Text holds a control character that XML cannot carry");
         indent(depth);
         out += '<';
         out += element;
@@ -433,14 +433,14 @@ std::optional<PlistValue> PropertyListSerialization::propertyListWithString(cons
         doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
     Reader reader{xml.data(), xml.size(), error};
     if (!parsed) {
-        setError(error, ReadCorrupt,
+        setPlistError(error, ReadCorrupt,
                  std::string("Not a property list: ") + parsed.description() + " (line " +
                      std::to_string(reader.lineOf(parsed.offset)) + ")");
         return std::nullopt;
     }
     pugi::xml_node root = doc.document_element();
     if (!root) {
-        setError(error, ReadCorrupt, "Not a property list: no root element");
+        setPlistError(error, ReadCorrupt, "Not a property list: no root element");
         return std::nullopt;
     }
     if (std::string(root.name()) == "plist") {
@@ -476,12 +476,12 @@ std::optional<PlistValue> PropertyListSerialization::propertyListWithContentsOfF
                                                                                     Error* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        setError(error, FileReadFailed, "Cannot read the property list file " + path);
+        setPlistError(error, FileReadFailed, "Cannot read the property list file " + path);
         return std::nullopt;
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
-        setError(error, FileReadFailed, "Cannot read the property list file " + path);
+        setPlistError(error, FileReadFailed, "Cannot read the property list file " + path);
         return std::nullopt;
     }
     Error inner;
@@ -521,7 +521,7 @@ bool PropertyListSerialization::writePropertyListToFile(const PlistValue& value,
         if (!out) {
             std::error_code ec;
             fs::remove(tmp, ec);
-            setError(error, FileWriteFailed, "Cannot write the property list file " + path);
+            setPlistError(error, FileWriteFailed, "Cannot write the property list file " + path);
             return false;
         }
     }
@@ -529,7 +529,7 @@ bool PropertyListSerialization::writePropertyListToFile(const PlistValue& value,
     fs::rename(tmp, path, ec);
     if (ec) {
         fs::remove(tmp, ec);
-        setError(error, FileWriteFailed, "Cannot write the property list file " + path + ": " + ec.message());
+        setPlistError(error, FileWriteFailed, "Cannot write the property list file " + path + ": " + ec.message());
         return false;
     }
     return true;

@@ -93,7 +93,7 @@ void encode(const PlistValue& v, Data& out) {
     }
 }
 
-struct Reader {
+struct DefaultsReader {
     const std::uint8_t* p;
     const std::uint8_t* end;
     bool ok = true;
@@ -178,7 +178,7 @@ struct Reader {
 std::optional<PlistValue> decode(const void* blob, int size) {
     if (!blob || size <= 0) return std::nullopt;
     auto* b = static_cast<const std::uint8_t*>(blob);
-    Reader r{b, b + size};
+    DefaultsReader r{b, b + size};
     PlistValue v = r.value(0);
     if (!r.ok || r.p != r.end || v.isNone()) return std::nullopt;
     return v;

@@ -445,10 +445,15 @@ std::optional<StripTarget> stripTargetOf(cairo_t* cr) {
     return t;
 }
 
-// The columns [left, right) of a layer's row that hold anything (left == right: none).
+}  // namespace
+
+// The columns [left, right) of a layer's row that hold anything (left == right: none). Not
+// file-local: LayerPicture, which the header names, keeps them.
 struct RowExtent {
     int left = 0, right = 0;
 };
+
+namespace {
 
 RowExtent rowExtent(const unsigned char* row, int width) {
     const auto* px = reinterpret_cast<const std::uint32_t*>(row);

@@ -24,7 +24,7 @@ constexpr int kRequestedWidth = 640, kRequestedHeight = 480;
 
 std::string errnoText(int code) { return std::strerror(code); }
 
-std::mutex& sharedMutex() {
+std::mutex& webcamMutex() {
     static std::mutex m;
     return m;
 }
@@ -686,12 +686,12 @@ bool WebcamCamera::waitForFrameAfter(std::uint64_t serial, int timeoutMs) const 
 }
 
 std::shared_ptr<WebcamCamera> WebcamCamera::shared() {
-    std::lock_guard<std::mutex> lock(sharedMutex());
+    std::lock_guard<std::mutex> lock(webcamMutex());
     return sharedCamera();
 }
 
 void WebcamCamera::setShared(std::shared_ptr<WebcamCamera> camera) {
-    std::lock_guard<std::mutex> lock(sharedMutex());
+    std::lock_guard<std::mutex> lock(webcamMutex());
     sharedCamera() = std::move(camera);
 }
 

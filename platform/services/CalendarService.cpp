@@ -16,11 +16,11 @@
 namespace platform {
 namespace {
 
-std::mutex& sharedMutex() {
+std::mutex& calendarMutex() {
     static std::mutex m;
     return m;
 }
-std::shared_ptr<CalendarService>& sharedService() {
+std::shared_ptr<CalendarService>& sharedCalendarService() {
     static std::shared_ptr<CalendarService> s = std::make_shared<CalendarService>();
     return s;
 }
@@ -125,13 +125,13 @@ std::string icsFromEvent(const CalendarEvent& event, Date stamp) {
 }
 
 CalendarService& CalendarService::shared() {
-    std::lock_guard<std::mutex> lock(sharedMutex());
-    return *sharedService();
+    std::lock_guard<std::mutex> lock(calendarMutex());
+    return *sharedCalendarService();
 }
 
 void CalendarService::setShared(std::shared_ptr<CalendarService> service) {
-    std::lock_guard<std::mutex> lock(sharedMutex());
-    sharedService() = service ? std::move(service) : std::make_shared<CalendarService>();
+    std::lock_guard<std::mutex> lock(calendarMutex());
+    sharedCalendarService() = service ? std::move(service) : std::make_shared<CalendarService>();
 }
 
 std::optional<std::string> CalendarService::openEvent(const CalendarEvent& event, Error* error) {

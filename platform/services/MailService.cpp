@@ -18,11 +18,11 @@
 namespace platform {
 namespace {
 
-std::mutex& sharedMutex() {
+std::mutex& mailMutex() {
     static std::mutex m;
     return m;
 }
-std::shared_ptr<MailService>& sharedService() {
+std::shared_ptr<MailService>& sharedMailService() {
     static std::shared_ptr<MailService> s = std::make_shared<MailService>();
     return s;
 }
@@ -161,13 +161,13 @@ std::string emlFromMailMessage(const MailMessage& message, Date date, const std:
 }
 
 MailService& MailService::shared() {
-    std::lock_guard<std::mutex> lock(sharedMutex());
-    return *sharedService();
+    std::lock_guard<std::mutex> lock(mailMutex());
+    return *sharedMailService();
 }
 
 void MailService::setShared(std::shared_ptr<MailService> service) {
-    std::lock_guard<std::mutex> lock(sharedMutex());
-    sharedService() = service ? std::move(service) : std::make_shared<MailService>();
+    std::lock_guard<std::mutex> lock(mailMutex());
+    sharedMailService() = service ? std::move(service) : std::make_shared<MailService>();
 }
 
 std::string MailService::outboxDirectory() {

@@ -15,7 +15,7 @@
 namespace platform {
 namespace {
 
-std::mutex& sharedMutex() {
+std::mutex& photoLibraryMutex() {
     static std::mutex m;
     return m;
 }
@@ -32,12 +32,12 @@ std::string extensionFor(const std::vector<std::uint8_t>& data) {
 }  // namespace
 
 PhotoLibrary& PhotoLibrary::shared() {
-    std::lock_guard<std::mutex> lock(sharedMutex());
+    std::lock_guard<std::mutex> lock(photoLibraryMutex());
     return *sharedLibrary();
 }
 
 void PhotoLibrary::setShared(std::shared_ptr<PhotoLibrary> library) {
-    std::lock_guard<std::mutex> lock(sharedMutex());
+    std::lock_guard<std::mutex> lock(photoLibraryMutex());
     sharedLibrary() = library ? std::move(library) : std::make_shared<PhotoLibrary>();
 }
 

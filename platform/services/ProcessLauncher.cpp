@@ -12,7 +12,7 @@ extern char** environ;
 namespace platform {
 namespace {
 
-std::mutex& sharedMutex() {
+std::mutex& launcherMutex() {
     static std::mutex m;
     return m;
 }
@@ -31,12 +31,12 @@ std::vector<char*> argv(const std::string& program, const std::vector<std::strin
 }  // namespace
 
 ProcessLauncher& ProcessLauncher::shared() {
-    std::lock_guard<std::mutex> lock(sharedMutex());
+    std::lock_guard<std::mutex> lock(launcherMutex());
     return *sharedLauncher();
 }
 
 void ProcessLauncher::setShared(std::shared_ptr<ProcessLauncher> launcher) {
-    std::lock_guard<std::mutex> lock(sharedMutex());
+    std::lock_guard<std::mutex> lock(launcherMutex());
     sharedLauncher() = launcher ? std::move(launcher) : std::make_shared<ProcessLauncher>();
 }
 

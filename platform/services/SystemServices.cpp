@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-std::mutex& sharedMutex() {
+std::mutex& systemServicesMutex() {
     static std::mutex m;
     return m;
 }
@@ -23,12 +23,12 @@ std::shared_ptr<SystemServices>& sharedServices() {
 }  // namespace
 
 SystemServices& SystemServices::shared() {
-    std::lock_guard<std::mutex> lock(sharedMutex());
+    std::lock_guard<std::mutex> lock(systemServicesMutex());
     return *sharedServices();
 }
 
 void SystemServices::setShared(std::shared_ptr<SystemServices> services) {
-    std::lock_guard<std::mutex> lock(sharedMutex());
+    std::lock_guard<std::mutex> lock(systemServicesMutex());
     sharedServices() = services ? std::move(services) : std::make_shared<SystemServices>();
 }
 

@@ -20,6 +20,7 @@
 #include "shell/Planning.h"
 #include "shell/PlanningImage.h"
 #include "shell/PoiCategory.h"
+#include "ui/CommonText.h"
 #include "ui/SVManagedObjectContexts.h"
 #include "shell/KMLManager.h"
 #include "shell/backup/SaveToDocumentsActivity.h"
@@ -32,8 +33,6 @@
 namespace skyvela {
 
 namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 std::shared_ptr<platform::ManagedObjectContext> userContextOf(const DetailViewController& screen) {
     if (auto pair = screen.managedObjectContexts(); pair && pair->userContext()) return pair->userContext();

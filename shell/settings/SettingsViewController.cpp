@@ -30,6 +30,7 @@
 #include "shell/settings/MapElevationProviderSettingsViewController.h"
 #include "shell/settings/UnitsSettingsViewController.h"
 #include "shell/sync/DatabaseSyncManager.h"
+#include "ui/CommonText.h"
 #include "ui/MessageView.h"
 #include "ui/SVTableViewCell.h"
 #include "ui/ScreenSkyvela.h"
@@ -43,8 +44,6 @@ std::function<std::string(std::int64_t)>& mapTypeNamer() {
     static std::function<std::string(std::int64_t)> f;
     return f;
 }
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 constexpr const char* kNameKeys[SettingsViewController::RowCount] = {
     "settings_unit_field",        "settings_sync_field",        "settings_aperture_stops_field",

@@ -30,6 +30,7 @@
 #include "shell/SkyvelaAppDelegate.h"
 #include "shell/SkyvelaCommand.h"
 #include "shell/SkyvelaInstanceChannel.h"
+#include "ui/CommonText.h"
 #include "ui/SVManagedObjectContexts.h"
 #include "shell/WhatsNewCardsViewController.h"
 #include "planner/model/PlannerManager.h"
@@ -39,8 +40,6 @@ using namespace skyvela;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 class NoSync : public DatabaseSyncManaging {
 public:

@@ -26,7 +26,7 @@ using namespace skyvela;
 
 namespace {
 
-platform::Location zurich() {
+platform::Location webcamZurich() {
     platform::Location l;
     l.coordinate = {47.37, 8.54};
     l.horizontalAccuracy = 10;
@@ -54,7 +54,7 @@ protected:
         platform::WebcamCamera::setShared(webcam);
     }
     void open() {
-        ar = BodyInfoARViewController::create(zurich(), 0, platform::Date(800000000));
+        ar = BodyInfoARViewController::create(webcamZurich(), 0, platform::Date(800000000));
         ar->loadViewIfNeeded();
         ar->metalView()->setContentScale(1);
         window.show(platform::NavigationController::create(ar));

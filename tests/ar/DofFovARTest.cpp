@@ -18,10 +18,10 @@ using platform::Vector4;
 
 namespace {
 
-struct ScriptedDevice {
+struct DofFovScriptedDevice {
     std::shared_ptr<platform::SimulatedMotionSource> source = platform::SimulatedMotionSource::create();
-    ScriptedDevice() { platform::MotionSource::setShared(source); }
-    ~ScriptedDevice() { platform::MotionSource::setShared(nullptr); }
+    DofFovScriptedDevice() { platform::MotionSource::setShared(source); }
+    ~DofFovScriptedDevice() { platform::MotionSource::setShared(nullptr); }
 };
 
 // 50 mm at f/8 focused at 5 m, circle of confusion 0.03 mm.
@@ -35,7 +35,7 @@ template <class V> Vector4 position(const V& v) { return {v.position[0], v.posit
 
 class ARViews : public ::testing::Test {
 protected:
-    ScriptedDevice device;
+    DofFovScriptedDevice device;
     std::unique_ptr<platform::TestWindow> window;
 
     void SetUp() override {

@@ -20,10 +20,10 @@ using platform::Vector4;
 
 namespace {
 
-struct ScriptedDevice {
+struct MeteorScriptedDevice {
     std::shared_ptr<platform::SimulatedMotionSource> source = platform::SimulatedMotionSource::create();
-    ScriptedDevice() { platform::MotionSource::setShared(source); }
-    ~ScriptedDevice() { platform::MotionSource::setShared(nullptr); }
+    MeteorScriptedDevice() { platform::MotionSource::setShared(source); }
+    ~MeteorScriptedDevice() { platform::MotionSource::setShared(nullptr); }
 };
 
 platform::Location place(double lat, double lon) {
@@ -61,7 +61,7 @@ std::set<std::string> drawNames(const ARViewController& ar) {
 
 class MeteorAR : public ::testing::Test {
 protected:
-    ScriptedDevice device;
+    MeteorScriptedDevice device;
     std::unique_ptr<platform::TestWindow> window;
     std::shared_ptr<MeteorShowerARViewController> open(std::shared_ptr<MeteorShowerManager> manager,
                                                        std::optional<platform::Date> date = kPerseidNight) {
@@ -212,7 +212,7 @@ TEST(SpotStars, DeclinationOfTheFrameIsTheOneNearestTheEquatorUnlessItStraddlesI
 }
 
 TEST(SpotStars, PanelTextsExposuresAndTheModelLeftAsItWas) {
-    ScriptedDevice device;
+    MeteorScriptedDevice device;
     auto model = std::make_shared<SpotStarsModel>();
     model->setFocalLength(0.024f);
     model->setAperture(ApertureManager::sharedInstance().apertureForStop(2.8f));

@@ -20,13 +20,13 @@ using platform::Vector4;
 
 namespace {
 
-struct ScriptedDevice {
+struct NightScriptedDevice {
     std::shared_ptr<platform::SimulatedMotionSource> source = platform::SimulatedMotionSource::create();
-    ScriptedDevice() { platform::MotionSource::setShared(source); }
-    ~ScriptedDevice() { platform::MotionSource::setShared(nullptr); }
+    NightScriptedDevice() { platform::MotionSource::setShared(source); }
+    ~NightScriptedDevice() { platform::MotionSource::setShared(nullptr); }
 };
 
-platform::Location place(double lat, double lon) {
+platform::Location nightPlace(double lat, double lon) {
     platform::Location l;
     l.coordinate = {lat, lon};
     l.horizontalAccuracy = 10;
@@ -55,7 +55,7 @@ const platform::Date kAugust(776725200);  // 2025-08-12 21:00 UTC
 
 class NightSky : public ::testing::Test {
 protected:
-    ScriptedDevice device;
+    NightScriptedDevice device;
     std::unique_ptr<platform::TestWindow> window;
     // `opening` seconds of the loop's clock pass between making the view and showing it.
     std::shared_ptr<NightARViewController> open(std::optional<platform::Location> where, std::optional<platform::Date> date,
@@ -74,7 +74,7 @@ protected:
 };
 
 TEST_F(NightSky, GridLinesWidthsAndTheirEnds) {
-    auto ar = open(place(46, 8), kAugust);
+    auto ar = open(nightPlace(46, 8), kAugust);
     const auto& counts = ar->gridLineVertexCounts();
     const auto& widths = ar->gridLineWidths();
     ASSERT_EQ(counts.size(), 17u + 12u);
@@ -100,7 +100,7 @@ TEST_F(NightSky, GridLinesWidthsAndTheirEnds) {
 }
 
 TEST_F(NightSky, StarFieldHas83SpritesAndOnlyTheSouthPoleUsesTheLowerHalf) {
-    auto ar = open(place(46, 8), kAugust);
+    auto ar = open(nightPlace(46, 8), kAugust);
     const auto& stars = ar->starsData();
     ASSERT_EQ(stars.size(), 5u + 82 * 6);
     int lower = 0;
@@ -113,14 +113,14 @@ TEST_F(NightSky, StarFieldHas83SpritesAndOnlyTheSouthPoleUsesTheLowerHalf) {
     }
     EXPECT_EQ(lower, 1);
     // The same field every time.
-    auto again = NightARViewController::create(place(46, 8), kAugust);
+    auto again = NightARViewController::create(nightPlace(46, 8), kAugust);
     again->createModels();
     for (std::size_t i = 0; i < stars.size(); ++i) ASSERT_EQ(stars[i].position[0], again->starsData()[i].position[0]) << i;
 }
 
 TEST_F(NightSky, SouthernLabelsMoveToTheOtherSideAndTurnHalfATurn) {
-    auto north = NightARViewController::create(place(46, 8), kAugust);
-    auto south = NightARViewController::create(place(-33, 151), kAugust);
+    auto north = NightARViewController::create(nightPlace(46, 8), kAugust);
+    auto south = NightARViewController::create(nightPlace(-33, 151), kAugust);
     north->createModels();
     south->createModels();
     const auto& n = north->labelsData();
@@ -165,12 +165,12 @@ TEST(NightSkyTint, FollowsTheSunsElevationAtTheBoundaries) {
 
 TEST_F(NightSky, TheStarFieldTurnsOnTheLoopClockFromTheFirstFrame) {
     // However long a view takes to open, its first frame shows the same sky, pixel for pixel.
-    auto quick = open(place(46, 8), kAugust);
+    auto quick = open(nightPlace(46, 8), kAugust);
     ASSERT_GT(quick->framesDrawn(), 0u);
     EXPECT_EQ(quick->rightAscensionOffset(), 0);
     const auto& first = quick->renderer();
     const std::vector<std::uint32_t> shown(first.pixels(), first.pixels() + first.drawableWidth() * first.drawableHeight());
-    auto slow = open(place(46, 8), kAugust, 7.5);
+    auto slow = open(nightPlace(46, 8), kAugust, 7.5);
     ASSERT_GT(slow->framesDrawn(), 0u);
     EXPECT_EQ(slow->rightAscensionOffset(), 0);
     const auto& again = slow->renderer();
@@ -189,7 +189,7 @@ TEST_F(NightSky, TheStarFieldTurnsOnTheLoopClockFromTheFirstFrame) {
 }
 
 TEST_F(NightSky, APauseTurnsTheStarsOnAndTimeChangesRefreshTheHourAngle) {
-    auto ar = open(place(46, 8), kAugust);
+    auto ar = open(nightPlace(46, 8), kAugust);
     const double before = ar->rightAscensionOffset();
     ar->setLastDrawTime(platform::main_clock::now() - 95);
     ar->setNeedsFrame();
@@ -202,7 +202,7 @@ TEST_F(NightSky, APauseTurnsTheStarsOnAndTimeChangesRefreshTheHourAngle) {
     const float moved = ar->lha();
     ar->didSignificantTimeChange();
     EXPECT_EQ(ar->lha(), moved);
-    auto live = NightARViewController::create(place(46, 8), std::nullopt);
+    auto live = NightARViewController::create(nightPlace(46, 8), std::nullopt);
     live->refreshLocalHourAngle(live->location(), kAugust);
     const float old = live->lha();
     live->didSignificantTimeChange();
@@ -211,7 +211,7 @@ TEST_F(NightSky, APauseTurnsTheStarsOnAndTimeChangesRefreshTheHourAngle) {
     // A place given later turns the sky for it.
     auto placeless = NightARViewController::create(std::nullopt, kAugust);
     const float atZero = placeless->lha();
-    placeless->setLocation(place(46, 90));
+    placeless->setLocation(nightPlace(46, 90));
     EXPECT_NEAR(std::remainder(atZero - placeless->lha(), 2 * M_PI), 90 * M_PI / 180, 1e-3);
 }
 
@@ -235,7 +235,7 @@ TEST(NightSkyBand, CentreLineCrossesTheGalacticCentreAndItsPoleStandsRight) {
 }
 
 TEST_F(NightSky, ThePointAtTheLocalSiderealTimeOnTheEquatorStandsSouth) {
-    auto ar = open(place(46, 8), kAugust);
+    auto ar = open(nightPlace(46, 8), kAugust);
     const double lst = M_PI - ar->lha();
     const Vector4 p{static_cast<float>(100 * std::cos(lst)), 0, static_cast<float>(-100 * std::sin(lst)), 0};
     Matrix4 inverse;

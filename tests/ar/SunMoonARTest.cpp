@@ -39,7 +39,7 @@ float offsetLength(const platform::VertexWithColor& a, const platform::VertexWit
     return std::sqrt(dx * dx + dy * dy + dz * dz) / 2;
 }
 
-platform::Location place(double lat, double lon) {
+platform::Location sunMoonPlace(double lat, double lon) {
     platform::Location l;
     l.coordinate = {lat, lon};
     l.horizontalAccuracy = 10;
@@ -186,7 +186,7 @@ TEST(DayPaths, ColoursByElevation) {
 }
 
 TEST_F(SunMoonView, SunOnlyViewDrawsTheSunAndItsDay) {
-    open(V::create(place(47.37, 8.54), 0, kNoon));
+    open(V::create(sunMoonPlace(47.37, 8.54), 0, kNoon));
     ASSERT_GT(ar->framesDrawn(), 0u);
     const auto names = drawn();
     EXPECT_TRUE(drew("Render Sphere"));
@@ -208,20 +208,20 @@ TEST_F(SunMoonView, SunOnlyViewDrawsTheSunAndItsDay) {
 }
 
 TEST_F(SunMoonView, BothBodiesDrawBothAndTheMoonShadow) {
-    open(V::createWithBothBodies(place(47.37, 8.54), kNoon));
+    open(V::createWithBothBodies(sunMoonPlace(47.37, 8.54), kNoon));
     EXPECT_TRUE(drew("Render Sun Body"));
     EXPECT_TRUE(drew("Render Moon Body"));
     EXPECT_TRUE(drew("Render Moon Shadow"));
 }
 
 TEST_F(SunMoonView, SameDayMovesBodiesAndANewDayOrPlaceRebuilds) {
-    open(V::create(place(47.37, 8.54), 0, kNoon));
+    open(V::create(sunMoonPlace(47.37, 8.54), 0, kNoon));
     const int builds = ar->dayModelBuilds();
     const double az = ar->sunPosition().azimuth;
     ar->setCurrentDate(kNoon.dateByAddingTimeInterval(3600));
     EXPECT_EQ(ar->dayModelBuilds(), builds);
     EXPECT_GT(ar->sunPosition().azimuth, az + 5);
-    ar->setLocation(place(47.37, 8.54));
+    ar->setLocation(sunMoonPlace(47.37, 8.54));
     EXPECT_EQ(ar->dayModelBuilds(), builds);
     ar->setCurrentDate(kNoon.dateByAddingTimeInterval(13 * 3600));  // past midnight
     EXPECT_EQ(ar->dayModelBuilds(), builds + 1);
@@ -229,7 +229,7 @@ TEST_F(SunMoonView, SameDayMovesBodiesAndANewDayOrPlaceRebuilds) {
     device->look(1, 0);
     ar->drawFrameIfNeeded();
     EXPECT_FALSE(ar->shouldUpdateDynamicBuffers());
-    ar->setLocation(place(-33.9, 151.2));
+    ar->setLocation(sunMoonPlace(-33.9, 151.2));
     EXPECT_EQ(ar->dayModelBuilds(), builds + 2);
     ar->didSignificantTimeChange();  // a fixed date is shown: nothing changes
     EXPECT_EQ(ar->dayModelBuilds(), builds + 2);
@@ -237,7 +237,7 @@ TEST_F(SunMoonView, SameDayMovesBodiesAndANewDayOrPlaceRebuilds) {
 
 TEST_F(SunMoonView, MidnightSunAndCircumpolarMoonKeepEveryHour) {
     // Tromsø at midsummer: the sun never sets.
-    open(V::create(place(69.65, 18.96), 0, platform::Date(1718884800.0 - 978307200.0)));
+    open(V::create(sunMoonPlace(69.65, 18.96), 0, platform::Date(1718884800.0 - 978307200.0)));
     EXPECT_EQ(ar->sunSamples().size(), 97u);
     const auto labels = std::count_if(ar->sunSamples().begin(), ar->sunSamples().end(), [](auto& s) { return s.labelled; });
     EXPECT_EQ(labels, 24);
@@ -248,7 +248,7 @@ TEST_F(SunMoonView, MidnightSunAndCircumpolarMoonKeepEveryHour) {
 }
 
 TEST_F(SunMoonView, DraggingAndTappingMoveTheTime) {
-    open(V::create(place(47.37, 8.54), 0, kNoon));
+    open(V::create(sunMoonPlace(47.37, 8.54), 0, kNoon));
     const double w = ar->view()->frame().size.width;
     ar->processDragTouch(static_cast<float>(w / 2), true);
     EXPECT_DOUBLE_EQ(ar->dateOnShow().timeIntervalSince1970(), kNoon.timeIntervalSince1970() - 3 * 3600);
@@ -273,7 +273,7 @@ TEST_F(SunMoonView, DraggingAndTappingMoveTheTime) {
 TEST_F(SunMoonView, LandscapeRightReadsTheScreensYAxis) {
     if (DevicePlatform::supportsLandscape()) GTEST_SKIP() << "the interface turns on this profile";
     device->setAttitude(0, 0, 80);  // landscape right
-    open(V::create(place(47.37, 8.54), 0, kNoon));
+    open(V::create(sunMoonPlace(47.37, 8.54), 0, kNoon));
     EXPECT_TRUE(ar->isHorizontalDrag({3, 40}));
     EXPECT_FLOAT_EQ(ar->getTranslation({3, 40}, true), -40);
     EXPECT_FLOAT_EQ(ar->getTranslation({3, 40}, false), 3);
@@ -281,7 +281,7 @@ TEST_F(SunMoonView, LandscapeRightReadsTheScreensYAxis) {
 
 TEST_F(SunMoonView, CalibrationTurnsMovesTheHorizonAndRestoresTheView) {
     skyvelaUserDefaults().setBool(false, "ar_show_calibration_help");
-    open(V::create(place(47.37, 8.54), 1, kNoon));
+    open(V::create(sunMoonPlace(47.37, 8.54), 1, kNoon));
     ar->setIsCalibrating(true);
     EXPECT_TRUE(ar->drawBothBodies());
     EXPECT_TRUE(ar->calibrationTabBar());

@@ -11,14 +11,13 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
+#include "ui/CommonText.h"
 
 using namespace skyvela;
 using awardstest::ContestFixture;
 using awardstest::waitFor;
 
 namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 struct Feed {
     platform::TestWindow window;

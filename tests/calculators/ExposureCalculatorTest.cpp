@@ -18,7 +18,7 @@ std::vector<std::string> results(ExposureCalculatorViewController& c) {
     return {c.resultTextForRow(0), c.resultTextForRow(1), c.resultTextForRow(2)};
 }
 
-std::string padValue(KTCalculatorInputPad* pad, long key) {
+std::string exposurePadValue(KTCalculatorInputPad* pad, long key) {
     auto* b = pad ? pad->buttonWithTag(key) : nullptr;
     return b ? b->valueLabel()->text() : "(no button)";
 }
@@ -63,9 +63,9 @@ TEST(ExposureCalculator, NothingStoredSolvesTheShutterSpeedOfTheTestExposure) {
     EXPECT_NEAR(c.equivalentExposureModel().shutterSpeed(), 0.008f, 1e-6);
     EXPECT_EQ(results(c), (std::vector<std::string>{c.formatter().formatShutterSpeed(0.008f), "+10.97", "+11"}));
     auto* v = c.exposureView();
-    EXPECT_EQ(padValue(v->standardValuesPad(), Key::KeyTestAperture), "f/5.6");
-    EXPECT_EQ(padValue(v->standardValuesPad(), Key::KeyTestISO), "200");
-    EXPECT_EQ(padValue(v->inputValuesPad(), Key::KeyFilter), "--");
+    EXPECT_EQ(exposurePadValue(v->standardValuesPad(), Key::KeyTestAperture), "f/5.6");
+    EXPECT_EQ(exposurePadValue(v->standardValuesPad(), Key::KeyTestISO), "200");
+    EXPECT_EQ(exposurePadValue(v->inputValuesPad(), Key::KeyFilter), "--");
     EXPECT_EQ(v->inputValuesPad()->buttonWithTag(Key::KeyShutterSpeed), nullptr) << "the solved setting has no button";
     EXPECT_EQ(v->cameraButton()->valueText(), platform::localizedString("shutter_speed", "Calculators"));
     EXPECT_GT(v->standardExposurePanel()->frame().y(), v->cameraButton()->frame().maxY() - 1);
@@ -164,7 +164,7 @@ TEST(ExposureCalculator, AnEVPickedInTheTableBecomesAnISO100TestAtF8) {
     EXPECT_FLOAT_EQ(t.iso(), 100);
     EXPECT_DOUBLE_EQ(t.aperture().fstop(), 8);
     EXPECT_NEAR(t.shutterSpeed(), 1.0f / 512, 1e-7);
-    EXPECT_EQ(padValue(c.exposureView()->standardValuesPad(), Key::KeyTestShutterSpeed), c.formatter().formatShutterSpeed(1.0f / 500));
+    EXPECT_EQ(exposurePadValue(c.exposureView()->standardValuesPad(), Key::KeyTestShutterSpeed), c.formatter().formatShutterSpeed(1.0f / 500));
     EXPECT_EQ(results(c)[1], "+15");
     EXPECT_NEAR(c.equivalentExposureModel().shutterSpeed(), 1.0f / 2048, 1e-8) << "f/5.6 at ISO 200 for EV 15";
 }

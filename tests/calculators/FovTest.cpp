@@ -9,7 +9,7 @@ using namespace calctest;
 
 namespace {
 
-std::vector<std::string> rows(FovViewController& c) {
+std::vector<std::string> fovRows(FovViewController& c) {
     std::vector<std::string> out;
     auto* table = c.fovView()->resultsTable();
     for (int r = 0; r < table->numberOfRowsInSection(0); ++r) out.push_back(rowValue(c, *table, r));
@@ -22,7 +22,7 @@ TEST(FovCalculator, AnglesAndFieldsAndTheOrientationToggle) {
     Stores stores("fov_direct");
     Shown s(FovViewController::create(), stores);
     auto& c = *s.screen;
-    EXPECT_EQ(rows(c), (std::vector<std::string>{"39.60°", "26.99°", "46.79°", "3.6 m", "2.4 m", "4.33 m"}));
+    EXPECT_EQ(fovRows(c), (std::vector<std::string>{"39.60°", "26.99°", "46.79°", "3.6 m", "2.4 m", "4.33 m"}));
     EXPECT_EQ(c.fovView()->inputValuesPad()->buttonWithTag(2)->valueLabel()->text(),
               platform::localizedString("landscape", "Calculators"));
     auto* orientation = c.fovView()->inputValuesPad()->buttonWithTag(2);
@@ -30,7 +30,7 @@ TEST(FovCalculator, AnglesAndFieldsAndTheOrientationToggle) {
     s.window.settle();
     EXPECT_TRUE(c.fovModel()->isPortrait());
     EXPECT_EQ(s.window.topViewController(), s.screen) << "the orientation has no popover";
-    EXPECT_EQ(rows(c), (std::vector<std::string>{"26.99°", "39.60°", "46.79°", "2.4 m", "3.6 m", "4.33 m"}));
+    EXPECT_EQ(fovRows(c), (std::vector<std::string>{"26.99°", "39.60°", "46.79°", "2.4 m", "3.6 m", "4.33 m"}));
     EXPECT_TRUE(c.fovView()->visualFov()->showsPortrait());
     c.saveUserDefaults();
     EXPECT_TRUE(skyvelaUserDefaults().boolForKey("fov_isPortrait"));
@@ -42,7 +42,7 @@ TEST(FovCalculator, WideLensAndTheHandOverToDepthOfField) {
     skyvelaUserDefaults().setFloat(std::nanf(""), "fov_subjectDistance");
     Shown s(FovViewController::create(), stores);
     auto& c = *s.screen;
-    const auto r = rows(c);
+    const auto r = fovRows(c);
     EXPECT_EQ(r[0], "73.74°");
     EXPECT_EQ(r[1], "53.13°");
     EXPECT_EQ(r[2], "84.06°");

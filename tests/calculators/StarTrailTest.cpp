@@ -12,10 +12,10 @@ using namespace calctest;
 
 namespace {
 
-using Screen = NightStarTrailCalculatorViewController;
-using View = NightStarTrailCalculatorView;
+using TrailScreen = NightStarTrailCalculatorViewController;
+using TrailView = NightStarTrailCalculatorView;
 
-std::string padValue(Screen& s, std::int64_t key) {
+std::string padValue(TrailScreen& s, std::int64_t key) {
     return s.starTrailView()->inputValuesPad()->buttonWithTag(key)->valueLabel()->text();
 }
 
@@ -23,15 +23,15 @@ struct StarTrail : ::testing::Test {
     Stores stores{"star_trail"};
     void SetUp() override {
         auto& d = skyvelaUserDefaults();
-        d.removeObjectForKey(Screen::kExposureTimeKey);
-        d.setBool(true, Screen::kHemisphereKey);
+        d.removeObjectForKey(TrailScreen::kExposureTimeKey);
+        d.setBool(true, TrailScreen::kHemisphereKey);
     }
 };
 
 }  // namespace
 
 TEST_F(StarTrail, TypedTimesAndAnglesConvertBothWaysAndNegativeOnesAreIgnored) {
-    Shown s(Screen::create(), stores);
+    Shown s(TrailScreen::create(), stores);
     auto& c = *s.screen;
     EXPECT_FLOAT_EQ(c.nightModel()->exposureTime(), 60) << "nothing stored: one minute";
     EXPECT_NEAR(c.nightModel()->angle(), 0.2507f, 1e-4);
@@ -52,15 +52,15 @@ TEST_F(StarTrail, TypedTimesAndAnglesConvertBothWaysAndNegativeOnesAreIgnored) {
     for (const auto& k : cases) {
         if (k.time) c.inputViewControllerWillCloseWithDone(*TimeInputViewController::create("", k.typed));
         else c.inputViewControllerWillCloseWithDone(*AngleInputViewController::create("", k.typed));
-        EXPECT_EQ(padValue(c, View::KeyExposureTime), k.exposure) << k.typed;
-        EXPECT_EQ(padValue(c, View::KeyAngle), k.angle) << k.typed;
+        EXPECT_EQ(padValue(c, TrailView::KeyExposureTime), k.exposure) << k.typed;
+        EXPECT_EQ(padValue(c, TrailView::KeyAngle), k.angle) << k.typed;
     }
-    auto angle = c.controllerForKey(View::KeyAngle);
+    auto angle = c.controllerForKey(TrailView::KeyAngle);
     auto* typed = dynamic_cast<AngleInputViewController*>(angle.get());
     ASSERT_TRUE(typed);
     EXPECT_FLOAT_EQ(typed->maxAngle(), 359.99f);
     EXPECT_TRUE(typed->allowZero());
-    EXPECT_FALSE(c.controllerForKey(View::KeyHemisphere));
+    EXPECT_FALSE(c.controllerForKey(TrailView::KeyHemisphere));
 }
 
 TEST_F(StarTrail, DragStepsTurnTheAngleWithinItsRange) {
@@ -96,7 +96,7 @@ TEST_F(StarTrail, DragStepsTurnTheAngleWithinItsRange) {
 }
 
 TEST_F(StarTrail, AFingerTurningTheSkyUpdatesTheTimeAndStopsAtZero) {
-    Shown s(Screen::create(), stores);
+    Shown s(TrailScreen::create(), stores);
     auto& c = *s.screen;
     auto* drawing = c.starTrailView()->starTrailsView();
     ASSERT_TRUE(drawing);
@@ -113,48 +113,48 @@ TEST_F(StarTrail, AFingerTurningTheSkyUpdatesTheTimeAndStopsAtZero) {
     s.window.touchUp(onRing(134));
     EXPECT_NEAR(c.nightModel()->angle(), 0.2507f + 85, 0.05);
     EXPECT_NEAR(c.nightModel()->exposureTime(), (0.2507f + 85) * 3600 / 15.041068f, 5);
-    EXPECT_EQ(padValue(c, View::KeyAngle), "85.25°");
+    EXPECT_EQ(padValue(c, TrailView::KeyAngle), "85.25°");
     // Back the other way, further than the angle goes: it stops at 0.
     s.window.touchDown(onRing(134));
     for (int d = 139; d <= 359; d += 5) s.window.touchMove(onRing(d));
     s.window.touchUp(onRing(359));
     EXPECT_FLOAT_EQ(c.nightModel()->angle(), 0);
-    EXPECT_EQ(padValue(c, View::KeyExposureTime), "0s");
+    EXPECT_EQ(padValue(c, TrailView::KeyExposureTime), "0s");
 }
 
 TEST_F(StarTrail, TheHemisphereFlipsTheTrailsKeepsTheValuesAndIsSaved) {
-    skyvelaUserDefaults().setFloat(3600, Screen::kExposureTimeKey);
-    Shown s(Screen::create(), stores);
+    skyvelaUserDefaults().setFloat(3600, TrailScreen::kExposureTimeKey);
+    Shown s(TrailScreen::create(), stores);
     auto& c = *s.screen;
-    EXPECT_EQ(padValue(c, View::KeyHemisphere), platform::localizedString("cardinal_point_north", "Ephemeris"));
+    EXPECT_EQ(padValue(c, TrailView::KeyHemisphere), platform::localizedString("cardinal_point_north", "Ephemeris"));
     auto* drawing = c.starTrailView()->starTrailsView();
     const platform::Point pole = drawing->convertPoint(drawing->circleCenter(), nullptr);
     auto poleIsFilled = [&] { return s.window.snapshot(1)->colorAt(pole).red() > 0.9; };
     EXPECT_TRUE(poleIsFilled()) << "the north pole is a white disc";
-    s.window.tap(*c.starTrailView()->inputValuesPad()->buttonWithTag(View::KeyHemisphere));
+    s.window.tap(*c.starTrailView()->inputValuesPad()->buttonWithTag(TrailView::KeyHemisphere));
     s.window.settle();
     EXPECT_EQ(s.window.topViewController(), s.screen) << "the hemisphere has no popover";
     EXPECT_FALSE(c.nightModel()->isNorthHemisphere());
-    EXPECT_EQ(padValue(c, View::KeyHemisphere), platform::localizedString("cardinal_point_south", "Ephemeris"));
-    EXPECT_EQ(padValue(c, View::KeyExposureTime), "1h");
-    EXPECT_EQ(padValue(c, View::KeyAngle), "15.04°");
+    EXPECT_EQ(padValue(c, TrailView::KeyHemisphere), platform::localizedString("cardinal_point_south", "Ephemeris"));
+    EXPECT_EQ(padValue(c, TrailView::KeyExposureTime), "1h");
+    EXPECT_EQ(padValue(c, TrailView::KeyAngle), "15.04°");
     EXPECT_FALSE(poleIsFilled()) << "the south pole is a ring";
     c.saveUserDefaults();
-    EXPECT_FALSE(skyvelaUserDefaults().boolForKey(Screen::kHemisphereKey));
-    EXPECT_FLOAT_EQ(skyvelaUserDefaults().floatForKey(Screen::kExposureTimeKey), 3600);
+    EXPECT_FALSE(skyvelaUserDefaults().boolForKey(TrailScreen::kHemisphereKey));
+    EXPECT_FLOAT_EQ(skyvelaUserDefaults().floatForKey(TrailScreen::kExposureTimeKey), 3600);
 }
 
 TEST_F(StarTrail, StoredTimesThatAreNoTimeOpenAtOneMinute) {
     for (float stored : {0.0f, -30.0f, NAN}) {
-        skyvelaUserDefaults().setFloat(stored, Screen::kExposureTimeKey);
-        auto c = Screen::create();
+        skyvelaUserDefaults().setFloat(stored, TrailScreen::kExposureTimeKey);
+        auto c = TrailScreen::create();
         EXPECT_FLOAT_EQ(c->nightModel()->exposureTime(), 60) << stored;
     }
 }
 
 TEST_F(StarTrail, TheTimerTabCountsTheExposureDown) {
-    skyvelaUserDefaults().setFloat(1800.4f, Screen::kExposureTimeKey);
-    Shown s(Screen::create(), stores);
+    skyvelaUserDefaults().setFloat(1800.4f, TrailScreen::kExposureTimeKey);
+    Shown s(TrailScreen::create(), stores);
     auto* bar = s.screen->starTrailView()->tabBar();
     ASSERT_EQ(bar->items().size(), 2u);
     s.screen->tabBarDidSelectItem(*bar, *bar->items()[0]);

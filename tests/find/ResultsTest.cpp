@@ -10,6 +10,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
+#include "ui/CommonText.h"
 #include "ui/SVTableView.h"
 #include "ui/UIColor.h"
 
@@ -95,8 +96,6 @@ protected:
     std::shared_ptr<platform::ViewController> root;
     std::shared_ptr<platform::NavigationController> nav;
 };
-
-std::string eph(const char* key) { return platform::localizedString(key, "Ephemeris"); }
 
 }  // namespace
 

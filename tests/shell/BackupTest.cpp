@@ -21,6 +21,7 @@
 #include "shell/KMLManager.h"
 #include "shell/Planning.h"
 #include "shell/PlanningImage.h"
+#include "ui/CommonText.h"
 #include "ui/SVManagedObjectContexts.h"
 #include "shell/backup/BackupViewController.h"
 #include "shell/backup/SaveToDocumentsActivity.h"
@@ -29,8 +30,6 @@ using namespace skyvela;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 // Entry name -> bytes, in archive order.
 std::vector<std::pair<std::string, std::string>> readArchive(const std::string& path) {

@@ -17,6 +17,7 @@
 #include "shell/Planning.h"
 #include "shell/PlanningImage.h"
 #include "tests/support/TestPictures.h"
+#include "ui/CommonText.h"
 #include "ui/GalleryViewController.h"
 #include "ui/GalleryViewerViewController.h"
 
@@ -122,8 +123,6 @@ struct GalleryScreen {
         return std::dynamic_pointer_cast<GalleryViewerViewController>(nav->topViewController());
     }
 };
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 }  // namespace
 

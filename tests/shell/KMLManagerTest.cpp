@@ -28,6 +28,7 @@
 #include "shell/Poi.h"
 #include "shell/PoiCategory.h"
 #include "tests/support/NumberedNames.h"
+#include "ui/CommonText.h"
 #include "ui/SVManagedObjectContexts.h"
 
 using namespace skyvela;
@@ -36,9 +37,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kData = fs::path(SKYVELA_TEST_DATA_DIR);
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
-platform::Data jpegOf(const platform::Color& color) { return platform::Image::imageWithColor(color)->jpegData(0.9); }
+platform::Data kmlJpegOf(const platform::Color& color) { return platform::Image::imageWithColor(color)->jpegData(0.9); }
 
 struct Entry {
     std::string name;
@@ -191,7 +191,7 @@ protected:
     template <class Image, class Owner>
     std::shared_ptr<Image> addPhoto(Owner& owner, const platform::Color& color, double date, const char* type = kUTTypeImage) {
         auto photo = user().insertNewObject<Image>();
-        photo->setImage(jpegOf(color));
+        photo->setImage(kmlJpegOf(color));
         photo->setMediaType(std::string(type));
         photo->setDate(platform::Date(date));
         owner.addNewImage(photo);
@@ -306,7 +306,7 @@ TEST_F(Exchange, SeveralPointsNumberTheirPhotosAndLeaveMoviesOut) {
     auto newest = platform::Image::fromData(platform::Data(entries[0].data.begin(), entries[0].data.end()));
     ASSERT_TRUE(newest);
     EXPECT_GT(newest->colorAt({0, 0}).red(), 0.8) << "photo 1 is the newest";
-    const auto stored = jpegOf(platform::Color(1, 0, 0, 1));
+    const auto stored = kmlJpegOf(platform::Color(1, 0, 0, 1));
     EXPECT_NE(entries[0].data, std::string(stored.begin(), stored.end())) << "sharing re-encodes";
     const auto doc = platform::KMLDocument::parse(entries.back().data);
     ASSERT_TRUE(doc);
@@ -435,7 +435,7 @@ TEST_F(Exchange, PlacemarksOfEveryKind) {
 TEST_F(Exchange, OtherToolsFilesReadRight) {
     std::string utf16 = "\xFF\xFE";
     for (const char ch : pointKml("Wide", 2, 3)) utf16 += std::string{ch, '\0'};
-    const auto photo = jpegOf(platform::Color(1, 0, 0, 1));
+    const auto photo = kmlJpegOf(platform::Color(1, 0, 0, 1));
     // A KMZ with its photos under files/ before the document (and a second KML later).
     auto zip = platform::ZipWriter::createAtPath((dir / "files-first.kmz").string());
     zip->addEntry("files/view.jpg", photo);
@@ -615,7 +615,7 @@ TEST_F(Exchange, TheImportSaysWhatItLeftOutAndWhy) {
                             placemark("Late", badDate + point) +
                             placemark("Line", "<LineString><coordinates>1,2 3,4</coordinates></LineString>") +
                             placemark("Far", "<Point><coordinates>7.7,95</coordinates></Point>") + "</Document></kml>";
-    const auto jpeg = jpegOf(platform::Color::redColor());
+    const auto jpeg = kmlJpegOf(platform::Color::redColor());
     const auto kmz = write("mixed.kmz", rawZip({{"photo001.jpg", std::string(jpeg.begin(), jpeg.end()), false},
                                                 {"photo002.jpg", "plain text, no picture", false},
                                                 {"doc.kml", kml, true}}));
@@ -702,7 +702,7 @@ TEST_F(Exchange, ManyPlacemarksGoInBatchesWithTheLoopTurningBetween) {
 }
 
 TEST_F(Exchange, EntryNamesAreNeverPaths) {
-    const auto photo = jpegOf(platform::Color(1, 0, 0, 1));
+    const auto photo = kmlJpegOf(platform::Color(1, 0, 0, 1));
     const std::string listing = "<ExtendedData><Data name=\"images\"><value>&lt;img src='../../escape.jpg' /&gt;"
                                 "&lt;img src='/tmp/absolute.jpg' /&gt;</value></Data></ExtendedData>";
     const std::string file = rawZip({{"../../escape.jpg", std::string(photo.begin(), photo.end())},
@@ -760,7 +760,7 @@ TEST_F(Exchange, ASaveThatFailsDiscardsOnlyTheImport) {
                                               : "") +
                "<Point><coordinates>7,46</coordinates></Point></Placemark>";
     document += "</Document></kml>";
-    const auto jpeg = jpegOf(platform::Color::redColor());
+    const auto jpeg = kmlJpegOf(platform::Color::redColor());
     const std::string photo(jpeg.begin(), jpeg.end());
     const auto many = write("many.kmz", rawZip({{"photo001.jpg", photo}, {"doc.kml", document, true}}));
     const auto contents = std::make_shared<const KMLFileContents>(KMLManager::readDocumentAtURL(many.string()));

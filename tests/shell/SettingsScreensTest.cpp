@@ -26,6 +26,7 @@
 #include "shell/NotBuiltViewController.h"
 #include "shell/ScreenClasses.h"
 #include "shell/TouchesOverlaySwitch.h"
+#include "ui/CommonText.h"
 #include "ui/UiScreenClasses.h"
 #include "ui/WebViewController.h"
 #include "shell/settings/AnalyticsSettingsViewController.h"
@@ -45,8 +46,6 @@ using namespace skyvela;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 class RecordingAnalytics : public platform::Analytics {
 public:

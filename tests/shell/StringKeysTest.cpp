@@ -617,8 +617,8 @@ std::string inTable(const char* table, const std::string& key) { return platform
 )";
     const std::string source = R"(
 #include "a.h"
+#include "ui/CommonText.h"
 namespace {
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 const char* lightKey(int n) { if (n) return "light_day"; return "light_night"; }
 const char* typeKey(int n) {
     static const char* const kKeys[] = {"type_a", "type_b"};

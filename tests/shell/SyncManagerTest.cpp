@@ -17,6 +17,7 @@
 #include "shell/sync/SyncFolderChooserViewController.h"
 #include "shell/sync/SyncFolderEngine.h"
 #include "shell/sync/SyncSettingsViewController.h"
+#include "ui/CommonText.h"
 #include "ui/SVTableViewCell.h"
 
 using namespace skyvela;
@@ -25,7 +26,6 @@ using platform::Error;
 
 namespace {
 
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 Error engineError(long code) { return Error{platform::kSyncEngineErrorDomain, code, "engine says no"}; }
 
 void post(const char* name, platform::SyncActivity activity, double progress = -1) {

@@ -13,19 +13,19 @@ using namespace skyvela;
 
 namespace {
 
-struct Opener : SVViewControllerDelegate {
+struct PickerOpener : SVViewControllerDelegate {
     std::vector<bool> closes;
     void viewControllerDidCloseWithDone(platform::ViewController&, bool done) override { closes.push_back(done); }
 };
 
-struct Fixture {
+struct PickerFixture {
     platform::TestWindow window;
     std::shared_ptr<platform::ViewController> planner = platform::ViewController::create();
     std::shared_ptr<DateTimePickerController> picker = DateTimePickerController::create();
     std::shared_ptr<platform::NavigationController> nav = platform::NavigationController::create(picker);
-    std::shared_ptr<Opener> opener = std::make_shared<Opener>();
+    std::shared_ptr<PickerOpener> opener = std::make_shared<PickerOpener>();
 
-    explicit Fixture(platform::Date date, const platform::DeviceProfile& profile = platform::DeviceProfile::phonePortrait())
+    explicit PickerFixture(platform::Date date, const platform::DeviceProfile& profile = platform::DeviceProfile::phonePortrait())
         : window(profile) {
         skyvelaUserDefaults().removeObjectForKey(kUserDefaultsPlannerTimeZone);
         window.show(planner);
@@ -56,7 +56,7 @@ struct Fixture {
 
 TEST(DateTimePicker, EditingKeepsTheOtherPartAndFarYears) {
     platform::Locale::setCurrentLocale(platform::Locale("en_US"));
-    Fixture f(platform::Date(0));
+    PickerFixture f(platform::Date(0));
     f.picker->setDate(f.at(2050, 6, 1, 10, 15));
     f.picker->tableView()->reloadData();
     f.select(0, 1);  // time
@@ -83,7 +83,7 @@ TEST(DateTimePicker, EditingKeepsTheOtherPartAndFarYears) {
 
 TEST(DateTimePicker, ZoneIsStoredOnDoneOnly) {
     {
-        Fixture f(platform::Date::now());
+        PickerFixture f(platform::Date::now());
         f.picker->doButtonAction(f.picker->navigationItem().leftBarButtonItems().at(0).get());  // Cancel
         f.window.settle();
         EXPECT_EQ(f.opener->closes, std::vector<bool>{false});
@@ -91,7 +91,7 @@ TEST(DateTimePicker, ZoneIsStoredOnDoneOnly) {
         EXPECT_FALSE(f.planner->presentedViewController());
     }
     {
-        Fixture f(platform::Date::now());
+        PickerFixture f(platform::Date::now());
         f.picker->doDone();
         f.window.settle();
         EXPECT_EQ(f.opener->closes, std::vector<bool>{true});
@@ -99,7 +99,7 @@ TEST(DateTimePicker, ZoneIsStoredOnDoneOnly) {
     }
     {
         // The present-instant row closes as Done even without opening the picker.
-        Fixture f(platform::Date(0));
+        PickerFixture f(platform::Date(0));
         f.select(0, 2);
         EXPECT_EQ(f.opener->closes, std::vector<bool>{true});
         EXPECT_LT(std::abs(f.picker->date().timeIntervalSinceDate(platform::Date::now())), 5);
@@ -107,7 +107,7 @@ TEST(DateTimePicker, ZoneIsStoredOnDoneOnly) {
 }
 
 TEST(DateTimePicker, AutomaticZoneLocksTheZoneRow) {
-    Fixture f(platform::Date::now());
+    PickerFixture f(platform::Date::now());
     f.window.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/datetime_screen.png");
     f.window.window().setOverrideUserInterfaceStyle(platform::UserInterfaceStyle::Dark);
     f.window.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/datetime_screen_dark.png");
@@ -129,7 +129,7 @@ TEST(DateTimePicker, AutomaticZoneLocksTheZoneRow) {
 }
 
 TEST(DateTimePicker, TimeZoneListMarksAndReturnsTheZone) {
-    Fixture f(platform::Date::now());
+    PickerFixture f(platform::Date::now());
     f.select(1, 1);
     auto list = std::dynamic_pointer_cast<TimeZonePickerController>(f.nav->topViewController());
     ASSERT_TRUE(list);
@@ -151,7 +151,7 @@ TEST(DateTimePicker, TimeZoneListMarksAndReturnsTheZone) {
 }
 
 TEST(DateTimePicker, TabletHasNoCancelButton) {
-    Fixture f(platform::Date::now(), platform::DeviceProfile::tabletPortrait());
+    PickerFixture f(platform::Date::now(), platform::DeviceProfile::tabletPortrait());
     EXPECT_TRUE(f.picker->navigationItem().leftBarButtonItems().empty());
     EXPECT_EQ(f.picker->navigationItem().rightBarButtonItems().size(), 1u);
     EXPECT_EQ(f.picker->preferredContentSize(), platform::Size(320, 600));

@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 #include "platform/ui/Window.h"
+#include "ui/CommonText.h"
 #include "ui/LocationNotesView.h"
 #include "ui/SheetViewController.h"
 
@@ -15,8 +16,6 @@ using namespace skyvela;
 using platform::Rect;
 
 namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 // A sheet of the smallest kind: notes, optionally a gallery, and the action tab.
 class TestSheet : public SheetViewController {
@@ -52,7 +51,7 @@ private:
     bool withGallery_;
 };
 
-struct Recorder : SheetViewControllerDelegate {
+struct SheetRecorder : SheetViewControllerDelegate {
     bool answer = true;
     int saves = 0, closes = 0;
     bool sheetViewControllerSaveChanges(SheetViewController&) override {
@@ -64,7 +63,7 @@ struct Recorder : SheetViewControllerDelegate {
 
 struct Screen {
     platform::TestWindow w{platform::DeviceProfile::phonePortrait()};
-    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<SheetRecorder> recorder = std::make_shared<SheetRecorder>();
     std::shared_ptr<TestSheet> sheet;
     std::shared_ptr<platform::NavigationController> nav;
     explicit Screen(bool withGallery = false, std::int32_t state = SheetViewController::Viewing, bool planner = true) {

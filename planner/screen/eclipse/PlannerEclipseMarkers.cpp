@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
+#include "ui/CommonText.h"
 #include "ui/StringSkyvela.h"
 #include "ui/WebViewController.h"
 
@@ -28,8 +29,6 @@ std::string lower(std::string s) {
 bool contains(const std::string& haystackLower, const char* needle) {
     return haystackLower.find(lower(needle)) != std::string::npos;
 }
-
-std::string eph(const char* key) { return platform::localizedString(key, "Ephemeris"); }
 
 constexpr double kBadgeHeight = 30;
 constexpr double kFontSize = 11;

@@ -16,6 +16,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Window.h"
+#include "ui/CommonText.h"
 #include "ui/KTSwitch.h"
 #include "ui/KTTextFieldWithUnits.h"
 #include "ui/SVTableViewCell.h"
@@ -27,8 +28,6 @@ namespace skyvela {
 namespace {
 
 constexpr float kFeetPerMetre = 3.28084f;
-
-std::string eph(const char* key) { return platform::localizedString(key, "Ephemeris"); }
 
 std::string trimmed(std::string s) {
     const char* blanks = " \t\r\n";

@@ -22,6 +22,7 @@
 #include "shell/EclipseLunar.h"
 #include "shell/EclipseSolar.h"
 #include "shell/EclipseUtil.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/LocaleMisc.h"
 #include "ui/KTTextField.h"
@@ -32,9 +33,6 @@ namespace skyvela {
 namespace {
 
 constexpr float kFeetPerMetre = 3.28084f;
-
-std::string eph(const char* key) { return platform::localizedString(key, "Ephemeris"); }
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 std::string degrees(const char* format, double value) {
     char buf[64];

@@ -11,6 +11,7 @@
 #include "platform/services/PhotoLibrary.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
+#include "ui/CommonText.h"
 #include "ui/PlannerPlaceSearch.h"
 #include "shell/NotBuiltViewController.h"
 #include "ui/SVManagedObjectContexts.h"
@@ -24,7 +25,6 @@ namespace skyvela {
 using platform::IndexPath;
 
 namespace {
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 std::string ephemeris(const char* key) { return platform::localizedString(key, "Ephemeris"); }
 }  // namespace
 

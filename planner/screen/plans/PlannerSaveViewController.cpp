@@ -9,15 +9,12 @@
 #include "planner/screen/plans/POIsScreen.h"
 #include "planner/screen/plans/ProjectPlanningsViewController.h"
 #include "shell/NotBuiltViewController.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/SVTableViewCell.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {
-
-namespace {
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
-}  // namespace
 
 void PlannerSaveViewController::copyPlannerRegionForPois() {
     auto& d = skyvelaUserDefaults();

@@ -19,6 +19,7 @@
 #include "shell/KMLMail.h"
 #include "shell/KMLManager.h"
 #include "shell/Planning.h"
+#include "ui/CommonText.h"
 #include "ui/CustomAddToCalendarCoordinate.h"
 #include "ui/CustomCopyCoordinate.h"
 #include "ui/CustomMapsExportActivity.h"
@@ -32,8 +33,6 @@ namespace skyvela {
 using platform::Rect;
 
 namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 using platform::trimmed;
 

@@ -20,6 +20,7 @@
 #include "shell/KMLManager.h"
 #include "planner/screen/plans/PlanningSheetViewController.h"
 #include "shell/Planning.h"
+#include "ui/CommonText.h"
 #include "ui/SVManagedObjectContexts.h"
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
@@ -33,8 +34,6 @@ using platform::IndexPath;
 using platform::Rect;
 
 namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 constexpr const char* kCellIdentifier = "Cell";
 

@@ -19,7 +19,7 @@ using namespace ephemeris;
 namespace {
 
 // Seconds since the reference date of a GMT time.
-double gmt(int year, int month, int day, int hour, int minute) {
+double seasonsGmt(int year, int month, int day, int hour, int minute) {
     return DateEphemeris::dateWithEkDateTime(EkDateTime(year, month, day, hour, minute)).timeIntervalSinceReferenceDate();
 }
 
@@ -53,7 +53,7 @@ TEST(MoonDistances, ApsidesOfAYearMatchThePublishedTable) {
         const Apsis& a = kApsides2024[i];
         SCOPED_TRACE(::testing::Message() << a.month << "-" << a.day);
         EXPECT_EQ(year[i].type(), a.perigee ? MoonDistance::kPerigee : MoonDistance::kApogee);
-        EXPECT_NEAR(year[i].date().timeIntervalSinceReferenceDate(), gmt(2024, a.month, a.day, a.hour, a.minute), 60.0);
+        EXPECT_NEAR(year[i].date().timeIntervalSinceReferenceDate(), seasonsGmt(2024, a.month, a.day, a.hour, a.minute), 60.0);
         EXPECT_NEAR(year[i].aproxDistance(), a.km, 5.0);
         EXPECT_EQ(std::fmod(year[i].date().timeIntervalSinceReferenceDate(), 60.0), 0.0);
         EXPECT_EQ(year[i].date(), DateEphemeris::dateFromModifiedJulianDay(year[i].mjd()));
@@ -61,7 +61,7 @@ TEST(MoonDistances, ApsidesOfAYearMatchThePublishedTable) {
     // A month, and the day of a perigee: exactly that perigee.
     const auto march = ApogeePerigee::apogeePerigeesForYear(2024, 3);
     ASSERT_EQ(march.size(), 2u);
-    const auto day = ApogeePerigee::apogeePerigeesForDate(platform::Date(gmt(2024, 3, 10, 20, 0)));
+    const auto day = ApogeePerigee::apogeePerigeesForDate(platform::Date(seasonsGmt(2024, 3, 10, 20, 0)));
     ASSERT_EQ(day.size(), 1u);
     EXPECT_EQ(day[0].type(), MoonDistance::kPerigee);
     EXPECT_EQ(day[0].mjd(), march[0].mjd());
@@ -78,12 +78,12 @@ TEST(MoonDistances, SupermoonRuleAndNames) {
         bool supermoon;
     };
     const Case cases[] = {
-        {gmt(2034, 1, 20, 12, 0), 359999.0, true},   // close enough on its own
-        {gmt(2034, 1, 1, 12, 0), 360500.0, true},    // half a day after the perigee, same month
-        {gmt(2034, 1, 2, 12, 0), 360500.0, true},    // 1.495 days
-        {gmt(2034, 1, 2, 12, 30), 360500.0, false},  // 1.516 days
-        {gmt(2033, 12, 31, 12, 0), 360500.0, false}, // within 0.5 day, but in the next month
-        {gmt(2034, 1, 1, 1, 0), 361000.0, false},    // never from 361000 km on
+        {seasonsGmt(2034, 1, 20, 12, 0), 359999.0, true},   // close enough on its own
+        {seasonsGmt(2034, 1, 1, 12, 0), 360500.0, true},    // half a day after the perigee, same month
+        {seasonsGmt(2034, 1, 2, 12, 0), 360500.0, true},    // 1.495 days
+        {seasonsGmt(2034, 1, 2, 12, 30), 360500.0, false},  // 1.516 days
+        {seasonsGmt(2033, 12, 31, 12, 0), 360500.0, false}, // within 0.5 day, but in the next month
+        {seasonsGmt(2034, 1, 1, 1, 0), 361000.0, false},    // never from 361000 km on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ApogeePerigee::isFullMoonDateASupermoonDay(platform::Date(c.date), c.km), c.supermoon)
@@ -180,7 +180,7 @@ TEST(SunSeasons, DatesMatchThePublishedList) {
         for (int i = 0; i < 4; ++i) {
             ASSERT_TRUE(dates[i].has_value());
             const int* t = r.times[i];
-            EXPECT_NEAR(dates[i]->timeIntervalSinceReferenceDate(), gmt(r.year, t[0], t[1], t[2], t[3]), r.toleranceSeconds)
+            EXPECT_NEAR(dates[i]->timeIntervalSinceReferenceDate(), seasonsGmt(r.year, t[0], t[1], t[2], t[3]), r.toleranceSeconds)
                 << r.year << " " << i;
             EXPECT_EQ(std::fmod(dates[i]->timeIntervalSinceReferenceDate(), 60.0), 0.0);
         }

@@ -18,7 +18,7 @@ namespace {
 // Horizons observer of the 1900-2100 table: 29N, 81W, 10 m.
 const EkPosition kFlorida(29.0, -81.0, 10.0, 0.0);
 
-double MjdOf(int year, int month, int day, int hour = 0, double minute = 0) {
+double SunMjdOf(int year, int month, int day, int hour = 0, double minute = 0) {
     return EkDateTime(year, month, day, hour, minute).ModifiedJulianDay();
 }
 
@@ -95,7 +95,7 @@ TEST(SunAccuracy, PlacesAgainstHorizons) {
     double meanSq = 0, meanWorst = 0, appSq = 0, appWorst = 0;
     int count = 0;
     for (const auto& row : sunref::kSunAstrometric) {
-        const double mjd = MjdOf(row.year, row.month, row.day);
+        const double mjd = SunMjdOf(row.year, row.month, row.day);
         const Vector3D apparent = TopocentricOfDate(sun, mjd);
         const double T = (mjd + DeltaTOf(mjd) - kMjdJ2000) / kDaysPerJulianCentury;
         const Matrix3D nutation = sun.NutationMatrix(T);
@@ -128,7 +128,7 @@ TEST(SunAccuracy, HorizonCoordinatesAgainstHorizons) {
     EkSun sun(kFlorida);
     double worstEl = 0, worstAz = 0;
     for (const auto& row : sunref::kSunNearHorizon) {
-        const double mjd = MjdOf(row.year, row.month, row.day);
+        const double mjd = SunMjdOf(row.year, row.month, row.day);
         sun.CalculateEclipticEquatorialAndHorizontalPositions(mjd, DeltaTOf(mjd), true);
         const double dEl = (sun.horizontal_.elevation_ - row.elevation) * 60.0;
         const double dAz = AngleDifference(sun.horizontal_.azimuth_, row.azimuth) * 60.0;
@@ -150,7 +150,7 @@ TEST(SunAccuracy, SunsetAt29NorthWithinAMinute) {
     double worst = 0, sumSq = 0;
     int count = 0;
     for (const auto& row : sunref::kSunNearHorizon) {
-        const double mjdRow = MjdOf(row.year, row.month, row.day);
+        const double mjdRow = SunMjdOf(row.year, row.month, row.day);
         const double trueAlt = row.elevation - Bennett(row.elevation);
         const double ratePerHour = 15.0 * std::cos(29.0 * kDegreesToRadians) *
                                    std::sin(row.azimuth * kDegreesToRadians);  // negative in the west
@@ -178,8 +178,8 @@ TEST(SunAccuracy, RiseAndSetAtTheEquatorWithinAMinute) {
     for (size_t i = 0; i + 1 < std::size(rows); ++i) {
         const auto& a = rows[i];
         const auto& b = rows[i + 1];
-        const double ta = MjdOf(a.year, a.month, a.day, a.hour, a.minute);
-        const double tb = MjdOf(b.year, b.month, b.day, b.hour, b.minute);
+        const double ta = SunMjdOf(a.year, a.month, a.day, a.hour, a.minute);
+        const double tb = SunMjdOf(b.year, b.month, b.day, b.hour, b.minute);
         if (tb - ta > 1.5 / 1440.0) continue;  // not consecutive minutes
         const double ha = a.elevation - Bennett(a.elevation) - kRiseSetTrueAltitude;
         const double hb = b.elevation - Bennett(b.elevation) - kRiseSetTrueAltitude;
@@ -211,7 +211,7 @@ TEST(SunAccuracy, SeasonsAgainstUsno) {
         const int k = kind++ % 4;
         EkDateTime dt;
         EkSun::EquinoxSolstice(k, &dt, s.year + 0.7);
-        const double usno = MjdOf(s.year, s.month, s.day, s.hour, s.minute);
+        const double usno = SunMjdOf(s.year, s.month, s.day, s.hour, s.minute);
         const double ours = dt.ModifiedJulianDay();
         EXPECT_EQ(dt.month_, s.month) << s.year;
         const double diffMinutes = std::fabs((ours - usno) * 1440.0);
@@ -238,7 +238,7 @@ TEST(SunAccuracy, TransitAgainstHorizons) {
         };
         const double ha = hourAngle(rows[i]), hb = hourAngle(rows[i + 1]);
         if (!(ha < 0 && hb >= 0) || rows[i].day != rows[i + 1].day) continue;
-        const double ta = MjdOf(rows[i].year, rows[i].month, rows[i].day, rows[i].hour, rows[i].minute);
+        const double ta = SunMjdOf(rows[i].year, rows[i].month, rows[i].day, rows[i].hour, rows[i].minute);
         const double expected = ta + (1.0 / 1440.0) * (-ha) / (hb - ha);
         const double mjd0 = std::floor(ta);
         const double transit = sun.FindTransit(mjd0, DeltaTOf(mjd0));
@@ -257,7 +257,7 @@ TEST(SunAccuracy, TimeAtAzimuthAgainstHorizons) {
     int row = 0;
     for (const auto& n : sunref::kSunNearHorizon) {
         if (row++ % 10) continue;  // every tenth row: the scan evaluates 1440 positions
-        const double mjdRow = MjdOf(n.year, n.month, n.day);
+        const double mjdRow = SunMjdOf(n.year, n.month, n.day);
         const double mjd0 = std::floor(mjdRow - 0.5) + 81.0 / 360.0;
         const double dT = DeltaTOf(mjd0);
         const double found = sun.FindTimeAtAzimuth(n.azimuth, mjd0, dT);
@@ -276,14 +276,14 @@ namespace {
 // Apparent declination of date (degrees) at 0h UT of a day of 2019, from the Horizons
 // astrometric rows (10 days apart) by quadratic interpolation and precession to the date.
 double HorizonsDeclination(int month, int day) {
-    const double mjd = MjdOf(2019, month, day);
+    const double mjd = SunMjdOf(2019, month, day);
     const auto& rows = sunref::kSunDeclination;
     size_t i = 1;
-    while (i + 2 < std::size(rows) && MjdOf(rows[i].year, rows[i].month, rows[i].day) < mjd) ++i;
+    while (i + 2 < std::size(rows) && SunMjdOf(rows[i].year, rows[i].month, rows[i].day) < mjd) ++i;
     const auto& a = rows[i - 1];
     const auto& b = rows[i];
     const auto& c = rows[i + 1];
-    const double t = (mjd - MjdOf(b.year, b.month, b.day)) / 10.0;
+    const double t = (mjd - SunMjdOf(b.year, b.month, b.day)) / 10.0;
     auto unit = [](const sunref::Place& p) { return Unit(p.ra, p.dec); };
     const Vector3D va = unit(a), vb = unit(b), vc = unit(c);
     // Interpolate the direction cosines, then precess to the mean equator of date.
@@ -311,7 +311,7 @@ TEST(SunAccuracy, PolarDayAndNightSentinels) {
         ASSERT_GT(std::fabs(dec1 - dec0), 0.25);
         const double lat = 90.0 + kRiseSetTrueAltitude - 0.5 * (dec0 + dec1);
         EkSun sun(EkPosition(lat, 0, 0, 0));
-        const double mjd0 = MjdOf(2019, d.month, d.day);
+        const double mjd0 = SunMjdOf(2019, d.month, d.day);
         double rise = 0, set = 0;
         sun.FindEvents(kRiseSet, mjd0, DeltaTOf(mjd0), &rise, &set);
         if (d.spring) {

@@ -16,7 +16,7 @@ using namespace calctest;
 
 namespace {
 
-void maybePng(platform::TestWindow& w, const std::string& name) {
+void droneMaybePng(platform::TestWindow& w, const std::string& name) {
     if (const char* dir = std::getenv("SKYVELA_CALC_PNG_DIR")) w.renderToPng(std::string(dir) + "/" + name + ".png");
 }
 
@@ -26,11 +26,11 @@ void chooseTool(long type) {
     skyvelaUserDefaults().setInteger(type, "planner_planner_calculator");
 }
 
-struct Demo {
+struct DroneDemo {
     Stores stores{"drone-sun-demo"};
     platform::TestWindow w;
     std::shared_ptr<MapCalculatorDemoViewController> demo = MapCalculatorDemoViewController::create();
-    Demo(const platform::DeviceProfile& profile, bool dark) : w(profile) {
+    DroneDemo(const platform::DeviceProfile& profile, bool dark) : w(profile) {
         if (dark) w.window().setOverrideUserInterfaceStyle(platform::UserInterfaceStyle::Dark);
         demo->setManagedObjectContexts(stores.contexts);
         w.show(platform::NavigationController::create(demo));
@@ -57,7 +57,7 @@ TEST(DroneSunDemo, DroneFootprintInTheHost) {
         chooseTool(1);
         d.setInteger(rawValue(c.grid), kUserDefaultsDroneGrid);
         d.setBool(c.portrait, kUserDefaultsDroneOrientation);
-        Demo demo(c.profile, c.dark);
+        DroneDemo demo(c.profile, c.dark);
         auto* tool = dynamic_cast<DroneMapCalculator*>(demo.tool());
         ASSERT_TRUE(tool) << c.name;
         EXPECT_TRUE(tool->mapCalculatorBar()->isBarEnabled()) << c.name;
@@ -68,7 +68,7 @@ TEST(DroneSunDemo, DroneFootprintInTheHost) {
         EXPECT_EQ(hole.width() < hole.height(), c.portrait) << c.name;
         EXPECT_TRUE(demo.w.findViewWithText(tool->cameraAltitudeString())) << c.name;
         EXPECT_NE(tool->cameraAltitudeString().find(c.units ? "ft" : "m"), std::string::npos) << c.name;
-        maybePng(demo.w, c.name);
+        droneMaybePng(demo.w, c.name);
     }
     units.setCurrentUnits(savedUnits);
 }
@@ -76,12 +76,12 @@ TEST(DroneSunDemo, DroneFootprintInTheHost) {
 TEST(DroneSunDemo, GridPickerFromTheBar) {
     registerShippedDefaults();
     chooseTool(1);
-    Demo demo(platform::DeviceProfile::phonePortrait(), false);
+    DroneDemo demo(platform::DeviceProfile::phonePortrait(), false);
     auto* tool = dynamic_cast<DroneMapCalculator*>(demo.tool());
     ASSERT_TRUE(tool);
     demo.w.tap(*tool->mapCalculatorBar()->buttonWithId(DroneMapCalculator::GridButton));
     demo.w.settle();
-    maybePng(demo.w, "drone-phone-grid-picker");
+    droneMaybePng(demo.w, "drone-phone-grid-picker");
     ASSERT_TRUE(demo.w.tapText(localizedName(GridType::golden_ratio)));
     demo.w.settle();
     EXPECT_EQ(tool->selectedGrid(), GridType::golden_ratio);
@@ -99,16 +99,16 @@ TEST(DroneSunDemo, SunRingAndDisabledBar) {
         chooseTool(4);
         d.setBool(c.sun, kUserDefaultsPlannerCalcIsSun);
         d.setFloat(30, kUserDefaultsPlannerCalcSunMoonSize);
-        Demo demo(c.profile, c.dark);
+        DroneDemo demo(c.profile, c.dark);
         auto* tool = dynamic_cast<SunMoonMapCalculator*>(demo.tool());
         ASSERT_TRUE(tool) << c.name;
         EXPECT_TRUE(tool->mapCalculatorBar()->isBarEnabled()) << c.name;
         EXPECT_EQ(tool->sunMoonView()->blackPinLocation(), MapCalculatorDemoViewController::kBlackPin) << c.name;
         EXPECT_GT(tool->sunMoonView()->shootingDistance(), 1000) << c.name;
-        maybePng(demo.w, c.name);
+        droneMaybePng(demo.w, c.name);
     }
     chooseTool(4);
-    Demo demo(platform::DeviceProfile::phonePortrait(), false);
+    DroneDemo demo(platform::DeviceProfile::phonePortrait(), false);
     auto* tool = dynamic_cast<SunMoonMapCalculator*>(demo.tool());
     ASSERT_TRUE(tool);
     demo.demo->calculatorManager()->didRemoveBlackPin();
@@ -117,7 +117,7 @@ TEST(DroneSunDemo, SunRingAndDisabledBar) {
     ASSERT_TRUE(tool->mapCalculatorBar()->disableTextView());
     EXPECT_EQ(tool->mapCalculatorBar()->disableTextView()->text(), tool->mapCalculatorBar()->disableText());
     EXPECT_TRUE(demo.w.isVisible(*tool->mapCalculatorBar()->disableTextView()));
-    maybePng(demo.w, "sun-phone-disabled-bar");
+    droneMaybePng(demo.w, "sun-phone-disabled-bar");
 }
 
 }  // namespace

@@ -7,13 +7,13 @@
 #include "platform/ui/TestWindow.h"
 #include "platform/ui/ViewController.h"
 #include "tests/planner/model/PlannerTestSupport.h"
+#include "ui/CommonText.h"
 #include "ui/WebViewController.h"
 
 using namespace skyvela;
 
 namespace {
 
-std::string eph(const char* key) { return platform::localizedString(key, "Ephemeris"); }
 long tagOf(const MapMarkerInfo& m) { return std::any_cast<long>(m.tag()); }
 
 TEST(EclipseMarkers, TableOfNames) {

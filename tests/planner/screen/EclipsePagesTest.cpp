@@ -7,14 +7,13 @@
 #include "shell/Database.h"
 #include "shell/Eclipse.h"
 #include "tests/planner/model/PlannerTestSupport.h"
+#include "ui/CommonText.h"
 #include "ui/UIColor.h"
 #include "core/geo/ColorConstants.h"
 
 using namespace plannertest;
 
 namespace {
-
-std::string eph(const char* key) { return platform::localizedString(key, "Ephemeris"); }
 
 struct DrawingTaps : PlannerInfoPanelDelegate {
     int taps = 0;

@@ -17,6 +17,7 @@
 #include "shell/Database.h"
 #include "shell/Eclipse.h"
 #include "tests/planner/model/PlannerTestSupport.h"
+#include "ui/CommonText.h"
 #include "ui/ProgressHUD.h"
 
 using namespace skyvela;

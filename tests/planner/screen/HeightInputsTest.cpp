@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 #include "tests/planner/model/PlannerTestSupport.h"
+#include "ui/CommonText.h"
 #include "ui/SVTableViewCell.h"
 
 using namespace skyvela;
@@ -20,7 +21,7 @@ struct HeightReports : ObjectHeightViewControllerDelegate {
     void didChangeObjectHeight(float h) override { heights.push_back(h); }
 };
 
-struct Closes : SVViewControllerDelegate {
+struct InputsCloses : SVViewControllerDelegate {
     std::vector<bool> done;
     void viewControllerDidCloseWithDone(platform::ViewController&, bool d) override { done.push_back(d); }
 };
@@ -147,7 +148,7 @@ class AltitudesTest : public HeightInputsTest {
 protected:
     std::shared_ptr<AltitudesViewController> open(const Pins& pins) {
         screen = AltitudesViewController::initWithRedPin(pins.red, pins.black);
-        closes = std::make_shared<Closes>();
+        closes = std::make_shared<InputsCloses>();
         screen->setDelegate(closes);
         present(screen);
         return screen;
@@ -158,7 +159,7 @@ protected:
     }
     static std::string eph(const char* key) { return platform::localizedString(key, "Ephemeris"); }
     std::shared_ptr<AltitudesViewController> screen;
-    std::shared_ptr<Closes> closes;
+    std::shared_ptr<InputsCloses> closes;
 };
 
 TEST_F(AltitudesTest, PendingAndMissingAltitudesOpenAsZeroAndStayWhatTheyAre) {

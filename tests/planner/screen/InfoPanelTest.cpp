@@ -7,6 +7,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/TestWindow.h"
 #include "tests/planner/model/PlannerTestSupport.h"
+#include "ui/CommonText.h"
 
 using namespace plannertest;
 
@@ -23,8 +24,6 @@ struct Recorder : PlannerInfoPanelDelegate {
     void plannerInfoPanelDidTapMilkyWayImage(PlannerInfoPanel&, std::int32_t n) override { milkyWayTaps.push_back(n); }
     void plannerInfoPanelDidScroll(PlannerInfoPanel&, platform::ScrollView&) override { ++scrolls; }
 };
-
-std::string eph(const char* key) { return platform::localizedString(key, "Ephemeris"); }
 
 class InfoPanelTest : public PlannerTest {
 protected:

@@ -3,12 +3,11 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/TestWindow.h"
 #include "tests/planner/model/PlannerTestSupport.h"
+#include "ui/CommonText.h"
 
 using namespace plannertest;
 
 namespace {
-
-std::string eph(const char* key) { return platform::localizedString(key, "Ephemeris"); }
 
 // Active until `activeUntil`; radiant at azimuth 45, elevation 20.
 struct Shower : PlannerMeteorShower {

@@ -19,7 +19,7 @@ using namespace platform;
 
 namespace {
 
-std::vector<unsigned char> pixelsOf(GraphicsContext& ctx) {
+std::vector<unsigned char> stripPixelsOf(GraphicsContext& ctx) {
     cairo_surface_t* s = cairo_get_target(ctx.cairo());
     cairo_surface_flush(s);
     const auto* data = cairo_image_surface_get_data(s);
@@ -187,10 +187,10 @@ TEST(LayerStrips, SamePixelsAsOnePieceOnEveryTarget) {
                 EXPECT_EQ(unkept->drawTransparencyLayer(draw, false), nullptr);
                 finish(t, *unkept);
 
-                const auto want = pixelsOf(*reference);
-                EXPECT_TRUE(pixelsOf(*fast) == want);
-                EXPECT_TRUE(pixelsOf(*again) == want) << "kept picture painted again";
-                EXPECT_TRUE(pixelsOf(*unkept) == want);
+                const auto want = stripPixelsOf(*reference);
+                EXPECT_TRUE(stripPixelsOf(*fast) == want);
+                EXPECT_TRUE(stripPixelsOf(*again) == want) << "kept picture painted again";
+                EXPECT_TRUE(stripPixelsOf(*unkept) == want);
             }
     }
 }
@@ -258,7 +258,7 @@ TEST(LayerStrips, AKeptPictureFitsOnlyItsTransformAndClip) {
         drawn.beginTransparencyLayer();
         bands(drawn);
         drawn.endTransparencyLayer();
-        EXPECT_TRUE(pixelsOf(painted) == pixelsOf(drawn));
+        EXPECT_TRUE(stripPixelsOf(painted) == stripPixelsOf(drawn));
     }
     cairo_destroy(a);
     cairo_destroy(b);

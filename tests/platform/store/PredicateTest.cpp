@@ -9,14 +9,14 @@ using namespace storetest;
 
 namespace {
 
-struct Fixture {
+struct PredicateFixture {
     Stack stack;
     std::shared_ptr<ManagedObject> alpha, beta, first;
     UUID token;
     Date d1{100}, d2{200}, d3{300};
 };
 
-void fill(Fixture& f) {
+void fill(PredicateFixture& f) {
     auto& ctx = *f.stack.context;
     f.alpha = ctx.insertNewObject("Folder");
     f.alpha->setValue("Alpha", "name");
@@ -59,7 +59,7 @@ std::vector<std::string> sorted(std::vector<std::string> v) {
 }  // namespace
 
 TEST(StorePredicate, StoreAndMemoryAgree) {
-    Fixture f;
+    PredicateFixture f;
     f.stack = openStack(freshDir() + "/p.sqlite");
     fill(f);
     struct Case {
@@ -118,7 +118,7 @@ TEST(StorePredicate, StoreAndMemoryAgree) {
 }
 
 TEST(StorePredicate, SortsAgreeWithAndWithoutPendingChanges) {
-    Fixture f;
+    PredicateFixture f;
     f.stack = openStack(freshDir() + "/p.sqlite");
     fill(f);
     const std::vector<SortDescriptor> sorts = {{"folder.name", false, false}, {"title", true, true}};
@@ -139,7 +139,7 @@ TEST(StorePredicate, MalformedFormatsAndMisfitsThrow) {
     EXPECT_THROW(Predicate::predicateWithFormat("count = 1", {2}), std::logic_error);  // unused argument
     EXPECT_THROW(Predicate::predicateWithFormat("count < %d", {"x"}), std::logic_error);
 
-    Fixture f;
+    PredicateFixture f;
     f.stack = openStack(freshDir() + "/p.sqlite");
     for (const char* misfit : {"count CONTAINS 'a'", "folder < nil", "nope = 1", "title = 3", "photos = nil",
                                "folder = 'Alpha'", "count =[c] 3"}) {
@@ -155,7 +155,7 @@ TEST(StorePredicate, MalformedFormatsAndMisfitsThrow) {
 }
 
 TEST(StorePredicate, NestingHasOneLimitInTheStoreAndInMemory) {
-    Fixture f;
+    PredicateFixture f;
     f.stack = openStack(freshDir() + "/p.sqlite");
     fill(f);
     auto& ctx = *f.stack.context;

@@ -19,6 +19,7 @@
 #include "platform/ui/TestWindow.h"
 #include "planner/screen/plans/LoadLatLonViewController.h"
 #include "planner/screen/plans/PlannerLoadViewController.h"
+#include "ui/CommonText.h"
 #include "ui/PlannerPlaceSearch.h"
 #include "planner/screen/plans/PlannerSaveViewController.h"
 #include "planner/screen/plans/ProjectPlanningsViewController.h"
@@ -32,8 +33,6 @@ using platform::IndexPath;
 using platform::LocationCoordinate2D;
 
 namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 // What the planner is told.
 struct Planner : PlannerLoadViewControllerDelegate, SVViewControllerDelegate {

@@ -19,6 +19,7 @@
 #include "shell/Database.h"
 #include "shell/Planning.h"
 #include "shell/PlanningImage.h"
+#include "ui/CommonText.h"
 #include "ui/SVManagedObjectContexts.h"
 #include "ui/CustomSendToPlannerActivity.h"
 #include "tests/support/MailAndCalendarReaders.h"
@@ -31,8 +32,6 @@ using platform::Date;
 using platform::IndexPath;
 
 namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 struct Closes : SVViewControllerDelegate {
     std::vector<bool> dones;
