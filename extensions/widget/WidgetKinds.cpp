@@ -250,7 +250,7 @@ std::vector<PlanItem> PlansProvider::loadPlans(std::size_t limit) const {
         if (auto zone = plan->timezone()) item.timeZone = platform::TimeZone::timeZoneWithName(*zone);
         else if (plan->latitude() && plan->longitude())
             item.timeZone = TimeZoneEstimator::estimatedTimeZone({*plan->latitude(), *plan->longitude()});
-        if (!item.timeZone) item.timeZone = platform::TimeZone::systemTimeZone();
+        else item.timeZone = platform::TimeZone::systemTimeZone();
         items.push_back(std::move(item));
     }
     return items;

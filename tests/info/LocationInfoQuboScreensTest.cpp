@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "core/astro/CachedCalendar.h"
 #include "core/astro/DateEphemeris.h"
@@ -117,20 +118,29 @@ TEST_F(InfoScreens, PagingHeaderWidthsAndTouches) {
 }
 
 TEST_F(InfoScreens, ZoneAppliedAtCreationAndSystemZoneBackAtRelease) {
-    struct Case { const char* stored; bool track, autoZone; const char* expected; };
+    // Following the device with the automatic zone, the device's place keeps its own clock: on a
+    // desktop the device is a place file, and the machine's zone says nothing of it.
+    struct Case { const char* stored; bool track, autoZone; std::optional<platform::LocationCoordinate2D> place; const char* expected; };
     const Case cases[] = {
-        {"Asia/Tokyo", false, false, "Asia/Tokyo"},
-        {"Not/AZone", false, false, nullptr},                     // unknown: nothing changes
-        {"Asia/Tokyo", true, true, "system"},                     // follows the device
+        {"Asia/Tokyo", false, false, std::nullopt, "Asia/Tokyo"},
+        {"Not/AZone", false, false, std::nullopt, nullptr},                             // unknown: nothing changes
+        {"Asia/Tokyo", true, true, platform::LocationCoordinate2D{46.0207, 7.7491}, "Europe/Zurich"},
+        {"Asia/Tokyo", true, true, platform::LocationCoordinate2D{47.6062, -122.3321}, "America/Los_Angeles"},
+        {"Asia/Tokyo", true, true, std::nullopt, "system"},                            // no place known yet
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
+        SCOPED_TRACE(c.expected ? c.expected : c.stored);
         clearScreenKeys();
         applyWorkingTimeZone(*platform::TimeZone::timeZoneWithName("America/New_York"));
         auto& d = skyvelaUserDefaults();
         d.setObject(platform::PlistValue(std::string(c.stored)), kBodyInfoTimezoneKey);
         d.setBool(c.track, kBodyInfoTrackLocationKey);
         d.setBool(c.autoZone, kBodyInfoAutoTimezoneKey);
+        if (c.place) {
+            platform::Location l = turin();
+            l.coordinate = *c.place;
+            d.setObject(platform::PlistValue(LocationArchive::archivedDataWithLocation(l)), kBodyInfoLocationKey);
+        }
         {
             auto screen = LocationInfoQuboViewController::create();
             const std::string expected = !c.expected ? "America/New_York"
@@ -141,6 +151,36 @@ TEST_F(InfoScreens, ZoneAppliedAtCreationAndSystemZoneBackAtRelease) {
         }
         EXPECT_EQ(platform::TimeZone::defaultTimeZone().name(), platform::TimeZone::systemTimeZone().name());
         EXPECT_EQ(d.stringForKey(kBodyInfoTimezoneKey).value_or(""), c.stored);
+    }
+}
+
+// A fix of the followed device brings the zone of its place at once, and the zone is looked up
+// too (a configured service has the last word); with the automatic zone off the zone stays.
+TEST_F(InfoScreens, DeviceFixesBringTheirPlacesZone) {
+    std::vector<platform::LocationCoordinate2D> asked;
+    LocationInfoQuboViewController::setTimeZoneLookupFactory([&](platform::LocationCoordinate2D c) {
+        asked.push_back(c);
+        return std::shared_ptr<WebServiceRequestOperation>();  // nothing goes out
+    });
+    for (const bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic);
+        clearKeys();
+        asked.clear();
+        applyWorkingTimeZone(*platform::TimeZone::timeZoneWithName("Etc/UTC"));
+        skyvelaUserDefaults().setBool(true, kBodyInfoTrackLocationKey);
+        skyvelaUserDefaults().setBool(automatic, kBodyInfoAutoTimezoneKey);
+        auto screen = LocationInfoQuboViewController::create();
+        auto nav = platform::NavigationController::create(screen);
+        platform::TestWindow w(platform::DeviceProfile::phonePortrait());
+        w.show(nav);
+        platform::Location zermatt = turin();
+        zermatt.coordinate = {46.0207, 7.7491};
+        screen->positionManagerDidUpdateToLocationGoodAccuracy(*screen->positionManager(), zermatt, true);
+        EXPECT_EQ(platform::TimeZone::defaultTimeZone().name(), automatic ? "Europe/Zurich" : "Etc/UTC");
+        w.runFor(0.5);
+        EXPECT_EQ(asked.size(), automatic ? 1u : 0u);
+        EXPECT_EQ(skyvelaUserDefaults().stringForKey(kBodyInfoTimezoneKey),
+                  automatic ? std::optional<std::string>("Europe/Zurich") : std::nullopt);
     }
 }
 

@@ -81,7 +81,9 @@ TEST(TimeZoneEstimate, PlacesKeepTheirOwnClocks) {
         ASSERT_TRUE(zone);
         EXPECT_EQ(offsetOn(*zone, 1), c.january);
         EXPECT_EQ(offsetOn(*zone, 7), c.july);
-        if (c.zone) EXPECT_EQ(zone->name(), c.zone);
+        if (c.zone) {
+            EXPECT_EQ(zone->name(), c.zone);
+        }
         EXPECT_EQ(estimator.zoneNameForCoordinate({c.lat, c.lon}), zone->name());
         // The application-wide estimate is this one.
         EXPECT_EQ(TimeZoneEstimator::estimatedTimeZone({c.lat, c.lon})->name(), zone->name());

@@ -53,6 +53,20 @@ protected:
     }
 };
 
+// A plan without a zone of its own shows the clock of its place, whatever the machine's zone.
+TEST_F(PlansWidgetTest, APlanWithoutAZoneKeepsTheClockOfItsPlace) {
+    auto p = db->managedObjectContext()->insertNewObject<Planning>();
+    p->setName(std::string("Seattle"));
+    p->setDate(*parseWidgetDate("2026-06-17T10:00:00Z"));
+    p->setLatitude(47.6062);
+    p->setLongitude(-122.3321);
+    ASSERT_TRUE(db->managedObjectContext()->save());
+    const auto plans = PlansProvider(path).loadPlans();
+    ASSERT_EQ(plans.size(), 1u);
+    ASSERT_TRUE(plans[0].timeZone);
+    EXPECT_EQ(plans[0].timeZone->name(), "America/Los_Angeles");
+}
+
 TEST_F(PlansWidgetTest, FourEarliestFromTheStartOfToday) {
     addSix();
     const auto plans = PlansProvider(path).loadPlans();
