@@ -44,8 +44,9 @@ endif()
 if(SKYVELA_BUILD_BENCH)
   find_package(benchmark REQUIRED)
   pkg_check_modules(NOVA IMPORTED_TARGET libnova)
-  # The contest benchmark uploads to the development contest server (tools/contest).
-  if(NOT TARGET PkgConfig::HTTPLIB)
-    pkg_check_modules(HTTPLIB IMPORTED_TARGET cpp-httplib)
-  endif()
+endif()
+# The development contest server (tools/contest): scripts/gallery builds it in the app preset too,
+# and the contest benchmark uploads to it.
+if(NOT TARGET PkgConfig::HTTPLIB)
+  pkg_check_modules(HTTPLIB IMPORTED_TARGET cpp-httplib)
 endif()

@@ -4,10 +4,11 @@
 #include <optional>
 
 #include "photo/Aperture.h"
+#include "photo/LensSetting.h"
 
 namespace skyvela {
 
-class Dof {
+class Dof : public LensSetting {
 public:
     // Teleconverters 1, everything else 0.
     Dof() = default;
@@ -17,22 +18,14 @@ public:
 
     float circleOfConfusion() const { return circleOfConfusion_; }  // metres
     void setCircleOfConfusion(float millimetres) { circleOfConfusion_ = millimetres / 1000.0f; }
-    float focalLength() const { return focalLength_; }
-    void setFocalLength(float metres) { focalLength_ = metres; }
     const Aperture& aperture() const { return aperture_; }
     void setAperture(const Aperture& aperture) { aperture_ = aperture; }
     float subjectDistance() const { return subjectDistance_; }
     void setSubjectDistance(float metres) { subjectDistance_ = metres; }
-    float teleconverter1() const { return teleconverter1_; }
-    void setTeleconverter1(float factor) { teleconverter1_ = factor <= 0 ? 1.0f : factor; }
-    float teleconverter2() const { return teleconverter2_; }
-    void setTeleconverter2(float factor) { teleconverter2_ = factor <= 0 ? 1.0f : factor; }
     bool isFixedFocalLength() const { return isFixedFocalLength_; }
     void setIsFixedFocalLength(bool fixed) { isFixedFocalLength_ = fixed; }
     bool isFixedAperture() const { return isFixedAperture_; }
     void setIsFixedAperture(bool fixed) { isFixedAperture_ = fixed; }
-
-    float teleconverter() const { return teleconverter1_ * teleconverter2_; }
 
     // Forward calculation. Returns false, leaving the outputs unchanged, for input that gives no finite
     // result (a focal length, f-number or circle of confusion that is not positive, a non-finite value).
@@ -78,11 +71,8 @@ private:
     float hyperfocalFactor() const;  // H' = F² / (N·c)
 
     float circleOfConfusion_ = 0;
-    float focalLength_ = 0;
     Aperture aperture_;
     float subjectDistance_ = 0;
-    float teleconverter1_ = 1;
-    float teleconverter2_ = 1;
     float inverseDepthOfField_ = 0;
     float hyperfocal_ = 0;
     float dofNearLimit_ = 0;

@@ -17,11 +17,9 @@ float wholeMillimetres(const std::optional<float>& metres) {
 EquivalentFocalLength::EquivalentFocalLength(SensorSize camera1Sensor, SensorSize camera2Sensor, float camera1CoC,
                                              float camera2CoC, float focalLength, float teleconverter1,
                                              float teleconverter2, const Aperture& aperture, float subjectDistance)
-    : cameraSensor1_(camera1Sensor),
+    : LensSetting(focalLength, teleconverter1, teleconverter2),
+      cameraSensor1_(camera1Sensor),
       cameraSensor2_(camera2Sensor),
-      focalLength_(focalLength),
-      teleconverter1_(teleconverter1),
-      teleconverter2_(teleconverter2),
       aperture_(aperture),
       subjectDistance_(subjectDistance) {
     setCircleOfConfusionCamera1(camera1CoC);

@@ -5,6 +5,7 @@
 #include "photo/Aperture.h"
 #include "photo/Dof.h"
 #include "photo/Fov.h"
+#include "photo/LensSetting.h"
 #include "photo/SensorSize.h"
 
 namespace skyvela {
@@ -24,7 +25,7 @@ struct FocalLengthMatch {
     std::optional<Fov> camera2Fov;  // absent when the second camera's focal length is fixed
 };
 
-class EquivalentFocalLength {
+class EquivalentFocalLength : public LensSetting {
 public:
     // Circles of confusion in millimetres; focal length and distance in metres.
     EquivalentFocalLength(SensorSize camera1Sensor, SensorSize camera2Sensor, float camera1CoC, float camera2CoC,
@@ -40,12 +41,6 @@ public:
     void setCameraSensor1(SensorSize sensor) { cameraSensor1_ = sensor; }
     const SensorSize& cameraSensor2() const { return cameraSensor2_; }
     void setCameraSensor2(SensorSize sensor) { cameraSensor2_ = sensor; }
-    float focalLength() const { return focalLength_; }
-    void setFocalLength(float metres) { focalLength_ = metres; }
-    float teleconverter1() const { return teleconverter1_; }
-    void setTeleconverter1(float factor) { teleconverter1_ = factor <= 0 ? 1.0f : factor; }
-    float teleconverter2() const { return teleconverter2_; }
-    void setTeleconverter2(float factor) { teleconverter2_ = factor <= 0 ? 1.0f : factor; }
     const Aperture& aperture() const { return aperture_; }
     void setAperture(const Aperture& aperture) { aperture_ = aperture; }
     float subjectDistance() const { return subjectDistance_; }
@@ -59,8 +54,6 @@ public:
     bool isCamera2FixedAperture() const { return isCamera2FixedAperture_; }
     void setIsCamera2FixedAperture(bool fixed) { isCamera2FixedAperture_ = fixed; }
 
-    float teleconverter() const { return teleconverter1_ * teleconverter2_; }
-
     // Computes a new match, which also becomes match().
     const FocalLengthMatch& calculateMatch();
     const FocalLengthMatch& match() const { return match_; }
@@ -72,9 +65,6 @@ private:
     float circleOfConfusionCamera2_ = 0;
     SensorSize cameraSensor1_;
     SensorSize cameraSensor2_;
-    float focalLength_;
-    float teleconverter1_;
-    float teleconverter2_;
     Aperture aperture_;
     float subjectDistance_;
     bool isCamera1FixedFocalLength_ = false;

@@ -18,12 +18,10 @@ std::optional<float> finiteOrNothing(double value) {
 
 Fov::Fov(float sensorWidth, float sensorHeight, float focalLength, float teleconverter1, float teleconverter2,
          float subjectDistance)
-    : sensorWidth_(sensorWidth),
+    : LensSetting(focalLength, teleconverter1, teleconverter2),
+      sensorWidth_(sensorWidth),
       sensorHeight_(sensorHeight),
-      focalLength_(focalLength),
-      subjectDistance_(subjectDistance),
-      teleconverter1_(teleconverter1),
-      teleconverter2_(teleconverter2) {}
+      subjectDistance_(subjectDistance) {}
 
 float Fov::getSensorDiagonal() const {
     const float w = getSensorWidth();
@@ -102,13 +100,11 @@ std::optional<float> Fov::calculateSubjectDistanceForDiagonalFoV(float field) co
 
 FovSubjectDistance::FovSubjectDistance(float sensorWidth, float sensorHeight, float focalLength, float teleconverter1,
                                        float teleconverter2, float objectWidth, float objectHeight)
-    : sensorWidth_(sensorWidth),
+    : LensSetting(focalLength, teleconverter1, teleconverter2),
+      sensorWidth_(sensorWidth),
       sensorHeight_(sensorHeight),
-      focalLength_(focalLength),
       objectWidth_(objectWidth),
-      objectHeight_(objectHeight),
-      teleconverter1_(teleconverter1),
-      teleconverter2_(teleconverter2) {}
+      objectHeight_(objectHeight) {}
 
 std::optional<float> FovSubjectDistance::calculateMinimumDistanceForSensorSize(float sensorSize, float objectSize) const {
     const float focal = teleconverter() * focalLength_;

@@ -4,9 +4,11 @@
 // Sensor sizes are millimetres, focal lengths and distances metres.
 #include <optional>
 
+#include "photo/LensSetting.h"
+
 namespace skyvela {
 
-class Fov {
+class Fov : public LensSetting {
 public:
     Fov() = default;
     // Stores the values as given, in landscape; computes nothing.
@@ -17,20 +19,13 @@ public:
     void setSensorWidth(float mm) { sensorWidth_ = mm; }
     float sensorHeight() const { return sensorHeight_; }
     void setSensorHeight(float mm) { sensorHeight_ = mm; }
-    float focalLength() const { return focalLength_; }
-    void setFocalLength(float metres) { focalLength_ = metres; }
     float subjectDistance() const { return subjectDistance_; }
     void setSubjectDistance(float metres) { subjectDistance_ = metres; }
-    float teleconverter1() const { return teleconverter1_; }
-    void setTeleconverter1(float factor) { teleconverter1_ = factor <= 0 ? 1.0f : factor; }
-    float teleconverter2() const { return teleconverter2_; }
-    void setTeleconverter2(float factor) { teleconverter2_ = factor <= 0 ? 1.0f : factor; }
     bool isPortrait() const { return isPortrait_; }
     void setIsPortrait(bool portrait) { isPortrait_ = portrait; }
     bool isFixedFocalLength() const { return isFixedFocalLength_; }
     void setIsFixedFocalLength(bool fixed) { isFixedFocalLength_ = fixed; }
 
-    float teleconverter() const { return teleconverter1_ * teleconverter2_; }
     // The sensor as oriented: width and height swap in portrait.
     float getSensorWidth() const { return isPortrait_ ? sensorHeight_ : sensorWidth_; }
     float getSensorHeight() const { return isPortrait_ ? sensorWidth_ : sensorHeight_; }
@@ -67,10 +62,7 @@ public:
 private:
     float sensorWidth_ = 0;
     float sensorHeight_ = 0;
-    float focalLength_ = 0;
     float subjectDistance_ = 0;
-    float teleconverter1_ = 1;
-    float teleconverter2_ = 1;
     bool isPortrait_ = false;
     float horizontalAov_ = 0;
     float verticalAov_ = 0;
@@ -82,7 +74,7 @@ private:
 };
 
 // How far away the camera must stand for an object of a given size to fill the frame.
-class FovSubjectDistance {
+class FovSubjectDistance : public LensSetting {
 public:
     // Stores the values as given, in landscape.
     FovSubjectDistance(float sensorWidth, float sensorHeight, float focalLength, float teleconverter1,
@@ -94,20 +86,13 @@ public:
     void setSensorWidth(float mm) { sensorWidth_ = mm; }
     float sensorHeight() const { return sensorHeight_; }
     void setSensorHeight(float mm) { sensorHeight_ = mm; }
-    float focalLength() const { return focalLength_; }
-    void setFocalLength(float metres) { focalLength_ = metres; }
     float objectWidth() const { return objectWidth_; }
     void setObjectWidth(float metres) { objectWidth_ = metres; }
     float objectHeight() const { return objectHeight_; }
     void setObjectHeight(float metres) { objectHeight_ = metres; }
-    float teleconverter1() const { return teleconverter1_; }
-    void setTeleconverter1(float factor) { teleconverter1_ = factor <= 0 ? 1.0f : factor; }
-    float teleconverter2() const { return teleconverter2_; }
-    void setTeleconverter2(float factor) { teleconverter2_ = factor <= 0 ? 1.0f : factor; }
     bool isFixedFocalLength() const { return isFixedFocalLength_; }
     void setIsFixedFocalLength(bool fixed) { isFixedFocalLength_ = fixed; }
 
-    float teleconverter() const { return teleconverter1_ * teleconverter2_; }
     // Nothing when not finite (a zero sensor size).
     std::optional<float> calculateMinimumDistanceForSensorSize(float sensorSize, float objectSize) const;
     std::optional<float> calculateMinimumSubjectDistance() const;
@@ -116,11 +101,8 @@ private:
     bool isPortrait_ = false;
     float sensorWidth_;
     float sensorHeight_;
-    float focalLength_;
     float objectWidth_;
     float objectHeight_;
-    float teleconverter1_;
-    float teleconverter2_;
     bool isFixedFocalLength_ = false;
 };
 

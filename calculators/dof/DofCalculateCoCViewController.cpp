@@ -17,13 +17,13 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
-#include "ui/CommonText.h"
 #include "ui/DetailViewController.h"
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
 #include "ui/SVTableView.h"
 #include "ui/SVTableViewCell.h"
 #include "ui/ScreenSkyvela.h"
+#include "ui/CommonText.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {

@@ -10,7 +10,7 @@
 namespace platform {
 namespace {
 
-void setError(Error* error, long code, std::string message) {
+void setUnarchiverError(Error* error, long code, std::string message) {
     if (error) *error = Error{kKeyedArchiveErrorDomain, code, std::move(message)};
 }
 
@@ -36,11 +36,11 @@ std::optional<KeyedUnarchiver> KeyedUnarchiver::fromObjectValue(const PlistValue
     const PlistValue* cls = value.valueForKey("$class");
     const PlistValue* values = value.valueForKey("$values");
     if (!cls || !cls->stringValue() || !values || !values->dictValue()) {
-        setError(error, CorruptArchive, "The archive holds no object where one was expected");
+        setUnarchiverError(error, CorruptArchive, "The archive holds no object where one was expected");
         return std::nullopt;
     }
     if (!requiredClass.empty() && *cls->stringValue() != requiredClass) {
-        setError(error, UnexpectedClass,
+        setUnarchiverError(error, UnexpectedClass,
                  "The archive holds an object of class " + *cls->stringValue() + ", not " + requiredClass);
         return std::nullopt;
     }
@@ -52,23 +52,23 @@ std::optional<KeyedUnarchiver> KeyedUnarchiver::unarchiverForReadingFromData(con
     Error inner;
     const auto plist = PropertyListSerialization::propertyListWithData(data, &inner);
     if (!plist) {
-        setError(error, CorruptArchive, "Not a keyed archive: " + inner.localizedDescription);
+        setUnarchiverError(error, CorruptArchive, "Not a keyed archive: " + inner.localizedDescription);
         return std::nullopt;
     }
     const PlistValue* archiver = plist->valueForKey("$archiver");
     if (!archiver || !archiver->stringValue() || *archiver->stringValue() != KeyedArchiver::kArchiverName) {
-        setError(error, CorruptArchive, "Not a keyed archive: unknown layout");
+        setUnarchiverError(error, CorruptArchive, "Not a keyed archive: unknown layout");
         return std::nullopt;
     }
     const PlistValue* version = plist->valueForKey("$version");
     if (!version || version->type() != PlistValue::Type::Integer || version->integerValue() < 1 ||
         version->integerValue() > KeyedArchiver::kVersion) {
-        setError(error, CorruptArchive, "Keyed archive of an unsupported version");
+        setUnarchiverError(error, CorruptArchive, "Keyed archive of an unsupported version");
         return std::nullopt;
     }
     const PlistValue* root = plist->valueForKey("$root");
     if (!root) {
-        setError(error, CorruptArchive, "Keyed archive without a root object");
+        setUnarchiverError(error, CorruptArchive, "Keyed archive without a root object");
         return std::nullopt;
     }
     return fromObjectValue(*root, requiredClass, error);

@@ -19,7 +19,7 @@ namespace {
 
 Error zipError(long code, std::string text) { return Error{kZipErrorDomain, code, std::move(text)}; }
 
-bool setZipError(Error* error, long code, std::string text) {
+bool setError(Error* error, long code, std::string text) {
     if (error) *error = zipError(code, std::move(text));
     return false;
 }
@@ -43,7 +43,7 @@ std::unique_ptr<ZipWriter> ZipWriter::createTemporary(Error* error) {
     // mkstemp makes the file ours alone (0600) under a name nobody can guess or take first.
     const int fd = mkstemp(pattern.data());
     if (fd < 0) {
-        setZipError(error, 1, "A temporary archive cannot be made in " + folder + ".");
+        setError(error, 1, "A temporary archive cannot be made in " + folder + ".");
         return nullptr;
     }
     ::close(fd);
@@ -59,7 +59,7 @@ std::unique_ptr<ZipWriter> ZipWriter::createAtPath(const std::string& path, Erro
     std::unique_ptr<ZipWriter> writer(new ZipWriter(path));
     writer->zip_ = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     if (!writer->zip_) {
-        setZipError(error, 1, "The archive " + path + " cannot be created.");
+        setError(error, 1, "The archive " + path + " cannot be created.");
         return nullptr;
     }
     return writer;
@@ -100,7 +100,7 @@ bool ZipWriter::close(Error* error) {
         }
         zip_ = nullptr;
     }
-    if (failed_) return setZipError(error, 2, failure_);
+    if (failed_) return setError(error, 2, failure_);
     return true;
 }
 
@@ -113,7 +113,7 @@ std::optional<Data> ZipWriter::takeData(Error* error) {
         Data bytes(ec ? 0 : static_cast<std::size_t>(size));
         in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (ec || !in || static_cast<std::size_t>(in.gcount()) != bytes.size())
-            setZipError(error, 3, "The archive " + path_ + " cannot be read back.");
+            setError(error, 3, "The archive " + path_ + " cannot be read back.");
         else
             out = std::move(bytes);
     }
@@ -134,7 +134,7 @@ std::unique_ptr<ZipReader> ZipReader::open(const std::string& path, const Limits
     auto* uf = unzOpen64(path.c_str());
     reader->unz_ = uf;
     const auto fail = [&](long code, std::string text) -> std::unique_ptr<ZipReader> {
-        setZipError(error, code, std::move(text));
+        setError(error, code, std::move(text));
         return nullptr;
     };
     if (!uf) return fail(10, "The file is not a ZIP archive that can be read.");
@@ -192,18 +192,18 @@ const ZipReader::Entry* ZipReader::entryNamed(const std::string& name) const {
 std::optional<Data> ZipReader::read(const std::string& name, Error* error) {
     const auto it = byName_.find(name);
     if (it == byName_.end()) {
-        setZipError(error, 20, "The archive has no entry " + name + ".");
+        setError(error, 20, "The archive has no entry " + name + ".");
         return std::nullopt;
     }
     const std::size_t index = it->second;
     const Entry& entry = entries_[index];
     if (entry.size > limits_.maxEntrySize) {
-        setZipError(error, 21, "The archive's entry " + name + " unpacks to " + std::to_string(entry.size >> 20) +
+        setError(error, 21, "The archive's entry " + name + " unpacks to " + std::to_string(entry.size >> 20) +
                                 " MiB, more than the " + std::to_string(limits_.maxEntrySize >> 20) + " MiB an entry may.");
         return std::nullopt;
     }
     if (total_ + entry.size > limits_.maxTotalSize) {
-        setZipError(error, 22, "The archive unpacks to more than the " + std::to_string(limits_.maxTotalSize >> 20) +
+        setError(error, 22, "The archive unpacks to more than the " + std::to_string(limits_.maxTotalSize >> 20) +
                                 " MiB it may.");
         return std::nullopt;
     }
@@ -211,7 +211,7 @@ std::optional<Data> ZipReader::read(const std::string& name, Error* error) {
     auto* uf = static_cast<unzFile>(unz_);
     unz64_file_pos position{positions_[index], numbers_[index]};
     if (unzGoToFilePos64(uf, &position) != UNZ_OK || unzOpenCurrentFile(uf) != UNZ_OK) {
-        setZipError(error, 23, "The archive's entry " + name + " cannot be opened.");
+        setError(error, 23, "The archive's entry " + name + " cannot be opened.");
         return std::nullopt;
     }
     Data out(static_cast<std::size_t>(entry.size));
@@ -227,7 +227,7 @@ std::optional<Data> ZipReader::read(const std::string& name, Error* error) {
     // Closing after the whole entry checks its CRC.
     if (unzCloseCurrentFile(uf) != UNZ_OK) ok = false;
     if (!ok) {
-        setZipError(error, 24, "The archive's entry " + name + " is damaged (its data or checksum are wrong).");
+        setError(error, 24, "The archive's entry " + name + " is damaged (its data or checksum are wrong).");
         return std::nullopt;
     }
     return out;

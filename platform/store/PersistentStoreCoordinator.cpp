@@ -949,6 +949,11 @@ public:
     SQLiteStoreTransaction(PersistentStoreCoordinator& owner, std::function<sqlite3_stmt*(const std::string&, Error*)> prepare,
                            std::function<Error(const std::string&)> sqlError)
         : owner_(owner), prepare_(std::move(prepare)), sqlError_(std::move(sqlError)) {}
+    // Statements on the open store `st` (both save paths: performTransaction and a save's hook).
+    SQLiteStoreTransaction(PersistentStoreCoordinator& owner, PersistentStoreCoordinator::Store& st)
+        : SQLiteStoreTransaction(
+              owner, [&st](const std::string& sql, Error* err) { return st.prepare(sql, err); },
+              [&st](const std::string& what) { return st.sqlError(what); }) {}
 
     bool execute(const std::string& sql, const std::vector<AttributeValue>& bindings, std::vector<Row>* rows,
                  Error* error) override {
@@ -1037,9 +1042,7 @@ bool PersistentStoreCoordinator::performTransaction(const std::function<bool(Sto
     Store& st = *store_;
     Error e;
     if (!st.exec("BEGIN IMMEDIATE", &e)) return fail(e);
-    SQLiteStoreTransaction tx(
-        *this, [&st](const std::string& sql, Error* err) { return st.prepare(sql, err); },
-        [&st](const std::string& what) { return st.sqlError(what); });
+    SQLiteStoreTransaction tx(*this, st);
     Error why;
     if (!body(tx, &why)) {
         st.exec("ROLLBACK", nullptr);
@@ -1208,9 +1211,7 @@ bool PersistentStoreCoordinator::commit(const std::vector<detail::ObjectChange>&
         if (sqlite3_step(s.get()) != SQLITE_DONE) return abort(st.sqlError("Cannot record primary keys"));
     }
     if (saveHook_) {
-        SQLiteStoreTransaction tx(
-            *this, [&st](const std::string& sql, Error* err) { return st.prepare(sql, err); },
-            [&st](const std::string& what) { return st.sqlError(what); });
+        SQLiteStoreTransaction tx(*this, st);
         Error why;
         if (!saveHook_(tx, changes, before, &why)) return abort(why);
     }

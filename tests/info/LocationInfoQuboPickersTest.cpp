@@ -22,7 +22,7 @@ using namespace skyvela;
 
 namespace {
 
-void clearKeys() {
+void clearPickerKeys() {
     auto& d = skyvelaUserDefaults();
     for (const char* key : {kBodyInfoLocationKey, kBodyInfoPlacemarkKey, kBodyInfoTrackLocationKey,
                             kBodyInfoAutoTimezoneKey, kBodyInfoTimezoneKey}) {
@@ -33,11 +33,11 @@ void clearKeys() {
 class Pickers : public ::testing::Test {
 protected:
     void SetUp() override {
-        clearKeys();
+        clearPickerKeys();
         applyWorkingTimeZone(*platform::TimeZone::timeZoneWithName("Europe/Rome"));
     }
     void TearDown() override {
-        clearKeys();
+        clearPickerKeys();
         applyWorkingTimeZone(platform::TimeZone::systemTimeZone());
     }
 };

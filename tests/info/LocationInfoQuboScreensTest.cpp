@@ -25,7 +25,7 @@ using namespace skyvela;
 
 namespace {
 
-void clearScreenKeys() {
+void clearKeys() {
     auto& d = skyvelaUserDefaults();
     for (const char* key : {kBodyInfoLocationKey, kBodyInfoPlacemarkKey, kBodyInfoTrackLocationKey,
                             kBodyInfoAutoTimezoneKey, kBodyInfoTimezoneKey}) {
@@ -35,9 +35,9 @@ void clearScreenKeys() {
 
 class InfoScreens : public ::testing::Test {
 protected:
-    void SetUp() override { clearScreenKeys(); }
+    void SetUp() override { clearKeys(); }
     void TearDown() override {
-        clearScreenKeys();
+        clearKeys();
         LocationInfoQuboViewController::setTimeZoneLookupFactory({});
         applyWorkingTimeZone(platform::TimeZone::systemTimeZone());
     }
@@ -130,7 +130,7 @@ TEST_F(InfoScreens, ZoneAppliedAtCreationAndSystemZoneBackAtRelease) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected ? c.expected : c.stored);
-        clearScreenKeys();
+        clearKeys();
         applyWorkingTimeZone(*platform::TimeZone::timeZoneWithName("America/New_York"));
         auto& d = skyvelaUserDefaults();
         d.setObject(platform::PlistValue(std::string(c.stored)), kBodyInfoTimezoneKey);
@@ -337,7 +337,7 @@ TEST_F(InfoScreens, NearestShippedPlaceNamesThePageWithin30Km) {
     struct Stored { double offsetMetres; bool kept; };
     for (const Stored& s : {Stored{40, true}, Stored{60, false}}) {
         SCOPED_TRACE(s.offsetMetres);
-        clearScreenKeys();
+        clearKeys();
         platform::Placemark old;
         old.name = "Old name";
         platform::Location near = turin();
@@ -367,7 +367,7 @@ TEST_F(InfoScreens, FirstVisitWithoutAPlaceAsksForOneOnce) {
     platform::LocationSource::setCurrent(platform::SimulatedLocationSource::create());
     for (const bool stored : {false, true}) {
         SCOPED_TRACE(stored);
-        clearScreenKeys();
+        clearKeys();
         if (stored)
             skyvelaUserDefaults().setObject(platform::PlistValue(LocationArchive::archivedDataWithLocation(turin())),
                                             kBodyInfoLocationKey);
@@ -399,7 +399,7 @@ TEST_F(InfoScreens, FollowingTheDeviceFromTheFirstPickerTakesTheNextFix) {
     platform::LocationSource::setCurrent(source);
     for (const auto& profile : {platform::DeviceProfile::phonePortrait(), platform::DeviceProfile::tabletPortrait()}) {
         SCOPED_TRACE(profile.name);
-        clearScreenKeys();
+        clearKeys();
         auto screen = SunInfoViewController::create();
         auto nav = platform::NavigationController::create(screen);
         platform::TestWindow w(profile);
