@@ -1,5 +1,6 @@
 #include "photo/CameraValuesFormatter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -194,6 +195,12 @@ std::string CameraValuesFormatter::formatShutterSpeed(float x, bool round, bool 
     if (minutes != 0) appendPart(text, std::to_string(minutes) + unit("unit_abbr_minute"));
     if (secondUnits != 0)
         appendPart(text, r(static_cast<double>(secondUnits) / static_cast<double>(scale), 0, useDecimals ? 1 : 0) + u);
+    if (text.empty()) {
+        // Less than shows in tenths (a clip of a frame or two): the time itself, to its first
+        // significant digit and one more.
+        const int digits = std::clamp(static_cast<int>(std::ceil(-std::log10(std::fabs(static_cast<double>(x))))) + 1, 1, 6);
+        text = r(x, 0, digits) + u;
+    }
     return text;
 }
 

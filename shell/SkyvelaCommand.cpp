@@ -108,6 +108,9 @@ bool openByName(SkyvelaAppDelegate& app, const std::string& name) {
     }
     auto screen = DetailViewController::controllerWithClassName(name);
     if (!screen) return false;
+    // With the stores, as a bar or a tile opens it (the camera and the values come from them).
+    if (auto detail = std::dynamic_pointer_cast<DetailViewController>(screen); detail && !detail->managedObjectContexts())
+        detail->setManagedObjectContexts(DetailViewController::providedManagedObjectContexts());
     screen->view();  // loaded: a screen that names itself has done so now
     nav->setNavigationBarHidden(false, false);
     nav->pushViewController(screen, false);

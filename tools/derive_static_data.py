@@ -6,7 +6,13 @@
 Our own selection and format, re-keyed for the static store:
   cameras.csv         preset cameras: the sensor database (brands normalised, duplicates dropped,
                       megapixels from the pixel counts) plus current models from
-                      tools/static_sources/current_cameras.csv (published data sheets)
+                      tools/static_sources/current_cameras.csv (published data sheets), plus the
+                      newer interchangeable-lens, compact and drone cameras of the newer sensor
+                      list (cameras/aliceVision_cameraSensors.db; phones left out): it gives the
+                      sensor width only, so the height comes from the sensor's aspect (settled by
+                      the body's crop factor in lensfun's camera list, Debian package
+                      liblensfun-data-v1, when it lists the body) and the pixel count stays
+                      empty (unknown) for these
   eclipses_solar.csv  solar eclipses 1900-2200: Besselian elements joined with the catalogue's
                       type and central duration
   eclipses_lunar.csv  lunar eclipses 1900-2200: elements computed here from the catalogue
@@ -31,8 +37,10 @@ import csv
 import json
 import math
 import os
+import re
 import struct
 import sys
+import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(HERE)
@@ -88,7 +96,168 @@ SENSOR_CORRECTIONS = {
 }
 
 
-def cameras(data, out):
+# The newer sensor list: the makers of cameras it is read for (its spellings, lower case) and the
+# brand each goes under. Phone makers are not among them.
+NEWER_MAKERS = {
+    "canon": "Canon", "nikon": "Nikon", "nikon corporation": "Nikon", "sony": "Sony", "fujifilm": "Fujifilm",
+    "olympus": "Olympus", "olympus imaging corp.": "Olympus", "olympus corporation": "Olympus",
+    "olympus optical co.,ltd": "Olympus", "olympus_imaging_corp.": "Olympus", "om system": "OM System",
+    "panasonic": "Panasonic", "pentax": "Pentax", "ricoh": "Ricoh", "leica": "Leica", "sigma": "Sigma",
+    "hasselblad": "Hasselblad", "dji": "DJI", "phase one": "Phase One", "samsung": "Samsung", "kodak": "Kodak",
+    "casio": "Casio", "parrot": "Parrot", "yuneec": "Yuneec", "skydio": "Skydio", "mamiya": "Mamiya",
+    "leaf": "Leaf", "konica minolta": "Konica Minolta", "konica-minolta": "Konica Minolta", "minolta": "Minolta",
+}
+# Models of those makers that are phones (or not cameras a photographer takes out).
+NOT_CAMERAS = re.compile(r"galaxy|xperia|^sm-|phone|leitz|^gt-|lumia|nexus|^test|_", re.I)
+# Pieces of names that differ between the lists for one camera: the maker repeated, a series
+# name or a code prefix.
+NAME_PREFIXES = re.compile(r"^(om-d |lumix |dmc-|dc-|dsc-|pentax |olympus |fujifilm |fuji )", re.I)
+ROMAN = ["", "", "II", "III", "IV", "V", "VI", "VII", "VIII"]
+FULL_FRAME_DIAGONAL = math.hypot(36, 24)
+MAX_LIST_BYTES = 8 << 20  # a sensor list or a lensfun file larger than this is not one
+
+
+def sony_alpha(model):
+    """Sony's E-mount bodies under the names photographers use and their codes:
+    ("A7R IV (ILCE-7RM4)", "a7riv") for "ILCE-7RM4", "Sony a7R IV", "Alpha 7R IV" or "A7RM4"."""
+    m = re.match(r"^(?:sony\s+)?(?:alpha\s*(?:ilce-\s*a?\s*)?|ilce-\s*a?\s*|a\s*)(\d{1,4})\s*([rsc])?\s*(?:m(\d)|(ii|iii|iv|v|vi))?\s*(a)?$",
+                 model.strip(), re.I)
+    if not m:
+        return None
+    number, letter, mark, roman, revised = m.groups()
+    if len(number) not in (1, 4):
+        return None
+    letter = (letter or "").upper()
+    generation = int(mark) if mark else (ROMAN.index(roman.upper()) if roman else 1)
+    if generation >= len(ROMAN):
+        return None
+    suffix = "A" if revised else ""
+    name = "A" + number + letter + ((" " + ROMAN[generation]) if generation > 1 else "") + suffix
+    code = "ILCE-" + number + letter + (("M%d" % generation) if generation > 1 else "") + suffix
+    return name + " (" + code + ")", re.sub(r"[^a-z0-9]", "", name.lower())
+
+
+def nikon_z(model):
+    """Nikon's Z bodies as Nikon writes them: "Z 6", "Z 6II"."""
+    m = re.match(r"^(?:nikon\s+)?z\s*(\d+|f|fc)\s*(ii|iii)?$", model.strip(), re.I)
+    if not m:
+        return None
+    body = m.group(1).lower() if m.group(1).isalpha() else m.group(1)
+    return "Z " + body + (m.group(2).upper() if m.group(2) else "")
+
+
+def camera_key(brand, model):
+    """One key for the spellings of one camera in the lists (case, spaces, "Mark", prefixes)."""
+    if brand == "Sony":
+        alpha = sony_alpha(model)
+        if alpha:
+            return (brand.lower(), alpha[1])
+    m = NAME_PREFIXES.sub("", display_name(brand, model).lower())
+    m = re.sub(r"\bmark\s*", "", m)
+    return (brand.lower(), re.sub(r"[^a-z0-9]", "", m))
+
+
+def display_name(brand, model):
+    """The model as the list shows it: without the maker, with the name photographers use."""
+    if brand == "Sony":
+        alpha = sony_alpha(model)
+        if alpha:
+            return alpha[0]
+    if brand == "Nikon":
+        z = nikon_z(model)
+        if z:
+            return z
+    stripped = True
+    while stripped:
+        stripped = False
+        for prefix in (brand, "Konica-Minolta", "Fujifilm", "Olympus"):
+            if model.lower().startswith(prefix.lower() + " "):
+                model, stripped = model[len(prefix) + 1:].strip(), True
+    if brand == "DJI":
+        model = re.sub(r"^(Mavic|Mini|Air|Avata)(\d)", r"\1 \2", model)
+    return model.strip()
+
+
+def read_small(path):
+    if os.path.getsize(path) > MAX_LIST_BYTES:
+        raise SystemExit(path + " is larger than a camera list can be")
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def lensfun_crop_factors(folder):
+    """(brand, key) -> crop factor of the bodies lensfun lists."""
+    if not os.path.isdir(folder):
+        raise SystemExit("lensfun's camera list is missing (" + folder + "): apt-get install liblensfun-data-v1")
+    crops = {}
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".xml"):
+            continue
+        root = ET.fromstring(read_small(os.path.join(folder, name)))
+        for cam in root.iter("camera"):
+            maker = next((e.text for e in cam.findall("maker") if "lang" not in e.attrib), None)
+            model = next((e.text for e in cam.findall("model") if "lang" not in e.attrib), None)
+            crop = cam.findtext("cropfactor")
+            brand = NEWER_MAKERS.get((maker or "").strip().lower())
+            if not brand or not model or not crop:
+                continue
+            try:
+                crops[camera_key(brand, model.strip())] = float(crop)
+            except ValueError:
+                continue
+    return crops
+
+
+def sensor_height(width, crop):
+    """The height of a sensor of this width: from the aspect the crop factor points to, else 3:2
+    from 13 mm (1-inch) up, 4:3 for Four Thirds, medium format and small sensors."""
+    aspects = (3 / 2, 4 / 3, 16 / 9)
+    aspect = None
+    if crop:
+        diagonal = FULL_FRAME_DIAGONAL / crop
+        if diagonal > width:
+            measured = width / math.sqrt(diagonal * diagonal - width * width)
+            aspect = min(aspects, key=lambda a: abs(math.log(a / measured)))
+    if aspect is None:
+        four_thirds = 17.0 <= width <= 17.6
+        aspect = 4 / 3 if four_thirds or width >= 40 or width < 13 else 3 / 2
+    return round(width / aspect, 1)
+
+
+def newer_cameras(data, lensfun, known):
+    """Cameras of the newer sensor list that the other lists lack: key -> [brand, model, w, h, None]."""
+    crops = lensfun_crop_factors(lensfun)
+    found = {}
+    for line in read_small(os.path.join(data, "cameras", "aliceVision_cameraSensors.db")).splitlines():
+        parts = line.split(";")
+        if len(parts) != 4:
+            continue
+        maker, model, width, sources = (p.strip() for p in parts)
+        brand = NEWER_MAKERS.get(maker.lower())
+        # Bodies only the phone site lists are phones.
+        if not brand or not model or set(sources.split(",")) == {"devicespecifications"} or NOT_CAMERAS.search(model):
+            continue
+        try:
+            w = float(width)
+        except ValueError:
+            continue
+        if not 1 <= w <= 60:
+            continue
+        key = camera_key(brand, model)
+        if key in known:
+            continue
+        name = display_name(brand, model)
+        if NOT_CAMERAS.search(name):
+            continue
+        # Of several spellings the fullest name ("EOS R6 Mark II" over "EOS R6 II"), the first width.
+        if key in found and len(found[key][1]) >= len(name):
+            continue
+        h = sensor_height(found[key][2] if key in found else w, crops.get(key))
+        found[key] = [brand, name, found[key][2] if key in found else w, h, None]
+    return found
+
+
+def cameras(data, out, lensfun):
     rows = {}
     with open(os.path.join(data, "cameras", "openMVG_sensor_database_detailed.csv"), encoding="utf-8", errors="replace") as f:
         for r in csv.DictReader(f):
@@ -101,9 +270,6 @@ def cameras(data, out):
                 continue  # a row without a complete sensor size
             if w <= 0 or h <= 0 or not model:
                 continue
-            fix = SENSOR_CORRECTIONS.get((brand.lower(), model.lower()))
-            if fix:
-                w, h, px = fix[0], fix[1], fix[2] * fix[3]
             mp = round(px / 1e6, 1) if px else None
             rows[(brand.lower(), model.lower())] = [brand, model, w, h, mp]
     current = []
@@ -112,6 +278,16 @@ def cameras(data, out):
             key = (r["brand"].lower(), r["model"].lower())
             rows[key] = [r["brand"], r["model"], float(r["sensorWidth"]), float(r["sensorHeight"]), float(r["megapixels"])]
             current.append(key)
+    # A row of the older list may name a body by several names ("EOS Rebel T2i / Kiss X4 / 550D"),
+    # and its rows without a complete size are not cameras of the list.
+    known = {camera_key(b, name) for b, m, *_ in rows.values() for name in m.split(" / ")}
+    for key, row in newer_cameras(data, lensfun, known).items():
+        rows[(row[0].lower(), row[1].lower())] = row
+    # The corrections win over every list.
+    for (brand, model), row in rows.items():
+        fix = SENSOR_CORRECTIONS.get((brand, model))
+        if fix:
+            row[2], row[3], row[4] = fix[0], fix[1], round(fix[2] * fix[3] / 1e6, 1)
     path = os.path.join(out, "cameras.csv")
     existing = read_existing(path, lambda r: (r["brand"].lower(), r["model"].lower()), "cameraId")
     # Current models first: the first camera of the store is the application's starting camera.
@@ -473,9 +649,11 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--data", default="/work/shared/data")
     ap.add_argument("--out", default=os.path.join(REPO, "resources", "static"))
+    ap.add_argument("--lensfun", default="/usr/share/lensfun/version_1",
+                    help="lensfun's camera list (Debian package liblensfun-data-v1)")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
-    print("cameras:", cameras(args.data, args.out))
+    print("cameras:", cameras(args.data, args.out, args.lensfun))
     print("solar eclipses:", solar_eclipses(args.data, args.out))
     print("lunar eclipses:", lunar_eclipses(args.data, args.out))
     print("points of interest:", pois(args.data, args.out))

@@ -51,16 +51,26 @@ void SVTableViewController::loadView() {
     setView(root);
 
     auto self = sharedAs<SVTableViewController>();
-    tableIndexes_ = sectionIndexTitles();
-    if (!tableIndexes_.empty()) {
-        indexView_ = SVTableViewIndex::create({}, tableIndexes_);
-        indexView_->setDelegate(std::static_pointer_cast<SVTableViewIndexDelegate>(self));
-        root->addSubview(indexView_);
-    }
     tableView_ = SVTableView::create({});
     tableView_->setTableDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
     tableView_->setDataSource(std::static_pointer_cast<platform::TableViewDataSource>(self));
     root->addSubview(tableView_);
+    reloadSectionIndex();
+}
+
+void SVTableViewController::reloadSectionIndex() {
+    if (!isViewLoaded()) return;
+    auto titles = sectionIndexTitles();
+    if (indexView_ && titles == tableIndexes_) return;
+    if (indexView_) indexView_->removeFromSuperview();
+    else tableIndexHidden_ = false;
+    indexView_.reset();
+    tableIndexes_ = std::move(titles);
+    if (tableIndexes_.empty()) return;
+    indexView_ = SVTableViewIndex::create({}, tableIndexes_);
+    indexView_->setDelegate(std::static_pointer_cast<SVTableViewIndexDelegate>(sharedAs<SVTableViewController>()));
+    view()->addSubview(indexView_);
+    layoutViews();
 }
 
 void SVTableViewController::viewDidLoad() {

@@ -38,6 +38,9 @@ public:
     // Scrolls so that the row stands in the middle of the table.
     void scrollToRow(const platform::IndexPath& path, bool animated);
     void layoutViews();
+    // Builds the letter index again from sectionIndexTitles (the titles changed after the view
+    // was loaded, e.g. the list's data arrived later).
+    void reloadSectionIndex();
 
     // --- For subclasses --------------------------------------------------------------------
     virtual std::vector<std::string> sectionIndexTitles() { return {}; }

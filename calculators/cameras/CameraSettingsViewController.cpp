@@ -70,6 +70,8 @@ void CameraSettingsViewController::setManagedObjectContexts(std::shared_ptr<SVMa
     contexts_ = std::move(contexts);
     createFetchedResultsControllers();
     reloadData();
+    // The brands are known only now: the letter index follows them.
+    reloadSectionIndex();
 }
 
 void CameraSettingsViewController::createFetchedResultsControllers() {
@@ -409,6 +411,17 @@ void CameraSettingsViewController::addCustomCamera() {
     auto child = makeChildContext();
     auto camera = child->insertNewObject<CustomCamera>();
     if (camera) openEditor(camera, child);
+}
+
+void CameraSettingsViewController::addCustomCamera(const std::string& model, const SensorSize& sensor) {
+    if (!contexts_ || !contexts_->userContext()) return;
+    auto child = makeChildContext();
+    auto camera = child->insertNewObject<CustomCamera>();
+    if (!camera) return;
+    camera->setModel(model);
+    camera->setSensorWidth(sensor.width());
+    camera->setSensorHeight(sensor.height());
+    openEditor(camera, child);
 }
 
 void CameraSettingsViewController::setSelectedCamera(const std::shared_ptr<platform::ManagedObject>& camera) {

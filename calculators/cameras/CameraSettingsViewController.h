@@ -17,6 +17,7 @@
 #include "shell/CustomCamera.h"
 #include "ui/SVManagedObjectContexts.h"
 #include "ui/CheckmarkTableViewController.h"
+#include "photo/SensorSize.h"
 #include "ui/SVSearchBar.h"
 #include "ui/SVSearchDisplayController.h"
 
@@ -71,6 +72,8 @@ public:
     void changeDefaultCameraIfDeleted(const platform::ManagedObject& deleted);
     void reloadData();
     void addCustomCamera();
+    // The editor on a new camera of the user's own that starts as a copy of this name and sensor.
+    void addCustomCamera(const std::string& model, const SensorSize& sensor);
     // Swipe-to-delete of a recent (section 0) or user camera (section 1).
     void commitDeleteAtIndexPath(const platform::IndexPath& path);
     bool canEditRowAtIndexPath(const platform::IndexPath& path) const { return path.section == 0 || path.section == 1; }

@@ -339,24 +339,12 @@ int NewCameraViewController::tableViewNumberOfRowsInSection(platform::TableView&
 }
 
 std::shared_ptr<platform::TableViewCell> NewCameraViewController::tableViewCellForRowAtIndexPath(
-    platform::TableView& tv, const platform::IndexPath& path) {
+    platform::TableView&, const platform::IndexPath& path) {
     if (path.section < 0 || path.section >= static_cast<int>(cells_.size())) return SVTableViewCell::create(platform::TableViewCellStyle::Default);
     const auto& rows = cells_[path.section];
     if (path.row < 0 || path.row >= static_cast<int>(rows.size())) return SVTableViewCell::create(platform::TableViewCellStyle::Default);
-    // The controls keep to the table's width: the name across it, the values at its right edge.
-    const auto& cell = rows[path.row];
-    const double w = tv.bounds().width();
-    if (w > 0) {
-        for (const auto& sub : cell->contentView()->subviews()) {
-            if (sub.get() == cell->textLabel() || sub.get() == cell->detailTextLabel()) continue;
-            platform::Rect f = sub->frame();
-            if (sub == cameraNameTextField_) f = {17, 11, w - 34, 42};
-            else if (sub == aperturePickerView_) f.size.width = w;
-            else f.origin.x = w - kFieldWidth - kRightMargin;
-            sub->setFrame(f);
-        }
-    }
-    return cell;
+    // The controls were placed at the row's width and keep their margins as the table resizes.
+    return rows[path.row];
 }
 
 std::optional<double> NewCameraViewController::tableViewHeightForRowAtIndexPath(platform::TableView&,

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "calculators/cameras/CameraSettingsViewController.h"
 #include "calculators/dof/DofCocStore.h"
 #include "calculators/frame/CalculatorSettings.h"
 #include "calculators/frame/CalculatorTableCell.h"
 #include "core/geo/ColorConstants.h"
 #include "core/geo/DistanceUnitsManager.h"
-#include "map/calculators/CalculatorScreens.h"
 #include "photo/inputs/InputNumbers.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Locale.h"
@@ -17,7 +17,6 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
-#include "ui/DetailViewController.h"
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
 #include "ui/SVTableView.h"
@@ -204,7 +203,9 @@ std::shared_ptr<platform::TableViewCell> DofMaxPrintSizeViewController::tableVie
     static const char* const titles[] = {"size_width", "size_height", "size_diagonal"};
     cell->textLabel()->setText(calc(titles[row]));
     cell->textLabel()->setFont(platform::Font::systemFont(17));
-    const double W = tv.bounds().width();
+    // The fields are placed in the content view at the row's size; the cell keeps them there.
+    cell->setFrame({0, 0, tv.bounds().width(), 64});
+    const double W = cell->contentView()->bounds().width();
     using platform::AutoresizingMask;
     const auto right = AutoresizingMask::FlexibleLeftMargin | AutoresizingMask::FlexibleTopMargin | AutoresizingMask::FlexibleBottomMargin;
     const double y = (64 - 42) / 2.0;
@@ -394,7 +395,8 @@ std::optional<double> DofCalculateCoCViewController::tableViewHeightForRowAtInde
 std::shared_ptr<platform::TableViewCell> DofCalculateCoCViewController::tableViewCellForRowAtIndexPath(
     platform::TableView& tv, const platform::IndexPath& path) {
     const auto coc = currentCoc();
-    const std::string cocText = coc ? InputNumbers::format(*coc, 3) : std::string("--");
+    // Always three decimals (0.030), as the tables show it.
+    const std::string cocText = coc ? InputNumbers::format(*coc, 3, 3) : std::string("--");
     if (resultsTable_ && &tv == resultsTable_.get()) {
         auto cell = CalculatorTableCell::create(platform::TableViewCellStyle::Value1, "cocCalculatorResultsTableCell");
         cell->setBackgroundColor(uiColor(ColorConstants::panelColor()));
@@ -431,8 +433,9 @@ std::shared_ptr<platform::TableViewCell> DofCalculateCoCViewController::tableVie
         cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
         cell->setBackgroundColor(uiColor(ColorConstants::menuButtonColor()));
         cell->textLabel()->setText(common(DevicePlatform::supportsLandscape() ? "camera_coc_section" : "camera_coc"));
-        const double W = tv.bounds().width();
         const double rowH = tableViewHeightForRowAtIndexPath(tv, path).value_or(kRowHeight);
+        cell->setFrame({0, 0, tv.bounds().width(), rowH});
+        const double W = cell->contentView()->bounds().width();
         cocTextField_ = KTTextFieldWithUnits::create({W - 17 - 140, (rowH - 42) / 2, 140, 42});
         cocTextField_->units()->setText(common("unit_abbr_mm"));
         cocTextField_->setFontSize(15);
@@ -489,8 +492,9 @@ void DofCalculateCoCViewController::tableViewDidSelectRowAtIndexPath(platform::T
     auto self = std::static_pointer_cast<DofCalculateCoCViewController>(shared_from_this());
     switch (path.row) {
         case 1: {
-            auto picker = calculatorScreenWithClassName("CameraSettingsViewController", "");
-            if (auto detail = std::dynamic_pointer_cast<DetailViewController>(picker)) detail->setManagedObjectContexts(contexts_);
+            auto picker = CameraSettingsViewController::create();
+            picker->setDelegate(std::static_pointer_cast<CheckmarkTableViewControllerDelegate>(self));
+            if (contexts_) picker->setManagedObjectContexts(contexts_);
             nav->pushViewController(picker, true);
             break;
         }
@@ -516,7 +520,13 @@ void DofCalculateCoCViewController::tableViewDidSelectRowAtIndexPath(platform::T
 }
 
 void DofCalculateCoCViewController::tableViewDidSelectValue(platform::TableView&, const std::any& value) {
-    if (const long* v = std::any_cast<long>(&value)) cocCalculator_.setEyesight(static_cast<int>(*v));
+    if (const long* v = std::any_cast<long>(&value)) {
+        cocCalculator_.setEyesight(static_cast<int>(*v));
+    } else {
+        // The camera picker chose a camera: its circle of confusion is the new base.
+        const auto camera = CalculatorSettings::currentCamera(contexts_);
+        cocCalculator_.setCameraCoc(camera ? camera->coc() : 0);
+    }
     reloadTables();
 }
 

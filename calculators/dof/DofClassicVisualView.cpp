@@ -74,7 +74,8 @@ void DofClassicVisualView::draw(platform::GraphicsContext& ctx, const platform::
         drawLabel(ctx, nearLimitLabel_, label, nearLimit_, value, at(22, 34), 82, 0);
         drawLabel(ctx, std::nullopt, label, dofInFront_, small, at(124, 34), 42, 1);
         drawLabel(ctx, std::nullopt, label, dofBehind_, small, at(176, 34), 42, 1);
-        drawLabel(ctx, dofLabel_, label, dof_, value, at(122, 124), 94, 1);
+        // Just above the total's arrow, where the subject's line (from below the arrow) leaves it clear.
+        drawLabel(ctx, dofLabel_, label, dof_, value, at(122, 128), 94, 1);
         drawLabel(ctx, distanceLabel_, label, distance_, value, at(22, 150), 138, 1);
     } else {
         drawLabel(ctx, nearLimitLabel_, label, nearLimit_, value, at(22, 25), 85, 0);

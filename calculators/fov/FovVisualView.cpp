@@ -1,5 +1,6 @@
 #include "calculators/fov/FovVisualView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/graphics/GraphicsContext.h"
@@ -46,12 +47,12 @@ void FovVisualView::refreshConstants() {
     const double sx = imageWidth_ / image_->size().width, sy = imageHeight_ / image_->size().height;
     const bool p = portrait_;
     horizontalX_ = (p ? 68 : 75) * sx;
-    horizontalY_ = (p ? 2 : 8) * sy;
+    // The horizontal text stands above the width arrow (at 4 in the landscape artwork), clear of it.
+    horizontalY_ = p ? 2 * sy : 4 * sy - 2.5;
     horizontalMaxWidth_ = (p ? 78 : 105) * sx;
     verticalMaxWidth_ = 50 * sx;
-    diagonalOffsetX_ = (p ? 20 : 0) * sx;
-    diagonalOffsetY_ = (p ? -14 : -18) * sy;
-    diagonalAngle_ = p ? 61 : 38.3;
+    diagonalFrom_ = p ? platform::Point{64 * sx, 150 * sy} : platform::Point{60 * sx, 126 * sy};
+    diagonalTo_ = p ? platform::Point{150 * sx, 6 * sy} : platform::Point{230 * sx, 12 * sy};
     subjectDistanceX_ = (p ? 60 : 76) * sx;
     subjectDistanceY_ = (p ? 120 : 112) * sy;
     subjectDistanceMaxWidth_ = (p ? 48 : 64) * sx;
@@ -67,6 +68,9 @@ void FovVisualView::layoutSubviews() {
     double y = (H - imageHeight_) / 2 + 4;
     if (verticalAlignment() == kAlignTop) y = 8;
     else if (verticalAlignment() == kAlignBottom) y = H - imageHeight_;
+    // Room above the artwork for the horizontal text.
+    const double textHeight = platform::measureText("0", platform::Font::boldSystemFont(12), 0, platform::LineBreakMode::Clip, 1).height;
+    y = std::max(y, textHeight - horizontalY_ + 2);
     setImageOrigin({(W - imageWidth_) / 2, y});
     setNeedsDisplay();
 }
@@ -93,11 +97,15 @@ void FovVisualView::draw(platform::GraphicsContext& ctx, const platform::Rect& r
     draw(subjectDistance_, {o.x + subjectDistanceX_, o.y + subjectDistanceY_ - h, subjectDistanceMaxWidth_, h});
     h = height(focalLength_);
     draw(focalLength_, {o.x + focalLengthX_, o.y + focalLengthY_ - h, 200, h});
+    // Along the diagonal line, centred on it and just above it (the camera's lines run below).
     const platform::Size d = platform::measureText(diagonal_, font, 0, platform::LineBreakMode::Clip, 1);
+    const double dx = diagonalTo_.x - diagonalFrom_.x, dy = diagonalTo_.y - diagonalFrom_.y;
+    const double length = std::hypot(dx, dy);
+    const double width = std::min(d.width, length * 0.8);
     ctx.saveGState();
-    ctx.translate(o.x + imageWidth_ / 2 + diagonalOffsetX_, o.y + imageHeight_ / 2 - d.height + diagonalOffsetY_);
-    ctx.rotate(diagonalAngle_ * M_PI / 180.0);
-    draw(diagonal_, {-d.width / 4, 0, std::max(horizontalMaxWidth_, verticalMaxWidth_), d.height});
+    ctx.translate(o.x + (diagonalFrom_.x + diagonalTo_.x) / 2, o.y + (diagonalFrom_.y + diagonalTo_.y) / 2);
+    ctx.rotate(std::atan2(dy, dx));
+    draw(diagonal_, {-width / 2, -d.height - 2, width, d.height});
     ctx.restoreGState();
 }
 

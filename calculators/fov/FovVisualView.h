@@ -42,7 +42,8 @@ private:
     std::string horizontal_, verticalAov_, verticalFov_, diagonal_, focalLength_, subjectDistance_;
     double imageWidth_ = 0, imageHeight_ = 0;
     double horizontalX_ = 0, horizontalY_ = 0, horizontalMaxWidth_ = 0, verticalMaxWidth_ = 0;
-    double diagonalOffsetX_ = 0, diagonalOffsetY_ = 0, diagonalAngle_ = 0;
+    // The artwork's diagonal (dashed) line, scaled: its label lies along it, on its upper side.
+    platform::Point diagonalFrom_, diagonalTo_;
     double subjectDistanceX_ = 0, subjectDistanceY_ = 0, subjectDistanceMaxWidth_ = 0;
     double focalLengthX_ = 0, focalLengthY_ = 0;
 };

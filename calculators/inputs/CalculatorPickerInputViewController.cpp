@@ -12,7 +12,9 @@ void CalculatorPickerInputViewController::loadView() {
     picker_ = platform::PickerView::create({0, 0, b.width(), kPickerHeight});
     picker_->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth);
     picker_->setFont(platform::Font::boldSystemFont(20));
-    picker_->setTextColor(platform::Color(1, 1, 1));
+    // The wheel lies on the component background (white in the light appearance, black in the
+    // dark one): its rows take the label colour of the appearance.
+    picker_->setTextColor(platform::Color::labelColor());
     pickerBackground_ = platform::View::create({0, b.height() - kPickerHeight, b.width(), kPickerHeight});
     pickerBackground_->setBackgroundColor(uiColor(ColorConstants::componentBackgroundColor()));
     pickerBackground_->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth |

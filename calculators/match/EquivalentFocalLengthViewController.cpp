@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "calculators/cameras/CameraSettingsViewController.h"
 #include "calculators/frame/CalculatorSettings.h"
 #include "calculators/frame/CalculatorTableCell.h"
 #include "core/geo/ColorConstants.h"
 #include "core/geo/SkyvelaUserDefaults.h"
-#include "map/calculators/CalculatorScreens.h"
 #include "photo/ApertureManager.h"
 #include "photo/inputs/ApertureInputViewController.h"
 #include "photo/inputs/DistanceInputViewController.h"
@@ -223,10 +223,15 @@ void EquivalentFocalLengthViewController::updateCamera2Model() {
 
 bool EquivalentFocalLengthViewController::doCameraChange(platform::Control& sender) {
     if (!CameraCalculatorViewController::doCameraChange(sender)) return false;
-    // The picker writes the current camera (the second button's picker writes the second camera's
-    // keys); the choice is read back when the picker reports it.
-    auto picker = calculatorScreenWithClassName("CameraSettingsViewController", "");
-    if (auto detail = std::dynamic_pointer_cast<DetailViewController>(picker)) detail->setManagedObjectContexts(managedObjectContexts());
+    // The camera button's picker writes the current camera, the second button's the second
+    // camera's own keys; either choice is read back when the picker reports it.
+    const bool second = &sender == matchView()->freeFieldButton();
+    auto picker = second ? CameraSettingsViewController::create(std::string(kUserDefaultsCamera2),
+                                                               std::string(kUserDefaultsCamera2Model))
+                         : CameraSettingsViewController::create();
+    picker->setDelegate(std::static_pointer_cast<CheckmarkTableViewControllerDelegate>(
+        std::static_pointer_cast<EquivalentFocalLengthViewController>(shared_from_this())));
+    if (managedObjectContexts()) picker->setManagedObjectContexts(managedObjectContexts());
     if (auto* nav = navigationController()) nav->pushViewController(picker, true);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calculators/cameras/CameraSettingsViewController.h"
 #include "calculators/frame/CalculatorSettings.h"
 #include "calculators/night/MinDeclinationInputViewController.h"
 #include "calculators/night/SpotStarsAccurcyInputViewController.h"
@@ -266,6 +267,27 @@ bool NightSpotStarsCalculatorViewController::showsNPFRow() const {
     return camera_ && camera_->isDigital() && camera_->megapixels() > 0;
 }
 
+bool NightSpotStarsCalculatorViewController::pixelCountUnknown() const {
+    return camera_ && camera_->isDigital() && !(camera_->megapixels() > 0);
+}
+
+void NightSpotStarsCalculatorViewController::enterPixelCount() {
+    auto* nav = navigationController();
+    if (!nav || !camera_) return;
+    // The picker below the editor: the saved camera is chosen there, and this screen takes the
+    // current camera again when it shows.
+    auto picker = CameraSettingsViewController::create();
+    if (managedObjectContexts()) picker->setManagedObjectContexts(managedObjectContexts());
+    nav->pushViewController(picker, false);
+    picker->view();
+    picker->addCustomCamera(camera_->modelString(), camera_->sensorSize());
+}
+
+void NightSpotStarsCalculatorViewController::tableViewDidSelectRowAtIndexPath(platform::TableView&,
+                                                                             const platform::IndexPath& path) {
+    if (path.row == 0 && pixelCountUnknown()) enterPixelCount();
+}
+
 std::optional<float> NightSpotStarsCalculatorViewController::timerExposureTime() const {
     if (showsNPFRow())
         if (auto npf = spotStarsModel_->maxExposureTimeWithNPFRule()) return npf;
@@ -345,9 +367,19 @@ std::shared_ptr<platform::TableViewCell> NightSpotStarsCalculatorViewController:
         cell->subDetailLabel()->setFont(platform::Font::systemFont(13));
         cell->subDetailLabel()->setTextColor(uiColor(ColorConstants::menuTextButtonColor()));
         cell->subDetailLabel()->setLineBreakMode(platform::LineBreakMode::WordWrap);
-        cell->setUserInteractionEnabled(false);
     }
     cell->detailTextLabel()->setFont(platform::Font::systemFont(15));
+    const bool unknown = path.row == 0 && pixelCountUnknown();
+    cell->setUserInteractionEnabled(unknown);
+    cell->setSelectionStyle(unknown ? platform::TableViewCellSelectionStyle::Default : platform::TableViewCellSelectionStyle::None);
+    if (unknown) {
+        // Never a guessed count: the row says it is unknown and leads to where it can be entered.
+        cell->textLabel()->setText(calculators("night_spot_stars_npf_rule"));
+        cell->subDetailLabel()->setText(calculators("night_spot_stars_pixel_count_unknown"));
+        cell->detailTextLabel()->setText("--");
+        cell->setNeedsLayout();
+        return cell;
+    }
     const bool npf = path.row == 0 && showsNPFRow();
     const SpotStarsModel& m = *spotStarsModel_;
     const std::optional<float> seconds = npf ? m.maxExposureTimeWithNPFRule() : m.maxExposureTimeWithRuleOf500();

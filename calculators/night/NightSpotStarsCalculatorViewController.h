@@ -106,6 +106,10 @@ public:
     }
     // The NPF row is shown for a digital camera with a pixel count.
     bool showsNPFRow() const;
+    // A digital camera whose pixel count is not known: the NPF row says so and opens the camera
+    // editor on a camera of the user's own with the same sensor, where the count can be entered.
+    bool pixelCountUnknown() const;
+    void enterPixelCount();
     // What the timer counts: the NPF time when its row is shown, else the rule of 500; nothing when
     // neither is a finite time.
     std::optional<float> timerExposureTime() const;
@@ -126,7 +130,10 @@ public:
     void viewControllerDidCloseWithDone(platform::ViewController& controller, bool done) override;
     void presentationControllerWillDismiss(platform::ViewController& presented) override;
 
-    int tableViewNumberOfRowsInSection(platform::TableView&, int) override { return showsNPFRow() ? 2 : 1; }
+    int tableViewNumberOfRowsInSection(platform::TableView&, int) override {
+        return showsNPFRow() || pixelCountUnknown() ? 2 : 1;
+    }
+    void tableViewDidSelectRowAtIndexPath(platform::TableView& tv, const platform::IndexPath& path) override;
     std::shared_ptr<platform::TableViewCell> tableViewCellForRowAtIndexPath(platform::TableView& tv,
                                                                            const platform::IndexPath& path) override;
     std::optional<double> tableViewHeightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override;

@@ -232,7 +232,8 @@ void TimerViewController::pickerViewDidSelectRowInComponent(platform::PickerView
 
 void TimerViewController::refreshStartButton() {
     if (!startButton_) return;
-    const bool on = seconds_ > 0;
+    // A running countdown can always be paused, even one restored without a wheel time.
+    const bool on = seconds_ > 0 || isTimerRunning_;
     startButton_->setEnabled(on);
     startButton_->setAlpha(on ? 1 : 0.5);
 }
@@ -477,6 +478,7 @@ void TimerViewController::restore() {
     }
     secondsLeft_ = static_cast<std::int64_t>(std::round(timeOutTimeInterval_ - t));
     if (secondsLeft_ > seconds_) seconds_ = secondsLeft_;
+    refreshStartButton();
     refreshDisplay();
     if (timeLabel_) timeLabel_->setHidden(false);
     if (timePickerView_) timePickerView_->setHidden(true);
@@ -493,6 +495,7 @@ void TimerViewController::addNotification() {
         if (self->secondsLeft_ <= 0) return;
         platform::NotificationRequest r;
         r.identifier = kNotificationIdentifier;
+        r.content.title = common("menu_qubos_timer");
         r.content.body = calculators("timer_done");
         r.content.sound = kSoundName;
         r.content.userInfo["aid"] = platform::PlistValue(std::string("skyvela-timer"));

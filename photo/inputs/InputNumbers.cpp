@@ -19,11 +19,11 @@ bool InputNumbers::fitsFloat(double value) {
     return std::isfinite(value) && std::isfinite(static_cast<float>(value));
 }
 
-std::string InputNumbers::format(double value, int fractionDigits) {
+std::string InputNumbers::format(double value, int fractionDigits, int minimumFractionDigits) {
     platform::NumberFormatter f;
     f.setNumberStyle(platform::NumberFormatter::Style::Decimal);
     f.setUsesGroupingSeparator(false);
-    f.setMinimumFractionDigits(0);
+    f.setMinimumFractionDigits(minimumFractionDigits);
     f.setMaximumFractionDigits(fractionDigits);
     f.setRoundingMode(platform::NumberFormatter::RoundingMode::HalfUp);
     return f.stringFromNumber(value);

@@ -12,8 +12,8 @@ struct InputNumbers {
     // True for a number the popovers' single-precision values can hold: finite as a float
     // ("1e39" and a 45-digit number are not).
     static bool fitsFloat(double value);
-    // At most `fractionDigits` fraction digits, half up, no grouping.
-    static std::string format(double value, int fractionDigits);
+    // At most `fractionDigits` fraction digits (at least `minimumFractionDigits`), half up, no grouping.
+    static std::string format(double value, int fractionDigits, int minimumFractionDigits = 0);
 };
 
 }  // namespace skyvela

@@ -49,7 +49,11 @@ TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifi
 void TableViewCell::setUp() {
     View::setUp();
     setBackgroundColor(Color::systemBackgroundColor());
+    // The content view follows the cell's size at once, so that views placed in it right after
+    // the cell was given its width keep their places (and right-hand ones their margins) when the
+    // cell is laid out.
     contentView_ = View::create(bounds());
+    contentView_->setAutoresizingMask(AutoresizingMask::FlexibleSize);
     addSubview(contentView_);
 }
 

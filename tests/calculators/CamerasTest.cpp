@@ -8,8 +8,10 @@
 #include "platform/foundation/Locale.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
+#include "shell/Camera.h"
 #include "shell/CameraBrand.h"
 #include "shell/Database.h"
+#include "ui/DetailViewController.h"
 
 using namespace skyvela;
 
@@ -90,7 +92,7 @@ TEST_F(Cameras, ThePresetCamerasAreGroupedByBrandWithAnIndexOfInitials) {
     auto& tv = *p->tableView();
     int presets = 0;
     for (int s = 2; s < p->numberOfSectionsInTableView(tv); ++s) presets += p->tableViewNumberOfRowsInSection(tv, s);
-    EXPECT_EQ(presets, 3648);
+    EXPECT_EQ(presets, 4788);
     const auto letters = p->sectionIndexTitles();
     EXPECT_EQ(letters.size(), 20u);
     const int c = p->tableViewSectionForSectionIndexTitleAtIndex(tv, "C", 0);
@@ -294,3 +296,57 @@ TEST_F(Cameras, ARefusedDeleteLeavesTheCameraInTheForm) {
 }
 
 }  // namespace
+
+TEST_F(Cameras, SearchFindsNewerBodiesAndDronesWithTheirSensorSizes) {
+    struct Case {
+        const char* query;
+        const char* model;
+        double width, height;
+        std::optional<double> megapixels;  // none: the count is not known
+    } cases[] = {
+        {"nikon d850", "D850", 35.9, 23.9, std::nullopt},
+        {"Z 6", "Z 6", 35.9, 23.9, std::nullopt},
+        {"EOS R6", "EOS R6", 35.9, 23.9, std::nullopt},
+        {"A7R IV", "A7R IV (ILCE-7RM4)", 35.7, 23.8, std::nullopt},
+        {"ILCE-7RM4", "A7R IV (ILCE-7RM4)", 35.7, 23.8, std::nullopt},
+        {"sony a7r iv", "A7R IV (ILCE-7RM4)", 35.7, 23.8, std::nullopt},
+        {"X-T4", "X-T4", 23.5, 15.7, std::nullopt},
+        {"Mavic 3", "Mavic 3", 17.3, 13.0, std::nullopt},
+        // A correction of the older list keeps winning.
+        {"FC6310", "FC6310", 13.2, 8.8, 20.0},
+    };
+    auto p = showPicker();
+    auto& tv = *p->tableView();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.query);
+        p->searchDisplayControllerShouldReloadTableForSearchString(k.query);
+        std::shared_ptr<Camera> found;
+        for (int s = 2; s < p->numberOfSectionsInTableView(tv) && !found; ++s)
+            for (int r = 0; r < p->tableViewNumberOfRowsInSection(tv, s) && !found; ++r)
+                if (auto c = std::dynamic_pointer_cast<Camera>(p->cameraAtIndexPath({s, r})); c && c->model() == k.model) found = c;
+        ASSERT_TRUE(found);
+        EXPECT_NEAR(found->sensorWidth(), k.width, 1e-9);
+        EXPECT_NEAR(found->sensorHeight(), k.height, 1e-9);
+        EXPECT_EQ(found->megapixels(), k.megapixels);
+    }
+}
+
+TEST_F(Cameras, TheBrandIndexIsThereWhenTheStoresArriveAfterTheViewLoaded) {
+    for (const bool provided : {true, false}) {
+        SCOPED_TRACE(provided ? "from the provider as the menu opens it" : "given after the view loaded");
+        DetailViewController::setManagedObjectContextsProvider([this, provided] { return provided ? contexts : nullptr; });
+        auto screen = CameraSettingsViewController::create();
+        nav = platform::NavigationController::create(screen);
+        window.show(nav);
+        window.settle();
+        if (!provided) {
+            screen->setManagedObjectContexts(contexts);
+            window.settle();
+        }
+        ASSERT_FALSE(screen->tableIndexes().empty());
+        ASSERT_TRUE(screen->indexView());
+        EXPECT_TRUE(window.isVisible(*screen->indexView()));
+        EXPECT_EQ(screen->tableIndexes().front(), screen->sectionIndexTitles().front());
+        DetailViewController::setManagedObjectContextsProvider(nullptr);
+    }
+}

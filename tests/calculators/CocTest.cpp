@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "CalculatorTestSupport.h"
+#include "calculators/cameras/CameraSettingsViewController.h"
 #include "calculators/dof/DofCalculateCoCViewController.h"
+#include "calculators/frame/CalculatorSettings.h"
+#include "photo/inputs/InputNumbers.h"
+#include "shell/Camera.h"
 #include "calculators/dof/DofCocStore.h"
 #include "core/geo/DistanceUnitsManager.h"
 #include "platform/foundation/Locale.h"
@@ -112,4 +116,31 @@ TEST(CircleOfConfusion, ImperialViewingDistanceScreen) {
     screen->doDone();
     EXPECT_NEAR(screen->distance(), 0.4572, 1e-5);
     DistanceUnitsManager::sharedInstance().setCurrentUnits(0);
+}
+
+TEST(CircleOfConfusion, APickedCameraIsShownWithItsValueInThreeDecimals) {
+    CocScreen s("coc_picked_camera");
+    auto* results = s.screen->resultsTable();
+    ASSERT_TRUE(results);
+    auto shownValue = [&] { return rowValue(*s.screen, *results, 0); };
+    EXPECT_EQ(shownValue(), "0.030 mm") << "three decimals even with a trailing zero";
+    s.screen->tableViewDidSelectRowAtIndexPath(*s.screen->tableView(), {0, 1});
+    s.window.settle();
+    auto picker = std::dynamic_pointer_cast<CameraSettingsViewController>(s.nav->topViewController());
+    ASSERT_TRUE(picker);
+    // A preset with a sensor well smaller than 36 x 24 mm.
+    platform::IndexPath preset{2, 0};
+    std::shared_ptr<Camera> chosen;
+    for (; preset.row < picker->tableViewNumberOfRowsInSection(*picker->tableView(), 2); ++preset.row)
+        if ((chosen = std::dynamic_pointer_cast<Camera>(picker->cameraAtIndexPath(preset))) && chosen->sensorWidth() < 30) break;
+    ASSERT_TRUE(chosen);
+    picker->tableViewDidSelectRowAtIndexPath(*picker->tableView(), preset);
+    s.window.settle();
+    ASSERT_EQ(s.nav->topViewController(), s.screen);
+    const auto current = CalculatorSettings::currentCamera(s.stores.contexts);
+    ASSERT_TRUE(current);
+    EXPECT_NEAR(s.screen->cocCalculator().cameraCoc(), current->coc(), 1e-6);
+    EXPECT_NE(shownValue(), "0.030 mm");
+    EXPECT_EQ(shownValue(), InputNumbers::format(current->coc(), 3, 3) + " mm");
+    EXPECT_TRUE(s.window.findViewWithText(current->modelString())) << "the camera row names the picked camera";
 }

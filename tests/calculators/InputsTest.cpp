@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "calculators/inputs/EVInputViewController.h"
 #include "calculators/inputs/FilterInputViewController.h"
 #include "calculators/inputs/InputFields.h"
@@ -205,3 +208,29 @@ TEST_F(Inputs, TextThatIsNotANumberCannotEndEditing) {
 }
 
 }  // namespace
+
+TEST_F(Inputs, EveryWheelIsReadableInBothAppearances) {
+    // The brightness of a colour as the appearance shows it.
+    auto light = [](const platform::Color& c, bool dark) {
+        const platform::Color r = c.resolved(dark);
+        return 0.2126 * r.red() + 0.7152 * r.green() + 0.0722 * r.blue();
+    };
+    const std::function<std::shared_ptr<CalculatorPickerInputViewController>()> wheels[] = {
+        [] { return ShutterSpeedInputViewController::create("Shutter", 0.008f); },
+        [] { return ISOInputViewController::create("ISO", 100); },
+        [] { return FilterInputViewController::create("ND", 0, 0); },
+        [] { return EVInputViewController::create("EV", 10); },
+    };
+    for (const auto& make : wheels) {
+        auto p = make();
+        show(p);
+        auto* picker = p->pickerView();
+        ASSERT_TRUE(picker && picker->superview());
+        SCOPED_TRACE(p->title());
+        for (bool dark : {false, true}) {
+            const double text = light(picker->textColor(), dark);
+            const double ground = light(picker->superview()->backgroundColor().value_or(platform::Color(1, 1, 1)), dark);
+            EXPECT_GT(std::abs(text - ground), 0.5) << (dark ? "dark" : "light");
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CalculatorTestSupport.h"
+#include "calculators/cameras/NewCameraViewController.h"
 #include "calculators/night/MinDeclinationInputViewController.h"
 #include "calculators/night/NightSpotStarsCalculatorViewController.h"
 #include "calculators/night/SpotStarsAccurcyInputViewController.h"
@@ -109,19 +110,43 @@ TEST_F(SpotStars, DeclinationLengthensTheNpfTimeAndThePolesAreKeptOut) {
     }
 }
 
-TEST_F(SpotStars, WithoutAPixelCountOnlyTheRuleOf500IsShownAndTimed) {
+TEST_F(SpotStars, WithoutAPixelCountOnlyTheRuleOf500IsTimedAndADigitalCameraSaysTheCountIsUnknown) {
     struct Case {
         const char* name;
         double megapixels;
         bool film;
-    } cases[] = {{"Film 35", 0, true}, {"Film with pixels", 24.2, true}, {"Digital without pixels", 0, false}};
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"Film 35", 0, true, {"25s"}},
+        {"Film with pixels", 24.2, true, {"25s"}},
+        {"Digital without pixels", 0, false, {"--", "25s"}},
+    };
     for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
         makeCurrentCamera(stores, k.name, k.megapixels, k.film);
         Shown s(Screen::create(), stores);
-        EXPECT_EQ(rows(*s.screen), (std::vector<std::string>{"25s"})) << k.name;
-        EXPECT_DOUBLE_EQ(s.screen->spotStarsView()->tableHeight(), 93) << k.name;
-        EXPECT_EQ(timerSeconds(s), 25) << k.name;
+        EXPECT_EQ(rows(*s.screen), k.rows);
+        EXPECT_DOUBLE_EQ(s.screen->spotStarsView()->tableHeight(), 93.0 * k.rows.size());
+        EXPECT_EQ(timerSeconds(s), 25);
+        EXPECT_EQ(s.screen->pixelCountUnknown(), k.rows.size() == 2);
     }
+}
+
+TEST_F(SpotStars, AnUnknownPixelCountLeadsToTheEditorOnACopyOfTheCamera) {
+    makeCurrentCamera(stores, "Digital without pixels", 0, false);
+    Shown s(Screen::create(), stores);
+    auto* table = s.screen->spotStarsView()->resultsTable();
+    auto cell = s.screen->tableViewCellForRowAtIndexPath(*table, {0, 0});
+    EXPECT_EQ(static_cast<SpotStarCalculatorCell&>(*cell).subDetailLabel()->text(),
+              platform::localizedString("night_spot_stars_pixel_count_unknown", "Calculators"));
+    s.screen->tableViewDidSelectRowAtIndexPath(*table, {0, 0});
+    s.window.settle();
+    auto editor = std::dynamic_pointer_cast<NewCameraViewController>(s.nav->topViewController());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->customCamera()->model().value_or(""), "Digital without pixels");
+    EXPECT_EQ(editor->sensorWidthTextField()->valueField()->text(), "35.9");
+    EXPECT_EQ(editor->sensorHeightTextField()->valueField()->text(), "23.9");
+    EXPECT_EQ(editor->megapixelsTextField()->valueField()->text(), "") << "the count is typed, never guessed";
 }
 
 TEST_F(SpotStars, AStoredDeclinationOf35BecomesZeroOnlyOnce) {

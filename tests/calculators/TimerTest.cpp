@@ -289,3 +289,32 @@ TEST(NotificationCenter, RefusesAZeroIntervalAndDropsWhatFellDueWhileClosed) {
 }
 
 }  // namespace
+
+TEST_F(Timer, ARestoredCountdownCanBePausedWhetherOrNotTheScreenWasGivenATime) {
+    for (const std::int64_t given : {0, 7}) {
+        SCOPED_TRACE(given);
+        auto t = show([](TimerViewController& t) { t.setTimeWithExposureTime(100); });
+        startAndSettle(*t);
+        t->viewWillDisappear(false);
+        nav.reset();
+        run(10);
+        auto again = show([given](TimerViewController& t) {
+            if (given) t.setTimeWithExposureTime(static_cast<float>(given));
+        });
+        ASSERT_TRUE(again->isTimerRunning());
+        ASSERT_TRUE(again->startButton());
+        EXPECT_EQ(again->startButton()->title(), platform::localizedString("timer_pause", "Calculators"));
+        EXPECT_TRUE(again->startButton()->isEnabled());
+        window->tap(*again->startButton());
+        EXPECT_FALSE(again->isTimerRunning()) << "the tap pauses";
+        again->viewWillDisappear(false);
+        skyvelaUserDefaults().setBool(false, TimerViewController::kIsRunningKey);
+    }
+}
+
+TEST_F(Timer, TheEndNotificationHasATitle) {
+    auto t = show([](TimerViewController& t) { t.setTimeWithExposureTime(30); });
+    startAndSettle(*t);
+    ASSERT_EQ(center->pendingNotificationRequests().size(), 1u);
+    EXPECT_EQ(center->pendingNotificationRequests().front().content.title, platform::localizedString("menu_qubos_timer", "Common"));
+}

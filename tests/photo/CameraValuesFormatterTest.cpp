@@ -127,6 +127,11 @@ TEST_F(Formatter, TimesCarrySixtySecondsIntoTheNextMinute) {
         {f.formatShutterSpeed(119.97f, false, true), "2min"},       // not 1min 60.0s
         {f.formatShutterSpeed(3599.96f, false, true), "1h"},        // not 59min 60.0s
         {f.formatShutterSpeed(59.6f, false, false), "1min"},
+        // Times that round to nothing in tenths or whole seconds show as what they are.
+        {f.formatShutterSpeed(1.0f / 30, false, true), "0.033s"},
+        {f.formatShutterSpeed(0.04f, false, true), "0.04s"},
+        {f.formatShutterSpeed(0.001f, false, true), "0.001s"},
+        {f.formatShutterSpeed(0.3f, false, false), "0.3s"},
         {f.formatShutterSpeed(20000), "5h 33min 20s"},              // beyond the reach of the speed search
         {f.formatTimeDuration(3725.4f, false, false), "1h 2' 5\""},
         {f.formatTimeDuration(119.6f, false, false), "2'"},
