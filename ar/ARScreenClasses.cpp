@@ -7,8 +7,10 @@
 #include "ar/HeightARViewController.h"
 #include "ar/MeteorShowerARViewController.h"
 #include "ar/NightARViewController.h"
+#include "ar/SpotStarsARViewController.h"
 #include "info/LocationInfoQuboData.h"
 #include "meteors/MeteorShowerCache.h"
+#include "photo/ApertureManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/sensors/LocationSource.h"
 #include "platform/sensors/CameraDevices.h"
@@ -58,6 +60,19 @@ void registerARScreenClasses() {
     });
     DetailViewController::registerControllerClass(NightARViewController::kClassName, [] {
         auto ar = NightARViewController::create(storedPlaceOrAlps(), arLaunchDate());
+        ar->setTitle(platform::localizedString("menu_qubos_night_ar", "Common"));
+        return ar;
+    });
+    // The finder alone (its frame opens it with the calculator's model): 24 mm at f/2.8 on a
+    // 24-megapixel full-frame sensor.
+    DetailViewController::registerControllerClass(SpotStarsARViewController::kClassName, [] {
+        auto model = std::make_shared<SpotStarsModel>();
+        model->setFocalLength(0.024f);
+        model->setAperture(ApertureManager::sharedInstance().apertureForStop(2.8f));
+        model->setSensorSize(SensorSize(36, 24));
+        model->setMegaPixels(24);
+        model->setCropFactor(1);
+        auto ar = SpotStarsARViewController::create(storedPlaceOrAlps(), arLaunchDate(), model);
         ar->setTitle(platform::localizedString("menu_qubos_night_ar", "Common"));
         return ar;
     });

@@ -19,6 +19,7 @@
 #include "platform/sensors/WebcamCamera.h"
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "ui/DevicePlatform.h"
@@ -55,6 +56,21 @@ bool validSnapshotCoordinate(const platform::Location& l) {
 }
 
 }  // namespace
+
+std::shared_ptr<platform::Image> ARViewController::screenPicture() { return DevicePlatform::screenshot(); }
+
+std::shared_ptr<SVTabBarItem> ARViewController::shareItem() const {
+    if (!tabBarView_) return nullptr;
+    for (const auto& item : tabBarView_->items())
+        if (item->tag() == 0) return item;
+    return nullptr;
+}
+
+void ARViewController::reanchorActivityController() {
+    if (!activityController_ || !activityControllerTabBarItem_ || !tabBarView_ || !DevicePlatform::hasBigScreen()) return;
+    if (auto* popover = activityController_->popoverPresentationController(); popover && popover->sourceView())
+        popover->setSourceRect(tabBarView_->popoverRectForMenuItem(*activityControllerTabBarItem_, *view()));
+}
 
 std::string ARViewController::exifDateText(platform::Date date) {
     platform::DateFormatter f;
@@ -154,7 +170,7 @@ void ARViewController::finishSnapshot(const std::shared_ptr<platform::Image>& ar
                                       const std::shared_ptr<SVTabBarItem>& item) {
     // The overlay stays on screen for its minimum time, but it is no part of the picture.
     if (progressHUD_) progressHUD_->setHidden(true);
-    const auto screen = DevicePlatform::screenshot();
+    const auto screen = screenPicture();
     if (tabBarView_ && item) tabBarView_->setActiveItem(item);
     auto image = processScreenshot(mergeARImage(arImage, screen));
     std::vector<std::uint8_t> data;
@@ -204,11 +220,19 @@ void ARViewController::showActionSheetWithImageData(std::vector<std::uint8_t> da
     items.push_back(platform::ActivityItem::makeFile(path));
     std::vector<std::shared_ptr<platform::Activity>> activities{std::make_shared<SaveToPicturesActivity>(data, this)};
     auto sheet = platform::ActivityViewController::create(items, activities);
+    // On a big screen the sheet hangs from the share item instead of covering the picture.
+    activityController_ = sheet;
+    activityControllerTabBarItem_ = shareItem();
+    if (DevicePlatform::hasBigScreen() && tabBarView_ && activityControllerTabBarItem_)
+        tabBarView_->hangPopoverFromItem(*sheet, *activityControllerTabBarItem_, view());
     std::weak_ptr<ARViewController> weak = sharedAs<ARViewController>();
     sheet->setCompletionWithItemsHandler([weak](std::optional<std::string>, bool, const std::vector<platform::ActivityItem>&,
                                                 const std::optional<platform::Error>&) {
-        if (auto s = weak.lock())
-            if (s->tabBarView_) s->tabBarView_->setActiveItem(nullptr);
+        auto s = weak.lock();
+        if (!s) return;
+        if (s->tabBarView_) s->tabBarView_->setActiveItem(nullptr);
+        s->activityController_.reset();
+        s->activityControllerTabBarItem_.reset();
     });
     platform::ViewController* presenter = navigationController() ? static_cast<platform::ViewController*>(navigationController()) : this;
     presenter->presentViewController(sheet, true);

@@ -16,8 +16,12 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/graphics/Image.h"
 #include "platform/sensors/CameraDevices.h"
+#include "platform/services/Analytics.h"
 #include "platform/sensors/WebcamCamera.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainClock.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -55,7 +59,19 @@ bool validCoordinate(const platform::Location& l) {
     return std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90 && std::fabs(lon) <= 180;
 }
 
+ARViewController::PresentClock& presentClock() {
+    static ARViewController::PresentClock clock;
+    return clock;
+}
+
 }  // namespace
+
+platform::Date ARViewController::present() {
+    const PresentClock& clock = presentClock();
+    return clock ? clock() : platform::Date::now();
+}
+
+void ARViewController::setPresentClock(PresentClock clock) { presentClock() = std::move(clock); }
 
 ARViewController::Sensors ARViewController::sensors() {
     std::lock_guard<std::mutex> lock(sensorsMutex());
@@ -110,6 +126,13 @@ ARViewController::ARViewController(std::optional<platform::Location> location)
                              : std::string(kWideAngle);
     const auto lens = platform::CameraDevices::lens(captureDeviceType_);
     if (lens) cameraAngleOfView = DevicePlatform::angleOfViewForDeviceFormat({lens->fieldOfView, lens->width, lens->height});
+    auto& centre = platform::NotificationCenter::defaultCenter();
+    centre.addObserver(this, platform::Application::kWillResignActiveNotification, [this](const platform::Notification&) {
+        willResignActive();
+    });
+    centre.addObserver(this, platform::Application::kDidBecomeActiveNotification, [this](const platform::Notification&) {
+        didBecomeActive();
+    });
 }
 
 void ARViewController::updateTabBarItemCameraFocalLength() {
@@ -162,8 +185,36 @@ void ARViewController::showLensPicker() {
 }
 
 ARViewController::~ARViewController() {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    platform::main_clock::cancel(&followTimer_);
     if (metalView_) metalView_->setPaused(true);
     if (motionManager_) motionManager_->stop();
+}
+
+void ARViewController::willResignActive() {
+    if (!motionManager_->isRunning() && !(metalView_ && !metalView_->isPaused())) return;
+    stopAR();
+    pausedWhileInactive_ = true;
+}
+
+void ARViewController::didBecomeActive() {
+    if (!pausedWhileInactive_) return;
+    pausedWhileInactive_ = false;
+    lastOrientation_ = 0;  // the orientation and the projection are taken afresh at the next frame
+    updateProjectionMatrix();
+    if (location_ && modelsCreated_ && isViewLoaded() && !view()->isHidden()) startAR();
+    needsFrame_ = true;
+}
+
+void ARViewController::scheduleFollowTick() {
+    platform::main_clock::cancel(&followTimer_);
+    std::weak_ptr<ARViewController> weak = sharedAs<ARViewController>();
+    platform::main_clock::after(&followTimer_, kFollowInterval, [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!self->currentDate_ && self->modelsCreated_) self->presentDidAdvance();
+        self->scheduleFollowTick();
+    });
 }
 
 void ARViewController::setLocation(std::optional<platform::Location> location) {
@@ -449,6 +500,8 @@ void ARViewController::setupAndStartAR() {
 }
 
 void ARViewController::startAR() {
+    pausedWhileInactive_ = false;
+    scheduleFollowTick();
     if (captureView_) captureView_->setRunning(true);
     motionManager_->start();
     lastOrientation_ = interfaceOrientation() * 10 + attitudeOrientation();
@@ -458,6 +511,7 @@ void ARViewController::startAR() {
 }
 
 void ARViewController::stopAR() {
+    platform::main_clock::cancel(&followTimer_);
     if (captureView_) captureView_->setRunning(false);
     motionManager_->stop();
     if (metalView_) metalView_->setPaused(true);
@@ -504,6 +558,10 @@ void ARViewController::loadView() {
 
 void ARViewController::viewDidLoad() { viewHasLoaded_ = true; }
 
+void ARViewController::logScreenView(const std::string& name) {
+    platform::Analytics::shared().logEvent("screen_view", {{"screen_name", platform::PlistValue(name)}});
+}
+
 void ARViewController::viewWillLayoutSubviews() { layoutViews(); }
 
 void ARViewController::layoutViews() {
@@ -517,6 +575,7 @@ void ARViewController::layoutViews() {
         tabBarView_->setFrame({0, b.size.height - SVTabBar::defaultHeight(), b.size.width, SVTabBar::defaultHeight()});
     }
     updateProjectionMatrix();
+    reanchorActivityController();
     needsFrame_ = true;
 }
 

@@ -24,6 +24,7 @@
 
 namespace platform {
 class ActivityIndicatorView;
+class ActivityViewController;
 class Label;
 class View;
 }  // namespace platform
@@ -82,7 +83,24 @@ public:
     // The date on show; nothing means the present.
     const std::optional<platform::Date>& currentDate() const { return currentDate_; }
     virtual void setCurrentDate(std::optional<platform::Date> date);
-    platform::Date dateOnShow() const { return currentDate_ ? *currentDate_ : platform::Date::now(); }
+    platform::Date dateOnShow() const { return currentDate_ ? *currentDate_ : present(); }
+
+    // The present of the camera views: the machine's clock unless replaced (tests run views on
+    // a clock of their own).
+    using PresentClock = std::function<platform::Date()>;
+    static platform::Date present();
+    static void setPresentClock(PresentClock clock);
+    // While a view follows the present, its sky moves with the clock at least this often (seconds
+    // of the main loop's clock) while it runs.
+    static constexpr double kFollowInterval = 20;
+    // Called every kFollowInterval while the view runs and follows the present.
+    virtual void presentDidAdvance() {}
+
+    // The application gives up or takes back the front: sensors, camera and frames pause and
+    // carry on.
+    void willResignActive();
+    void didBecomeActive();
+    bool isPausedWhileInactive() const { return pausedWhileInactive_; }
 
     // --- Fields subclasses read and write ---------------------------------------------------
     platform::Matrix4 metalModelViewMatrix;
@@ -188,6 +206,8 @@ public:
     std::shared_ptr<platform::Image> mergeARImage(const std::shared_ptr<platform::Image>& arImage,
                                                   const std::shared_ptr<platform::Image>& screen);
     virtual std::shared_ptr<platform::Image> processScreenshot(std::shared_ptr<platform::Image> image) { return image; }
+    // The screen as the shared picture's background (the screen as it is shown).
+    virtual std::shared_ptr<platform::Image> screenPicture();
     // A JPEG with the place and (when given) the date; the plain JPEG when the tags cannot be written.
     static std::vector<std::uint8_t> addLocationData(const platform::Location& location,
                                                      std::optional<platform::Date> date, const platform::Image& image);
@@ -195,11 +215,15 @@ public:
     static std::string exifDateText(platform::Date date);
     void showActionSheetWithImageData(std::vector<std::uint8_t> data);
     const std::vector<std::uint8_t>& lastSharedData() const { return lastSharedData_; }
+    // The share sheet while it is shown.
+    const std::shared_ptr<platform::ActivityViewController>& activityController() const { return activityController_; }
 
     void setupAndStartAR();
     void startAR();
     void stopAR();
     void updateMagneticDeclinationValue();
+    // The analytics "screen_view" event of a camera view.
+    static void logScreenView(const std::string& name);
 
     // --- View controller ---------------------------------------------------------------------
     void loadView() override;
@@ -221,8 +245,12 @@ private:
     void finishSnapshot(const std::shared_ptr<platform::Image>& arImage, const std::shared_ptr<SVTabBarItem>& item);
     void showProgressHUDWithMessage(const std::string& text);
     void hideProgressHUD();
+    std::shared_ptr<SVTabBarItem> shareItem() const;
+    // The share sheet's arrow follows the share item when the view is laid out again.
+    void reanchorActivityController();
     void centerSpinner();
     std::uint64_t inputSignature() const;
+    void scheduleFollowTick();
 
     std::optional<platform::Location> location_;
     std::optional<platform::Date> currentDate_;
@@ -238,12 +266,16 @@ private:
     bool needsFrame_ = true;
     bool cameraDeniedShown_ = false;
     bool takingSnapshot_ = false;
+    bool pausedWhileInactive_ = false;
+    char followTimer_ = 0;  // the owner of the follow timer on the main loop
     std::shared_ptr<ProgressHUD> progressHUD_;
     std::uint64_t lastSignature_ = ~0ull;
     int lastOrientation_ = 0;
     std::vector<std::string> deviceCameraTypes_;
     std::string captureDeviceType_;
     std::vector<std::uint8_t> lastSharedData_;
+    std::shared_ptr<platform::ActivityViewController> activityController_;
+    std::shared_ptr<SVTabBarItem> activityControllerTabBarItem_;
 };
 
 }  // namespace skyvela

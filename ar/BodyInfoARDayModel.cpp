@@ -98,11 +98,12 @@ void BodyInfoARViewController::createBodyInfoModel() {
     moonLabels_.clear();
     sunLabelsImage_.reset();
     moonLabelsImage_.reset();
+    dayModelDate_ = dateOnShow();
     if (!location()) return;
     const ephemeris::EkPosition observer(location()->coordinate.latitude, location()->coordinate.longitude, 0, 0);
     ephemeris::EkSun sun(observer);
     ephemeris::EkMoon moon(observer);
-    const platform::Date d = dateOnShow();
+    const platform::Date d = *dayModelDate_;
     const platform::Date d0 = DateEphemeris::dateWithStartDateTime(d);
     const ephemeris::EkDateTime t0 = DateEphemeris::ekDateTimeForDate(d0);
     const double mjd0 = t0.ModifiedJulianDay();

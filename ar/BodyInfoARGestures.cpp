@@ -157,6 +157,18 @@ void BodyInfoARViewController::setUpControls() {
     root->addSubview(gesturesView_);
 }
 
+// Frames a view as if it turned about its top-left corner: at `frame` unturned, then turned by
+// `degrees` (clockwise on screen) about that corner.
+static void placeTurned(platform::View& v, const platform::Rect& frame, double degrees) {
+    v.setTransform(platform::AffineTransform::identity());
+    v.setFrame(frame);
+    if (degrees == 0) return;
+    const double a = degrees * M_PI / 180, c = std::cos(a), s = std::sin(a);
+    const double hw = frame.size.width / 2, hh = frame.size.height / 2;
+    v.setCenter({frame.origin.x + hw * c - hh * s, frame.origin.y + hw * s + hh * c});
+    v.setTransform(platform::AffineTransform::rotation(a));
+}
+
 // --- Time ---------------------------------------------------------------------------------------------
 
 bool BodyInfoARViewController::deviceHeldInLandscape() const {
@@ -232,7 +244,7 @@ void BodyInfoARViewController::handleTap(platform::Point p, int taps) {
     if (!isReady() || isCalibrating() || !processedTap_ || !processTapAtPoint(p, taps)) return;
     processedTap_ = false;
     if (taps == 2) {
-        setCurrentDate(platform::Date::now());
+        setCurrentDate(present());
         return;
     }
     const platform::Rect b = view()->bounds();
@@ -246,7 +258,7 @@ void BodyInfoARViewController::handleTap(platform::Point p, int taps) {
     if (next) setCurrentDate(*next);
 }
 
-void BodyInfoARViewController::goNow() { setCurrentDate(platform::Date::now()); }
+void BodyInfoARViewController::goNow() { setCurrentDate(present()); }
 
 // --- Calibration ---------------------------------------------------------------------------------------
 
@@ -261,7 +273,7 @@ void BodyInfoARViewController::setIsCalibrating(bool on) {
         drawBothBodiesBeforeCalibrating_ = drawBothBodies_;
         drawBothBodies_ = true;
         dateBeforeCalibrating_ = currentDate();
-        setCurrentDate(platform::Date::now());
+        setCurrentDate(present());
         calibrationTabBar_ = SVTabBar::create({0, b.size.height, b.size.width, barH});
         calibrationTabBar_->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth |
                                                 platform::AutoresizingMask::FlexibleTopMargin);
@@ -378,18 +390,55 @@ void BodyInfoARViewController::updateCalibrationText() {
         calibrationLabel_->setNumberOfLines(2);
         calibrationLabel_->setTextAlignment(platform::TextAlignment::Right);
         view()->addSubview(calibrationLabel_);
-        updateCalibrationLabelFrame();
     }
     calibrationLabel_->setText(calibrationText());
+    updateCalibrationLabelFrame();
+}
+
+int BodyInfoARViewController::labelsOrientation() const {
+    // Only a portrait interface that does not turn leaves the labels to turn with the device.
+    if (!DevicePlatform::isPortrait() || !deviceHeldInLandscape()) return 1;
+    return motionManager().source()->deviceOrientation();
+}
+
+void BodyInfoARViewController::updateDateLabelFrame() {
+    if (!dateLabel_) return;
+    const platform::Rect b = view()->bounds();
+    const double h = std::ceil(platform::measureText("Test", dateLabel_->font()).height);
+    double L = b.size.height - (tabBarView() ? tabBarView()->frame().size.height : 0);
+    if (metalView()) L = std::min(L, metalView()->frame().size.height);
+    const double w = b.size.width - 16;
+    dateLabel_->setTextAlignment(platform::TextAlignment::Left);
+    switch (labelsOrientation_ = labelsOrientation()) {
+        case 4: placeTurned(*dateLabel_, {7, L - h, w, h}, -90); break;
+        case 3: placeTurned(*dateLabel_, {b.size.width - 7, 12, w, h}, 90); break;
+        default: placeTurned(*dateLabel_, {12, 7, w, h}, 0);
+    }
 }
 
 void BodyInfoARViewController::updateCalibrationLabelFrame() {
     if (!calibrationLabel_) return;
     const platform::Font f = calibrationLabel_->font();
-    const double h = platform::measureText("Test", f).height, g = platform::measureText("Test\nTest", f, 200).height;
+    const double h = std::ceil(platform::measureText("Test", f).height);
+    const double g = std::ceil(platform::measureText("Test\nTest", f, 200).height);
+    const int o = labelsOrientation();
+    if (o == 4 || o == 3) {
+        calibrationLabel_->setTextAlignment(o == 4 ? platform::TextAlignment::Right : platform::TextAlignment::Left);
+        placeTurned(*calibrationLabel_, o == 4 ? platform::Rect{7, 207, 200, g} : platform::Rect{g + 12, 7, 200, g},
+                    o == 4 ? -90 : 90);
+        return;
+    }
     const double w = view()->bounds().size.width;
-    const double dateBottom = dateLabel_ ? dateLabel_->frame().origin.y + dateLabel_->frame().size.height : 7 + h;
-    calibrationLabel_->setFrame({w - 12 - 200, dateBottom - h, 200, g});
+    double top = 7;
+    if (dateLabel_) {
+        // Level with the date's line, unless a long date would run into the read-out: then under it.
+        const double dateRight = 12 + platform::measureText(dateLabel_->text(), dateLabel_->font()).width;
+        const double textWidth = platform::measureText(calibrationLabel_->text(), f).width;
+        top = dateLabel_->frame().maxY() - h;
+        if (dateRight + 8 > w - 12 - std::min(200.0, textWidth)) top = dateLabel_->frame().maxY() + 2;
+    }
+    calibrationLabel_->setTextAlignment(platform::TextAlignment::Right);
+    placeTurned(*calibrationLabel_, {w - 12 - 200, top, 200, g}, 0);
 }
 
 void BodyInfoARViewController::updateWarningViewFrameIfVisible() {
@@ -413,6 +462,14 @@ std::shared_ptr<platform::Image> BodyInfoARViewController::processScreenshot(std
     platform::drawText(*ctx, dateLabel_->text(), platform::Rect{12, platform::NavigationBar::kHeight + 7, 300, 20},
                        dateLabel_->font(), dateLabel_->textColor());
     return ctx->makeImage();
+}
+
+std::shared_ptr<platform::Image> BodyInfoARViewController::screenPicture() {
+    const bool hidden = dateLabel_ && dateLabel_->isHidden();
+    if (dateLabel_) dateLabel_->setHidden(true);
+    auto picture = ARViewController::screenPicture();
+    if (dateLabel_) dateLabel_->setHidden(hidden);
+    return picture;
 }
 
 void BodyInfoARViewController::showCalibrationHelpDialog() {

@@ -8,6 +8,8 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 
 namespace skyvela {
@@ -190,6 +192,11 @@ void BodyInfoARViewController::drawSceneEnded() {
         refreshDateLabel();
         updateLabelText_ = false;
     }
+    // The device turned between portrait and landscape: the labels turn with it.
+    if (labelsOrientation() != labelsOrientation_) {
+        updateDateLabelFrame();
+        updateCalibrationLabelFrame();
+    }
     processedTap_ = true;
 }
 
@@ -280,8 +287,9 @@ void BodyInfoARViewController::drawBody(int body) {
 // --- Date and place ------------------------------------------------------------------------------
 
 void BodyInfoARViewController::setCurrentDate(std::optional<platform::Date> date) {
-    const platform::Date oldDate = dateOnShow();
-    const platform::Date newDate = date ? *date : platform::Date::now();
+    // The day of the paths on show (the present moves on while a view follows it).
+    const platform::Date oldDate = dayModelDate_.value_or(dateOnShow());
+    const platform::Date newDate = date ? *date : present();
     ARViewController::setCurrentDate(date);
     if (sameDay(oldDate, newDate)) recalculateBodyPositions();
     else recreateDynamicModel();
@@ -303,18 +311,35 @@ void BodyInfoARViewController::didSignificantTimeChange() {
     if (!currentDate()) recreateDynamicModel();
 }
 
+void BodyInfoARViewController::presentDidAdvance() {
+    // The same moment again: positions, the date label and, past midnight, the day's paths.
+    setCurrentDate(std::nullopt);
+}
+
+BodyInfoARViewController::~BodyInfoARViewController() {
+    platform::NotificationCenter::defaultCenter().removeObserver(&significantTimeChangeOwner_);
+}
+
 // --- Views ------------------------------------------------------------------------------------------
 
 void BodyInfoARViewController::viewDidLoad() {
     ARViewController::viewDidLoad();
+    logScreenView(drawBothBodies_ ? "AR Sun&Moon" : bodyType_ == 1 ? "AR Moon" : "AR Sun");
+    std::weak_ptr<BodyInfoARViewController> weak = sharedAs<BodyInfoARViewController>();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        &significantTimeChangeOwner_, platform::Application::kSignificantTimeChangeNotification,
+        [weak](const platform::Notification&) {
+            if (auto self = weak.lock()) self->didSignificantTimeChange();
+        });
     dateLabel_ = platform::Label::create();
-    dateLabel_->setFont(platform::Font::boldSystemFont(15));
-    dateLabel_->setTextColor(platform::Color::whiteColor());
-    dateLabel_->setTextAlignment(platform::TextAlignment::Center);
-    dateLabel_->setShadowColor(platform::Color(0, 0, 0, 0.6));
-    dateLabel_->setShadowOffset({0, 1});
+    dateLabel_->setFont(platform::Font::boldSystemFont(16));
+    dateLabel_->setTextColor(platform::Color(181 / 255.0, 181 / 255.0, 181 / 255.0, 1));
+    dateLabel_->setTextAlignment(platform::TextAlignment::Left);
+    dateLabel_->setShadowColor(platform::Color::blackColor());
+    dateLabel_->setShadowOffset({0.5, 0.5});
     refreshDateLabel();
     view()->addSubview(dateLabel_);
+    updateDateLabelFrame();
     setUpControls();
     // The calibration item goes before the base's items.
     if (tabBarView()) {
@@ -333,10 +358,7 @@ void BodyInfoARViewController::refreshDateLabel() {
 
 void BodyInfoARViewController::layoutViews() {
     ARViewController::layoutViews();
-    if (!dateLabel_) return;
-    const platform::Rect b = view()->bounds();
-    const double barTop = tabBarView() ? tabBarView()->frame().origin.y : b.size.height;
-    dateLabel_->setFrame({10, barTop - 34, b.size.width - 20, 26});
+    updateDateLabelFrame();
     updateCalibrationLabelFrame();
     updateWarningViewFrameIfVisible();
 }

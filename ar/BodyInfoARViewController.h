@@ -175,6 +175,8 @@ public:
     void drawBodyPath(int body);
     void drawHourLabels(int body);
     virtual void didSignificantTimeChange();
+    void presentDidAdvance() override;
+    ~BodyInfoARViewController() override;
 
     void viewDidLoad() override;
     void layoutViews() override;
@@ -196,11 +198,20 @@ public:
     std::string calibrationText() const;
     void updateCalibrationText();
     const std::shared_ptr<platform::Label>& calibrationLabel() const { return calibrationLabel_; }
+    // How the labels over the picture are turned: 3 or 4 while a device whose interface does not
+    // turn is held in landscape (left or right), else 1.
+    int labelsOrientation() const;
+    // The date label at the top left of the picture, read along the device's long side when it is
+    // held in landscape; the calibration read-out at the right of the date's first line.
+    void updateDateLabelFrame();
+    void updateCalibrationLabelFrame();
     const std::shared_ptr<SVTabBar>& calibrationTabBar() const { return calibrationTabBar_; }
     const std::shared_ptr<CalibrationWarningView>& warningView() const { return warningView_; }
     void tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) override;
     // Shared pictures get the date on show written at the top left.
     std::shared_ptr<platform::Image> processScreenshot(std::shared_ptr<platform::Image> image) override;
+    // The screen without the date label, which processScreenshot stamps instead.
+    std::shared_ptr<platform::Image> screenPicture() override;
 
 protected:
     BodyInfoARViewController(std::optional<platform::Location> location, int body, bool both,
@@ -229,7 +240,6 @@ private:
     void setUpControls();
     void handlePan(platform::PanGestureRecognizer& pan);
     bool deviceHeldInLandscape() const;
-    void updateCalibrationLabelFrame();
     void updateWarningViewFrameIfVisible();
     void showCalibrationHelpDialog();
 
@@ -264,6 +274,9 @@ private:
     std::array<int, 4> elevationPointsTextures_{};
     std::shared_ptr<platform::Label> dateLabel_;
     int dayModelBuilds_ = 0;
+    std::optional<platform::Date> dayModelDate_;
+    char significantTimeChangeOwner_ = 0;
+    int labelsOrientation_ = 1;
     float previousTranslation_ = 0;
     bool isHorizontalTranslation_ = true, processedTap_ = true, drawBothBodiesBeforeCalibrating_ = false;
     int calibrationState_ = 0;

@@ -62,6 +62,7 @@ void DofARViewController::initialize() {
 
 void DofARViewController::viewDidLoad() {
     ARViewController::viewDidLoad();
+    logScreenView("AR DoF");
     std::weak_ptr<DofARViewController> weak = sharedAs<DofARViewController>();
     navigationItem().setRightBarButtonItem(platform::BarButtonItem::withSystemItem(
         platform::BarButtonSystemItem::Done, [weak](platform::BarButtonItem&) {

@@ -61,6 +61,7 @@ void FovARViewController::initialize() {
 
 void FovARViewController::viewDidLoad() {
     ARViewController::viewDidLoad();
+    logScreenView("AR FoV");
     std::weak_ptr<FovARViewController> weak = sharedAs<FovARViewController>();
     navigationItem().setRightBarButtonItem(platform::BarButtonItem::withSystemItem(
         platform::BarButtonSystemItem::Done, [weak](platform::BarButtonItem&) {

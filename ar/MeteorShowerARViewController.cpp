@@ -121,7 +121,7 @@ void MeteorShowerARViewController::setCurrentDate(std::optional<platform::Date> 
     NightARViewController::setCurrentDate(date);
     if (!infoManager_) return;
     // Following the present: the manager moves to now, not to the start of the day count.
-    const double mjd = DateEphemeris::modifiedJulianDay(date ? *date : platform::Date::now());
+    const double mjd = DateEphemeris::modifiedJulianDay(date ? *date : present());
     if (infoManager_->jumpToMjdDate(mjd)) recreateRadiantModels();
 }
 

@@ -72,7 +72,7 @@ bool NightARViewController::isNorth() const { return !location() || location()->
 
 void NightARViewController::refreshLocalHourAngle(const std::optional<platform::Location>& location,
                                                   std::optional<platform::Date> date) {
-    const ephemeris::EkDateTime t = DateEphemeris::ekDateTimeForDate(date ? *date : platform::Date::now());
+    const ephemeris::EkDateTime t = DateEphemeris::ekDateTimeForDate(date ? *date : present());
     const double lat = location ? location->coordinate.latitude : 0, lon = location ? location->coordinate.longitude : 0;
     const bool valid = std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90 && std::fabs(lon) <= 180;
     const ephemeris::EkPosition observer(valid ? lat : 0, valid ? lon : 0, 0, 0);
@@ -265,6 +265,7 @@ void NightARViewController::createModels() {
 
 void NightARViewController::viewDidLoad() {
     BodyInfoARViewController::viewDidLoad();
+    logScreenView("AR Night");
     const auto milkyWay = platform::Image::named("milkyWay");
     if (milkyWay) milkyWayTextureSize_ = milkyWay->size();
     milkyWayTexture_ = milkyWay ? loadTexture("milkyWay", milkyWay.get()) : -1;

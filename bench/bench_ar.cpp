@@ -7,9 +7,15 @@
 // scaled to what a phone at 3x shows of it).
 //
 // The frame cases report the processor time of the whole process (the strip threads too) as CPU.
+// Night, meteor, depth-of-field and field-of-view frames time what the user waits for: the overlay
+// and the copy of the whole window into the host's frame at 3x, as the window host draws it.
 //
 //   taskset -c 0,1 bench_ar --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
+
+#include <cairo.h>
+
+#include <cmath>
 
 #include "ar/BodyInfoARViewController.h"
 #include "ar/DofARViewController.h"
@@ -21,7 +27,9 @@
 #include "platform/sensors/MotionSource.h"
 #include "platform/sensors/SyntheticWebcam.h"
 #include "platform/sensors/WebcamCamera.h"
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/TestWindow.h"
 
 using namespace skyvela;
@@ -103,7 +111,43 @@ platform::Location alps() {
     return l;
 }
 
-// A view opened on a phone at 3x, drawn once; frames alternate a small turn of the device.
+// The window host's frame: the whole window drawn at the screen's scale into an xRGB surface kept
+// from frame to frame (what SdlHost::draw does before the desktop blit).
+class HostFrame {
+public:
+    explicit HostFrame(platform::Window& window, double scale) : window_(window), scale_(scale) {
+        const platform::Size s = window.bounds().size;
+        surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(s.width * scale)),
+                                              static_cast<int>(std::lround(s.height * scale)));
+    }
+    ~HostFrame() { cairo_surface_destroy(surface_); }
+    HostFrame(const HostFrame&) = delete;
+    HostFrame& operator=(const HostFrame&) = delete;
+    void draw() {
+        window_.displayPass();
+        cairo_t* cr = cairo_create(surface_);
+        if (!platform::Renderer::paintsWholeFrame(window_, scale_)) {
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_paint(cr);
+        }
+        cairo_scale(cr, scale_, scale_);
+        {
+            platform::GraphicsContext ctx(cr, window_.isDarkAppearance());
+            platform::Renderer::render(window_, ctx);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(surface_);
+        window_.clearNeedsRedraw();
+    }
+
+private:
+    platform::Window& window_;
+    double scale_;
+    cairo_surface_t* surface_;
+};
+
+// A view opened on a phone at 3x, drawn once; frames alternate a small turn of the device, and
+// each new frame is copied with the rest of the window into the host's frame.
 // The simulated device is shared before the view is made: a view's motion manager keeps the
 // source that was shared when it was created.
 template <class Controller> struct Opened {
@@ -122,6 +166,8 @@ template <class Controller> struct Opened {
     ~Opened() { platform::MotionSource::setShared(nullptr); }
     void frames(benchmark::State& state) {
         if (ar->framesDrawn() == 0) state.SkipWithError("no frame");
+        HostFrame host(window.window(), 3);
+        host.draw();
         double turn = 0.2;
         for (auto _ : state) {
             device->look(turn, 0);
@@ -130,6 +176,7 @@ template <class Controller> struct Opened {
                 state.SkipWithError("a turn of the device drew no frame");
                 break;
             }
+            host.draw();
         }
     }
 };

@@ -111,6 +111,7 @@ void registerCalculatorScreenClasses() {
     DetailViewController::registerControllerClass("DofMaxPrintSizeViewController",
                                                   [] { return DofMaxPrintSizeViewController::create(0.254f, 0.2032f); });
     registerCalculator<DofTableViewController>();
+    registerCalculator<NightViewController>();
     registerCalculator<NightLocationARViewController>();
     registerCalculator<NightStarTrailCalculatorViewController>();
     registerCalculator<NightSpotStarsCalculatorViewController>();

@@ -83,6 +83,15 @@ void listNames(std::ostream& err) {
     err << "\n";
 }
 
+// The camera view on show: the screen itself, or one it hosts (the night frames host theirs).
+std::shared_ptr<ARViewController> cameraViewIn(const std::shared_ptr<platform::ViewController>& screen) {
+    if (!screen) return nullptr;
+    if (auto ar = std::dynamic_pointer_cast<ARViewController>(screen)) return ar;
+    for (const auto& child : screen->childViewControllers())
+        if (auto ar = cameraViewIn(child)) return ar;
+    return nullptr;
+}
+
 // Opens a tile or a screen by name on the running application; false for an unknown name.
 bool openByName(SkyvelaAppDelegate& app, const std::string& name) {
     auto nav = app.navigationController();
@@ -546,7 +555,7 @@ int runSkyvela(const std::vector<std::string>& arguments, std::ostream& out, std
     }
     // A camera view is pictured once its first frame is drawn (its cover goes with it).
     if (!o.png.empty() && delegate->navigationController())
-        if (auto ar = std::dynamic_pointer_cast<ARViewController>(delegate->navigationController()->topViewController()))
+        if (auto ar = cameraViewIn(delegate->navigationController()->topViewController()))
             for (int i = 0; i < 20 && ar->framesDrawn() == 0; ++i) {
                 ar->drawFrameIfNeeded();
                 platform::main_clock::runFor(0.05);

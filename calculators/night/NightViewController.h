@@ -15,6 +15,9 @@ namespace skyvela {
 
 class NightViewController : public LocationInfoQuboPlaceViewController, public HeightARViewControllerDelegate {
 public:
+    static constexpr const char* kClassName = "NightViewController";
+    // The frame alone: the place, the date and the settings button, hosting no view.
+    static std::shared_ptr<NightViewController> create() { return platform::makeShared<NightViewController>(); }
     ~NightViewController() override;
 
     // The camera view to host; the base hosts none.

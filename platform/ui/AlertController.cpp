@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/Screen.h"
 
@@ -169,7 +170,11 @@ void AlertController::viewDidLayoutSubviews() {
         if (btn->superview() == box_.get()) inBox.push_back(btn.get());
         else separate = btn.get();
     }
-    if (!sheet && inBox.size() == 2) {
+    // Two actions side by side only while both titles fit their half; else one above the other.
+    const auto fitsHalf = [&](Button* b) {
+        return measureText(b->title(), b->titleLabel()->font()).width + 2 * 8 <= width / 2;
+    };
+    if (!sheet && inBox.size() == 2 && fitsHalf(inBox[0]) && fitsHalf(inBox[1])) {
         double half = width / 2;
         inBox[0]->setFrame({0, y + 0.5, half - 0.25, 44});
         inBox[1]->setFrame({half + 0.25, y + 0.5, half - 0.25, 44});

@@ -115,6 +115,7 @@ Animator& Animator::shared() {
 }
 
 bool Animator::isAnimating() const { return !keyframes_.empty() || !frames_.empty() || !groups().empty(); }
+bool Animator::isAnimatingViews() const { return !keyframes_.empty() || !groups().empty(); }
 
 int Animator::openRecording(double duration, double delay, const AnimationOptions& options,
                             std::function<void(bool)> completion) {

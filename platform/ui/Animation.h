@@ -69,6 +69,9 @@ public:
     static Animator& shared();
     // Something is moving (the host keeps redrawing while true).
     bool isAnimating() const;
+    // View properties move (keyframes or animated property changes), read afresh at every frame.
+    // Frame callbacks are not counted: they ask for a redraw themselves when what they show changed.
+    bool isAnimatingViews() const;
     // Registers a frame callback called on every frame until it returns false.
     void addFrameCallback(const void* owner, std::function<bool(double now)> callback);
     void removeFrameCallbacks(const void* owner);

@@ -1,6 +1,7 @@
 #pragma once
 // Calls its action once per frame (60 a second) on the main loop's clock while not paused,
-// until invalidated; the window host keeps drawing while one runs.
+// until invalidated; the window host wakes for its frames and draws the window only when the
+// action asked for a redraw.
 #include <functional>
 #include <memory>
 

@@ -194,7 +194,9 @@ bool SdlHost::goBack() {
 }
 
 int SdlHost::idleWaitMilliseconds() const {
-    if (Animator::shared().isAnimating()) return 8;
+    // Moving views are drawn every 8 ms; frame callbacks alone (a display link) wake the loop at
+    // their next frame and draw only when one of them asked for a redraw.
+    if (Animator::shared().isAnimatingViews()) return 8;
     // The status bar's clock changes at the next minute.
     std::time_t t = std::time(nullptr);
     double wait = 60.0 - static_cast<double>(t % 60) + 0.05;
@@ -395,7 +397,7 @@ void SdlHost::pumpOnce() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
     main_clock::runUntilIdle();
-    if (window_->needsRedraw() || Animator::shared().isAnimating()) draw();
+    if (window_->needsRedraw() || Animator::shared().isAnimatingViews()) draw();
 }
 
 void SdlHost::run() {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/DatePicker.h"
@@ -39,6 +42,33 @@ TEST(Controls, AlertButtonsDismissThenRunTheirHandler) {
     w.settle();
     EXPECT_EQ(ran, std::vector<std::string>{"OK"});
     EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+TEST(Controls, TwoAlertButtonsStandSideBySideOnlyWhileBothTitlesFit) {
+    struct Case {
+        const char* second;
+        bool sideBySide;
+    };
+    for (const Case& c : {Case{"Settings", true}, Case{"Don't show again", false}, Case{"Open the settings of the app", false}}) {
+        TestWindow w;
+        auto root = ViewController::create();
+        w.show(root);
+        auto alert = AlertController::create("Calibrate", "Drag to turn the sky.");
+        alert->addAction(AlertAction::create("OK", AlertActionStyle::Cancel));
+        alert->addAction(AlertAction::create(c.second, AlertActionStyle::Default));
+        root->presentViewController(alert, false);
+        w.runUntilIdle();
+        auto* ok = alert->buttonForAction(alert->actions()[0].get());
+        auto* other = alert->buttonForAction(alert->actions()[1].get());
+        const Rect a = ok->convertRect(ok->bounds(), nullptr), b = other->convertRect(other->bounds(), nullptr);
+        EXPECT_EQ(a.y() == b.y(), c.sideBySide) << c.second;
+        // Every title has the room it needs in its button.
+        EXPECT_LE(measureText(c.second, other->titleLabel()->font()).width, b.width()) << c.second;
+        if (!c.sideBySide) {
+            EXPECT_EQ(a.width(), b.width()) << c.second;
+            EXPECT_GE(std::fabs(a.y() - b.y()), 44) << c.second;
+        }
+    }
 }
 
 TEST(Controls, ActionSheetKeepsCancelApart) {
