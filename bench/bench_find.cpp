@@ -59,6 +59,9 @@ void searchYear(benchmark::State& state, int body, double latitude, float azimut
 void BM_SunYearAtAzimuth46N(benchmark::State& s) { searchYear(s, 0, 46, 250); }
 void BM_MoonYearAtAzimuth46N(benchmark::State& s) { searchYear(s, 1, 46, 120); }
 void BM_SunYearAtAzimuth10N(benchmark::State& s) { searchYear(s, 0, 10, 100); }
+// Due east near the tropics: half the year the sun crosses it only below the horizon, and those
+// days are scanned minute by minute.
+void BM_SunYearAtAzimuth10NEast(benchmark::State& s) { searchYear(s, 0, 10, 90); }
 
 void BM_Crossing(benchmark::State& state) {
     ephemeris::EkSun sun(ephemeris::EkPosition(46, 7.7, 500, 0));
@@ -135,6 +138,7 @@ BENCHMARK(BM_MinuteScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SunYearAtAzimuth46N)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoonYearAtAzimuth46N)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SunYearAtAzimuth10N)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SunYearAtAzimuth10NEast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SunBandFastMethod)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoonBandYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SunYearIntoResultsScreen)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -171,6 +171,9 @@ void POIsMapViewController::saveDefaults() {
 void POIsMapViewController::startCenteringAnnotationWithId(const PoiIdentifier& identifier) {
     searchedAnnotationIdentifier_ = identifier;
     centeringSearchedAnnotation_ = true;
+    // The callout of a point chosen before closes at once: the picked point's opens when the map
+    // has moved there.
+    if (mapView_ && mapView_->innerMapView()) mapView_->innerMapView()->deselectAnnotation();
 }
 
 void POIsMapViewController::setCenterCoordinate(LocationCoordinate2D c, double zoomLevel, bool animated) {

@@ -15,6 +15,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/HTMLEntities.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/StringFormatter.h"
 #include "platform/graphics/ImageThumbnail.h"
 #include "platform/store/FetchedResultsController.h"
 #include "platform/ui/AlertController.h"
@@ -38,13 +39,19 @@ platform::Error importError(long code, const char* key) {
 }
 
 // "what was left out, and why" after an import's count: one short line per kind.
-std::string leftOutText(std::size_t noPosition, std::size_t unreadable, std::size_t duplicates, std::size_t notPictures) {
+std::string leftOutText(std::size_t paths, std::size_t noPosition, std::size_t unreadable, std::size_t duplicates,
+                        std::size_t notPictures) {
     std::string out;
     const auto line = [&out](std::size_t n, const char* one, const char* many) {
         if (n == 0) return;
         out += "\n";
         out += n == 1 ? std::string(one) : std::to_string(n) + many;
     };
+    if (paths > 0) {
+        const std::string text = common(paths == 1 ? "kml_import_path_left_out" : "kml_import_paths_left_out");
+        std::vector<platform::FormatArgument> count{std::to_string(paths)};
+        out += "\n" + platform::StringFormatter::format(text, count).value_or(text);
+    }
     line(noPosition, "1 placemark without a valid position was left out.", " placemarks without a valid position were left out.");
     line(unreadable, "1 placemark with an unreadable date or category was left out.",
          " placemarks with an unreadable date or category were left out.");
@@ -96,6 +103,13 @@ bool isRealPicture(const platform::Data& bytes) {
 bool isJpeg(const platform::Data& d) { return d.size() > 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF; }
 
 double asStored(double degrees) { return static_cast<double>(static_cast<float>(degrees)); }
+
+// A file's coordinate is the one a stored point holds when it agrees with it as written (our own
+// exports and backups write the stored value in full) or as this import would store it (a file of
+// another program, imported once already): like compared with like, whatever the magnitude.
+bool sameStoredCoordinate(double stored, double inFile) {
+    return std::fabs(stored - inFile) < 2e-6 || std::fabs(stored - asStored(inFile)) < 2e-6;
+}
 
 // The KMZ half of reading: the first entry whose name holds ".kml", then the listed photos. False
 // when the file is no ZIP archive at all.
@@ -442,7 +456,7 @@ struct KMLManager::ImportRun {
     platform::NumberFormatter numbers = Formatters::enUSPosixNumberFormatter();
     platform::DateFormatter dates = Formatters::RFC3339DateFormatter();
     std::size_t next = 0, total = 0;
-    std::size_t noPosition = 0, unreadable = 0, duplicates = 0;
+    std::size_t paths = 0, noPosition = 0, unreadable = 0, duplicates = 0;
     ImportResult result;
 
     std::unique_ptr<platform::ZipReader> archive;
@@ -585,17 +599,16 @@ std::shared_ptr<CustomPoi> KMLManager::importPOI(const platform::KMLPlacemark& p
         return nullptr;
     }
     const std::string name = platform::decodeHTMLEntities(placemark.name.value_or(""));
-    // The duplicate test compares with what the store holds: coordinates in single precision.
     const std::size_t listed = imageCountInPlacemark(placemark);
     for (const auto& poi : poisNamed(name, context)) {
         if (!poi->latitude() || !poi->longitude()) continue;
-        if (std::fabs(*poi->latitude() - asStored(latitude)) < 2e-6 && std::fabs(*poi->longitude() - asStored(longitude)) < 2e-6 &&
+        if (sameStoredCoordinate(*poi->latitude(), latitude) && sameStoredCoordinate(*poi->longitude(), longitude) &&
             poi->imageArray().size() >= listed)
             return nullptr;
     }
     auto poi = context.insertNewObject<CustomPoi>();
     poi->setName(name);
-    if (placemark.description) poi->setNotes(platform::decodeHTMLEntities(*placemark.description));
+    if (placemark.description) poi->setNotes(platform::plainTextOfHTML(*placemark.description));
     poi->setLatitude(asStored(latitude));
     poi->setLongitude(asStored(longitude));
     poi->setCid(cid);
@@ -672,7 +685,7 @@ void KMLManager::importBatch(ImportRun& run, std::size_t limit, std::uint64_t by
     for (; run.next < end && run.batchBytes < bytes && run.photoFailure.empty(); ++run.next) {
         const auto& placemark = placemarks[run.next];
         if (!placemark.point) {
-            ++run.noPosition;
+            ++(placemark.pathOrTrack ? run.paths : run.noPosition);
             continue;
         }
         bool ok = true;  // stays true with no object for a duplicate
@@ -755,7 +768,7 @@ KMLManager::ImportResult KMLManager::finishImport(ImportRun& run) {
         leftOut_.clear();
         return ImportResult{nullptr, importError(kErrorSaving, "database_error_importing_data"), 0};
     }
-    leftOut_ = leftOutText(run.noPosition, run.unreadable, run.duplicates, gpx ? 0 : run.contents->photosNotPictures);
+    leftOut_ = leftOutText(run.paths, run.noPosition, run.unreadable, run.duplicates, gpx ? 0 : run.contents->photosNotPictures);
     if (out.last) out.last = run.user->objectWithID(out.last->objectID());
     return out;
 }

@@ -404,7 +404,36 @@ void EkPlanet::LowPrecisionHorizontal(double mjd, double deltaT, double* azimuth
     *elevation = horizontal_.elevation_;
 }
 
+namespace {
+
+// The most a body's azimuth can turn in a minute is its speed across the sky over the cosine of
+// its elevation: the sky turns 0.2507 degree a minute, the moon adds its own motion (0.0104 at the
+// most) and its parallax's turn (0.0045); 0.3 covers them all. The elevation changes no faster.
+constexpr double kSkySpeedPerMinute = 0.3;
+// The apparent elevation the scans see differs from the true one by the refraction (well under
+// 2 degrees).
+constexpr double kRefractionMargin = 2.0;
+
+// The number of minutes after one at apparent elevation `elevation` over which the azimuth cannot
+// turn by `margin` degrees or more.
+int MinutesAzimuthStaysWithin(double margin, double elevation) {
+    int k = static_cast<int>(std::min(1440.0, margin / kSkySpeedPerMinute));
+    while (k > 0) {
+        const double highest = std::fabs(elevation) + kRefractionMargin + kSkySpeedPerMinute * k;
+        if (highest < 89.0 && k * kSkySpeedPerMinute <= margin * std::cos(highest * kDegreesToRadians)) break;
+        k = k * 3 / 4;
+    }
+    return k;
+}
+
+}  // namespace
+
+// The minutes whose azimuth lies within 0.25 degree of the azimuth are the only ones that decide;
+// a minute further off tells how many minutes after it cannot come that close (the azimuth turns
+// no faster than the sky over the cosine of the elevation), and those are passed over. The answer
+// is the one of a look at every minute.
 double EkPlanet::ScanTimeAtAzimuth(double azimuth, double mjd0, double deltaT, const StopRequest& stop) {
+    constexpr double kWindow = 0.25;
     double bestElevation = -99.0;
     int bestMinute = -1;
     double bestDifference = 1000.0;
@@ -414,7 +443,8 @@ double EkPlanet::ScanTimeAtAzimuth(double azimuth, double mjd0, double deltaT, c
         double a = 0.0, e = 0.0;
         LowPrecisionHorizontal(mjd0 + i / 1440.0, deltaT, &a, &e);
         const double d = std::fabs(AngleDifference(a, azimuth));
-        if (d < 0.25) {
+        if (d >= kWindow) i += MinutesAzimuthStaysWithin(d - kWindow, e);
+        if (d < kWindow) {
             inWindow = true;
             const bool better = (bestElevation < 0.0 && e >= 0.0) ||
                                 (bestElevation >= 0.0 && e >= 0.0 && d < bestDifference) ||

@@ -353,7 +353,7 @@ void BodyAtAzElViewController::tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& 
             break;
         case BodyAtAzElView::kElevationAR:
             setCancelOperation(false);
-            showAR();
+            showARAfterHeightSetUp();
             if (!page->elevationTabBar()->items().front()->isActive()) {
                 removePreviousElevationOption();
                 resetToDefaultElevationView();

@@ -4,6 +4,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyListSerialization.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/SplitViewController.h"
 #include "ui/DevicePlatform.h"
 #include "ui/SVTableView.h"
 #include "ui/SVTableViewCell.h"
@@ -32,8 +33,11 @@ std::shared_ptr<FindMenuViewController> FindMenuViewController::create(std::opti
     return menu;
 }
 
-bool FindMenuViewController::bothPanesShown() {
-    return DevicePlatform::hasBigScreen() || (DevicePlatform::supportsLandscape() && !DevicePlatform::isPortrait());
+bool FindMenuViewController::bothPanesShown() const {
+    // The split view that holds the menu knows: a phone held sideways still shows one pane.
+    for (const platform::ViewController* v = parentViewController(); v; v = v->parentViewController())
+        if (const auto* split = dynamic_cast<const platform::SplitViewController*>(v)) return !split->isCollapsed();
+    return DevicePlatform::hasBigScreen();
 }
 
 const platform::PlistValue* FindMenuViewController::dictionaryForIndexPath(const platform::IndexPath& path) const {

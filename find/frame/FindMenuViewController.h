@@ -26,8 +26,9 @@ public:
     static constexpr const char* kDefaultMenuKey = "planner_default_find_menu";
     // Reads the menu file's "Rows"; `path` defaults to the shipped "plannerFind.plist".
     static std::shared_ptr<FindMenuViewController> create(std::optional<std::string> path = std::nullopt);
-    // Both panes are on screen (a big screen, or a landscape-capable one held sideways).
-    static bool bothPanesShown();
+    // Both panes are on screen: the split view holding the menu is not collapsed (outside a split
+    // view, a big screen).
+    bool bothPanesShown() const;
 
     const platform::PlistArray& currentMenuList() const { return currentMenuList_; }
     void setCurrentMenuList(platform::PlistArray rows) { currentMenuList_ = std::move(rows); }

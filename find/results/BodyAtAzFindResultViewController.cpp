@@ -24,9 +24,11 @@ std::string format(const std::string& pattern, const std::vector<std::string>& a
     return platform::StringFormatter::format(pattern, values).value_or(pattern);
 }
 
-// Left margin of the value columns and their width, shared by the header and the rows.
+// Where the date starts and its width, shared by the header and the rows: the date keeps a gap
+// after the weekday (26 points from 17) so the two never run together.
 struct Columns {
     double b, dw;
+    double dateX() const { return b + 47; }
 };
 Columns columns() {
     const bool big = DevicePlatform::hasBigScreen();
@@ -84,7 +86,7 @@ std::shared_ptr<BodyAtAzTableHeaderView> BodyAtAzTableHeaderView::initWithFrame(
         v->secondHeader_ = column("ephemeris_elevation", 104, platform::TextAlignment::Right);
     } else {
         v->firstHeader_ = column("ephemeris_elevation", 103, platform::TextAlignment::Right);
-        v->secondHeader_ = column("planner_altitude_text", 103, platform::TextAlignment::Right);
+        v->secondHeader_ = column("find_result_height_above_target", 103, platform::TextAlignment::Right);
     }
     if (body != 0) v->phaseColumn_ = column("phase", 105, platform::TextAlignment::Left);
     return v;
@@ -98,10 +100,10 @@ std::vector<std::shared_ptr<UITableViewColumnHeader>> BodyAtAzTableHeaderView::h
 
 void BodyAtAzTableHeaderView::layoutSubviews() {
     platform::View::layoutSubviews();
-    const auto [b, dw] = columns();
+    const Columns c = columns();
     const double w = bounds().size.width;
     titleLabel_->setFrame({17, 12, w - 34, 22});
-    const double x = DevicePlatform::isPortrait() ? dw + b + 43 : b + (dw + b + 43) + 76;
+    const double x = DevicePlatform::isPortrait() ? c.dateX() + c.dw : c.b + (c.dateX() + c.dw) + 76;
     const double cw = columnWidth(w, x);
     dateHeader_->setFrame({17, 37, 89, 22});
     firstHeader_->setFrame({x, 37, cw, 22});
@@ -129,19 +131,19 @@ std::shared_ptr<BodyAtAzViewCell> BodyAtAzViewCell::create(int body, double view
 
 void BodyAtAzViewCell::layoutSubviews() {
     SVTableViewCell::layoutSubviews();
-    const auto [b, dw] = columns();
+    const Columns c = columns();
     const double w = bounds().size.width;
     double r;
     if (DevicePlatform::isPortrait()) {
         weekName_->setFrame({17, 12, 26, 20});
-        date_->setFrame({b + 43, 12, dw, 20});
+        date_->setFrame({c.dateX(), 12, c.dw, 20});
         time_->setFrame({17, 32, 89, 20});
-        r = b + 43 + dw;
+        r = c.dateX() + c.dw;
     } else {
         weekName_->setFrame({17, 0, 26, 64});
-        date_->setFrame({b + 43, 0, dw, 64});
-        time_->setFrame({b + (b + 43 + dw), 0, 76, 64});
-        r = b + (b + 43 + dw) + 76;
+        date_->setFrame({c.dateX(), 0, c.dw, 64});
+        time_->setFrame({c.b + (c.dateX() + c.dw), 0, 76, 64});
+        r = c.b + (c.dateX() + c.dw) + 76;
     }
     const double cw = columnWidth(w, r) - 10;
     first_->setFrame({r, 0, cw, 64});

@@ -77,6 +77,7 @@ BodyAtAzViewController::BodyAtAzViewController()
 
 BodyAtAzViewController::~BodyAtAzViewController() {
     platform::main_clock::cancel(this);
+    platform::main_clock::cancel(&resetTimer_);
     if (observingKeyboard_) {
         auto& center = platform::NotificationCenter::defaultCenter();
         center.removeObserver(this, platform::Window::kKeyboardWillShowNotification);
@@ -237,6 +238,9 @@ void BodyAtAzViewController::mapDidFinishLayoutForFirstTime() {
     MapDetailViewController::mapDidFinishLayoutForFirstTime();
     dropObstaclePin();
     if (pinView_) pinView_->refreshScreenPosition();
+    // The first placement ran before the map had its region: the azimuth, the pins' distance and
+    // what follows from them are taken again from where the target stands now.
+    updateBearing();
 }
 
 // ---- Pins ----------------------------------------------------------------------------------------
@@ -249,7 +253,8 @@ void BodyAtAzViewController::dropObstaclePinWithAddActionToUndoManager(bool, boo
     const bool reset = skyvelaUserDefaults().boolForKey(kResetPinKey);
     if (reset || !stored || !platform::locationCoordinate2DIsValid(target)) {
         std::weak_ptr<BodyAtAzViewController> weak = self();
-        platform::main_clock::after(this, 1.0, [weak] {
+        platform::main_clock::cancel(&resetTimer_);
+        platform::main_clock::after(&resetTimer_, 1.0, [weak] {
             if (auto s = weak.lock()) s->resetFindPosition();
         });
         if (mapView_) {

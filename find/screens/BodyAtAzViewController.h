@@ -102,6 +102,8 @@ public:
     void showNumericAzimuthInputView();
     void showCompass();
     virtual void showAR();
+    // The camera input, after the eye-height set-up when it has never been made.
+    void showARAfterHeightSetUp();
     // The camera input at a direction (true azimuth, elevation).
     void showARAt(double azimuth, double elevation);
     // The direction a camera input chose, when the screen is one.
@@ -193,6 +195,9 @@ protected:
     std::shared_ptr<platform::ViewController> childInput_;
     std::shared_ptr<platform::ViewController> arInput_;
     std::shared_ptr<HeightARViewControllerDelegate> heightSetUpRelay_;
+    // Groups the pending clearing of the fresh-placement flag apart from the screen's other timers
+    // (every new azimuth cancels those).
+    char resetTimer_ = 0;
     bool keyboardShown_ = false;
     double keyboardHeight_ = 0;
     double keyboardLift_ = 0;

@@ -48,12 +48,7 @@ void BodyAtAzViewController::tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& it
             break;
         case BodyAtAzView::kTabAR:
             bar.setNeedsDisplay();
-            if (ARViewController::isHeightARConfigured()) {
-                showAR();
-            } else {
-                heightSetUpRelay_ = std::make_shared<HeightSetUpRelay>(self());
-                ARViewController::showConfigHeightARInViewController(*this, heightSetUpRelay_);
-            }
+            showARAfterHeightSetUp();
             if (!bar.items().front()->isActive()) {
                 removePreviousAzimuthOption();
                 resetToDefaultAzimuthView();
@@ -125,6 +120,15 @@ void BodyAtAzViewController::showCompass() {
 }
 
 void BodyAtAzViewController::showAR() { showARAt(currentBearing_, 0); }
+
+void BodyAtAzViewController::showARAfterHeightSetUp() {
+    if (ARViewController::isHeightARConfigured()) {
+        showAR();
+        return;
+    }
+    heightSetUpRelay_ = std::make_shared<HeightSetUpRelay>(self());
+    ARViewController::showConfigHeightARInViewController(*this, heightSetUpRelay_);
+}
 
 void BodyAtAzViewController::showARAt(double azimuth, double elevation) {
     platform::Location place;

@@ -98,9 +98,9 @@ void FindOperation::main() {
     }
 }
 
-void FindOperation::fillResult(ephemeris::EkPlanet& body, double mjd, double deltaT,
-                               SVFindResultBodyAtAzimuth& result) const {
-    body.CalculateEclipticEquatorialAndHorizontalPositions(mjd, deltaT, true);
+void FindOperation::fillResult(ephemeris::EkPlanet& body, double mjd, double deltaT, SVFindResultBodyAtAzimuth& result,
+                               bool computed) const {
+    if (!computed) body.CalculateEclipticEquatorialAndHorizontalPositions(mjd, deltaT, true);
     result.azimuth = static_cast<float>(body.horizontal_.azimuth_);
     result.elevation = static_cast<float>(body.horizontal_.elevation_);
     if (body_ == 0) return;
@@ -150,7 +150,7 @@ std::shared_ptr<SVFindResultBodyAtAzimuth> BodyAtAzimuthFindOperation::searchDay
         body.CalculateEclipticEquatorialAndHorizontalPositions(used, deltaT, true);
     }
     if (!(std::fabs(ephemeris::AngleDifference(body.horizontal_.azimuth_, A)) < kAzimuthTolerance)) return nullptr;
-    fillResult(body, used, deltaT, *result);
+    fillResult(body, used, deltaT, *result, true);
     return result;
 }
 

@@ -68,8 +68,10 @@ protected:
     // One day's search from the instant mjd (UT); none when the day has no hit.
     virtual std::shared_ptr<SVFindResultBodyAtAzimuth> searchDay(ephemeris::EkPlanet& body, double mjd,
                                                                  double deltaT) = 0;
-    // The high-precision position at `mjd` into the result, with the moon's extras.
-    void fillResult(ephemeris::EkPlanet& body, double mjd, double deltaT, SVFindResultBodyAtAzimuth& result) const;
+    // The high-precision position at `mjd` into the result, with the moon's extras; `computed`:
+    // the body holds that position already.
+    void fillResult(ephemeris::EkPlanet& body, double mjd, double deltaT, SVFindResultBodyAtAzimuth& result,
+                    bool computed = false) const;
     const ephemeris::EkPosition& position() const { return position_; }
     ephemeris::EkPlanet::StopRequest stopRequest() const {
         return [this] { return shouldStop(); };

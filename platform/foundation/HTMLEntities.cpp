@@ -1,6 +1,8 @@
 #include "platform/foundation/HTMLEntities.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdint>
 #include <iterator>
 
@@ -82,6 +84,86 @@ std::string decodeHTMLEntities(std::string_view text) {
         }
     }
     return out;
+}
+
+namespace {
+
+// The elements a description's HTML is made of; the second says whether one ends a line.
+struct Element {
+    std::string_view name;
+    bool breaksLine;
+};
+constexpr std::array<Element, 28> kElements{{
+    {"a", false},     {"b", false},     {"big", false},    {"blockquote", true}, {"br", true},     {"center", true},
+    {"div", true},    {"em", false},    {"font", false},   {"h1", true},         {"h2", true},     {"h3", true},
+    {"h4", true},     {"hr", true},     {"i", false},      {"img", false},       {"li", true},     {"ol", true},
+    {"p", true},      {"small", false}, {"span", false},   {"strong", false},    {"table", true},  {"td", false},
+    {"th", false},    {"tr", true},     {"u", false},      {"ul", true},
+}};
+
+// The length of the element tag starting at text[at] == '<' and whether it ends a line; 0 when
+// what follows is no tag of a known element.
+std::size_t elementTag(std::string_view text, std::size_t at, bool& breaksLine) {
+    std::size_t i = at + 1;
+    if (i < text.size() && text[i] == '/') ++i;
+    const std::size_t nameStart = i;
+    while (i < text.size() && std::isalnum(static_cast<unsigned char>(text[i]))) ++i;
+    if (i == nameStart || i >= text.size()) return 0;
+    std::string name(text.substr(nameStart, i - nameStart));
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto known = std::find_if(kElements.begin(), kElements.end(), [&](const Element& e) { return e.name == name; });
+    if (known == kElements.end()) return 0;
+    const char next = text[i];
+    if (next != '>' && next != '/' && !std::isspace(static_cast<unsigned char>(next))) return 0;
+    // The tag runs to its '>' (attribute values in quotes may hold one).
+    char quote = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            breaksLine = known->breaksLine;
+            return i - at + 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string plainTextOfHTML(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool removed = false;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t open = text.find('<', at);
+        if (open == std::string_view::npos) {
+            out.append(text.substr(at));
+            break;
+        }
+        out.append(text.substr(at, open - at));
+        bool breaksLine = false;
+        const std::size_t tag = elementTag(text, open, breaksLine);
+        if (tag == 0) {
+            out += '<';
+            at = open + 1;
+            continue;
+        }
+        if (breaksLine && !out.empty() && out.back() != '\n') out += '\n';
+        removed = true;
+        at = open + tag;
+    }
+    std::string decoded = decodeHTMLEntities(out);
+    if (!removed) return decoded;
+    // No blank lines or spaces left over at either end by the tags taken out.
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    std::size_t first = 0, last = decoded.size();
+    while (first < last && isBlank(decoded[first])) ++first;
+    while (last > first && isBlank(decoded[last - 1])) --last;
+    return decoded.substr(first, last - first);
 }
 
 }  // namespace platform

@@ -9,4 +9,10 @@ namespace platform {
 
 std::string decodeHTMLEntities(std::string_view text);
 
+// The text of a description that other programs write as HTML ("<img src=...><br/>A hut"): the
+// elements of HTML (img, br, p, div, a, b, span, table, ...) are taken out, a line break, a
+// paragraph, a division, a list item or a table row ends a line, and the character references are
+// decoded. Any other '<' stays, so plain text such as "height < 2000 m" is kept as it is.
+std::string plainTextOfHTML(std::string_view text);
+
 }  // namespace platform

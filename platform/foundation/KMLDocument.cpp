@@ -158,6 +158,18 @@ void readPlacemark(const pugi::xml_node& node, KMLPlacemark& p) {
     if (const auto n = child(node, "name")) p.name = textOf(n);
     if (const auto d = child(node, "description")) p.description = textOf(d);
     if (const auto c = child(child(node, "Point"), "coordinates")) p.point = parsePoint(textOf(c));
+    if (!child(node, "Point")) {
+        // Tracks are often written in the extension namespace ("gx:Track"): any prefix counts here.
+        for (const auto& c : node.children()) {
+            if (c.type() != pugi::node_element) continue;
+            const auto name = localName(c);
+            if (name == "LineString" || name == "LinearRing" || name == "Polygon" || name == "MultiGeometry" ||
+                name == "Track" || name == "MultiTrack") {
+                p.pathOrTrack = true;
+                break;
+            }
+        }
+    }
     for (const auto& data : child(node, "ExtendedData").children()) {
         if (data.type() != pugi::node_element || isExtension(data) || localName(data) != "Data") continue;
         KMLPlacemark::DataElement e{validUtf8(data.attribute("name").as_string()), std::nullopt};

@@ -42,6 +42,9 @@ public:
     // None when the placemark has no Point, or its coordinates do not read as a longitude within
     // [-180, 180] and a latitude within [-90, 90].
     std::optional<KMLPoint> point;
+    // The placemark draws a path, a shape or a track (LineString, LinearRing, Polygon,
+    // MultiGeometry, Track or MultiTrack) instead of a single Point.
+    bool pathOrTrack = false;
     std::vector<DataElement> extendedData;
 
     // Appends a Data element (creating the ExtendedData when there is none).

@@ -108,20 +108,28 @@ void MapEngineView::setUp() {
 
 // --- Camera ---------------------------------------------------------------------------------
 
+std::optional<MapEngineView::TileRange> MapEngineView::visibleTileRange() const {
+    if (!tileLayer_ || !(bounds().size.width > 0) || !(bounds().size.height > 0)) return std::nullopt;
+    TileRange r;
+    r.z = std::clamp(static_cast<int>(std::floor(camera_.zoom + 0.5)), tileLayer_->minimumZoomLevel(),
+                     tileLayer_->maximumZoomLevel());
+    r.n = 1L << r.z;
+    r.tileMap = kMapWorldSize / static_cast<double>(r.n);
+    const MapRect vis = viewport_.visibleMapRect();
+    r.x0 = static_cast<long>(std::floor(vis.minX() / r.tileMap));
+    r.x1 = static_cast<long>(std::floor(vis.maxX() / r.tileMap));
+    r.y0 = std::max(0L, static_cast<long>(std::floor(vis.minY() / r.tileMap)));
+    r.y1 = std::min(r.n - 1, static_cast<long>(std::floor(vis.maxY() / r.tileMap)));
+    if (r.x1 - r.x0 > 64 || r.y1 - r.y0 > 64) return std::nullopt;  // never more than a screenful of tiles
+    return r;
+}
+
 void MapEngineView::requestVisibleTiles() {
-    if (!tileLayer_ || !(bounds().size.width > 0) || !(bounds().size.height > 0)) return;
-    int z = std::clamp(static_cast<int>(std::floor(camera_.zoom + 0.5)), tileLayer_->minimumZoomLevel(),
-                       tileLayer_->maximumZoomLevel());
-    long n = 1L << z;
-    double tileMap = kMapWorldSize / static_cast<double>(n);
-    MapRect vis = viewport_.visibleMapRect();
-    long x0 = static_cast<long>(std::floor(vis.minX() / tileMap)), x1 = static_cast<long>(std::floor(vis.maxX() / tileMap));
-    long y0 = std::max(0L, static_cast<long>(std::floor(vis.minY() / tileMap)));
-    long y1 = std::min(n - 1, static_cast<long>(std::floor(vis.maxY() / tileMap)));
-    if (x1 - x0 > 64 || y1 - y0 > 64) return;
-    for (long ty = y0; ty <= y1; ++ty)
-        for (long tx = x0; tx <= x1; ++tx)
-            tileLayer_->tileImage(z, static_cast<int>(((tx % n) + n) % n), static_cast<int>(ty), true);
+    const auto r = visibleTileRange();
+    if (!r) return;
+    for (long ty = r->y0; ty <= r->y1; ++ty)
+        for (long tx = r->x0; tx <= r->x1; ++tx)
+            tileLayer_->tileImage(r->z, static_cast<int>(((tx % r->n) + r->n) % r->n), static_cast<int>(ty), true);
 }
 
 void MapEngineView::applyCamera(const MapCamera& c) {
@@ -143,6 +151,7 @@ void MapEngineView::beginMove(bool animated) {
 void MapEngineView::endMove() {
     if (!moving_ || activeGestures_ > 0 || motion_ != Motion::None) return;
     moving_ = false;
+    finishPending_ = true;
     setNeedsDisplay();
     if (auto d = delegate_.lock()) d->mapEngineRegionDidChange(*this, movingAnimated_);
 }
@@ -256,12 +265,17 @@ void MapEngineView::setPitch(double pitch, bool animated) {
     setCamera(cam, animated);
 }
 
+Size MapEngineView::visibleMapSize() const {
+    const Size s = bounds().size;
+    const double sc = viewport_.scale();
+    const double tilt = std::max(0.05, std::cos(camera_.pitch * M_PI / 180));
+    return {s.width / sc, s.height / sc / tilt};
+}
+
 CoordinateRegion MapEngineView::region() const {
-    Size s = bounds().size;
-    double sc = viewport_.scale();
-    double tilt = std::max(0.05, std::cos(camera_.pitch * M_PI / 180));
+    const Size visible = visibleMapSize();
     MapPoint c = camera_.center;
-    double halfW = s.width / sc / 2, halfH = s.height / sc / tilt / 2;
+    double halfW = visible.width / 2, halfH = visible.height / 2;
     LocationCoordinate2D north = coordinateForMapPoint({c.x, std::max(0.0, c.y - halfH)});
     LocationCoordinate2D south = coordinateForMapPoint({c.x, std::min(kMapWorldSize, c.y + halfH)});
     CoordinateRegion r;
@@ -292,11 +306,8 @@ void MapEngineView::setRegion(const CoordinateRegion& region, bool animated) {
 }
 
 MapRect MapEngineView::visibleMapRect() const {
-    Size s = bounds().size;
-    double sc = viewport_.scale();
-    double tilt = std::max(0.05, std::cos(camera_.pitch * M_PI / 180));
-    double w = s.width / sc, h = s.height / sc / tilt;
-    return {{camera_.center.x - w / 2, camera_.center.y - h / 2}, {w, h}};
+    const Size visible = visibleMapSize();
+    return {{camera_.center.x - visible.width / 2, camera_.center.y - visible.height / 2}, {visible.width, visible.height}};
 }
 
 MapCamera MapEngineView::cameraThatFits(const MapRect& rect, EdgeInsets padding) const {
@@ -349,6 +360,7 @@ void MapEngineView::setBaseMapStyle(BaseMapStyle s) {
 void MapEngineView::setBaseMap(std::shared_ptr<const BaseMap> map) {
     baseMap_ = std::move(map);
     baseMapCache_.clear();
+    finishPending_ = true;
     setNeedsDisplay();
 }
 
@@ -362,6 +374,7 @@ void MapEngineView::setTileLayer(std::shared_ptr<MapTileLayer> layer) {
         };
         requestVisibleTiles();
     }
+    finishPending_ = true;
     setNeedsDisplay();
 }
 
@@ -442,10 +455,7 @@ void MapEngineView::moveAnnotation(const MapPointAnnotation* a, LocationCoordina
     for (std::size_t i = 0; i < annotations_.size(); ++i) {
         if (annotations_[i].get() != a) continue;
         annotations_[i]->coordinate = c;
-        auto& v = annotationViews_[i];
-        const Point p = viewport_.pointForCoordinate(c);
-        const Point o = v->centerOffset();
-        v->setCenter({p.x + o.x, p.y + o.y});
+        placeAnnotationView(i);
         return;
     }
 }
@@ -513,13 +523,15 @@ void MapEngineView::setUserLocation(std::optional<LocationCoordinate2D> c) {
     setNeedsDisplay();
 }
 
+void MapEngineView::placeAnnotationView(std::size_t i) {
+    auto& v = annotationViews_[i];
+    const Point p = viewport_.pointForCoordinate(annotations_[i]->coordinate);
+    const Point o = v->centerOffset();
+    v->setCenter({p.x + o.x, p.y + o.y});
+}
+
 void MapEngineView::placeAnnotationViews() {
-    for (std::size_t i = 0; i < annotations_.size(); ++i) {
-        auto& v = annotationViews_[i];
-        Point p = viewport_.pointForCoordinate(annotations_[i]->coordinate);
-        Point o = v->centerOffset();
-        v->setCenter({p.x + o.x, p.y + o.y});
-    }
+    for (std::size_t i = 0; i < annotations_.size(); ++i) placeAnnotationView(i);
     if (auto a = selected_.lock()) {
         auto v = viewForAnnotation(a.get());
         View* bubble = customCallout_ ? customCallout_.get() : callout_->isHidden() ? nullptr : callout_.get();
@@ -670,32 +682,34 @@ void MapEngineView::handleTap(GestureRecognizer& g) {
     Point p = g.locationInView(this);
     if (!callout_->isHidden() && callout_->frame().contains(p)) return;
     if (customCallout_ && customCallout_->frame().contains(p)) return;
-    // The front-most annotation view under the finger.
+    // The annotation views under the finger, front to back: the front-most is chosen; a tap on
+    // the one already chosen chooses the next one beneath it (points at one place all open).
+    std::vector<std::size_t> under;
     for (std::size_t i = annotationViews_.size(); i-- > 0;) {
         auto& v = annotationViews_[i];
-        if (v->isHidden()) continue;
-        if (v->frame().insetBy(-6, -6).contains(p)) {
-            selectAnnotation(annotations_[i]);
-            return;
-        }
+        if (!v->isHidden() && v->frame().insetBy(-6, -6).contains(p)) under.push_back(i);
     }
-    deselectAnnotation();
+    if (under.empty()) {
+        deselectAnnotation();
+        return;
+    }
+    std::size_t chosen = under.front();
+    if (const auto current = selected_.lock())
+        for (std::size_t k = 0; k < under.size(); ++k)
+            if (annotations_[under[k]] == current) chosen = under[(k + 1) % under.size()];
+    selectAnnotation(annotations_[chosen]);
 }
 
 // --- Drawing --------------------------------------------------------------------------------
 
 void MapEngineView::drawTiles(GraphicsContext& ctx, bool request, bool& complete) {
     complete = true;
-    if (!tileLayer_) return;
-    int zmax = tileLayer_->maximumZoomLevel(), zmin = tileLayer_->minimumZoomLevel();
-    int z = std::clamp(static_cast<int>(std::floor(camera_.zoom + 0.5)), zmin, zmax);
-    long n = 1L << z;
-    double tileMap = kMapWorldSize / static_cast<double>(n);
-    MapRect vis = viewport_.visibleMapRect();
-    long x0 = static_cast<long>(std::floor(vis.minX() / tileMap)), x1 = static_cast<long>(std::floor(vis.maxX() / tileMap));
-    long y0 = std::max(0L, static_cast<long>(std::floor(vis.minY() / tileMap)));
-    long y1 = std::min(n - 1, static_cast<long>(std::floor(vis.maxY() / tileMap)));
-    if (x1 - x0 > 64 || y1 - y0 > 64) return;  // never more than a screenful of tiles
+    const auto range = visibleTileRange();
+    if (!range) return;
+    const int zmin = tileLayer_->minimumZoomLevel();
+    const int z = range->z;
+    const long n = range->n, x0 = range->x0, x1 = range->x1, y0 = range->y0, y1 = range->y1;
+    const double tileMap = range->tileMap;
     const MapPoint c = camera_.center;
     cairo_t* cr = ctx.cairo();
     for (long ty = y0; ty <= y1; ++ty) {
@@ -778,8 +792,12 @@ void MapEngineView::drawMapContents(GraphicsContext& ctx, bool requestTiles, boo
         ctx.fillEllipse({p.x - 7, p.y - 7, 14, 14});
     }
     cairo_set_antialias(ctx.cairo(), antialias);
-    if (complete && requestTiles && tileLayer_)
+    // Once per settled move or change of content, with or without a tile layer: the offline base
+    // map is the whole map when there is none.
+    if (complete && requestTiles && finishPending_ && !moving_) {
+        finishPending_ = false;
         if (auto d = delegate_.lock()) d->mapEngineDidFinishRendering(*this);
+    }
 }
 
 void MapEngineView::draw(GraphicsContext& ctx, const Rect&) { drawMap(ctx, true); }

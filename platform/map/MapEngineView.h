@@ -49,7 +49,9 @@ public:
     virtual std::shared_ptr<View> mapEngineCalloutView(MapEngineView&, MapAnnotationView&) { return nullptr; }
     // A tap on such a bubble.
     virtual void mapEngineCalloutTapped(MapEngineView&, MapAnnotationView&) {}
-    // A frame was drawn with every visible tile at hand.
+    // The map finished loading: the first frame drawn in full (base map and every visible tile
+    // at hand) once the camera is idle after a move, or after the map's content changed. Sent
+    // for the base map alone too.
     virtual void mapEngineDidFinishRendering(MapEngineView&) {}
 };
 
@@ -172,6 +174,19 @@ private:
     void gestureBegan();
     void gestureEnded();
     void placeAnnotationViews();
+    // The tiles the camera shows at the tile layer's zoom nearest to the camera's; none when there
+    // is no tile layer, no size, or more than a screenful of tiles.
+    struct TileRange {
+        int z = 0;
+        long n = 0;
+        double tileMap = 0;  // a tile's side in map points
+        long x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    };
+    std::optional<TileRange> visibleTileRange() const;
+    // The view of annotation i at its coordinate (with its centre offset).
+    void placeAnnotationView(std::size_t i);
+    // The unrotated extents the view shows around the camera's centre, in map points.
+    Size visibleMapSize() const;
     void drawTiles(GraphicsContext& ctx, bool request, bool& complete);
     // `keepBaseMap`: draw the base map through the kept picture (kept for later frames).
     void drawMapContents(GraphicsContext& ctx, bool requestTiles, bool keepBaseMap);
@@ -199,6 +214,8 @@ private:
 
     // Moves
     bool moving_ = false, movingAnimated_ = false, fastDrawing_ = false;
+    // A frame drawn in full is still to be reported as the map having finished loading.
+    bool finishPending_ = true;
     int activeGestures_ = 0;
     enum class Motion { None, Animation, Deceleration } motion_ = Motion::None;
     MapCamera from_, to_;

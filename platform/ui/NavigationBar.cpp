@@ -1,6 +1,7 @@
 #include "platform/ui/NavigationBar.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/graphics/GraphicsContext.h"
 
@@ -162,8 +163,17 @@ void NavigationBar::layoutSubviews() {
         double w = std::min(s.width, std::max(room, right - left));
         titleView_->setFrame({(b.width() - w) / 2, (h - s.height) / 2, w, s.height});
     }
+    // Centred when it fits between the bar's items so; otherwise it moves off the centre into the
+    // room between them before it is cut.
+    const double between = std::max(right - left, 0.0);
+    const double wanted = title_->text().empty() ? 0.0 : std::ceil(title_->intrinsicContentSize().width);
     double tw = std::max(room, 0.0);
-    title_->setFrame({(b.width() - tw) / 2, 0, tw, h});
+    double tx = (b.width() - tw) / 2;
+    if (wanted > tw && between > tw) {
+        tw = std::min(wanted, between);
+        tx = std::clamp((b.width() - tw) / 2, left, right - tw);
+    }
+    title_->setFrame({tx, 0, tw, h});
     title_->setHidden(static_cast<bool>(titleView_));
 }
 

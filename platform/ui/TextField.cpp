@@ -138,7 +138,10 @@ void TextField::drawTextInRect(GraphicsContext& ctx, const Rect& rect) {
                              ? layout.size().width
                              : alignment_ == TextAlignment::Center ? (rect.width() + layout.size().width) / 2
                                                                     : rect.width());
-        if (text_.empty() && alignment_ == TextAlignment::Center) cx = rect.midX();
+        // An empty centred field: the caret stands just before its centred placeholder.
+        if (text_.empty() && alignment_ == TextAlignment::Center)
+            cx = rect.midX() - (placeholder_.empty() ? 0.0 : std::min(measureText(placeholder_, font_, 0, LineBreakMode::Clip, 1).width,
+                                                                       rect.width()) / 2 + kCaretRoom);
         ctx.setFillColor(tintColor());
         ctx.fillRect({std::min(cx, rect.maxX() - 2), rect.midY() - f.lineHeight() / 2, 2, f.lineHeight()});
     }
@@ -168,7 +171,14 @@ void TextField::draw(GraphicsContext& ctx, const Rect&) {
         ctx.strokeRect(b.insetBy(0.5, 0.5));
     }
     if (text_.empty()) {
-        if (!placeholder_.empty()) drawPlaceholderInRect(ctx, placeholderRectForBounds(b));
+        Rect placeholder = placeholderRectForBounds(b);
+        // The caret of an empty left-aligned field stands at its start: the placeholder begins
+        // after it instead of under it.
+        if (editing_ && alignment_ != TextAlignment::Center && alignment_ != TextAlignment::Right) {
+            placeholder.origin.x += kCaretRoom;
+            placeholder.size.width = std::max(0.0, placeholder.size.width - kCaretRoom);
+        }
+        if (!placeholder_.empty()) drawPlaceholderInRect(ctx, placeholder);
         if (editing_) drawTextInRect(ctx, editingRectForBounds(b));
     } else {
         drawTextInRect(ctx, editing_ ? editingRectForBounds(b) : textRectForBounds(b));

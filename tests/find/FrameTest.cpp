@@ -1,7 +1,13 @@
 // The find tools frame over the planner, and the find-at-azimuth screen's pins.
 #include "core/geo/LocationUtils.h"
 #include "core/geo/SkyvelaUserDefaults.h"
+#include "ar/ARViewController.h"
+#include "ar/HeightARViewController.h"
 #include "find/FindScreenClasses.h"
+#include "find/ar/FindARViewController.h"
+#include "find/elevation/BodyAtAzElViewController.h"
+#include "find/elevation/ElevationView.h"
+#include "find/frame/FindMenuViewController.h"
 #include "find/frame/FindMasterDetailManager.h"
 #include "find/results/BodyAtAzFindResultViewController.h"
 #include "find/screens/BodyAtAzViewController.h"
@@ -138,6 +144,94 @@ TEST_F(FindFrame, FreshTargetAndSearch) {
     EXPECT_EQ(nav->topViewController(), results);
 }
 
+// A fresh target is placed twice: before the map has its region (far off) and again after the
+// map's first layout. The pins' distance, the azimuth and the elevation dial's height follow the
+// second placement, on both find screens and on a phone and a tablet.
+TEST_F(FindFrame, FreshTargetIsMeasuredAfterTheFirstLayout) {
+    struct Case {
+        const char* name;
+        platform::DeviceProfile device;
+        bool elevation;
+    };
+    const Case cases[] = {
+        {"phone, azimuth", platform::DeviceProfile::phonePortrait(), false},
+        {"tablet, azimuth", platform::DeviceProfile::tabletPortrait(), false},
+        {"phone, elevation", platform::DeviceProfile::phonePortrait(), true},
+        {"tablet, elevation", platform::DeviceProfile::tabletPortrait(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearSettings();
+        storeObserver(46.0, 7.7);
+        skyvelaUserDefaults().setBool(true, BodyAtAzViewController::kResetPinKey);
+        platform::TestWindow window(c.device);
+        std::shared_ptr<BodyAtAzViewController> screen;
+        if (c.elevation) {
+            auto el = BodyAtAzElViewController::create();
+            el->setCurrentElevation(10);
+            screen = el;
+        } else {
+            screen = BodyAtAzViewController::create();
+        }
+        window.show(platform::NavigationController::create(screen));
+        window.runFor(0.5);
+        auto observer = screen->secondaryPinManager()->getObserver();
+        auto obstacle = screen->secondaryPinManager()->getObstacle();
+        const double km = LocationUtils::greatCircleDistanceWithSource(observer->coordinate(), obstacle->coordinate());
+        // The map shows 0.2 degree: the target stands a few kilometres off.
+        EXPECT_LT(km, 15.0);
+        EXPECT_NEAR(screen->pin2pinDistance(), km * 1000.0, 0.01 * km * 1000.0 + 1.0);
+        EXPECT_NEAR(screen->currentBearing(), 180, 1.0);
+        if (c.elevation) {
+            auto* page = static_cast<BodyAtAzElViewController&>(*screen).elevationPageView();
+            const float height = page->elevationView()->apparentHeight();
+            EXPECT_GT(height, 0.0f);
+            EXPECT_LT(height, 0.2f * km * 1000.0f + 1000.0f) << "tan(10 degrees) of the pins' distance, give or take the terrain";
+        }
+    }
+}
+
+// A phone held sideways shows one pane even when it could turn the frame's panes side by side:
+// the tool used last opens again from the menu, fresh. With both panes on screen the same tap
+// leaves the shown tool.
+TEST_F(FindFrame, TheToolUsedLastOpensAgainWithOnePane) {
+    struct Case {
+        const char* name;
+        platform::DeviceProfile device;
+        bool opensAgain;
+    };
+    const Case cases[] = {
+        {"plus, sideways", platform::DeviceProfile::plusPhone().rotated(true), true},
+        {"phone, sideways", platform::DeviceProfile::phoneLandscape(), true},
+        {"phone", platform::DeviceProfile::phonePortrait(), true},
+        {"tablet, sideways", platform::DeviceProfile::tabletLandscape(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        skyvelaUserDefaults().setObject(platform::PlistValue(std::string("find_menu_sun_azimuth")), "planner_default_find_menu");
+        platform::TestWindow window(c.device);
+        auto root = platform::ViewController::create();
+        auto nav = platform::NavigationController::create(root);
+        window.show(nav);
+        auto frame = FindMasterDetailManager::create();
+        frame->presentInNavigationController(*nav, {});
+        window.settle();
+        auto& menu = *frame->findMenuViewController();
+        menu.tableViewDidSelectRowAtIndexPath(*menu.tableView(), {0, 0});
+        window.settle();
+        const auto first = frame->detailViewController();
+        ASSERT_TRUE(first);
+        EXPECT_EQ(menu.bothPanesShown(), !c.opensAgain);
+        if (auto* master = menu.navigationController()) master->popToRootViewController(false);
+        window.settle();
+        menu.tableViewDidSelectRowAtIndexPath(*menu.tableView(), {0, 0});
+        window.settle();
+        EXPECT_EQ(frame->detailViewController() != first, c.opensAgain);
+        frame->splitViewController()->dismissViewController(false);
+        window.settle();
+    }
+}
+
 // Pins at one place, or an observer at the map's edge, still give a target that typed azimuths move.
 TEST_F(FindFrame, TargetKeepsItsDistance) {
     skyvelaUserDefaults().setDouble(46.0, "planner_obstacleLatitude");
@@ -237,4 +331,46 @@ TEST_F(FindFrame, NumericTabOnATablet) {
     EXPECT_NEAR(screen->currentBearing(), 77, 0.01);
     EXPECT_FALSE(window.window().isKeyboardVisible());
     EXPECT_NEAR(screen->bodyAtAzView()->frame().size.height, height, 1e-6);
+}
+
+// The camera tab of either page asks for the eye height first when it was never set up, and
+// opens the camera at once once it was.
+TEST_F(FindFrame, CameraTabsAskForTheEyeHeightFirst) {
+    struct Case {
+        const char* name;
+        bool elevationPage, configured;
+    };
+    const Case cases[] = {
+        {"azimuth page, new", false, false},
+        {"elevation page, new", true, false},
+        {"azimuth page, set up", false, true},
+        {"elevation page, set up", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ARViewController::setHeightArConfigured(c.configured);
+        platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+        auto screen = BodyAtAzElViewController::create();
+        auto nav = platform::NavigationController::create(screen);
+        window.show(nav);
+        window.settle();
+        auto* page = screen->elevationPageView();
+        ASSERT_NE(page, nullptr);
+        if (c.elevationPage) {
+            auto item = SVTabBarItem::create("tabAR", BodyAtAzElView::kElevationAR, "AR");
+            screen->tabBarDidSelectItem(*page->elevationTabBar(), *item);
+        } else {
+            auto item = SVTabBarItem::create("tabAR", BodyAtAzView::kTabAR, "AR");
+            screen->tabBarDidSelectItem(*page->tabBar(), *item);
+        }
+        window.settle();
+        auto shown = screen->presentedViewController() ? screen->presentedViewController() : nav->presentedViewController();
+        auto presented = std::dynamic_pointer_cast<platform::NavigationController>(shown);
+        ASSERT_TRUE(presented);
+        const auto top = presented->topViewController();
+        EXPECT_EQ(dynamic_cast<HeightARViewController*>(top.get()) != nullptr, !c.configured);
+        EXPECT_EQ(dynamic_cast<FindARViewController*>(top.get()) != nullptr, c.configured);
+        presented->dismissViewController(false);
+        window.settle();
+    }
 }

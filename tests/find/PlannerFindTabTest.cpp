@@ -3,6 +3,7 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "find/FindScreenClasses.h"
 #include "find/frame/FindMasterDetailManager.h"
+#include "find/results/BodyAtAzFindResultViewController.h"
 #include "find/screens/BodyAtAzViewController.h"
 #include "map/render/MapManager.h"
 #include "planner/model/PlannerManager.h"
@@ -58,4 +59,47 @@ TEST(PlannerFindTab, OpensPicksAndCloses) {
     frame->doClose();
     window.runFor(0.5);
     EXPECT_FALSE(planner->findTools());
+}
+
+// The first search from the find tab measures the pins as the second does: the target placed
+// afresh when the map had its region, not where the first placement put it.
+TEST(PlannerFindTab, TheFirstSearchMeasuresThePinsAsTheSecond) {
+    auto& d = skyvelaUserDefaults();
+    for (const auto& [k, v] : d.dictionaryRepresentation()) d.removeObjectForKey(k);
+    SVObserver o;
+    o.setCoordinate({46.0, 7.7});
+    d.setObject(platform::PlistValue(o.archivedData()), kUserDefaultsPlannerObserver);
+    d.setBool(true, BodyAtAzViewController::kResetPinKey);
+    registerFindScreenClasses();
+    platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+    auto planner = PlannerViewController::create();
+    auto nav = platform::NavigationController::create(planner);
+    window.show(nav);
+    window.runFor(0.5);
+    auto bar = planner->plannerView()->tabBar();
+    std::shared_ptr<SVTabBarItem> find;
+    for (auto& item : bar->items())
+        if (item->tag() == PlannerView::kTabFind) find = item;
+    ASSERT_TRUE(find);
+    planner->tabBarDidSelectItem(*bar, *find);
+    window.runFor(0.5);
+    auto frame = std::dynamic_pointer_cast<FindMasterDetailManager>(planner->findTools());
+    ASSERT_TRUE(frame);
+    auto* tool = dynamic_cast<BodyAtAzViewController*>(frame->detailViewController().get());
+    ASSERT_NE(tool, nullptr);
+    window.runFor(0.5);
+
+    auto first = std::dynamic_pointer_cast<BodyAtAzFindResultViewController>(tool->doSearch());
+    ASSERT_TRUE(first);
+    window.runFor(0.5);
+    first->navigationController()->popViewController(false);
+    window.runFor(0.5);
+    auto second = std::dynamic_pointer_cast<BodyAtAzFindResultViewController>(tool->doSearch());
+    ASSERT_TRUE(second);
+    EXPECT_FLOAT_EQ(first->pinsDistance(), second->pinsDistance());
+    EXPECT_GT(first->pinsDistance(), 10.0f);
+    EXPECT_LT(first->pinsDistance(), 100000.0f) << "a target on the planner's map, not thousands of kilometres off";
+    window.runFor(0.5);
+    frame->doClose();
+    window.runFor(0.5);
 }

@@ -134,6 +134,42 @@ TEST_F(FindResultsScreen, HeightColumn) {
     EXPECT_EQ(BodyAtAzFindResultViewController::heightText(45, 100), "328" + ft);
 }
 
+// Rows: every weekday stands clear of the date, upright and sideways, on a phone and a tablet;
+// the height column's header says what the height is measured from.
+TEST(FindResultsRows, WeekdayClearOfTheDateAndTheHeightHeader) {
+    struct Case {
+        const char* name;
+        platform::DeviceProfile device;
+    };
+    const Case cases[] = {
+        {"phone", platform::DeviceProfile::phonePortrait()},
+        {"phone sideways", platform::DeviceProfile::phoneLandscape()},
+        {"tablet", platform::DeviceProfile::tabletPortrait()},
+        {"tablet sideways", platform::DeviceProfile::tabletLandscape()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::TestWindow window(c.device);
+        auto root = platform::ViewController::create();
+        window.show(root);
+        window.settle();
+        const double width = root->view()->bounds().size.width;
+        for (const char* day : {"week_day_abbr_mo", "week_day_abbr_tu", "week_day_abbr_we", "week_day_abbr_th",
+                                "week_day_abbr_fr", "week_day_abbr_sa", "week_day_abbr_su"}) {
+            auto cell = BodyAtAzViewCell::create(0, width, false);
+            cell->setFrame({0, 0, width, 64});
+            cell->weekNameLabel()->setText(platform::localizedString(day, "Common"));
+            cell->dateLabel()->setText("12/21/26");
+            cell->layoutSubviews();
+            const auto* week = cell->weekNameLabel();
+            const double drawn = std::min(week->intrinsicContentSize().width, week->frame().width());
+            EXPECT_GE(cell->dateLabel()->frame().minX() - (week->frame().minX() + drawn), 4.0) << day;
+        }
+        auto header = BodyAtAzTableHeaderView::initWithFrame({0, 0, width, 64}, "Sun at 250°", 101, true, 0, false);
+        EXPECT_EQ(header->secondValueHeader()->titleLabel()->text(), eph("find_result_height_above_target"));
+    }
+}
+
 // Sorting: the same column twice flips the order; another column sorts ascending, ties by date.
 TEST_F(FindResultsScreen, SortingByColumns) {
     auto r = open({hit(0, 30), hit(1, 10), hit(2, 30), hit(3, 20)});

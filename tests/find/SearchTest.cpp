@@ -127,6 +127,99 @@ TEST_F(FindSearch, CrossingsBelowTheHorizon) {
     EXPECT_GE(t->reports[0]->elevation, 0.0f);
 }
 
+namespace {
+
+// What a day of the search at an azimuth gives when every minute of a scanned day is looked at:
+// the crossing, checked in high precision, else the best minute of a minute-by-minute scan.
+double everyMinuteScan(ephemeris::EkPlanet& body, double azimuth, double mjd0, double deltaT) {
+    double bestElevation = -99.0, bestDifference = 1000.0;
+    int bestMinute = -1;
+    bool inWindow = false;
+    for (int i = 0; i < 1440; ++i) {
+        body.CalculateEclipticEquatorialAndHorizontalPositions(mjd0 + i / 1440.0, deltaT, false);
+        const double a = body.horizontal_.azimuth_, e = body.horizontal_.elevation_;
+        const double d = std::fabs(ephemeris::AngleDifference(a, azimuth));
+        if (d < 0.25) {
+            inWindow = true;
+            if ((bestElevation < 0.0 && e >= 0.0) || (bestElevation >= 0.0 && e >= 0.0 && d < bestDifference) ||
+                (bestElevation < 0.0 && e < 0.0 && d < bestDifference)) {
+                bestElevation = e;
+                bestMinute = i;
+                bestDifference = d;
+            }
+        } else if (inWindow) {
+            if (bestElevation >= 0.0) break;
+            inWindow = false;
+        }
+    }
+    return bestMinute < 0 ? -1.0 : mjd0 + bestMinute / 1440.0;
+}
+
+std::optional<platform::Date> everyMinuteDay(ephemeris::EkPlanet& body, const ephemeris::EkPosition& where, double azimuth,
+                                             double mjd, double deltaT) {
+    constexpr double tolerance = BodyAtAzimuthFindOperation::kAzimuthTolerance;
+    const double t = body.FindCrossingAtAzimuth(azimuth, mjd, deltaT);
+    double used = t;
+    bool scan = t < 0.0;
+    if (!scan) {
+        FindOperation::dateOfWholeMinute(t, &used);
+        body.CalculateEclipticEquatorialAndHorizontalPositions(used, deltaT, true);
+        scan = std::fabs(ephemeris::AngleDifference(body.horizontal_.azimuth_, azimuth)) >= tolerance ||
+               (body.horizontal_.elevation_ < 0.0 && std::fabs(where.latitude_) <= 23.0);
+    }
+    if (scan) {
+        const double s = everyMinuteScan(body, azimuth, mjd, deltaT);
+        if (s == -1.0) return std::nullopt;
+        used = s;
+        body.CalculateEclipticEquatorialAndHorizontalPositions(used, deltaT, true);
+    }
+    if (!(std::fabs(ephemeris::AngleDifference(body.horizontal_.azimuth_, azimuth)) < tolerance)) return std::nullopt;
+    return FindOperation::dateOfWholeMinute(used);
+}
+
+}  // namespace
+
+// The searches pass over the minutes that cannot come near the azimuth; what they find is what a
+// look at every minute finds, to the minute, near the tropics (where most days are scanned) and
+// beyond, for the sun and the moon, east, south and west, north and south of the equator.
+TEST_F(FindSearch, SearchesMatchALookAtEveryMinute) {
+    struct Case {
+        int body;
+        double lat;
+        float azimuth;
+    };
+    const Case cases[] = {
+        {0, 10, 90},  {0, 10, 100}, {0, 15, 270}, {0, -20, 60}, {0, 46, 250},
+        {1, 46, 120}, {1, 10, 90},  {1, -5, 280}, {1, 23, 0.5f},
+    };
+    const platform::Date start = ut(2027, 1, 1, 0);
+    const int days = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.body << " at " << c.lat << " az " << c.azimuth);
+        // Every ninth day of the year, so each season is seen.
+        for (int k = 0; k < days; ++k) {
+            const platform::Date day = start.dateByAddingTimeInterval(k * 9 * 86400.0);
+            auto observer = observerAt(c.lat, 7.7, 500);
+            auto op = BodyAtAzimuthFindOperation::initByFindBody(c.body, *observer, c.azimuth, day,
+                                                                 day.dateByAddingTimeInterval(86399));
+            auto found = std::make_shared<Collector>();
+            runWith(op, found);
+            ASSERT_EQ(found->reports.size(), 1u);
+            const auto where = FindOperation::positionOfObserver(*observer);
+            std::unique_ptr<ephemeris::EkPlanet> body;
+            if (c.body != 0) body = std::make_unique<ephemeris::EkMoon>(where);
+            else body = std::make_unique<ephemeris::EkSun>(where);
+            ephemeris::EkDateTime first;
+            first.FromModifiedJulianDay(FindOperation::mjdOfDate(day));
+            const auto expected = everyMinuteDay(*body, where, c.azimuth, FindOperation::mjdOfDate(day), first.DeltaT());
+            ASSERT_EQ(bool(found->reports[0]), bool(expected)) << "day " << k * 9;
+            if (expected) {
+                EXPECT_EQ(found->reports[0]->date, *expected) << "day " << k * 9;
+            }
+        }
+    }
+}
+
 // One report per local day, in order, also across the spring clock change; a start at or after
 // the end reports nothing.
 TEST_F(FindSearch, OneReportPerLocalDay) {

@@ -137,6 +137,45 @@ TEST(PointsScreen, ChoosingAUserPointFromTheListReturnsToTheMap) {
     EXPECT_DOUBLE_EQ(sc.picked->places[0].latitude, 46.1);
 }
 
+// A point picked in "My points" or in the search opens its callout on the offline map (the base
+// map alone, no tiles), and the callout of the point picked before closes.
+TEST(PointsScreen, APickedPointOpensItsCalloutOnTheOfflineMap) {
+    Store s;
+    auto alpha = s.point("Alpha hut", 46.1, 7.1);
+    auto beta = s.point("Beta camp", 35.68, 139.76);
+    s.save();
+    Screen sc(s, POIsScreen::Browse);
+    sc.w.runFor(0.5);
+    auto map = sc.pois->mapViewController();
+    ASSERT_TRUE(map && map->mapView() && map->pinsManager());
+    auto* engine = map->mapView()->innerMapView();
+    ASSERT_FALSE(engine->tileLayer()) << "the offline map";
+    struct Pick {
+        const char* how;
+        std::shared_ptr<CustomPoi> point;
+    };
+    for (const Pick& pick : {Pick{"list", beta}, Pick{"search", alpha}, Pick{"list", alpha}}) {
+        SCOPED_TRACE(std::string(pick.how) + " " + *pick.point->name());
+        if (std::string(pick.how) == "list") {
+            sc.pois->tabBarDidSelectItem(*sc.pois->tabBar(), *sc.pois->tabBar()->items()[1]);
+            sc.w.settle();
+            auto list = sc.pois->myListViewController();
+            ASSERT_TRUE(list);
+            list->tableViewDidSelectRowAtIndexPath(*list->tableView(), IndexPath::forRow(pick.point == alpha ? 0 : 1, 0));
+        } else {
+            ASSERT_TRUE(sc.pois->searchDisplayControllerShouldReloadTableForSearchString("alpha"));
+            sc.pois->tableViewDidSelectRowAtIndexPath(*sc.results, IndexPath::forRow(0, POIsViewController::SectionUser));
+        }
+        sc.w.settle();
+        sc.w.runFor(1.0);
+        auto marker = map->pinsManager()->annotationWithIdentifier(PoiIdentifier(pick.point->objectID()));
+        ASSERT_TRUE(marker);
+        EXPECT_EQ(engine->selectedAnnotation(), marker);
+        EXPECT_FALSE(engine->calloutView()->isHidden());
+        EXPECT_TRUE(sc.w.findViewWithText(*pick.point->name()));
+    }
+}
+
 TEST(PointsScreen, PlannerLoadMenuPicksAPoint) {
     Store s;
     s.point("Alpha hut", 46.1, 7.1);

@@ -392,6 +392,52 @@ TEST_F(Exchange, OurArchivesComeBackOnceWithTheirPhotosInOrder) {
     EXPECT_EQ(count("CustomPoiImage"), 3u);
 }
 
+// Our own exports and backups read back over the store they came from add nothing, at any
+// latitude and longitude (single precision is coarser than the duplicate test beyond 64 degrees);
+// nor does another program's file imported a second time.
+TEST_F(Exchange, PointsComeBackOnceAtEveryMagnitude) {
+    const struct {
+        const char* name;
+        double lat, lon;
+    } places[] = {
+        {"Zermatt", 46.0207123456789, 7.7491234567891},     {"Tokyo", 35.6895123456789, 139.6917456789123},
+        {"Sydney", -33.8567844012345, 151.2152967098765},   {"Grand Canyon", 36.1069652345678, -112.1129972345678},
+        {"Fairbanks", 64.8377789012345, -147.7163912345678}, {"Svalbard", 78.2231722345678, 15.6267194567891},
+        {"Lake", 7.0000001234567, 100.1234567890123},       {"Ross", -77.8463123456789, 166.6682123456789},
+    };
+    std::vector<std::shared_ptr<AbstractPoi>> all;
+    std::string theirs = "<kml><Document>";
+    for (const auto& p : places) {
+        all.push_back(AbstractPoi::initWithPoi(poi(p.name, p.lat, p.lon)));
+        char coordinates[64];
+        std::snprintf(coordinates, sizeof coordinates, "%.6f,%.6f", p.lon, p.lat);
+        theirs += std::string("<Placemark><name>") + p.name + " (theirs)</name><Point><coordinates>" + coordinates +
+                  "</coordinates></Point></Placemark>";
+    }
+    theirs += "</Document></kml>";
+    ASSERT_TRUE(user().save());
+    const auto bytes = KMLManager().kmlForPOIs(all, true);
+    ASSERT_TRUE(bytes);
+    const fs::path ours = write("ours.kmz", *bytes);
+    auto r = import(ours);
+    ASSERT_EQ(r.error.code, 0) << r.error.localizedDescription;
+    EXPECT_EQ(r.count, 0u) << "every point is there already";
+    EXPECT_EQ(count("CustomPoi"), std::size(places));
+
+    const fs::path other = write("theirs.kml", theirs);
+    EXPECT_EQ(import(other).count, std::size(places));
+    EXPECT_EQ(import(other).count, 0u) << "imported once, never twice";
+    // What was imported goes out and comes back once again.
+    std::vector<std::shared_ptr<AbstractPoi>> imported;
+    for (const auto& p : places)
+        for (const auto& point : pointsNamed(std::string(p.name) + " (theirs)")) imported.push_back(AbstractPoi::initWithPoi(point));
+    ASSERT_EQ(imported.size(), std::size(places));
+    const auto again = KMLManager().kmlForPOIs(imported, true);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(import(write("again.kmz", *again)).count, 0u);
+    EXPECT_EQ(count("CustomPoi"), 2 * std::size(places));
+}
+
 TEST_F(Exchange, PlacemarksOfEveryKind) {
     struct Case {
         const char* what;
@@ -440,7 +486,8 @@ TEST_F(Exchange, OtherToolsFilesReadRight) {
     auto zip = platform::ZipWriter::createAtPath((dir / "files-first.kmz").string());
     zip->addEntry("files/view.jpg", photo);
     zip->addEntry("doc.kml", pointKml("Zipped", 4, 5,
-                                      "<ExtendedData><Data name=\"images\"><value>&lt;IMG SRC=\"files/view.jpg'/&gt;"
+                                      "<description><![CDATA[<img src=\"files/view.jpg\" width=\"320\"><br/>View "
+                                      "north]]></description><ExtendedData><Data name=\"images\"><value>&lt;IMG SRC=\"files/view.jpg'/&gt;"
                                       "&lt;img src='files/missing.jpg' /&gt;</value></Data></ExtendedData>"));
     zip->addEntry("other.kml", pointKml("Not read", 4, 5));
     ASSERT_TRUE(zip->close());
@@ -478,7 +525,8 @@ TEST_F(Exchange, OtherToolsFilesReadRight) {
         EXPECT_EQ(std::dynamic_pointer_cast<CustomPoi>(r.last)->name(), c.names.back());
     }
     const auto hut = pointsNamed("Hut & lake").at(0);
-    EXPECT_EQ(hut->notes(), "<b>Sunrise</b> over the lake");
+    EXPECT_EQ(hut->notes(), "Sunrise over the lake") << "a description's text, not its HTML";
+    EXPECT_EQ(pointsNamed("Zipped").at(0)->notes(), "View north");
     EXPECT_EQ(hut->latitude(), static_cast<double>(46.5475f));
     EXPECT_EQ(pointsNamed("Zipped").at(0)->poiImages().size(), 1u) << "the photo found by its listed name, quotes mixed";
     EXPECT_EQ(pointsNamed(common("poi")).at(0)->notes(), "Low tide only");
@@ -614,6 +662,10 @@ TEST_F(Exchange, TheImportSaysWhatItLeftOutAndWhy) {
                             placemark("Plan", date + point) + placemark("Plan", date + point) +
                             placemark("Late", badDate + point) +
                             placemark("Line", "<LineString><coordinates>1,2 3,4</coordinates></LineString>") +
+                            placemark("Walk", "<gx:Track><gx:coord>7.7 46.5 0</gx:coord></gx:Track>") +
+                            placemark("Both", "<MultiGeometry><Point><coordinates>7.7,46.5</coordinates></Point>"
+                                              "<LineString><coordinates>1,2 3,4</coordinates></LineString></MultiGeometry>") +
+                            placemark("Nowhere", "") +
                             placemark("Far", "<Point><coordinates>7.7,95</coordinates></Point>") + "</Document></kml>";
     const auto jpeg = kmlJpegOf(platform::Color::redColor());
     const auto kmz = write("mixed.kmz", rawZip({{"photo001.jpg", std::string(jpeg.begin(), jpeg.end()), false},
@@ -627,7 +679,8 @@ TEST_F(Exchange, TheImportSaysWhatItLeftOutAndWhy) {
     EXPECT_EQ(imported, 2u);
     EXPECT_EQ(count("CustomPoiImage"), 1u);
     EXPECT_EQ(manager.leftOutReasons(),
-              "\n\n2 placemarks without a valid position were left out."
+              "\n\n" + common("kml_import_paths_left_out").replace("%@", "3") +
+              "\n2 placemarks without a valid position were left out."
               "\n1 placemark with an unreadable date or category was left out."
               "\n2 placemarks were already there."
               "\n1 photo that is not a picture was left out.");

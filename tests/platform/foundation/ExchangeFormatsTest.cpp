@@ -193,6 +193,26 @@ TEST(HTMLEntities, NumericAndNamedReferences) {
     for (const auto& c : cases) EXPECT_EQ(decodeHTMLEntities(c.in), c.out) << c.in;
 }
 
+// Descriptions written as HTML by other programs read as their text; plain text with '<' stays.
+TEST(HTMLEntities, PlainTextOfHTMLDescriptions) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"<img src=\"files/hut.jpg\" width=\"400\"><br/>A hut &amp; a lake", "A hut & a lake"},
+        {"<IMG SRC='a.jpg'/><BR>Line one<br />Line two", "Line one\nLine two"},
+        {"<p>First</p><p>Second <b>bold</b></p>", "First\nSecond bold"},
+        {"<div><a href=\"https://x.example/?a=1&amp;b=2\">link</a></div>", "link"},
+        {"<img src=\"x>y.jpg\">After", "After"},
+        {"height < 2000 m and > 1500 m", "height < 2000 m and > 1500 m"},
+        {"  kept as typed  ", "  kept as typed  "},
+        {"a <b", "a <b"},
+        {"<imgx>not a tag</imgx>", "<imgx>not a tag</imgx>"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(plainTextOfHTML(c.in), c.out) << c.in;
+}
+
 TEST(ZipArchive, WrittenEntriesReadBackInOrderAndNamesAreOnlyKeys) {
     const std::string tmp = ContainerPaths::temporaryDirectory();
     auto writer = ZipWriter::createTemporary();

@@ -16,8 +16,9 @@ namespace {
 
 class Recorder : public MapEngineDelegate {
 public:
-    int will = 0, did = 0, changes = 0, tapped = 0;
+    int will = 0, did = 0, changes = 0, tapped = 0, finished = 0;
     bool lastAnimated = false;
+    void mapEngineDidFinishRendering(MapEngineView&) override { ++finished; }
     void mapEngineRegionWillChange(MapEngineView&, bool a) override { ++will; lastAnimated = a; }
     void mapEngineRegionDidChange(MapEngineView&, bool a) override { ++did; lastAnimated = a; }
     void mapEngineCameraDidChange(MapEngineView&) override { ++changes; }
@@ -184,6 +185,56 @@ TEST(MapEngine, AnnotationsSelectWithCalloutAndReportTheDetailButton) {
     map->removeAnnotations({a});
     EXPECT_TRUE(map->annotations().empty());
     EXPECT_TRUE(map->dequeueReusableAnnotationView("map.defaultPin"));
+}
+
+// The offline base map alone (no tile layer) finishes loading too: once when first drawn, once
+// after each move has come to rest, never while moving, and not again for a plain redraw.
+TEST(MapEngine, TheBaseMapAloneFinishesLoadingOncePerMove) {
+    TestWindow w(DeviceProfile::phonePortrait());
+    auto map = MapEngineView::create({0, 0, 390, 844});
+    auto rec = std::make_shared<Recorder>();
+    map->setEngineDelegate(rec);
+    ASSERT_FALSE(map->tileLayer());
+    map->setCenterCoordinate({46, 8}, 8, false);
+    w.show(map);
+    w.runFor(0.2);
+    EXPECT_EQ(rec->finished, 1);
+    map->setNeedsDisplay();
+    w.runFor(0.2);
+    EXPECT_EQ(rec->finished, 1) << "a redraw with nothing new";
+
+    map->setCenterCoordinate({35.7, 139.7}, 12, true);
+    w.runFor(MapEngineView::kAnimationDuration / 2);
+    EXPECT_TRUE(map->isMoving());
+    EXPECT_EQ(rec->finished, 1) << "not while moving";
+    w.runFor(1);
+    EXPECT_FALSE(map->isMoving());
+    EXPECT_EQ(rec->finished, 2);
+    w.pan({195, 422}, {95, 422}, 2.5, 10);
+    w.runFor(1);
+    EXPECT_EQ(rec->finished, 3);
+}
+
+// Annotations at one place: each tap on the spot opens the next one beneath, round again to the
+// front-most, so every one of them can be opened.
+TEST(MapEngine, StackedAnnotationsOpenInTurn) {
+    TestWindow w(DeviceProfile::phonePortrait());
+    auto map = MapEngineView::create({0, 0, 390, 844});
+    w.show(map);
+    map->setCenterCoordinate({46, 8}, 12, false);
+    std::vector<std::shared_ptr<MapPointAnnotation>> stack;
+    for (const char* name : {"Lower", "Middle", "Upper"}) {
+        stack.push_back(MapPointAnnotation::create({46, 8}));
+        stack.back()->title = name;
+    }
+    map->addAnnotations(stack);
+    const std::shared_ptr<MapPointAnnotation> expected[] = {stack[2], stack[1], stack[0], stack[2]};
+    for (const auto& a : expected) {
+        w.tap({195, 422});
+        w.runFor(0.5);
+        EXPECT_EQ(map->selectedAnnotation(), a) << *a->title;
+        EXPECT_TRUE(w.findViewWithText(*a->title));
+    }
 }
 
 TEST(BaseMapFile, LoadsTheShippedMapAndRefusesBrokenFiles) {
