@@ -82,7 +82,8 @@ platform::Color TodayUtils::textColor() {
 std::shared_ptr<platform::Label> TodayUtils::titleLabel() { return makeLabel(true); }
 std::shared_ptr<platform::Label> TodayUtils::textLabel() { return makeLabel(false); }
 
-void TodayUtils::setDefaultPlannerPosition(platform::LocationCoordinate2D coordinate, platform::Date date) {
+void TodayUtils::setDefaultPlannerPosition(platform::LocationCoordinate2D coordinate, platform::Date date,
+                                           const std::optional<platform::TimeZone>& zone) {
     SVObserver observer;
     observer.setCoordinate(coordinate);
     platform::UserDefaults& d = skyvelaUserDefaults();
@@ -91,7 +92,8 @@ void TodayUtils::setDefaultPlannerPosition(platform::LocationCoordinate2D coordi
     d.setObject(platform::PlistValue(observer.archivedData()), kUserDefaultsPlannerObserver);
     d.setObject(platform::PlistValue(date), kUserDefaultsPlannerDate);
     d.setBool(false, kUserDefaultsPlannerObstacleToggle);
-    d.setObject(platform::PlistValue(platform::TimeZone::defaultTimeZone().name()), "planner_timezone");
+    // The planner opens in the place's zone, the one the panel showed its times in.
+    d.setObject(platform::PlistValue(zone.value_or(platform::TimeZone::defaultTimeZone()).name()), "planner_timezone");
     d.synchronize();
 }
 

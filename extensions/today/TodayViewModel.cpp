@@ -1,16 +1,23 @@
 #include "extensions/today/TodayViewModel.h"
 
 #include "core/astro/CachedCalendar.h"
+#include "core/astro/SearchEvent.h"
 #include "extensions/widget/WidgetConfiguration.h"
 
 namespace skyvela {
 
 void TodayViewModel::prepare() {
-    // The panels compute in the device's zone, the one the cached calendar holds.
-    model_.setCurrentTimeZone(CachedCalendar::timeZone());
+    // The panels compute in the place's zone, the one the widgets and the application take for
+    // it; without one, in this machine's.
+    if (!model_.currentTimeZone()) model_.setCurrentTimeZone(CachedCalendar::timeZone());
     model_.setLightFromDoubleElevation(true);
     // The panels' moment: the one given, else the widgets' (the clock's unless --now).
     model_.setFixedNow(fixedNow_.value_or(widgetNow()));
+}
+
+std::string TodayViewModel::withZoneNote(std::string text, double mjd) const {
+    if (const std::string zone = zoneNote(); !zone.empty() && ephemeris::IsEventInstant(mjd)) text.append(" ").append(zone);
+    return text;
 }
 
 void TodayViewModel::calculateData() {
