@@ -174,7 +174,7 @@ void AwardsAPI::request(const std::string& method, const AwardsFields& fields, p
     const std::string base = AwardsSettings::backendBaseURL();
     if (base.empty()) {
         platform::RunLoop::main().post([answer] {
-            answer(backendError(platform::localizedString("awards_not_set_up_message", "Common")), std::nullopt, 0);
+            answer(backendError(AwardsSettings::problemsMessage({AwardsSettings::kBackendURLKey})), std::nullopt, 0);
         });
         return;
     }

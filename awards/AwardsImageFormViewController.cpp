@@ -267,7 +267,7 @@ void AwardsImageFormView::setUp() {
     addGestureRecognizer(tap);
 
     table_->setDataSource(std::static_pointer_cast<platform::TableViewDataSource>(self));
-    table_->setDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
+    table_->setTableDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
 }
 
 void AwardsImageFormView::layoutSubviews() {
@@ -373,8 +373,12 @@ bool AwardsImageFormView::findAndResignFirstResponder() {
 void AwardsImageFormView::ensureCurrentFieldVisibility() {
     auto* field = findFirstResponder();
     if (!field || field == this) return;
-    const Rect r = field->convertRect(field->bounds(), this);
-    scrollRectToVisible(r, true);
+    // The keyboard's height is the bottom inset of what scrolls (the table on a big screen, else
+    // the form): the field is brought above it.
+    platform::ScrollView* target = DevicePlatform::hasBigScreen() ? static_cast<platform::ScrollView*>(table_.get()) : this;
+    Rect r = field->convertRect(field->bounds(), target);
+    r.size.height += target->contentInset().bottom;
+    target->scrollRectToVisible(r, true);
 }
 
 void AwardsImageFormView::setConfirmButtonVisible(bool visible) {
@@ -382,7 +386,11 @@ void AwardsImageFormView::setConfirmButtonVisible(bool visible) {
     confirmBar_->setHidden(!visible);
     if (visible == confirmVisible_) return;
     confirmVisible_ = visible;
-    table_->reloadData();
+    // Only the bar's row comes or goes: the rows above keep their cells, so the field being
+    // edited stays where it is and keeps the keyboard.
+    const std::vector<platform::IndexPath> bar{{0, RowConfirm}};
+    if (visible) table_->insertRowsAtIndexPaths(bar, platform::TableViewRowAnimation::None);
+    else table_->deleteRowsAtIndexPaths(bar, platform::TableViewRowAnimation::None);
     setNeedsLayout();
 }
 

@@ -87,6 +87,8 @@ void AwardsCardImageCollectionViewCell::setUp() {
     scroll_ = platform::ScrollView::create(contentView()->bounds());
     scroll_->setBounces(true);
     scroll_->setAlwaysBounceVertical(true);
+    // The card only scrolls up and down: a sideways drag is left to the pager and turns the page.
+    scroll_->panGestureRecognizer()->setAxis(platform::PanGestureRecognizer::Axis::Vertical);
     scroll_->setBackgroundColor(panel);
     contentView()->addSubview(scroll_);
     container_ = platform::View::create();
@@ -380,6 +382,6 @@ void AwardsImageViewController::didTapOnURL(const std::string& url) { AwardsLink
 void AwardsImageViewController::didTapOnOpenOnInstagram(const std::string& imageId, AwardsCardImageCollectionViewCell& cell) {
     AwardsLinks::openPost(imageId, cell.permalink());
 }
-void AwardsImageViewController::didTapOnSkyvelaInstagramAccount() { AwardsLinks::openMakerAccount(); }
+void AwardsImageViewController::didTapOnSkyvelaInstagramAccount() { AwardsLinks::openMakerAccount(this); }
 
 }  // namespace skyvela

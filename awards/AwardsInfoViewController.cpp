@@ -70,7 +70,6 @@ std::pair<double, double> WhatsNewAwardsCardsViewController::thirdCardOffsets(co
 void WhatsNewAwardsCardsViewController::loadView() {
     CardsViewController::loadView();
     cardsScrollView()->titleLabel()->setText("");
-    if (auto* cross = cardsScrollView()->crossImageView()) cross->setHidden(true);
     const bool big = DevicePlatform::hasBigScreen();
     const auto [imageOffset, titleOffset] = thirdCardOffsets(AwardsSettings::preferredLocalization());
     static const CardSpec specs[] = {
@@ -167,7 +166,7 @@ void AwardsInfoViewController::tableViewDidSelectRowAtIndexPath(platform::TableV
             break;
         }
         case 4:
-            AwardsLinks::openMakerAccount();
+            AwardsLinks::openMakerAccount(this);
             tv.deselectRowAtIndexPath(path, true);
             break;
         default: {

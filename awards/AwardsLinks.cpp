@@ -34,7 +34,7 @@ void AwardsLinks::openContestPage(const std::string& path, platform::ViewControl
     const std::string url = contestPageURL(path);
     if (url.empty()) {
         MessageView::showMessageWithTitle(platform::localizedString("awards_not_set_up_title", "Common"),
-                                          platform::localizedString("awards_not_set_up_message", "Common"), presenter);
+                                          AwardsSettings::problemsMessage({AwardsSettings::kWebsiteURLKey}), presenter);
         return;
     }
     platform::Application::shared().openURL(url);
@@ -67,7 +67,15 @@ void AwardsLinks::openPost(const std::string& imageId, const std::string& permal
     openInstagramURL(instagramAppURL("media", "id", imageId), instagramWebURL("/p/" + percentEncoded(permalink)));
 }
 
-void AwardsLinks::openMakerAccount() { openAccount(AwardsSettings::value(AwardsSettings::kInstagramAccountKey)); }
+void AwardsLinks::openMakerAccount(platform::ViewController* presenter) {
+    const std::string account = AwardsSettings::value(AwardsSettings::kInstagramAccountKey);
+    if (account.empty()) {
+        MessageView::showMessageWithTitle(platform::localizedString("awards_not_set_up_title", "Common"),
+                                          AwardsSettings::problemsMessage({AwardsSettings::kInstagramAccountKey}), presenter);
+        return;
+    }
+    openAccount(account);
+}
 
 bool AwardsLinks::openWebAddress(const std::string& url) {
     std::string address = url;

@@ -28,8 +28,9 @@ struct AwardsLinks {
     static void openHashtag(const std::string& tag);
     static void openAccount(const std::string& name);
     static void openPost(const std::string& imageId, const std::string& permalink);
-    // The maker's account (setting "awards_instagram_account"); nothing when unset.
-    static void openMakerAccount();
+    // The maker's account (setting "awards_instagram_account"); when unset the user is told
+    // which setting is missing.
+    static void openMakerAccount(platform::ViewController* presenter);
     // Caption links open only for http(s) addresses.
     static bool openWebAddress(const std::string& url);
 };

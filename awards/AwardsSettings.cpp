@@ -1,6 +1,7 @@
 #include "awards/AwardsSettings.h"
 
 #include <cctype>
+#include <string_view>
 
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
@@ -49,6 +50,35 @@ std::string AwardsSettings::websiteBaseURL() {
     if (!parsed || parsed->hasCredentials()) return {};
     while (!url.empty() && url.back() == '/') url.pop_back();
     return url;
+}
+
+std::string AwardsSettings::problem(const char* key) {
+    const std::string url = value(key);
+    const auto named = [key](const char* format) {
+        std::string text = platform::localizedString(format, "Common");
+        if (const auto at = text.find("%@"); at != std::string::npos) text.replace(at, 2, key);
+        return text;
+    };
+    const std::string_view k(key);
+    const bool address = k == kBackendURLKey || k == kStorageURLKey;
+    const bool website = k == kWebsiteURLKey;
+    if (url.empty()) return named("awards_setting_missing");
+    if (address && !isSafeServiceAddress(url)) return named("awards_setting_refused_address");
+    if (website && websiteBaseURL().empty()) return named("awards_setting_refused_website");
+    return {};
+}
+
+std::string AwardsSettings::problemsMessage(std::initializer_list<const char*> keys) {
+    std::string out;
+    int count = 0;
+    for (const char* key : keys) {
+        const std::string p = problem(key);
+        if (p.empty()) continue;
+        out += p + " ";
+        ++count;
+    }
+    if (count == 0) return {};
+    return out + platform::localizedString(count == 1 ? "awards_setting_fix_one" : "awards_setting_fix_many", "Common");
 }
 
 std::string AwardsSettings::preferredLocalization() { return platform::Bundle::mainBundle().preferredLocalization(); }

@@ -3,6 +3,7 @@
 // accounts are settings of the installation ("awards_…" in the settings store), empty until
 // someone sets them. With no backend or no storage address the contest screens say that no
 // contest service is set up. The log-in is never logged or shown.
+#include <initializer_list>
 #include <string>
 
 namespace skyvela {
@@ -29,6 +30,13 @@ struct AwardsSettings {
 
     // True for an https address, or plain http to this machine, without user name or password.
     static bool isSafeServiceAddress(const std::string& url);
+    // Why a setting cannot be used, naming it: not set, or refused and why (the service
+    // addresses must be https, the web site http or https, neither with a user name or
+    // password). Empty when the setting can be used.
+    static std::string problem(const char* key);
+    // The message of the screens for the settings a step needs: each one missing or refused,
+    // then how to mend it. Empty when all can be used.
+    static std::string problemsMessage(std::initializer_list<const char*> keys);
     // The application's first preferred localization ("en", "es", ...).
     static std::string preferredLocalization();
     // The language sent with a photo: the localization itself, with Catalan sent as Spanish.

@@ -219,7 +219,7 @@ void AwardsUploadProgressViewController::showSuccessView() {
     successView_->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
     view()->addSubview(successView_);
     auto self = std::static_pointer_cast<AwardsUploadProgressViewController>(shared_from_this());
-    successView_->tableView()->setDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
+    successView_->tableView()->setTableDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
     std::weak_ptr<AwardsUploadProgressViewController> weak = self;
     successView_->followUsOnInstagramButton()->addAction(platform::ControlEvents::TouchUpInside, [weak](platform::Control&) {
         if (auto s = weak.lock()) s->doFollowUsOnInstagram();
@@ -251,7 +251,7 @@ void AwardsUploadProgressViewController::doDone() {
     if (auto d = delegate()) d->awardsUploadProgressViewControllerDidTapOnDone();
 }
 
-void AwardsUploadProgressViewController::doFollowUsOnInstagram() { AwardsLinks::openMakerAccount(); }
+void AwardsUploadProgressViewController::doFollowUsOnInstagram() { AwardsLinks::openMakerAccount(this); }
 
 void AwardsUploadProgressViewController::tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) {
     bar.setActiveItem(nullptr);

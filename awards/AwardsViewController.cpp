@@ -100,7 +100,7 @@ void AwardsViewController::updateServiceMessage() {
     if (!awardsView_) return;
     const bool configured = !AwardsIndex::indexURL().empty();
     auto& label = *awardsView_->messageLabel();
-    label.setText(common("awards_not_set_up_message"));
+    label.setText(AwardsSettings::problemsMessage({AwardsSettings::kBackendURLKey, AwardsSettings::kStorageURLKey}));
     label.setHidden(configured);
     awardsView_->setNeedsLayout();
 }
@@ -197,7 +197,9 @@ void AwardsViewController::tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item
 
 void AwardsViewController::doSubmitPhoto() {
     if (!AwardsSettings::isServiceConfigured()) {
-        MessageView::showMessageWithTitle(common("awards_not_set_up_title"), common("awards_not_set_up_message"), this);
+        MessageView::showMessageWithTitle(common("awards_not_set_up_title"),
+                                          AwardsSettings::problemsMessage({AwardsSettings::kBackendURLKey, AwardsSettings::kStorageURLKey}),
+                                          this);
         return;
     }
     openSubmitImageViewController();

@@ -247,7 +247,11 @@ void CardsScrollView::layoutSubviews() {
     } else {
         rowX = first.backgroundView()->frame().x();
     }
-    const double rowH = previousButton_->titleLabel()->sizeThatFits({rowW / 2, 0}).height;
+    // The row is at least a finger high, and as high as a line of either title: the back title
+    // is empty on the first card, and titles change as the deck scrolls without a new layout.
+    double rowH = std::max(kButtonRowMinHeight, std::ceil(previousButton_->titleLabel()->font().lineHeight()));
+    for (const auto* b : {previousButton_.get(), nextButton_.get()})
+        rowH = std::max(rowH, b->titleLabel()->sizeThatFits({rowW / 2, 0}).height);
     const double space = H - B.maxY();
     const double rowY = B.maxY() + (space - rowH) / 2;
     previousButton_->setFrame({rowX, rowY, rowW / 2, rowH});

@@ -51,6 +51,7 @@ private:
 class CardsScrollView : public platform::View {
 public:
     static std::shared_ptr<CardsScrollView> create();
+    static constexpr double kButtonRowMinHeight = 44;
 
     const std::vector<std::shared_ptr<CardView>>& cards() const { return cards_; }
     void addCard(const std::shared_ptr<CardView>& card);

@@ -459,8 +459,8 @@ void GalleryViewerViewController::showActionSheet() {
     mail->setScreenshot(image);
     mail->setTitle(common("action_share_by_email"));
     auto provider = std::make_shared<SVActivityProvider>("");
-    provider->setFacebookText(common("action_share_on_facebook"));
-    provider->setTwitterText(common("action_share_on_twitter"));
+    provider->setFacebookText(common("share_planned_with"));
+    provider->setTwitterText(common("share_planned_with"));
     activityController_ = platform::ActivityViewController::create(
         {platform::ActivityItem::makeSource(provider), platform::ActivityItem::makeImage(image)}, {mail});
     activityController_->setExcludedActivityTypes(

@@ -90,14 +90,35 @@ void SharerManager::mailComposeControllerDidFinishWithResult(platform::MailCompo
                                       navigationControllerOf(presenter.get()));
 }
 
-void SharerManager::shareOnTwitterWithMessage(const std::string& message, std::shared_ptr<platform::Image>,
-                                              platform::ViewController*) {
+void SharerManager::shareOnTwitterWithMessage(const std::string& message, std::shared_ptr<platform::Image> image,
+                                              platform::ViewController* viewController) {
     platform::Application::shared().openURL(std::string(kTwitterShareURL) + percentEncodeQueryValue(message));
+    keepPictureForPost(image, viewController);
 }
 
-void SharerManager::shareOnFacebookWithMessage(const std::string& message, std::shared_ptr<platform::Image>,
-                                               platform::ViewController*) {
+void SharerManager::shareOnFacebookWithMessage(const std::string& message, std::shared_ptr<platform::Image> image,
+                                               platform::ViewController* viewController) {
     platform::Application::shared().openURL(std::string(kFacebookShareURL) + percentEncodeQueryValue(message));
+    keepPictureForPost(image, viewController);
+}
+
+// The services' sharing pages take a text only: the picture goes into the pictures folder and
+// the screen says where, so that it can be added to the post by hand.
+std::optional<std::string> SharerManager::keepPictureForPost(const std::shared_ptr<platform::Image>& image,
+                                                             platform::ViewController* viewController) {
+    if (!image) return std::nullopt;
+    platform::Error error;
+    const auto path = platform::PhotoLibrary::shared().saveImageData(image->jpegData(0.9), platform::Date::now(), &error);
+    auto* presenter = navigationControllerOf(viewController);
+    if (!path) {
+        MessageView::showMessageWithSettingsOptionWithTitle(localized("gallery_access_error_title"),
+                                                            localized("gallery_access_error_message"), presenter);
+        return std::nullopt;
+    }
+    std::string text = localized("share_picture_saved_message");
+    if (auto at = text.find("%@"); at != std::string::npos) text.replace(at, 2, *path);
+    MessageView::showMessageWithTitle(localized("share_picture_saved_title"), text, presenter);
+    return path;
 }
 
 void SharerManager::saveImageToCameraRoll(const std::shared_ptr<platform::Image>& image) {

@@ -46,7 +46,8 @@ public:
                                                   const std::optional<platform::Error>& error);
 
     // There is no composer of the services on the desktop: their sharing pages open in the
-    // browser with the text (the picture is not carried).
+    // browser with the text; those pages take no picture, so a picture given is saved into the
+    // pictures folder and a message on the screen says where.
     void shareOnTwitterWithMessage(const std::string& message, std::shared_ptr<platform::Image> image,
                                    platform::ViewController* viewController);
     void shareOnFacebookWithMessage(const std::string& message, std::shared_ptr<platform::Image> image,
@@ -67,6 +68,8 @@ public:
 private:
     SharerManager() = default;
     void setNavigationBarEnabled(bool enabled);
+    std::optional<std::string> keepPictureForPost(const std::shared_ptr<platform::Image>& image,
+                                                  platform::ViewController* viewController);
     std::weak_ptr<platform::ViewController> presenter_;
     std::shared_ptr<ProgressHUD> hud_;
 };

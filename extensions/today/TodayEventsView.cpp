@@ -5,6 +5,7 @@
 
 #include "core/astro/EphemerisTexts.h"
 #include "core/geo/ColorConstants.h"
+#include "extensions/widget/WidgetAstrolib.h"
 #include "extensions/widget/WidgetKinds.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/RunLoop.h"
@@ -102,7 +103,10 @@ std::string TodayEventsView::dateText(const PlanItem& plan) {
     const platform::TimeZone zone = plan.timeZone.value_or(platform::TimeZone::systemTimeZone());
     dateFormatter.setTimeZone(zone);
     timeFormatter.setTimeZone(zone);
-    return texts::format("%@ %@", {dateFormatter.stringFromDate(*plan.date), timeFormatter.stringFromDate(*plan.date)});
+    std::string text = texts::format("%@ %@", {dateFormatter.stringFromDate(*plan.date), timeFormatter.stringFromDate(*plan.date)});
+    // A plan's time is in its own zone: named when this machine's zone would read it otherwise.
+    if (const std::string note = WidgetAstrolib::zoneNoteFor(zone, *plan.date); !note.empty()) text += " " + note;
+    return text;
 }
 
 void TodayEventsView::updateData(std::optional<std::vector<PlanItem>> plans) {

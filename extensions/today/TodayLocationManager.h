@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/TimeZone.h"
 #include "platform/sensors/Geocoder.h"
 #include "platform/sensors/Location.h"
 
@@ -55,6 +56,8 @@ private:
 struct TodayServices {
     std::function<std::shared_ptr<TodayLocationManager>()> makeLocationManager;
     std::shared_ptr<platform::Geocoder> geocoder;
+    // The zone of the panels' place, the one the widgets take for it; none: this machine's.
+    std::function<std::optional<platform::TimeZone>(platform::LocationCoordinate2D)> zoneForCoordinate;
     // The user's store; none: no plans.
     std::string storePath;
     // location.json, the nearest shipped place as the address, the container's store.

@@ -61,7 +61,8 @@ std::string TodayNightView::stringForMjd(double mjd) const {
     if (!model_) return text;
     if (mjd >= model_->mjdTomorrowAt0()) text.append(" ").append(texts::ephemeris("event_one_day_plus"));
     else if (mjd < model_->mjdTodayAt0()) text.append(" ").append(texts::ephemeris("event_one_day_minus"));
-    return text;
+    // The place's zone is named when this machine's would read the time otherwise.
+    return model_->withZoneNote(std::move(text), mjd);
 }
 
 void TodayNightView::updateData(std::shared_ptr<TodayViewModel> model) {

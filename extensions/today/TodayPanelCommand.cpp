@@ -41,17 +41,17 @@ bool parseTodayPanelArguments(const std::vector<std::string>& args, TodayPanelOp
         } else if (name == "--dark") {
             o.dark = true;
         } else if (name == "--panel") {
-            if (!options.takeValue(error)) return false;
+            if (!options.takeValue(error, "info, night or events")) return false;
             if (value != "info" && value != "night" && value != "events") {
                 error = "the panel " + value + " is not info, night or events";
                 return false;
             }
             o.panel = value;
         } else if (name == "--png") {
-            if (!options.takeValue(error)) return false;
+            if (!options.takeValue(error, "a file name")) return false;
             o.png = value;
         } else if (name == "--mode") {
-            if (!options.takeValue(error)) return false;
+            if (!options.takeValue(error, "compact or expanded")) return false;
             if (value == "compact") o.mode = platform::WidgetDisplayMode::compact;
             else if (value == "expanded") o.mode = platform::WidgetDisplayMode::expanded;
             else {
@@ -59,14 +59,14 @@ bool parseTodayPanelArguments(const std::vector<std::string>& args, TodayPanelOp
                 return false;
             }
         } else if (name == "--device") {
-            if (!options.takeValue(error)) return false;
+            if (!options.takeValue(error, "phone or tablet")) return false;
             if (value != "phone" && value != "tablet") {
                 error = "the device " + value + " is not phone or tablet";
                 return false;
             }
             o.device = value;
         } else if (name == "--width") {
-            if (!options.takeValue(error)) return false;
+            if (!options.takeValue(error, "a number of points from 200 to 1400")) return false;
             char* end = nullptr;
             o.width = std::strtod(value.c_str(), &end);
             if (end == value.c_str() || *end || !std::isfinite(o.width) || o.width < 200 || o.width > 1400) {
@@ -74,7 +74,7 @@ bool parseTodayPanelArguments(const std::vector<std::string>& args, TodayPanelOp
                 return false;
             }
         } else if (name == "--now") {
-            if (!options.takeValue(error)) return false;
+            if (!options.takeValue(error, "a time such as 2026-06-16T21:40Z")) return false;
             o.now = parseWidgetDate(value);
             if (!o.now) {
                 error = "the time " + value + " is not YYYY-MM-DDTHH:MM[:SS] with Z or an offset";

@@ -124,6 +124,7 @@ void TodayViewController::processNewLocation(const std::optional<platform::Locat
     const platform::LocationCoordinate2D c = location->coordinate;
     platform::UserDefaults& settings = skyvelaUserDefaults();
     model_->setCurrentLocation(c);
+    model_->setTimeZone(services_.zoneForCoordinate ? services_.zoneForCoordinate(c) : std::nullopt);
     // A place is always named: by its coordinate until the geocoder answers, also after a far move
     // (the old place's name must not stand for the new one).
     if (!model_->postalAddress() || LocationWidget::isFarFromSavedLocation(&settings, c))
@@ -196,6 +197,7 @@ void TodayNightViewController::viewDidLoad() {
 void TodayNightViewController::processNewLocation(const std::optional<platform::Location>& location) {
     if (!location) return;
     model_->setCurrentLocation(location->coordinate);
+    model_->setTimeZone(services_.zoneForCoordinate ? services_.zoneForCoordinate(location->coordinate) : std::nullopt);
     model_->calculateNightData();
     currentLocation_ = location;
     LocationWidget::saveDeviceCoordinate(&skyvelaUserDefaults(), location->coordinate);
@@ -219,7 +221,7 @@ void TodayNightViewController::updateWidgetHeight() {
 void TodayNightViewController::todayViewDidTapOnView(platform::View&, long, long) {
     // Without a place there is nothing to hand over: the planner opens as it was.
     if (const auto& place = model_ ? model_->currentLocation() : std::nullopt) {
-        TodayUtils::setDefaultPlannerPosition(*place, widgetNow());
+        TodayUtils::setDefaultPlannerPosition(*place, widgetNow(), model_->timeZone());
         TodayUtils::setCurrentPlannerPanelIndex(
             platform::Screen::main().idiom() == platform::UserInterfaceIdiom::Phone ? 6 : 3);
         TodayUtils::setPlannerMilkyWayVisible(true);

@@ -83,7 +83,8 @@ platform::Color TodayUtils::textColor() {
 std::shared_ptr<platform::Label> TodayUtils::titleLabel() { return makeLabel(true); }
 std::shared_ptr<platform::Label> TodayUtils::textLabel() { return makeLabel(false); }
 
-void TodayUtils::setDefaultPlannerPosition(platform::LocationCoordinate2D coordinate, platform::Date date) {
+void TodayUtils::setDefaultPlannerPosition(platform::LocationCoordinate2D coordinate, platform::Date date,
+                                           const std::optional<platform::TimeZone>& zone) {
     SVObserver observer;
     observer.setCoordinate(coordinate);
     platform::UserDefaults& d = skyvelaUserDefaults();
@@ -92,10 +93,12 @@ void TodayUtils::setDefaultPlannerPosition(platform::LocationCoordinate2D coordi
     d.setObject(platform::PlistValue(observer.archivedData()), kUserDefaultsPlannerObserver);
     d.setObject(platform::PlistValue(date), kUserDefaultsPlannerDate);
     d.setBool(false, kUserDefaultsPlannerObstacleToggle);
-    // The place's own zone, the one the panels show; the planner asks again when it opens, so that
-    // a configured time-zone service has the last word.
-    const auto zone = TimeZoneEstimator::estimatedTimeZone(coordinate).value_or(platform::TimeZone::defaultTimeZone());
-    d.setObject(platform::PlistValue(zone.name()), "planner_timezone");
+    // The planner opens in the place's zone, the one the panel showed its times in (else the
+    // place's estimated zone); it asks again when it opens, so that a configured time-zone service
+    // has the last word.
+    const platform::TimeZone plannerZone = zone ? *zone
+        : TimeZoneEstimator::estimatedTimeZone(coordinate).value_or(platform::TimeZone::defaultTimeZone());
+    d.setObject(platform::PlistValue(plannerZone.name()), "planner_timezone");
     d.setBool(true, "planner_reload_timezone");
     d.synchronize();
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/foundation/Date.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/sensors/LocationCoordinate2D.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -54,7 +55,9 @@ struct TodayUtils {
     static platform::Color textColor();
     // Writers of the planner's opening place, moment and zone, page and Milky Way layer; each
     // synchronises the settings.
-    static void setDefaultPlannerPosition(platform::LocationCoordinate2D coordinate, platform::Date date);
+    // The zone is the place's (none: this application's default zone).
+    static void setDefaultPlannerPosition(platform::LocationCoordinate2D coordinate, platform::Date date,
+                                          const std::optional<platform::TimeZone>& zone);
     static void setCurrentPlannerPanelIndex(unsigned long page);
     static void setPlannerMilkyWayVisible(bool visible);
 };

@@ -137,7 +137,8 @@ bool TodayView::addEventWithMjd(double mjd) { return mjd != kNoEvent && mjd != k
 std::string TodayView::stringForMjd(double mjd) const {
     std::string text = widget::EphemerisUtils::mjdToString(mjd, false);
     if (model_ && mjd >= model_->mjdTomorrowAt0()) text.append(" ").append(texts::ephemeris("event_one_day_plus"));
-    return text;
+    // The place's zone is named when this machine's would read the time otherwise.
+    return model_ ? model_->withZoneNote(std::move(text), mjd) : text;
 }
 
 std::string TodayView::timeToMjd(double mjd, double mjdNow) {

@@ -25,6 +25,14 @@ public:
     void setCurrentLocation(const std::optional<platform::LocationCoordinate2D>& location) {
         model_.setCurrentLocation(location);
     }
+    // The place's zone, in which the panel computes and shows its times; none: this machine's.
+    const std::optional<platform::TimeZone>& timeZone() const { return model_.currentTimeZone(); }
+    void setTimeZone(const std::optional<platform::TimeZone>& zone) { model_.setCurrentTimeZone(zone); }
+    // The zone's short name when the panel's times would read otherwise on this machine.
+    std::string zoneNote() const { return model_.zoneNote(); }
+    // A time text of the panel with the zone's short name after it when the zone is noted (and
+    // the MJD is an instant, not a sentinel).
+    std::string withZoneNote(std::string text, double mjd) const;
     const std::optional<std::string>& postalAddress() const { return postalAddress_; }
     void setPostalAddress(std::optional<std::string> a) { postalAddress_ = std::move(a); }
     // The moment taken as now; none: the clock's.

@@ -15,13 +15,15 @@ bool CommandLineOptions::next() {
     return true;
 }
 
-bool CommandLineOptions::takeValue(std::string& error) {
-    if (inline_) return true;
-    if (next_ >= args_.size()) {
-        error = name_ + " needs a value";
+bool CommandLineOptions::takeValue(std::string& error, const std::string& what) {
+    if (!inline_) {
+        if (next_ >= args_.size() || args_[next_].rfind("--", 0) == 0) value_.clear();
+        else value_ = args_[next_++];
+    }
+    if (value_.empty()) {
+        error = name_ + " needs a value (" + what + ")";
         return false;
     }
-    value_ = args_[next_++];
     return true;
 }
 

@@ -21,9 +21,9 @@ public:
     const std::string& value() const { return value_; }
     bool hasInlineValue() const { return inline_; }
 
-    // The option's value: its `=value`, else the next argument; "NAME needs a value" when there
-    // is none.
-    bool takeValue(std::string& error);
+    // The option's value: its `=value`, else the next argument. A value never starts with "--"
+    // (that is the next option): "NAME needs a value (WHAT)" when there is none or it is empty.
+    bool takeValue(std::string& error, const std::string& what);
     // An option without a value: sets `flag`; "NAME takes no value" for `--name=value`.
     bool takeFlag(bool& flag, std::string& error);
     // An optional value: the `=value`, else the next argument when it is no option.

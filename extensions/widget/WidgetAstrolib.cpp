@@ -82,6 +82,18 @@ void WidgetAstrolib::calculateData(unsigned flags) {
     CachedCalendar::setTimeZone(previousZone);
 }
 
+std::string WidgetAstrolib::zoneNoteFor(const platform::TimeZone& zone, platform::Date at) {
+    // This machine's zone as the application takes it (the calendar's, the system's unless set).
+    const platform::TimeZone machine = CachedCalendar::timeZone();
+    if (zone.secondsFromGMTForDate(at) == machine.secondsFromGMTForDate(at)) return {};
+    return zone.abbreviationForDate(at);
+}
+
+std::string WidgetAstrolib::zoneNote() const {
+    if (!currentLocation_ || mjdNow_ == 0) return {};
+    return currentTimeZone_ ? zoneNoteFor(*currentTimeZone_, currentDate_) : std::string();
+}
+
 void WidgetAstrolib::updateDates() {
     currentDate_ = fixedNow_.value_or(platform::Date::now());
     mjdNow_ = DateEphemeris::modifiedJulianDay(currentDate_);

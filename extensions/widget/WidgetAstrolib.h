@@ -78,6 +78,11 @@ public:
     float moonlessHours() const { return moonlessHours_; }
     const std::optional<platform::Date>& dateNextVisiblity() const { return dateNextVisiblity_; }
     double mjdNow() const { return mjdNow_; }
+    // The zone's short name ("CET") when the times shown, in the place's zone, would read
+    // otherwise in this machine's zone; empty when both zones agree now, or before a calculation.
+    std::string zoneNote() const;
+    // The zone's short name at that moment when this machine's zone reads it otherwise; else empty.
+    static std::string zoneNoteFor(const platform::TimeZone& zone, platform::Date at);
 
     // --- Steps (public for the tests of each rule) ---
     void updateDates();

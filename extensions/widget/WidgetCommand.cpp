@@ -152,9 +152,9 @@ int runGallery(const WidgetOptions& o, std::ostream& out, std::ostream& err) {
             if (denied.sun) denied.sun = SunLightWidgetData::denied();
             if (denied.moon) denied.moon = MoonWidgetData::denied();
             if (denied.galacticCenter) denied.galacticCenter = GalacticCenterWidgetData::denied();
-            if (timeout.sun) timeout.sun->locationData = {std::nullopt, kAuthorizationWhenInUse, true, true};
-            if (timeout.moon) timeout.moon->locationData = {std::nullopt, kAuthorizationWhenInUse, true, true};
-            if (timeout.galacticCenter) timeout.galacticCenter->locationData = {std::nullopt, kAuthorizationWhenInUse, true, true};
+            if (timeout.sun) timeout.sun->locationData = {std::nullopt, kAuthorizationWhenInUse, true, true, {}};
+            if (timeout.moon) timeout.moon->locationData = {std::nullopt, kAuthorizationWhenInUse, true, true, {}};
+            if (timeout.galacticCenter) timeout.galacticCenter->locationData = {std::nullopt, kAuthorizationWhenInUse, true, true, {}};
             write(base + "-denied", *rootFor(info.kind, denied, family, false, false));
             write(base + "-timeout", *rootFor(info.kind, timeout, family, true, false));
             WidgetConfiguration polar;
@@ -495,54 +495,53 @@ bool parseWidgetArguments(const std::vector<std::string>& args, WidgetOptions& o
             o.locations = true;
             if (auto term = options.takeOptionalValue()) o.locationsTerm = *term;
         } else if (name == "--configure") {
-            if (!options.takeValue(error)) return false;
-            if (value.empty()) { error = "--configure needs the name of a widget"; return false; }
+            if (!options.takeValue(error, "the name of a widget")) return false;
             o.configure = value;
         }
         else if (name == "--kind") {
-            if (!options.takeValue(error)) return false;
+            if (!options.takeValue(error, "a widget kind, see --list")) return false;
             auto k = kindForName(value);
             if (!k) { error = "there is no widget kind " + value + " (see --list)"; return false; }
             o.kind = *k;
         } else if (name == "--family") {
-            if (!options.takeValue(error)) return false;
+            if (!options.takeValue(error, "small, medium or large")) return false;
             o.family = platform::widgetFamilyNamed(value);
             if (!o.family) { error = "the family " + value + " is not small, medium or large"; return false; }
         } else if (name == "--location") {
-            if (!options.takeValue(error)) return false;
+            if (!options.takeValue(error, "device or LAT,LON[,NAME]")) return false;
             if (!parseWidgetLocation(value, o.configuration)) {
                 error = "the location " + value + " is neither device nor LAT,LON[,NAME] within range";
                 return false;
             }
             o.locationGiven = true;
         } else if (name == "--zone") {
-            if (!options.takeValue(error)) return false;
+            if (!options.takeValue(error, "a time zone such as Europe/Zurich")) return false;
             o.configuration.zone = platform::TimeZone::timeZoneWithName(value);
             if (!o.configuration.zone) { error = "there is no time zone " + value; return false; }
         } else if (name == "--theme") {
-            if (!options.takeValue(error)) return false;
+            if (!options.takeValue(error, "system, light, dark or unset")) return false;
             auto t = themeForName(value);
             if (!t) { error = "the theme " + value + " is not system, light, dark or unset"; return false; }
             o.configuration.theme = *t;
             o.themeGiven = true;
         } else if (name == "--png") {
-            if (!options.takeValue(error)) return false;
+            if (!options.takeValue(error, "a file name")) return false;
             o.png = value;
         } else if (name == "--gallery") {
-            if (!options.takeValue(error)) return false;
+            if (!options.takeValue(error, "a folder")) return false;
             o.gallery = value;
         } else if (name == "--instance") {
-            if (!options.takeValue(error)) return false;
+            if (!options.takeValue(error, "the name of a widget in widgets.json")) return false;
             o.instance = value;
         } else if (name == "--preview") {
-            if (!options.takeValue(error)) return false;
+            if (!options.takeValue(error, "placeholder or snapshot")) return false;
             if (value != "placeholder" && value != "snapshot") {
                 error = "--preview is placeholder or snapshot, not " + value;
                 return false;
             }
             o.preview = value;
         } else if (name == "--now") {
-            if (!options.takeValue(error)) return false;
+            if (!options.takeValue(error, "a time such as 2026-06-16T21:40Z")) return false;
             o.now = parseWidgetDate(value);
             if (!o.now) { error = "the time " + value + " is not YYYY-MM-DDTHH:MM[:SS] with Z or an offset"; return false; }
         } else {
@@ -582,7 +581,7 @@ int runSkyvelaWidget(const std::vector<std::string>& arguments, std::ostream& ou
     std::string error;
     // An instance's values first, then the command line's.
     for (std::size_t i = 0; i + 1 < arguments.size(); ++i)
-        if (arguments[i] == "--instance") o.instance = arguments[i + 1];
+        if (arguments[i] == "--instance" && arguments[i + 1].rfind("--", 0) != 0) o.instance = arguments[i + 1];
     for (const auto& a : arguments)
         if (a.rfind("--instance=", 0) == 0) o.instance = a.substr(11);
     if (!o.instance.empty() && !readWidgetInstance(widgetsJsonPath(), o.instance, o, error)) {

@@ -16,7 +16,7 @@ ThemeStyleEnum themeStyleForRawValue(int raw) {
 namespace {
 
 LocationWidgetData placeholderLocationData() {
-    return {std::string(placeholderPlaceName()), kAuthorizationWhenInUse, true, false};
+    return {std::string(placeholderPlaceName()), kAuthorizationWhenInUse, true, false, {}};
 }
 
 std::string textOrDashes(const std::optional<std::string>& s) { return s && !s->empty() ? *s : std::string("--"); }
@@ -26,7 +26,8 @@ std::string textOrDashes(const std::optional<std::string>& s) { return s && !s->
 SunLightWidgetData SunLightWidgetData::make(const WidgetAstrolib* a, std::int32_t status,
                                             std::optional<std::string> address, bool isCurrentLocation) {
     SunLightWidgetData d;
-    d.locationData = {std::move(address), status, isCurrentLocation, a ? !a->currentLocation().has_value() : false};
+    d.locationData = {std::move(address), status, isCurrentLocation, a ? !a->currentLocation().has_value() : false,
+                      a ? a->zoneNote() : std::string()};
     if (!a) return d;
     d.mjdTomorrowAt0 = a->mjdTomorrowAt0();
     d.mjdRise = a->mjdSunRise();
@@ -42,7 +43,7 @@ SunLightWidgetData SunLightWidgetData::make(const WidgetAstrolib* a, std::int32_
 
 SunLightWidgetData SunLightWidgetData::denied() {
     SunLightWidgetData d;
-    d.locationData = {std::nullopt, kAuthorizationDenied, true, false};
+    d.locationData = {std::nullopt, kAuthorizationDenied, true, false, {}};
     return d;
 }
 
@@ -61,7 +62,8 @@ const SunLightWidgetData& SunLightWidgetData::placeholder() {
 MoonWidgetData MoonWidgetData::make(const WidgetAstrolib* a, std::int32_t status, std::optional<std::string> address,
                                     bool isCurrentLocation) {
     MoonWidgetData d;
-    d.locationData = {std::move(address), status, isCurrentLocation, a ? !a->currentLocation().has_value() : false};
+    d.locationData = {std::move(address), status, isCurrentLocation, a ? !a->currentLocation().has_value() : false,
+                      a ? a->zoneNote() : std::string()};
     if (!a) return d;
     d.mjdTomorrowAt0 = a->mjdTomorrowAt0();
     d.mjdRise = a->mjdMoonRise();
@@ -78,7 +80,7 @@ MoonWidgetData MoonWidgetData::make(const WidgetAstrolib* a, std::int32_t status
 
 MoonWidgetData MoonWidgetData::denied() {
     MoonWidgetData d;
-    d.locationData = {std::nullopt, kAuthorizationDenied, true, false};
+    d.locationData = {std::nullopt, kAuthorizationDenied, true, false, {}};
     return d;
 }
 
@@ -97,7 +99,7 @@ const MoonWidgetData& MoonWidgetData::placeholder() {
 GalacticCenterWidgetData GalacticCenterWidgetData::make(const WidgetAstrolib& a, std::int32_t status,
                                                         std::optional<std::string> address, bool isCurrentLocation) {
     GalacticCenterWidgetData d;
-    d.locationData = {std::move(address), status, isCurrentLocation, !a.currentLocation().has_value()};
+    d.locationData = {std::move(address), status, isCurrentLocation, !a.currentLocation().has_value(), a.zoneNote()};
     d.mjdTomorrowAt0 = a.mjdTomorrowAt0();
     d.mjdVisibilityFrom = a.mjdGcVisibilityStart();
     d.visibilityFromAngle = a.gcVisibilityStartAngle();
@@ -110,7 +112,7 @@ GalacticCenterWidgetData GalacticCenterWidgetData::make(const WidgetAstrolib& a,
 
 GalacticCenterWidgetData GalacticCenterWidgetData::denied() {
     GalacticCenterWidgetData d;
-    d.locationData = {std::nullopt, kAuthorizationDenied, true, false};
+    d.locationData = {std::nullopt, kAuthorizationDenied, true, false, {}};
     return d;
 }
 

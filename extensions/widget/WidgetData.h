@@ -26,6 +26,8 @@ struct LocationWidgetData {
     std::int32_t authorizationStatus = kAuthorizationWhenInUse;
     bool isCurrentLocation = true;
     bool withError = false;
+    // The place's zone when its times would read otherwise on this machine ("CET"); empty when not.
+    std::string zoneNote;
 };
 
 struct SunLightWidgetData {

@@ -39,16 +39,22 @@ std::shared_ptr<platform::TextView> widgetText(const std::string& text, double s
     return t;
 }
 
-WidgetViewPtr PostalAddressView(const std::optional<std::string>& address, bool isCurrentLocation) {
+WidgetViewPtr PostalAddressView(const LocationWidgetData& location) {
     auto row = platform::StackView::create(platform::StackView::Axis::horizontal);
-    auto label = widgetText(address.value_or("--"), widgetFontSize, WidgetPalette::contentTertiary(), 1.0, 1);
+    auto label = widgetText(location.address.value_or("--"), widgetFontSize, WidgetPalette::contentTertiary(), 1.0, 1);
     label->accentable();
     row->add(label);
-    if (isCurrentLocation) {
+    if (location.isCurrentLocation) {
         auto glyph = platform::ImageWidgetView::create("location.fill");
         glyph->resizable(true).tint(WidgetPalette::contentTertiary());
         glyph->fixedFrame(10, 10);
         row->add(glyph);
+    }
+    if (!location.zoneNote.empty()) {
+        // The zone stays whole; the name gives way first.
+        auto zone = widgetText(location.zoneNote, widgetFontSize, WidgetPalette::contentPrimary(), 1.0, 1, 2);
+        zone->setAccessibilityIdentifier("zoneNote");
+        row->add(zone);
     }
     return row;
 }

@@ -33,7 +33,9 @@ std::shared_ptr<platform::TextView> widgetText(const std::string& text, double s
                                                double minimumScale = 1.0, int lineLimit = 0, double priority = 0);
 
 // The views of this file. `family` is the widget's.
-platform::WidgetViewPtr PostalAddressView(const std::optional<std::string>& address, bool isCurrentLocation);
+// The place's name, the location glyph for the device's place, and the zone's short name when
+// the times would read otherwise on this machine ("Zermatt · CET").
+platform::WidgetViewPtr PostalAddressView(const LocationWidgetData& location);
 // The rise and set rows of one day, to be put into the caller's stack.
 std::vector<platform::WidgetViewPtr> RiseSetView(double mjdRise, double mjdSet, double mjdTomorrowAt0);
 platform::WidgetViewPtr BodyRiseSetTimeView(bool isRise, double mjd, double mjdTomorrowAt0);

@@ -25,6 +25,8 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kContainerCorner = 12;  // the inner panels follow the widget's rounded corners
+constexpr double kLargeTopSpace = 16;      // below the address of the large sun widget
+constexpr double kLargeDividerSpace = 8;   // at least, on each side of its divider
 
 std::shared_ptr<StackView> vstack(HorizontalAlignment a = HorizontalAlignment::leading, double spacing = kNaN) {
     return StackView::create(StackView::Axis::vertical, {a, VerticalAlignment::center}, spacing);
@@ -103,7 +105,7 @@ WidgetViewPtr LightTypeView(const std::string& title, Color fill, const std::str
 
 WidgetViewPtr SunInfoViewSmall(const SunLightWidgetData& data, bool isTinted) {
     auto v = vstack();
-    v->add(PostalAddressView(data.locationData.address, data.locationData.isCurrentLocation));
+    v->add(PostalAddressView(data.locationData));
     v->add(platform::Spacer());
     auto light = hstack();
     light->add(SunIconView(31, widget::EphemerisUtils::colorForSunElevation(data.sunElevation), isTinted));
@@ -118,13 +120,16 @@ WidgetViewPtr SunInfoViewSmall(const SunLightWidgetData& data, bool isTinted) {
 
 WidgetViewPtr SunInfoViewLarge(const SunLightWidgetData& sun, const MoonWidgetData& moon,
                                const GalacticCenterWidgetData& gc, bool isTinted) {
-    auto v = vstack();
-    v->add(PostalAddressView(sun.locationData.address, sun.locationData.isCurrentLocation));
-    v->add(platform::Spacer(24));
+    // The spacers alone part the blocks: with the Milky Way's window at night the moon block has
+    // three rows more, and the default spacing between the nine parts would push the last of them
+    // past the widget's edge.
+    auto v = vstack(HorizontalAlignment::leading, 0);
+    v->add(PostalAddressView(sun.locationData));
+    v->add(platform::Spacer(kLargeTopSpace));
     auto sunBlock = SunInfoViewMedium(sun, WidgetFamily::systemLarge, isTinted);
     sunBlock->link("skyvela://sun");
     v->add(sunBlock);
-    v->add(platform::Spacer());
+    v->add(platform::Spacer(kLargeDividerSpace));
     auto divider = ShapeView::create(ShapeView::Kind::rectangle, WidgetPalette::borderPrimary());
     divider->flexibleFrame(0, platform::kWidgetInfinity, 1, 1);
     if (isTinted) {
@@ -132,11 +137,11 @@ WidgetViewPtr SunInfoViewLarge(const SunLightWidgetData& sun, const MoonWidgetDa
         divider->opacity(0.05);
     }
     v->add(divider);
-    v->add(platform::Spacer());
+    v->add(platform::Spacer(kLargeDividerSpace));
     auto moonBlock = MoonInfoViewMedium(moon, gc, WidgetFamily::systemLarge, isTinted);
     moonBlock->link("skyvela://moon");
     v->add(moonBlock);
-    v->add(platform::Spacer(24));
+    v->add(platform::Spacer());
     return v;
 }
 
@@ -164,7 +169,7 @@ WidgetViewPtr MoonIconView(const MoonWidgetData& d, double side, bool isTinted) 
 
 WidgetViewPtr MoonInfoViewSmall(const MoonWidgetData& data, bool isTinted) {
     auto v = vstack();
-    v->add(PostalAddressView(data.locationData.address, data.locationData.isCurrentLocation));
+    v->add(PostalAddressView(data.locationData));
     v->add(platform::Spacer());
     auto row = hstack();
     row->add(MoonIconView(data, 30, isTinted));
@@ -257,7 +262,7 @@ WidgetViewPtr GalacticCenterNotVisibleUntilView(platform::Date date, WidgetFamil
 
 WidgetViewPtr GalacticCenterInfoViewSmall(const GalacticCenterWidgetData& d, bool isTinted) {
     auto v = vstack();
-    v->add(PostalAddressView(d.locationData.address, d.locationData.isCurrentLocation));
+    v->add(PostalAddressView(d.locationData));
     v->add(platform::Spacer());
     if (d.dateNextVisibility) {
         v->add(GalacticCenterNotVisibleUntilView(*d.dateNextVisibility, WidgetFamily::systemSmall));
@@ -299,7 +304,10 @@ WidgetViewPtr PlansListView(const std::vector<PlanItem>& plans, std::size_t from
     for (std::size_t i = from; i < to && i < plans.size(); ++i) {
         const PlanItem& item = plans[i];
         formatter.setTimeZone(item.timeZone.value_or(platform::TimeZone::systemTimeZone()));
-        const std::string date = item.date ? formatter.stringFromDate(*item.date) : std::string("--");
+        std::string date = item.date ? formatter.stringFromDate(*item.date) : std::string("--");
+        // A plan's time is in its own zone: named when this machine's zone would read it otherwise.
+        if (item.date && item.timeZone)
+            if (const std::string note = WidgetAstrolib::zoneNoteFor(*item.timeZone, *item.date); !note.empty()) date += " " + note;
         column->add(PlanView(item.name, date, planLink(item), isTinted));
     }
     column->flexibleFrame(0, platform::kWidgetInfinity, kNaN, kNaN, WidgetAlignment::topLeading());
@@ -320,7 +328,7 @@ WidgetViewPtr SunInfoViewMedium(const SunLightWidgetData& data, WidgetFamily fam
     const bool large = family == WidgetFamily::systemLarge;
     auto v = vstack();
     if (!large) {
-        auto address = PostalAddressView(data.locationData.address, data.locationData.isCurrentLocation);
+        auto address = PostalAddressView(data.locationData);
         address->padding({0, 0, 10, 0});
         v->add(address);
     }
@@ -368,7 +376,7 @@ WidgetViewPtr MoonInfoViewMedium(const MoonWidgetData& moonData, const std::opti
                                  WidgetFamily family, bool isTinted) {
     auto v = vstack();
     if (family != WidgetFamily::systemLarge) {
-        auto address = PostalAddressView(moonData.locationData.address, moonData.locationData.isCurrentLocation);
+        auto address = PostalAddressView(moonData.locationData);
         address->padding({0, 0, 10, 0});
         v->add(address);
     }

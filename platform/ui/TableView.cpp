@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/foundation/Bundle.h"
@@ -241,17 +242,35 @@ std::shared_ptr<View> TableView::headerViewForSection(int s) const {
     return it == headers_.end() ? nullptr : it->second;
 }
 
+// Removing a cell can call back into the table (a field in it gives up the keyboard, and the
+// keyboard's owner changes the rows): a reload asked for while the table reloads or tiles is put
+// off until that work is done, and then runs once.
+bool TableView::deferReload() {
+    if (!reloading_ && !tiling_) return false;
+    reloadPending_ = true;
+    return true;
+}
+
+void TableView::runDeferredReload() {
+    if (reloading_ || tiling_ || !reloadPending_) return;
+    reloadPending_ = false;
+    reloadData();
+}
+
 void TableView::reloadData() {
+    if (deferReload()) return;
+    reloading_ = true;
+    auto keep = sharedAs<TableView>();
     hideDeleteButton();
-    for (auto& [p, c] : visible_) {
+    auto cells = std::exchange(visible_, {});
+    auto headers = std::exchange(headers_, {});
+    auto footers = std::exchange(footers_, {});
+    for (auto& [p, c] : cells) {
         c->removeFromSuperview();
         reuse_[c->reuseIdentifier()].push_back(c);
     }
-    visible_.clear();
-    for (auto& [s, h] : headers_) h->removeFromSuperview();
-    for (auto& [s, f] : footers_) f->removeFromSuperview();
-    headers_.clear();
-    footers_.clear();
+    for (auto& [s, h] : headers) h->removeFromSuperview();
+    for (auto& [s, f] : footers) f->removeFromSuperview();
     geometryValid_ = false;
     // Selections of rows that no longer exist are dropped.
     computeGeometry();
@@ -261,7 +280,9 @@ void TableView::reloadData() {
         it = ok ? std::next(it) : selected_.erase(it);
     }
     setNeedsLayout();
+    reloading_ = false;
     if (window()) tile();
+    runDeferredReload();
 }
 
 void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>&, TableViewRowAnimation) { reloadData(); }
@@ -272,7 +293,7 @@ void TableView::reloadSections(const std::set<int>&, TableViewRowAnimation) { re
 // one cell per visible new row, not a rebuild of every visible cell per row. When the data
 // source's counts do not match the insertions, everything is reloaded.
 void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation) {
-    if (updates_) return;
+    if (updates_ || deferReload()) return;
     auto ds = dataSource();
     std::map<int, std::vector<int>> added;
     const auto consistent = [&] {
@@ -322,8 +343,64 @@ void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, Tabl
     setNeedsLayout();
     if (window()) tile();
 }
-void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>&, TableViewRowAnimation) {
-    if (!updates_) reloadData();
+// Rows taken from a table whose other rows stay: their cells stay too and move up (a touch on one
+// of them goes on), only the deleted rows' cells go. Counts that do not match reload everything.
+void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation) {
+    if (updates_ || deferReload()) return;
+    auto ds = dataSource();
+    std::map<int, std::set<int>> removed;
+    const auto consistent = [&] {
+        if (!ds || !geometryValid_ || paths.empty()) return false;
+        const int sections = std::max(0, ds->numberOfSectionsInTableView(*this));
+        if (sections != static_cast<int>(sections_.size())) return false;
+        for (const IndexPath& p : paths) {
+            if (p.section < 0 || p.section >= sections || p.row < 0 ||
+                p.row >= static_cast<int>(sections_[static_cast<std::size_t>(p.section)].rowHeights.size()))
+                return false;
+            if (!removed[p.section].insert(p.row).second) return false;
+        }
+        for (int s = 0; s < sections; ++s) {
+            const auto it = removed.find(s);
+            const int before = static_cast<int>(sections_[static_cast<std::size_t>(s)].rowHeights.size());
+            const int gone = it == removed.end() ? 0 : static_cast<int>(it->second.size());
+            if (std::max(0, ds->tableViewNumberOfRowsInSection(*this, s)) != before - gone) return false;
+        }
+        return true;
+    };
+    if (!consistent()) {
+        reloadData();
+        return;
+    }
+    // An old row's new index, none for a deleted row.
+    auto moved = [&removed](const IndexPath& p) -> std::optional<IndexPath> {
+        const auto it = removed.find(p.section);
+        if (it == removed.end()) return p;
+        if (it->second.count(p.row)) return std::nullopt;
+        const auto below = std::distance(it->second.begin(), it->second.lower_bound(p.row));
+        return IndexPath{p.section, p.row - static_cast<int>(below)};
+    };
+    hideDeleteButton();
+    std::map<IndexPath, std::shared_ptr<TableViewCell>> cells;
+    std::vector<std::shared_ptr<TableViewCell>> gone;
+    for (auto& [p, c] : visible_) {
+        if (auto m = moved(p)) cells[*m] = c;
+        else gone.push_back(c);
+    }
+    visible_ = std::move(cells);
+    std::set<IndexPath> selected;
+    for (const IndexPath& p : selected_)
+        if (auto m = moved(p)) selected.insert(*m);
+    selected_ = std::move(selected);
+    computeGeometry();
+    reloading_ = true;  // a change asked for while the cells leave waits for the table
+    for (auto& c : gone) {
+        reuse_[c->reuseIdentifier()].push_back(c);
+        c->removeFromSuperview();
+    }
+    reloading_ = false;
+    setNeedsLayout();
+    if (window()) tile();
+    runDeferredReload();
 }
 void TableView::beginUpdates() { ++updates_; }
 void TableView::endUpdates() {
@@ -377,9 +454,10 @@ void TableView::tile() {
     }
     for (auto it = visible_.begin(); it != visible_.end();) {
         if (wanted.count(it->first)) { ++it; continue; }
-        it->second->removeFromSuperview();
-        reuse_[it->second->reuseIdentifier()].push_back(it->second);
+        auto cell = it->second;
         it = visible_.erase(it);
+        reuse_[cell->reuseIdentifier()].push_back(cell);
+        cell->removeFromSuperview();
     }
     for (const IndexPath& p : wanted) {
         Rect r = rectForRowAtIndexPath(p);
@@ -439,6 +517,7 @@ void TableView::tile() {
         }
     }
     tiling_ = false;
+    runDeferredReload();
 }
 
 void TableView::scrollToRowAtIndexPath(const IndexPath& p, TableViewScrollPosition pos, bool animated) {

@@ -192,7 +192,9 @@ private:
     std::optional<Point> touchStart_;
     std::optional<IndexPath> deleteRow_;
     std::shared_ptr<View> deleteButton_;
-    bool tiling_ = false;
+    bool tiling_ = false, reloading_ = false, reloadPending_ = false;
+    bool deferReload();
+    void runDeferredReload();
 };
 
 }  // namespace platform

@@ -427,6 +427,26 @@ double TextView::scaleFor(double width) const {
     return std::max(minimumScale_, width / natural);
 }
 
+// A text on several lines breaks between words; a word wider than the line shrinks the whole
+// text (down to the minimum scale factor) before it would be broken inside.
+double TextView::wordScaleFor(double width) const {
+    if (minimumScale_ >= 1 || std::isinf(width) || width <= 0) return 1.0;
+    if (!widestWord_) {
+        double widest = 0;
+        std::size_t start = 0;
+        while (start < text_.size()) {
+            const std::size_t end = std::min(text_.find_first_of(" \n\t", start), text_.size());
+            if (end > start)
+                widest = std::max(widest, TextLayout(text_.substr(start, end - start), Font::systemFont(fontSize_), color_).size().width);
+            start = end + 1;
+        }
+        widestWord_ = widest;
+    }
+    if (*widestWord_ <= width) return 1.0;
+    // Sizes are measured in whole steps of the font: a hundredth below the ratio keeps the word whole.
+    return std::max(minimumScale_, width / *widestWord_ - 0.01);
+}
+
 Size TextView::contentFit(Size p) {
     const Size natural = naturalSize();
     if (text_.empty()) return {0, 0};
@@ -439,12 +459,12 @@ Size TextView::contentFit(Size p) {
     options.width = std::max(1.0, p.width);
     options.numberOfLines = lineLimit_;
     options.lineBreakMode = LineBreakMode::WordWrap;
-    const Size s = TextLayout(text_, Font::systemFont(fontSize_), color_, options).size();
+    const Size s = TextLayout(text_, Font::systemFont(fontSize_ * wordScaleFor(p.width)), color_, options).size();
     return {std::min(s.width, p.width), s.height};
 }
 
 void TextView::placeContent(const Rect& bounds) {
-    scale_ = lineLimit_ == 1 ? scaleFor(bounds.width()) : 1.0;
+    scale_ = lineLimit_ == 1 ? scaleFor(bounds.width()) : wordScaleFor(bounds.width());
     truncated_ = naturalSize().width * scale_ > bounds.width() + 0.5 && lineLimit_ == 1;
 }
 

@@ -202,7 +202,8 @@ private:
 // --- Leaves -------------------------------------------------------------------------------------
 
 // One text in the system font. With a line limit of 1 it shrinks down to its minimum scale
-// factor when it does not fit, then is cut with an ellipsis.
+// factor when it does not fit, then is cut with an ellipsis. On several lines it breaks between
+// words, and shrinks (as far as its minimum scale factor) for a word wider than the line.
 class TextView : public WidgetView {
 public:
     static std::shared_ptr<TextView> create(std::string text, double fontSize, Color color);
@@ -225,6 +226,7 @@ protected:
 
 private:
     double scaleFor(double width) const;
+    double wordScaleFor(double width) const;
     Size naturalSize() const;
     std::string text_;
     double fontSize_;
@@ -233,6 +235,7 @@ private:
     int lineLimit_ = 0;
     bool centered_ = false;
     mutable std::optional<Size> natural_;
+    mutable std::optional<double> widestWord_;
     double scale_ = 1.0;
     bool truncated_ = false;
 };

@@ -202,14 +202,18 @@ TEST(AwardsAPIBackend, CredentialsWithFormCharactersArriveIntact) {
 }
 
 TEST(AwardsAPIBackend, NoServiceSetUpFailsPlainly) {
-    Attempt attempt;  // no settings at all
+    awardstest::setSetting(AwardsSettings::kBackendURLKey, "");
+    Attempt attempt;  // no backend address
     EXPECT_FALSE(attempt.logIn());
     EXPECT_EQ((*attempt.login)->code, kAwardsErrorBackend);
-    // Plain http to another machine is no address for the log-in either.
+    EXPECT_NE((*attempt.login)->localizedDescription.find("awards_backend_url is not set"), std::string::npos)
+        << (*attempt.login)->localizedDescription;
+    // Plain http to another machine is no address for the log-in either, and the message says why.
     awardstest::setSetting(AwardsSettings::kBackendURLKey, "http://contest.example.com/");
     Attempt insecure;
     EXPECT_FALSE(insecure.logIn());
-    EXPECT_EQ((*insecure.login)->localizedDescription, (*attempt.login)->localizedDescription);
+    EXPECT_NE((*insecure.login)->localizedDescription.find("awards_backend_url is refused"), std::string::npos);
+    EXPECT_NE((*insecure.login)->localizedDescription.find("must be https"), std::string::npos);
 }
 
 TEST(AwardsAPIBackend, ProgressOnlyForTheUploadEndingAtOne) {

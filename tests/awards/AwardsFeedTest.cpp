@@ -5,10 +5,13 @@
 #include <filesystem>
 
 #include "awards/AwardsIndex.h"
+#include "awards/AwardsInfoViewController.h"
+#include "awards/AwardsSettings.h"
 
 #include "AwardsTestSupport.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 #include "ui/CommonText.h"
@@ -49,8 +52,13 @@ TEST(AwardsFeed, WithoutAServiceTheFeedAndSubmitSaySo) {
     // No copy of an index that an earlier case's contest left behind.
     std::error_code ec;
     std::filesystem::remove(AwardsIndex::awardsIndexLocalFilePath(), ec);
+    awardstest::setSetting(AwardsSettings::kBackendURLKey, "");
+    awardstest::setSetting(AwardsSettings::kStorageURLKey, "");
+    const std::string expected = AwardsSettings::problemsMessage({AwardsSettings::kBackendURLKey, AwardsSettings::kStorageURLKey});
+    EXPECT_NE(expected.find("awards_backend_url"), std::string::npos);
+    EXPECT_NE(expected.find("awards_storage_url"), std::string::npos);
     Feed f;
-    auto* message = f.window.findViewWithText(common("awards_not_set_up_message"));
+    auto* message = f.window.findViewWithText(expected);
     ASSERT_TRUE(message);
     EXPECT_TRUE(f.window.isVisible(*message));
     EXPECT_EQ(f.feed->awardsView()->galleryView()->numberOfItemsInSection(0), 0);
@@ -58,7 +66,7 @@ TEST(AwardsFeed, WithoutAServiceTheFeedAndSubmitSaySo) {
     f.window.settle();
     auto alert = std::dynamic_pointer_cast<platform::AlertController>(f.nav->presentedViewController());
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->message().value_or(""), common("awards_not_set_up_message"));
+    EXPECT_EQ(alert->message().value_or(""), expected);
     // The item can be tapped again at once.
     EXPECT_FALSE(f.feed->awardsView()->tabBar()->activeItem());
 }
@@ -90,4 +98,60 @@ TEST(AwardsFeed, ShowsTheIndexAndKeepsItsPlaceThroughAMemoryWarning) {
     ASSERT_TRUE(f.feed->isViewLoaded());
     ASSERT_TRUE(waitFor([&] { return grid() && grid()->contentOffset().y == 700; }));
     EXPECT_EQ(grid()->numberOfItemsInSection(0), 60);
+}
+
+TEST(AwardsFeed, MessagesNameEachSettingMissingOrRefusedAndWhy) {
+    struct Case {
+        const char *backend, *storage, *website;
+        std::vector<std::string> feed;     // what the feed's message holds; empty: no message
+        std::vector<std::string> website_; // what the web site rows say; empty: they open
+    };
+    const std::string missing = "is not set", refusedAddress = "must be https", refusedSite = "http or https";
+    const Case cases[] = {
+        {"", "", "", {"awards_backend_url " + missing, "awards_storage_url " + missing}, {"awards_website_url " + missing}},
+        {"http://contest.example/", "http://contest.example/", "https://contest.example",
+         {"awards_backend_url is refused", "awards_storage_url is refused", refusedAddress}, {}},
+        {"https://contest.example/", "http://127.0.0.1:8765/", "ftp://contest.example",
+         {}, {"awards_website_url is refused", refusedSite}},
+        {"https://u:p@contest.example/", "https://contest.example/", "https://contest.example",
+         {"awards_backend_url is refused", refusedAddress}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.backend) + " " + c.storage + " " + c.website);
+        awardstest::setSetting(AwardsSettings::kBackendURLKey, c.backend);
+        awardstest::setSetting(AwardsSettings::kStorageURLKey, c.storage);
+        awardstest::setSetting(AwardsSettings::kWebsiteURLKey, c.website);
+        const std::string feed = AwardsSettings::problemsMessage({AwardsSettings::kBackendURLKey, AwardsSettings::kStorageURLKey});
+        EXPECT_EQ(feed.empty(), c.feed.empty()) << feed;
+        for (const auto& part : c.feed) EXPECT_NE(feed.find(part), std::string::npos) << feed;
+        const std::string site = AwardsSettings::problemsMessage({AwardsSettings::kWebsiteURLKey});
+        EXPECT_EQ(site.empty(), c.website_.empty()) << site;
+        for (const auto& part : c.website_) EXPECT_NE(site.find(part), std::string::npos) << site;
+        if (c.website_.empty()) {
+            EXPECT_EQ(site.find("awards_backend_url"), std::string::npos);
+        }
+    }
+    awardstest::setSetting(AwardsSettings::kWebsiteURLKey, "");
+
+    // The information list's rows say which setting they lack instead of doing nothing.
+    struct Row {
+        int row;
+        const char* setting;
+    };
+    for (const Row r : {Row{0, AwardsSettings::kWebsiteURLKey}, Row{4, AwardsSettings::kInstagramAccountKey}}) {
+        SCOPED_TRACE(r.row);
+        awardstest::setSetting(AwardsSettings::kInstagramAccountKey, "");
+        platform::TestWindow window;
+        auto info = AwardsInfoViewController::create();
+        auto nav = platform::NavigationController::create(info);
+        window.show(nav);
+        window.settle();
+        platform::Application::shared().clearOpenedURLs();
+        info->tableViewDidSelectRowAtIndexPath(*info->tableView(), {0, r.row});
+        window.settle();
+        auto alert = std::dynamic_pointer_cast<platform::AlertController>(nav->presentedViewController());
+        ASSERT_TRUE(alert);
+        EXPECT_NE(alert->message().value_or("").find(r.setting), std::string::npos) << alert->message().value_or("");
+        EXPECT_TRUE(platform::Application::shared().openedURLs().empty());
+    }
 }

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
 #include <set>
 
 #include "AwardsTestSupport.h"
 #include "awards/AwardsImageViewController.h"
 #include "awards/AwardsInfoViewController.h"
 #include "awards/AwardsLinks.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TestWindow.h"
@@ -120,4 +124,83 @@ TEST(AwardsInformation, RowsPagesAndSubmitFromTheCards) {
     window.settle();
     // The list is gone before the feed hears of it.
     EXPECT_EQ(stackWhenSubmitted, 1u);
+}
+
+TEST(AwardsGallery, ASidewaysDragTurnsThePageAndAnUpwardOneScrollsTheCard) {
+    const std::pair<const char*, platform::DeviceProfile> devices[] = {
+        {"phone", platform::DeviceProfile::phonePortrait()},
+        {"tablet", platform::DeviceProfile::tabletPortrait()},
+    };
+    for (const auto& [device, profile] : devices) {
+        SCOPED_TRACE(device);
+        platform::TestWindow window(profile);
+        auto gallery = AwardsImageViewController::create({"a", "b", "c"}, "http://127.0.0.1:9/", nullptr, 0);
+        auto nav = platform::NavigationController::create(gallery);
+        window.show(nav);
+        window.settle();
+        const platform::Rect pager = gallery->galleryView()->convertRect(gallery->galleryView()->bounds(), nullptr);
+        const double y = pager.midY();
+        window.pan({pager.maxX() - 40, y}, {pager.minX() + 40, y});
+        window.settle();
+        EXPECT_EQ(gallery->currentPage(), 1);
+        window.pan({pager.minX() + 40, y}, {pager.maxX() - 40, y});
+        window.settle();
+        EXPECT_EQ(gallery->currentPage(), 0);
+        // Up and down stays on the page.
+        window.pan({pager.midX(), y + 100}, {pager.midX() + 10, y - 100});
+        window.settle();
+        EXPECT_EQ(gallery->currentPage(), 0);
+    }
+}
+
+TEST(AwardsCards, NextBackAndDoneAreTappedAndEveryCardHasAWayOut) {
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<CardsViewController>()> make;
+        platform::DeviceProfile profile;
+    };
+    const Case cases[] = {
+        {"contest cards, phone", [] { return AwardsCardsViewController::create(); }, platform::DeviceProfile::phonePortrait()},
+        {"contest cards, tablet", [] { return AwardsCardsViewController::create(); }, platform::DeviceProfile::tabletPortrait()},
+        {"what's new, phone", [] { return WhatsNewAwardsCardsViewController::create(); }, platform::DeviceProfile::phonePortrait()},
+        {"what's new, tablet", [] { return WhatsNewAwardsCardsViewController::create(); }, platform::DeviceProfile::tabletPortrait()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::TestWindow window(c.profile);
+        auto host = platform::ViewController::create();
+        window.show(host);
+        auto deck = c.make();
+        host->presentViewController(deck, false);
+        window.settle();
+        auto& v = *deck->cardsScrollView();
+        ASSERT_GE(v.totalPages(), 2);
+        EXPECT_TRUE(window.isVisible(*v.crossImageView()));
+        const auto tapButton = [&](platform::Button& b) {
+            EXPECT_GE(b.frame().height(), 44);
+            window.tap(b);
+            window.settle();
+        };
+        for (long page = 1; page < v.totalPages(); ++page) {
+            tapButton(*v.nextButton());
+            EXPECT_EQ(v.currentPage(), page);
+            EXPECT_TRUE(window.isVisible(*v.crossImageView()));
+        }
+        tapButton(*v.previousButton());
+        EXPECT_EQ(v.currentPage(), v.totalPages() - 2);
+        tapButton(*v.nextButton());
+        std::string done = platform::localizedString("button_done", "Common");
+        for (auto& ch : done) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(v.nextButton()->title(), done);
+        tapButton(*v.nextButton());  // done
+        EXPECT_FALSE(host->presentedViewController());
+
+        // The cross closes from the first card too.
+        auto again = c.make();
+        host->presentViewController(again, false);
+        window.settle();
+        window.tap(*again->cardsScrollView()->crossImageView());
+        window.settle();
+        EXPECT_FALSE(host->presentedViewController());
+    }
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <map>
+
 #include "AwardsPhotoFixtures.h"
 #include "AwardsTestSupport.h"
 #include "awards/AwardsError.h"
@@ -10,8 +14,12 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "ui/SVTableViewCell.h"
 
 using namespace skyvela;
 using awardstest::Camera;
@@ -32,7 +40,8 @@ struct Flow {
     std::shared_ptr<platform::ViewController> root = platform::ViewController::create();
     std::shared_ptr<AwardsImageFormViewController> form;
     std::shared_ptr<platform::NavigationController> nav;
-    explicit Flow(const std::string& photo) {
+    explicit Flow(const std::string& photo, const platform::DeviceProfile& profile = platform::DeviceProfile::phonePortrait())
+        : window(profile) {
         window.show(root);
         form = AwardsImageFormViewController::create(AwardsPhoto{photo});
         nav = platform::NavigationController::create(form);
@@ -210,6 +219,115 @@ TEST(AwardsSubmissionForm, UploadEndToEndCancelAndTryAgain) {
     EXPECT_EQ(flow.form->progressViewController()->state(), AwardsUploadProgressViewController::Success);
 }
 
+namespace {
+
+// Scrolls every scroll view between the view and the form so that the view shows above the
+// keyboard, as a finger would, and answers its middle in window coordinates.
+platform::Point reveal(platform::TestWindow& window, platform::View& view, AwardsImageFormView& form) {
+    window.settle();  // the form's own scrolling to the edited field ends first
+    // A row scrolled out of the table has no cell: the table is scrolled to it first.
+    if (!view.window()) {
+        const int row = form.rowOfField(&view);  // the check box shares the terms' row
+        form.tableView()->scrollToRowAtIndexPath({0, row >= 0 ? row : int(AwardsImageFormView::RowTerms)},
+                                                 platform::TableViewScrollPosition::Middle, false);
+        window.runUntilIdle();
+    }
+    for (platform::View* v = view.superview(); v && v != form.superview(); v = v->superview()) {
+        if (auto* scroll = dynamic_cast<platform::ScrollView*>(v); scroll && !dynamic_cast<platform::TextView*>(v)) {
+            platform::Rect r = view.convertRect(view.bounds(), scroll);
+            r.size.height += scroll->contentInset().bottom;  // the keyboard
+            scroll->scrollRectToVisible(r, false);
+        }
+    }
+    window.runUntilIdle();
+    const platform::Rect r = view.convertRect(view.bounds(), nullptr);
+    return {r.x() + std::min(20.0, r.width() / 2), r.y() + std::min(20.0, r.height() / 2)};
+}
+
+}  // namespace
+
+TEST(AwardsSubmissionForm, TypedIntoEveryFieldByTouchAndKeysThenSubmitted) {
+    const std::pair<const char*, platform::DeviceProfile> devices[] = {
+        {"phone", platform::DeviceProfile::phonePortrait()},
+        {"tablet", platform::DeviceProfile::tabletPortrait()},
+    };
+    for (const auto& [device, profile] : devices) {
+        SCOPED_TRACE(device);
+        ContestFixture contest;
+        awardstest::setSetting(AwardsImageFormViewController::kNameKey, "");
+        Flow flow(writePhoto(scratch(std::string(device) + "-typed.jpg"), makeJpeg(2400, 1600, Camera{"Cam", {{24, 1}}, {{8, 1}}, {{1, 100}}, 24, 200})),
+                  profile);
+        auto& f = *flow.form->formView();
+        ASSERT_TRUE(waitFor([&] { return !f.isoTextField()->text().empty(); }));
+        struct Typed {
+            platform::View* field;
+            std::string text, expected;
+        };
+        std::vector<Typed> typed = {
+            {f.nameTextField(), "Ann Example", ""}, {f.emailTextField(), "ann@example.com", ""},
+            {f.instagramTextField(), "@ann", ""}, {f.cameraTextField(), " II", ""}, {f.focalLengthTextField(), " zoom", ""},
+            {f.apertureTextField(), ".0", ""}, {f.shutterSpeedTextField(), " handheld", ""}, {f.isoTextField(), "0", ""},
+            {f.otherTextField(), "Tripod", ""}, {f.locationTextField(), "Lake Stelli", ""}, {f.captionTextField(), "Moonrise", ""},
+        };
+        const auto textOf = [](platform::View* v) {
+            if (auto* field = dynamic_cast<platform::TextField*>(v)) return field->text();
+            return dynamic_cast<platform::TextView*>(v)->text();
+        };
+        for (std::size_t i = 0; i < typed.size(); ++i) {
+            Typed& t = typed[i];
+            SCOPED_TRACE(t.text);
+            t.expected = textOf(t.field) + t.text;
+            const platform::Point at = reveal(flow.window, *t.field, f);
+            ASSERT_FALSE(flow.window.window().keyboardFrame().contains(at));
+            flow.window.tap(at);
+            ASSERT_TRUE(t.field->isFirstResponder());
+            EXPECT_TRUE(flow.window.window().isKeyboardVisible());
+            EXPECT_TRUE(f.isConfirmButtonVisible());
+            EXPECT_EQ(f.tableView()->numberOfRowsInSection(0), 15);
+            flow.window.typeText(t.text);
+            EXPECT_TRUE(t.field->isFirstResponder());
+            // Nothing typed so far went away or left its row.
+            for (std::size_t j = 0; j <= i; ++j) {
+                EXPECT_EQ(textOf(typed[j].field), typed[j].expected);
+                EXPECT_TRUE(typed[j].field->window() || !f.tableView()->cellForRowAtIndexPath({0, f.rowOfField(typed[j].field)}));
+            }
+        }
+        // Return moves on from the location into the caption, as the keys would.
+        reveal(flow.window, *f.locationTextField(), f);
+        flow.window.tap(reveal(flow.window, *f.locationTextField(), f));
+        flow.window.pressReturn();
+        EXPECT_TRUE(f.captionTextField()->isFirstResponder());
+        flow.window.tap(reveal(flow.window, *f.nameTextField(), f));
+        EXPECT_TRUE(f.nameTextField()->isFirstResponder());
+
+        // The category from its list, the terms ticked, then the bottom bar's confirm.
+        flow.window.tap(reveal(flow.window, *f.categoryLabel(), f));
+        flow.window.settle();
+        ASSERT_TRUE(flow.window.tapText(platform::localizedString("awards_category_moon", "Common")));
+        flow.window.settle();
+        EXPECT_EQ(flow.form->categoryId(), 1);
+        flow.window.tap(reveal(flow.window, *f.termsAndConditionsButton(), f));
+        EXPECT_TRUE(f.termsAndConditionsButton()->isSelected());
+        EXPECT_FALSE(flow.window.window().isKeyboardVisible());
+        EXPECT_EQ(f.tableView()->numberOfRowsInSection(0), 14);
+        flow.window.tap(*flow.form->tabBar()->items().front());
+        flow.window.settle();
+        ASSERT_FALSE(flow.alert()) << flow.alert()->alertTitle().value_or("");
+        ASSERT_TRUE(waitFor([&] {
+            auto p = flow.form->progressViewController();
+            return p && p->state() == AwardsUploadProgressViewController::Success;
+        }, 60));
+        const auto record = contest.server().record();
+        std::map<std::string, std::string> sent;
+        for (const auto& part : record.lastUploadFields) sent[part.name] = part.value;
+        const char* names[] = {"name", "email", "instagram", "camera", "focal_length", "aperture", "shutter_speed", "iso",
+                               "other", "location", "caption"};
+        for (std::size_t i = 0; i < typed.size(); ++i) EXPECT_EQ(sent[names[i]], typed[i].expected) << names[i];
+        EXPECT_EQ(sent["cid"], "1");
+        EXPECT_EQ(record.lastUploadFileName, std::string(device) + "-typed.jpg");
+    }
+}
+
 TEST(AwardsUploadScreen, StatesAndSharing) {
     platform::TestWindow window(platform::DeviceProfile::phonePortrait());
     auto screen = AwardsUploadProgressViewController::create();
@@ -232,4 +350,47 @@ TEST(AwardsUploadScreen, StatesAndSharing) {
     EXPECT_EQ(AwardsUploadProgressViewController::shareText(false).find("Skyvela"), std::string::npos);
     EXPECT_NE(AwardsUploadProgressViewController::shareText(false).find("@skyvelaapp"), std::string::npos);
     EXPECT_NE(AwardsUploadProgressViewController::shareText(false).find("https://contest.example/awards"), std::string::npos);
+}
+
+TEST(AwardsUploadScreen, ShareRowsSayWhereAndThePictureIsKeptWhereTheTargetTakesNone) {
+    platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+    auto screen = AwardsUploadProgressViewController::create();
+    auto nav = platform::NavigationController::create(screen);
+    window.show(nav);
+    screen->setAsset(AwardsPhoto{writePhoto(scratch("shared.jpg"), makeJpeg(800, 600))});
+    screen->showSuccessView();
+    window.settle();
+    struct Row {
+        int row;
+        const char *key, *service;
+    };
+    for (const Row r : {Row{0, "action_share_on_facebook", "facebook.com"}, Row{1, "action_share_on_twitter", "twitter.com"}}) {
+        SCOPED_TRACE(r.key);
+        auto& table = *screen->successView()->tableView();
+        auto cell = std::dynamic_pointer_cast<SVTableViewCell>(table.cellForRowAtIndexPath({0, r.row}));
+        ASSERT_TRUE(cell);
+        const std::string title = cell->textLabel()->text();
+        EXPECT_EQ(title, platform::localizedString(r.key, "Common"));
+        std::string lower = title;
+        for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_NE(lower.find(std::string(r.service).substr(0, std::string(r.service).find('.'))), std::string::npos) << title;
+
+        auto& app = platform::Application::shared();
+        app.clearOpenedURLs();
+        window.tap(*cell);
+        window.settle();
+        ASSERT_EQ(app.openedURLs().size(), 1u);
+        EXPECT_NE(app.openedURLs()[0].find(r.service), std::string::npos);
+        // The sharing page takes no picture: it is saved, and the screen says where.
+        auto alert = std::dynamic_pointer_cast<platform::AlertController>(nav->presentedViewController());
+        ASSERT_TRUE(alert);
+        const std::string message = alert->message().value_or("");
+        const auto slash = message.find('/');
+        ASSERT_NE(slash, std::string::npos) << message;
+        const std::string path = message.substr(slash, message.find(".jpg", slash) + 4 - slash);
+        EXPECT_TRUE(std::filesystem::exists(path)) << message;
+        EXPECT_GT(std::filesystem::file_size(path), 1000u);
+        alert->dismissViewController(false);
+        window.settle();
+    }
 }

@@ -170,7 +170,7 @@ TEST_F(TodayLayer, HandOffToThePlanner) {
     const platform::TimeZone machine = platform::TimeZone::defaultTimeZone();
     platform::TimeZone::setDefaultTimeZone(*platform::TimeZone::timeZoneWithName("Asia/Tokyo"));
     const platform::Date when = *parseWidgetDate("2026-06-16T21:30:00Z");
-    TodayUtils::setDefaultPlannerPosition({46.0207, 7.7491}, when);
+    TodayUtils::setDefaultPlannerPosition({46.0207, 7.7491}, when, std::nullopt);
     EXPECT_DOUBLE_EQ(d.doubleForKey("planner_mapLat"), 46.0207);
     EXPECT_DOUBLE_EQ(d.doubleForKey("planner_mapLng"), 7.7491);
     EXPECT_EQ(d.objectForKey("planner_date")->dateValue(), std::optional<platform::Date>(when));
@@ -184,6 +184,9 @@ TEST_F(TodayLayer, HandOffToThePlanner) {
     EXPECT_DOUBLE_EQ(observer->coordinate().latitude, 46.0207);
     EXPECT_DOUBLE_EQ(observer->coordinate().longitude, 7.7491);
     EXPECT_FALSE(observer->isAltitudeAtHorizonValid());
+    // The panel's place hands its own zone over.
+    TodayUtils::setDefaultPlannerPosition({46.0207, 7.7491}, when, platform::TimeZone::timeZoneWithName("Europe/Zurich"));
+    EXPECT_EQ(d.stringForKey("planner_timezone"), "Europe/Zurich");
 }
 
 TEST_F(TodayLayer, ContainerFramesAndTaps) {

@@ -17,6 +17,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/ui/Screen.h"
+#include "extensions/widget/WidgetEphemerisUtils.h"
+#include "extensions/widget/WidgetZones.h"
 #include "shell/Database.h"
 #include "shell/Planning.h"
 
@@ -369,6 +371,52 @@ TEST_F(TodayPanels, NightTapHandsThePlaceToThePlannerOnlyWithAPlace) {
     EXPECT_EQ(c->extensionContext().openedURLs(), std::vector<std::string>{"skyvela://planner"});
 }
 
+TEST_F(TodayPanels, OnePlaceOneClockThePlacesZoneIsUsedHandedOverAndNamed) {
+    // The machine runs in UTC; location.json is at Zermatt (the widgets' zone: Europe/Zurich).
+    CachedCalendar::setTimeZone(platform::TimeZone::gmt());
+    setWidgetNow(*parseWidgetDate("2026-12-18T12:00:00Z"));
+    manager->fix = at(46.0207, 7.7491);
+    TodayServices s = services();
+    s.zoneForCoordinate = [](platform::LocationCoordinate2D c) { return WidgetZones::zoneForCoordinate(c); };
+    const auto zurich = *platform::TimeZone::timeZoneWithName("Europe/Zurich");
+    ASSERT_EQ(WidgetZones::zoneForCoordinate({46.0207, 7.7491})->name(), zurich.name());
+
+    // The widget's sunset for the same place and moment.
+    WidgetAstrolib widget;
+    widget.setCurrentLocation(platform::LocationCoordinate2D{46.0207, 7.7491});
+    widget.setCurrentTimeZone(zurich);
+    widget.setFixedNow(widgetNow());
+    widget.calculateData(WidgetAstrolib::kSun);
+    const std::string widgetSunset = widget::EphemerisUtils::mjdToString(widget.mjdSunSet(), false);
+
+    auto info = TodayViewController::create(s);
+    info->loadViewIfNeeded();
+    ASSERT_TRUE(info->model()->timeZone());
+    EXPECT_EQ(info->model()->timeZone()->name(), zurich.name());
+    EXPECT_EQ(info->model()->mjdSunSet(), widget.mjdSunSet());
+    // The times read otherwise in UTC: the place's zone is named with them.
+    const std::string cet = zurich.abbreviationForDate(widgetNow());
+    EXPECT_EQ(info->todayView()->stringForMjd(info->model()->mjdSunSet()), widgetSunset + " " + cet);
+
+
+    auto night = TodayNightViewController::create(s);
+    night->loadViewIfNeeded();
+    night->viewWillAppear(false);
+    EXPECT_EQ(night->todayView()->stringForMjd(night->model()->mjdGcVisibilityEnd()).find(cet) != std::string::npos,
+              ephemeris::IsEventInstant(night->model()->mjdGcVisibilityEnd()));
+    night->todayViewDidTapOnView(*night->todayView(), 2, 0);
+    EXPECT_EQ(skyvelaUserDefaults().stringForKey("planner_timezone"), zurich.name());
+
+    // A machine in the place's zone shows no zone: nothing reads two ways.
+    CachedCalendar::setTimeZone(zurich);
+    EXPECT_EQ(info->model()->zoneNote(), "");
+    EXPECT_EQ(WidgetAstrolib::zoneNoteFor(zurich, widgetNow()), "");
+    EXPECT_EQ(WidgetAstrolib::zoneNoteFor(*platform::TimeZone::timeZoneWithName("Asia/Tokyo"), widgetNow()), "GMT+9");
+    manager->setDelegate({});
+    info->locationManager()->setDelegate({});
+    night->locationManager()->setDelegate({});
+}
+
 // --- Events panel ---------------------------------------------------------------------------------
 
 class TodayEvents : public TodayPanels {
@@ -517,6 +565,8 @@ TEST(TodayPanelCommand, OptionsAreCheckedInOneSentence) {
         {{"--panel", "info", "--width", "20"}, false},
         {{"--panel", "info", "--kind", "sun"}, false},
         {{"--panel"}, false},
+        {{"--panel", "--png", "f.png"}, false},
+        {{"--panel", "info", "--png", "--dark"}, false},
     };
     for (const auto& c : cases) {
         TodayPanelOptions o;
@@ -530,6 +580,10 @@ TEST(TodayPanelCommand, OptionsAreCheckedInOneSentence) {
     std::ostringstream out, err;
     EXPECT_EQ(runTodayPanel({"--panel", "weather"}, out, err), 2);
     EXPECT_NE(err.str().find("weather"), std::string::npos);
+    TodayPanelOptions o;
+    std::string error;
+    EXPECT_FALSE(parseTodayPanelArguments({"--panel", "--png", "f.png"}, o, error));
+    EXPECT_EQ(error, "--panel needs a value (info, night or events)");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "extensions/widget/WidgetCommand.h"
 #include "platform/widgets/FileWatch.h"
@@ -55,6 +56,33 @@ TEST(WidgetConfigure, ALineWrittenByConfigureIsReadBackAndKeepsTheRest) {
     EXPECT_FALSE(configureWidgetInstance(path, "desk", device, error));
     std::ifstream in(path);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[1, 2]");
+}
+
+TEST(WidgetOptions, AValueNeverStartsWithTwoDashesAndTheMissingOneIsNamed) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;  // empty: accepted
+    };
+    const Case cases[] = {
+        {{"--configure", "--theme", "dark"}, "--configure needs a value (the name of a widget)"},
+        {{"--configure=", "--theme", "dark"}, "--configure needs a value (the name of a widget)"},
+        {{"--kind", "--png", "x.png"}, "--kind needs a value (a widget kind, see --list)"},
+        {{"--png"}, "--png needs a value (a file name)"},
+        {{"--location", "--zone", "Europe/Zurich"}, "--location needs a value (device or LAT,LON[,NAME])"},
+        {{"--location", "-33.92,18.42", "--theme", "dark"}, ""},
+        {{"--configure", "desk", "--theme", "dark"}, ""},
+        {{"--locations", "--dark"}, ""},
+    };
+    for (const Case& c : cases) {
+        WidgetOptions o;
+        std::string error;
+        EXPECT_EQ(parseWidgetArguments(c.args, o, error), std::string(c.error).empty()) << c.args[0];
+        EXPECT_EQ(error, c.error);
+    }
+    // The instance's name is not taken from the next option either.
+    std::ostringstream out, err;
+    EXPECT_EQ(runSkyvelaWidget({"--instance", "--png", "x.png"}, out, err), 2);
+    EXPECT_NE(err.str().find("--instance needs a value"), std::string::npos) << err.str();
 }
 
 }  // namespace

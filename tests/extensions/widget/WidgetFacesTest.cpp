@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <sstream>
 
 #include "core/astro/DateEphemeris.h"
@@ -9,6 +10,8 @@
 #include "extensions/widget/WidgetPalette.h"
 #include "extensions/widget/WidgetShared.h"
 #include "extensions/widget/WidgetViews.h"
+#include "platform/graphics/TextLayout.h"
+#include "platform/widgets/WidgetFamily.h"
 
 namespace skyvela {
 namespace {
@@ -122,6 +125,65 @@ TEST_F(ProviderTimeline, MoonAndMilkyWayReloadThirtyMinutesAfterTheRequest) {
     EXPECT_FALSE(medium.entries[0].moon->locationData.isCurrentLocation);
 }
 
+// Every text of a laid-out widget lies wholly inside it.
+void expectTextsInside(const platform::WidgetView& root) {
+    const platform::Rect bounds = root.bounds();
+    for (const auto* t : platform::widgetTexts(root)) {
+        const platform::Rect r = t->convertRect(t->bounds(), &root);
+        EXPECT_GE(r.minY(), bounds.minY() - 0.5) << t->text();
+        EXPECT_LE(r.maxY(), bounds.maxY() + 0.5) << t->text();
+        EXPECT_LE(r.maxX(), bounds.maxX() + 0.5) << t->text();
+        EXPECT_GT(r.height(), 0) << t->text();
+    }
+}
+
+TEST_F(ProviderTimeline, TheLargeSunWidgetHoldsTheMilkyWayWindowAtNight) {
+    WidgetConfiguration zermatt;
+    zermatt.location = WidgetPlace{{46.02, 7.75}, std::string("Zermatt")};
+    for (const char* now : {"2026-06-16T19:40:00Z", "2026-06-16T21:40:00Z", "2026-08-10T20:30:00Z"}) {
+        SCOPED_TRACE(now);
+        setWidgetNow(*parseWidgetDate(now));
+        auto t = timeline(kSkyvelaWidgetKind, WidgetFamily::systemLarge, zermatt);
+        ASSERT_EQ(t.entries.size(), 1u);
+        ASSERT_TRUE(t.entries[0].galacticCenter);
+        EXPECT_FALSE(t.entries[0].galacticCenter->dateNextVisibility);  // a window tonight: three rows more
+        for (bool tinted : {false, true}) {
+            auto root = widgetEntryView(kSkyvelaWidgetKind, t.entries[0], WidgetFamily::systemLarge, tinted);
+            root->layoutAsRoot(platform::sizeForWidgetFamily(WidgetFamily::systemLarge));
+            const auto texts = textsOf(*root);
+            EXPECT_NE(std::find(texts.begin(), texts.end(), texts::ephemeris("night_with_no_moon")), texts.end());
+            expectTextsInside(*root);
+        }
+    }
+}
+
+TEST(WidgetText, LinesBreakBetweenWordsAndAWideWordShrinksTheText) {
+    struct Case {
+        const char* text;
+        double width, minimumScale;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"Astronomical twilight", 64, 0.8, true},  // the medium and large light column
+        {"Astronomical twilight", 56, 0.8, true},
+        {"Astronomical twilight", 90, 0.8, false},
+        {"Nautical twilight", 40, 0.8, true},
+        {"Daytime", 64, 0.8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
+        auto t = widgetText(c.text, 10, WidgetPalette::contentPrimary(), c.minimumScale);
+        t->multilineCenter();
+        t->layoutAsRoot({c.width, 100});
+        EXPECT_EQ(t->shownFontSize() < 10, c.shrinks) << t->shownFontSize();
+        EXPECT_GE(t->shownFontSize(), 10 * c.minimumScale - 1e-9);
+        // Each word fits on a line at the size drawn: none is broken inside.
+        std::istringstream words(c.text);
+        for (std::string w; words >> w;)
+            EXPECT_LE(platform::measureText(w, platform::Font::systemFont(t->shownFontSize())).width, c.width + 0.5) << w;
+    }
+}
+
 TEST_F(ProviderTimeline, DeniedAndTimeOutEntries) {
     auto off = std::make_shared<FileWidgetLocationManager>(std::string(SKYVELA_TEST_TMP_DIR) + "/no-location.json");
     services.makeManager = [off] { return off; };
@@ -132,10 +194,10 @@ TEST_F(ProviderTimeline, DeniedAndTimeOutEntries) {
     auto gc = timeline(kGalacticCenterWidgetKind, WidgetFamily::systemSmall, {});
     EXPECT_EQ(gc.entries[0].galacticCenter->locationData.authorizationStatus, kAuthorizationDenied);
     // A denied entry wins over an error on the face; an error alone shows the time-out face.
-    LocationWidgetData both{std::nullopt, kAuthorizationDenied, true, true}, error{std::nullopt, 4, true, true};
+    LocationWidgetData both{std::nullopt, kAuthorizationDenied, true, true, {}}, error{std::nullopt, 4, true, true, {}};
     EXPECT_EQ(locationFaceFor(both), 1);
     EXPECT_EQ(locationFaceFor(error), 2);
-    EXPECT_EQ(locationFaceFor(LocationWidgetData{std::nullopt, 0, true, false}), 0);
+    EXPECT_EQ(locationFaceFor(LocationWidgetData{std::nullopt, 0, true, false, {}}), 0);
     MoonWidgetData timedOut;
     timedOut.locationData = error;
     auto face = MoonWidgetView(timedOut, std::nullopt, WidgetFamily::systemSmall, false);

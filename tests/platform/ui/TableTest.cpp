@@ -124,6 +124,110 @@ TEST(Table, InsertedRowsKeepTheCellsOnScreen) {
     EXPECT_EQ(tv->cellForRowAtIndexPath(IndexPath::forRow(1, 0))->textLabel()->text(), "Row 0.1") << "reloaded";
 }
 
+TEST(Table, DeletedRowsTakeOnlyTheirCells) {
+    TestWindow w;
+    auto src = std::make_shared<Source>();
+    auto tv = makeTable(w, src);
+    const auto third = tv->cellForRowAtIndexPath(IndexPath::forRow(2, 0));
+    const auto deleted = tv->cellForRowAtIndexPath(IndexPath::forRow(1, 0));
+    ASSERT_TRUE(third && deleted);
+    tv->selectRowAtIndexPath(IndexPath::forRow(3, 0), false, TableViewScrollPosition::None);
+    const int asked = src->asked;
+    src->rows[0] = 29;
+    tv->deleteRowsAtIndexPaths({IndexPath::forRow(1, 0)}, TableViewRowAnimation::None);
+    EXPECT_EQ(tv->cellForRowAtIndexPath(IndexPath::forRow(1, 0)), third);
+    EXPECT_EQ(third->frame(), tv->rectForRowAtIndexPath(IndexPath::forRow(1, 0)));
+    // The deleted row's cell left; it may come back for the row that came into view below.
+    EXPECT_TRUE(!deleted->superview() || tv->indexPathForCell(deleted.get()) == tv->indexPathsForVisibleRows().back());
+    EXPECT_TRUE(tv->indexPathForSelectedRow() == IndexPath::forRow(2, 0));
+    EXPECT_EQ(src->asked, asked + 1) << "only the row that came into view at the bottom";
+    EXPECT_EQ(tv->numberOfRowsInSection(0), 29);
+    // Counts that do not match: everything is asked again.
+    src->rows[0] = 20;
+    tv->deleteRowsAtIndexPaths({IndexPath::forRow(0, 0)}, TableViewRowAnimation::None);
+    EXPECT_EQ(tv->numberOfRowsInSection(0), 20);
+    EXPECT_EQ(tv->cellForRowAtIndexPath(IndexPath::forRow(1, 0))->textLabel()->text(), "Row 0.1");
+}
+
+// A cell that calls back when the table takes it off the screen, as a cell holding the field
+// being edited does when the field gives up the keyboard and the keyboard's owner changes rows.
+class CallingBackCell : public TableViewCell {
+public:
+    CallingBackCell() : TableViewCell(TableViewCellStyle::Default, "calling") {}
+    std::function<void()> onRemove;
+    void didMoveToSuperview() override {
+        TableViewCell::didMoveToSuperview();
+        if (!superview() && onRemove) std::exchange(onRemove, nullptr)();
+    }
+};
+
+class CallingBackSource : public Source {
+public:
+    std::function<void()> onRemove;
+    std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& tv, const IndexPath& p) override {
+        if (p != IndexPath::forRow(0, 0)) return Source::tableViewCellForRowAtIndexPath(tv, p);
+        auto cell = makeShared<CallingBackCell>();
+        cell->textLabel()->setText("Row 0.0");
+        cell->onRemove = onRemove;
+        return cell;
+    }
+};
+
+TEST(Table, ChangesAskedForWhileTheTableReloadsOrTilesWaitForIt) {
+    struct Case {
+        const char* what;
+        std::function<void(TableView&)> start;  // takes row 0.0 off the screen
+        std::function<void(TableView&, Source&)> change;  // asked for from inside
+        int rows;
+    };
+    const Case cases[] = {
+        {"a reload inside a reload", [](TableView& tv) { tv.reloadData(); },
+         [](TableView& tv, Source&) { tv.reloadData(); }, 30},
+        {"rows deleted inside a reload", [](TableView& tv) { tv.reloadData(); },
+         [](TableView& tv, Source& s) {
+             s.rows[0] = 29;
+             tv.deleteRowsAtIndexPaths({IndexPath::forRow(29, 0)}, TableViewRowAnimation::None);
+         }, 29},
+        {"rows inserted inside a reload", [](TableView& tv) { tv.reloadData(); },
+         [](TableView& tv, Source& s) {
+             s.rows[0] = 31;
+             tv.insertRowsAtIndexPaths({IndexPath::forRow(30, 0)}, TableViewRowAnimation::None);
+         }, 31},
+        {"a reload while scrolled rows are tiled", [](TableView& tv) { tv.setContentOffset({0, 300}); },
+         [](TableView& tv, Source& s) {
+             s.rows[0] = 20;
+             tv.reloadData();
+         }, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWindow w;
+        auto src = std::make_shared<CallingBackSource>();
+        int calls = 0;
+        TableView* table = nullptr;
+        src->onRemove = [&] {
+            if (calls++ == 0) c.change(*table, *src);
+        };
+        auto tv = makeTable(w, src);
+        table = tv.get();
+        c.start(*tv);
+        w.runUntilIdle();
+        EXPECT_GE(calls, 1);
+        EXPECT_EQ(tv->numberOfRowsInSection(0), c.rows);
+        // What shows is what the data source says now, each row once, at its place.
+        for (const IndexPath& p : tv->indexPathsForVisibleRows()) {
+            auto cell = tv->cellForRowAtIndexPath(p);
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->superview(), tv.get());
+            EXPECT_EQ(cell->frame(), tv->rectForRowAtIndexPath(p));
+            EXPECT_EQ(cell->textLabel()->text(), "Row " + std::to_string(p.section) + "." + std::to_string(p.row));
+        }
+        int inTable = 0;
+        for (const auto& v : tv->subviews()) inTable += dynamic_cast<TableViewCell*>(v.get()) ? 1 : 0;
+        EXPECT_EQ(inTable, static_cast<int>(tv->visibleCells().size()));
+    }
+}
+
 TEST(Table, TapSelectsAndDragDoesNot) {
     TestWindow w;
     auto src = std::make_shared<Source>();
