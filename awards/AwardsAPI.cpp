@@ -189,6 +189,7 @@ void AwardsAPI::request(const std::string& method, const AwardsFields& fields, p
         // A large photo on a slow line may take long: only a stall ends it.
         req.timeoutInterval = 0;
         req.idleTimeoutInterval = uploadIdleTimeout_;
+        req.answerTimeoutInterval = uploadAnswerTimeout_;
     } else {
         const std::string body = formBody(fields);
         req.httpBody.assign(body.begin(), body.end());
@@ -216,15 +217,9 @@ void AwardsAPI::request(const std::string& method, const AwardsFields& fields, p
                 return;
             }
             const long status = response ? response->statusCode : 0;
-            platform::Error parseError;
-            const std::string text(body.begin(), body.end());
-            auto json = platform::Json::parse(text, &parseError);
-            if (!json) {
-                answer(backendError(fill("Can't parse response from server (%@)", parseError.localizedDescription)),
-                       std::nullopt, status);
-                return;
-            }
-            answer(std::nullopt, json, status);
+            std::optional<platform::Error> parseError;
+            auto json = parseAnswer(std::string(body.begin(), body.end()), parseError);
+            answer(parseError, json, status);
         });
     *holder = task;
     if (file) {
@@ -250,20 +245,9 @@ void AwardsAPI::loginWithCompletionBlock(LoginCompletion completion) {
             [weak, completion](const std::optional<platform::Error>& error, const std::optional<platform::Json>& json,
                                long status) {
                 auto self = weak.lock();
-                std::optional<platform::Error> outcome = error;
-                if (!outcome) {
-                    const std::string serverError = json->stringForKey("error").value_or("");
-                    const std::string token = json->stringForKey("token").value_or("");
-                    if (!displayableServerText(serverError).empty()) {
-                        outcome = backendError(displayableServerText(serverError));
-                    } else if (!isSuccessStatus(status)) {
-                        outcome = backendError(fill("The contest server refused the log-in (HTTP %@).", std::to_string(status)));
-                    } else if (!isPrintableToken(token)) {
-                        outcome = backendError("The contest server sent no session token.");
-                    } else if (self) {
-                        self->token_ = token;
-                    }
-                }
+                std::string token;
+                const std::optional<platform::Error> outcome = error ? error : readLoginAnswer(*json, status, token);
+                if (!outcome && self) self->token_ = token;
                 if (completion) completion(outcome);
             });
 }
@@ -290,20 +274,39 @@ void AwardsAPI::uploadImage(platform::Data&& image, const std::string& filename,
                 if (!self) return;
                 self->uploading_ = false;
                 platform::Application::shared().setIdleTimerDisabled(false);
-                std::optional<platform::Error> outcome = error;
-                if (!outcome) {
-                    const auto serverError = json->stringForKey("error");
-                    if (serverError && !serverError->empty()) {
-                        std::string shown = displayableServerText(*serverError);
-                        outcome = backendError(shown.empty() ? std::string("The contest server refused the photo.") : shown);
-                    } else if (!serverError) {
-                        outcome = backendError("The contest server did not confirm the upload.");
-                    } else if (!isSuccessStatus(status)) {
-                        outcome = backendError(fill("The contest server answered with HTTP status %@.", std::to_string(status)));
-                    }
-                }
+                const std::optional<platform::Error> outcome = error ? error : readUploadAnswer(*json, status);
                 if (auto d = self->delegate()) d->awardsAPIUploadCompleteWithError(outcome);
             });
+}
+
+std::optional<platform::Json> AwardsAPI::parseAnswer(const std::string& body, std::optional<platform::Error>& error) {
+    platform::Error parseError;
+    auto json = platform::Json::parse(body, &parseError);
+    if (!json) error = backendError(fill("Can't parse response from server (%@)", parseError.localizedDescription));
+    return json;
+}
+
+std::optional<platform::Error> AwardsAPI::readLoginAnswer(const platform::Json& json, long status, std::string& token) {
+    const std::string serverError = json.stringForKey("error").value_or("");
+    const std::string given = json.stringForKey("token").value_or("");
+    if (!displayableServerText(serverError).empty()) return backendError(displayableServerText(serverError));
+    if (!isSuccessStatus(status))
+        return backendError(fill("The contest server refused the log-in (HTTP %@).", std::to_string(status)));
+    if (!isPrintableToken(given)) return backendError("The contest server sent no session token.");
+    token = given;
+    return std::nullopt;
+}
+
+std::optional<platform::Error> AwardsAPI::readUploadAnswer(const platform::Json& json, long status) {
+    const auto serverError = json.stringForKey("error");
+    if (serverError && !serverError->empty()) {
+        std::string shown = displayableServerText(*serverError);
+        return backendError(shown.empty() ? std::string("The contest server refused the photo.") : shown);
+    }
+    if (!serverError) return backendError("The contest server did not confirm the upload.");
+    if (!isSuccessStatus(status))
+        return backendError(fill("The contest server answered with HTTP status %@.", std::to_string(status)));
+    return std::nullopt;
 }
 
 void AwardsAPI::cancelUpload() {

@@ -41,6 +41,8 @@ public:
     static constexpr double kLoginTimeout = 60;
     // An upload fails when no byte moved for this long; a slow line that keeps moving is fine.
     static constexpr double kUploadIdleTimeout = 60;
+    // Once the photo is sent, the answer must be complete within this long.
+    static constexpr double kUploadAnswerTimeout = 120;
     static constexpr std::size_t kMaximumAnswerLength = 64 * 1024;
     static constexpr std::size_t kMaximumTokenLength = 4096;
     static constexpr std::size_t kMaximumServerErrorLength = 300;
@@ -70,6 +72,7 @@ public:
     bool hasRequestInFlight() const { return currentTask_ != nullptr; }
     // Tests shorten the upload's idle limit.
     void setUploadIdleTimeout(double seconds) { uploadIdleTimeout_ = seconds; }
+    void setUploadAnswerTimeout(double seconds) { uploadAnswerTimeout_ = seconds; }
 
     // --- The wire forms --------------------------------------------------------------------------
     // The endpoint of a method for a base ending in "/".
@@ -91,6 +94,12 @@ public:
     // A server's own words as shown to the user: control characters dropped, at most 300
     // characters.
     static std::string displayableServerText(const std::string& text);
+    // The server's answers: its body as JSON (none, with the error shown, when it is not), then
+    // what a log-in's answer means (none and the session token, or the error shown) and what an
+    // upload's does (none: the photo was taken).
+    static std::optional<platform::Json> parseAnswer(const std::string& body, std::optional<platform::Error>& error);
+    static std::optional<platform::Error> readLoginAnswer(const platform::Json& json, long status, std::string& token);
+    static std::optional<platform::Error> readUploadAnswer(const platform::Json& json, long status);
 
 private:
     AwardsAPI() = default;
@@ -108,6 +117,7 @@ private:
     std::shared_ptr<platform::URLSessionDataTask> currentTask_;
     bool uploading_ = false;
     double uploadIdleTimeout_ = kUploadIdleTimeout;
+    double uploadAnswerTimeout_ = kUploadAnswerTimeout;
 };
 
 }  // namespace skyvela

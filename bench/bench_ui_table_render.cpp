@@ -52,7 +52,54 @@ void BM_TableScreenFullRedraw(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(table->visibleCells().size());
 }
 
+// Rows named with texts of 100,000 characters whose labels shrink their font to fit, laid out
+// afresh at every draw (the cells are made again): the cost of fitting and drawing does not grow
+// with the text's length.
+class LongNames : public TableViewDataSource, public TableViewDelegate {
+public:
+    explicit LongNames(std::size_t length) : name_(length, 'N') {}
+    int tableViewNumberOfRowsInSection(TableView&, int) override { return 12; }
+    std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& tv, const IndexPath& p) override {
+        auto cell = tv.dequeueReusableCellWithIdentifier("row");
+        if (!cell) cell = TableViewCell::create(TableViewCellStyle::Subtitle, "row");
+        cell->textLabel()->setAdjustsFontSizeToFitWidth(true);
+        cell->textLabel()->setMinimumScaleFactor(0.5);
+        cell->textLabel()->setText(name_ + std::to_string(p.row) + "-" + std::to_string(generation));
+        cell->detailTextLabel()->setNumberOfLines(2);
+        cell->detailTextLabel()->setAdjustsFontSizeToFitWidth(true);
+        cell->detailTextLabel()->setMinimumScaleFactor(0.5);
+        cell->detailTextLabel()->setText(std::to_string(generation) + name_);
+        return cell;
+    }
+    int generation = 0;
+
+private:
+    std::string name_;
+};
+
+void BM_TableOfLongNamesRedrawn(benchmark::State& state) {
+    TestWindow w(DeviceProfile::phonePortrait());
+    auto rows = std::make_shared<LongNames>(static_cast<std::size_t>(state.range(0)));
+    auto screen = ViewController::create();
+    auto nav = NavigationController::create(screen);
+    w.show(nav);
+    auto table = TableView::create(screen->view()->bounds());
+    table->setDataSource(rows);
+    table->setTableDelegate(rows);
+    screen->view()->addSubview(table);
+    w.runUntilIdle();
+    auto ctx = BitmapContext::create(w.window().bounds().size, w.profile().scale, true);
+    for (auto _ : state) {
+        ++rows->generation;  // new texts: every label fits and lays out again
+        table->reloadData();
+        w.runUntilIdle();
+        Renderer::render(w.window(), *ctx);
+        benchmark::ClobberMemory();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_TableScreenFullRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableOfLongNamesRedrawn)->Arg(20)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

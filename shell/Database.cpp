@@ -15,6 +15,7 @@
 #include "shell/CustomCamera.h"
 #include "shell/CustomPoi.h"
 #include "shell/CustomPoiImage.h"
+#include "shell/KMLManager.h"
 #include "shell/Planning.h"
 #include "shell/PlanningImage.h"
 #include "shell/Project.h"
@@ -141,12 +142,19 @@ std::shared_ptr<platform::PersistentStoreCoordinator> Database::staticPersistent
 }
 
 std::shared_ptr<platform::ManagedObjectContext> Database::managedObjectContext() {
-    std::lock_guard lock(mutex_);
-    if (!context_) {
-        context_ = platform::ManagedObjectContext::create(platform::ConcurrencyType::MainQueue);
-        context_->setPersistentStoreCoordinator(persistentStoreCoordinator());
+    std::shared_ptr<platform::ManagedObjectContext> made, context;
+    {
+        std::lock_guard lock(mutex_);
+        if (!context_) {
+            context_ = platform::ManagedObjectContext::create(platform::ConcurrencyType::MainQueue);
+            context_->setPersistentStoreCoordinator(persistentStoreCoordinator());
+            made = context_;
+        }
+        context = context_;
     }
-    return context_;
+    // An import the program did not finish leaves nothing behind: its items go before anyone reads.
+    if (made) KMLManager::removeUnfinishedImport(*made);
+    return context;
 }
 
 std::shared_ptr<platform::ManagedObjectContext> Database::staticManagedObjectContext() {

@@ -8,7 +8,10 @@
 #include <iostream>
 #include <set>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "core/geo/Formatters.h"
 #include "platform/foundation/Bundle.h"
@@ -18,6 +21,8 @@
 #include "platform/foundation/StringFormatter.h"
 #include "platform/graphics/ImageThumbnail.h"
 #include "platform/store/FetchedResultsController.h"
+#include "platform/store/PersistentStoreCoordinator.h"
+#include "platform/store/StoreError.h"
 #include "platform/ui/AlertController.h"
 #include "shell/AbstractPoi.h"
 #include "shell/CustomImage.h"
@@ -158,6 +163,23 @@ bool readArchive(const std::string& path, KMLFileContents& out) {
     // Every listed photo once, checked whole and let go (the import reads it again). A photo the
     // archive lacks is passed over; one that is damaged or over the budget makes the whole file
     // unreadable (nothing of it is stored).
+    // The import stores one copy of a photo for each placemark that lists it (once however often
+    // one placemark lists it): those copies together stay within the budget an archive may unpack
+    // to, so a small archive listing one large entry many times is refused before anything is stored.
+    const std::uint64_t storedBudget = limits.maxTotalSize + archive->archiveSize();
+    std::uint64_t stored = 0;
+    for (const auto& placemark : kml->placemarks) {
+        for (const auto& name : KMLManager::distinctImageNamesInPlacemark(placemark)) {
+            const auto* entry = archive->entryNamed(name);
+            if (!entry) continue;
+            stored += entry->size;
+            if (stored > storedBudget) {
+                out.reason = "The archive's photos, one copy for each placemark that lists them, come to more than the " +
+                             std::to_string(storedBudget >> 20) + " MiB it may store.";
+                return true;
+            }
+        }
+    }
     std::set<std::string> seen;
     for (const auto& placemark : kml->placemarks) {
         for (const auto& name : KMLManager::imageNamesInPlacemark(placemark)) {
@@ -223,6 +245,8 @@ void KMLManager::addPhotos(platform::KMLPlacemark& placemark, platform::ZipWrite
             bytes = picture->jpegData(0.7);
         }
         if (bytes.empty() || !zipFile.addEntry(name, bytes, compression)) continue;
+        ++photoEntries_;
+        largestPhoto_ = std::max<std::uint64_t>(largestPhoto_, bytes.size());
         listing += "<img src='" + name + "' />";
     }
     if (!listing.empty()) placemark.addExtendedDataWithName("images", listing);
@@ -396,7 +420,15 @@ std::vector<std::string> KMLManager::imageNamesInPlacemark(const platform::KMLPl
 }
 
 std::size_t KMLManager::imageCountInPlacemark(const platform::KMLPlacemark& placemark) {
-    return imageNamesInPlacemark(placemark).size();
+    return distinctImageNamesInPlacemark(placemark).size();
+}
+
+std::vector<std::string> KMLManager::distinctImageNamesInPlacemark(const platform::KMLPlacemark& placemark) {
+    auto names = imageNamesInPlacemark(placemark);
+    std::set<std::string> seen;
+    names.erase(std::remove_if(names.begin(), names.end(), [&seen](const std::string& n) { return !seen.insert(n).second; }),
+                names.end());
+    return names;
 }
 
 bool KMLManager::existsCategoryId(std::int64_t cid, const Categories& categories) {
@@ -466,6 +498,11 @@ struct KMLManager::ImportRun {
     std::vector<std::vector<platform::ManagedObjectID>> saved;  // per batch, in the user context
     std::string photoFailure;  // why a photo did not read again: the import ends with it
     bool saveFailed = false, finished = false;
+    bool takeBackFailed = false, diskFull = false;
+    bool failing = false;                 // failed: its saved batches are being taken back
+    std::size_t itemsSaved = 0;           // plans and points in the saved batches
+    std::vector<std::size_t> savedItems;  // per saved batch
+    std::string marker;                   // the list of its saved items a next start removes
 };
 
 KMLManager::~KMLManager() {
@@ -499,7 +536,8 @@ std::shared_ptr<const platform::Data> KMLManager::photoBytes(ImportRun& run, con
 void KMLManager::unzipImagesFromFile(const KMLFileContents* unzipFile, const platform::KMLPlacemark& placemark,
                                      GalleryImagesContainer& container, const std::string& entityName,
                                      platform::ManagedObjectContext& context) {
-    const auto names = imageNamesInPlacemark(placemark);
+    // One photo per distinct entry: an entry listed again adds no second copy.
+    const auto names = distinctImageNamesInPlacemark(placemark);
     if (names.empty() || !unzipFile || unzipFile->pictures.empty()) return;
     // Outside an import the archive is opened for this placemark alone.
     std::unique_ptr<ImportRun> alone;
@@ -559,7 +597,7 @@ std::shared_ptr<Planning> KMLManager::importPlan(const platform::KMLPlacemark& p
                                                  platform::ManagedObjectContext& context, bool& success) {
     const auto dateText = placemark.extendedDataValueForName("date");
     const auto date = dateText ? dates.dateFromString(*dateText) : std::nullopt;
-    if (!date || !placemark.point) {
+    if (!date || !platform::Date::isInCalendarRange(date->timeIntervalSinceReferenceDate()) || !placemark.point) {
         success = false;
         return nullptr;
     }
@@ -579,7 +617,6 @@ std::shared_ptr<Planning> KMLManager::importPlan(const platform::KMLPlacemark& p
         return nullptr;
     }
     unzipImagesFromFile(unzipFile, placemark, *plan, PlanningImage::entityName(), context);
-    if (duplicates_ && duplicates_->plansRead) duplicates_->plans[plan->name().value_or("")].push_back(plan);
     success = true;
     return plan;
 }
@@ -613,7 +650,6 @@ std::shared_ptr<CustomPoi> KMLManager::importPOI(const platform::KMLPlacemark& p
     poi->setLongitude(asStored(longitude));
     poi->setCid(cid);
     unzipImagesFromFile(unzipFile, placemark, *poi, CustomPoiImage::entityName(), context);
-    if (duplicates_ && duplicates_->poisRead) duplicates_->pois[name].push_back(poi);
     success = true;
     return poi;
 }
@@ -714,8 +750,24 @@ bool KMLManager::saveBatch(ImportRun& run) {
     run.batchPhotos.clear();
     if (!run.child->hasChanges()) return true;
     std::vector<platform::ManagedObjectID> inserted;
-    for (const auto& o : run.child->insertedObjects()) inserted.push_back(o->objectID());
+    std::string listed;
+    std::size_t items = 0;
+    for (const auto& o : run.child->insertedObjects()) {
+        inserted.push_back(o->objectID());
+        if (const auto uid = unfinishedImportKey(*o)) {
+            listed += *uid + "\n";
+            ++items;
+        }
+    }
     platform::Error saveError;
+    // The batch's items are listed before they are saved: should the program stop before the
+    // import ends, its next start takes them out again (an import is whole or absent).
+    if (!appendToMarker(run, listed, saveError)) {
+        std::cerr << "Import: " << saveError.localizedDescription << "\n";
+        run.saveFailed = true;
+        if (isDiskFull(saveError)) run.diskFull = true;
+        return false;
+    }
     bool saved = run.child->save(&saveError);
     if (saved && !run.user->save(&saveError)) {
         // Only the import's objects leave the user context; its other changes stay.
@@ -726,27 +778,156 @@ bool KMLManager::saveBatch(ImportRun& run) {
     if (!saved) {
         std::cerr << "Import: " << saveError.localizedDescription << "\n";
         run.saveFailed = true;
+        if (isDiskFull(saveError)) run.diskFull = true;
         return false;
     }
     run.saved.push_back(std::move(inserted));
+    run.savedItems.push_back(items);
+    run.itemsSaved += items;
+    if (batchSavedHook_) batchSavedHook_(run.itemsSaved);
     return true;
+}
+
+// Takes the import's last saved batch out of the store again (one save); false when that save
+// failed (the deletions then wait in the user context: its next save takes them out).
+bool KMLManager::takeBackBatch(ImportRun& run) {
+    if (run.saved.empty()) return true;
+    for (const auto& id : run.saved.back())
+        if (auto o = run.user->objectWithID(id)) run.user->deleteObject(o);
+    platform::Error error;
+    if (run.user->save(&error)) {
+        run.itemsSaved -= run.savedItems.back();
+        run.savedItems.pop_back();
+        run.saved.pop_back();
+        return true;
+    }
+    std::cerr << "Import: the objects saved before could not be taken back: " << error.localizedDescription << "\n";
+    run.takeBackFailed = true;
+    if (isDiskFull(error)) run.diskFull = true;
+    return false;
 }
 
 // Takes the import's saved batches out of the store again, the last first and one save each, so no
 // more than a batch's photos are held at once.
 void KMLManager::discardImport(ImportRun& run) {
-    while (!run.saved.empty()) {
-        for (const auto& id : run.saved.back())
-            if (auto o = run.user->objectWithID(id)) run.user->deleteObject(o);
-        platform::Error error;
-        if (!run.user->save(&error)) {
-            // Left as deletions waiting in the user context: its next save takes them out.
-            std::cerr << "Import: the objects saved before could not be taken back: " << error.localizedDescription << "\n";
-            break;
-        }
-        run.saved.pop_back();
+    while (!run.saved.empty() && takeBackBatch(run)) {
     }
-    run.saved.clear();
+    // All taken back: nothing is left for a next start to remove.
+    if (run.saved.empty()) removeMarker(run);
+}
+
+bool KMLManager::isDiskFull(const platform::Error& error) {
+    return error.domain == platform::kStoreErrorDomain && error.code == platform::kStoreErrorOutOfSpace;
+}
+
+std::optional<std::string> KMLManager::unfinishedImportKey(const platform::ManagedObject& object) {
+    if (const auto* plan = dynamic_cast<const Planning*>(&object)) {
+        if (const auto uid = plan->uniqueIdentifier()) return "Planning " + *uid;
+    } else if (const auto* poi = dynamic_cast<const CustomPoi*>(&object)) {
+        if (const auto uid = poi->uniqueIdentifier()) return "CustomPoi " + *uid;
+    }
+    return std::nullopt;
+}
+
+std::string KMLManager::unfinishedImportListPath(const platform::ManagedObjectContext& context) {
+    const auto coordinator = context.persistentStoreCoordinator();
+    const std::string store = coordinator ? coordinator->storePath() : std::string();
+    return store.empty() ? std::string() : store + "-import";
+}
+
+bool KMLManager::appendToMarker(ImportRun& run, const std::string& lines, platform::Error& error) {
+    if (lines.empty()) return true;
+    if (run.marker.empty()) run.marker = unfinishedImportListPath(*run.user);
+    if (run.marker.empty()) return true;  // a store without a file (nothing outlives the program)
+    const int fd = ::open(run.marker.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    bool ok = fd >= 0;
+    for (std::size_t done = 0; ok && done < lines.size();) {
+        const ssize_t n = ::write(fd, lines.data() + done, lines.size() - done);
+        if (n <= 0) ok = false;
+        else done += static_cast<std::size_t>(n);
+    }
+    const int failure = ok ? 0 : errno;
+    if (fd >= 0) ok = ::fsync(fd) == 0 && ok;
+    if (fd >= 0) ::close(fd);
+    if (!ok) {
+        const bool full = failure == ENOSPC || failure == EDQUOT || errno == ENOSPC;
+        error = platform::Error{full ? platform::kStoreErrorDomain : KMLManager::kErrorDomain,
+                                full ? platform::kStoreErrorOutOfSpace : kErrorSaving,
+                                "The list of the import's items could not be written."};
+    }
+    return ok;
+}
+
+void KMLManager::removeMarker(ImportRun& run) {
+    if (run.marker.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove(run.marker, ec);
+    run.marker.clear();
+}
+
+std::size_t KMLManager::removeUnfinishedImport(platform::ManagedObjectContext& context) {
+    const std::string path = unfinishedImportListPath(context);
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return 0;
+    std::string reason;
+    // One line per item: "Planning UID" or "CustomPoi UID" (a few dozen bytes each).
+    const auto text = readSmallFile(path, 64u << 20, reason);
+    std::size_t removed = 0;
+    if (text) {
+        std::size_t at = 0;
+        while (at < text->size()) {
+            std::size_t end = text->find('\n', at);
+            if (end == std::string::npos) end = text->size();
+            const std::string line = text->substr(at, end - at);
+            at = end + 1;
+            const auto space = line.find(' ');
+            if (space == std::string::npos) continue;
+            const std::string entity = line.substr(0, space), uid = line.substr(space + 1);
+            if (entity != "Planning" && entity != "CustomPoi") continue;
+            platform::FetchRequest request(entity);
+            request.setPredicate(
+                platform::Predicate::comparison("uniqueIdentifier", platform::ComparisonOperator::Equal, platform::PredicateOperand(uid)));
+            for (const auto& o : context.executeFetchRequest(request)) {
+                context.deleteObject(o);
+                ++removed;
+            }
+            // Saved every few hundred, so that no more than that many photos are held at once.
+            if (removed > 0 && removed % 200 == 0 && !context.save()) return removed;
+        }
+    }
+    platform::Error error;
+    if (context.hasChanges() && !context.save(&error)) {
+        std::cerr << "The items of an unfinished import could not be taken out: " << error.localizedDescription << "\n";
+        return removed;  // the list stays for the next start
+    }
+    std::filesystem::remove(path, ec);
+    if (removed > 0) {
+        std::cerr << "Took out " << removed << " items of an import that did not finish.\n";
+        if (auto coordinator = context.persistentStoreCoordinator(); coordinator && !coordinator->compact(&error))
+            std::cerr << "The store could not be made smaller again: " << error.localizedDescription << "\n";
+    }
+    return removed;
+}
+
+// After a failed import the store file gives back the room its batches took.
+void KMLManager::compactAfterFailure(ImportRun& run) {
+    auto coordinator = run.user ? run.user->persistentStoreCoordinator() : nullptr;
+    platform::Error error;
+    if (coordinator && coordinator->hasStore() && !coordinator->compact(&error))
+        std::cerr << "Import: the store could not be made smaller again: " << error.localizedDescription << "\n";
+}
+
+// A failed import's message ends with what of it the store still holds.
+platform::Error KMLManager::failedImportError(ImportRun& run, platform::Error error) {
+    leftOut_.clear();
+    error.localizedDescription += "\n\n";
+    if (run.itemsSaved == 0)
+        error.localizedDescription += common("database_error_import_nothing_kept");
+    else
+        error.localizedDescription += platform::StringFormatter::format(common("database_error_import_items_stay"),
+                                                                        {std::to_string(run.itemsSaved)})
+                                          .value_or(std::to_string(run.itemsSaved));
+    return error;
 }
 
 KMLManager::ImportResult KMLManager::finishImport(ImportRun& run) {
@@ -757,17 +938,18 @@ KMLManager::ImportResult KMLManager::finishImport(ImportRun& run) {
     if (!run.photoFailure.empty()) {
         // The archive changed since it was read: nothing of it stays, and the user is told why.
         discardImport(run);
-        leftOut_.clear();
         auto error = importError(kErrorUnreadable, "kml_parse_error");
         error.localizedDescription += "\n\n" + run.photoFailure;
-        return ImportResult{nullptr, error, 0};
+        return ImportResult{nullptr, failedImportError(run, std::move(error)), 0};
     }
     if (gpx && !out.last) return {};  // no category to give the waypoint: nothing, and no error
     if (run.saveFailed || !saveBatch(run)) {
         discardImport(run);
-        leftOut_.clear();
-        return ImportResult{nullptr, importError(kErrorSaving, "database_error_importing_data"), 0};
+        return ImportResult{
+            nullptr, failedImportError(run, importError(kErrorSaving, run.diskFull ? "database_error_disk_full" : "database_error_importing_data")),
+            0};
     }
+    removeMarker(run);
     leftOut_ = leftOutText(run.paths, run.noPosition, run.unreadable, run.duplicates, gpx ? 0 : run.contents->photosNotPictures);
     if (out.last) out.last = run.user->objectWithID(out.last->objectID());
     return out;
@@ -784,6 +966,7 @@ std::shared_ptr<platform::ManagedObject> KMLManager::importDocument(const KMLFil
             importBatch(*run, kImportAtOnceBatch, kImportAtOnceBytes);
         } while (run->next < run->total && run->photoFailure.empty() && saveBatch(*run));
         result = finishImport(*run);
+        if (result.error.code != 0) compactAfterFailure(*run);
         if (result.error.code == 0 && !result.last && result.count == 0 && contents.kind == KMLFileContents::Kind::GPX)
             return nullptr;
         if (result.error.code == 0) {
@@ -811,16 +994,29 @@ void KMLManager::importDocumentInBatches(std::shared_ptr<const KMLFileContents> 
     // import (its destructor takes back what was saved).
     std::weak_ptr<bool> alive = alive_;
     auto step = std::make_shared<std::function<void()>>();
+    // A failed import is taken back the same way, a batch a turn, before it ends.
     *step = [this, alive, run, progress = std::move(progress), completion = std::move(completion), weakStep = std::weak_ptr(step)] {
         if (alive.expired()) return;
-        importBatch(*run, kImportBatch, kImportBatchBytes);
-        if (run->next < run->total && run->photoFailure.empty() && saveBatch(*run)) {
-            if (progress) progress(static_cast<double>(run->next) / static_cast<double>(run->total));
-            if (auto again = weakStep.lock()) platform::RunLoop::main().post([again] { (*again)(); });
-            return;
+        const auto again = [&weakStep] {
+            if (auto next = weakStep.lock()) platform::RunLoop::main().post([next] { (*next)(); });
+        };
+        if (!run->failing) {
+            importBatch(*run, kImportBatch, kImportBatchBytes);
+            if (run->next < run->total && run->photoFailure.empty() && saveBatch(*run)) {
+                if (progress) progress(static_cast<double>(run->next) / static_cast<double>(run->total));
+                return again();
+            }
+            // The last batch is saved here, so that its failure too is taken back in steps.
+            if (run->photoFailure.empty() && !run->saveFailed) saveBatch(*run);
+            run->failing = !run->photoFailure.empty() || run->saveFailed;
+        }
+        if (run->failing && !run->saved.empty() && !run->takeBackFailed) {
+            takeBackBatch(*run);
+            return again();
         }
         if (progress) progress(1.0);
         const ImportResult result = finishImport(*run);
+        if (run->failing) compactAfterFailure(*run);
         if (completion) completion(result);
     };
     platform::RunLoop::main().post([step] { (*step)(); });

@@ -113,6 +113,10 @@ public:
 
     // ---- Building blocks (the backup drives these itself) ----------------------------------------
     void setPhotoBytes(PhotoBytes v) { photoBytes_ = v; }
+    // The photo entries written so far and the largest of them, in bytes (a backup checks them
+    // against what a restore reads).
+    std::size_t photoEntriesWritten() const { return photoEntries_; }
+    std::uint64_t largestPhotoWritten() const { return largestPhoto_; }
     PhotoBytes photoBytes() const { return photoBytes_; }
     // The plan's placemark and, when `images` is given, its photo entries and "images" listing.
     void addToKML(platform::KMLDocument& document, platform::ZipWriter& zipFile, const Planning& plan, const Photos* images,
@@ -162,6 +166,15 @@ public:
                                  std::shared_ptr<const SVManagedObjectContexts> contexts, std::function<void(double)> progress,
                                  std::function<void(const ImportResult&)> completion);
 
+    // The items of an import the program did not finish (it stopped between batches): taken out
+    // of the store, and the list of them removed; called once when the user's store opens. Returns
+    // how many were taken out.
+    static std::size_t removeUnfinishedImport(platform::ManagedObjectContext& context);
+    // Where that list is kept for a store (beside its file; empty for a store without a file).
+    static std::string unfinishedImportListPath(const platform::ManagedObjectContext& context);
+    // Test hook: called after each saved batch with the plans and points saved so far.
+    void setBatchSavedHook(std::function<void(std::size_t)> hook) { batchSavedHook_ = std::move(hook); }
+
     // What the last import left out and why, briefly (empty when it left nothing out); shown
     // after the count in the import's message.
     const std::string& leftOutReasons() const { return leftOut_; }
@@ -184,15 +197,17 @@ public:
 
     // The entry names a placemark's "images" lists (src="..." or src='...', any case), in order.
     static std::vector<std::string> imageNamesInPlacemark(const platform::KMLPlacemark& placemark);
+    // The same, each name once (at its first listing); the count is of these.
+    static std::vector<std::string> distinctImageNamesInPlacemark(const platform::KMLPlacemark& placemark);
     static std::size_t imageCountInPlacemark(const platform::KMLPlacemark& placemark);
     static bool existsCategoryId(std::int64_t cid, const Categories& categories);
     // The cid of the category named "other".
     static std::optional<std::int64_t> defaultCategoryInArray(const Categories& categories);
 
 private:
-    // The plans and points an import compares placemarks with, by stored name: read from the
-    // store once per import and grown with what the import inserts (one look-up a placemark
-    // instead of a fetch that tests every object the import has made so far).
+    // The plans and points an import compares placemarks with, by stored name: what the store held
+    // before the import, read once per import (two items of one file that look alike are both
+    // kept; one look-up a placemark instead of a fetch).
     struct DuplicateIndex {
         bool plansRead = false, poisRead = false;
         std::unordered_map<std::string, std::vector<std::shared_ptr<Planning>>> plans;
@@ -203,12 +218,21 @@ private:
 
     void addPhotos(platform::KMLPlacemark& placemark, platform::ZipWriter& zipFile, const Photos& images, std::uint64_t index);
     PhotoBytes photoBytes_ = PhotoBytes::Reencoded;
+    std::size_t photoEntries_ = 0;
+    std::uint64_t largestPhoto_ = 0;
     struct ImportRun;
     std::shared_ptr<ImportRun> beginImport(const KMLFileContents& contents, const SVManagedObjectContexts& contexts,
                                            ImportResult& early);
     void importBatch(ImportRun& run, std::size_t limit, std::uint64_t bytes);
     bool saveBatch(ImportRun& run);
     void discardImport(ImportRun& run);
+    bool takeBackBatch(ImportRun& run);
+    void compactAfterFailure(ImportRun& run);
+    platform::Error failedImportError(ImportRun& run, platform::Error error);
+    static bool isDiskFull(const platform::Error& error);
+    static std::optional<std::string> unfinishedImportKey(const platform::ManagedObject& object);
+    static bool appendToMarker(ImportRun& run, const std::string& lines, platform::Error& error);
+    static void removeMarker(ImportRun& run);
     ImportResult finishImport(ImportRun& run);
     std::shared_ptr<const platform::Data> photoBytes(ImportRun& run, const std::string& name);
 
@@ -217,6 +241,7 @@ private:
     std::weak_ptr<ImportRun> batched_;             // the batched import under way
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::string leftOut_;
+    std::function<void(std::size_t)> batchSavedHook_;
 };
 
 }  // namespace skyvela

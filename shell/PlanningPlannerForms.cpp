@@ -367,7 +367,7 @@ std::optional<LinkValues> readLink(const std::string& url, platform::Error* erro
         return std::nullopt;
     }
     const auto date = Formatters::RFC3339DateFormatter().dateFromString(d->second);
-    if (!date) {
+    if (!date || !platform::Date::isInCalendarRange(date->timeIntervalSinceReferenceDate())) {
         if (error) *error = planError(3, "The link's \"d\" is not a date.");
         return std::nullopt;
     }
@@ -502,7 +502,9 @@ bool Planning::loadFromKMZ(const platform::KMLPlacemark& p, const platform::Numb
     setLongitude(p.point->longitude);
     setAltitude(static_cast<float>(p.point->altitude));
     const auto d = value("date");
-    setDate(d ? f.dateFromString(*d) : std::nullopt);
+    auto date = d ? f.dateFromString(*d) : std::nullopt;
+    if (date && !platform::Date::isInCalendarRange(date->timeIntervalSinceReferenceDate())) date.reset();
+    setDate(date);
     setTimezone(value("timezone"));
     const auto hAlt = N(value("horizonAlt"));
     const auto hAltFloat = asFloat(hAlt);

@@ -467,8 +467,10 @@ void TimerViewController::appMovedToForeground() { restore(); }
 void TimerViewController::restore() {
     if (!isTimerRunning_) return;
     const double t = now();
-    if (t >= timeOutTimeInterval_) {
-        // Ended while away: back to the start, without an alert.
+    // Ended while away: back to the start, without an alert. So is a stored end that is no time
+    // or lies further off than the longest countdown (it was not written by a countdown).
+    if (!std::isfinite(timeOutTimeInterval_) || t >= timeOutTimeInterval_ ||
+        timeOutTimeInterval_ - t > static_cast<double>(kMaximumSeconds)) {
         reset();
         return;
     }

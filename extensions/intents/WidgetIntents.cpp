@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/foundation/Utf8.h"
+
 namespace skyvela {
 
 std::optional<Enum> enumFromRawValue(long raw) {
@@ -44,7 +46,10 @@ std::optional<IntentPlacemark> IntentPlacemark::fromJson(const nlohmann::json& j
     if (!std::isfinite(la) || !std::isfinite(lo) || std::fabs(la) > 90 || std::fabs(lo) > 180) return std::nullopt;
     IntentPlacemark p;
     p.coordinate = {la, lo};
-    if (auto n = j.find("name"); n != j.end() && n->is_string()) p.name = n->get<std::string>();
+    if (auto n = j.find("name"); n != j.end() && n->is_string()) {
+        // A place's name as any name read from outside: valid UTF-8, of bounded length.
+        p.name = platform::validUtf8(platform::utf8Prefix(n->get<std::string>(), platform::kMaxNameCharacters));
+    }
     if (auto z = j.find("zone"); z != j.end() && z->is_string()) p.zone = z->get<std::string>();
     return p;
 }

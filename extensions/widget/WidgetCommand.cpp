@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Utf8.h"
 #include "platform/sensors/LocationSource.h"
 #include "platform/services/ProcessLauncher.h"
 #include "platform/ui/Renderer.h"
@@ -36,6 +38,7 @@ namespace {
 using platform::WidgetFamily;
 
 constexpr std::size_t kMaximumWidgetsJson = 64 * 1024;
+constexpr double kMaximumWidgetCoordinate = 1e6;
 
 std::optional<std::string> kindForName(const std::string& name) {
     if (widgetKindNamed(name)) return name;
@@ -391,7 +394,8 @@ bool parseWidgetLocation(const std::string& text, WidgetConfiguration& c) {
     if (end == lonText.c_str() || *end) return false;
     if (!std::isfinite(lat) || !std::isfinite(lon) || std::fabs(lat) > 90 || std::fabs(lon) > 180) return false;
     WidgetPlace place{{lat, lon}, std::nullopt};
-    if (second != std::string::npos && second + 1 < text.size()) place.name = text.substr(second + 1);
+    if (second != std::string::npos && second + 1 < text.size())
+        place.name = platform::validUtf8(platform::utf8Prefix(std::string_view(text).substr(second + 1), platform::kMaxNameCharacters));
     c.location = place;
     return true;
 }
@@ -474,8 +478,15 @@ bool readWidgetInstance(const std::string& path, const std::string& name, Widget
         }
         o.configuration.theme = *t;
     }
-    if (auto x = w.find("x"), y = w.find("y"); x != w.end() && y != w.end() && x->is_number() && y->is_number())
-        o.position = platform::Point{x->get<double>(), y->get<double>()};
+    if (auto x = w.find("x"), y = w.find("y"); x != w.end() && y != w.end() && x->is_number() && y->is_number()) {
+        // A place on a screen: no screen is a million pixels wide.
+        const double px = x->get<double>(), py = y->get<double>();
+        if (!(std::fabs(px) <= kMaximumWidgetCoordinate) || !(std::fabs(py) <= kMaximumWidgetCoordinate)) {
+            error = "the widget " + name + " is placed at " + x->dump() + "," + y->dump() + ", off any screen";
+            return false;
+        }
+        o.position = platform::Point{px, py};
+    }
     if (auto d = w.find("dark"); d != w.end() && d->is_boolean()) o.dark = d->get<bool>();
     if (auto t = w.find("tinted"); t != w.end() && t->is_boolean()) o.tinted = t->get<bool>();
     return true;

@@ -56,7 +56,7 @@ void PlannerManager::setUp() {
     moonEvents_.reserve(3);
     currentDate_ = platform::Date::now();
     if (const auto stored = d.objectForKey(kPlannerDate)) {
-        if (const auto date = stored->dateValue(); date && std::isfinite(date->timeIntervalSinceReferenceDate()))
+        if (const auto date = stored->dateValue(); date && platform::Date::isInCalendarRange(date->timeIntervalSinceReferenceDate()))
             currentDate_ = *date;
     }
     azimuthManager_.updateMagneticDeclinationValueForDate(currentDate_, observer_->coordinate());

@@ -22,6 +22,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UUID.h"
+#include "platform/foundation/Utf8.h"
 #include "platform/store/ManagedObjectModel.h"
 
 namespace platform {
@@ -878,14 +879,22 @@ std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& app
                 if (!v.is_number()) return false;
                 out = a.coerce(AttributeValue(v.get<double>()));
                 return true;
-            case AttributeType::String:
+            case AttributeType::String: {
                 if (!v.is_string()) return false;
-                out = AttributeValue(v.get<std::string>());
+                // A peer's texts are kept to the lengths every other reader keeps.
+                std::string text = v.get<std::string>();
+                truncateUtf8(text, a.name == "name" ? kMaxNameCharacters : kMaxNoteCharacters);
+                out = AttributeValue(std::move(text));
                 return true;
-            case AttributeType::Date:
+            }
+            case AttributeType::Date: {
                 if (!v.is_object() || !v.contains("d") || !v["d"].is_number()) return false;
-                out = AttributeValue(Date(v["d"].get<double>()));
+                // The range a date read from a file or a link may have.
+                const double d = v["d"].get<double>();
+                if (!Date::isInCalendarRange(d)) return false;
+                out = AttributeValue(Date(d));
                 return true;
+            }
             case AttributeType::UUID: {
                 if (!v.is_object() || !v.contains("id") || !v["id"].is_string()) return false;
                 auto u = UUID::fromString(v["id"].get<std::string>());

@@ -18,6 +18,11 @@ public:
     static constexpr Date fromTimeIntervalSince1970(double s) { return Date(s - kUnixToReference); }
     static constexpr Date distantPast() { return Date(-63114076800.0); }
     static constexpr Date distantFuture() { return Date(63113904000.0); }
+    // The instants a date read from outside (a file, a link, a peer) may be: finite, from
+    // distantPast to distantFuture (years 1 to 4001).
+    static constexpr bool isInCalendarRange(double t) {
+        return t >= distantPast().t_ && t <= distantFuture().t_;  // false for NaN too
+    }
 
     constexpr double timeIntervalSinceReferenceDate() const { return t_; }
     constexpr double timeIntervalSince1970() const { return t_ + kUnixToReference; }

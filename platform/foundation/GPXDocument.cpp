@@ -60,7 +60,10 @@ std::optional<GPXDocument> GPXDocument::parse(std::string_view xml, Error* error
         const auto lat = number(node.attribute("lat").as_string());
         const auto lon = number(node.attribute("lon").as_string());
         if (!lat || !lon || std::fabs(*lat) > 90 || std::fabs(*lon) > 180) continue;
-        out.waypoints.push_back({*lat, *lon, childText(node, "name"), childText(node, "cmt")});
+        auto name = childText(node, "name"), comment = childText(node, "cmt");
+        if (name) truncateUtf8(*name, kMaxNameCharacters);
+        if (comment) truncateUtf8(*comment, kMaxNoteCharacters);
+        out.waypoints.push_back({*lat, *lon, std::move(name), std::move(comment)});
     }
     return out;
 }

@@ -155,8 +155,15 @@ std::optional<KMLPoint> parsePoint(std::string_view text) {
 }
 
 void readPlacemark(const pugi::xml_node& node, KMLPlacemark& p) {
-    if (const auto n = child(node, "name")) p.name = textOf(n);
-    if (const auto d = child(node, "description")) p.description = textOf(d);
+    // Names and descriptions are kept to the lengths every reader of outside text keeps.
+    if (const auto n = child(node, "name")) {
+        p.name = textOf(n);
+        truncateUtf8(*p.name, kMaxNameCharacters);
+    }
+    if (const auto d = child(node, "description")) {
+        p.description = textOf(d);
+        truncateUtf8(*p.description, kMaxNoteCharacters);
+    }
     if (const auto c = child(child(node, "Point"), "coordinates")) p.point = parsePoint(textOf(c));
     if (!child(node, "Point")) {
         // Tracks are often written in the extension namespace ("gx:Track"): any prefix counts here.
@@ -274,7 +281,10 @@ std::optional<KMLDocument> KMLDocument::parse(std::string_view xml, Error* error
     const auto root = doc.document_element();
     if (localName(root) != "kml") return fail(4, "The document is not KML.");
     KMLDocument out;
-    if (const auto n = child(child(root, "Document"), "name")) out.name = textOf(n);
+    if (const auto n = child(child(root, "Document"), "name")) {
+        out.name = textOf(n);
+        truncateUtf8(*out.name, kMaxNameCharacters);
+    }
     // Depth first in document order, without recursion: a container's elements are pushed in
     // reverse, so they come off the stack in order, each folder's placemarks before its successors.
     std::vector<pugi::xml_node> stack;

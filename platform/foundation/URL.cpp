@@ -54,8 +54,9 @@ std::optional<URL> URL::parse(std::string_view text) {
 }
 
 bool URL::isLoopback() const {
-    std::string host = lower(host_);
-    if (!host.empty() && host.back() == '.') host.pop_back();
+    const std::string host = lower(host_);
+    // Only the exact name: "localhost." is a fully qualified name the resolver may look up in the
+    // DNS, where anyone can answer for it.
     if (host == "localhost") return true;
     if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
         std::string inner = host.substr(1, host.size() - 2);

@@ -26,6 +26,9 @@ struct URLRequest {
     // Seconds without a byte moving either way (connecting included) after which the request fails
     // as timed out; 0: no such limit. A long upload on a slow line that keeps moving survives it.
     double idleTimeoutInterval = 0;
+    // Seconds for the answer once the whole request body is sent (bytes trickling in do not extend
+    // it); 0: no such limit.
+    double answerTimeoutInterval = 0;
     URLRequestCachePolicy cachePolicy = URLRequestCachePolicy::UseProtocolCachePolicy;
     // The most body bytes read from the answer (after decoding); a longer answer stops there and
     // fails with URLError::kDataLengthExceedsMaximum. 0: no limit.

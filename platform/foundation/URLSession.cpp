@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <strings.h>
 #include <sys/socket.h>
 
@@ -263,6 +264,7 @@ struct URLSession::Transfer {
     // Idle time-out: when a byte last moved either way.
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastMove = Clock::now();
+    std::optional<Clock::time_point> bodySent;  // when the last byte of the request body went
     curl_off_t lastUp = -1, lastDown = -1;  // bytes seen at the last progress call
     curl_off_t reportedUp = -1, reportedDown = -1;
     Clock::time_point lastUpReport{}, lastDownReport{};
@@ -273,6 +275,7 @@ struct URLSession::Transfer {
         auto* t = static_cast<Transfer*>(user);
         const auto now = Clock::now();
         if (ulnow != t->lastUp || dlnow != t->lastDown) t->lastMove = now;
+        if (!t->bodySent && ultotal > 0 && ulnow >= ultotal) t->bodySent = now;
         t->lastUp = ulnow;
         t->lastDown = dlnow;
         auto& task = *t->task;
@@ -513,15 +516,25 @@ void URLSession::threadMain() {
         // Exchanges with an idle limit whose bytes stopped moving end as timed out.
         int pollMs = 1000;
         const auto now = Transfer::Clock::now();
+        // So do uploads whose answer did not come in time once their body was sent.
+        const auto milliseconds = [](double seconds) {
+            return std::chrono::milliseconds(static_cast<long long>(std::ceil(seconds * 1000.0)));
+        };
         for (auto it = active.begin(); it != active.end();) {
-            const double idle = it->second->task->request_.idleTimeoutInterval;
-            if (idle <= 0) {
-                ++it;
-                continue;
+            const URLRequest& request = it->second->task->request_;
+            const double idle = request.idleTimeoutInterval, answer = request.answerTimeoutInterval;
+            bool late = false;
+            if (idle > 0) {
+                const auto limit = milliseconds(idle);
+                if (now - it->second->lastMove >= limit) late = true;
+                else pollMs = std::min<int>(pollMs, std::max<int>(10, static_cast<int>(limit.count() / 8)));
             }
-            const auto limit = std::chrono::milliseconds(static_cast<long long>(std::ceil(idle * 1000.0)));
-            if (now - it->second->lastMove < limit) {
-                pollMs = std::min<int>(pollMs, std::max<int>(10, static_cast<int>(limit.count() / 8)));
+            if (answer > 0 && it->second->bodySent) {
+                const auto limit = milliseconds(answer);
+                if (now - *it->second->bodySent >= limit) late = true;
+                else pollMs = std::min<int>(pollMs, std::max<int>(10, static_cast<int>(limit.count() / 8)));
+            }
+            if (!late) {
                 ++it;
                 continue;
             }

@@ -1,5 +1,7 @@
 #include "platform/foundation/Utf8.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -93,6 +95,20 @@ void appendUtf8(std::string& out, std::uint32_t cp) {
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
+}
+
+std::string_view utf8Prefix(std::string_view s, std::size_t maxCodePoints) {
+    std::size_t at = 0;
+    for (std::size_t n = 0; at < s.size() && n < maxCodePoints; ++n) at += std::max<std::size_t>(1, utf8SequenceLength(s, at));
+    return s.substr(0, at);
+}
+
+bool truncateUtf8(std::string& text, std::size_t maxCodePoints) {
+    if (text.size() <= maxCodePoints) return false;  // never more code points than bytes
+    const std::size_t keep = utf8Prefix(text, maxCodePoints).size();
+    if (keep == text.size()) return false;
+    text.resize(keep);
+    return true;
 }
 
 }  // namespace platform

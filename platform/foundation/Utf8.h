@@ -19,6 +19,16 @@ bool isValidUtf8(std::string_view text);
 std::string validUtf8(std::string_view text);
 // Replaces in place; true when anything was replaced.
 bool makeValidUtf8(std::string& text);
+// How much outside text is kept: a name (of a plan, a point, a widget, ...) and a longer text
+// (notes, descriptions) are cut after these many code points when they are read, so that no
+// list, label or writer further on meets a text of unbounded length.
+inline constexpr std::size_t kMaxNameCharacters = 1000;
+inline constexpr std::size_t kMaxNoteCharacters = 100000;
+// The text cut after `maxCodePoints` code points, never inside a sequence (a well-formed sequence
+// counts one, any other byte one too).
+std::string_view utf8Prefix(std::string_view text, std::size_t maxCodePoints);
+// Cuts in place; true when anything was cut.
+bool truncateUtf8(std::string& text, std::size_t maxCodePoints);
 // Appends one code point as UTF-8; a surrogate or a value beyond U+10FFFF appends U+FFFD.
 void appendUtf8(std::string& out, std::uint32_t codePoint);
 

@@ -138,6 +138,9 @@ std::unique_ptr<ZipReader> ZipReader::open(const std::string& path, const Limits
         return nullptr;
     };
     if (!uf) return fail(10, "The file is not a ZIP archive that can be read.");
+    std::error_code sizeError;
+    reader->archiveSize_ = std::filesystem::file_size(path, sizeError);
+    if (sizeError) reader->archiveSize_ = 0;
     unz_global_info64 global{};
     if (unzGetGlobalInfo64(uf, &global) != UNZ_OK) return fail(10, "The archive's directory cannot be read.");
     if (global.number_entry > limits.maxEntries)
@@ -160,6 +163,10 @@ std::unique_ptr<ZipReader> ZipReader::open(const std::string& path, const Limits
             UNZ_OK)
             return fail(10, "An entry of the archive's directory cannot be read.");
         if (info.flag & 1u) return fail(13, "The archive's entry " + name + " is encrypted.");
+        if (info.uncompressed_size > limits.ratioFreeSize && limits.maxRatio > 0 &&
+            info.uncompressed_size / limits.maxRatio > info.compressed_size)
+            return fail(15, "The archive's entry " + name + " unpacks to more than " + std::to_string(limits.maxRatio) +
+                                " times its packed size.");
         // Where the entry's data lie: entries must not share bytes (one deflate stream listed many
         // times unpacks to far more than the archive holds).
         int method = 0, level = 0;
@@ -202,8 +209,8 @@ std::optional<Data> ZipReader::read(const std::string& name, Error* error) {
                                 " MiB, more than the " + std::to_string(limits_.maxEntrySize >> 20) + " MiB an entry may.");
         return std::nullopt;
     }
-    if (total_ + entry.size > limits_.maxTotalSize) {
-        setError(error, 22, "The archive unpacks to more than the " + std::to_string(limits_.maxTotalSize >> 20) +
+    if (total_ + entry.size > limits_.maxTotalSize + archiveSize_) {
+        setError(error, 22, "The archive unpacks to more than the " + std::to_string((limits_.maxTotalSize + archiveSize_) >> 20) +
                                 " MiB it may.");
         return std::nullopt;
     }

@@ -6,7 +6,9 @@
 // Any entry that fails to write fails the archive: close() and takeData() then say so.
 //
 // ZipReader reads an archive from outside within a budget: at most `maxEntries` entries, no entry
-// over `maxEntrySize` bytes, at most `maxTotalSize` bytes read in all; entries whose data overlap
+// over `maxEntrySize` bytes, no entry over `ratioFreeSize` that unpacks to more than `maxRatio`
+// times its packed size, at most `maxTotalSize` bytes read in all beyond the archive's own size
+// (an archive of stored entries, such as a backup, reads whole however large); entries whose data overlap
 // (one stream counted many times) and encrypted entries are refused; every entry is read whole,
 // never past its declared size, and its CRC is checked. Entry names are only keys: nothing is ever
 // written to disk under them.
@@ -66,6 +68,8 @@ public:
         std::size_t maxEntries = 20000;
         std::uint64_t maxEntrySize = 64ull << 20;
         std::uint64_t maxTotalSize = 1ull << 30;
+        std::uint64_t ratioFreeSize = 1ull << 20;
+        std::uint64_t maxRatio = 200;
     };
     struct Entry {
         std::string name;
@@ -89,6 +93,8 @@ public:
     // data do not inflate to exactly its declared size, or its CRC is wrong.
     std::optional<Data> read(const std::string& name, Error* error = nullptr);
     std::uint64_t bytesRead() const { return total_; }
+    // The archive file's size; the total budget is maxTotalSize beyond it.
+    std::uint64_t archiveSize() const { return archiveSize_; }
 
 private:
     ZipReader() = default;
@@ -99,6 +105,7 @@ private:
     std::vector<std::uint64_t> numbers_;
     std::map<std::string, std::size_t> byName_;
     std::uint64_t total_ = 0;
+    std::uint64_t archiveSize_ = 0;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/foundation/Utf8.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/TextEngine.h"
 
@@ -379,23 +380,47 @@ void TextLayoutCache::endFrame() {
     for (auto& e : entries_) e.used = false;
 }
 
-double fittingFontSize(const std::string& text, const Font& font, Size box, double minimumScale, int lines,
+std::string_view visibleTextPrefix(std::string_view text, double fontSize, Size box, int lines) {
+    if (box.width <= 0 || fontSize <= 0) return text;
+    // No visible character is narrower than a tenth of an em: a line of the box holds at most
+    // this many, and a box of unlimited lines at most as many lines as its height allows.
+    const double perLine = std::ceil(box.width / (0.1 * fontSize)) + 8;
+    const double lineCount = lines > 0 ? lines : std::max(1.0, std::ceil(box.height / fontSize) + 1);
+    const double most = std::min(perLine * lineCount, 1e6);
+    return utf8Prefix(text, static_cast<std::size_t>(most));
+}
+
+double fittingFontSize(const std::string& fullText, const Font& font, Size box, double minimumScale, int lines,
                        double step) {
-    double size = font.pointSize();
-    double minSize = size * std::clamp(minimumScale, 0.0, 1.0);
+    const double largest = font.pointSize();
+    const double minSize = largest * std::clamp(minimumScale, 0.0, 1.0);
+    step = std::max(step, 0.01);
+    // Only what could show at the smallest size is measured: a text longer than that does not fit
+    // at any size, whatever follows.
+    const std::string text(visibleTextPrefix(fullText, minSize, box, lines));
+    const auto fitsAt = [&](double size) {
+        const Font f = font.withSize(size);
+        if (lines == 1) return measureText(text, f, 0, LineBreakMode::Clip, 1).width <= box.width + 1e-6;
+        Size s = measureText(text, f, box.width, LineBreakMode::WordWrap, lines);
+        TextLayoutOptions o;
+        o.width = box.width;
+        o.numberOfLines = lines;
+        TextLayout l(text, f, Color::blackColor(), o);
+        return s.height <= box.height + 1e-6 && !l.isTruncated();
+    };
+    double size = largest;
+    if (lines == 1) {
+        // One line's width grows with the size: measured once, scaled to the box, then checked
+        // on the grid of steps from there (hinting makes the scaled guess a step off at most).
+        const double width = measureText(text, font, 0, LineBreakMode::Clip, 1).width;
+        if (width <= box.width + 1e-6) return largest;
+        const double guess = largest * box.width / width;
+        const double lowest = largest - step * std::floor((largest - minSize) / step + 1e-9);  // on the grid
+        size = std::max(largest - step * std::ceil((largest - guess) / step - 1e-9), lowest);
+        while (size + step <= largest + 1e-9 && fitsAt(size + step)) size += step;
+    }
     for (;;) {
-        Font f = font.withSize(size);
-        bool fits;
-        if (lines == 1) {
-            fits = measureText(text, f, 0, LineBreakMode::Clip, 1).width <= box.width + 1e-6;
-        } else {
-            Size s = measureText(text, f, box.width, LineBreakMode::WordWrap, lines);
-            TextLayoutOptions o;
-            o.width = box.width;
-            o.numberOfLines = lines;
-            TextLayout l(text, f, Color::blackColor(), o);
-            fits = s.height <= box.height + 1e-6 && !l.isTruncated();
-        }
+        const bool fits = fitsAt(size);
         if (fits || size - step < minSize - 1e-9) return fits ? size : std::max(minSize, size);
         size -= step;
     }

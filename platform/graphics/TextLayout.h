@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics/Color.h"
@@ -159,6 +160,9 @@ Size drawText(GraphicsContext& ctx, const std::string& text, const Rect& rect, c
               TextAlignment alignment = TextAlignment::Left, LineBreakMode mode = LineBreakMode::WordWrap);
 // Draws one line at a point (top-left of the line box).
 void drawText(GraphicsContext& ctx, const std::string& text, Point at, const Font& font, const Color& color);
+// The start of `text` that a box can show at `fontSize` at most (the whole text when the box
+// has no width): laying out more than this shows nothing more.
+std::string_view visibleTextPrefix(std::string_view text, double fontSize, Size box, int numberOfLines);
 // The largest font size from `font`'s size down to size × minimumScale (in steps of
 // `step` points) at which the text fits in `box` (one line when numberOfLines is 1).
 double fittingFontSize(const std::string& text, const Font& font, Size box, double minimumScale,

@@ -1,6 +1,11 @@
 #include "platform/sensors/LocationSource.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -162,11 +167,32 @@ std::shared_ptr<FixedLocationSource> FixedLocationSource::create(const std::stri
     };
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return make(std::nullopt, std::nullopt);  // no fixed place: that is fine
-    std::ifstream in(path);
-    if (!in) return fail("the file cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto json = Json::parse(text.str());
+    // A regular file of a few KB at most, opened without waiting (a pipe or a device there never
+    // holds up the start).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return fail("the file cannot be read");
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail("it is not a regular file");
+    }
+    if (info.st_size > static_cast<off_t>(kMaxFileSize)) {
+        ::close(fd);
+        return fail("it is larger than " + std::to_string(kMaxFileSize / 1024) + " KB");
+    }
+    std::string text(kMaxFileSize + 1, '\0');
+    std::size_t done = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+        if (done == text.size()) break;
+    }
+    ::close(fd);
+    if (done > kMaxFileSize) return fail("it is larger than " + std::to_string(kMaxFileSize / 1024) + " KB");
+    text.resize(done);
+    auto json = Json::parse(text);
     if (!json || !json->isObject()) return fail("it is not a JSON object");
     const auto lat = json->numberForKey("latitude");
     const auto lng = json->numberForKey("longitude");

@@ -101,6 +101,8 @@ class FixedLocationSource : public LocationSource {
 public:
     // <container>/location.json
     static std::string defaultPath();
+    // The most the file may hold; it must be a regular file.
+    static constexpr std::size_t kMaxFileSize = 4096;
     // Reads the file once, now.
     static std::shared_ptr<FixedLocationSource> create(const std::string& path);
 

@@ -1055,6 +1055,21 @@ bool PersistentStoreCoordinator::performTransaction(const std::function<bool(Sto
     return true;
 }
 
+bool PersistentStoreCoordinator::compact(Error* error) {
+    std::lock_guard lock(mutex_);
+    auto fail = [&](Error e) {
+        if (error) *error = std::move(e);
+        return false;
+    };
+    if (!store_) return fail(storeError(kStoreErrorNoStore, "There is no store"));
+    if (store_->readOnly) return fail(storeError(kStoreErrorNoPermission, "The store \"" + store_->path + "\" is read-only"));
+    if (store_->damaged) return fail(storeError(kStoreErrorCorruptFile, "The store \"" + store_->path + "\" is damaged"));
+    Error e;
+    if (!store_->exec("VACUUM", &e)) return fail(e);
+    store_->exec("PRAGMA wal_checkpoint(TRUNCATE)", nullptr);
+    return true;
+}
+
 bool PersistentStoreCoordinator::commit(const std::vector<detail::ObjectChange>& changes, MergePolicy policy,
                                         detail::CommitResult& result, Error* error) {
     using Kind = detail::ObjectChange::Kind;

@@ -82,6 +82,12 @@ public:
     // Runs `body` in one transaction of the store: committed when it returns true, else rolled back.
     bool performTransaction(const std::function<bool(StoreTransaction&, Error*)>& body, Error* error = nullptr);
 
+    // Gives the file's free pages back to the file system (after a large deletion): the log is
+    // written back, the file rebuilt without its free pages and the log emptied. Needs room for a
+    // copy of the live data while it runs; false with the error when it could not be done (the
+    // store stays as it was).
+    bool compact(Error* error = nullptr);
+
     // Test hook: called inside a save's transaction after each row written.
     void setRowWriteHandler(std::function<void(std::size_t rowsWritten)> handler);
 

@@ -20,6 +20,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Error.h"
@@ -61,6 +63,9 @@ public:
     // Pages nested deeper than this, or with more elements, are refused before layout.
     static constexpr std::size_t kMaximumPageDepth = 256;
     static constexpr std::size_t kMaximumPageElements = 100000;
+    // How deeply a page's tags nest and how many elements it has, by a scan of its tags taken
+    // before it is parsed (pages reading deeper than twice the limit are refused unparsed).
+    static std::pair<std::size_t, std::size_t> scannedPageShape(std::string_view html);
 
     static std::shared_ptr<WebView> create(Rect frame = {}) { return makeShared<WebView>(frame); }
     ~WebView() override;

@@ -10,6 +10,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cerrno>
@@ -106,8 +107,10 @@ std::unique_ptr<WidgetWindow> WidgetWindow::open(const Options& options, std::st
     a.border_pixel = 0;
     a.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
                    Button1MotionMask;
-    const int px = options.position ? static_cast<int>(options.position->x) : 0;
-    const int py = options.position ? static_cast<int>(options.position->y) : 0;
+    // A place given from outside, kept within what X's window coordinates hold (16 bits).
+    const auto coordinate = [](double v) { return std::isfinite(v) ? static_cast<int>(std::clamp(v, -32768.0, 32767.0)) : 0; };
+    const int px = options.position ? coordinate(options.position->x) : 0;
+    const int py = options.position ? coordinate(options.position->y) : 0;
     x.window = XCreateWindow(d, root, px, py, static_cast<unsigned>(x.width), static_cast<unsigned>(x.height), 0, x.depth,
                              InputOutput, x.visual, CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &a);
     if (!x.window) return fail("the X window cannot be made");

@@ -172,8 +172,10 @@ void BackupViewController::startBackup() {
         if (self->backupFailed_) {
             // A file that was not made is not offered: the user hears why instead.
             self->deleteZipFile();
-            auto alert = platform::AlertController::create(common("database_backup_failed_title"),
-                                                           common("database_backup_failed_message"));
+            const std::string message = self->backupRefusal_.empty()
+                                            ? common("database_backup_failed_message")
+                                            : common("database_backup_too_large_message") + "\n\n" + self->backupRefusal_;
+            auto alert = platform::AlertController::create(common("database_backup_failed_title"), message);
             alert->addAction(platform::AlertAction::create(common("button_ok"), platform::AlertActionStyle::Cancel, {}));
             self->presentViewController(alert, true);
             return;
@@ -193,16 +195,24 @@ void BackupViewController::backupDataWithCompletion(std::function<void()> comple
     // Made on the main loop after the overlay had its turn; the user's context is read here.
     backupFailed_ = false;
     std::weak_ptr<BackupViewController> weak = sharedAs<BackupViewController>();
+    backupRefusal_.clear();
     platform::main_clock::post([weak, context, path, plans, pois, images, completion] {
-        const bool ok = writeBackup(context, path, plans, pois, images);
-        if (!ok) std::cerr << "Error: the backup " << path << " could not be written\n";
-        if (auto self = weak.lock()) self->backupFailed_ = !ok;
+        std::string tooLarge;
+        const bool ok = writeBackup(context, path, plans, pois, images, &tooLarge);
+        if (!ok) std::cerr << "Error: the backup " << path << " could not be written" << (tooLarge.empty() ? "" : ": ") << tooLarge << "\n";
+        if (auto self = weak.lock()) {
+            self->backupFailed_ = !ok;
+            self->backupRefusal_ = tooLarge;
+        }
         if (completion) completion();
     });
 }
 
 bool BackupViewController::writeBackup(const std::shared_ptr<platform::ManagedObjectContext>& context, const std::string& path,
-                                       bool plans, bool pois, bool images) {
+                                       bool plans, bool pois, bool images, std::string* tooLarge) {
+    std::string unused;
+    if (!tooLarge) tooLarge = &unused;
+    tooLarge->clear();
     std::error_code ec;
     std::filesystem::remove(path, ec);
     auto zip = platform::ZipWriter::createAtPath(path);
@@ -226,7 +236,25 @@ bool BackupViewController::writeBackup(const std::shared_ptr<platform::ManagedOb
                             poi->cid(), category, images ? &photos : nullptr, index++);
         }
     }
-    const bool written = zip->addEntry("Skyvela.kml", document.toXML());
+    const std::string kml = document.toXML();
+    if (tooLarge) {
+        // What a restore would refuse is never offered: the file goes, and the user hears why.
+        if (writer.photoEntriesWritten() + 1 > KMLManager::kMaxArchiveEntries)
+            *tooLarge = "It would hold " + std::to_string(writer.photoEntriesWritten()) + " photos; a backup restores at most " +
+                        std::to_string(KMLManager::kMaxArchiveEntries - 1) + ".";
+        else if (writer.largestPhotoWritten() > KMLManager::kMaxEntrySize)
+            *tooLarge = "A photo of " + std::to_string((writer.largestPhotoWritten() + (1u << 20) - 1) >> 20) + " MiB is larger than the " +
+                        std::to_string(KMLManager::kMaxEntrySize >> 20) + " MiB a backup restores.";
+        else if (kml.size() > platform::KMLDocument::kMaxSize)
+            *tooLarge = "The plans' and points' texts come to " + std::to_string((kml.size() + (1u << 20) - 1) >> 20) + " MiB, more than the " +
+                        std::to_string(platform::KMLDocument::kMaxSize >> 20) + " MiB a backup restores.";
+        if (!tooLarge->empty()) {
+            zip->close();
+            std::filesystem::remove(path, ec);
+            return false;
+        }
+    }
+    const bool written = zip->addEntry("Skyvela.kml", kml);
     const bool closed = zip->close();
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::replace, ec);

@@ -43,6 +43,8 @@ public:
     bool hasSentFileToApp() const { return hasSentFileToApp_; }
     // The last backup could not be written (it is then not offered for sharing).
     bool backupFailed() const { return backupFailed_; }
+    // Why the last backup was refused as one a restore would not take (empty otherwise).
+    const std::string& backupRefusal() const { return backupRefusal_; }
     const std::shared_ptr<ProgressHUD>& progressHUD() const { return progressHUD_; }
     const std::shared_ptr<platform::ActivityViewController>& documentInteractionController() const { return sheet_; }
 
@@ -53,8 +55,10 @@ public:
     // Writes the file (plans first, then points, numbered from 0); the completion runs on the main loop.
     void backupDataWithCompletion(std::function<void()> completion);
     // The file itself: plans, then points, numbered from 0 (false when it could not be written).
+    // A backup a restore would refuse (too many photos, a photo over the size a restore reads, the
+    // texts over the document size) is not kept: false, and `tooLarge` says why.
     static bool writeBackup(const std::shared_ptr<platform::ManagedObjectContext>& context, const std::string& path,
-                            bool plans, bool pois, bool images);
+                            bool plans, bool pois, bool images, std::string* tooLarge = nullptr);
     void showActionSheet();
     void deleteZipFile();
     void switchChanged(platform::Control& sender);
@@ -82,6 +86,7 @@ private:
     std::shared_ptr<ProgressHUD> progressHUD_;
     bool hasSentFileToApp_ = false;
     bool backupFailed_ = false;
+    std::string backupRefusal_;
 };
 
 // The page that explains restoring a backup (help page "importBackup").

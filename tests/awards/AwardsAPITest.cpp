@@ -240,6 +240,21 @@ TEST(AwardsAPITransport, IdleLimitRedirectAndCancel) {
         EXPECT_TRUE(startsWith(attempt.uploadError(), "Can't connect to server (")) << attempt.uploadError();
     }
     {
+        // Bytes coming in (a header line now and then) do not extend it: the answer has its own
+        // deadline once the photo is sent.
+        SCOPED_TRACE("an answer that does not come in time once the photo is sent");
+        ContestFixture contest;
+        contest.server().setUploadMode(ContestServer::UploadMode::Silent);
+        Attempt attempt;
+        ASSERT_TRUE(attempt.logIn());
+        attempt.api->setUploadIdleTimeout(20);
+        attempt.api->setUploadAnswerTimeout(0.3);
+        const auto started = std::chrono::steady_clock::now();
+        attempt.upload(photoBytes(1000));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+        EXPECT_TRUE(startsWith(attempt.uploadError(), "Can't connect to server (")) << attempt.uploadError();
+    }
+    {
         SCOPED_TRACE("a slow line that keeps moving");
         ContestFixture contest(/*slowSocket=*/true);
         contest.server().setUploadMode(ContestServer::UploadMode::SlowRead);

@@ -215,6 +215,38 @@ TEST_F(Timer, AnEndPassedWhileAwayResetsSilently) {
     EXPECT_TRUE(sounds->loops.empty());
 }
 
+// A stored end that is no time, or further off than the longest countdown, was not written by a
+// countdown: the screen starts idle.
+TEST_F(Timer, AStoredEndOutOfReachResetsToIdle) {
+    const double now = kBase + platform::RunLoop::main().now();
+    const double longest = static_cast<double>(TimerViewController::kMaximumSeconds);
+    const struct {
+        const char* what;
+        double end;
+        bool running;
+    } cases[] = {
+        {"1e300", 1e300, false},
+        {"NaN", std::nan(""), false},
+        {"infinity", INFINITY, false},
+        {"minus infinity", -INFINITY, false},
+        {"31,700 years ahead", now + 1e12, false},
+        {"just over 99:59:59", now + longest + 2, false},
+        {"within 99:59:59", now + longest - 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        skyvelaUserDefaults().setDouble(c.end, TimerViewController::kTimeoutKey);
+        skyvelaUserDefaults().setBool(true, TimerViewController::kIsRunningKey);
+        auto t = show(nullptr);
+        EXPECT_EQ(t->isTimerRunning(), c.running);
+        EXPECT_GE(t->secondsLeft(), 0);
+        EXPECT_LE(t->secondsLeft(), TimerViewController::kMaximumSeconds);
+        t->cancelTimer();
+        window.reset();
+        platform::RunLoop::main().runUntilIdle();
+    }
+}
+
 TEST_F(Timer, PauseRemovesTheNotificationAndResumeAddsOneForWhatIsLeft) {
     auto t = show([](TimerViewController& t) { t.setTimeWithExposureTime(60); });
     startAndSettle(*t);

@@ -304,3 +304,92 @@ TEST_F(Backup, RendersPhoneAndTabletLightAndDark) {
 }
 
 }  // namespace
+
+// A backup the application offers can be restored: one a restore would refuse is not made, and
+// the user hears why; one within every budget comes back whole.
+TEST_F(Backup, ABackupOverWhatARestoreTakesIsRefusedWhenWritten) {
+    auto ctx = database->managedObjectContext();
+    const auto tiny = jpegOf(platform::Color::redColor());
+    struct Case {
+        const char* what;
+        std::function<void()> fill;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"one photo more than the entries a restore reads",
+         [&] {
+             auto p = poi("Many photos");
+             for (std::size_t i = 0; i < KMLManager::kMaxArchiveEntries; ++i) {
+                 auto photo = ctx->insertNewObject<CustomPoiImage>();
+                 photo->setImage(tiny);
+                 photo->setMediaType(std::string(kUTTypeImage));
+                 photo->setDate(platform::Date(static_cast<double>(i)));
+                 p->addNewImage(photo);
+             }
+         },
+         "photos; a backup restores at most 19999."},
+        {"a photo one byte over what a restore reads",
+         [&] {
+             auto p = plan("Large photo");
+             platform::Data large(static_cast<std::size_t>(KMLManager::kMaxEntrySize + 1), 0);
+             std::copy(tiny.begin(), tiny.end(), large.begin());
+             auto photo = ctx->insertNewObject<PlanningImage>();
+             photo->setImage(large);
+             photo->setMediaType(std::string(kUTTypeImage));
+             photo->setDate(platform::Date(1));
+             p->addNewImage(photo);
+         },
+         "A photo of 65 MiB is larger than the 64 MiB a backup restores."},
+        {"notes over the document a restore reads",
+         [&] {
+             const std::string notes(100000, 'n');
+             for (std::size_t i = 0; i * notes.size() <= platform::KMLDocument::kMaxSize; ++i)
+                 plan("Plan " + std::to_string(i))->setNotes(notes);
+         },
+         "more than the 32 MiB a backup restores."},
+    };
+    const std::string path = (dir / "backup.kmz").string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& o : ctx->fetch<Planning>(Planning::fetchRequest())) ctx->deleteObject(o);
+        for (const auto& o : ctx->fetch<CustomPoi>(CustomPoi::fetchRequest())) ctx->deleteObject(o);
+        c.fill();
+        ASSERT_TRUE(ctx->save());
+        std::string why;
+        EXPECT_FALSE(BackupViewController::writeBackup(ctx, path, true, true, true, &why));
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        EXPECT_FALSE(fs::exists(path)) << "nothing is left to offer";
+    }
+    // The screen says why instead of offering the file (the notes case is still in the store).
+    choose(true, true, true);
+    platform::TestWindow w;
+    runBackup(w);
+    EXPECT_TRUE(screen->backupFailed());
+    auto alert = std::dynamic_pointer_cast<platform::AlertController>(presented());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), common("database_backup_too_large_message") + "\n\n" + screen->backupRefusal());
+    EXPECT_NE(screen->backupRefusal().find("32 MiB"), std::string::npos);
+
+    // Just within every budget: the backup is made and restores whole into an empty store.
+    for (const auto& o : ctx->fetch<Planning>(Planning::fetchRequest())) ctx->deleteObject(o);
+    auto p = plan("Within");
+    platform::Data large(static_cast<std::size_t>(KMLManager::kMaxEntrySize), 0);
+    std::copy(tiny.begin(), tiny.end(), large.begin());
+    auto photo = ctx->insertNewObject<PlanningImage>();
+    photo->setImage(large);
+    photo->setMediaType(std::string(kUTTypeImage));
+    photo->setDate(platform::Date(1));
+    p->addNewImage(photo);
+    poi("Point")->setNotes(std::string(100000, 'n'));
+    ASSERT_TRUE(ctx->save());
+    std::string why;
+    ASSERT_TRUE(BackupViewController::writeBackup(ctx, path, true, true, true, &why)) << why;
+    Database restored((dir / "restored.sqlite").string(), Database::staticStoreURL());
+    auto contexts = SVManagedObjectContexts::managedObjectContextsWithUser(restored.managedObjectContext(),
+                                                                          restored.staticManagedObjectContext());
+    platform::Error error;
+    std::uint64_t items = 0;
+    KMLManager().handleDocumentOpenURL(path, *contexts, &error, &items);
+    EXPECT_EQ(error.code, 0) << error.localizedDescription;
+    EXPECT_EQ(items, 2u);
+}

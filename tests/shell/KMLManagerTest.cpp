@@ -2,8 +2,12 @@
 // ogrinfo), what an import makes of our archives, of other tools' files and of hostile ones.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +21,7 @@
 #include "platform/foundation/Utf8.h"
 #include "platform/foundation/ZipArchive.h"
 #include "platform/store/PersistentStoreCoordinator.h"
+#include "platform/store/StoreError.h"
 #include "platform/graphics/Image.h"
 #include "shell/AbstractPoi.h"
 #include "shell/CustomPoi.h"
@@ -604,8 +609,8 @@ TEST_F(Exchange, HostileFilesAreAClearErrorAndStoreNothing) {
         {"a KML over 32 MiB", write("big.kml", kml.substr(0, 60) + std::string(33u << 20, ' ') + kml.substr(60)), "32 MiB"},
         {"no .kml entry", write("nokml.kmz", rawZip({{"doc.txt", kml, true}})), "no KML document"},
         {"a size that lies", write("lies.kmz", rawZip({{"doc.kml", kml, true, 40u}})), "damaged"},
-        {"1 GiB of zeros as the document", write("zeros.kmz", bomb("a.kml", kml)), "larger than 32 MiB"},
-        {"1 GiB of zeros as a photo", write("zeros-photo.kmz", bomb("photo001.jpg", listed)), "1024 MiB"},
+        {"1 GiB of zeros as the document", write("zeros.kmz", bomb("a.kml", kml)), "times its packed size"},
+        {"1 GiB of zeros as a photo", write("zeros-photo.kmz", bomb("photo001.jpg", listed)), "times its packed size"},
         {"overlapping entries", write("overlap.kmz", rawZip({{"photo001.jpg", kml, true}, {"12345678.kml", kml, true, std::nullopt,
                                                                                         std::nullopt, 0u}})), "overlap"},
         {"truncated", write("truncated.kmz", good.substr(0, good.size() * 2 / 3)), "not a ZIP"},
@@ -676,13 +681,13 @@ TEST_F(Exchange, TheImportSaysWhatItLeftOutAndWhy) {
     std::uint64_t imported = 0;
     manager.handleDocumentOpenURL(kmz.string(), *contexts, &error, &imported);
     ASSERT_EQ(error.code, 0) << error.localizedDescription;
-    EXPECT_EQ(imported, 2u);
+    // Two items of one file that look alike are both kept: only what the store held before counts.
+    EXPECT_EQ(imported, 4u);
     EXPECT_EQ(count("CustomPoiImage"), 1u);
     EXPECT_EQ(manager.leftOutReasons(),
               "\n\n" + common("kml_import_paths_left_out").replace("%@", "3") +
               "\n2 placemarks without a valid position were left out."
               "\n1 placemark with an unreadable date or category was left out."
-              "\n2 placemarks were already there."
               "\n1 photo that is not a picture was left out.");
     // The two again: both already there; then a clean import leaves no text behind.
     const auto again = write("again.kml", "<kml><Document>" + placemark("Kept", point) + placemark("Plan", date + point) +
@@ -791,7 +796,8 @@ TEST_F(Exchange, ASaveThatFailsDiscardsOnlyTheImport) {
         SCOPED_TRACE(file.filename().string());
         const auto r = import(file);
         EXPECT_EQ(r.error.code, 202);
-        EXPECT_EQ(r.error.localizedDescription, common("database_error_importing_data"));
+        EXPECT_EQ(r.error.localizedDescription,
+                  common("database_error_importing_data") + "\n\n" + common("database_error_import_nothing_kept"));
         EXPECT_EQ(r.count, 999u);
         EXPECT_FALSE(r.last);
         const auto inserted = user().insertedObjects();
@@ -858,4 +864,289 @@ TEST_F(Exchange, ASaveThatFailsDiscardsOnlyTheImport) {
     // The sound file imports whole, its photo with it.
     EXPECT_EQ(runImport(true).count, last + 1);
     EXPECT_EQ(count("CustomPoiImage"), 1u);
+}
+
+namespace {
+
+// An archive written with minizip: entries of zeros (`zeroMiB` MiB each, deflated fast) and text
+// entries, in order.
+void writeArchive(const fs::path& path, const std::vector<std::pair<std::string, std::size_t>>& zeroEntries,
+                  const std::vector<std::pair<std::string, std::string>>& textEntries) {
+    zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_TRUE(zf);
+    zip_fileinfo info{};
+    const std::string mib(1u << 20, '\0');
+    for (const auto& [name, mibs] : zeroEntries) {
+        zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1, 1);
+        for (std::size_t i = 0; i < mibs; ++i) zipWriteInFileInZip(zf, mib.data(), static_cast<unsigned>(mib.size()));
+        zipCloseFileInZip(zf);
+    }
+    for (const auto& [name, text] : textEntries) {
+        zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 0);
+        zipWriteInFileInZip(zf, text.data(), static_cast<unsigned>(text.size()));
+        zipCloseFileInZip(zf);
+    }
+    zipClose(zf, nullptr);
+}
+
+const std::string kPlanDate = "<ExtendedData><Data name=\"date\"><value>2025-08-12T20:00:00Z</value></Data></ExtendedData>";
+
+std::string placemarks(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>" + body +
+           "</Document></kml>";
+}
+
+std::string listing(const std::string& entry, std::size_t times) {
+    std::string value;
+    for (std::size_t i = 0; i < times; ++i) value += "&lt;img src='" + entry + "' /&gt;";
+    return "<Data name=\"images\"><value>" + value + "</value></Data>";
+}
+
+}  // namespace
+
+// Every hostile file ends in a clear error or a sound result, and what the store held before stays.
+TEST_F(Exchange, TheHostileFilesEndInAClearErrorOrASoundResultWithEarlierDataIntact) {
+    const std::string longName(100000, 'N');
+    const std::string point = "<Point><coordinates>7.7,46.5,1000</coordinates></Point>";
+    const auto longFile = write("kml-longname-100000.kml",
+                                placemarks("<Placemark><name>" + longName + "</name>" + kPlanDate + point + "</Placemark><Placemark><name>" +
+                                           longName + "</name>" + point + "</Placemark>"));
+    // Six plans listing one entry of 400 MiB of zeros (a few hundred KB packed).
+    std::string plans;
+    for (int i = 0; i < 6; ++i)
+        plans += "<Placemark><name>Bomb " + std::to_string(i) + "</name><ExtendedData><Data name=\"date\"><value>2025-08-12T20:00:00Z"
+                 "</value></Data>" + listing("photo001.jpg", 1) + "</ExtendedData>" + point + "</Placemark>";
+    const fs::path bombFile = dir / "kmz-bomb-6x400.kmz";
+    writeArchive(bombFile, {{"photo001.jpg", 400}}, {{"Skyvela.kml", placemarks(plans)}});
+    struct Case {
+        const char* what;
+        fs::path file;
+        const char* reason;        // the refusal's reason, or null for a file that imports
+        std::uint64_t plans = 0, points = 0, photos = 0;
+    };
+    const Case cases[] = {
+        {"a name that is no UTF-8", kData / "kml-badutf8-name.kml", nullptr, 1},
+        {"DOCTYPE in a comment", kData / "kml-doctype-comment.kml", nullptr, 1},
+        {"numbers of 1e300, NaN and inf", kData / "kml-numbers.kml", nullptr, 1},
+        {"names of 100,000 characters", longFile, nullptr, 1, 1},
+        {"entries named as paths", kData / "kmz-traversal.kmz", nullptr, 1, 0, 0},
+        {"6 plans with a photo of 400 MiB", bombFile, "times its packed size"},
+        {"one 32 MiB entry listed 40 times", kData / "kmz-refs-1x40x32.kmz", "times its packed size"},
+        {"one 16 MiB entry listed by 100 points", kData / "kmz-refs-100x1x16.kmz", "times its packed size"},
+        {"one 63 MiB entry listed 1,000 times", kData / "kmz-refs-1x1000x63.kmz", "times its packed size"},
+    };
+    const fs::path store = dir / "Skyvela.sqlite";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each file against a store of its own that already holds a point and a plan.
+        contexts.reset();
+        database.reset();
+        for (const char* suffix : {"", "-wal", "-shm", "-import"}) fs::remove(store.string() + suffix);
+        database = std::make_unique<Database>(store.string(), Database::staticStoreURL());
+        contexts = SVManagedObjectContexts::managedObjectContextsWithUser(database->managedObjectContext(),
+                                                                         database->staticManagedObjectContext());
+        poi("Kept", 1, 1);
+        auto plan = user().insertNewObject<Planning>();
+        plan->setName(std::string("Kept plan"));
+        plan->setLatitude(1.0);
+        plan->setLongitude(1.0);
+        plan->setDate(platform::Date(0));
+        ASSERT_TRUE(user().save());
+
+        const auto r = import(c.file);
+        if (c.reason) {
+            EXPECT_EQ(r.error.code, 200);
+            EXPECT_NE(r.error.localizedDescription.find(c.reason), std::string::npos) << r.error.localizedDescription;
+        } else {
+            EXPECT_EQ(r.error.code, 0) << r.error.localizedDescription;
+            EXPECT_EQ(r.count, c.plans + c.points);
+        }
+        EXPECT_EQ(count("Planning"), 1 + c.plans);
+        EXPECT_EQ(count("CustomPoi"), 1 + c.points);
+        EXPECT_EQ(count("PlanningImage") + count("CustomPoiImage"), c.photos);
+        EXPECT_EQ(pointsNamed("Kept").size(), 1u);
+        for (const auto& p : user().fetch<Planning>(Planning::fetchRequest())) {
+            const std::string name = p->name().value_or("");
+            EXPECT_TRUE(platform::isValidUtf8(name));
+            EXPECT_LE(name.size(), platform::kMaxNameCharacters);
+            EXPECT_TRUE(std::isfinite(p->latitude().value_or(0)) && std::fabs(p->latitude().value_or(0)) <= 90);
+            EXPECT_TRUE(platform::Date::isInCalendarRange(p->date().value_or(platform::Date(0)).timeIntervalSinceReferenceDate()));
+            for (const auto v : {p->horizonLat(), p->horizonLng(), p->mapCenterLat(), p->mapCenterLng(), p->mapDeltaLat(),
+                                 p->mapDeltaLng()})
+                EXPECT_TRUE(!v || (std::isfinite(*v) && std::fabs(*v) <= 360)) << name << " " << *v;
+        }
+        for (const auto& p : user().fetch<CustomPoi>(CustomPoi::fetchRequest()))
+            EXPECT_LE(p->name().value_or("").size(), platform::kMaxNameCharacters);
+        std::error_code ec;
+        std::uintmax_t bytes = 0;
+        for (const char* suffix : {"", "-wal"}) bytes += fs::exists(store.string() + suffix) ? fs::file_size(store.string() + suffix, ec) : 0;
+        EXPECT_LT(bytes, 8u << 20) << "the store stays small";
+        EXPECT_FALSE(fs::exists(store.string() + "-import")) << "no list of unfinished items is left";
+    }
+}
+
+// One copy of a photo per placemark however often it is listed there; copies for many
+// placemarks count against the budget before anything is stored.
+TEST_F(Exchange, PhotosListedAgainAreStoredOnceAndCopiesCountAgainstTheBudget) {
+    poi("Kept", 1, 1);
+    ASSERT_TRUE(user().save());
+    const auto jpeg = jpegOf(platform::Color::redColor());
+    const std::string photo(jpeg.begin(), jpeg.end());
+    std::string three;
+    for (int i = 0; i < 3; ++i)
+        three += "<Placemark><name>Same " + std::to_string(i) + "</name><ExtendedData>" + listing("photo001.jpg", 40) +
+                 "</ExtendedData><Point><coordinates>7," + std::to_string(40 + i) + "</coordinates></Point></Placemark>";
+    const auto r = import(write("refs.kmz", rawZip({{"photo001.jpg", photo}, {"doc.kml", placemarks(three), true}})));
+    ASSERT_EQ(r.error.code, 0) << r.error.localizedDescription;
+    EXPECT_EQ(r.count, 3u);
+    EXPECT_EQ(count("CustomPoiImage"), 3u) << "one copy for each placemark, not forty";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(pointsNamed("Same " + std::to_string(i)).at(0)->poiImages().size(), 1u);
+
+    // 100 points sharing one 16 MiB entry that does not pack (stored): 1.6 GB of copies.
+    std::string random(16u << 20, '\0');
+    std::uint32_t x = 2463534242u;
+    for (auto& ch : random) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        ch = static_cast<char>(x);
+    }
+    std::string hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred += "<Placemark><name>Shared " + std::to_string(i) + "</name><ExtendedData>" + listing("photo001.jpg", 1) +
+                   "</ExtendedData><Point><coordinates>7,46</coordinates></Point></Placemark>";
+    const auto shared = write("shared.kmz", rawZip({{"photo001.jpg", random}, {"doc.kml", placemarks(hundred), true}}));
+    random.clear();
+    const auto refused = import(shared);
+    EXPECT_EQ(refused.error.code, 200);
+    EXPECT_NE(refused.error.localizedDescription.find("one copy for each placemark that lists them"), std::string::npos)
+        << refused.error.localizedDescription;
+    EXPECT_EQ(count("CustomPoi"), 4u);
+    EXPECT_EQ(count("CustomPoiImage"), 3u);
+}
+
+// Alike items of one file (a backup) are all restored; only what the store held before is "already there".
+TEST_F(Exchange, ItemsThatLookAlikeInOneFileAreAllImported) {
+    const std::string point = "<Point><coordinates>7.5,46.5</coordinates></Point>";
+    const auto item = [&](const std::string& name, const std::string& data, const std::string& notes) {
+        return "<Placemark><name>" + name + "</name><description>" + notes + "</description><ExtendedData>" + data +
+               "</ExtendedData>" + point + "</Placemark>";
+    };
+    const std::string date = "<Data name=\"date\"><value>2025-08-12T20:00:00Z</value></Data>";
+    const auto file = write("alike.kml", placemarks(item("Twin", date, "first") + item("Twin", date, "second") +
+                                                    item("Spot", "<Data name=\"cid\"><value>4</value></Data>", "a") +
+                                                    item("Spot", "<Data name=\"cid\"><value>5</value></Data>", "b")));
+    auto r = import(file);
+    ASSERT_EQ(r.error.code, 0) << r.error.localizedDescription;
+    EXPECT_EQ(r.count, 4u);
+    EXPECT_EQ(count("Planning"), 2u);
+    EXPECT_EQ(count("CustomPoi"), 2u);
+    // The same file again: every item is already there.
+    KMLManager manager;
+    platform::Error error;
+    std::uint64_t imported = 99;
+    manager.handleDocumentOpenURL(file.string(), *contexts, &error, &imported);
+    EXPECT_EQ(imported, 0u);
+    EXPECT_EQ(manager.leftOutReasons(), "\n\n4 placemarks were already there.");
+}
+
+// An import stopped between two batches (the program killed) leaves none of its items after
+// the next start; what the store held before stays.
+TEST_F(Exchange, AnImportKilledBetweenBatchesIsGoneAfterTheNextStart) {
+    poi("Kept", 1, 1);
+    ASSERT_TRUE(user().save());
+    const std::size_t n = KMLManager::kImportAtOnceBatch * 2 + 5;
+    std::string body;
+    for (std::size_t i = 0; i < n; ++i)
+        body += "<Placemark><name>K" + std::to_string(i) + "</name><Point><coordinates>7," + std::to_string(i % 80) +
+                "</coordinates></Point></Placemark>";
+    const auto file = write("many.kml", placemarks(body));
+    const fs::path store = dir / "Skyvela.sqlite";
+    for (const std::size_t batches : {1u, 2u}) {
+        SCOPED_TRACE(batches);
+        contexts.reset();
+        database.reset();
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Database child(store.string(), Database::staticStoreURL());
+            auto childContexts =
+                SVManagedObjectContexts::managedObjectContextsWithUser(child.managedObjectContext(), child.staticManagedObjectContext());
+            KMLManager manager;
+            std::size_t saved = 0;
+            manager.setBatchSavedHook([&](std::size_t) {
+                if (++saved == batches) ::raise(SIGKILL);
+            });
+            platform::Error error;
+            manager.handleDocumentOpenURL(file.string(), *childContexts, &error, nullptr);
+            ::_exit(3);  // not killed: the batches were not reached
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        EXPECT_TRUE(fs::exists(store.string() + "-import")) << "the killed import left its list";
+        {
+            // What the killed import left, read without the start-up's clean-up.
+            Database probe(store.string(), Database::staticStoreURL());
+            auto coordinator = probe.persistentStoreCoordinator();
+            auto raw = platform::ManagedObjectContext::create(platform::ConcurrencyType::MainQueue);
+            raw->setPersistentStoreCoordinator(coordinator);
+            EXPECT_EQ(raw->countForFetchRequest(platform::FetchRequest("CustomPoi")), 1 + batches * KMLManager::kImportAtOnceBatch);
+        }
+        database = std::make_unique<Database>(store.string(), Database::staticStoreURL());
+        contexts = SVManagedObjectContexts::managedObjectContextsWithUser(database->managedObjectContext(),
+                                                                         database->staticManagedObjectContext());
+        EXPECT_EQ(count("CustomPoi"), 1u) << "none of the killed import's items remain";
+        EXPECT_EQ(pointsNamed("Kept").size(), 1u);
+        EXPECT_FALSE(fs::exists(store.string() + "-import"));
+    }
+    // The file imports whole afterwards.
+    EXPECT_EQ(import(file).count, n);
+}
+
+// A full disk: the import's batches cannot be saved, nor (the disk still full) taken back at once.
+// The message says so and what stayed; the store holds exactly that until the next start takes it out.
+TEST_F(Exchange, OnAFullDiskTheMessageAndTheStoreAgree) {
+    poi("Kept", 1, 1);
+    ASSERT_TRUE(user().save());
+    const std::size_t n = KMLManager::kImportAtOnceBatch * 2 + 5;
+    std::string body;
+    for (std::size_t i = 0; i < n; ++i)
+        body += "<Placemark><name>F" + std::to_string(i) + "</name><Point><coordinates>8," + std::to_string(i % 80) +
+                "</coordinates></Point></Placemark>";
+    const auto file = write("full.kml", placemarks(body));
+    const auto full = [](platform::Error* error) {
+        if (error) *error = platform::Error{platform::kStoreErrorDomain, platform::kStoreErrorOutOfSpace, "database or disk is full"};
+        return false;
+    };
+    struct Case {
+        const char* what;
+        int failFrom;  // the first save that fails
+        std::size_t stays;
+    };
+    const Case cases[] = {
+        {"the second batch fails, the first is taken back", 2, 0},
+        {"the second batch and the taking back fail", 0, KMLManager::kImportAtOnceBatch},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int saves = 0;
+        user().persistentStoreCoordinator()->setSaveHook([&](platform::StoreTransaction&, const auto&, const auto&, platform::Error* error) {
+            ++saves;
+            if (c.failFrom == 0 ? saves >= 2 : saves == c.failFrom) return full(error);
+            return true;
+        });
+        const auto r = import(file);
+        user().persistentStoreCoordinator()->setSaveHook(nullptr);
+        EXPECT_EQ(r.error.code, 202);
+        const std::string stayed = c.stays == 0 ? common("database_error_import_nothing_kept")
+                                                : std::to_string(c.stays) + common("database_error_import_items_stay").substr(2);
+        EXPECT_EQ(r.error.localizedDescription, common("database_error_disk_full") + "\n\n" + stayed);
+        user().reset();
+        EXPECT_EQ(count("CustomPoi"), 1 + c.stays) << "the store holds what the message says";
+    }
+    // The next start takes out what stayed.
+    contexts.reset();
+    database = std::make_unique<Database>((dir / "Skyvela.sqlite").string(), Database::staticStoreURL());
+    contexts = SVManagedObjectContexts::managedObjectContextsWithUser(database->managedObjectContext(),
+                                                                     database->staticManagedObjectContext());
+    EXPECT_EQ(count("CustomPoi"), 1u);
 }

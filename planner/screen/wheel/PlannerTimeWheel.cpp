@@ -183,10 +183,16 @@ void PlannerTimeWheel::translateTimeIntervalByOffset(double x) {
 }
 
 void PlannerTimeWheel::jumpToTimeInterval(double t) {
-    const double d = currentTimeInterval_ - t;
+    // The window keeps its place around the moment; one lost to a moment far off the calendar
+    // (where seconds no longer add) is the bar's width again.
+    double left = leftBounds_ - currentTimeInterval_, right = rightBounds_ - currentTimeInterval_;
+    if (!std::isfinite(left) || !std::isfinite(right) || !(right > left)) {
+        left = -currentSecondsInBar_ / 2.0;
+        right = currentSecondsInBar_ / 2.0;
+    }
     currentTimeInterval_ = t;
-    leftBounds_ -= d;
-    rightBounds_ -= d;
+    leftBounds_ = t + left;
+    rightBounds_ = t + right;
     updateDateLabel();
     calculateElevations();
     report(false);

@@ -33,12 +33,21 @@ double mjdOfSeconds(double t) {
     return DateEphemeris::ekDateTimeForDate(platform::Date(t)).ModifiedJulianDay();
 }
 
+// The wheel's loops step across its window: only a window of calendar dates, no wider than a few
+// days, is stepped across (a date from outside far off the calendar draws an empty wheel instead
+// of a loop that never ends).
+bool windowCanBeStepped(double left, double right) {
+    return platform::Date::isInCalendarRange(left) && platform::Date::isInCalendarRange(right) && right >= left &&
+           right - left <= 10 * 86400.0;
+}
+
 }  // namespace
 
 // ---- Elevation samples ---------------------------------------------------------------------------
 
 void PlannerTimeWheel::calculateElevations() {
     elevations_.clear();
+    if (!windowCanBeStepped(leftBounds_, rightBounds_)) return;
     const ephemeris::EkPosition position(currentPosition_.latitude, currentPosition_.longitude, 0, 0);
     ephemeris::EkSun sun(position);
     ephemeris::EkMoon moon(position);
@@ -177,6 +186,8 @@ void PlannerTimeWheel::drawHourMarks(GraphicsContext& ctx) {
     const auto start = calendar.dateFromComponents(comps);
     if (!start) return;
     const double J = start->timeIntervalSinceReferenceDate();
+    // The hour the window starts in: within a day of its left edge.
+    if (!windowCanBeStepped(leftBounds_, rightBounds_) || !(J > leftBounds_ - 86400 && J <= leftBounds_)) return;
     const bool dayWindow = currentSecondsInBar_ == static_cast<float>(kDaySeconds);
 
     // Five-minute marks while zoomed (fading out as the zoom widens the window).
@@ -267,7 +278,7 @@ std::vector<MeteorGraphInfoAtMjd> PlannerTimeWheel::meteorGraphSamples() const {
     // in it), every 30 minutes (every minute zoomed) across the window.
     std::vector<MeteorGraphInfoAtMjd> out;
     auto manager = plannerManager();
-    if (!manager || !manager->selectedMeteorShower()) return out;
+    if (!manager || !manager->selectedMeteorShower() || !windowCanBeStepped(leftBounds_, rightBounds_)) return out;
     const auto& shower = *manager->selectedMeteorShower();
     const auto& meteors = manager->meteorShowerManager();
     const ephemeris::EkDateTime first = DateEphemeris::ekDateTimeForDate(platform::Date(leftBounds_ - 1800));

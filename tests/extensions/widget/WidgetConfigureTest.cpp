@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "extensions/widget/WidgetCommand.h"
+#include "platform/foundation/Utf8.h"
 #include "platform/widgets/FileWatch.h"
 
 namespace skyvela {
@@ -83,6 +84,42 @@ TEST(WidgetOptions, AValueNeverStartsWithTwoDashesAndTheMissingOneIsNamed) {
     std::ostringstream out, err;
     EXPECT_EQ(runSkyvelaWidget({"--instance", "--png", "x.png"}, out, err), 2);
     EXPECT_NE(err.str().find("--instance needs a value"), std::string::npos) << err.str();
+}
+
+// A place on the screen beyond any screen refuses the instance; a place's name is kept to the
+// length of any name read from outside.
+TEST(WidgetConfigure, PositionsOffAnyScreenAndLongNamesAreBounded) {
+    const std::string dir = std::string(SKYVELA_TEST_TMP_DIR) + "/positions/Widgets";
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/widgets.json";
+    const std::string longName(5000, 'Z');
+    const struct {
+        const char* what;
+        std::string json;
+        bool read;
+    } cases[] = {
+        {"x of 3e9 (the shared hostile file)", R"({"desk":{"kind":"sun","family":"medium","location":"46.02,7.75,Zermatt","x":3e9,"y":5}})", false},
+        {"y of -3e9", R"({"desk":{"kind":"sun","x":5,"y":-3e9}})", false},
+        {"x of 1e308", R"({"desk":{"kind":"sun","x":1e308,"y":5}})", false},
+        {"a place on a large screen", R"({"desk":{"kind":"sun","x":7680,"y":-4320}})", true},
+        {"a long place name", R"({"desk":{"kind":"sun","location":"46.02,7.75,)" + longName + R"("}})", true},
+        {"a long name in a place object",
+         R"({"desk":{"kind":"sun","location":{"latitude":46.02,"longitude":7.75,"name":")" + longName + R"("}}})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path, std::ios::trunc) << c.json;
+        WidgetOptions read;
+        std::string error;
+        EXPECT_EQ(readWidgetInstance(path, "desk", read, error), c.read) << error;
+        if (!c.read) {
+            EXPECT_NE(error.find("off any screen"), std::string::npos) << error;
+            continue;
+        }
+        if (read.configuration.location && read.configuration.location->name)
+            EXPECT_LE(read.configuration.location->name->size(), platform::kMaxNameCharacters);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -241,6 +241,32 @@ TEST_F(TimeWheelTest, HourMarksLabelsAndFiveMinuteMarks) {
     EXPECT_EQ(fiveMinute, 2);  // 12:05, 12:10
 }
 
+// A moment far off the calendar (a stored or peer date of 1e15 s, 1e300 s, NaN) draws a wheel
+// without samples or marks, at once; the calendar's last years still draw.
+TEST_F(TimeWheelTest, FarDatesDrawAnEmptyWheelAtOnce) {
+    const struct {
+        const char* what;
+        double t;
+        bool drawn;
+    } cases[] = {
+        {"1e15 s", 1e15, false},
+        {"1e300 s", 1e300, false},
+        {"-1e300 s", -1e300, false},
+        {"NaN", std::nan(""), false},
+        {"the year 4000", platform::Date::distantFuture().timeIntervalSinceReferenceDate() - 20 * 86400.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wheel->jumpToTimeInterval(c.t);
+        wheel->setCurrentPosition({47.0, 8.0});
+        auto ctx = platform::RecordingGraphicsContext::create(wheel->bounds().size);
+        wheel->draw(*ctx, wheel->bounds());
+        EXPECT_EQ(!wheel->elevations().empty(), c.drawn);
+        EXPECT_LE(wheel->elevations().size(), 50u);
+        EXPECT_EQ(!verticalStrokes(*ctx, wheel->topMarginY()).empty(), c.drawn);
+    }
+}
+
 TEST_F(TimeWheelTest, WhiteNightDrawsCivilNauticalCivil) {
     using T = TimeIntervalEventWithType;
     // Civil twilight ends at 23:00 and begins again at 01:00 around the centre (midnight).

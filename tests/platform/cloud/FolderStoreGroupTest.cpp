@@ -19,6 +19,7 @@
 #include "platform/cloud/FolderStoreGroup.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UUID.h"
+#include "platform/foundation/Utf8.h"
 #include "tests/support/NumberedNames.h"
 
 namespace {
@@ -577,6 +578,43 @@ TEST_F(FolderSync, HostileClocksHeadersAndFilesAreRefused) {
     EXPECT_FALSE(a->sync());
     EXPECT_EQ(a->find("Plan", "P")->valueForKey("name").optionalString(), "edited");
     EXPECT_EQ(a->dump(), b->dump());
+}
+
+// A peer's dates are held to the range a date read from a file or a link may have (a set giving
+// one beyond it waits, unapplied), and its texts to the lengths every reader keeps.
+TEST_F(FolderSync, PeerDatesOutOfRangeWaitAndLongTextsAreCut) {
+    a->insert("Plan", "P")->setValue("mine", "name");
+    a->save();
+    ASSERT_FALSE(a->sync());
+    ASSERT_FALSE(b->sync());
+    auto writeSet = [&](const std::string& peer, const std::string& body) {
+        fs::create_directories(group() / "peers" / peer);
+        std::ofstream(group() / "peers" / peer / "0000000001.set")
+            << R"({"schema":2,"peer":")" << peer << R"(","set":1,"clock":7,"through":1,"size":)" << body.size()
+            << R"(,"sha256":")" << sha256Hex(body.data(), body.size()) << "\"}\n"
+            << body;
+    };
+    const auto dated = [](const std::string& d) {
+        return R"([{"c":7,"e":"Plan","k":"u","u":"P","v":{"date":{"d":)" + d + R"(},"name":"Date from a peer"}}])";
+    };
+    // The shared hostile set (1e300 s), and its neighbours.
+    writeSet("EvilPeer", dated("1e+300"));
+    writeSet("EvilNegative", dated("-1e300"));
+    writeSet("EvilFar", dated("1e15"));
+    writeSet("EvilJustOver", dated(std::to_string(Date::distantFuture().timeIntervalSinceReferenceDate() + 1)));
+    EXPECT_FALSE(b->sync());
+    EXPECT_EQ(b->find("Plan", "P")->valueForKey("name").optionalString(), "mine");
+    EXPECT_FALSE(b->find("Plan", "P")->valueForKey("date").dateValue());
+    EXPECT_GE(b->group->skippedSetCount(), 4u);
+
+    const std::string longName(kMaxNameCharacters + 100, 'n'), longNotes(kMaxNoteCharacters + 100, 'o');
+    writeSet("Talker", R"([{"c":7,"e":"Plan","k":"u","u":"P","v":{"name":")" + longName + R"(","notes":")" + longNotes +
+                           R"(","date":{"d":1000}}}])");
+    EXPECT_FALSE(b->sync());
+    const auto plan = b->find("Plan", "P");
+    EXPECT_EQ(plan->valueForKey("name").optionalString()->size(), kMaxNameCharacters);
+    EXPECT_EQ(plan->valueForKey("notes").optionalString()->size(), kMaxNoteCharacters);
+    EXPECT_EQ(plan->valueForKey("date").dateValue(), Date(1000));
 }
 
 // Names that are not UTF-8 (from an older store or a reader that let them through) are journaled,

@@ -260,3 +260,87 @@ TEST(ZipArchive, WrittenEntriesReadBackInOrderAndNamesAreOnlyKeys) {
     EXPECT_FALSE(fs::exists(againPath));
     fs::remove(path, ec);
 }
+
+// An entry may not unpack to many times its packed size; the total budget counts beyond the
+// archive's own size, so an archive of stored entries (a backup) reads whole however large.
+TEST(ZipArchive, PackingRatioAndATotalBeyondTheArchivesOwnSize) {
+    const std::string tmp = ContainerPaths::temporaryDirectory();
+    auto writer = ZipWriter::createTemporary();
+    ASSERT_TRUE(writer);
+    const std::string packed = writer->path();
+    EXPECT_TRUE(writer->addEntry("zeros.jpg", std::string(2u << 20, '\0')));
+    ASSERT_TRUE(writer->close());
+    Error error;
+    EXPECT_FALSE(ZipReader::open(packed, &error));
+    EXPECT_EQ(error.code, 15);
+    EXPECT_NE(error.localizedDescription.find("zeros.jpg unpacks to more than 200 times its packed size"), std::string::npos)
+        << error.localizedDescription;
+    ZipReader::Limits any;
+    any.maxRatio = 0;
+    ASSERT_TRUE(ZipReader::open(packed, any));
+    // Small entries are free of the ratio: a short text packs well.
+    any = {};
+    any.ratioFreeSize = 4u << 20;
+    EXPECT_TRUE(ZipReader::open(packed, any));
+
+    auto stored = ZipWriter::createTemporary();
+    const std::string path = stored->path();
+    std::string noise(1u << 20, '\0');
+    std::uint32_t x = 88172645u;
+    for (auto& c : noise) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = static_cast<char>(x);
+    }
+    for (const char* name : {"a", "b", "c"}) EXPECT_TRUE(stored->addEntry(name, noise, ZipWriter::Compression::Stored));
+    ASSERT_TRUE(stored->close());
+    ZipReader::Limits small;
+    small.maxTotalSize = 1u << 20;  // three times less than the entries hold
+    auto reader = ZipReader::open(path, small);
+    ASSERT_TRUE(reader);
+    for (const char* name : {"a", "b", "c"}) EXPECT_TRUE(reader->read(name, &error)) << name << ": " << error.localizedDescription;
+    // Read again, the same bytes count again: the budget still ends it.
+    EXPECT_TRUE(reader->read("a"));
+    EXPECT_FALSE(reader->read("b", &error));
+    EXPECT_EQ(error.code, 22);
+    std::error_code ec;
+    fs::remove(packed, ec);
+    fs::remove(path, ec);
+}
+
+TEST(Utf8, PrefixesAndCutsNeverSplitASequence) {
+    struct Case {
+        std::string text;
+        std::size_t most;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"abc", 5, "abc"},
+        {"abcdef", 3, "abc"},
+        {"\xC3\xA9t\xC3\xA9", 2, "\xC3\xA9t"},
+        {"\xF0\x9F\x8C\x99\xF0\x9F\x8C\x99", 1, "\xF0\x9F\x8C\x99"},
+        {"\x80\x80\x80", 2, "\x80\x80"},  // a stray byte counts one
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8Prefix(c.text, c.most), c.kept);
+        std::string cut = c.text;
+        const bool wasCut = truncateUtf8(cut, c.most);
+        EXPECT_EQ(wasCut, c.kept.size() != c.text.size());
+        EXPECT_EQ(cut, c.kept);
+    }
+}
+
+// Names and descriptions read from KML and GPX are kept to the stated lengths.
+TEST(KMLReader, NamesAndDescriptionsAreBounded) {
+    const std::string name(kMaxNameCharacters + 500, 'n'), notes(kMaxNoteCharacters + 10, 'd');
+    const auto kml = KMLDocument::parse("<kml><Document><name>" + name + "</name><Placemark><name>" + name + "</name><description>" +
+                                        notes + "</description><Point><coordinates>1,2</coordinates></Point></Placemark></Document></kml>");
+    ASSERT_TRUE(kml);
+    EXPECT_EQ(kml->name->size(), kMaxNameCharacters);
+    EXPECT_EQ(kml->placemarks.at(0).name->size(), kMaxNameCharacters);
+    EXPECT_EQ(kml->placemarks.at(0).description->size(), kMaxNoteCharacters);
+    const auto gpx = GPXDocument::parse("<gpx><wpt lat=\"1\" lon=\"2\"><name>" + name + "</name><cmt>" + notes + "</cmt></wpt></gpx>");
+    ASSERT_TRUE(gpx);
+    EXPECT_EQ(gpx->waypoints.at(0).name->size(), kMaxNameCharacters);
+    EXPECT_EQ(gpx->waypoints.at(0).comment->size(), kMaxNoteCharacters);
+}

@@ -24,7 +24,11 @@ TEST(URL, CredentialsGoOnlyOverHttpsOrToThisMachine) {
         {"http://127.0.0.1:8080", true, false, true, true, "127.0.0.1"},
         {"http://127.255.1.2/", true, false, true, true, "127.255.1.2"},
         {"http://127.1/", true, false, true, true, nullptr},
-        {"http://LocalHost./", true, false, true, true, nullptr},
+        {"http://LocalHost/", true, false, true, true, nullptr},
+        // A fully qualified "localhost." is looked up in the DNS: anyone may answer for it.
+        {"http://LocalHost./", true, false, false, false, nullptr},
+        {"http://localhost.:8080/", true, false, false, false, nullptr},
+        {"http://127.0.0.1./", true, false, false, false, nullptr},
         {"http://[::1]:9000/", true, false, true, true, "[::1]"},
         {"http://[::2]/", true, false, false, false, "[::2]"},
         {"http://128.0.0.1/", true, false, false, false, "128.0.0.1"},

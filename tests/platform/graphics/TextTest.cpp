@@ -131,6 +131,31 @@ TEST(Text, ShrinkToFitStopsAtTheMinimumScale) {
     EXPECT_DOUBLE_EQ(fittingFontSize("Golden hour", f, {10, 30}, 0.5), 10);
 }
 
+// Fitting a text costs the same however long it is: only what the box can show is measured.
+TEST(Text, FittingALongTextMeasuresOnlyWhatCanShow) {
+    const Font f = Font::systemFont(17);
+    std::string longText;
+    for (int i = 0; i < 20000; ++i) longText += "Name ";  // 100,000 characters
+    const std::string shown(visibleTextPrefix(longText, 8.5, {300, 20}, 1));
+    EXPECT_LT(shown.size(), 4000u);
+    EXPECT_EQ(longText.rfind(shown, 0), 0u);
+    EXPECT_EQ(visibleTextPrefix(longText, 8.5, {0, 20}, 1).size(), longText.size()) << "no width: nothing is cut";
+    // As small as it may get, on one line and on two; the same answer as for the text cut short.
+    EXPECT_DOUBLE_EQ(fittingFontSize(longText, f, {300, 20}, 0.5, 1), 8.5);
+    EXPECT_DOUBLE_EQ(fittingFontSize(longText, f, {300, 40}, 0.5, 2), 8.5);
+    EXPECT_DOUBLE_EQ(fittingFontSize(longText, f, {300, 20}, 0.5, 1), fittingFontSize(shown, f, {300, 20}, 0.5, 1));
+    // The scaled guess lands on the step that fits, as stepping down from the top would.
+    for (const double share : {0.95, 0.8, 0.66, 0.51}) {
+        SCOPED_TRACE(share);
+        const double width = measureText("Milky Way over the lake", f).width * share;
+        const double size = fittingFontSize("Milky Way over the lake", f, {width, 30}, 0.5);
+        EXPECT_LE(measureText("Milky Way over the lake", f.withSize(size)).width, width + 1e-6);
+        if (size + 0.5 <= 17) {
+            EXPECT_GT(measureText("Milky Way over the lake", f.withSize(size + 0.5)).width, width);
+        }
+    }
+}
+
 TEST(Text, AlignmentRunsAndHitTesting) {
     auto ctx = BitmapContext::create({200, 30}, 2);
     TextLayoutOptions o;

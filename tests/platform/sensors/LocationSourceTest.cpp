@@ -1,6 +1,7 @@
 // Location sources and managers: what reaches which manager, when, and the place read from the
 // container's file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -174,6 +175,38 @@ TEST_F(Sources, FixedPlaceFromAFile) {
     auto missing = FixedLocationSource::create(std::string(SKYVELA_TEST_TMP_DIR) + "/missing.json");
     EXPECT_FALSE(missing->locationServicesEnabled());
     EXPECT_EQ(missing->authorizationStatus(), AuthorizationStatus::NotDetermined);
+}
+
+// Only a regular file of a few KB is read, and nothing there holds up the start: a pipe with no
+// writer, an endless device, a large file, a folder each say why and leave location services off.
+TEST_F(Sources, OnlyASmallRegularFileIsRead) {
+    const std::string dir = std::string(SKYVELA_TEST_TMP_DIR) + "/location-kinds";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/folder");
+    const std::string fifo = dir + "/fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string padded = "{\"latitude\": 1, \"longitude\": 2" + std::string(FixedLocationSource::kMaxFileSize, ' ') + "}";
+    const std::string fits = "{\"latitude\": 1, \"longitude\": 2" + std::string(FixedLocationSource::kMaxFileSize - 40, ' ') + "}";
+    const struct {
+        std::string path;
+        const char* why;  // null: read
+    } cases[] = {
+        {fifo, "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {dir + "/folder", "not a regular file"},
+        {file("large.json", padded), "larger than 4 KB"},
+        {file("fits.json", fits), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto s = FixedLocationSource::create(c.path);
+        EXPECT_EQ(s->locationServicesEnabled(), c.why == nullptr);
+        if (c.why) {
+            ASSERT_TRUE(s->problem());
+            EXPECT_NE(s->problem()->find(c.why), std::string::npos) << *s->problem();
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // Without a source set, the process reads the container's location.json.

@@ -232,6 +232,39 @@ TEST(WebView, PagesNestedTooDeeplyAreRefusedBeforeLayout) {
     }
 }
 
+// The depth is first read from the tags as written, before any tree is built: deep pages are
+// refused without the parser's memory (which grows with depth squared); real pages read shallow.
+TEST(WebView, DepthIsScannedBeforeParsing) {
+    const auto repeat = [](int n, const std::string& s) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string html;
+        std::size_t least, most;  // the depth read
+    };
+    const Case cases[] = {
+        {"20,000 nested divs", repeat(20000, "<div>"), 20000, 20002},
+        {"20,000 self-closed divs (opened all the same)", repeat(20000, "<div/>"), 20000, 20002},
+        {"closed divs side by side", repeat(5000, "<div class='a>b'>x</div>"), 3, 3},
+        {"paragraphs, items and breaks without ends", repeat(5000, "<p>a<li>b<br><img src=x>"), 0, 2},
+        {"tags inside a script, a style and a comment",
+         "<script>" + repeat(1000, "<div>") + "</script><style>" + repeat(1000, "<b>") + "</style><!--" + repeat(1000, "<i>") +
+             "-->",
+         3, 3},
+        {"a drawing of many self-closed shapes", "<svg>" + repeat(5000, "<path d='M0 0'/>") + "</svg>" + repeat(3, "<div>"), 5, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto [depth, elements] = WebView::scannedPageShape("<html><body>" + c.html + "</body></html>");
+        EXPECT_GE(depth, c.least);
+        EXPECT_LE(depth, c.most);
+        EXPECT_GT(elements, 0u);
+    }
+}
+
 // A page is parsed and laid out off the main loop: loading returns at once, the loop goes on, and
 // the page is shown (title, height, anchors) when its layout lands.
 TEST(WebView, PagesAreLaidOutOffTheMainLoop) {
