@@ -111,13 +111,13 @@ std::optional<std::string> SharerManager::keepPictureForPost(const std::shared_p
     const auto path = platform::PhotoLibrary::shared().saveImageData(image->jpegData(0.9), platform::Date::now(), &error);
     auto* presenter = navigationControllerOf(viewController);
     if (!path) {
-        MessageView::showMessageWithSettingsOptionWithTitle(localized("gallery_access_error_title"),
-                                                            localized("gallery_access_error_message"), presenter);
+        MessageView::showMessageWithSettingsOptionWithTitle(common("gallery_access_error_title"),
+                                                            common("gallery_access_error_message"), presenter);
         return std::nullopt;
     }
-    std::string text = localized("share_picture_saved_message");
+    std::string text = common("share_picture_saved_message");
     if (auto at = text.find("%@"); at != std::string::npos) text.replace(at, 2, *path);
-    MessageView::showMessageWithTitle(localized("share_picture_saved_title"), text, presenter);
+    MessageView::showMessageWithTitle(common("share_picture_saved_title"), text, presenter);
     return path;
 }
 
