@@ -72,6 +72,8 @@ TEST(SkyvelaUserDefaults, ShippedDefaultsAreRegisteredAndBadFilesAreReported) {
     EXPECT_EQ(store->doubleForKey(kUserDefaultsPlannerObstacleLatitude), -180.0);
     EXPECT_EQ(store->doubleForKey(kUserDefaultsPlannerObstacleLongitude), -180.0);
     EXPECT_FALSE(store->boolForKey(kUserDefaultsPlannerObstacleToggle));
+    // The planner and the information screens take the zone of their place (the device's too).
+    for (const char* key : {"planner_autotimezone", "body_info_auto_timezone"}) EXPECT_TRUE(store->boolForKey(key)) << key;
     for (const char* key : {kUserDefaultsUnits, kUserDefaultsCoordinateSystem, "global_azimuths_north",
                             "global_elevations_provider"}) {
         ASSERT_TRUE(store->objectForKey(key)) << key;

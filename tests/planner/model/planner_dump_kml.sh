@@ -21,6 +21,12 @@ done
 grep -q "mapSettings (String) = {" <<<"$info" || fail "map settings"
 back="$("$dump" --open-kml "$kml")"
 grep -q 'plan "Tre Cime & stars": red pin 46.6189, 12.3025, date 2024-08-12T20:30:00Z' <<<"$back" || { echo "$back"; exit 1; }
+# Without --zone the place's own zone, the offline estimate, and it is printed.
+for place in "46.0207 7.7491 Europe/Zurich" "47.6062 -122.3321 America/Los_Angeles" "29.65 91.1 Asia/Shanghai"; do
+  read -r lat lon zone <<<"$place"
+  out="$("$dump" --lat "$lat" --lon "$lon" --date 2026-01-15T12:00)"
+  grep -q "zone $zone," <<<"$out" || { echo "no zone $zone: $out"; exit 1; }
+done
 echo "not kml" >"$dir/bad.kml"
 out="$("$dump" --open-kml "$dir/bad.kml" || true)"
 grep -q "^error: " <<<"$out" || { echo "bad KML accepted: $out"; exit 1; }
