@@ -1,6 +1,6 @@
 #include "extensions/today/TodayLocationManager.h"
 
-#include "extensions/widget/WidgetZones.h"
+#include "core/geo/TimeZoneEstimator.h"
 #include "info/NearestPlaceGeocoder.h"
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/sensors/LocationSource.h"
@@ -21,7 +21,7 @@ TodayServices TodayServices::standard() {
         return std::make_shared<FileTodayLocationManager>(platform::FixedLocationSource::defaultPath());
     };
     s.geocoder = std::make_shared<NearestPlaceGeocoder>();
-    s.zoneForCoordinate = [](platform::LocationCoordinate2D c) { return WidgetZones::zoneForCoordinate(c); };
+    s.zoneForCoordinate = [](platform::LocationCoordinate2D c) { return TimeZoneEstimator::estimatedTimeZone(c); };
     s.storePath = platform::ContainerPaths::containerDirectory() + "/Skyvela.sqlite";
     return s;
 }

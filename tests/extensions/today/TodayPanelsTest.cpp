@@ -18,7 +18,7 @@
 #include "platform/foundation/TimeZone.h"
 #include "platform/ui/Screen.h"
 #include "extensions/widget/WidgetEphemerisUtils.h"
-#include "extensions/widget/WidgetZones.h"
+#include "core/geo/TimeZoneEstimator.h"
 #include "shell/Database.h"
 #include "shell/Planning.h"
 
@@ -377,9 +377,9 @@ TEST_F(TodayPanels, OnePlaceOneClockThePlacesZoneIsUsedHandedOverAndNamed) {
     setWidgetNow(*parseWidgetDate("2026-12-18T12:00:00Z"));
     manager->fix = at(46.0207, 7.7491);
     TodayServices s = services();
-    s.zoneForCoordinate = [](platform::LocationCoordinate2D c) { return WidgetZones::zoneForCoordinate(c); };
+    s.zoneForCoordinate = [](platform::LocationCoordinate2D c) { return TimeZoneEstimator::estimatedTimeZone(c); };
     const auto zurich = *platform::TimeZone::timeZoneWithName("Europe/Zurich");
-    ASSERT_EQ(WidgetZones::zoneForCoordinate({46.0207, 7.7491})->name(), zurich.name());
+    ASSERT_EQ(TimeZoneEstimator::estimatedTimeZone({46.0207, 7.7491})->name(), zurich.name());
 
     // The widget's sunset for the same place and moment.
     WidgetAstrolib widget;
