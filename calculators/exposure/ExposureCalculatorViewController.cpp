@@ -194,27 +194,10 @@ std::string ExposureCalculatorViewController::resultTextForRow(int row) {
 
 std::shared_ptr<platform::TableViewCell> ExposureCalculatorViewController::tableViewCellForRowAtIndexPath(
     platform::TableView& tv, const platform::IndexPath& path) {
-    auto cell = std::dynamic_pointer_cast<CalculatorTableCell>(tv.dequeueReusableCellWithIdentifier("freeVariableCell"));
-    if (!cell) {
-        cell = CalculatorTableCell::create(platform::TableViewCellStyle::Value1, "freeVariableCell");
-        cell->textLabel()->setTextColor(uiColor(ColorConstants::tableTextColor()));
-        cell->detailTextLabel()->setTextColor(uiColor(ColorConstants::skyvelaYellow()));
-        for (platform::Label* label : {cell->textLabel(), cell->detailTextLabel()}) {
-            label->setAdjustsFontSizeToFitWidth(true);
-            label->setMinimumScaleFactor(0.6);
-        }
-        cell->setUserInteractionEnabled(false);
-    }
-    const platform::Font font = path.row == 0 ? platform::Font::boldSystemFont(15) : platform::Font::systemFont(15);
-    cell->textLabel()->setFont(font);
-    cell->detailTextLabel()->setFont(font);
-    switch (path.row) {
-        case 0: cell->textLabel()->setText(exposureView()->nameForKey(freeVariableIndex_)); break;
-        case 1: cell->textLabel()->setText(platform::localizedString("exposure_value", "Calculators")); break;
-        default: cell->textLabel()->setText(platform::localizedString("exposure_value_rounded", "Calculators")); break;
-    }
-    cell->detailTextLabel()->setText(resultTextForRow(path.row));
-    return cell;
+    const std::string title = path.row == 0 ? exposureView()->nameForKey(freeVariableIndex_)
+                              : platform::localizedString(path.row == 1 ? "exposure_value" : "exposure_value_rounded",
+                                                          "Calculators");
+    return CalculatorTableCell::freeVariableResult(tv, path.row, title, resultTextForRow(path.row));
 }
 
 // ---- Free variable -----------------------------------------------------------------------------

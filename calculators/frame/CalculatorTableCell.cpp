@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/geo/ColorConstants.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Label.h"
+#include "ui/UIColor.h"
 
 namespace skyvela {
 
@@ -18,6 +20,29 @@ void CalculatorTableCell::setUp() {
     platform::TableViewCell::setUp();
     setBackgroundColor(platform::Color::clearColor());
     setSelectionStyle(platform::TableViewCellSelectionStyle::None);
+}
+
+std::shared_ptr<CalculatorTableCell> CalculatorTableCell::freeVariableResult(platform::TableView& table, int row,
+                                                                          const std::string& title,
+                                                                          const std::string& value) {
+    auto cell =
+        std::dynamic_pointer_cast<CalculatorTableCell>(table.dequeueReusableCellWithIdentifier("freeVariableCell"));
+    if (!cell) {
+        cell = create(platform::TableViewCellStyle::Value1, "freeVariableCell");
+        cell->textLabel()->setTextColor(uiColor(ColorConstants::tableTextColor()));
+        cell->detailTextLabel()->setTextColor(uiColor(ColorConstants::skyvelaYellow()));
+        for (platform::Label* label : {cell->textLabel(), cell->detailTextLabel()}) {
+            label->setAdjustsFontSizeToFitWidth(true);
+            label->setMinimumScaleFactor(0.6);
+        }
+        cell->setUserInteractionEnabled(false);
+    }
+    const platform::Font font = row == 0 ? platform::Font::boldSystemFont(15) : platform::Font::systemFont(15);
+    cell->textLabel()->setFont(font);
+    cell->detailTextLabel()->setFont(font);
+    cell->textLabel()->setText(title);
+    cell->detailTextLabel()->setText(value);
+    return cell;
 }
 
 void CalculatorTableCell::setDrawSeparatorLine(bool draw) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 
 namespace skyvela {
@@ -15,6 +16,11 @@ public:
                                                        const std::string& reuseIdentifier) {
         return platform::makeShared<CalculatorTableCell>(style, reuseIdentifier);
     }
+
+    // A row of the results of a calculator with a free variable (exposure, time-lapse), reused from
+    // the table: the free variable's row (0) in bold, values in yellow, both shrinking to fit.
+    static std::shared_ptr<CalculatorTableCell> freeVariableResult(platform::TableView& table, int row,
+                                                                   const std::string& title, const std::string& value);
 
     bool drawSeparatorLine() const { return drawSeparatorLine_; }
     void setDrawSeparatorLine(bool draw);

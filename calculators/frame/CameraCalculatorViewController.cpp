@@ -218,28 +218,36 @@ void CameraCalculatorViewController::showCantChangeAlert(const std::string& mess
     showCalculatorMessage("calculator_cant_change_value", messageKey);
 }
 
-void CameraCalculatorViewController::showActionSheet() {
-    SVTabBar* bar = cameraCalculatorView_ ? cameraCalculatorView_->tabBar() : nullptr;
-    std::shared_ptr<SVTabBarItem> item = bar ? bar->activeItem() : nullptr;
+std::shared_ptr<platform::ActivityViewController> calculationShareSheet(const std::shared_ptr<platform::View>& host,
+                                                                       SVTabBar* bar,
+                                                                       const std::shared_ptr<SVTabBarItem>& item) {
     auto provider = std::make_shared<SVActivityProvider>("");
     provider->setFacebookText(platform::localizedString("share_calculation_fb", "Common"));
     provider->setTwitterText(platform::localizedString("share_calculation_tw", "Common"));
     provider->setEmailSubject(platform::localizedString("share_calculation_mail_subject", "Common"));
     std::vector<platform::ActivityItem> items{platform::ActivityItem::makeSource(provider)};
     if (auto shot = DevicePlatform::screenshot()) items.push_back(platform::ActivityItem::makeImage(shot));
-    activityController_ = platform::ActivityViewController::create(std::move(items), {});
-    activityController_->setExcludedActivityTypes(
+    auto sheet = platform::ActivityViewController::create(std::move(items), {});
+    sheet->setExcludedActivityTypes(
         {"PostToWeibo", platform::activity_type::kMessage, platform::activity_type::kPrint,
          platform::activity_type::kAssignToContact, platform::activity_type::kAddToReadingList, "PostToFlickr",
          "PostToVimeo", "PostToTencentWeibo", platform::activity_type::kAirDrop});
     if (DevicePlatform::hasBigScreen() && bar && item) {
-        activityControllerTabBarItem_ = item;
-        activityController_->setModalPresentationStyle(platform::ModalPresentationStyle::Popover);
-        auto* pop = activityController_->popoverPresentationController();
-        pop->setSourceView(view());
-        pop->setSourceRect(bar->popoverRectForMenuItem(*item, *view()));
+        sheet->setModalPresentationStyle(platform::ModalPresentationStyle::Popover);
+        auto* pop = sheet->popoverPresentationController();
+        pop->setSourceView(host);
+        pop->setSourceRect(bar->popoverRectForMenuItem(*item, *host));
         pop->setPermittedArrowDirections(platform::PopoverArrowDirection::Down);
     }
+    return sheet;
+}
+
+void CameraCalculatorViewController::showActionSheet() {
+    SVTabBar* bar = cameraCalculatorView_ ? cameraCalculatorView_->tabBar() : nullptr;
+    std::shared_ptr<SVTabBarItem> item = bar ? bar->activeItem() : nullptr;
+    activityController_ = calculationShareSheet(view(), bar, item);
+    if (activityController_->modalPresentationStyle() == platform::ModalPresentationStyle::Popover)
+        activityControllerTabBarItem_ = item;
     std::weak_ptr<SVTabBar> weakBar = bar ? bar->sharedAs<SVTabBar>() : nullptr;
     std::weak_ptr<CameraCalculatorViewController> weak =
         std::static_pointer_cast<CameraCalculatorViewController>(shared_from_this());

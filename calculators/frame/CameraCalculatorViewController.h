@@ -22,6 +22,12 @@
 
 namespace skyvela {
 
+// The share sheet of a calculation (its texts and a screenshot); on a big screen a popover from the
+// bar's active item over `host`.
+std::shared_ptr<platform::ActivityViewController> calculationShareSheet(const std::shared_ptr<platform::View>& host,
+                                                                       SVTabBar* bar,
+                                                                       const std::shared_ptr<SVTabBarItem>& item);
+
 class CameraCalculatorViewController : public DetailViewController,
                                        public KTCalculatorInputPadDelegate,
                                        public KTPageControlDelegate,

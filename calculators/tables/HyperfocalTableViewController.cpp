@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "calculators/frame/CalculatorSettings.h"
+#include "calculators/frame/CameraCalculatorViewController.h"
 #include "calculators/tables/DofTableVisualViewController.h"
 #include "core/geo/ColorConstants.h"
 #include "core/geo/DistanceUnitsManager.h"
@@ -460,25 +461,9 @@ void HyperfocalTableViewController::presentationControllerWillDismiss(platform::
 void HyperfocalTableViewController::showActionSheet() {
     SVTabBar* bar = tableView_ ? tableView_->tabBar() : nullptr;
     std::shared_ptr<SVTabBarItem> item = bar ? bar->activeItem() : nullptr;
-    auto provider = std::make_shared<SVActivityProvider>("");
-    provider->setFacebookText(platform::localizedString("share_calculation_fb", "Common"));
-    provider->setTwitterText(platform::localizedString("share_calculation_tw", "Common"));
-    provider->setEmailSubject(platform::localizedString("share_calculation_mail_subject", "Common"));
-    std::vector<platform::ActivityItem> items{platform::ActivityItem::makeSource(provider)};
-    if (auto shot = DevicePlatform::screenshot()) items.push_back(platform::ActivityItem::makeImage(shot));
-    activityController_ = platform::ActivityViewController::create(std::move(items), {});
-    activityController_->setExcludedActivityTypes(
-        {"PostToWeibo", platform::activity_type::kMessage, platform::activity_type::kPrint,
-         platform::activity_type::kAssignToContact, platform::activity_type::kAddToReadingList, "PostToFlickr",
-         "PostToVimeo", "PostToTencentWeibo", platform::activity_type::kAirDrop});
-    if (DevicePlatform::hasBigScreen() && bar && item) {
+    activityController_ = calculationShareSheet(view(), bar, item);
+    if (activityController_->modalPresentationStyle() == platform::ModalPresentationStyle::Popover)
         activityControllerTabBarItem_ = item;
-        activityController_->setModalPresentationStyle(platform::ModalPresentationStyle::Popover);
-        auto* pop = activityController_->popoverPresentationController();
-        pop->setSourceView(view());
-        pop->setSourceRect(bar->popoverRectForMenuItem(*item, *view()));
-        pop->setPermittedArrowDirections(platform::PopoverArrowDirection::Down);
-    }
     std::weak_ptr<HyperfocalTableViewController> weak =
         std::dynamic_pointer_cast<HyperfocalTableViewController>(shared_from_this());
     activityController_->setCompletionWithItemsHandler(

@@ -171,23 +171,10 @@ std::string TimelapseCalculatorViewController::resultTextForRow(int row) {
 
 std::shared_ptr<platform::TableViewCell> TimelapseCalculatorViewController::tableViewCellForRowAtIndexPath(
     platform::TableView& tv, const platform::IndexPath& path) {
-    auto cell = std::dynamic_pointer_cast<CalculatorTableCell>(tv.dequeueReusableCellWithIdentifier("freeVariableCell"));
-    if (!cell) {
-        cell = CalculatorTableCell::create(platform::TableViewCellStyle::Value1, "freeVariableCell");
-        cell->textLabel()->setTextColor(uiColor(ColorConstants::tableTextColor()));
-        cell->detailTextLabel()->setTextColor(uiColor(ColorConstants::skyvelaYellow()));
-        cell->setUserInteractionEnabled(false);
-    }
-    const platform::Font font = path.row == 0 ? platform::Font::boldSystemFont(15) : platform::Font::systemFont(15);
-    cell->textLabel()->setFont(font);
-    cell->detailTextLabel()->setFont(font);
-    switch (path.row) {
-        case 0: cell->textLabel()->setText(timelapseView()->nameForKey(freeVariableIndex_)); break;
-        case 1: cell->textLabel()->setText(platform::localizedString("timelapse_number_of_photos", "Calculators")); break;
-        default: cell->textLabel()->setText(platform::localizedString("timelapse_memory_usage", "Calculators")); break;
-    }
-    cell->detailTextLabel()->setText(resultTextForRow(path.row));
-    return cell;
+    const std::string title = path.row == 0 ? timelapseView()->nameForKey(freeVariableIndex_)
+                              : platform::localizedString(path.row == 1 ? "timelapse_number_of_photos" : "timelapse_memory_usage",
+                                                          "Calculators");
+    return CalculatorTableCell::freeVariableResult(tv, path.row, title, resultTextForRow(path.row));
 }
 
 // ---- Free variable -----------------------------------------------------------------------------
