@@ -120,8 +120,8 @@ void FovMapCalculatorView::placeHandle(FovHandle& handle, bool inside, bool isCe
     const double sn = std::sin(rad), cs = std::cos(rad);
     const auto c = *centerPoint_;
     const auto clipped = clipSegmentToView(static_cast<int>(c.x), static_cast<int>(c.y),
-                                           static_cast<int>(c.x + DrawingUtils::kFarAway * cs),
-                                           static_cast<int>(c.y - DrawingUtils::kFarAway * sn), static_cast<int>(w),
+                                           static_cast<int>(c.x + OverlayDrawingUtils::kFarAway * cs),
+                                           static_cast<int>(c.y - OverlayDrawingUtils::kFarAway * sn), static_cast<int>(w),
                                            static_cast<int>(h));
     const double r = (isCenter ? 0.7 : 0.5) * std::min(w, h) * 0.5;
     const platform::Point near{c.x + r * cs, c.y - r * sn};
@@ -267,9 +267,9 @@ void FovMapCalculatorView::drawRay(platform::GraphicsContext& ctx, double screen
     const auto c = *centerPoint_;
     const double angle = radians(std::fmod(360.0 - screenAzimuth + 90.0, 360.0));
     double x0 = c.x, y0 = c.y;
-    double x1 = c.x + DrawingUtils::kFarAway * std::cos(angle), y1 = c.y - DrawingUtils::kFarAway * std::sin(angle);
+    double x1 = c.x + OverlayDrawingUtils::kFarAway * std::cos(angle), y1 = c.y - OverlayDrawingUtils::kFarAway * std::sin(angle);
     const auto b = bounds();
-    if (!DrawingUtils::clipSegment(x0, y0, x1, y1, 0, b.size.width, 0, b.size.height)) return;
+    if (!OverlayDrawingUtils::clipSegment(x0, y0, x1, y1, 0, b.size.width, 0, b.size.height)) return;
     ctx.saveGState();
     ctx.setStrokeColor(sectorLinesColor());
     ctx.setLineWidth(lineWidth);

@@ -28,7 +28,7 @@ void endLine(platform::GraphicsContext& ctx) {
 }
 }  // namespace
 
-bool DrawingUtils::clipSegment(double& x0, double& y0, double& x1, double& y1, double xMin, double xMax, double yMin,
+bool OverlayDrawingUtils::clipSegment(double& x0, double& y0, double& x1, double& y1, double xMin, double xMax, double yMin,
                                double yMax) {
     double t0 = 0, t1 = 1;
     const double dx = x1 - x0, dy = y1 - y0;
@@ -56,7 +56,7 @@ bool DrawingUtils::clipSegment(double& x0, double& y0, double& x1, double& y1, d
     return true;
 }
 
-platform::Rect DrawingUtils::labelPaintArea(const platform::Rect& ink, platform::Point at, platform::Size shadowOffset,
+platform::Rect OverlayDrawingUtils::labelPaintArea(const platform::Rect& ink, platform::Point at, platform::Size shadowOffset,
                                             double shadowBlur) {
     const platform::Rect placed = ink.offsetBy(at.x, at.y);
     const platform::Rect both = placed.unionWith(placed.offsetBy(shadowOffset.width, shadowOffset.height));
@@ -66,7 +66,7 @@ platform::Rect DrawingUtils::labelPaintArea(const platform::Rect& ink, platform:
     return both.insetBy(-margin, -margin);
 }
 
-void DrawingUtils::drawClippendLine(platform::GraphicsContext& ctx, double x0, double y0, double x1, double y1,
+void OverlayDrawingUtils::drawClippendLine(platform::GraphicsContext& ctx, double x0, double y0, double x1, double y1,
                                     double xMin, double xMax, double yMin, double yMax) {
     if (!clipSegment(x0, y0, x1, y1, xMin, xMax, yMin, yMax)) return;
     ctx.beginPath();
@@ -75,7 +75,7 @@ void DrawingUtils::drawClippendLine(platform::GraphicsContext& ctx, double x0, d
     ctx.strokePath();
 }
 
-void DrawingUtils::drawLineWithAzimuthInContext(platform::GraphicsContext& ctx, double azimuth, double mapRotation,
+void OverlayDrawingUtils::drawLineWithAzimuthInContext(platform::GraphicsContext& ctx, double azimuth, double mapRotation,
                                                 const platform::Color& color, double lineWidth, double dashLength,
                                                 platform::Point c, platform::Rect frame, double radius,
                                                 bool withShadow) {
@@ -89,7 +89,7 @@ void DrawingUtils::drawLineWithAzimuthInContext(platform::GraphicsContext& ctx, 
     endLine(ctx);
 }
 
-void DrawingUtils::draw3DLineWithAzimuthInContext(platform::GraphicsContext& ctx, double azimuth, double elevation,
+void OverlayDrawingUtils::draw3DLineWithAzimuthInContext(platform::GraphicsContext& ctx, double azimuth, double elevation,
                                                   const std::array<float, 16>& m, const platform::Color& color,
                                                   double lineWidth, double dashLength, platform::Point c,
                                                   platform::Rect frame, double radius, bool withShadow) {

@@ -146,7 +146,7 @@ void MapRendererView::addText(platform::GraphicsContext& ctx, const std::string&
     const platform::Rect box{at.x - 4, at.y - 4, size.width + 8, size.height + 8};
     const platform::Rect ink = label.layout.inkRect();
     const platform::Rect area =
-        ink.isEmpty() ? box : box.intersection(DrawingUtils::labelPaintArea(ink, at, shadowOffset, shadowBlur));
+        ink.isEmpty() ? box : box.intersection(OverlayDrawingUtils::labelPaintArea(ink, at, shadowOffset, shadowBlur));
     if (area.isNull() || area.isEmpty()) return;
     ctx.saveGState();
     ctx.clipToRect(area);
@@ -322,11 +322,11 @@ void MapRendererView::drawMilkyWayCircleInContext(platform::GraphicsContext& ctx
                                                                     galacticCenterAzimuth, galacticCenterElevation);
                 const platform::Color col = uiColor(color);
                 if (tilted())
-                    DrawingUtils::draw3DLineWithAzimuthInContext(ctx, galacticCenterAzimuth, galacticCenterElevation,
+                    OverlayDrawingUtils::draw3DLineWithAzimuthInContext(ctx, galacticCenterAzimuth, galacticCenterElevation,
                                                                  projection_.matrix(), col, 4, dash, centerPoint,
                                                                  bounds(), 0, false);
                 else
-                    DrawingUtils::drawLineWithAzimuthInContext(ctx, galacticCenterAzimuth, mapHeading, col, 4, dash,
+                    OverlayDrawingUtils::drawLineWithAzimuthInContext(ctx, galacticCenterAzimuth, mapHeading, col, 4, dash,
                                                                centerPoint, bounds(), 0, false);
             }
             if (qz < 0) continue;

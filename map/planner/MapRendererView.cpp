@@ -340,10 +340,10 @@ void MapRendererView::drawLineInContext(platform::GraphicsContext& ctx, const Ge
         GeodesicCurveDrawer::drawLineWithGeodeticCurveWithContext(ctx, *positions, *map, c, lineWidth, dashLength,
                                                                   mapWidth, mapHeight);
     } else if (tilted()) {
-        DrawingUtils::draw3DLineWithAzimuthInContext(ctx, azimuth, elevation, projection_.matrix(), c, lineWidth,
+        OverlayDrawingUtils::draw3DLineWithAzimuthInContext(ctx, azimuth, elevation, projection_.matrix(), c, lineWidth,
                                                      dashLength, centerPoint, bounds(), radius);
     } else {
-        DrawingUtils::drawLineWithAzimuthInContext(ctx, azimuth, mapHeading, c, lineWidth, dashLength, centerPoint,
+        OverlayDrawingUtils::drawLineWithAzimuthInContext(ctx, azimuth, mapHeading, c, lineWidth, dashLength, centerPoint,
                                                    bounds(), radius);
     }
 }
@@ -352,10 +352,10 @@ void MapRendererView::drawSolidlineInContext(platform::GraphicsContext& ctx, flo
                                              const RGBAColor& color, float lineWidth) {
     const platform::Color c = uiColor(color);
     if (tilted())
-        DrawingUtils::draw3DLineWithAzimuthInContext(ctx, azimuth, elevation, projection_.matrix(), c, lineWidth, 0,
+        OverlayDrawingUtils::draw3DLineWithAzimuthInContext(ctx, azimuth, elevation, projection_.matrix(), c, lineWidth, 0,
                                                      centerPoint, bounds(), 0, false);
     else
-        DrawingUtils::drawLineWithAzimuthInContext(ctx, azimuth, mapHeading, c, lineWidth, 0, centerPoint, bounds(), 0,
+        OverlayDrawingUtils::drawLineWithAzimuthInContext(ctx, azimuth, mapHeading, c, lineWidth, 0, centerPoint, bounds(), 0,
                                                    false);
 }
 
@@ -420,7 +420,7 @@ void MapRendererView::drawPinsLinkLineInContext(platform::GraphicsContext& ctx, 
     ctx.setLineWidth(2);
     ctx.setLineCap(platform::LineCap::Round);
     ctx.setLineDash(0, {1, 4});
-    DrawingUtils::drawClippendLine(ctx, center.x, center.y, p.x, p.y, 0, bounds().size.width, 0, bounds().size.height);
+    OverlayDrawingUtils::drawClippendLine(ctx, center.x, center.y, p.x, p.y, 0, bounds().size.width, 0, bounds().size.height);
 }
 
 float MapRendererView::radiusStartingAtCoordinate(platform::LocationCoordinate2D c, platform::Point p) const {

@@ -24,7 +24,7 @@ TEST(LabelArea, HoldsEverythingALabelAndItsShadowPaint) {
                     const platform::Point at{10 + fraction, 12 + fraction / 2};
                     const platform::Rect box{at.x - 4, at.y - 4, label.size.width + 8, label.size.height + 8};
                     const platform::Rect area =
-                        box.intersection(DrawingUtils::labelPaintArea(label.layout.inkRect(), at, offset, blur));
+                        box.intersection(OverlayDrawingUtils::labelPaintArea(label.layout.inkRect(), at, offset, blur));
                     ASSERT_FALSE(area.isEmpty()) << text;
                     EXPECT_LT(area.size.width * area.size.height, box.size.width * box.size.height) << text;
                     const auto draw = [&](const platform::Rect& clip) {
