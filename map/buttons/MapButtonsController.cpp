@@ -117,6 +117,34 @@ void MapButtonsController::layoutViews() {
     moreButton_->setTransform(moreT);
     if (layersButton_) layersButton_->setTransform(layersT);
     if (activeButton_) activeButton_->setTransform(activeT);
+    reportOccupied();
+}
+
+std::vector<platform::Rect> MapButtonsController::occupiedFrames() const {
+    // Frames hold the resting place; the bar's state says where the transforms take them.
+    const double up = isActive_ ? -kBarHeight : 0;
+    const auto lifted = [up](platform::Rect r) {
+        r.origin.y += up;
+        return r;
+    };
+    std::vector<platform::Rect> out;
+    if (isActive_ || isLocked_) out.push_back(lifted(buttonsContainer_->frame()));
+    if (layersButton_) out.push_back(lifted(layersButton_->frame()));
+    if (!isLocked_) {  // a locked bar hides the more button and the floating tool
+        out.push_back(lifted(moreButton_->frame()));
+        if (activeButton_) out.push_back(lifted(activeButton_->frame()));
+    }
+    return out;
+}
+
+void MapButtonsController::setOccupiedChangeHandler(OccupiedHandler h) {
+    occupiedHandler_ = std::move(h);
+    reportOccupied();
+}
+
+void MapButtonsController::reportOccupied() {
+    auto parent = parentView_.lock();
+    if (occupiedHandler_ && parent) occupiedHandler_(occupiedFrames(), *parent);
 }
 
 platform::AffineTransform MapButtonsController::transformForButton() const {
@@ -136,6 +164,7 @@ void MapButtonsController::dismissBar() {
 void MapButtonsController::moreButtonTapped(bool animated) {
     if (isLocked_) return;
     isActive_ = !isActive_;
+    reportOccupied();
     const auto t = transformForButton();
     std::weak_ptr<MapButtonsController> weak = shared_from_this();
     if (animated) {
@@ -165,6 +194,7 @@ void MapButtonsController::ensurePadlockButtonStateOnMoreButtonTapped() {
 void MapButtonsController::padlockButtonTapped(bool animated) {
     if (!isActive_) return;
     isLocked_ = !isLocked_;
+    reportOccupied();
     padlockButton_->changeImageWith(isLocked_ ? "mapButtonLock" : "mapButtonUnlock");
     if (auto parent = parentView_.lock()) parent->bringSubviewToFront(buttonsContainer_.get());
     const auto t = isLocked_ ? platform::AffineTransform() : transformForButton();
@@ -215,6 +245,7 @@ void MapButtonsController::setActiveButton(const std::shared_ptr<MapButton>& b) 
         if (activeButton_) {
             activeButton_->removeFromSuperview();
             activeButton_.reset();
+            reportOccupied();
         }
         return;
     }
