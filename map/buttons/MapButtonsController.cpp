@@ -121,18 +121,20 @@ void MapButtonsController::layoutViews() {
 }
 
 std::vector<platform::Rect> MapButtonsController::occupiedFrames() const {
-    // Frames hold the resting place; the bar's state says where the transforms take them.
+    // The resting place (centre and bounds, whatever transform is on the view now), lifted by the
+    // bar when it is open: where the views stand once their animations end.
     const double up = isActive_ ? -kBarHeight : 0;
-    const auto lifted = [up](platform::Rect r) {
-        r.origin.y += up;
-        return r;
+    const auto lifted = [up](const platform::View& v) {
+        const auto c = v.center();
+        const auto b = v.bounds().size;
+        return platform::Rect{c.x - b.width / 2, c.y - b.height / 2 + up, b.width, b.height};
     };
     std::vector<platform::Rect> out;
-    if (isActive_ || isLocked_) out.push_back(lifted(buttonsContainer_->frame()));
-    if (layersButton_) out.push_back(lifted(layersButton_->frame()));
+    if (isActive_ || isLocked_) out.push_back(lifted(*buttonsContainer_));
+    if (layersButton_) out.push_back(lifted(*layersButton_));
     if (!isLocked_) {  // a locked bar hides the more button and the floating tool
-        out.push_back(lifted(moreButton_->frame()));
-        if (activeButton_) out.push_back(lifted(activeButton_->frame()));
+        out.push_back(lifted(*moreButton_));
+        if (activeButton_) out.push_back(lifted(*activeButton_));
     }
     return out;
 }

@@ -457,7 +457,9 @@ TEST_F(Settings, ServiceRowsKeepOnlyUsableValues) {
         for (const char* key : row.keys) skyvelaUserDefaults().removeObjectForKey(key);
         const auto why = S::apply(row, c.typed);
         EXPECT_EQ(!why.has_value(), c.kept) << why.value_or("");
-        if (why) EXPECT_FALSE(why->empty());
+        if (why) {
+            EXPECT_FALSE(why->empty());
+        }
         for (const char* key : row.keys)
             EXPECT_EQ(skyvelaUserDefaults().stringForKey(key).value_or(""), c.stored) << key;
         if (c.kept) {
@@ -469,7 +471,7 @@ TEST_F(Settings, ServiceRowsKeepOnlyUsableValues) {
     }
     // The aerial imagery address serves every aerial map type: the map type list no longer asks for it.
     ASSERT_FALSE(S::apply(rowNamed("settings_service_imagery_address"), "https://imagery.example/{z}/{x}/{y}.jpg"));
-    for (auto type : {MapType::appleSatellite, MapType::appleHybrid, MapType::googleSatellite, MapType::googleHybrid})
+    for (MapType type : {MapType::appleSatellite, MapType::appleHybrid, MapType::googleSatellite, MapType::googleHybrid})
         EXPECT_FALSE(MapTypeViewController::missingSourceMessage(type)) << type.rawValue();
     ASSERT_FALSE(S::apply(rowNamed("settings_service_imagery_address"), ""));
 }

@@ -116,8 +116,8 @@ TEST_F(SavedPlanTest, LinksRoundTrip) {
 
     auto sparse = sparsePlan();
     EXPECT_EQ(keysOf(*sparse->url()), (std::vector<std::string>{"mc", "ms", "l", "a", "d", "b"}));
-    sparse->setHorizonLat(-90.0);  // not the unset pair: still written
-    EXPECT_EQ(keysOf(*sparse->url()), (std::vector<std::string>{"mc", "ms", "l", "a", "d", "h", "ha", "b"}));
+    sparse->setHorizonLat(-90.0);  // not the unset pair: still written, without the unknown altitude
+    EXPECT_EQ(keysOf(*sparse->url()), (std::vector<std::string>{"mc", "ms", "l", "a", "d", "h", "b"}));
     EXPECT_FALSE(sparse->observer()->adjustForHeightAboveHorizon());
     EXPECT_EQ(sparse->observer()->altitudeAtHorizon(), std::numeric_limits<float>::min());
 
@@ -257,11 +257,14 @@ TEST_F(SavedPlanTest, UnknownAltitudesAreLeftOutOfStoreLinksAndKml) {
         skyvelaUserDefaults().setDouble(46.01, kUserDefaultsPlannerObstacleLatitude);
         skyvelaUserDefaults().setDouble(7.75, kUserDefaultsPlannerObstacleLongitude);
         skyvelaUserDefaults().setFloat(c.altitude, kUserDefaultsPlannerObstacleAltitude);
+        for (const char* key : {"planner_mapLat", "planner_mapLatDelta", "planner_mapLngDelta"}) skyvelaUserDefaults().setDouble(0.1, key);
         auto plan = context->insertNewObject<Planning>();
         plan->updatePlanDataWithCurrentPlannerData();
         EXPECT_EQ(plan->altitude(), c.stored);
         EXPECT_EQ(plan->obstacleAltitude(), c.stored);
-        EXPECT_EQ(plan->horizonAltitude(), c.stored);
+        // The horizon's "unset" is a state of its own, kept as it is.
+        const bool unset = c.altitude == PinLocation::kAltitudeUnset;
+        EXPECT_EQ(plan->horizonAltitude(), unset ? std::optional<double>(PinLocation::kAltitudeUnset) : c.stored);
         ASSERT_TRUE(context->save());
         EXPECT_EQ(plan->altitude(), c.stored);
 
@@ -271,7 +274,7 @@ TEST_F(SavedPlanTest, UnknownAltitudesAreLeftOutOfStoreLinksAndKml) {
         ASSERT_TRUE(url);
         const auto keys = keysOf(*url);
         EXPECT_EQ(std::count(keys.begin(), keys.end(), "a"), c.stored ? 1 : 0);
-        EXPECT_EQ(std::count(keys.begin(), keys.end(), "ha"), c.stored ? 1 : 0);
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), "ha"), c.stored || unset ? 1 : 0);
         EXPECT_EQ(url->find("2147483648"), std::string::npos);
         auto linked = context->insertNewObject<Planning>();
         ASSERT_TRUE(linked->loadDataFromUrl(*url));
@@ -298,7 +301,8 @@ TEST_F(SavedPlanTest, UnknownAltitudesAreLeftOutOfStoreLinksAndKml) {
         EXPECT_EQ(back->observer()->altitude(), opened);
         ASSERT_TRUE(back->obstacle());
         EXPECT_EQ(back->obstacle()->altitude(), opened);
-        EXPECT_EQ(back->observer()->altitudeAtHorizon(), opened);
+        // A horizon height the file does not hold reads as unset: no height above the horizon.
+        EXPECT_EQ(back->observer()->altitudeAtHorizon(), c.stored ? opened : PinLocation::kAltitudeUnset);
     }
     // A plan stored before holds the marker itself: it reads, and is written, as no altitude.
     auto old = sparsePlan();

@@ -149,8 +149,9 @@ TEST_F(PlannerFirstStartTest, FirstStartOfflineTakesTheDevicesAltitudeAndLeavesN
     while (!stack.empty()) {
         const auto* v = stack.back();
         stack.pop_back();
-        if (const auto* spinner = dynamic_cast<const platform::ActivityIndicatorView*>(v))
+        if (const auto* spinner = dynamic_cast<const platform::ActivityIndicatorView*>(v)) {
             EXPECT_FALSE(spinner->isAnimating() && !spinner->isHidden()) << "a spinner still turns";
+        }
         for (const auto& sub : v->subviews()) stack.push_back(sub.get());
     }
     window->renderToPng(testing::TempDir() + "first-start-offline.png");
