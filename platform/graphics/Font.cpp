@@ -80,7 +80,7 @@ Font::Font(std::string family, double size, Weight weight, bool italic) : d_(std
     d_->weight = weight;
     d_->italic = italic;
     PangoFontDescription* desc = pango_font_description_new();
-    pango_font_description_set_family(desc, text_engine::familyListWithFallback(d_->family).c_str());
+    pango_font_description_set_family(desc, d_->family.c_str());
     pango_font_description_set_absolute_size(desc, d_->size * PANGO_SCALE);
     pango_font_description_set_weight(desc, pangoWeight(weight));
     pango_font_description_set_style(desc, italic ? PANGO_STYLE_OBLIQUE : PANGO_STYLE_NORMAL);

@@ -278,7 +278,7 @@ public:
                                    unsigned int decoration, litehtml::font_metrics* fm) override {
         auto* font = new WebFont();
         font->desc = pango_font_description_new();
-        pango_font_description_set_family(font->desc, text_engine::familyListWithFallback(familyFor(faceName)).c_str());
+        pango_font_description_set_family(font->desc, familyFor(faceName).c_str());
         pango_font_description_set_absolute_size(font->desc, std::max(1, size) * PANGO_SCALE);
         pango_font_description_set_weight(font->desc, static_cast<PangoWeight>(std::clamp(weight, 100, 1000)));
         pango_font_description_set_style(font->desc, italic == litehtml::fontStyleItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
