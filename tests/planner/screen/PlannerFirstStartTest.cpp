@@ -63,6 +63,25 @@ protected:
         controller->didChangeWithMapSettings(*next, nullptr);
         window->runFor(0.5);
     }
+    // The first start with location.json at Zermatt (altitude 1608), the shipped settings
+    // registered as at start-up (the zone follows the place), until the look-ups have answered.
+    void startForTheFirstTime() {
+        const std::string path = platform::ContainerPaths::containerDirectory() + "/location.json";
+        std::filesystem::create_directories(platform::ContainerPaths::containerDirectory());
+        std::ofstream(path) << R"({ "latitude": 46.0207, "longitude": 7.7491, "altitude": 1608 })";
+        platform::LocationSource::setCurrent(platform::FixedLocationSource::create(path));
+        skyvelaUserDefaults().setObject(at(2024, 6, 21, 12, 0), "planner_date");
+        ASSERT_TRUE(registerShippedDefaults());
+        window = std::make_unique<platform::TestWindow>(platform::DeviceProfile::phonePortrait());
+        controller = PlannerViewController::create();
+        controller->setManagedObjectContexts(contexts);
+        nav = platform::NavigationController::create(controller);
+        window->show(nav);
+        ASSERT_TRUE(controller->plannerModel()->isFirstLaunch());
+        window->runFor(1.0);
+        finishLookups();
+        window->runFor(0.5);
+    }
     std::shared_ptr<DroneMapCalculator> drone() const {
         return std::dynamic_pointer_cast<DroneMapCalculator>(controller->calculatorManager()->currentCalculator());
     }
@@ -73,22 +92,8 @@ protected:
 TEST_F(PlannerFirstStartTest, FirstStartWithAPlaceFileOpensThereInItsZone) {
     // Offline: no zone service is set up; the device's place comes from location.json.
     skyvelaUserDefaults().removeObjectForKey(WebServiceRequestOperation::kGeoNamesUsernameKey);
-    const std::string path = platform::ContainerPaths::containerDirectory() + "/location.json";
-    std::filesystem::create_directories(platform::ContainerPaths::containerDirectory());
-    std::ofstream(path) << R"({ "latitude": 46.0207, "longitude": 7.7491, "altitude": 1608 })";
-    platform::LocationSource::setCurrent(platform::FixedLocationSource::create(path));
-    skyvelaUserDefaults().setObject(at(2024, 6, 21, 12, 0), "planner_date");
-    ASSERT_TRUE(registerShippedDefaults());  // as at start-up: the zone follows the place
 
-    window = std::make_unique<platform::TestWindow>(platform::DeviceProfile::phonePortrait());
-    controller = PlannerViewController::create();
-    controller->setManagedObjectContexts(contexts);
-    nav = platform::NavigationController::create(controller);
-    window->show(nav);
-    ASSERT_TRUE(controller->plannerModel()->isFirstLaunch());
-    window->runFor(1.0);
-    finishLookups();
-    window->runFor(0.5);
+    ASSERT_NO_FATAL_FAILURE(startForTheFirstTime());
 
     EXPECT_NEAR(redPin().latitude, 46.0207, 1e-6);
     EXPECT_NEAR(redPin().longitude, 7.7491, 1e-6);
@@ -114,26 +119,12 @@ TEST_F(PlannerFirstStartTest, FirstStartWithAPlaceFileOpensThereInItsZone) {
 
 // The first start offline at the device's place: no ground-height service can answer, so the red
 // pin takes the place file's altitude, and the GPS search that found the place leaves no spinner
-// and no lit GPS button behind; a plan saved there keeps that altitude.
+// and no lit GPS button behind.
 TEST_F(PlannerFirstStartTest, FirstStartOfflineTakesTheDevicesAltitudeAndLeavesNoSpinner) {
     // Offline: the look-ups' address is one they refuse, so every look-up fails at once.
     skyvelaUserDefaults().setObject(std::string("http://offline.example"), WebServiceRequestOperation::kGeoNamesServerKey);
-    const std::string path = platform::ContainerPaths::containerDirectory() + "/location.json";
-    std::filesystem::create_directories(platform::ContainerPaths::containerDirectory());
-    std::ofstream(path) << R"({ "latitude": 46.0207, "longitude": 7.7491, "altitude": 1608 })";
-    platform::LocationSource::setCurrent(platform::FixedLocationSource::create(path));
-    skyvelaUserDefaults().setObject(at(2024, 6, 21, 12, 0), "planner_date");
-    ASSERT_TRUE(registerShippedDefaults());
 
-    window = std::make_unique<platform::TestWindow>(platform::DeviceProfile::phonePortrait());
-    controller = PlannerViewController::create();
-    controller->setManagedObjectContexts(contexts);
-    nav = platform::NavigationController::create(controller);
-    window->show(nav);
-    ASSERT_TRUE(controller->plannerModel()->isFirstLaunch());
-    window->runFor(1.0);
-    finishLookups();
-    window->runFor(0.5);
+    ASSERT_NO_FATAL_FAILURE(startForTheFirstTime());
 
     auto observer = controller->plannerModel()->getObserver();
     EXPECT_NEAR(redPin().latitude, 46.0207, 1e-6);
