@@ -121,7 +121,10 @@ void MapView::applyMapType() {
     if (overlay) {
         tileView_ = OSMTileOverlayView::initWithOverlay(overlay);
         inner_->setTileLayer(tileView_);
-        if (!overlay->legalText().empty()) addOverlayBadgeWithText(*inner_, overlay->legalText());
+        if (!overlay->legalText().empty()) {
+            addOverlayBadgeWithText(*inner_, overlay->legalText());
+            layoutOverlayBadge();
+        }
     } else if (error.code != 0) {
         std::cerr << "map: tile source of map type " << t.rawValue() << " refused: " << error.localizedDescription << "\n";
         if (mapProvider_ == MapProvider::apple)
@@ -513,25 +516,63 @@ void MapView::addOverlayBadgeWithText(platform::MapEngineView& map, const std::s
     if (!s) return;
     for (auto& v : s->subviews())
         if (v->tag() == kBadgeTag) return;
-    Point p = map.convertPoint({40, map.bounds().size.height}, s);
-    auto label = platform::Label::create(text, {p.x, p.y - 26, 240, 25});
+    auto label = platform::Label::create(text, {0, 0, 240, 25});
     label->setTextAlignment(platform::TextAlignment::Left);
     label->setBackgroundColor(platform::Color::clearColor());
     label->setFont(platform::Font::systemFont(8));
     label->setTextColor(platform::Color(0, 0, 0, 0.6));
     label->setShadowColor(platform::Color(1, 1, 1, 0.6));
     label->setShadowOffset({0.5, 0});
-    // A licence notice shows whole: the badge is 240 points wide, wider when the text needs it and
-    // the map has room, and wraps onto more lines above its bottom edge when it still does not fit.
     label->setNumberOfLines(0);
-    const double room = std::max(240.0, map.bounds().size.width - 40 - 8);
-    const double width = std::min(room, std::max(240.0, std::ceil(label->sizeThatFits({1e6, 25}).width) + 2));
-    const double height = std::max(25.0, std::ceil(label->sizeThatFits({width, 1e6}).height));
-    label->setFrame({p.x, p.y - 1 - height, width, height});
     label->setAutoresizingMask(platform::AutoresizingMask::FlexibleTopMargin);
     label->setTag(kBadgeTag);
     label->setUserInteractionEnabled(false);
     s->insertSubview(label, 1);
+    placeBadge(map, *label, {});
+}
+
+void MapView::placeBadge(platform::MapEngineView& map, platform::Label& label, const std::vector<platform::Rect>& obstacles) {
+    platform::View* s = map.superview();
+    if (!s) return;
+    // A licence notice shows whole: the badge is 240 points wide, wider when the text needs it and
+    // the map has room, and wraps onto more lines above its bottom edge when it still does not fit.
+    // Beside a button it ends before the button; where the room beside is too narrow it stands
+    // above the button (or the bar) instead.
+    const Point p = map.convertPoint({40, map.bounds().size.height}, s);
+    const double mapRight = map.convertPoint({map.bounds().size.width, 0}, s).x;
+    const double fit = std::ceil(label.sizeThatFits({1e6, 25}).width) + 2;
+    double right = std::max(p.x + 240.0, mapRight - 8), bottom = p.y - 1;
+    Rect frame;
+    for (std::size_t pass = 0; pass <= obstacles.size() * 2 + 1; ++pass) {
+        const double width = std::max(1.0, std::min(right - p.x, std::max(240.0, fit)));
+        const double height = std::max(25.0, std::ceil(label.sizeThatFits({width, 1e6}).height));
+        frame = {p.x, bottom - height, width, height};
+        const auto hit = std::find_if(obstacles.begin(), obstacles.end(), [&](const Rect& o) {
+            return o.size.width > 0 && o.size.height > 0 && frame.intersects(o);
+        });
+        if (hit == obstacles.end()) break;
+        if (hit->origin.x - 4 - p.x >= kMinimumBadgeWidth) {
+            right = hit->origin.x - 4;
+        } else {
+            bottom = std::min(bottom, hit->origin.y - 1);
+            right = std::max(p.x + 240.0, mapRight - 8);
+        }
+    }
+    label.setFrame(frame);
+}
+
+void MapView::setOverlayBadgeObstacles(const std::vector<platform::Rect>& rects, const platform::View& space) {
+    badgeObstacles_.clear();
+    for (const auto& r : rects) badgeObstacles_.push_back(space.convertRect(r, nullptr));
+    layoutOverlayBadge();
+}
+
+void MapView::layoutOverlayBadge() {
+    auto* badge = dynamic_cast<platform::Label*>(overlayBadge());
+    if (!badge || !inner_->superview()) return;
+    std::vector<Rect> local;
+    for (const auto& r : badgeObstacles_) local.push_back(inner_->superview()->convertRectFrom(r, nullptr));
+    placeBadge(*inner_, *badge, local);
 }
 
 void MapView::removeOverlayBadge(platform::MapEngineView& map) {

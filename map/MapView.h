@@ -15,6 +15,7 @@
 #include "map/MapType.h"
 #include "map/MapViewDelegate.h"
 #include "platform/map/MapEngineView.h"
+#include "platform/ui/Label.h"
 
 namespace skyvela {
 
@@ -116,6 +117,14 @@ public:
     platform::View* overlayBadge() const;
     static void addOverlayBadgeWithText(platform::MapEngineView& map, const std::string& text);
     static void removeOverlayBadge(platform::MapEngineView& map);
+    // Keeps the licence notice clear of these rectangles (in `space`'s coordinates: the map's
+    // buttons and their bar): it wraps into the room to their left, or stands above them where that
+    // room is too narrow.
+    void setOverlayBadgeObstacles(const std::vector<platform::Rect>& rects, const platform::View& space);
+    // Lays the notice out whole at the map's bottom left, clear of the obstacles.
+    void layoutOverlayBadge();
+    // Narrower than this, the notice goes above an obstacle rather than beside it.
+    static constexpr double kMinimumBadgeWidth = 120;
 
     // Engine reports.
     void mapEngineRegionWillChange(platform::MapEngineView&, bool animated) override;
@@ -136,6 +145,7 @@ private:
     void applyMapType();
     void removeEclipseMarkers();
     void removeTiles();
+    static void placeBadge(platform::MapEngineView& map, platform::Label& label, const std::vector<platform::Rect>& obstacles);
 
     MapType mapType_;
     MapProvider mapProvider_;
@@ -145,6 +155,7 @@ private:
     std::weak_ptr<MapViewDelegate> delegate_;
     std::shared_ptr<AppleKMLParser> kmlParser_;
     std::shared_ptr<OSMTileOverlayView> tileView_;
+    std::vector<platform::Rect> badgeObstacles_;  // in the window's coordinates
     bool changingProvider_ = false;
 };
 

@@ -55,8 +55,10 @@ public:
     void setLatitude(const std::optional<double>& v) { setValue(v, "latitude"); }
     std::optional<double> longitude() const { return number("longitude"); }
     void setLongitude(const std::optional<double>& v) { setValue(v, "longitude"); }
-    std::optional<double> altitude() const { return number("altitude"); }
-    void setAltitude(const std::optional<float>& v) { setValue(v, "altitude"); }
+    // Ground altitudes: a plan keeps only known ones. The markers of a missing or pending look-up
+    // (and, but for the horizon's "unset", the unset marker) are stored and read as no altitude.
+    std::optional<double> altitude() const { return knownAltitude(number("altitude"), false); }
+    void setAltitude(const std::optional<float>& v) { setValue(knownAltitude(v, false), "altitude"); }
     std::optional<bool> altitudeManual() const { return flag("altitudeManual"); }
     void setAltitudeManual(const std::optional<bool>& v) { setValue(v, "altitudeManual"); }
     std::optional<double> altitudeOffset() const { return number("altitudeOffset"); }
@@ -65,16 +67,16 @@ public:
     void setHorizonLat(const std::optional<double>& v) { setValue(v, "horizonLat"); }
     std::optional<double> horizonLng() const { return number("horizonLng"); }
     void setHorizonLng(const std::optional<double>& v) { setValue(v, "horizonLng"); }
-    std::optional<double> horizonAltitude() const { return number("horizonAltitude"); }
-    void setHorizonAltitude(const std::optional<float>& v) { setValue(v, "horizonAltitude"); }
+    std::optional<double> horizonAltitude() const { return knownAltitude(number("horizonAltitude"), true); }
+    void setHorizonAltitude(const std::optional<float>& v) { setValue(knownAltitude(v, true), "horizonAltitude"); }
     std::optional<bool> obstacleEnabled() const { return flag("obstacleEnabled"); }
     void setObstacleEnabled(const std::optional<bool>& v) { setValue(v, "obstacleEnabled"); }
     std::optional<double> obstacleLat() const { return number("obstacleLat"); }
     void setObstacleLat(const std::optional<double>& v) { setValue(v, "obstacleLat"); }
     std::optional<double> obstacleLon() const { return number("obstacleLon"); }
     void setObstacleLon(const std::optional<double>& v) { setValue(v, "obstacleLon"); }
-    std::optional<double> obstacleAltitude() const { return number("obstacleAltitude"); }
-    void setObstacleAltitude(const std::optional<float>& v) { setValue(v, "obstacleAltitude"); }
+    std::optional<double> obstacleAltitude() const { return knownAltitude(number("obstacleAltitude"), false); }
+    void setObstacleAltitude(const std::optional<float>& v) { setValue(knownAltitude(v, false), "obstacleAltitude"); }
     std::optional<bool> obstacleAltitudeManual() const { return flag("obstacleAltitudeManual"); }
     void setObstacleAltitudeManual(const std::optional<bool>& v) { setValue(v, "obstacleAltitudeManual"); }
     std::optional<double> obstacleAltitudeOffset() const { return number("obstacleAltitudeOffset"); }
@@ -147,6 +149,8 @@ private:
     std::optional<std::string> text(const char* key) const { return valueForKey(key).optionalString(); }
     std::optional<double> number(const char* key) const { return valueForKey(key).optionalDouble(); }
     std::optional<bool> flag(const char* key) const;
+    static std::optional<double> knownAltitude(std::optional<double> metres, bool keepUnset);
+    static std::optional<float> knownAltitude(std::optional<float> metres, bool keepUnset);
 };
 
 }  // namespace skyvela

@@ -68,12 +68,25 @@ platform::Error planError(long code, const std::string& text) { return {kPlanErr
 
 void Planning::setCalculatorJsonProvider(CalculatorJsonProvider provider) { calculatorProvider() = std::move(provider); }
 
+// ---- Altitudes ----------------------------------------------------------------------------------
+
+std::optional<float> Planning::knownAltitude(std::optional<float> metres, bool keepUnset) {
+    if (!metres || PinLocation::isValid(*metres) || (keepUnset && *metres == kUnsetAltitude)) return metres;
+    return std::nullopt;
+}
+
+std::optional<double> Planning::knownAltitude(std::optional<double> metres, bool keepUnset) {
+    if (!metres || !knownAltitude(std::optional<float>(static_cast<float>(*metres)), keepUnset)) return std::nullopt;
+    return metres;
+}
+
 // ---- Pins ---------------------------------------------------------------------------------------
 
 std::shared_ptr<SVObserver> Planning::observer() const {
     auto o = std::make_shared<SVObserver>();
     o->setCoordinate({latitude().value_or(0), longitude().value_or(0)});
-    o->setAltitude(static_cast<float>(altitude().value_or(0)));
+    // An unknown altitude is looked up again when the plan is opened.
+    o->setAltitude(static_cast<float>(altitude().value_or(kMissingAltitude)));
     o->setAltitudeAccuracy(altitudeManual().value_or(false) ? PinLocation::kAccuracyManual : 0);
     o->setAltitudeOffset(static_cast<float>(altitudeOffset().value_or(0)));
     const double hLat = horizonLat().value_or(0), hLng = horizonLng().value_or(0);
@@ -84,7 +97,7 @@ std::shared_ptr<SVObserver> Planning::observer() const {
     } else {
         o->setAdjustForHeightAboveHorizon(true);
         o->setHorizonPosition({hLat, hLng});
-        o->setAltitudeAtHorizon(static_cast<float>(horizonAltitude().value_or(0)));
+        o->setAltitudeAtHorizon(static_cast<float>(horizonAltitude().value_or(kMissingAltitude)));
     }
     return o;
 }
@@ -95,8 +108,7 @@ std::shared_ptr<Obstacle> Planning::obstacle() const {
     b->setIsVisible(true);
     b->setCoordinate({obstacleLat().value_or(0), obstacleLon().value_or(0)});
     b->setJustDropped(false);
-    b->setAltitude(obstacleAltitude() ? static_cast<float>(*obstacleAltitude())
-                                      : skyvelaUserDefaults().floatForKey(kUserDefaultsPlannerObstacleAltitude));
+    b->setAltitude(static_cast<float>(obstacleAltitude().value_or(kMissingAltitude)));
     b->setAltitudeAccuracy(obstacleAltitudeManual().value_or(false) ? PinLocation::kAccuracyManual : 0);
     b->setAltitudeOffset(static_cast<float>(obstacleAltitudeOffset().value_or(0)));
     return b;
@@ -267,10 +279,14 @@ std::optional<std::string> Planning::url() const {
     s += "mc=" + num(mapCenterLat()) + "," + num(mapCenterLng());
     s += "&ms=" + num(mapDeltaLat()) + "," + num(mapDeltaLng());
     s += "&l=" + num(latitude()) + "," + num(longitude());
-    s += "&a=" + num(altitude());
+    // An unknown altitude is left out (the link then reads as "not known").
+    if (altitude()) s += "&a=" + num(altitude());
     s += "&d=" + (date() ? Formatters::RFC3339DateFormatter().stringFromDate(*date()) : std::string());
     const double hLat = horizonLat().value_or(-180), hLng = horizonLng().value_or(-180);
-    if (!(hLat == -180 && hLng == -180)) s += "&h=" + n.stringFromNumber(hLat) + "," + n.stringFromNumber(hLng) + "&ha=" + num(horizonAltitude());
+    if (!(hLat == -180 && hLng == -180)) {
+        s += "&h=" + n.stringFromNumber(hLat) + "," + n.stringFromNumber(hLng);
+        if (horizonAltitude()) s += "&ha=" + num(horizonAltitude());
+    }
     if (obstacleEnabled().value_or(false)) s += "&o=" + num(obstacleLat()) + "," + num(obstacleLon());
     s += "&b=" + std::to_string(plannerMapState());
     // Only characters a query allows: anything else means a value was not a plain number.
@@ -436,7 +452,8 @@ platform::KMLPlacemark Planning::toKML() const {
     platform::KMLPlacemark p;
     p.name = name();
     p.description = notes();
-    p.point = platform::KMLPoint{longitude().value_or(0), latitude().value_or(0), altitude().value_or(0)};
+    // Without a known altitude the point has no height (a reader would take any number for one).
+    p.point = platform::KMLPoint{longitude().value_or(0), latitude().value_or(0), altitude()};
     const auto num = [](const std::optional<double>& v) -> std::optional<std::string> {
         if (!v) return std::nullopt;
         return posixNumber(*v);
@@ -477,7 +494,8 @@ bool Planning::loadFromKMZ(const platform::KMLPlacemark& p, const platform::Numb
                            const platform::DateFormatter& f, platform::Error* error) {
     using V = PlanValueKind;
     if (!p.point || !isPlanValueInRange(V::Latitude, p.point->latitude) ||
-        !isPlanValueInRange(V::Longitude, p.point->longitude) || !isPlanValueInRange(V::Altitude, p.point->altitude)) {
+        !isPlanValueInRange(V::Longitude, p.point->longitude) ||
+        (p.point->altitude && !isPlanValueInRange(V::Altitude, *p.point->altitude))) {
         if (error) *error = planError(4, "The placemark has no valid Point.");
         return false;
     }
@@ -500,7 +518,7 @@ bool Planning::loadFromKMZ(const platform::KMLPlacemark& p, const platform::Numb
     setNotes(p.description);
     setLatitude(p.point->latitude);
     setLongitude(p.point->longitude);
-    setAltitude(static_cast<float>(p.point->altitude));
+    setAltitude(p.point->altitude ? std::optional<float>(static_cast<float>(*p.point->altitude)) : std::nullopt);
     const auto d = value("date");
     auto date = d ? f.dateFromString(*d) : std::nullopt;
     if (date && !platform::Date::isInCalendarRange(date->timeIntervalSinceReferenceDate())) date.reset();

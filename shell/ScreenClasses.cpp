@@ -8,6 +8,7 @@
 #include "shell/SVMenuButtonAction.h"
 #include "shell/backup/BackupViewController.h"
 #include "shell/settings/FeedbackController.h"
+#include "shell/settings/ServicesSettingsViewController.h"
 #include "shell/settings/SettingsViewController.h"
 #include "shell/sync/SyncFolderChooserViewController.h"
 #include "shell/sync/SyncSettingsViewController.h"
@@ -35,6 +36,8 @@ void registerScreenClasses() {
 
     DetailViewController::registerControllerClass(SettingsViewController::kClassName,
                                                   [] { return SettingsViewController::create(); });
+    DetailViewController::registerControllerClass(ServicesSettingsViewController::kClassName,
+                                                  [] { return ServicesSettingsViewController::create(); });
     DetailViewController::registerControllerClass(SyncSettingsViewController::kClassName,
                                                   [] { return SyncSettingsViewController::create(); });
     DetailViewController::registerControllerClass("SyncFolderChooserViewController",

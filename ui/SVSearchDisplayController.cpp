@@ -77,8 +77,10 @@ void SVSearchDisplayController::searchBarTextDidBeginEditing(SVSearchBar& bar) {
     if (!view) return;
     if (auto* nav = navigationController()) nav->setNavigationBarHidden(true, true);
 
+    // The dimming is the colour's, not the view's alpha: the results list drawn inside it stays
+    // opaque, so the list under the search never shows through its rows.
     dimmingView_ = platform::View::create(view->bounds());
-    dimmingView_->setBackgroundColor(Color::blackColor());
+    dimmingView_->setBackgroundColor(Color(0, 0, 0, kDimAlpha));
     dimmingView_->setAlpha(0);
     dimmingView_->setAutoresizingMask(AutoresizingMask::FlexibleSize);
     // The keyboard may already be up (it comes with the first responder, before editing begins).
@@ -103,7 +105,7 @@ void SVSearchDisplayController::searchBarTextDidBeginEditing(SVSearchBar& bar) {
     const bool grow = topInsetWhenShown_;
     const double statusBar = platform::Screen::main().statusBarHeight();
     platform::View::animate(kDimAnimation, [dim, searchBar, grow, statusBar] {
-        dim->setAlpha(kDimAlpha);
+        dim->setAlpha(1);
         if (grow) {
             Rect f = searchBar->frame();
             searchBar->setFrame({f.x(), f.y(), f.width(), f.height() + statusBar});

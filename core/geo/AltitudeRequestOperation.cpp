@@ -1,8 +1,11 @@
 #include "core/geo/AltitudeRequestOperation.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/geo/LocationUtils.h"
 #include "core/geo/SkyvelaUserDefaults.h"
+#include "platform/sensors/LocationSource.h"
 
 namespace skyvela {
 
@@ -54,6 +57,25 @@ bool AltitudeRequestOperation::processResponseWithResult(const platform::Json& r
         d.webServiceRequestOperationDidLookUpAltitudeWithAccuracy(*this, static_cast<float>(*value), altitudeAccuracy());
     });
     return true;
+}
+
+std::optional<float> AltitudeRequestOperation::deviceAltitudeAt(platform::LocationCoordinate2D coordinate) {
+    const auto fix = platform::LocationSource::current()->lastLocation();
+    if (!fix || fix->horizontalAccuracy < 0 || fix->verticalAccuracy < 0 || !std::isfinite(fix->altitude) ||
+        std::fabs(fix->altitude) > 100000.0)
+        return std::nullopt;
+    const double metres = LocationUtils::greatCircleDistanceWithSource(fix->coordinate, coordinate) * 1000.0;
+    if (!(metres <= std::max(fix->horizontalAccuracy, kDevicePlaceRadius))) return std::nullopt;
+    return static_cast<float>(fix->altitude);
+}
+
+void AltitudeRequestOperation::reportFailure(const std::optional<platform::Error>& error) {
+    if (isCancelled()) return;
+    if (const auto altitude = deviceAltitudeAt(coordinate_)) {
+        withDelegate([&](auto& d) { d.webServiceRequestOperationDidLookUpAltitudeWithAccuracy(*this, *altitude, 0); });
+        return;
+    }
+    WebServiceRequestOperation::reportFailure(error);
 }
 
 }  // namespace skyvela

@@ -1,7 +1,9 @@
 #pragma once
 // The ground elevation of a coordinate: from the elevation API when the settings choose it
 // ("global_elevations_provider" = 1) and the caller asks for high accuracy, else from GeoNames
-// (SRTM3 between latitudes -56 and 60, ASTER GDEM elsewhere). Sea areas answer 0 m.
+// (SRTM3 between latitudes -56 and 60, ASTER GDEM elsewhere). Sea areas answer 0 m. When the
+// service cannot answer (none set up, offline, a bad answer) and the coordinate is the device's own
+// place, the device's altitude is the answer (accuracy 0).
 #include <memory>
 
 #include "core/geo/WebServiceRequestOperation.h"
@@ -30,6 +32,15 @@ public:
     std::optional<platform::Error> inputError() const override { return coordinateError(coordinate_); }
     std::string getCheckDataKey() const override;
     bool processResponseWithResult(const platform::Json& result) override;
+
+    // The device's altitude (the current location source's last fix) when the fix has an altitude
+    // and the coordinate lies within the fix's horizontal accuracy of it (at least
+    // kDevicePlaceRadius metres); none otherwise.
+    static constexpr double kDevicePlaceRadius = 50.0;
+    static std::optional<float> deviceAltitudeAt(platform::LocationCoordinate2D coordinate);
+
+protected:
+    void reportFailure(const std::optional<platform::Error>& error) override;
 
 private:
     AltitudeRequestOperation(platform::LocationCoordinate2D coordinate, bool withHighAccuracy);

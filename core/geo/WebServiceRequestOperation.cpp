@@ -84,15 +84,18 @@ bool WebServiceRequestOperation::processResponseWithResult(const platform::Json&
     throw std::logic_error("You must override processResponseWithResult: in a subclass");
 }
 
+bool WebServiceRequestOperation::isUsableServerAddress(const std::string& address) {
+    // Credentials travel only over HTTPS, or to this machine, and never inside the address itself:
+    // the address is judged as the parser that sends the request reads it.
+    const auto url = platform::URL::parse(address);
+    return url && url->isSafeForCredentials() && url->query().empty() && address.find('#') == std::string::npos;
+}
+
 std::string WebServiceRequestOperation::serverAddress(int serverType) {
     std::string setting = serverType == ElevationApi ? settingString(kElevationApiServerKey) : settingString(kGeoNamesServerKey);
     if (setting.empty()) setting = serverType == ElevationApi ? kDefaultElevationApiServer : kDefaultGeoNamesServer;
-    // Credentials travel only over HTTPS, or to this machine, and never inside the address itself:
-    // the address is judged as the parser that sends the request reads it.
-    const auto url = platform::URL::parse(setting);
-    if (!url || !url->isSafeForCredentials() || !url->query().empty() || setting.find('#') != std::string::npos)
-        return {};
-    std::string base = url->hostAndPath();
+    if (!isUsableServerAddress(setting)) return {};
+    std::string base = platform::URL::parse(setting)->hostAndPath();
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base;
 }

@@ -69,6 +69,9 @@ public:
     static void setAnalyticsHandler(AnalyticsHandler handler);
     // The request time-out in seconds (10 unless changed).
     static void setRequestTimeout(double seconds);
+    // Whether a service address setting can be used: https (plain http to this machine only),
+    // without user name, password, query or fragment. An unusable one leaves the service unused.
+    static bool isUsableServerAddress(const std::string& address);
 
     std::weak_ptr<WebServiceRequestOperationDelegate> delegate() const { return delegate_; }
     void setDelegate(std::weak_ptr<WebServiceRequestOperationDelegate> d) { delegate_ = std::move(d); }
@@ -111,8 +114,9 @@ protected:
     // Why the look-up cannot be asked at all (checked before any request), none when it can.
     virtual std::optional<platform::Error> inputError() const { return std::nullopt; }
     static void logAnalyticsEvent(const std::string& event, const platform::PlistDict& parameters);
-    // Reports a failure on the calling (main) thread unless cancelled.
-    void reportFailure(const std::optional<platform::Error>& error);
+    // Reports a failure on the calling (main) thread unless cancelled. A look-up that knows an
+    // answer of its own for a failed service may give that instead.
+    virtual void reportFailure(const std::optional<platform::Error>& error);
     // For a look-up answered without a request (from main()): hands the answer to
     // processResponseWithResult on the main run loop, as a service answer would be, and waits.
     void deliverLocalAnswer(platform::Json result);

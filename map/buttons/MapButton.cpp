@@ -80,7 +80,11 @@ void MapButton::activate() {
 }
 
 void MapButton::deactivate() {
-    if (!isActive_) return;
+    if (!isActive_) {
+        // A spinner shown on an inactive button (a search started by the program) goes too.
+        if (spinner_) showSpinner(false);
+        return;
+    }
     isActive_ = false;
     removeSpinnerIfNecessary();
     animateButton();
@@ -110,10 +114,9 @@ void MapButton::animateButton() {
 
 void MapButton::showSpinner(bool show) {
     if (show && !spinner_) {
-        const auto s = frame().size;
         spinner_ = platform::ActivityIndicatorView::create(platform::ActivityIndicatorStyle::Medium);
         spinner_->setColor(platform::Color::whiteColor());
-        spinner_->setFrame({s.width * 0.5 - 10.5, s.height * 0.5 - 10.5, 21, 21});
+        placeSpinner();
         spinner_->setUserInteractionEnabled(false);
         spinner_->setTintColor(imageView_->tintColor());  // tinted like the icon
         addSubview(spinner_);
@@ -162,8 +165,16 @@ void MapButton::setFrame(const platform::Rect& f) {
     setCornerRadius(std::min(f.size.width, f.size.height) / 2);
 }
 
+void MapButton::placeSpinner() {
+    if (!spinner_) return;
+    const auto s = bounds().size;
+    spinner_->setFrame({s.width * 0.5 - 10.5, s.height * 0.5 - 10.5, 21, 21});
+}
+
 void MapButton::layoutSubviews() {
     platform::Control::layoutSubviews();
+    // The button may be laid out after its spinner was shown: the spinner stays in its middle.
+    placeSpinner();
     auto image = imageView_->image();
     if (!image) return;
     const auto s = image->size();

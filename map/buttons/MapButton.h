@@ -62,6 +62,7 @@ protected:
     explicit MapButton(platform::Rect frame) : platform::Control(frame) {}
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
     void showImage(bool asTemplate);
+    void placeSpinner();
 
     std::string imageName_;
     bool isActive_ = false;

@@ -117,6 +117,36 @@ void MapButtonsController::layoutViews() {
     moreButton_->setTransform(moreT);
     if (layersButton_) layersButton_->setTransform(layersT);
     if (activeButton_) activeButton_->setTransform(activeT);
+    reportOccupied();
+}
+
+std::vector<platform::Rect> MapButtonsController::occupiedFrames() const {
+    // The resting place (centre and bounds, whatever transform is on the view now), lifted by the
+    // bar when it is open: where the views stand once their animations end.
+    const double up = isActive_ ? -kBarHeight : 0;
+    const auto lifted = [up](const platform::View& v) {
+        const auto c = v.center();
+        const auto b = v.bounds().size;
+        return platform::Rect{c.x - b.width / 2, c.y - b.height / 2 + up, b.width, b.height};
+    };
+    std::vector<platform::Rect> out;
+    if (isActive_ || isLocked_) out.push_back(lifted(*buttonsContainer_));
+    if (layersButton_) out.push_back(lifted(*layersButton_));
+    if (!isLocked_) {  // a locked bar hides the more button and the floating tool
+        out.push_back(lifted(*moreButton_));
+        if (activeButton_) out.push_back(lifted(*activeButton_));
+    }
+    return out;
+}
+
+void MapButtonsController::setOccupiedChangeHandler(OccupiedHandler h) {
+    occupiedHandler_ = std::move(h);
+    reportOccupied();
+}
+
+void MapButtonsController::reportOccupied() {
+    auto parent = parentView_.lock();
+    if (occupiedHandler_ && parent) occupiedHandler_(occupiedFrames(), *parent);
 }
 
 platform::AffineTransform MapButtonsController::transformForButton() const {
@@ -136,6 +166,7 @@ void MapButtonsController::dismissBar() {
 void MapButtonsController::moreButtonTapped(bool animated) {
     if (isLocked_) return;
     isActive_ = !isActive_;
+    reportOccupied();
     const auto t = transformForButton();
     std::weak_ptr<MapButtonsController> weak = shared_from_this();
     if (animated) {
@@ -165,6 +196,7 @@ void MapButtonsController::ensurePadlockButtonStateOnMoreButtonTapped() {
 void MapButtonsController::padlockButtonTapped(bool animated) {
     if (!isActive_) return;
     isLocked_ = !isLocked_;
+    reportOccupied();
     padlockButton_->changeImageWith(isLocked_ ? "mapButtonLock" : "mapButtonUnlock");
     if (auto parent = parentView_.lock()) parent->bringSubviewToFront(buttonsContainer_.get());
     const auto t = isLocked_ ? platform::AffineTransform() : transformForButton();
@@ -215,6 +247,7 @@ void MapButtonsController::setActiveButton(const std::shared_ptr<MapButton>& b) 
         if (activeButton_) {
             activeButton_->removeFromSuperview();
             activeButton_.reset();
+            reportOccupied();
         }
         return;
     }

@@ -4,6 +4,7 @@
 // blurred 64-point bar with every tool in a scrolling strip and a padlock that keeps the bar open.
 // Dragging the floating copy onto the more button deletes it. The active tool's tag and the lock
 // are kept in the settings store. Main thread only.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,12 @@ public:
     void saveDefaultActiveButton();
     void resetActiveButtonState();
     platform::AffineTransform transformForButton() const;
+    // Where the buttons and the bar stand once their animations end, in the parent's coordinates:
+    // what the map's licence notice keeps clear of. Told to the handler (with the parent) after
+    // every layout and every change of the bar.
+    std::vector<platform::Rect> occupiedFrames() const;
+    using OccupiedHandler = std::function<void(const std::vector<platform::Rect>&, const platform::View& parent)>;
+    void setOccupiedChangeHandler(OccupiedHandler h);
 
     void buttonTapped(MapButton& b);
     void activeButtonTapped();
@@ -80,12 +87,14 @@ private:
     void ensurePadlockButtonStateOnMoreButtonTapped();
     void applyPadlockButtonTransform(const platform::AffineTransform& t, double alpha);
     void ensurePadLockButtonState();
+    void reportOccupied();
     platform::Rect basketBinStartFrame() const;
     void showBasketBin();
     void hideBasketBin();
     void removeBasketBin();
 
     std::weak_ptr<MapButtonsControllerDelegate> delegate_;
+    OccupiedHandler occupiedHandler_;
     std::string activeButtonKey_;
     bool saveActiveButton_ = true;
     bool isActive_ = false, isLocked_ = false, dontProcessTap_ = false;

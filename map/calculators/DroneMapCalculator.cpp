@@ -145,20 +145,20 @@ void DroneMapCalculator::loadFromJson(const std::optional<platform::Json>& setti
         return;
     }
     const platform::Json& s = *settings;
-    auto& d = skyvelaUserDefaults();
     // A value of another kind than the key's reads as absent.
     camera_.reset();
     if (auto id = s.integerForKey("camera"); id && *id > 0) camera_ = lookUpCamera(platform::PlistValue(static_cast<long long>(*id)));
     if (!camera_) camera_ = cameraFromSettings(kUserDefaultsDroneCamera, kUserDefaultsDroneCameraModel, contexts_);
-    float t1 = static_cast<float>(planSettingInRange(settings, "teleconverter", PlanSettingRange::kMinTeleconverter, PlanSettingRange::kMaxTeleconverter).value_or(d.floatForKey(kUserDefaultsDroneTeleconverter)));
-    float t2 = static_cast<float>(planSettingInRange(settings, "teleconverter2", PlanSettingRange::kMinTeleconverter, PlanSettingRange::kMaxTeleconverter).value_or(d.floatForKey(kUserDefaultsDroneTeleconverter2)));
+    using R = PlanSettingRange;
+    auto t1 = static_cast<float>(planSettingOr(settings, "teleconverter", R::kMinTeleconverter, R::kMaxTeleconverter, kUserDefaultsDroneTeleconverter, 1));
+    auto t2 = static_cast<float>(planSettingOr(settings, "teleconverter2", R::kMinTeleconverter, R::kMaxTeleconverter, kUserDefaultsDroneTeleconverter2, 1));
     float focal;
     const float fixed = camera_ ? camera_->fixedFocalLength() : 0;
     if (fixed > 0) {
         t1 = t2 = 1;
         focal = fixed;
     } else {
-        focal = static_cast<float>(planSettingInRange(settings, "focalLength", PlanSettingRange::kMinFocalLength, PlanSettingRange::kMaxFocalLength).value_or(d.floatForKey(kUserDefaultsDroneFocalLength)));
+        focal = static_cast<float>(planSettingOr(settings, "focalLength", R::kMinFocalLength, R::kMaxFocalLength, kUserDefaultsDroneFocalLength, kDefaultDroneFocalLengthMm));
     }
     if (!fov_) fov_ = std::make_shared<Fov>();
     fov_->setFocalLength(focal / 1000);
@@ -171,8 +171,12 @@ void DroneMapCalculator::loadFromJson(const std::optional<platform::Json>& setti
     auto orientation = s.numberForKey("orientation");
     isPortrait_ = orientation && *orientation > 0;
     fov_->setIsPortrait(isPortrait_);
-    if (auto altitude = planSettingInRange(settings, "altitude", PlanSettingRange::kMinDroneAltitude, PlanSettingRange::kMaxDroneAltitude)) {
+    if (auto altitude = planSettingInRange(settings, "altitude", R::kMinDroneAltitude, R::kMaxDroneAltitude)) {
         droneAltitude_ = planDroneAltitude_ = static_cast<float>(*altitude);
+    } else if (!(droneAltitude_ > 0)) {
+        // A tool that has no altitude yet (just made for the plan) starts where a fresh one does.
+        droneAltitude_ = planDroneAltitude_ = static_cast<float>(
+            planSettingOr(std::nullopt, "altitude", R::kMinDroneAltitude, R::kMaxDroneAltitude, kUserDefaultsDroneAltitude, kDefaultDroneAltitude));
     }
 }
 

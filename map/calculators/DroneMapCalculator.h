@@ -38,6 +38,8 @@ class DroneMapCalculator : public CameraMapCalculator,
 public:
     enum ButtonId : long { CameraButton = 0, FocalLengthButton = 1, GridButton = 2, DroneInfoButton = 3, OrientationButton = 4 };
     static constexpr double kAltitudeSaveDelay = 0.4;
+    // Where a fresh tool starts (the shipped settings say the same).
+    static constexpr double kDefaultDroneFocalLengthMm = 8.8, kDefaultDroneAltitude = 100;
     static constexpr float kFeetPerMetre = 3.28084f;
 
     // `settings`: a plan's settings object, or none to start from the settings keys.

@@ -151,9 +151,10 @@ void FovMapCalculator::loadFromJson(const std::optional<platform::Json>& setting
         camera_ = StoreCameraSource::cameraWithId(platform::PlistValue(static_cast<long long>(*id)), contexts_);
     if (!camera_) setCameraFromDefaults();
 
-    const float t1 = static_cast<float>(planSettingInRange(settings, "teleconverter", PlanSettingRange::kMinTeleconverter, PlanSettingRange::kMaxTeleconverter).value_or(d.floatForKey(kPlannerCalcTeleconverter)));
-    const float t2 = static_cast<float>(planSettingInRange(settings, "teleconverter2", PlanSettingRange::kMinTeleconverter, PlanSettingRange::kMaxTeleconverter).value_or(d.floatForKey(kPlannerCalcTeleconverter2)));
-    float focalMm = static_cast<float>(planSettingInRange(settings, "focalLength", PlanSettingRange::kMinFocalLength, PlanSettingRange::kMaxFocalLength).value_or(d.floatForKey(kPlannerCalcFocalLength)));
+    using R = PlanSettingRange;
+    const auto t1 = static_cast<float>(planSettingOr(settings, "teleconverter", R::kMinTeleconverter, R::kMaxTeleconverter, kPlannerCalcTeleconverter, 1));
+    const auto t2 = static_cast<float>(planSettingOr(settings, "teleconverter2", R::kMinTeleconverter, R::kMaxTeleconverter, kPlannerCalcTeleconverter2, 1));
+    auto focalMm = static_cast<float>(planSettingOr(settings, "focalLength", R::kMinFocalLength, R::kMaxFocalLength, kPlannerCalcFocalLength, kDefaultFocalLengthMm));
     if (!fov_) fov_ = std::make_shared<Fov>();
     fov_->setTeleconverter1(t1);
     fov_->setTeleconverter2(t2);
@@ -166,19 +167,19 @@ void FovMapCalculator::loadFromJson(const std::optional<platform::Json>& setting
         fov_->setSensorWidth(camera_->sensorSize().width());
         fov_->setSensorHeight(camera_->sensorSize().height());
     }
-    fov_->setFocalLength(finiteOr(focalMm, 0) / 1000.0f);
+    fov_->setFocalLength(focalMm > 0 && std::isfinite(focalMm) ? focalMm / 1000.0f : kDefaultFocalLengthMm / 1000.0f);
     fov_->setSubjectDistance(0);
     fov_->setIsPortrait(number(settings, "orientation").value_or(0) > 0);
-    currentAzimuth_ = static_cast<float>(planSettingInRange(settings, "azimuth", PlanSettingRange::kMinAzimuth, PlanSettingRange::kMaxAzimuth).value_or(finiteOr(d.floatForKey(kPlannerCalcAzimuth), 0)));
+    currentAzimuth_ = static_cast<float>(planSettingOr(settings, "azimuth", R::kMinAzimuth, R::kMaxAzimuth, kPlannerCalcAzimuth, 0));
     if (const auto type = planSettingInRange(settings, "focusType", 0, 1e6))
         focusDistanceType_ = focusDistanceTypeFromStored(static_cast<long long>(*type));
     else
         focusDistanceType_ = focusDistanceTypeFromStored(d.integerForKey(kPlannerCalcFocusDistanceType));
-    if (const auto distance = planSettingInRange(settings, "focusDistance", PlanSettingRange::kMinFocusDistance, PlanSettingRange::kMaxFocusDistance)) {
+    if (const auto distance = planSettingInRange(settings, "focusDistance", R::kMinFocusDistance, R::kMaxFocusDistance)) {
         fov_->setSubjectDistance(static_cast<float>(*distance));
     } else {
         const float stored = d.floatForKey(kPlannerCalcFocusDistance);
-        fov_->setSubjectDistance((stored != 0 && std::isfinite(stored)) ? stored : kDefaultFocusDistance);
+        fov_->setSubjectDistance((stored > 0 && stored <= R::kMaxFocusDistance) ? stored : kDefaultFocusDistance);
     }
     lockFocalLength_ = d.boolForKey(kPlannerCalcLockFocalLength);
     autoLinkAzimuthWithBlackPin_ = number(settings, "autoAlignWithBlackPin").value_or(0) > 0 && d.boolForKey(kPlannerCalcAutolinkAzimuth);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/geo/SkyvelaUserDefaults.h"
 #include "map/MapView.h"
 
 namespace skyvela {
@@ -12,6 +13,18 @@ std::optional<double> planSettingInRange(const std::optional<platform::Json>& se
     const auto v = settings->numberForKey(key);
     if (!v || !std::isfinite(*v) || *v < minimum || *v > maximum) return std::nullopt;
     return v;
+}
+
+double planSettingOr(const std::optional<platform::Json>& settings, const char* key, double minimum, double maximum,
+                     const char* storedKey, double freshDefault) {
+    if (const auto v = planSettingInRange(settings, key, minimum, maximum)) return *v;
+    auto& d = skyvelaUserDefaults();
+    if (const auto stored = d.objectForKey(storedKey);
+        stored && (stored->type() == platform::PlistValue::Type::Real || stored->type() == platform::PlistValue::Type::Integer)) {
+        const double v = d.doubleForKey(storedKey);
+        if (std::isfinite(v) && v >= minimum && v <= maximum) return v;
+    }
+    return freshDefault;
 }
 
 MapCalculator::~MapCalculator() = default;

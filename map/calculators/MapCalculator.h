@@ -25,6 +25,12 @@ class MapView;
 std::optional<double> planSettingInRange(const std::optional<platform::Json>& settings, const char* key, double minimum,
                                          double maximum);
 
+// A plan's value as planSettingInRange reads it; else the tool's stored setting under storedKey when
+// it is there and in the same range; else the value a fresh tool starts with. A plan that lacks a
+// value, or holds one out of range, so opens as the tool would, never at a zero it cannot draw.
+double planSettingOr(const std::optional<platform::Json>& settings, const char* key, double minimum, double maximum,
+                     const char* storedKey, double freshDefault);
+
 // The ranges the tools take from a plan.
 struct PlanSettingRange {
     static constexpr double kMinFocalLength = 0.5, kMaxFocalLength = 5000;      // mm

@@ -77,6 +77,16 @@ void MapWithPlanViewController::refreshCurrentPositionData() {
 
 // --- Buttons ------------------------------------------------------------------------------------------------------
 
+void MapWithPlanViewController::setMapButtonsController(std::shared_ptr<MapButtonsController> c) {
+    mapButtonsController_ = std::move(c);
+    if (!mapButtonsController_) return;
+    std::weak_ptr<platform::Responder> weak = shared_from_this();
+    mapButtonsController_->setOccupiedChangeHandler([weak](const std::vector<platform::Rect>& frames, const platform::View& space) {
+        auto s = lockAs<MapWithPlanViewController>(weak);
+        if (s && s->mapView()) s->mapView()->setOverlayBadgeObstacles(frames, space);
+    });
+}
+
 void MapWithPlanViewController::addGpsMapButton(std::vector<std::shared_ptr<MapButton>>& buttons) {
     gpsButton_ = MapButton::initWithImage("mapButtonGps");
     std::weak_ptr<platform::Responder> weak = shared_from_this();
@@ -129,6 +139,9 @@ void MapWithPlanViewController::gpsButtonClicked() {
         return;
     }
     if (positionManager_ && positionManager_->startUpdatingLocation()) {
+        // Called by the program (the first start) the button was not tapped: it turns active here,
+        // so that the fix, or a stop, turns it off with its spinner.
+        if (gpsButton_ && !gpsButton_->isActive()) gpsButton_->activate();
         if (gpsButton_) gpsButton_->showSpinner(true);
     } else {
         if (gpsButton_) gpsButton_->deactivate();

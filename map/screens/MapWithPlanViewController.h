@@ -56,7 +56,8 @@ public:
     void mapButtonsControllerDidTapLayersButton(MapButtonsController&, MapLayersButton&) override {}
 
     const std::shared_ptr<MapButtonsController>& mapButtonsController() const { return mapButtonsController_; }
-    void setMapButtonsController(std::shared_ptr<MapButtonsController> c) { mapButtonsController_ = std::move(c); }
+    // Also keeps the map's licence notice clear of the buttons.
+    void setMapButtonsController(std::shared_ptr<MapButtonsController> c);
     const std::shared_ptr<MapButton>& gpsButton() const { return gpsButton_; }
     const std::shared_ptr<MapButton>& showCurrentLocationButton() const { return showCurrentLocationButton_; }
     const std::shared_ptr<MapButton>& mapTypeButton() const { return mapTypeButton_; }

@@ -594,7 +594,8 @@ void PlannerViewController::loadPlan(const Planning& plan) {
         plannerManager_->setObstacle(*P);
         if (mapRendererView_) mapRendererView_->setObstaclePinLocation(B->coordinate());
         settingUp_ = true;
-        setObstaclePosition(B->coordinate(), false);
+        // A plan that does not know the black pin's altitude looks it up, as for the red pin.
+        setObstaclePosition(B->coordinate(), !B->isAltitudeValid());
         settingUp_ = wasSettingUp;
         recalculateObstacleData();
         refreshMap();

@@ -151,7 +151,7 @@ std::optional<KMLPoint> parsePoint(std::string_view text) {
     }
     if (values.size() < 2 || values.size() > 3) return std::nullopt;
     if (std::fabs(values[0]) > 180 || std::fabs(values[1]) > 90) return std::nullopt;
-    return KMLPoint{values[0], values[1], values.size() == 3 ? values[2] : 0.0};
+    return KMLPoint{values[0], values[1], values.size() == 3 ? std::optional<double>(values[2]) : std::nullopt};
 }
 
 void readPlacemark(const pugi::xml_node& node, KMLPlacemark& p) {
@@ -246,11 +246,12 @@ std::string KMLDocument::toXML() const {
             }
             line(out, 3, "</ExtendedData>");
         }
-        if (p.point && std::isfinite(p.point->longitude) && std::isfinite(p.point->latitude) &&
-            std::isfinite(p.point->altitude)) {
+        if (p.point && std::isfinite(p.point->longitude) && std::isfinite(p.point->latitude)) {
+            const auto& height = p.point->altitude;
             line(out, 3, "<Point>");
-            line(out, 4, "<coordinates>" + fixed(p.point->longitude, 14) + "," + fixed(p.point->latitude, 14) + "," +
-                             fixed(p.point->altitude, 6) + "</coordinates>");
+            line(out, 4, "<coordinates>" + fixed(p.point->longitude, 14) + "," + fixed(p.point->latitude, 14) +
+                             (height && std::isfinite(*height) ? "," + fixed(*height, 6) : std::string()) +
+                             "</coordinates>");
             line(out, 3, "</Point>");
         }
         line(out, 2, "</Placemark>");

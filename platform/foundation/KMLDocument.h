@@ -5,7 +5,7 @@
 // Writing lays the document out one element a line (CR LF, a tab per level); a text with any
 // character beyond a plain set is a CDATA section (a "]]>" inside splits the section), characters
 // XML 1.0 forbids are dropped and bytes that are no UTF-8 become U+FFFD. Coordinates are written
-// "%.14f,%.14f,%f" whatever the locale.
+// "%.14f,%.14f,%f" whatever the locale, or "%.14f,%.14f" for a point without a (finite) height.
 //
 // Reading takes the root placemark or every placemark of the Document/Folder tree, depth first,
 // by local element names (any prefix; KML 2.0 to 2.2; gx: elements are passed over), in UTF-8 or
@@ -27,7 +27,7 @@ inline constexpr const char* kKMLErrorDomain = "KMLDocument";
 struct KMLPoint {
     double longitude = 0;
     double latitude = 0;
-    double altitude = 0;
+    std::optional<double> altitude;  // none: the coordinates have no height
 };
 
 class KMLPlacemark {

@@ -64,12 +64,25 @@ std::vector<std::shared_ptr<LocationManager>> LocationSource::liveManagers() con
     return live;
 }
 
+std::optional<Location> LocationSource::lastLocation() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lastLocation_;
+}
+
+void LocationSource::rememberLast(const std::vector<Location>& locations) {
+    if (locations.empty()) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    lastLocation_ = locations.back();
+}
+
 void LocationSource::deliverLocations(const std::vector<Location>& locations) {
+    rememberLast(locations);
     postToManagers(liveManagers(), [locations](LocationManager& m) { m.receiveLocations(locations); });
 }
 
 void LocationSource::deliverLocationsTo(const std::shared_ptr<LocationManager>& manager,
                                         const std::vector<Location>& locations) {
+    rememberLast(locations);
     postToManagers({manager}, [locations](LocationManager& m) { m.receiveLocations(locations); });
 }
 

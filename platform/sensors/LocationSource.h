@@ -31,6 +31,8 @@ public:
     virtual void requestWhenInUseAuthorization() = 0;
     // Whether the device has a compass that can report headings.
     virtual bool headingAvailable() const { return false; }
+    // The last fix this source delivered (none before the first).
+    virtual std::optional<Location> lastLocation() const;
 
 protected:
     LocationSource() = default;
@@ -51,9 +53,11 @@ private:
     void addManager(const std::shared_ptr<LocationManager>& manager);
     void removeExpiredManagers();
     std::vector<std::shared_ptr<LocationManager>> liveManagers() const;
+    void rememberLast(const std::vector<Location>& locations);
 
     mutable std::mutex mutex_;
     std::vector<std::weak_ptr<LocationManager>> managers_;
+    std::optional<Location> lastLocation_;
 };
 
 // A source that a test or a demonstration drives by hand.
@@ -112,6 +116,8 @@ public:
     }
     void requestWhenInUseAuthorization() override {}
     const std::optional<Location>& fix() const { return fix_; }
+    // The configured place, delivered or not.
+    std::optional<Location> lastLocation() const override { return fix_; }
     // One sentence naming the file and what is wrong with it; none when the file is fine or absent.
     const std::optional<std::string>& problem() const { return problem_; }
 

@@ -28,6 +28,7 @@
 #include "shell/settings/CalendarSettingsViewController.h"
 #include "shell/settings/CoordSystemViewController.h"
 #include "shell/settings/MapElevationProviderSettingsViewController.h"
+#include "shell/settings/ServicesSettingsViewController.h"
 #include "shell/settings/UnitsSettingsViewController.h"
 #include "shell/sync/DatabaseSyncManager.h"
 #include "ui/CommonText.h"
@@ -50,7 +51,7 @@ constexpr const char* kNameKeys[SettingsViewController::RowCount] = {
     "settings_camera_model_field", "settings_map_type_field",   "settings_elevation_provider",
     "settings_coord_system_field", "settings_show_user_location", "settings_azimuths_north",
     "settings_analytics_field",   "heightAR_settings_title",    "settings_calendar",
-    "settings_delete_eclipse_files", "menu_academy_acknowledgements", "settings_version"};
+    "settings_delete_eclipse_files", "settings_services", "menu_academy_acknowledgements", "settings_version"};
 
 std::optional<long> anyNumber(const std::any& v) {
     if (const auto* i = std::any_cast<int>(&v)) return *i;
@@ -267,7 +268,7 @@ std::shared_ptr<platform::TableViewCell> SettingsViewController::tableViewCellFo
         cell->setAccessoryView(sw);
         return cell;
     }
-    if (row == AcknowledgementsRow) {
+    if (row == AcknowledgementsRow || row == ServicesRow) {
         auto cell = SVTableViewCell::create(platform::TableViewCellStyle::Default, "ackCell");
         cell->textLabel()->setText(name);
         cell->setShowDisclosureIndicator(true);
@@ -358,6 +359,10 @@ void SettingsViewController::tableViewDidSelectRowAtIndexPath(platform::TableVie
         break;
     }
     case HeightARRow: screen = screenNamed("HeightARViewController", title); break;
+    case ServicesRow:
+        screen = ServicesSettingsViewController::create();
+        screen->setTitle(title);
+        break;
     case AcknowledgementsRow:
         // By name: whichever screen the application shows its help pages with.
         screen = screenNamed("AcknowledgementsViewController", common("menu_academy_acknowledgements"));

@@ -1,7 +1,8 @@
 #pragma once
-// The settings list: fifteen rows, each a setting's name with its current value. Rows open the
-// setting's choice screen, toggle a switch in place, delete the downloaded eclipse files, open
-// the acknowledgements or show the version (five taps on it toggle the touch visualizer).
+// The settings list: sixteen rows, each a setting's name with its current value. Rows open the
+// setting's choice screen (the services' addresses and keys among them), toggle a switch in
+// place, delete the downloaded eclipse files, open the acknowledgements or show the version (five
+// taps on it toggle the touch visualizer).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,7 +25,7 @@ public:
     static constexpr const char* kClassName = "SettingsViewController";
     enum Row {
         UnitsRow = 0, SyncRow, ApertureStopsRow, CameraModelRow, MapTypeRow, ElevationProviderRow, CoordSystemRow,
-        UserLocationRow, AzimuthsNorthRow, AnalyticsRow, HeightARRow, CalendarRow, EclipseFilesRow,
+        UserLocationRow, AzimuthsNorthRow, AnalyticsRow, HeightARRow, CalendarRow, EclipseFilesRow, ServicesRow,
         AcknowledgementsRow, VersionRow, RowCount
     };
 

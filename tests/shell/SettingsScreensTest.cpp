@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "ar/ARScreenClasses.h"
 #include "ar/HeightARViewController.h"
@@ -38,6 +39,7 @@
 #include "platform/services/MailService.h"
 #include "platform/ui/MainClock.h"
 #include "shell/settings/MapElevationProviderSettingsViewController.h"
+#include "shell/settings/ServicesSettingsViewController.h"
 #include "shell/settings/SettingsViewController.h"
 #include "shell/settings/UnitsSettingsViewController.h"
 #include "ui/SVTableViewCell.h"
@@ -398,6 +400,143 @@ TEST_F(Settings, MapTypeRowNamesTheTypeAndTakesTheChoice) {
     }
 }
 
+// The services' addresses and keys: empty as shipped, each value kept only when the code that uses
+// it would take it, an empty one clearing the setting; keys and tokens are shown only as set.
+TEST_F(Settings, ServiceRowsKeepOnlyUsableValues) {
+    using S = ServicesSettingsViewController;
+    ASSERT_TRUE(registerShippedDefaults());
+    const auto rowNamed = [](const char* nameKey) -> const S::Row& {
+        for (const auto& section : S::sections())
+            for (const auto& row : section.rows)
+                if (std::string(row.nameKey) == nameKey) return row;
+        throw std::runtime_error(nameKey);
+    };
+    // Every row starts empty, and every row and section has its text.
+    for (const auto& section : S::sections()) {
+        EXPECT_NE(common(section.titleKey), section.titleKey);
+        for (const auto& row : section.rows) {
+            SCOPED_TRACE(row.nameKey);
+            EXPECT_EQ(S::storedValue(row), "");
+            EXPECT_EQ(S::shownValue(row), common("settings_service_not_set"));
+            EXPECT_NE(common(row.nameKey), row.nameKey);
+            EXPECT_NE(common(row.hintKey), row.hintKey);
+        }
+    }
+    const struct { const char* row; std::string typed; bool kept; std::string stored; } cases[] = {
+        {"settings_service_imagery_address", "https://imagery.example/{z}/{x}/{y}.jpg", true, "https://imagery.example/{z}/{x}/{y}.jpg"},
+        {"settings_service_imagery_address", "  https://imagery.example/{z}/{x}/{y}.jpg?key={apikey}\n", true, "https://imagery.example/{z}/{x}/{y}.jpg?key={apikey}"},
+        {"settings_service_imagery_address", "http://imagery.example/{z}/{x}/{y}.jpg?key={apikey}", false, ""},
+        {"settings_service_imagery_address", "https://imagery.example/tiles.jpg", false, ""},
+        {"settings_service_imagery_address", "ftp://imagery.example/{z}/{x}/{y}", false, ""},
+        {"settings_service_imagery_notice", "© Imagery Example", true, "© Imagery Example"},
+        {"settings_service_imagery_notice", "two\nlines", false, ""},  // only the ends are trimmed
+        {"settings_service_tile_key", "k3y-123", true, "k3y-123"},
+        {"settings_service_geonames_server", "https://geonames.example", true, "https://geonames.example"},
+        {"settings_service_geonames_server", "http://127.0.0.1:8080", true, "http://127.0.0.1:8080"},
+        {"settings_service_geonames_server", "http://geonames.example", false, ""},
+        {"settings_service_geonames_server", "https://user:pw@geonames.example", false, ""},
+        {"settings_service_geonames_server", "https://geonames.example/?a=1", false, ""},
+        {"settings_service_geonames_server", "https://geonames.example/#top", false, ""},
+        {"settings_service_geonames_username", "photographer", true, "photographer"},
+        {"settings_service_geonames_username", std::string("nul\0byte", 8), false, ""},
+        {"settings_service_elevation_server", "https://elevation.example/", true, "https://elevation.example/"},
+        {"settings_service_elevation_key", "SECRET", true, "SECRET"},
+        {"settings_service_contest_backend", "https://contest.example/api/", true, "https://contest.example/api/"},
+        {"settings_service_contest_storage", "http://localhost:8765/", true, "http://localhost:8765/"},
+        {"settings_service_contest_backend", "http://contest.example/", false, ""},
+        {"settings_service_contest_backend", "not an address", false, ""},
+        {"settings_service_webcam", "/dev/video2", true, "/dev/video2"},
+        {"settings_service_webcam", "/dev/sda", false, ""},
+        {"settings_service_webcam", "/dev/video2; rm -rf ~", false, ""},
+        {"settings_service_geonames_token", std::string(3000, 'x'), false, ""},
+    };
+    for (const auto& c : cases) {
+        const auto& row = rowNamed(c.row);
+        SCOPED_TRACE(std::string(c.row) + " <" + c.typed + ">");
+        for (const char* key : row.keys) skyvelaUserDefaults().removeObjectForKey(key);
+        const auto why = S::apply(row, c.typed);
+        EXPECT_EQ(!why.has_value(), c.kept) << why.value_or("");
+        if (why) {
+            EXPECT_FALSE(why->empty());
+        }
+        for (const char* key : row.keys)
+            EXPECT_EQ(skyvelaUserDefaults().stringForKey(key).value_or(""), c.stored) << key;
+        if (c.kept) {
+            EXPECT_EQ(S::shownValue(row), row.secret ? common("settings_service_secret_set") : c.stored);
+            // Empty clears it again.
+            EXPECT_FALSE(S::apply(row, "  "));
+            EXPECT_EQ(S::storedValue(row), "");
+        }
+    }
+    // The aerial imagery address serves every aerial map type: the map type list no longer asks for it.
+    ASSERT_FALSE(S::apply(rowNamed("settings_service_imagery_address"), "https://imagery.example/{z}/{x}/{y}.jpg"));
+    for (MapType type : {MapType::appleSatellite, MapType::appleHybrid, MapType::googleSatellite, MapType::googleHybrid})
+        EXPECT_FALSE(MapTypeViewController::missingSourceMessage(type)) << type.rawValue();
+    ASSERT_FALSE(S::apply(rowNamed("settings_service_imagery_address"), ""));
+}
+
+// The messages that send a person to a setting name its row as the screens show it, never a key,
+// and the row is reachable: the settings list opens the services screen, and so does its name.
+TEST_F(Settings, MessagesNameTheServiceRows) {
+    using S = ServicesSettingsViewController;
+    const struct { const char* message; std::vector<const char*> rows; } cases[] = {
+        {"map_type_needs_imagery_message", {"settings_service_imagery_address", "settings_service_imagery_notice"}},
+        {"map_type_needs_key_message", {"settings_service_tile_key"}},
+        {"awards_not_set_up_message", {"settings_service_contest_backend", "settings_service_contest_storage"}},
+    };
+    for (const auto& c : cases) {
+        const std::string text = common(c.message);
+        SCOPED_TRACE(text);
+        EXPECT_NE(text.find(common("settings_services")), std::string::npos);
+        for (const char* row : c.rows) EXPECT_NE(text.find(common(row)), std::string::npos) << row;
+        for (const char* key : {"map_tiles_", "awards_", "_url", "apikey"}) EXPECT_EQ(text.find(key), std::string::npos) << key;
+    }
+    EXPECT_EQ(S::rowPath("settings_service_tile_key"),
+              common("menu_academy_settings") + " › " + common("settings_services") + " › " + common("settings_service_tile_key"));
+
+    platform::TestWindow w;
+    auto s = show(w);
+    w.settle();
+    s->tableViewDidSelectRowAtIndexPath(*s->tableView(), {0, SettingsViewController::ServicesRow});
+    w.settle();
+    auto services = std::dynamic_pointer_cast<S>(nav->topViewController());
+    ASSERT_TRUE(services);
+    EXPECT_EQ(services->title(), common("settings_services"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<S>(DetailViewController::controllerWithClassName(S::kClassName)));
+
+    // A tap asks for the value; a refused one says why and keeps the old value.
+    services->editRow({2, 0});  // the contest's service address
+    w.settle();
+    auto ask = std::dynamic_pointer_cast<platform::AlertController>(nav->presentedViewController());
+    ASSERT_TRUE(ask);
+    ASSERT_EQ(ask->textFields().size(), 1u);
+    ask->textFields()[0]->setText("http://contest.example/");
+    ask->selectAction(ask->preferredAction());
+    w.settle();
+    auto refused = std::dynamic_pointer_cast<platform::AlertController>(nav->presentedViewController());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message().value_or(""), common("settings_service_bad_address"));
+    EXPECT_EQ(skyvelaUserDefaults().stringForKey("awards_backend_url").value_or(""), "");
+    nav->dismissViewController(false);
+    w.settle();
+    services->editRow({2, 0});
+    w.settle();
+    ask = std::dynamic_pointer_cast<platform::AlertController>(nav->presentedViewController());
+    ASSERT_TRUE(ask);
+    ask->textFields()[0]->setText("https://contest.example/");
+    ask->selectAction(ask->preferredAction());
+    w.settle();
+    EXPECT_FALSE(nav->presentedViewController());
+    EXPECT_EQ(skyvelaUserDefaults().stringForKey("awards_backend_url").value_or(""), "https://contest.example/");
+    skyvelaUserDefaults().removeObjectForKey("awards_backend_url");
+    // Secrets are asked for hidden.
+    services->editRow({0, 2});
+    w.settle();
+    ask = std::dynamic_pointer_cast<platform::AlertController>(nav->presentedViewController());
+    ASSERT_TRUE(ask);
+    EXPECT_TRUE(ask->textFields()[0]->isSecureTextEntry());
+}
+
 TEST_F(Settings, AcknowledgementsListEveryLibrary) {
     std::ifstream in(std::string(SKYVELA_RESOURCE_DIR) + "/Help/en/acknowledgements.html");
     const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -421,6 +560,7 @@ TEST_F(Settings, RendersTheScreens) {
                 {"settings", SettingsViewController::create()},
                 {"coords", CoordSystemViewController::create(1)},
                 {"analytics", AnalyticsSettingsViewController::create()},
+                {"services", ServicesSettingsViewController::create()},
                 {"acknowledgements", WebViewController::initWithResourceName("acknowledgements")},
             };
             for (auto& [screenName, screen] : screens) {

@@ -77,7 +77,7 @@ TEST(SearchDisplay, OpeningDimsHidesTheBarAndNeverStacks) {
     f.beginTyping();
     ASSERT_TRUE(f.dimming());
     EXPECT_TRUE(f.nav->isNavigationBarHidden());
-    EXPECT_DOUBLE_EQ(f.dimming()->alpha(), 0.8);
+    EXPECT_DOUBLE_EQ(f.dimming()->backgroundColor().value_or(platform::Color()).alpha(), 0.8);  // dimmed by its colour
     ASSERT_TRUE(f.screen->bar->cancelButton());
     EXPECT_EQ(f.screen->began, 1);
     // A second begin-editing while open adds nothing.
@@ -125,6 +125,29 @@ TEST(SearchDisplay, QuickTypingReloadsOnceAfterThePauseAndClearingRemovesAtOnce)
     EXPECT_FALSE(f.nav->isNavigationBarHidden());
     EXPECT_FALSE(f.screen->display->searchResultsTableView());
     EXPECT_EQ(f.screen->willHide, 1);
+}
+
+// The results list is opaque over a list of another colour: what the screen shows under the
+// search never shows through the results or the space below them.
+TEST(SearchDisplay, ResultsListIsOpaque) {
+    Fixture f;
+    f.screen->view()->setBackgroundColor(platform::Color(1, 0, 0, 1));
+    f.screen->rows = 2;
+    f.beginTyping();
+    f.w.typeText("Zermatt");
+    f.w.runFor(0.5);
+    ASSERT_TRUE(f.resultsShown());
+    auto table = f.screen->display->searchResultsTableView();
+    const platform::Color expected = table->backgroundColor().value_or(platform::Color());
+    ASSERT_EQ(expected.alpha(), 1.0);
+    for (const platform::View* v = table.get(); v; v = v->superview()) EXPECT_EQ(v->alpha(), 1.0);
+    // Below the rows, above the keyboard: the list's own colour, nothing of the red under it.
+    const double y = table->convertRect({0, 0, 10, 10}, nullptr).y() + 2 * 44 + 40;
+    ASSERT_LT(y, f.w.window().keyboardFrame().y());
+    const platform::Color seen = f.w.colorAt({195, y});
+    EXPECT_NEAR(seen.red(), expected.red(), 0.02);
+    EXPECT_NEAR(seen.green(), expected.green(), 0.02);
+    EXPECT_NEAR(seen.blue(), expected.blue(), 0.02);
 }
 
 TEST(SearchDisplay, NoResultsLabelFollowsRowsAndSpinner) {

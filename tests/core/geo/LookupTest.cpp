@@ -22,6 +22,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/URLCache.h"
 #include "platform/foundation/URLError.h"
+#include "platform/sensors/LocationSource.h"
 
 using namespace skyvela;
 using WSO = WebServiceRequestOperation;
@@ -295,6 +296,69 @@ TEST_F(Lookups, FailuresAndMalformedAnswers) {
             }
         }
     }
+}
+
+// A failed elevation look-up at the device's own place answers the device's altitude (low
+// accuracy); elsewhere, or without a device altitude, it stays a failure. A service answer wins.
+TEST_F(Lookups, FailedElevationAtTheDevicesPlaceIsTheDevicesAltitude) {
+    const platform::LocationCoordinate2D zermatt{46.0207, 7.7491};
+    const auto fix = [&](double altitude, double horizontal, double vertical) {
+        platform::Location l;
+        l.coordinate = zermatt;
+        l.altitude = altitude;
+        l.horizontalAccuracy = horizontal;
+        l.verticalAccuracy = vertical;
+        return l;
+    };
+    const Answer unavailable{503, "<html>Service Unavailable</html>"};
+    const struct {
+        const char* name;
+        std::optional<platform::Location> device;
+        platform::LocationCoordinate2D asked;
+        Answer answer;
+        bool unsafeServer;
+        std::optional<float> altitude;  // none: a failure
+    } cases[] = {
+        {"service down at the device's place", fix(1608, 25, 10), zermatt, unavailable, false, 1608.0f},
+        {"no usable service address", fix(1608, 25, 10), zermatt, unavailable, true, 1608.0f},
+        {"malformed answer", fix(1608, 25, 10), zermatt, {200, R"({"srtm3": "high"})"}, false, 1608.0f},
+        {"30 m away", fix(1608, 10, 10), {46.0207 + 0.00027, 7.7491}, unavailable, false, 1608.0f},
+        {"1 km away", fix(1608, 25, 10), {46.0297, 7.7491}, unavailable, false, std::nullopt},
+        {"1 km away within a coarse fix", fix(1608, 2000, 10), {46.0297, 7.7491}, unavailable, false, 1608.0f},
+        {"a fix without altitude", fix(0, 25, -1), zermatt, unavailable, false, std::nullopt},
+        {"no fix yet", std::nullopt, zermatt, unavailable, false, std::nullopt},
+        {"the service answers", fix(1608, 25, 10), zermatt, {200, R"({"srtm3": 1620})"}, false, 1620.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = platform::SimulatedLocationSource::create();
+        platform::LocationSource::setCurrent(source);
+        if (c.device) source->sendLocations({*c.device});
+        if (c.unsafeServer) skyvelaUserDefaults().setObject(std::string("http://elevation.example"), WSO::kGeoNamesServerKey);
+        else skyvelaUserDefaults().setObject(server.base(), WSO::kGeoNamesServerKey);
+        server.answer(c.answer);
+        const auto r = run(AltitudeRequestOperation::create(c.asked, false));
+        if (c.altitude) {
+            EXPECT_EQ(r->events.back(), "altitude");
+            EXPECT_EQ(r->altitude, *c.altitude);
+            EXPECT_EQ(r->accuracy, 0);
+        } else {
+            EXPECT_EQ(r->events.back(), "failed");
+        }
+        platform::RunLoop::main().runUntilIdle();
+    }
+    platform::LocationSource::setCurrent(nullptr);
+
+    // The place file is the device's place before any manager has asked for it.
+    platform::URLCache::setShared(std::make_shared<platform::URLCache>(1 << 20, 0, ""));  // forget the answer above
+    const std::string path = std::string(SKYVELA_TEST_TMP_DIR) + "/lookup-location.json";
+    std::ofstream(path) << R"({ "latitude": 46.0207, "longitude": 7.7491, "altitude": 1608 })";
+    platform::LocationSource::setCurrent(platform::FixedLocationSource::create(path));
+    server.answer(unavailable);
+    const auto r = run(AltitudeRequestOperation::create(zermatt, true));
+    EXPECT_EQ(r->events.back(), "altitude");
+    EXPECT_EQ(r->altitude, 1608.0f);
+    platform::LocationSource::setCurrent(nullptr);
 }
 
 TEST_F(Lookups, ElevationApiErrorIsLoggedWithoutTheKey) {

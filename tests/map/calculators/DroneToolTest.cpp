@@ -162,6 +162,37 @@ TEST_F(DroneToolTest, LabelsInMetresAndFeet) {
     units.setCurrentUnits(saved);
 }
 
+// A plan without usable lens values or altitude opens a new drone tool where a fresh one starts:
+// the stored settings when they are usable, else the shipped start (8.8 mm, 100 m).
+TEST_F(DroneToolTest, PlanWithoutUsableValuesOpensAsAFreshTool) {
+    const struct { const char* settings; bool storedUsable; } cases[] = {
+        {R"({})", true},
+        {R"({"focalLength": 0, "teleconverter": 0, "altitude": 0})", true},
+        {R"({"focalLength": -1, "teleconverter": 1e300, "altitude": 1e300})", true},
+        {R"({})", false},
+        {R"({"focalLength": "35", "altitude": "120"})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + (c.storedUsable ? " stored" : " nothing stored"));
+        auto& d = skyvelaUserDefaults();
+        if (c.storedUsable) {
+            d.setFloat(24, kUserDefaultsDroneFocalLength);
+            d.setFloat(1.4f, kUserDefaultsDroneTeleconverter);
+            d.setFloat(80, kUserDefaultsDroneAltitude);
+        } else {
+            d.setFloat(0, kUserDefaultsDroneFocalLength);
+            d.setFloat(-3, kUserDefaultsDroneTeleconverter);
+            d.setFloat(0, kUserDefaultsDroneAltitude);
+        }
+        d.setObject(std::string("My drone"), kUserDefaultsDroneCamera);  // no shipped camera: the lens counts
+        auto tool = make(*platform::Json::parse(c.settings));
+        EXPECT_NEAR(tool->cameraFov()->focalLength(), c.storedUsable ? 0.024f : 0.0088f, 1e-6);
+        EXPECT_NEAR(tool->cameraFov()->teleconverter1(), c.storedUsable ? 1.4f : 1.0f, 1e-6);
+        EXPECT_EQ(tool->droneAltitude(), c.storedUsable ? 80 : 100);
+        EXPECT_EQ(tool->planDroneAltitude(), tool->droneAltitude());
+    }
+}
+
 TEST_F(DroneToolTest, PlanJsonRoundTripAndWrongKinds) {
     auto tool = fullFrameTool();
     tool->setCamera(camera(5L, "Preset five", 36, 24));

@@ -84,6 +84,43 @@ TEST_F(FovToolTest, PlanSettingsOverrideTheKeysAndWrongKindsReadAsAbsent) {
     }
 }
 
+// A plan whose lens values are missing or out of range opens as a fresh tool would: 50 mm, no
+// teleconverter, azimuth 0, 5 m; never at 0 mm with a field of 0°. A stored setting out of range
+// is no better than none.
+TEST_F(FovToolTest, PlanWithoutUsableLensValuesOpensAsAFreshTool) {
+    const struct { const char* settings; const char* storedKey; double stored; } cases[] = {
+        {R"({})", nullptr, 0},
+        {R"({"focusType": 0})", nullptr, 0},
+        {R"({"focalLength": 0, "teleconverter": 0, "teleconverter2": 0, "azimuth": 1e9, "focusType": 0})", nullptr, 0},
+        {R"({"focalLength": -50, "teleconverter": -1, "focusType": 0, "focusDistance": -1})", nullptr, 0},
+        {R"({"focalLength": 1e308, "teleconverter": 1e300, "focusType": 0, "focusDistance": 1e300})", nullptr, 0},
+        {R"({"focalLength": "85", "teleconverter": "2", "azimuth": "east", "focusType": 0})", nullptr, 0},
+        {R"({"focusType": 0})", kPlannerCalcFocalLength, 0},
+        {R"({"focusType": 0})", kPlannerCalcFocalLength, -35},
+        {R"({"focusType": 0})", kPlannerCalcFocalLength, 1e9},
+        {R"({"focusType": 0})", kPlannerCalcTeleconverter, 0},
+        {R"({"focusType": 0})", kPlannerCalcTeleconverter, 1e6},
+        {R"({"focusType": 0})", kPlannerCalcAzimuth, 1e9},
+        {R"({"focusType": 0})", kPlannerCalcFocusDistance, -4},
+        {R"({"focusType": 0})", kPlannerCalcFocusDistance, 1e12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + " " + (c.storedKey ? c.storedKey : "") + " " + std::to_string(c.stored));
+        for (const char* key : {kPlannerCalcFocalLength, kPlannerCalcTeleconverter, kPlannerCalcTeleconverter2,
+                                kPlannerCalcAzimuth, kPlannerCalcFocusDistance})
+            d.removeObjectForKey(key);
+        if (c.storedKey) d.setDouble(c.stored, c.storedKey);
+        auto tool = make(parse(c.settings));
+        const auto& fov = *tool->cameraFov();
+        EXPECT_FLOAT_EQ(fov.focalLength(), 0.05f);
+        EXPECT_FLOAT_EQ(fov.teleconverter(), 1);
+        EXPECT_FLOAT_EQ(tool->currentAzimuth(), 0);
+        EXPECT_FLOAT_EQ(fov.subjectDistance(), 5);
+        EXPECT_GT(fov.horizontalAov(), 30);
+        EXPECT_LT(fov.horizontalAov(), 50);
+    }
+}
+
 TEST_F(FovToolTest, PlanReopensWithTheSameValues) {
     auto tool = make(parse(R"({"camera": 2, "focalLength": 24, "teleconverter": 1.4, "teleconverter2": 2,
                                "orientation": 1, "azimuth": 123.5, "focusType": 0, "focusDistance": 42})"));

@@ -5,6 +5,7 @@
 
 #include "../MapTestSupport.h"
 #include "core/geo/SkyvelaUserDefaults.h"
+#include "platform/foundation/Bundle.h"
 #include "map/layers/MapTypeKey.h"
 #include "map/screens/MapDemoViewController.h"
 #include "map/screens/MapTypeViewController.h"
@@ -42,18 +43,25 @@ TEST(MapTypePicker, TypesThatCannotShowWhatTheyNameSaySo) {
     ASSERT_TRUE(registerShippedDefaults());
     auto& d = skyvelaUserDefaults();
     d.removeObjectForKey(kUserDefaultsTileApiKey);
-    // Satellite and hybrid need an imagery source; the cycle maps their server's key.
+    // Satellite and hybrid need an imagery source; the cycle maps their server's key. The message
+    // names the settings row a person sets it in, never a settings key.
+    const auto row = [](const char* key) { return platform::localizedString(key, "Common"); };
     const struct { MapType type; bool saysSo; const char* names; } cases[] = {
-        {MapType::appleSatellite, true, "map_tiles_template_1"}, {MapType::googleHybrid, true, "map_tiles_template_9"},
-        {MapType::openCycleMap, true, "map_tiles_apikey"},      {MapType::openCycleMapLandscape, true, "map_tiles_apikey"},
-        {MapType::openStreetMap, false, ""},                    {MapType::googleTerrain, false, ""},
+        {MapType::appleSatellite, true, "settings_service_imagery_address"},
+        {MapType::googleHybrid, true, "settings_service_imagery_address"},
+        {MapType::openCycleMap, true, "settings_service_tile_key"},
+        {MapType::openCycleMapLandscape, true, "settings_service_tile_key"},
+        {MapType::openStreetMap, false, ""},
+        {MapType::googleTerrain, false, ""},
         {MapType::appleStandard, false, ""},
     };
     for (const auto& c : cases) {
         const auto message = MapTypeViewController::missingSourceMessage(c.type);
         EXPECT_EQ(message.has_value(), c.saysSo) << c.type.rawValue();
         if (message) {
-            EXPECT_NE(message->find(c.names), std::string::npos) << *message;
+            EXPECT_NE(message->find(row("settings_services")), std::string::npos) << *message;
+            EXPECT_NE(message->find(row(c.names)), std::string::npos) << *message;
+            EXPECT_EQ(message->find("map_tiles_"), std::string::npos) << *message;
         }
     }
     d.setObject(std::string("https://imagery.example/{z}/{x}/{y}.jpg"), tileTemplateKey(1));
@@ -74,7 +82,7 @@ TEST(MapTypePicker, TypesThatCannotShowWhatTheyNameSaySo) {
     auto alert = std::dynamic_pointer_cast<platform::AlertController>(nav->presentedViewController());
     ASSERT_TRUE(alert);
     const std::string text = alert->message().value_or("");
-    EXPECT_NE(text.find("map_tiles_template_7"), std::string::npos) << text;
+    EXPECT_NE(text.find(platform::localizedString("settings_service_imagery_address", "Common")), std::string::npos) << text;
     EXPECT_EQ(skyvelaUserDefaults().integerForKey(kUserDefaultsMapType), 7);
     EXPECT_TRUE(w.renderToPng(maptest::shotPath("picker-satellite-alert.png")));
     nav->dismissViewController(false);

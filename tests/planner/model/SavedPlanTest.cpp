@@ -1,5 +1,6 @@
 // The saved plan: the planner's keys, the map settings JSON and legacy bits, the link and the KML
 // placemark.
+#include <algorithm>
 #include <filesystem>
 
 #include "PlannerTestSupport.h"
@@ -107,7 +108,7 @@ TEST_F(SavedPlanTest, LinksRoundTrip) {
     EXPECT_EQ(back->horizonLat(), full->horizonLat());
     EXPECT_EQ(back->horizonAltitude(), full->horizonAltitude());
     EXPECT_EQ(back->obstacleLat(), full->obstacleLat());
-    EXPECT_EQ(back->obstacleAltitude(), -2147483648.0);
+    EXPECT_FALSE(back->obstacleAltitude());  // not in a link: unknown
     EXPECT_EQ(back->date(), platform::Date(800000000));  // whole seconds
     EXPECT_EQ(back->mapState(), 16);                      // Milky Way only
     EXPECT_FALSE(back->timezone());
@@ -115,14 +116,14 @@ TEST_F(SavedPlanTest, LinksRoundTrip) {
 
     auto sparse = sparsePlan();
     EXPECT_EQ(keysOf(*sparse->url()), (std::vector<std::string>{"mc", "ms", "l", "a", "d", "b"}));
-    sparse->setHorizonLat(-90.0);  // not the unset pair: still written
-    EXPECT_EQ(keysOf(*sparse->url()), (std::vector<std::string>{"mc", "ms", "l", "a", "d", "h", "ha", "b"}));
+    sparse->setHorizonLat(-90.0);  // not the unset pair: still written, without the unknown altitude
+    EXPECT_EQ(keysOf(*sparse->url()), (std::vector<std::string>{"mc", "ms", "l", "a", "d", "h", "b"}));
     EXPECT_FALSE(sparse->observer()->adjustForHeightAboveHorizon());
     EXPECT_EQ(sparse->observer()->altitudeAtHorizon(), std::numeric_limits<float>::min());
 
     auto minimal = context->insertNewObject<Planning>();
     ASSERT_TRUE(minimal->loadDataFromUrl("skyvela://planner?mc=1,2&ms=0.1,0.2&l=1.5,2.5&d=2024-01-02T03:04:05Z"));
-    EXPECT_EQ(minimal->altitude(), -2147483648.0);
+    EXPECT_FALSE(minimal->altitude());
     EXPECT_EQ(minimal->horizonLat(), -180.0);
     EXPECT_FALSE(minimal->obstacleEnabled().value_or(true));
     EXPECT_FALSE(minimal->mapHeading());
@@ -225,6 +226,89 @@ TEST_F(SavedPlanTest, KmlRoundTrip) {
         EXPECT_EQ(back->plannerMapState(), plan->plannerMapState());
         EXPECT_EQ(back->date(), platform::Date(std::floor(plan->date()->timeIntervalSinceReferenceDate())));
     }
+}
+
+// A plan keeps only known altitudes: the markers of a failed or pending look-up (and "unset")
+// are stored as nothing, and a link or a KML point leaves the height out rather than writing one.
+TEST_F(SavedPlanTest, UnknownAltitudesAreLeftOutOfStoreLinksAndKml) {
+    const struct {
+        float altitude;
+        std::optional<double> stored;
+        const char* coordinates;  // as the KML writes them
+    } cases[] = {
+        {1608.0f, 1608.0, "<coordinates>7.74910000000000,46.02070000000000,1608.000000</coordinates>"},
+        {0.0f, 0.0, "<coordinates>7.74910000000000,46.02070000000000,0.000000</coordinates>"},
+        {-12.5f, -12.5, "<coordinates>7.74910000000000,46.02070000000000,-12.500000</coordinates>"},
+        {PinLocation::kAltitudeMissing, std::nullopt, "<coordinates>7.74910000000000,46.02070000000000</coordinates>"},
+        {PinLocation::kAltitudeLookingUp, std::nullopt, "<coordinates>7.74910000000000,46.02070000000000</coordinates>"},
+        {PinLocation::kAltitudeUnset, std::nullopt, "<coordinates>7.74910000000000,46.02070000000000</coordinates>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.altitude);
+        // The planner's red pin and black pin as the plan takes them in.
+        SVObserver o;
+        o.setCoordinate({46.0207, 7.7491});
+        o.setAltitude(c.altitude);
+        o.setAdjustForHeightAboveHorizon(true);
+        o.setHorizonPosition({46.03, 7.76});
+        o.setAltitudeAtHorizon(c.altitude);
+        skyvelaUserDefaults().setObject(o.archivedData(), kUserDefaultsPlannerObserver);
+        skyvelaUserDefaults().setBool(true, kUserDefaultsPlannerObstacleToggle);
+        skyvelaUserDefaults().setDouble(46.01, kUserDefaultsPlannerObstacleLatitude);
+        skyvelaUserDefaults().setDouble(7.75, kUserDefaultsPlannerObstacleLongitude);
+        skyvelaUserDefaults().setFloat(c.altitude, kUserDefaultsPlannerObstacleAltitude);
+        for (const char* key : {"planner_mapLat", "planner_mapLatDelta", "planner_mapLngDelta"}) skyvelaUserDefaults().setDouble(0.1, key);
+        auto plan = context->insertNewObject<Planning>();
+        plan->updatePlanDataWithCurrentPlannerData();
+        EXPECT_EQ(plan->altitude(), c.stored);
+        EXPECT_EQ(plan->obstacleAltitude(), c.stored);
+        // The horizon's "unset" is a state of its own, kept as it is.
+        const bool unset = c.altitude == PinLocation::kAltitudeUnset;
+        EXPECT_EQ(plan->horizonAltitude(), unset ? std::optional<double>(PinLocation::kAltitudeUnset) : c.stored);
+        ASSERT_TRUE(context->save());
+        EXPECT_EQ(plan->altitude(), c.stored);
+
+        // The link: "a" and "ha" only for a known altitude.
+        plan->setDate(platform::Date(800000000));
+        const auto url = plan->url();
+        ASSERT_TRUE(url);
+        const auto keys = keysOf(*url);
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), "a"), c.stored ? 1 : 0);
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), "ha"), c.stored || unset ? 1 : 0);
+        EXPECT_EQ(url->find("2147483648"), std::string::npos);
+        auto linked = context->insertNewObject<Planning>();
+        ASSERT_TRUE(linked->loadDataFromUrl(*url));
+        EXPECT_EQ(linked->altitude(), c.stored);
+        EXPECT_FALSE(linked->obstacleAltitude());  // a link never carries the black pin's altitude
+
+        // The KML point: no height rather than a false one; the black pin's altitude has no value.
+        platform::KMLDocument doc;
+        doc.placemarks.push_back(plan->toKML());
+        const std::string xml = doc.toXML();
+        EXPECT_NE(xml.find(c.coordinates), std::string::npos) << xml;
+        EXPECT_EQ(xml.find("2147483648"), std::string::npos);
+        EXPECT_EQ(xml.find("32768"), std::string::npos);
+        const auto parsed = platform::KMLDocument::parse(xml);
+        ASSERT_TRUE(parsed);
+        auto back = context->insertNewObject<Planning>();
+        ASSERT_TRUE(back->loadFromKMZ(parsed->placemarks[0], Formatters::enUSPosixNumberFormatter(),
+                                      Formatters::RFC3339DateFormatter()));
+        EXPECT_EQ(back->altitude(), c.stored);
+        EXPECT_EQ(back->obstacleAltitude(), c.stored);
+
+        // Opened again, an unknown altitude is a missing one, which the planner looks up.
+        const float opened = c.stored ? static_cast<float>(*c.stored) : PinLocation::kAltitudeMissing;
+        EXPECT_EQ(back->observer()->altitude(), opened);
+        ASSERT_TRUE(back->obstacle());
+        EXPECT_EQ(back->obstacle()->altitude(), opened);
+        // A horizon height the file does not hold reads as unset: no height above the horizon.
+        EXPECT_EQ(back->observer()->altitudeAtHorizon(), c.stored ? opened : PinLocation::kAltitudeUnset);
+    }
+    // A plan stored before holds the marker itself: it reads, and is written, as no altitude.
+    auto old = sparsePlan();
+    old->setValue(std::optional<double>(-2147483648.0), "altitude");
+    EXPECT_FALSE(old->altitude());
+    EXPECT_EQ(keysOf(*old->url()), (std::vector<std::string>{"mc", "ms", "l", "d", "b"}));
 }
 
 TEST_F(SavedPlanTest, KmlHoldsOnlyCharactersXmlAllows) {

@@ -19,6 +19,13 @@ for field in "date (String) = 2024-08-12T20:30:00Z" "timezone (String) = Europe/
   grep -qF "$field" <<<"$info" || fail "field $field"
 done
 grep -q "mapSettings (String) = {" <<<"$info" || fail "map settings"
+# A height that is not known (the look-up's "missing" marker) is left out: a 2-D point, never a
+# height of -2147483648.
+"$dump" --lat 46.0207 --lon 7.7491 --alt -2147483648 --zone Europe/Zurich --date 2024-08-12T22:30 \
+  --name "Zermatt" --kml "$dir/unknown.kml" >/dev/null
+unknown="$("$ogrinfo" -ro -al "$dir/unknown.kml")"
+grep -q "POINT (7.7491 46.0207)" <<<"$unknown" || { info="$unknown"; fail "point without height"; }
+if grep -q "2147483648" <<<"$unknown"; then info="$unknown"; fail "the missing marker written as a height"; fi
 back="$("$dump" --open-kml "$kml")"
 grep -q 'plan "Tre Cime & stars": red pin 46.6189, 12.3025, date 2024-08-12T20:30:00Z' <<<"$back" || { echo "$back"; exit 1; }
 # Without --zone the place's own zone, the offline estimate, and it is printed.

@@ -22,6 +22,7 @@
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/graphics/Image.h"
 #include "platform/sensors/LocationSource.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "ui/SVTabBar.h"
@@ -62,6 +63,25 @@ protected:
         controller->didChangeWithMapSettings(*next, nullptr);
         window->runFor(0.5);
     }
+    // The first start with location.json at Zermatt (altitude 1608), the shipped settings
+    // registered as at start-up (the zone follows the place), until the look-ups have answered.
+    void startForTheFirstTime() {
+        const std::string path = platform::ContainerPaths::containerDirectory() + "/location.json";
+        std::filesystem::create_directories(platform::ContainerPaths::containerDirectory());
+        std::ofstream(path) << R"({ "latitude": 46.0207, "longitude": 7.7491, "altitude": 1608 })";
+        platform::LocationSource::setCurrent(platform::FixedLocationSource::create(path));
+        skyvelaUserDefaults().setObject(at(2024, 6, 21, 12, 0), "planner_date");
+        ASSERT_TRUE(registerShippedDefaults());
+        window = std::make_unique<platform::TestWindow>(platform::DeviceProfile::phonePortrait());
+        controller = PlannerViewController::create();
+        controller->setManagedObjectContexts(contexts);
+        nav = platform::NavigationController::create(controller);
+        window->show(nav);
+        ASSERT_TRUE(controller->plannerModel()->isFirstLaunch());
+        window->runFor(1.0);
+        finishLookups();
+        window->runFor(0.5);
+    }
     std::shared_ptr<DroneMapCalculator> drone() const {
         return std::dynamic_pointer_cast<DroneMapCalculator>(controller->calculatorManager()->currentCalculator());
     }
@@ -72,22 +92,8 @@ protected:
 TEST_F(PlannerFirstStartTest, FirstStartWithAPlaceFileOpensThereInItsZone) {
     // Offline: no zone service is set up; the device's place comes from location.json.
     skyvelaUserDefaults().removeObjectForKey(WebServiceRequestOperation::kGeoNamesUsernameKey);
-    const std::string path = platform::ContainerPaths::containerDirectory() + "/location.json";
-    std::filesystem::create_directories(platform::ContainerPaths::containerDirectory());
-    std::ofstream(path) << R"({ "latitude": 46.0207, "longitude": 7.7491, "altitude": 1608 })";
-    platform::LocationSource::setCurrent(platform::FixedLocationSource::create(path));
-    skyvelaUserDefaults().setObject(at(2024, 6, 21, 12, 0), "planner_date");
-    ASSERT_TRUE(registerShippedDefaults());  // as at start-up: the zone follows the place
 
-    window = std::make_unique<platform::TestWindow>(platform::DeviceProfile::phonePortrait());
-    controller = PlannerViewController::create();
-    controller->setManagedObjectContexts(contexts);
-    nav = platform::NavigationController::create(controller);
-    window->show(nav);
-    ASSERT_TRUE(controller->plannerModel()->isFirstLaunch());
-    window->runFor(1.0);
-    finishLookups();
-    window->runFor(0.5);
+    ASSERT_NO_FATAL_FAILURE(startForTheFirstTime());
 
     EXPECT_NEAR(redPin().latitude, 46.0207, 1e-6);
     EXPECT_NEAR(redPin().longitude, 7.7491, 1e-6);
@@ -109,6 +115,37 @@ TEST_F(PlannerFirstStartTest, FirstStartWithAPlaceFileOpensThereInItsZone) {
     for (const char* name : {"mapButtonPin", "mapButtonUndo", "mapButtonRedo", "mapButtonExpand", "mapButtonSwapPins",
                              "mapButtonExpandLines"})
         EXPECT_TRUE(platform::Image::named(name)) << name;
+}
+
+// The first start offline at the device's place: no ground-height service can answer, so the red
+// pin takes the place file's altitude, and the GPS search that found the place leaves no spinner
+// and no lit GPS button behind.
+TEST_F(PlannerFirstStartTest, FirstStartOfflineTakesTheDevicesAltitudeAndLeavesNoSpinner) {
+    // Offline: the look-ups' address is one they refuse, so every look-up fails at once.
+    skyvelaUserDefaults().setObject(std::string("http://offline.example"), WebServiceRequestOperation::kGeoNamesServerKey);
+
+    ASSERT_NO_FATAL_FAILURE(startForTheFirstTime());
+
+    auto observer = controller->plannerModel()->getObserver();
+    EXPECT_NEAR(redPin().latitude, 46.0207, 1e-6);
+    EXPECT_EQ(observer->altitude(), 1608.0f);
+    EXPECT_EQ(observer->altitudeString(), "1608m");
+
+    auto gps = controller->gpsButton();
+    ASSERT_TRUE(gps);
+    EXPECT_FALSE(gps->isActive());
+    EXPECT_FALSE(gps->isShowingSpinner());
+    // No spinner turns anywhere on the screen once the place is found and the look-ups are done.
+    std::vector<const platform::View*> stack{window->window().rootViewController()->view().get()};
+    while (!stack.empty()) {
+        const auto* v = stack.back();
+        stack.pop_back();
+        if (const auto* spinner = dynamic_cast<const platform::ActivityIndicatorView*>(v)) {
+            EXPECT_FALSE(spinner->isAnimating() && !spinner->isHidden()) << "a spinner still turns";
+        }
+        for (const auto& sub : v->subviews()) stack.push_back(sub.get());
+    }
+    window->renderToPng(testing::TempDir() + "first-start-offline.png");
 }
 
 TEST_F(PlannerFirstStartTest, BlackPinPageShowsTheGeometryAndThePinKeepsItsPlace) {
@@ -240,4 +277,59 @@ TEST_F(PlannerFirstStartTest, OnATabletToolInputsAltitudesAndObjectHeightArePopo
     ASSERT_TRUE(presented());
     EXPECT_EQ(presented()->effectivePresentationStyle(), platform::ModalPresentationStyle::Popover);
     cancelPresented();
+}
+
+// The map's licence notice (OpenTopoMap's on the terrain map) shows whole and keeps clear of every
+// map button, at rest, with the button bar open and with the bar locked open, on every device.
+TEST_F(PlannerFirstStartTest, LicenceNoticeKeepsClearOfEveryMapButton) {
+    ASSERT_TRUE(registerShippedDefaults());  // the terrain map's tile source and its notice
+    skyvelaUserDefaults().setInteger(MapType::googleTerrain, "global_mapType");
+    const struct { const char* name; platform::DeviceProfile profile; } devices[] = {
+        {"phone", platform::DeviceProfile::phonePortrait()},
+        {"compact", platform::DeviceProfile::compactPhone()},
+        {"tablet", platform::DeviceProfile::tabletPortrait()},
+        {"phone-landscape", platform::DeviceProfile::phoneLandscape()},
+    };
+    enum class Bar { Rest, Open, Locked };
+    for (const auto& d : devices) {
+        open({46.5, 7.5}, d.profile);
+        auto buttons = controller->mapButtonsController();
+        ASSERT_TRUE(buttons);
+        for (Bar state : {Bar::Rest, Bar::Open, Bar::Locked}) {
+            SCOPED_TRACE(std::string(d.name) + (state == Bar::Rest ? " at rest" : state == Bar::Open ? " open" : " locked"));
+            if (state == Bar::Open) buttons->moreButtonTapped(false);
+            if (state == Bar::Locked) buttons->padlockButtonTapped(false);
+            controller->plannerView()->setNeedsLayout();
+            controller->plannerView()->layoutIfNeeded();
+            window->runFor(0.5);
+            auto* badge = dynamic_cast<platform::Label*>(controller->mapView()->overlayBadge());
+            ASSERT_TRUE(badge);
+            EXPECT_NE(badge->text().find("OpenTopoMap (CC-BY-SA)"), std::string::npos);
+            const auto notice = badge->convertRect(badge->bounds(), nullptr);
+            // Whole: every line fits, and it lies on the screen.
+            EXPECT_LE(badge->sizeThatFits({badge->frame().width(), 1e6}).height, badge->frame().height() + 0.5);
+            EXPECT_GE(notice.minX(), 0);
+            EXPECT_LE(notice.maxX(), window->window().bounds().maxX());
+            // Clear of what is shown: the buttons at rest or lifted, and the bar when it is up.
+            std::vector<const platform::View*> shown{&buttons->moreButton()};
+            if (buttons->layersButton()) shown.push_back(buttons->layersButton());
+            if (buttons->activeButton()) shown.push_back(buttons->activeButton().get());
+            if (state != Bar::Rest) shown.push_back(&buttons->bar());
+            for (const auto* v : shown) {
+                if (v->alpha() == 0 || v->isHidden()) continue;
+                const auto r = v->convertRect(v->bounds(), nullptr);
+                EXPECT_FALSE(r.intersects(notice)) << "notice " << notice.minX() << "," << notice.minY() << " "
+                                                   << notice.size.width << "x" << notice.size.height << " button "
+                                                   << r.minX() << "," << r.minY();
+            }
+            window->renderToPng(testing::TempDir() + "notice-" + d.name + "-" + std::to_string(static_cast<int>(state)) + ".png");
+        }
+        buttons->padlockButtonTapped(false);  // unlock for the next device
+        finishLookups();
+        platform::Animator::shared().cancelAll();
+        nav.reset();
+        controller.reset();
+        window.reset();
+        platform::RunLoop::main().runUntilIdle();
+    }
 }

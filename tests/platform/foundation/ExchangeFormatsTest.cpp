@@ -2,8 +2,10 @@
 // readers over other tools' ways of writing, the HTML character references and the ZIP archive.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/foundation/GPXDocument.h"
@@ -122,15 +124,38 @@ TEST(KMLReader, OtherToolsWaysOfWriting) {
     EXPECT_EQ(nested->placemarks[2].name, "3");
 }
 
+// A point writes its height only when it has a finite one; without, the tuple has two numbers.
+TEST(KMLWriter, HeightOnlyWhenKnown) {
+    const struct { std::optional<double> height; const char* coordinates; } cases[] = {
+        {1608, "<coordinates>7.74910000000000,46.02070000000000,1608.000000</coordinates>"},
+        {-0.5, "<coordinates>7.74910000000000,46.02070000000000,-0.500000</coordinates>"},
+        {std::nullopt, "<coordinates>7.74910000000000,46.02070000000000</coordinates>"},
+        {std::numeric_limits<double>::quiet_NaN(), "<coordinates>7.74910000000000,46.02070000000000</coordinates>"},
+        {std::numeric_limits<double>::infinity(), "<coordinates>7.74910000000000,46.02070000000000</coordinates>"},
+    };
+    for (const auto& c : cases) {
+        KMLDocument doc;
+        KMLPlacemark p;
+        p.point = KMLPoint{7.7491, 46.0207, c.height};
+        doc.placemarks.push_back(p);
+        const auto xml = doc.toXML();
+        EXPECT_NE(xml.find(c.coordinates), std::string::npos) << xml;
+        const auto back = KMLDocument::parse(xml);
+        ASSERT_TRUE(back && back->placemarks[0].point);
+        EXPECT_EQ(back->placemarks[0].point->altitude.has_value(), c.height && std::isfinite(*c.height));
+    }
+}
+
 TEST(KMLReader, CoordinatesOnTheGlobeOnly) {
     struct Case {
         const char* text;
         std::optional<KMLPoint> point;
     } cases[] = {
         {"7.5,46.25,100", KMLPoint{7.5, 46.25, 100}},
-        {"\n\t 7.5 , 46.25 \n 8,47,0 ", KMLPoint{7.5, 46.25, 0}},
-        {"+7.5,-46.25", KMLPoint{7.5, -46.25, 0}},
-        {"180,90", KMLPoint{180, 90, 0}},
+        {"\n\t 7.5 , 46.25 \n 8,47,0 ", KMLPoint{7.5, 46.25, std::nullopt}},
+        {"+7.5,-46.25", KMLPoint{7.5, -46.25, std::nullopt}},  // no height: none, not 0
+        {"180,90", KMLPoint{180, 90, std::nullopt}},
+        {"180,90,0", KMLPoint{180, 90, 0}},
         {"", std::nullopt},
         {"7.5", std::nullopt},
         {"181,10", std::nullopt},

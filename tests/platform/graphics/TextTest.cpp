@@ -2,6 +2,8 @@
 #include <cairo.h>
 #include <pango/pango.h>
 
+#include <algorithm>
+
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/TextLayout.h"
 
@@ -247,4 +249,32 @@ TEST(Text, CachedLabelsDrawAndMeasureAsFreshText) {
     EXPECT_EQ(cache.size(), 1u);
     cache.endFrame();
     EXPECT_EQ(cache.size(), 0u);
+}
+
+// Emoji in a name are drawn in colour from the emoji fallback font, never as the empty boxes of
+// a missing glyph; plain text around them keeps the system family.
+TEST(Text, EmojiDrawInColourFromTheFallbackFont) {
+    const struct { const char* text; bool colour; } cases[] = {
+        {"\xF0\x9F\x8C\x99", true},                          // crescent moon
+        {"Sunrise \xF0\x9F\x8C\x84 Zermatt", true},          // sunrise over mountains, in a name
+        {"\xF0\x9F\x93\xB7\xE2\x9B\xB0\xEF\xB8\x8F", true},  // camera, mountain with emoji presentation
+        {"Zermatt", false},
+    };
+    const Font font = Font::systemFont(24);
+    EXPECT_EQ(font.familyName(), "DejaVu Sans");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Size size = measureText(c.text, font);
+        auto bc = BitmapContext::create({size.width + 8, size.height + 8}, 2, true);
+        drawText(*bc, c.text, {4, 4}, font, Color::blackColor());
+        // Black text on white has only greys; an emoji's colours are far from grey.
+        int coloured = 0;
+        for (double y = 0; y < size.height + 8; y += 0.5)
+            for (double x = 0; x < size.width + 8; x += 0.5) {
+                const Color p = bc->colorAt({x, y});
+                const double spread = std::max({p.red(), p.green(), p.blue()}) - std::min({p.red(), p.green(), p.blue()});
+                coloured += spread > 0.25;
+            }
+        EXPECT_EQ(coloured > 20, c.colour) << coloured;
+    }
 }
