@@ -27,6 +27,7 @@
 #include "platform/sensors/MotionSource.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/ActivityViewController.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MainClock.h"
@@ -347,4 +348,21 @@ TEST_F(ARLive, OnABigScreenTheShareSheetHangsFromShareAndThePictureShowsTheDateO
     const platform::Rect anchor = ar->tabBarView()->popoverRectForMenuItem(*share, *ar->view());
     EXPECT_EQ(popover->sourceRect(), anchor);
     EXPECT_GT(anchor.origin.y, ar->view()->bounds().size.height / 2);  // at the bar, not the top-left corner
+}
+
+TEST_F(ARLive, AViewAtRestStopsItsFrameCallbackAndAChangeBringsItBack) {
+    auto ar = open(NightARViewController::create(alps(), kAugust));
+    window->runFor(1.5);
+    EXPECT_TRUE(ar->metalView()->isPaused());
+    const auto frames = ar->framesDrawn();
+    window->runFor(5);
+    EXPECT_EQ(ar->framesDrawn(), frames);
+    // A turn of the device is drawn within one look of the idle timer, and frames follow again.
+    device->look(5, 0);
+    window->runFor(ARViewController::kIdlePollInterval + 0.02);
+    EXPECT_GT(ar->framesDrawn(), frames);
+    EXPECT_FALSE(ar->metalView()->isPaused());
+    // The frame callback alone is no moving view: the window host waits for a frame that asks.
+    EXPECT_TRUE(platform::Animator::shared().isAnimating());
+    EXPECT_FALSE(platform::Animator::shared().isAnimatingViews());
 }
