@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ar/ARCameraPreviewView.h"
+#include "ar/ARScreenClasses.h"
 #include "ar/BodyInfoARViewController.h"
 #include "ar/DofARViewController.h"
 #include "ar/FovARViewController.h"
@@ -49,16 +50,6 @@ platform::Location alps() {
 
 const platform::Date kAugust(776725200);  // 2025-08-12 21:00 UTC
 
-std::shared_ptr<SpotStarsModel> spotStarsModel() {
-    auto model = std::make_shared<SpotStarsModel>();
-    model->setFocalLength(0.024f);
-    model->setAperture(ApertureManager::sharedInstance().apertureForStop(2.8f));
-    model->setSensorSize(SensorSize(36, 24));
-    model->setMegaPixels(24);
-    model->setCropFactor(1);
-    return model;
-}
-
 std::shared_ptr<MeteorShowerManager> meteorManager(platform::Date date) {
     auto data = std::make_shared<LocationInfoQuboData>();
     data->setLocation(alps());
@@ -77,7 +68,7 @@ const DayView kDayViews[] = {
     {"sun and moon", [](auto d) { return BodyInfoARViewController::createWithBothBodies(alps(), d); }},
     {"moon", [](auto d) { return BodyInfoARViewController::create(alps(), 1, d); }},
     {"night", [](auto d) { return NightARViewController::create(alps(), d); }},
-    {"spot stars", [](auto d) { return SpotStarsARViewController::create(alps(), d, spotStarsModel()); }},
+    {"spot stars", [](auto d) { return SpotStarsARViewController::create(alps(), d, sampleSpotStarsModel()); }},
     {"meteors", [](auto d) { return MeteorShowerARViewController::create(alps(), d, meteorManager(kAugust)); }},
 };
 
