@@ -26,6 +26,16 @@ std::optional<platform::Date>& launchDate() {
 }  // namespace
 
 void setARLaunchDate(std::optional<platform::Date> date) { launchDate() = date; }
+
+std::shared_ptr<SpotStarsModel> sampleSpotStarsModel() {
+    auto model = std::make_shared<SpotStarsModel>();
+    model->setFocalLength(0.024f);
+    model->setAperture(ApertureManager::sharedInstance().apertureForStop(2.8f));
+    model->setSensorSize(SensorSize(36, 24));
+    model->setMegaPixels(24);
+    model->setCropFactor(1);
+    return model;
+}
 std::optional<platform::Date> arLaunchDate() { return launchDate(); }
 
 static std::optional<platform::Location> storedPlace() {
@@ -63,16 +73,9 @@ void registerARScreenClasses() {
         ar->setTitle(platform::localizedString("menu_qubos_night_ar", "Common"));
         return ar;
     });
-    // The finder alone (its frame opens it with the calculator's model): 24 mm at f/2.8 on a
-    // 24-megapixel full-frame sensor.
+    // The finder alone (its frame opens it with the calculator's model).
     DetailViewController::registerControllerClass(SpotStarsARViewController::kClassName, [] {
-        auto model = std::make_shared<SpotStarsModel>();
-        model->setFocalLength(0.024f);
-        model->setAperture(ApertureManager::sharedInstance().apertureForStop(2.8f));
-        model->setSensorSize(SensorSize(36, 24));
-        model->setMegaPixels(24);
-        model->setCropFactor(1);
-        auto ar = SpotStarsARViewController::create(storedPlaceOrAlps(), arLaunchDate(), model);
+        auto ar = SpotStarsARViewController::create(storedPlaceOrAlps(), arLaunchDate(), sampleSpotStarsModel());
         ar->setTitle(platform::localizedString("menu_qubos_night_ar", "Common"));
         return ar;
     });

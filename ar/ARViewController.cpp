@@ -187,6 +187,7 @@ void ARViewController::showLensPicker() {
 ARViewController::~ARViewController() {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     platform::main_clock::cancel(&followTimer_);
+    platform::main_clock::cancel(&idlePoll_);
     if (metalView_) metalView_->setPaused(true);
     if (motionManager_) motionManager_->stop();
 }
@@ -471,7 +472,35 @@ bool ARViewController::drawFrameIfNeeded() {
 }
 
 void ARViewController::drawInRenderView(platform::RenderView&) {
-    if (captureView_) captureView_->updateFromCamera();
+    const bool cameraMoved = captureView_ && captureView_->updateFromCamera();
+    const std::uint64_t drawnBefore = framesDrawn();
+    drawIfInputsChanged();
+    if (cameraMoved || framesDrawn() != drawnBefore) idleFrames_ = 0;
+    else if (++idleFrames_ >= kIdleFramesBeforePolling) pollWhileIdle();
+}
+
+void ARViewController::pollWhileIdle() {
+    // Nothing changed for a while: the per-frame callback stops and a slow timer looks for a
+    // change instead, so that a view at rest costs next to nothing; the first change brings the
+    // frames back.
+    if (metalView_) metalView_->setPaused(true);
+    idleFrames_ = 0;
+    std::weak_ptr<ARViewController> weak = sharedAs<ARViewController>();
+    platform::main_clock::after(&idlePoll_, kIdlePollInterval, [weak] {
+        auto self = weak.lock();
+        if (!self || !self->motionManager_->isRunning() || !self->metalView_) return;
+        const bool changed = self->needsFrame_ || self->inputSignature() != self->lastSignature_ ||
+                             (self->captureView_ && self->captureView_->updateFromCamera());
+        if (!changed) {
+            self->pollWhileIdle();
+            return;
+        }
+        self->metalView_->setPaused(false);
+        self->metalView_->drawFrame();
+    });
+}
+
+void ARViewController::drawIfInputsChanged() {
     if (!modelsCreated_) return;
     const int o = interfaceOrientation() * 10 + attitudeOrientation();
     if (o != lastOrientation_) {
@@ -501,6 +530,8 @@ void ARViewController::setupAndStartAR() {
 
 void ARViewController::startAR() {
     pausedWhileInactive_ = false;
+    platform::main_clock::cancel(&idlePoll_);
+    idleFrames_ = 0;
     scheduleFollowTick();
     if (captureView_) captureView_->setRunning(true);
     motionManager_->start();
@@ -512,6 +543,7 @@ void ARViewController::startAR() {
 
 void ARViewController::stopAR() {
     platform::main_clock::cancel(&followTimer_);
+    platform::main_clock::cancel(&idlePoll_);
     if (captureView_) captureView_->setRunning(false);
     motionManager_->stop();
     if (metalView_) metalView_->setPaused(true);

@@ -93,6 +93,10 @@ public:
     // While a view follows the present, its sky moves with the clock at least this often (seconds
     // of the main loop's clock) while it runs.
     static constexpr double kFollowInterval = 20;
+    // A second of frames without a change stops the per-frame callback; until something changes a
+    // timer looks every kIdlePollInterval seconds.
+    static constexpr int kIdleFramesBeforePolling = 60;
+    static constexpr double kIdlePollInterval = 0.1;
     // Called every kFollowInterval while the view runs and follows the present.
     virtual void presentDidAdvance() {}
 
@@ -251,6 +255,8 @@ private:
     void centerSpinner();
     std::uint64_t inputSignature() const;
     void scheduleFollowTick();
+    void drawIfInputsChanged();
+    void pollWhileIdle();
 
     std::optional<platform::Location> location_;
     std::optional<platform::Date> currentDate_;
@@ -268,6 +274,8 @@ private:
     bool takingSnapshot_ = false;
     bool pausedWhileInactive_ = false;
     char followTimer_ = 0;  // the owner of the follow timer on the main loop
+    char idlePoll_ = 0;     // the owner of the idle poll on the main loop
+    int idleFrames_ = 0;
     std::shared_ptr<ProgressHUD> progressHUD_;
     std::uint64_t lastSignature_ = ~0ull;
     int lastOrientation_ = 0;

@@ -17,6 +17,7 @@
 
 #include <cmath>
 
+#include "ar/ARScreenClasses.h"
 #include "ar/BodyInfoARViewController.h"
 #include "ar/DofARViewController.h"
 #include "ar/FovARViewController.h"
@@ -217,12 +218,7 @@ void BM_MeteorRebuild(benchmark::State& state) {
 BENCHMARK(BM_MeteorRebuild)->Unit(benchmark::kMillisecond);
 
 void BM_SpotStarsPanel(benchmark::State& state) {
-    auto model = std::make_shared<SpotStarsModel>();
-    model->setFocalLength(0.024f);
-    model->setAperture(ApertureManager::sharedInstance().apertureForStop(2.8f));
-    model->setSensorSize(SensorSize(36, 24));
-    model->setMegaPixels(24);
-    model->setCropFactor(1);
+    auto model = sampleSpotStarsModel();
     Opened<SpotStarsARViewController> v([&] { return SpotStarsARViewController::create(alps(), kPerseidNight, model); }, 180, 30);
     const double mjd = DateEphemeris::modifiedJulianDay(kPerseidNight);
     double az = 180;

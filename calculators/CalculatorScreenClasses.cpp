@@ -1,5 +1,7 @@
 #include "calculators/CalculatorScreenClasses.h"
 
+#include "ar/ARScreenClasses.h"
+
 #include "calculators/cameras/CameraSettingsViewController.h"
 #include "calculators/cameras/NewCameraViewController.h"
 #include "calculators/dof/DofCalculateCoCViewController.h"
@@ -115,17 +117,9 @@ void registerCalculatorScreenClasses() {
     registerCalculator<NightLocationARViewController>();
     registerCalculator<NightStarTrailCalculatorViewController>();
     registerCalculator<NightSpotStarsCalculatorViewController>();
-    // The spot-stars finder with a sample lens until its calculator opens it: 24 mm at f/2.8 on a
-    // 24-megapixel full-frame sensor.
-    DetailViewController::registerControllerClass(SpotStarsLocationARViewController::kClassName, [] {
-        auto model = std::make_shared<SpotStarsModel>();
-        model->setFocalLength(0.024f);
-        model->setAperture(ApertureManager::sharedInstance().apertureForStop(2.8f));
-        model->setSensorSize(SensorSize(36, 24));
-        model->setMegaPixels(24);
-        model->setCropFactor(1);
-        return SpotStarsLocationARViewController::create(model);
-    });
+    // The spot-stars finder with a sample lens until its calculator opens it.
+    DetailViewController::registerControllerClass(SpotStarsLocationARViewController::kClassName,
+                                                  [] { return SpotStarsLocationARViewController::create(sampleSpotStarsModel()); });
     DetailViewController::registerControllerClass(DofTableVisualViewController::kClassName,
                                                   [] { return DofTableVisualViewController::create(sampleDof()); });
     DetailViewController::registerControllerClass("DofHyperfocalInputViewController",

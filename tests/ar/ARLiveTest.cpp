@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ar/ARCameraPreviewView.h"
+#include "ar/ARScreenClasses.h"
 #include "ar/BodyInfoARViewController.h"
 #include "ar/DofARViewController.h"
 #include "ar/FovARViewController.h"
@@ -27,6 +28,7 @@
 #include "platform/sensors/MotionSource.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/ActivityViewController.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MainClock.h"
@@ -48,16 +50,6 @@ platform::Location alps() {
 
 const platform::Date kAugust(776725200);  // 2025-08-12 21:00 UTC
 
-std::shared_ptr<SpotStarsModel> spotStarsModel() {
-    auto model = std::make_shared<SpotStarsModel>();
-    model->setFocalLength(0.024f);
-    model->setAperture(ApertureManager::sharedInstance().apertureForStop(2.8f));
-    model->setSensorSize(SensorSize(36, 24));
-    model->setMegaPixels(24);
-    model->setCropFactor(1);
-    return model;
-}
-
 std::shared_ptr<MeteorShowerManager> meteorManager(platform::Date date) {
     auto data = std::make_shared<LocationInfoQuboData>();
     data->setLocation(alps());
@@ -76,7 +68,7 @@ const DayView kDayViews[] = {
     {"sun and moon", [](auto d) { return BodyInfoARViewController::createWithBothBodies(alps(), d); }},
     {"moon", [](auto d) { return BodyInfoARViewController::create(alps(), 1, d); }},
     {"night", [](auto d) { return NightARViewController::create(alps(), d); }},
-    {"spot stars", [](auto d) { return SpotStarsARViewController::create(alps(), d, spotStarsModel()); }},
+    {"spot stars", [](auto d) { return SpotStarsARViewController::create(alps(), d, sampleSpotStarsModel()); }},
     {"meteors", [](auto d) { return MeteorShowerARViewController::create(alps(), d, meteorManager(kAugust)); }},
 };
 
@@ -347,4 +339,21 @@ TEST_F(ARLive, OnABigScreenTheShareSheetHangsFromShareAndThePictureShowsTheDateO
     const platform::Rect anchor = ar->tabBarView()->popoverRectForMenuItem(*share, *ar->view());
     EXPECT_EQ(popover->sourceRect(), anchor);
     EXPECT_GT(anchor.origin.y, ar->view()->bounds().size.height / 2);  // at the bar, not the top-left corner
+}
+
+TEST_F(ARLive, AViewAtRestStopsItsFrameCallbackAndAChangeBringsItBack) {
+    auto ar = open(NightARViewController::create(alps(), kAugust));
+    window->runFor(1.5);
+    EXPECT_TRUE(ar->metalView()->isPaused());
+    const auto frames = ar->framesDrawn();
+    window->runFor(5);
+    EXPECT_EQ(ar->framesDrawn(), frames);
+    // A turn of the device is drawn within one look of the idle timer, and frames follow again.
+    device->look(5, 0);
+    window->runFor(ARViewController::kIdlePollInterval + 0.02);
+    EXPECT_GT(ar->framesDrawn(), frames);
+    EXPECT_FALSE(ar->metalView()->isPaused());
+    // The frame callback alone is no moving view: the window host waits for a frame that asks.
+    EXPECT_TRUE(platform::Animator::shared().isAnimating());
+    EXPECT_FALSE(platform::Animator::shared().isAnimatingViews());
 }
