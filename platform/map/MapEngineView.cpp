@@ -151,7 +151,7 @@ void MapEngineView::beginMove(bool animated) {
 void MapEngineView::endMove() {
     if (!moving_ || activeGestures_ > 0 || motion_ != Motion::None) return;
     moving_ = false;
-    finishPending_ = true;
+    finishLoadingWhenReady();
     setNeedsDisplay();
     if (auto d = delegate_.lock()) d->mapEngineRegionDidChange(*this, movingAnimated_);
 }
@@ -360,7 +360,7 @@ void MapEngineView::setBaseMapStyle(BaseMapStyle s) {
 void MapEngineView::setBaseMap(std::shared_ptr<const BaseMap> map) {
     baseMap_ = std::move(map);
     baseMapCache_.clear();
-    finishPending_ = true;
+    finishLoadingWhenReady();
     setNeedsDisplay();
 }
 
@@ -370,12 +370,41 @@ void MapEngineView::setTileLayer(std::shared_ptr<MapTileLayer> layer) {
     if (tileLayer_) {
         std::weak_ptr<View> weak = std::static_pointer_cast<View>(shared_from_this());
         tileLayer_->tileDidLand = [weak] {
-            if (auto v = weak.lock()) v->setNeedsDisplay();
+            auto v = std::static_pointer_cast<MapEngineView>(weak.lock());
+            if (!v) return;
+            v->setNeedsDisplay();
+            if (v->finishPending_) v->finishLoadingWhenReady();
         };
         requestVisibleTiles();
     }
-    finishPending_ = true;
+    finishLoadingWhenReady();
     setNeedsDisplay();
+}
+
+bool MapEngineView::visibleTilesAtHand() const {
+    const auto r = visibleTileRange();
+    if (!r) return true;
+    for (long ty = r->y0; ty <= r->y1; ++ty)
+        for (long tx = r->x0; tx <= r->x1; ++tx)
+            if (!tileLayer_->tileImage(r->z, static_cast<int>(((tx % r->n) + r->n) % r->n), static_cast<int>(ty), false))
+                return false;
+    return true;
+}
+
+void MapEngineView::finishLoadingWhenReady() {
+    finishPending_ = true;
+    if (finishCheckPosted_) return;
+    finishCheckPosted_ = true;
+    // On the next turn: the move's other listeners (markers for the new region) come first.
+    std::weak_ptr<View> weak = std::static_pointer_cast<View>(shared_from_this());
+    main_clock::post([weak] {
+        auto v = std::static_pointer_cast<MapEngineView>(weak.lock());
+        if (!v) return;
+        v->finishCheckPosted_ = false;
+        if (!v->finishPending_ || v->moving_ || !v->window() || !v->visibleTilesAtHand()) return;
+        v->finishPending_ = false;
+        if (auto d = v->delegate_.lock()) d->mapEngineDidFinishRendering(*v);
+    });
 }
 
 void MapEngineView::addOverlay(std::shared_ptr<MapOverlay> o) {
@@ -548,6 +577,7 @@ void MapEngineView::layoutSubviews() { placeAnnotationViews(); }
 void MapEngineView::willMoveToWindow(Window* newWindow) {
     View::willMoveToWindow(newWindow);
     if (!newWindow) baseMapCache_.clear();
+    else finishLoadingWhenReady();
 }
 
 void MapEngineView::setFrame(const Rect& frame) {
@@ -792,8 +822,6 @@ void MapEngineView::drawMapContents(GraphicsContext& ctx, bool requestTiles, boo
         ctx.fillEllipse({p.x - 7, p.y - 7, 14, 14});
     }
     cairo_set_antialias(ctx.cairo(), antialias);
-    // Once per settled move or change of content, with or without a tile layer: the offline base
-    // map is the whole map when there is none.
     if (complete && requestTiles && finishPending_ && !moving_) {
         finishPending_ = false;
         if (auto d = delegate_.lock()) d->mapEngineDidFinishRendering(*this);

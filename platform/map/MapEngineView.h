@@ -49,9 +49,9 @@ public:
     virtual std::shared_ptr<View> mapEngineCalloutView(MapEngineView&, MapAnnotationView&) { return nullptr; }
     // A tap on such a bubble.
     virtual void mapEngineCalloutTapped(MapEngineView&, MapAnnotationView&) {}
-    // The map finished loading: the first frame drawn in full (base map and every visible tile
-    // at hand) once the camera is idle after a move, or after the map's content changed. Sent
-    // for the base map alone too.
+    // The map finished loading: once the camera is idle after a move (or the view came on
+    // screen, or its content changed), when the base map and every visible tile are at hand.
+    // Sent for the offline base map alone too (it is always at hand). Once per such change.
     virtual void mapEngineDidFinishRendering(MapEngineView&) {}
 };
 
@@ -188,6 +188,10 @@ private:
     // The unrotated extents the view shows around the camera's centre, in map points.
     Size visibleMapSize() const;
     void drawTiles(GraphicsContext& ctx, bool request, bool& complete);
+    // Every tile the camera shows is cached (true without a tile layer).
+    bool visibleTilesAtHand() const;
+    // Reports the map finished loading on a later turn, once it is idle with every tile at hand.
+    void finishLoadingWhenReady();
     // `keepBaseMap`: draw the base map through the kept picture (kept for later frames).
     void drawMapContents(GraphicsContext& ctx, bool requestTiles, bool keepBaseMap);
     // Asks the tile layer for every tile the camera shows (loading starts for missing ones).
@@ -215,7 +219,7 @@ private:
     // Moves
     bool moving_ = false, movingAnimated_ = false, fastDrawing_ = false;
     // A frame drawn in full is still to be reported as the map having finished loading.
-    bool finishPending_ = true;
+    bool finishPending_ = true, finishCheckPosted_ = false;
     int activeGestures_ = 0;
     enum class Motion { None, Animation, Deceleration } motion_ = Motion::None;
     MapCamera from_, to_;

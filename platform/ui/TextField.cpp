@@ -8,6 +8,11 @@
 
 namespace platform {
 
+namespace {
+// The caret's width and the gap between it and an empty field's placeholder.
+constexpr double kCaretRoom = 5;
+}  // namespace
+
 void TextField::setUp() {
     Control::setUp();
     clearButton_ = Button::create(ButtonType::Custom);

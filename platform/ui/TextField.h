@@ -104,8 +104,6 @@ public:
     virtual Rect textRectForBounds(const Rect& bounds) const;
     virtual Rect editingRectForBounds(const Rect& bounds) const { return textRectForBounds(bounds); }
     virtual Rect placeholderRectForBounds(const Rect& bounds) const { return textRectForBounds(bounds); }
-    // The caret's width and the gap between it and an empty field's placeholder.
-    static constexpr double kCaretRoom = 5;
     virtual Rect leftViewRectForBounds(const Rect& bounds) const;
     virtual Rect rightViewRectForBounds(const Rect& bounds) const;
     virtual Rect clearButtonRectForBounds(const Rect& bounds) const;

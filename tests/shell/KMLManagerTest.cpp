@@ -15,6 +15,7 @@
 
 #include <minizip/zip.h>
 
+#include "platform/foundation/StringFormatter.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/foundation/RunLoop.h"
@@ -685,7 +686,7 @@ TEST_F(Exchange, TheImportSaysWhatItLeftOutAndWhy) {
     EXPECT_EQ(imported, 4u);
     EXPECT_EQ(count("CustomPoiImage"), 1u);
     EXPECT_EQ(manager.leftOutReasons(),
-              "\n\n" + common("kml_import_paths_left_out").replace("%@", "3") +
+              "\n\n" + platform::StringFormatter::format(common("kml_import_paths_left_out"), {std::string("3")}).value_or("") +
               "\n2 placemarks without a valid position were left out."
               "\n1 placemark with an unreadable date or category was left out."
               "\n1 photo that is not a picture was left out.");

@@ -222,6 +222,50 @@ TEST(AzimuthSearch, ScanPrefersMinutesAboveTheHorizon) {
     EXPECT_EQ(equator.ScanTimeAtAzimuth(0.0, mjd0, kDeltaT), -1.0);
 }
 
+// The scan passes over minutes that cannot come within 0.25 degree of the azimuth; it answers as
+// a look at every minute does, for the sun and the moon, at the poles' edge, the tropics and the
+// equator, high observers (dip) included, at azimuths all round.
+TEST(AzimuthSearch, ScanAnswersAsALookAtEveryMinute) {
+    const auto everyMinute = [](EkPlanet& body, double azimuth, double mjd0) {
+        double bestElevation = -99.0, bestDifference = 1000.0;
+        int bestMinute = -1;
+        bool inWindow = false;
+        for (int i = 0; i < 1440; ++i) {
+            const double e = body.CalculateEclipticEquatorialAndHorizontalPositions(mjd0 + i / 1440.0, kDeltaT, false);
+            const double d = std::fabs(AngleDifference(body.horizontal_.azimuth_, azimuth));
+            if (d < 0.25) {
+                inWindow = true;
+                if ((bestElevation < 0.0 && e >= 0.0) || (bestElevation >= 0.0 && e >= 0.0 && d < bestDifference) ||
+                    (bestElevation < 0.0 && e < 0.0 && d < bestDifference)) {
+                    bestElevation = e;
+                    bestMinute = i;
+                    bestDifference = d;
+                }
+            } else if (inWindow) {
+                if (bestElevation >= 0.0) break;
+                inWindow = false;
+            }
+        }
+        return bestMinute < 0 ? -1.0 : mjd0 + bestMinute / 1440.0;
+    };
+    int answered = 0;
+    for (double latitude : {-66.0, -10.0, 0.0, 23.4, 46.0}) {
+        const EkPosition where(latitude, 7.7, 0, latitude == 0.0 ? 3000.0 : 0.0);
+        EkSun sun(where);
+        EkMoon moon(where);
+        for (EkPlanet* body : {static_cast<EkPlanet*>(&sun), static_cast<EkPlanet*>(&moon)})
+            for (double azimuth : {0.2, 60.0, 90.0, 181.0, 265.0, 330.0})
+                for (int month = 1; month <= 12; month += 3) {
+                    const double mjd0 = MjdOf(2027, month, 5);
+                    const double expected = everyMinute(*body, azimuth, mjd0);
+                    EXPECT_EQ(body->ScanTimeAtAzimuth(azimuth, mjd0, kDeltaT), expected)
+                        << latitude << " " << azimuth << " " << month;
+                    if (expected > 0) ++answered;
+                }
+    }
+    EXPECT_GT(answered, 100);
+}
+
 TEST(AzimuthSearch, TimeAtAzimuthAndElevation) {
     EkSun sun(EkPosition(45, 7, 0, 0));
     const double mjd0 = MjdOf(2024, 6, 1) - 7.0 / 360.0;

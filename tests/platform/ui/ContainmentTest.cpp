@@ -288,3 +288,27 @@ TEST(Containment, PullToRefresh) {
     w.runFor(0.5);
     EXPECT_EQ(sv->contentOffset().y, 0);
 }
+
+// A title that does not fit centred between a long back button and the bar's right item moves
+// off the centre into the room between them instead of being cut; a short one stays centred.
+TEST(Containment, ALongTitleMovesOffCentreBeforeItIsCut) {
+    for (const char* title : {"Point of interest", "Map"}) {
+        SCOPED_TRACE(title);
+        TestWindow w(DeviceProfile::phonePortrait());
+        auto first = ViewController::create();
+        first->setTitle("Points of interest");
+        auto nav = NavigationController::create(first);
+        w.show(nav);
+        auto second = ViewController::create();
+        second->setTitle(title);
+        nav->pushViewController(second, false);
+        w.settle();
+        auto* bar = nav->navigationBar();
+        const Label* label = bar->titleLabel();
+        EXPECT_GE(label->frame().width() + 0.5, label->intrinsicContentSize().width) << "the whole title shows";
+        EXPECT_LE(label->frame().maxX(), bar->bounds().width());
+        if (label->intrinsicContentSize().width < 100) {
+            EXPECT_NEAR(label->frame().midX(), bar->bounds().width() / 2, 0.5);
+        }
+    }
+}
