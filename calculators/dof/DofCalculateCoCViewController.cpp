@@ -8,7 +8,7 @@
 #include "calculators/frame/CalculatorTableCell.h"
 #include "core/geo/ColorConstants.h"
 #include "core/geo/DistanceUnitsManager.h"
-#include "map/calculators/CalculatorScreens.h"
+#include "planner/calculators/CalculatorScreens.h"
 #include "photo/inputs/InputNumbers.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Locale.h"
