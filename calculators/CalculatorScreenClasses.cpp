@@ -34,7 +34,7 @@
 #include "calculators/timelapse/TimelapseCalculatorViewController.h"
 #include "calculators/timelapse/TimelapseIntervalsTableViewController.h"
 #include "calculators/timer/TimerViewController.h"
-#include "map/calculators/CalculatorScreens.h"
+#include "planner/calculators/CalculatorScreens.h"
 #include "photo/ApertureManager.h"
 #include "platform/foundation/Bundle.h"
 #include "ui/DetailViewController.h"

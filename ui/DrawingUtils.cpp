@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
-double radiusOrDefault(double radius) { return radius == 0 ? DrawingUtils::kDefaultRadius : radius; }
+double radiusOrDefault(double radius) { return radius == 0 ? UIDrawingUtils::kDefaultRadius : radius; }
 
 // Stroke set-up shared by both forms; returns nothing, the caller draws and then calls finish().
 void begin(GraphicsContext& ctx, const Color& color, float lineWidth, float dashLength, float dashGapLength,
@@ -40,7 +40,7 @@ void finish(GraphicsContext& ctx, float dashLength, bool withShadow) {
 
 }  // namespace
 
-void DrawingUtils::drawClippendLine(GraphicsContext& context, double x0, double y0, double x1, double y1, double xMin,
+void UIDrawingUtils::drawClippendLine(GraphicsContext& context, double x0, double y0, double x1, double y1, double xMin,
                                     double xMax, double yMin, double yMax) {
     const double dx = x1 - x0, dy = y1 - y0;
     const double p[4] = {-dx, dx, -dy, dy};
@@ -67,35 +67,35 @@ void DrawingUtils::drawClippendLine(GraphicsContext& context, double x0, double 
 
 // --- Flat form -------------------------------------------------------------------------------------
 
-void DrawingUtils::drawLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float mapRotation,
+void UIDrawingUtils::drawLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float mapRotation,
                                                 const Color& color, float lineWidth, float dashLength,
                                                 Point centerPoint, const Rect& frame) {
     drawLineWithAzimuthInContext(context, azimuth, mapRotation, color, lineWidth, dashLength, kDefaultDashGapLength,
                                  true, centerPoint, frame, kDefaultRadius);
 }
 
-void DrawingUtils::drawLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float mapRotation,
+void UIDrawingUtils::drawLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float mapRotation,
                                                 const Color& color, float lineWidth, float dashLength,
                                                 Point centerPoint, const Rect& frame, double radius) {
     drawLineWithAzimuthInContext(context, azimuth, mapRotation, color, lineWidth, dashLength, kDefaultDashGapLength,
                                  true, centerPoint, frame, radiusOrDefault(radius));
 }
 
-void DrawingUtils::drawLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float mapRotation,
+void UIDrawingUtils::drawLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float mapRotation,
                                                 const Color& color, float lineWidth, float dashLength, bool withShadow,
                                                 Point centerPoint, const Rect& frame) {
     drawLineWithAzimuthInContext(context, azimuth, mapRotation, color, lineWidth, dashLength, kDefaultDashGapLength,
                                  withShadow, centerPoint, frame, kDefaultRadius);
 }
 
-void DrawingUtils::drawLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float mapRotation,
+void UIDrawingUtils::drawLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float mapRotation,
                                                 const Color& color, float lineWidth, float dashLength, bool withShadow,
                                                 Point centerPoint, const Rect& frame, double radius) {
     drawLineWithAzimuthInContext(context, azimuth, mapRotation, color, lineWidth, dashLength, kDefaultDashGapLength,
                                  withShadow, centerPoint, frame, radiusOrDefault(radius));
 }
 
-void DrawingUtils::drawLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float mapRotation,
+void UIDrawingUtils::drawLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float mapRotation,
                                                 const Color& color, float lineWidth, float dashLength,
                                                 float dashGapLength, bool withShadow, Point centerPoint,
                                                 const Rect& frame) {
@@ -103,7 +103,7 @@ void DrawingUtils::drawLineWithAzimuthInContext(GraphicsContext& context, float 
                                  withShadow, centerPoint, frame, kDefaultRadius);
 }
 
-void DrawingUtils::drawLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float mapRotation,
+void UIDrawingUtils::drawLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float mapRotation,
                                                 const Color& color, float lineWidth, float dashLength,
                                                 float dashGapLength, bool withShadow, Point centerPoint,
                                                 const Rect& frame, double radius) {
@@ -119,14 +119,14 @@ void DrawingUtils::drawLineWithAzimuthInContext(GraphicsContext& context, float 
 
 // --- Tilted form -----------------------------------------------------------------------------------
 
-void DrawingUtils::draw3DLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float elevation,
+void UIDrawingUtils::draw3DLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float elevation,
                                                   const ModelViewMatrix& m, const Color& color, float lineWidth,
                                                   float dashLength, Point centerPoint, const Rect& frame) {
     draw3DLineWithAzimuthInContext(context, azimuth, elevation, m, color, lineWidth, dashLength, kDefaultDashGapLength,
                                    true, centerPoint, frame, kDefaultRadius);
 }
 
-void DrawingUtils::draw3DLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float elevation,
+void UIDrawingUtils::draw3DLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float elevation,
                                                   const ModelViewMatrix& m, const Color& color, float lineWidth,
                                                   float dashLength, Point centerPoint, const Rect& frame,
                                                   double radius) {
@@ -134,7 +134,7 @@ void DrawingUtils::draw3DLineWithAzimuthInContext(GraphicsContext& context, floa
                                    true, centerPoint, frame, radiusOrDefault(radius));
 }
 
-void DrawingUtils::draw3DLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float elevation,
+void UIDrawingUtils::draw3DLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float elevation,
                                                   const ModelViewMatrix& m, const Color& color, float lineWidth,
                                                   float dashLength, bool withShadow, Point centerPoint,
                                                   const Rect& frame) {
@@ -142,7 +142,7 @@ void DrawingUtils::draw3DLineWithAzimuthInContext(GraphicsContext& context, floa
                                    withShadow, centerPoint, frame, kDefaultRadius);
 }
 
-void DrawingUtils::draw3DLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float elevation,
+void UIDrawingUtils::draw3DLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float elevation,
                                                   const ModelViewMatrix& m, const Color& color, float lineWidth,
                                                   float dashLength, bool withShadow, Point centerPoint,
                                                   const Rect& frame, double radius) {
@@ -150,7 +150,7 @@ void DrawingUtils::draw3DLineWithAzimuthInContext(GraphicsContext& context, floa
                                    withShadow, centerPoint, frame, radiusOrDefault(radius));
 }
 
-void DrawingUtils::draw3DLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float elevation,
+void UIDrawingUtils::draw3DLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float elevation,
                                                   const ModelViewMatrix& m, const Color& color, float lineWidth,
                                                   float dashLength, float dashGapLength, bool withShadow,
                                                   Point centerPoint, const Rect& frame) {
@@ -158,7 +158,7 @@ void DrawingUtils::draw3DLineWithAzimuthInContext(GraphicsContext& context, floa
                                    withShadow, centerPoint, frame, kDefaultRadius);
 }
 
-void DrawingUtils::draw3DLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float elevation,
+void UIDrawingUtils::draw3DLineWithAzimuthInContext(GraphicsContext& context, float azimuth, float elevation,
                                                   const ModelViewMatrix& m, const Color& color, float lineWidth,
                                                   float dashLength, float dashGapLength, bool withShadow,
                                                   Point centerPoint, const Rect& frame, double radius) {

@@ -21,7 +21,9 @@ namespace skyvela {
 // Four columns of four rows.
 using ModelViewMatrix = std::array<std::array<float, 4>, 4>;
 
-struct DrawingUtils {
+// Named apart from the map planner's DrawingUtils (map/planner): two classes of one name in one
+// program break the one-definition rule.
+struct UIDrawingUtils {
     static constexpr double kDefaultRadius = 1e9;
     static constexpr float kDefaultDashGapLength = 10;
 

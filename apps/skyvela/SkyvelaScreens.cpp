@@ -12,7 +12,7 @@
 #include "calculators/CalculatorScreenClasses.h"
 #include "find/FindScreenClasses.h"
 #include "info/screen/InfoScreenClasses.h"
-#include "map/calculators/MapCalculatorClasses.h"
+#include "planner/calculators/MapCalculatorClasses.h"
 #include "map/screens/MapDemoViewController.h"
 #include "map/screens/MapLayersViewController.h"
 #include "map/screens/MapScreenClasses.h"

@@ -8,7 +8,7 @@
 #include "calculators/frame/CalculatorTableCell.h"
 #include "core/geo/ColorConstants.h"
 #include "core/geo/SkyvelaUserDefaults.h"
-#include "map/calculators/CalculatorScreens.h"
+#include "planner/calculators/CalculatorScreens.h"
 #include "photo/ApertureManager.h"
 #include "photo/inputs/ApertureInputViewController.h"
 #include "photo/inputs/DistanceInputViewController.h"

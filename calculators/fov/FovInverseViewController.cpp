@@ -7,7 +7,7 @@
 #include "calculators/frame/InverseCalculator.h"
 #include "calculators/inputs/CalculatorFreeVariableSelectorViewController.h"
 #include "core/geo/SkyvelaUserDefaults.h"
-#include "map/calculators/CalculatorScreens.h"
+#include "planner/calculators/CalculatorScreens.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/NavigationBar.h"

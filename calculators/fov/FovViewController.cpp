@@ -6,7 +6,7 @@
 #include "calculators/frame/CalculatorTableCell.h"
 #include "core/geo/ColorConstants.h"
 #include "core/geo/SkyvelaUserDefaults.h"
-#include "map/calculators/CalculatorScreens.h"
+#include "planner/calculators/CalculatorScreens.h"
 #include "photo/inputs/DistanceInputViewController.h"
 #include "photo/inputs/FocalLengthInputViewController.h"
 #include "platform/foundation/Bundle.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/geo/SkyvelaUserDefaults.h"
-#include "map/calculators/CameraMapCalculator.h"
+#include "planner/calculators/CameraMapCalculator.h"
 
 namespace skyvela {
 

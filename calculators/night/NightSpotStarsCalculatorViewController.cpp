@@ -11,7 +11,7 @@
 #include "calculators/timer/TimerViewController.h"
 #include "core/geo/ColorConstants.h"
 #include "core/geo/SkyvelaUserDefaults.h"
-#include "map/calculators/CalculatorScreens.h"
+#include "planner/calculators/CalculatorScreens.h"
 #include "photo/ApertureManager.h"
 #include "photo/inputs/ApertureInputViewController.h"
 #include "photo/inputs/FocalLengthInputViewController.h"

@@ -8,7 +8,7 @@
 #include "core/geo/ColorConstants.h"
 #include "core/geo/DistanceUnitsManager.h"
 #include "core/geo/SkyvelaUserDefaults.h"
-#include "map/calculators/CalculatorScreens.h"
+#include "planner/calculators/CalculatorScreens.h"
 #include "photo/inputs/FocalLengthInputViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/services/Analytics.h"

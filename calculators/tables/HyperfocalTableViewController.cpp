@@ -10,7 +10,7 @@
 #include "core/geo/ColorConstants.h"
 #include "core/geo/DistanceUnitsManager.h"
 #include "core/geo/SkyvelaUserDefaults.h"
-#include "map/calculators/CalculatorScreens.h"
+#include "planner/calculators/CalculatorScreens.h"
 #include "photo/ApertureManager.h"
 #include "photo/FocalLength.h"
 #include "platform/foundation/Bundle.h"

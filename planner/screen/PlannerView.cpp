@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "map/buttons/MapButtonsController.h"
-#include "map/calculators/MapCalculator.h"
+#include "planner/calculators/MapCalculator.h"
 #include "planner/screen/panel/PlannerInfoPanel.h"
 #include "planner/screen/wheel/PlannerTimeWheel.h"
 #include "platform/foundation/Bundle.h"

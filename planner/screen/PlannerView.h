@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "map/calculators/PlannerCalculatorHost.h"
+#include "planner/calculators/PlannerCalculatorHost.h"
 #include "platform/ui/View.h"
 
 namespace skyvela {

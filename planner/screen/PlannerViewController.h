@@ -12,7 +12,7 @@
 #include "planner/screen/plans/PlannerLoadViewController.h"
 #include "core/geo/WebServiceRequestOperationDelegate.h"
 #include "map/buttons/MapButtonsController.h"
-#include "map/calculators/MapCalculatorManagerDelegate.h"
+#include "planner/calculators/MapCalculatorManagerDelegate.h"
 #include "map/screens/MapLayersViewController.h"
 #include "map/screens/MapWithPlanViewController.h"
 #include "planner/model/PlannerManagerDelegate.h"

@@ -12,7 +12,7 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "map/MapView.h"
 #include "map/buttons/MapButton.h"
-#include "map/calculators/PlannerCalculatorManager.h"
+#include "planner/calculators/PlannerCalculatorManager.h"
 #include "map/layers/EclipseMapLayerState.h"
 #include "map/layers/MeteorShowerMapLayerState.h"
 #include "map/layers/PlannerBodyLayerState.h"

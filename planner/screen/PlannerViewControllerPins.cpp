@@ -7,7 +7,7 @@
 #include "core/geo/TimeZoneRequestOperation.h"
 #include "map/MapView.h"
 #include "map/buttons/MapButton.h"
-#include "map/calculators/PlannerCalculatorManager.h"
+#include "planner/calculators/PlannerCalculatorManager.h"
 #include "map/planner/MapRendererView.h"
 #include "planner/model/PlannerManager.h"
 #include "planner/screen/PlannerViewController.h"

@@ -71,10 +71,10 @@ protected:
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
 };
 
-struct Shown {
+struct FrameShown {
     platform::TestWindow window;
     std::shared_ptr<TestCalculator> calculator = TestCalculator::create();
-    explicit Shown(const platform::DeviceProfile& profile) : window(profile) {
+    explicit FrameShown(const platform::DeviceProfile& profile) : window(profile) {
         window.show(platform::NavigationController::create(calculator));
         window.settle();
     }
@@ -90,7 +90,7 @@ struct Shown {
 }  // namespace
 
 TEST(CalculatorFrame, PhonePortraitShowsOnePageAtATimeWithDots) {
-    Shown s(platform::DeviceProfile::phonePortrait());
+    FrameShown s(platform::DeviceProfile::phonePortrait());
     auto& v = s.view();
     EXPECT_FALSE(v.displayAllPagesAtOnce());
     EXPECT_TRUE(s.scroll().isPagingEnabled());
@@ -105,7 +105,7 @@ TEST(CalculatorFrame, PhonePortraitShowsOnePageAtATimeWithDots) {
 }
 
 TEST(CalculatorFrame, LandscapeRowsScrollVertically) {
-    Shown s(platform::DeviceProfile::phoneLandscape());
+    FrameShown s(platform::DeviceProfile::phoneLandscape());
     auto& v = s.view();
     EXPECT_TRUE(v.displayAllPagesAtOnce());
     EXPECT_TRUE(v.pageControlBg()->isHidden());
@@ -122,7 +122,7 @@ TEST(CalculatorFrame, LandscapeRowsScrollVertically) {
 
 TEST(CalculatorFrame, TabletRowsAndColumnsWithoutDots) {
     {
-        Shown s(platform::DeviceProfile::tabletPortrait());
+        FrameShown s(platform::DeviceProfile::tabletPortrait());
         auto& v = s.view();
         EXPECT_TRUE(v.pageControlBg()->isHidden());
         EXPECT_LT(v.scrollPages()[0]->frame().maxY(), v.scrollPages()[1]->frame().y());
@@ -130,7 +130,7 @@ TEST(CalculatorFrame, TabletRowsAndColumnsWithoutDots) {
                                                    v.scrollPages()[0]->frame().height() - 80));
     }
     {
-        Shown s(platform::DeviceProfile::tabletLandscape());
+        FrameShown s(platform::DeviceProfile::tabletLandscape());
         auto& v = s.view();
         EXPECT_TRUE(v.pageControlBg()->isHidden());
         const auto& pages = v.scrollPages();
@@ -142,7 +142,7 @@ TEST(CalculatorFrame, TabletRowsAndColumnsWithoutDots) {
 }
 
 TEST(CalculatorFrame, ScrollingPastHalfAPageMovesThePageAndStoresIt) {
-    Shown s(platform::DeviceProfile::phonePortrait());
+    FrameShown s(platform::DeviceProfile::phonePortrait());
     auto& sv = s.scroll();
     const double W = sv.bounds().width();
     sv.setContentOffset({0.4 * W, 0});
@@ -154,13 +154,13 @@ TEST(CalculatorFrame, ScrollingPastHalfAPageMovesThePageAndStoresIt) {
 
 TEST(CalculatorFrame, StoredPageBeyondTheLastOpensTheLast) {
     skyvelaUserDefaults().setInteger(9, "test_selectedPage");
-    Shown s(platform::DeviceProfile::phonePortrait());
+    FrameShown s(platform::DeviceProfile::phonePortrait());
     EXPECT_EQ(s.view().pageControl()->currentPage(), 2);
     EXPECT_DOUBLE_EQ(s.scroll().contentOffset().x, 2 * s.scroll().bounds().width());
 }
 
 TEST(CalculatorFrame, DotTapsScrollWithoutFeedback) {
-    Shown s(platform::DeviceProfile::phonePortrait());
+    FrameShown s(platform::DeviceProfile::phonePortrait());
     const int saves = s.calculator->pageSaves;
     s.view().pageControl()->setCurrentPage(2);
     s.calculator->pageControlPageDidChange(*s.view().pageControl());
@@ -174,7 +174,7 @@ TEST(CalculatorFrame, DotTapsScrollWithoutFeedback) {
 }
 
 TEST(CalculatorFrame, PopoverDoneRunsTheCalculatorsStepsInOrder) {
-    Shown s(platform::DeviceProfile::phonePortrait());
+    FrameShown s(platform::DeviceProfile::phonePortrait());
     auto* button = s.view().inputValuesPad()->buttonWithTag(0);
     ASSERT_TRUE(button);
     s.window.tap(*button);
@@ -192,7 +192,7 @@ TEST(CalculatorFrame, PopoverDoneRunsTheCalculatorsStepsInOrder) {
 }
 
 TEST(CalculatorFrame, TabletOutsideTapIsDoneAndCancelIsNothing) {
-    Shown s(platform::DeviceProfile::tabletPortrait());
+    FrameShown s(platform::DeviceProfile::tabletPortrait());
     auto* button = s.view().inputValuesPad()->buttonWithTag(0);
     s.window.tap(*button);
     s.window.settle();
@@ -221,7 +221,7 @@ TEST(CalculatorFrame, TabletOutsideTapIsDoneAndCancelIsNothing) {
 }
 
 TEST(CalculatorFrame, ShareSheetClearsTheBarItem) {
-    Shown s(platform::DeviceProfile::phonePortrait());
+    FrameShown s(platform::DeviceProfile::phonePortrait());
     auto* bar = s.view().tabBar();
     ASSERT_TRUE(bar);
     s.window.tap(*bar->items().front());

@@ -34,7 +34,7 @@ public:
     }
 };
 
-platform::Location place(double lat, double lng) {
+platform::Location quboPlace(double lat, double lng) {
     platform::Location l;
     l.coordinate = {lat, lng};
     l.altitude = 250;
@@ -100,7 +100,7 @@ TEST(LocationInfoQuboData, SavedPlaceComesBackAndCopiesOwnTheirDeclination) {
     auto data = LocationInfoQuboData::create();
     EXPECT_TRUE(data->autoDetectTimeZone());
     data->setCurrentMjd(60534.5);
-    data->setLocation(place(64.1, -21.9));  // Reykjavik: a large declination
+    data->setLocation(quboPlace(64.1, -21.9));  // Reykjavik: a large declination
     data->saveUserDefaults();
 
     auto restored = LocationInfoQuboData::create();
@@ -114,7 +114,7 @@ TEST(LocationInfoQuboData, SavedPlaceComesBackAndCopiesOwnTheirDeclination) {
     EXPECT_DOUBLE_EQ(copy->currentMjd(), 60534.5);
     const double before = data->azimuthManager().magneticDeclination();
     EXPECT_LT(before, -5.0);
-    copy->setLocation(place(0, 0));
+    copy->setLocation(quboPlace(0, 0));
     EXPECT_DOUBLE_EQ(data->azimuthManager().magneticDeclination(), before);
     EXPECT_NE(copy->azimuthManager().magneticDeclination(), before);
 }
@@ -124,7 +124,7 @@ TEST(LocationInfoQuboManager, InitDataOnlyWithAPlace) {
     auto none = CountingManager::create(LocationInfoQuboData::create());
     EXPECT_EQ(none->initCalls, 0);
     auto data = LocationInfoQuboData::create();
-    data->setLocation(place(45, 7));
+    data->setLocation(quboPlace(45, 7));
     auto some = CountingManager::create(data);
     EXPECT_EQ(some->initCalls, 1);
     EXPECT_EQ(some->infoData().get(), data.get());  // the same record, not a copy
@@ -134,7 +134,7 @@ TEST(LocationInfoQuboManager, DayWindowIsHalfOpenAndFollowsClockChanges) {
     CleanKeys keys;
     ScopedZone zone("Europe/Madrid");
     auto data = LocationInfoQuboData::create();
-    data->setLocation(place(40.4, -3.7));
+    data->setLocation(quboPlace(40.4, -3.7));
     data->setCurrentMjd(mjdOf(2025, 6, 10, 12, 0));
     auto m = CountingManager::create(data);
     m->calculateDayData();
@@ -161,7 +161,7 @@ TEST(LocationInfoQuboManager, DaySteps) {
     CleanKeys keys;
     ScopedZone zone("Europe/Madrid");
     auto data = LocationInfoQuboData::create();
-    data->setLocation(place(40.4, -3.7));
+    data->setLocation(quboPlace(40.4, -3.7));
     auto m = CountingManager::create(data);
     m->calculateDayData();
     // In real time, a step leaves real time at the same clock time of the next day.

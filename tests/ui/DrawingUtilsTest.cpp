@@ -71,7 +71,7 @@ TEST(DrawingUtils, ClippedSegmentsKeepOnlyThePartInsideAndTruncateTheEnds) {
     };
     for (const Case& c : cases) {
         auto s = strokedSegments([&](GraphicsContext& ctx) {
-            DrawingUtils::drawClippendLine(ctx, c.x0, c.y0, c.x1, c.y1, 0, 200, 0, 200);
+            UIDrawingUtils::drawClippendLine(ctx, c.x0, c.y0, c.x1, c.y1, 0, 200, 0, 200);
         });
         if (!c.drawn) {
             EXPECT_TRUE(s.empty()) << c.what;
@@ -93,23 +93,23 @@ TEST(DrawingUtils, FlatLinesPointAlongTheAzimuthTurnedBackByTheMap) {
     };
     for (const Case& c : cases) {
         auto s = strokedSegments([&](GraphicsContext& ctx) {
-            DrawingUtils::drawLineWithAzimuthInContext(ctx, c.azimuth, c.rotation, Color::whiteColor(), 1, 0, false,
+            UIDrawingUtils::drawLineWithAzimuthInContext(ctx, c.azimuth, c.rotation, Color::whiteColor(), 1, 0, false,
                                                        {100, 100}, frame);
         });
         expectSegment(s, {100, 100}, c.end, "azimuth " + std::to_string(c.azimuth));
     }
     // A radius: given to the full member it is used as it is; 0 elsewhere means "to the edge".
     auto shortLine = strokedSegments([&](GraphicsContext& ctx) {
-        DrawingUtils::drawLineWithAzimuthInContext(ctx, 90, 0, Color::whiteColor(), 1, 0, 10, false, {100, 100}, frame,
+        UIDrawingUtils::drawLineWithAzimuthInContext(ctx, 90, 0, Color::whiteColor(), 1, 0, 10, false, {100, 100}, frame,
                                                    30);
     });
     expectSegment(shortLine, {100, 100}, {130, 100}, "radius 30");
     auto zeroOptional = strokedSegments([&](GraphicsContext& ctx) {
-        DrawingUtils::drawLineWithAzimuthInContext(ctx, 90, 0, Color::whiteColor(), 1, 0, false, {100, 100}, frame, 0);
+        UIDrawingUtils::drawLineWithAzimuthInContext(ctx, 90, 0, Color::whiteColor(), 1, 0, false, {100, 100}, frame, 0);
     });
     expectSegment(zeroOptional, {100, 100}, {200, 100}, "optional radius 0");
     auto zeroFull = strokedSegments([&](GraphicsContext& ctx) {
-        DrawingUtils::drawLineWithAzimuthInContext(ctx, 90, 0, Color::whiteColor(), 1, 0, 10, false, {300, 100}, frame,
+        UIDrawingUtils::drawLineWithAzimuthInContext(ctx, 90, 0, Color::whiteColor(), 1, 0, 10, false, {300, 100}, frame,
                                                    0);
     });
     EXPECT_TRUE(zeroFull.empty()) << "a zero-length line outside the frame";
@@ -120,7 +120,7 @@ TEST(DrawingUtils, TiltedLinesGoThroughTheModelViewMatrix) {
     ModelViewMatrix identity{};
     for (int i = 0; i < 4; ++i) identity[i][i] = 1;
     auto flat = strokedSegments([&](GraphicsContext& ctx) {
-        DrawingUtils::draw3DLineWithAzimuthInContext(ctx, 90, 0, identity, Color::whiteColor(), 1, 0, false,
+        UIDrawingUtils::draw3DLineWithAzimuthInContext(ctx, 90, 0, identity, Color::whiteColor(), 1, 0, false,
                                                      {100, 100}, frame);
     });
     expectSegment(flat, {100, 100}, {200, 100}, "identity, elevation 0");
@@ -131,13 +131,13 @@ TEST(DrawingUtils, TiltedLinesGoThroughTheModelViewMatrix) {
     swap[2] = {0, 0, 1, 0};
     swap[3] = {500, 500, 0, 1};
     auto swapped = strokedSegments([&](GraphicsContext& ctx) {
-        DrawingUtils::draw3DLineWithAzimuthInContext(ctx, 90, 0, swap, Color::whiteColor(), 1, 0, 10, false,
+        UIDrawingUtils::draw3DLineWithAzimuthInContext(ctx, 90, 0, swap, Color::whiteColor(), 1, 0, 10, false,
                                                      {100, 100}, frame, 40);
     });
     expectSegment(swapped, {100, 100}, {100, 140}, "x becomes y");
     // Raised by 60 degrees, the horizontal part is half as long.
     auto raised = strokedSegments([&](GraphicsContext& ctx) {
-        DrawingUtils::draw3DLineWithAzimuthInContext(ctx, 90, 60, identity, Color::whiteColor(), 1, 0, 10, false,
+        UIDrawingUtils::draw3DLineWithAzimuthInContext(ctx, 90, 60, identity, Color::whiteColor(), 1, 0, 10, false,
                                                      {100, 100}, frame, 80);
     });
     ASSERT_EQ(raised.size(), 1u);
@@ -147,7 +147,7 @@ TEST(DrawingUtils, TiltedLinesGoThroughTheModelViewMatrix) {
 
 TEST(DrawingUtils, ShadowAndDashAreClearedAfterTheLine) {
     auto ctx = platform::BitmapContext::create({200, 200}, 1);
-    DrawingUtils::drawLineWithAzimuthInContext(*ctx, 90, 0, Color::whiteColor(), 2, 5, {100, 100}, {0, 0, 200, 200});
+    UIDrawingUtils::drawLineWithAzimuthInContext(*ctx, 90, 0, Color::whiteColor(), 2, 5, {100, 100}, {0, 0, 200, 200});
     EXPECT_EQ(cairo_get_dash_count(ctx->cairo()), 0);
     // A shadow still set would darken the pixels next to this square.
     ctx->setFillColor(Color::whiteColor());

@@ -1,6 +1,6 @@
 #include "planner/screen/plans/PlanningSheetMapViewController.h"
 
-#include "map/calculators/DroneMapCalculator.h"
+#include "planner/calculators/DroneMapCalculator.h"
 
 #include <cmath>
 #include <ctime>

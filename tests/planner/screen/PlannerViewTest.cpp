@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "map/buttons/MapButtonsController.h"
-#include "map/calculators/MapCalculator.h"
+#include "planner/calculators/MapCalculator.h"
 #include "planner/screen/panel/PlannerInfoPanel.h"
 #include "planner/screen/wheel/PlannerTimeWheel.h"
 #include "platform/ui/TestWindow.h"

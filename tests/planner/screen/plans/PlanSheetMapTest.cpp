@@ -5,7 +5,7 @@
 #include "core/geo/Obstacle.h"
 #include "core/geo/SVObserver.h"
 #include "core/geo/SkyvelaUserDefaults.h"
-#include "map/calculators/DroneMapCalculator.h"
+#include "planner/calculators/DroneMapCalculator.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/ui/NavigationController.h"

@@ -1,0 +1,92 @@
+// The demo host of the map tools, driven as a finger would: the chosen tool's bar and view over
+// the map, switching tools, a bar button opening its popover, and a disabled bar without camera.
+// With SKYVELA_CALC_PNG_DIR set it also writes what it shows there, to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "CalculatorTestSupport.h"
+#include "core/geo/SkyvelaUserDefaults.h"
+#include "planner/calculators/DofMapCalculator.h"
+#include "planner/calculators/MapCalculatorDemoViewController.h"
+#include "planner/calculators/PlannerAzimuthInputViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/TestWindow.h"
+
+using namespace calctest;
+
+namespace {
+
+void maybePng(platform::TestWindow& w, const std::string& name) {
+    if (const char* dir = std::getenv("SKYVELA_CALC_PNG_DIR")) w.renderToPng(std::string(dir) + "/" + name + ".png");
+}
+
+struct Demo {
+    Stores stores{"calc-demo"};
+    platform::TestWindow w;
+    std::shared_ptr<MapCalculatorDemoViewController> demo = MapCalculatorDemoViewController::create();
+    explicit Demo(const platform::DeviceProfile& profile, bool dark = false) : w(profile) {
+        if (dark) w.window().setOverrideUserInterfaceStyle(platform::UserInterfaceStyle::Dark);
+        demo->setManagedObjectContexts(stores.contexts);
+        w.show(platform::NavigationController::create(demo));
+        w.settle();
+    }
+    MapCalculator* tool() const { return demo->calculatorManager()->currentCalculator().get(); }
+};
+
+}  // namespace
+
+TEST(MapToolsDemo, ShowsTheChosenToolOverTheMap) {
+    struct Case { const char* name; platform::DeviceProfile profile; bool dark; double heading; long type; };
+    const Case cases[] = {
+        {"fov-phone-turned", platform::DeviceProfile::phonePortrait(), false, 30, 2},
+        {"dof-phone", platform::DeviceProfile::phonePortrait(), true, 0, 3},
+        {"fov-tablet-landscape", platform::DeviceProfile::tabletLandscape(), false, 0, 2},
+        {"dof-tablet-landscape-dark", platform::DeviceProfile::tabletLandscape(), true, 0, 3},
+    };
+    for (const auto& c : cases) {
+        skyvelaUserDefaults().setDouble(c.heading, "planner_mapHeading");
+        skyvelaUserDefaults().setInteger(c.type, "planner_planner_calculator");
+        Demo d(c.profile, c.dark);
+        ASSERT_TRUE(d.tool()) << c.name;
+        EXPECT_EQ(static_cast<long>(d.tool()->type()), c.type) << c.name;
+        EXPECT_TRUE(d.w.isVisible(*d.tool()->mapCalculatorBar())) << c.name;
+        EXPECT_TRUE(d.tool()->mapCalculatorBar()->isBarEnabled()) << c.name;
+        EXPECT_NEAR(d.demo->mapView()->getMapRotation(), c.heading, 1e-6) << c.name;
+        maybePng(d.w, c.name);
+    }
+}
+
+TEST(MapToolsDemo, ChooserSwitchesToolsAndButtonsOpenPopovers) {
+    skyvelaUserDefaults().setInteger(2, "planner_planner_calculator");
+    Demo d(platform::DeviceProfile::tabletLandscape());
+    auto first = d.demo->calculatorManager()->currentCalculator();
+    d.demo->chooseTool(3);
+    EXPECT_EQ(d.tool()->type(), MapCalculatorType::Dof);
+    EXPECT_FALSE(first->mapCalculatorBar()->superview());
+    EXPECT_EQ(skyvelaUserDefaults().integerForKey("planner_planner_calculator"), 3);
+    d.demo->chooseTool(0);
+    EXPECT_FALSE(d.tool());
+
+    d.demo->chooseTool(2);
+    d.w.tap(*d.tool()->mapCalculatorBar()->buttonWithId(FovMapCalculator::AzimuthButton));
+    d.w.settle();
+    EXPECT_TRUE(d.w.findViewWithText(platform::localizedString("azimuth_link_black_pin", "Calculators")));
+    maybePng(d.w, "azimuth-popover-tablet");
+}
+
+TEST(MapToolsDemo, WithoutACameraTheBarIsDisabled) {
+    skyvelaUserDefaults().setInteger(2, "planner_planner_calculator");
+    Demo d(platform::DeviceProfile::phonePortrait());
+    auto* fov = dynamic_cast<FovMapCalculator*>(d.tool());
+    ASSERT_TRUE(fov);
+    fov->setCamera(std::nullopt);
+    d.w.settle();
+    auto bar = fov->mapCalculatorBar();
+    ASSERT_TRUE(bar->disableTextView());
+    EXPECT_EQ(bar->disableTextView()->text(), platform::localizedString("calculator_no_camera", "Calculators"));
+    EXPECT_TRUE(d.w.isVisible(*bar->disableTextView()));
+    EXPECT_FALSE(d.w.isVisible(*bar->buttons().front()));
+    maybePng(d.w, "disabled-bar-phone");
+}
