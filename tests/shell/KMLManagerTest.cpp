@@ -738,7 +738,7 @@ TEST_F(Exchange, ManyPlacemarksGoInBatchesWithTheLoopTurningBetween) {
     EXPECT_TRUE(result->last);
     EXPECT_EQ(progress, (std::vector<double>{double(KMLManager::kImportBatch) / n, double(2 * KMLManager::kImportBatch) / n, 1.0}));
     const std::size_t b = KMLManager::kImportBatch;
-    EXPECT_EQ(storedMeanwhile, (std::vector<std::size_t>{b, 2 * b, 2 * b})) << "each batch is saved in its turn, the last at the end";
+    EXPECT_EQ(storedMeanwhile, (std::vector<std::size_t>{b, 2 * b, n})) << "each batch is saved in its turn, the last before the end is told";
     EXPECT_GE(frames, 2) << "a frame between each two batches";
     EXPECT_EQ(count("CustomPoi"), n);
 
