@@ -19,7 +19,7 @@ class BitmapContext;
 
 namespace skyvela {
 
-class DrawingUtils {
+class OverlayDrawingUtils {
 public:
     static constexpr double kFarAway = 1e9;
 
