@@ -54,7 +54,7 @@ std::string AwardsSettings::websiteBaseURL() {
 
 std::string AwardsSettings::problem(const char* key) {
     const std::string url = value(key);
-    const auto named = [key](const char* format) {
+    const auto namingTheSetting = [key](const char* format) {
         std::string text = platform::localizedString(format, "Common");
         if (const auto at = text.find("%@"); at != std::string::npos) text.replace(at, 2, key);
         return text;
@@ -62,9 +62,9 @@ std::string AwardsSettings::problem(const char* key) {
     const std::string_view k(key);
     const bool address = k == kBackendURLKey || k == kStorageURLKey;
     const bool website = k == kWebsiteURLKey;
-    if (url.empty()) return named("awards_setting_missing");
-    if (address && !isSafeServiceAddress(url)) return named("awards_setting_refused_address");
-    if (website && websiteBaseURL().empty()) return named("awards_setting_refused_website");
+    if (url.empty()) return namingTheSetting("awards_setting_missing");
+    if (address && !isSafeServiceAddress(url)) return namingTheSetting("awards_setting_refused_address");
+    if (website && websiteBaseURL().empty()) return namingTheSetting("awards_setting_refused_website");
     return {};
 }
 

@@ -58,6 +58,10 @@ function(_skyvela_test_support)
   # Some libraries compile with -pthread (it defines _REENTRANT); the shared precompiled headers
   # need the same macros in every test source.
   target_compile_options(skyvela_test_main PUBLIC -pthread)
+  # A unity source includes each test source, so GCC takes the fixtures that GoogleTest files keep
+  # in an anonymous namespace for types of a header shared between files and warns of them; in a
+  # test program every such type is used by its own source only.
+  target_compile_options(skyvela_test_main PUBLIC $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   target_precompile_headers(skyvela_test_main PRIVATE ${SKYVELA_TEST_PCH_HEADERS})
   if(TARGET skyvela_core_geo)
     add_library(skyvela_test_settings OBJECT "${CMAKE_SOURCE_DIR}/tests/support/FreshSettingsPerTest.cpp")

@@ -14,6 +14,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationBar.h"
+#include "ui/CommonText.h"
 #include "ui/MessageView.h"
 #include "ui/SVTableViewCell.h"
 #include "ui/SVTableViewSectionHeader.h"
@@ -23,8 +24,6 @@
 namespace skyvela {
 
 namespace {
-
-std::string common(const char* key) { return platform::localizedString(key, "Common"); }
 
 // The longest value kept: addresses and keys are short; a longer paste is a mistake.
 constexpr std::size_t kMaximumLength = 2048;

@@ -182,6 +182,13 @@ TEST(MainMenu, ShippedLayoutNamesRegisteredScreensWithTextsAndIcons) {
     EXPECT_TRUE(platform::Image::named("menuLogo"));
 }
 
+// The camera views and the night host open by name too (`--open`), not only from their screens.
+TEST(MainMenu, CameraViewsAndTheNightHostOpenByName) {
+    registerSkyvelaScreens();
+    for (const char* screen : {"SpotStarsARViewController", "NightViewController", "NightARViewController"})
+        EXPECT_TRUE(DetailViewController::controllerWithClassName(screen)) << screen;
+}
+
 TEST(MainMenu, MemoryWarningDropsTheHiddenMenuViewAndRebuildsIt) {
     DetailViewController::registerControllerClass("TestScreen", [] { return TestScreen::create(); });
     Menu m(SVMenuViewController::createWithLayoutFile(writeLayout(tile("plain_tile", "TestScreen"))));

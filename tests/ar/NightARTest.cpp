@@ -49,7 +49,7 @@ std::pair<double, double> azEl(const Vector4& v) {
     return {az, std::asin(v.y / l) * 180 / M_PI};
 }
 
-const platform::Date kAugust(776725200);  // 2025-08-12 21:00 UTC
+const platform::Date kNightAugust(776725200);  // 2025-08-12 21:00 UTC
 
 }  // namespace
 
@@ -74,7 +74,7 @@ protected:
 };
 
 TEST_F(NightSky, GridLinesWidthsAndTheirEnds) {
-    auto ar = open(nightPlace(46, 8), kAugust);
+    auto ar = open(nightPlace(46, 8), kNightAugust);
     const auto& counts = ar->gridLineVertexCounts();
     const auto& widths = ar->gridLineWidths();
     ASSERT_EQ(counts.size(), 17u + 12u);
@@ -100,7 +100,7 @@ TEST_F(NightSky, GridLinesWidthsAndTheirEnds) {
 }
 
 TEST_F(NightSky, StarFieldHas83SpritesAndOnlyTheSouthPoleUsesTheLowerHalf) {
-    auto ar = open(nightPlace(46, 8), kAugust);
+    auto ar = open(nightPlace(46, 8), kNightAugust);
     const auto& stars = ar->starsData();
     ASSERT_EQ(stars.size(), 5u + 82 * 6);
     int lower = 0;
@@ -113,14 +113,14 @@ TEST_F(NightSky, StarFieldHas83SpritesAndOnlyTheSouthPoleUsesTheLowerHalf) {
     }
     EXPECT_EQ(lower, 1);
     // The same field every time.
-    auto again = NightARViewController::create(nightPlace(46, 8), kAugust);
+    auto again = NightARViewController::create(nightPlace(46, 8), kNightAugust);
     again->createModels();
     for (std::size_t i = 0; i < stars.size(); ++i) ASSERT_EQ(stars[i].position[0], again->starsData()[i].position[0]) << i;
 }
 
 TEST_F(NightSky, SouthernLabelsMoveToTheOtherSideAndTurnHalfATurn) {
-    auto north = NightARViewController::create(nightPlace(46, 8), kAugust);
-    auto south = NightARViewController::create(nightPlace(-33, 151), kAugust);
+    auto north = NightARViewController::create(nightPlace(46, 8), kNightAugust);
+    auto south = NightARViewController::create(nightPlace(-33, 151), kNightAugust);
     north->createModels();
     south->createModels();
     const auto& n = north->labelsData();
@@ -165,12 +165,12 @@ TEST(NightSkyTint, FollowsTheSunsElevationAtTheBoundaries) {
 
 TEST_F(NightSky, TheStarFieldTurnsOnTheLoopClockFromTheFirstFrame) {
     // However long a view takes to open, its first frame shows the same sky, pixel for pixel.
-    auto quick = open(nightPlace(46, 8), kAugust);
+    auto quick = open(nightPlace(46, 8), kNightAugust);
     ASSERT_GT(quick->framesDrawn(), 0u);
     EXPECT_EQ(quick->rightAscensionOffset(), 0);
     const auto& first = quick->renderer();
     const std::vector<std::uint32_t> shown(first.pixels(), first.pixels() + first.drawableWidth() * first.drawableHeight());
-    auto slow = open(nightPlace(46, 8), kAugust, 7.5);
+    auto slow = open(nightPlace(46, 8), kNightAugust, 7.5);
     ASSERT_GT(slow->framesDrawn(), 0u);
     EXPECT_EQ(slow->rightAscensionOffset(), 0);
     const auto& again = slow->renderer();
@@ -189,7 +189,7 @@ TEST_F(NightSky, TheStarFieldTurnsOnTheLoopClockFromTheFirstFrame) {
 }
 
 TEST_F(NightSky, APauseTurnsTheStarsOnAndTimeChangesRefreshTheHourAngle) {
-    auto ar = open(nightPlace(46, 8), kAugust);
+    auto ar = open(nightPlace(46, 8), kNightAugust);
     const double before = ar->rightAscensionOffset();
     ar->setLastDrawTime(platform::main_clock::now() - 95);
     ar->setNeedsFrame();
@@ -198,18 +198,18 @@ TEST_F(NightSky, APauseTurnsTheStarsOnAndTimeChangesRefreshTheHourAngle) {
     EXPECT_NEAR(ar->rightAscensionOffset(), expected, 0.01);
 
     // A fixed date keeps its hour angle through a significant time change; the present follows.
-    ar->refreshLocalHourAngle(ar->location(), kAugust.dateByAddingTimeInterval(3600));
+    ar->refreshLocalHourAngle(ar->location(), kNightAugust.dateByAddingTimeInterval(3600));
     const float moved = ar->lha();
     ar->didSignificantTimeChange();
     EXPECT_EQ(ar->lha(), moved);
     auto live = NightARViewController::create(nightPlace(46, 8), std::nullopt);
-    live->refreshLocalHourAngle(live->location(), kAugust);
+    live->refreshLocalHourAngle(live->location(), kNightAugust);
     const float old = live->lha();
     live->didSignificantTimeChange();
     EXPECT_NE(live->lha(), old);
 
     // A place given later turns the sky for it.
-    auto placeless = NightARViewController::create(std::nullopt, kAugust);
+    auto placeless = NightARViewController::create(std::nullopt, kNightAugust);
     const float atZero = placeless->lha();
     placeless->setLocation(nightPlace(46, 90));
     EXPECT_NEAR(std::remainder(atZero - placeless->lha(), 2 * M_PI), 90 * M_PI / 180, 1e-3);
@@ -224,7 +224,7 @@ TEST(NightSkyBand, CentreLineCrossesTheGalacticCentreAndItsPoleStandsRight) {
         EXPECT_NEAR(ra, c.ra, 0.02) << c.ra;
         EXPECT_NEAR(dec, c.dec, 0.02) << c.ra;
     }
-    auto ar = NightARViewController::create(std::nullopt, kAugust);
+    auto ar = NightARViewController::create(std::nullopt, kNightAugust);
     ar->createModels();
     const auto& band = ar->milkyWayData();
     ASSERT_EQ(band.size(), 182u);
@@ -235,7 +235,7 @@ TEST(NightSkyBand, CentreLineCrossesTheGalacticCentreAndItsPoleStandsRight) {
 }
 
 TEST_F(NightSky, ThePointAtTheLocalSiderealTimeOnTheEquatorStandsSouth) {
-    auto ar = open(nightPlace(46, 8), kAugust);
+    auto ar = open(nightPlace(46, 8), kNightAugust);
     const double lst = M_PI - ar->lha();
     const Vector4 p{static_cast<float>(100 * std::cos(lst)), 0, static_cast<float>(-100 * std::sin(lst)), 0};
     Matrix4 inverse;

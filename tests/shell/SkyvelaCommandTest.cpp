@@ -90,9 +90,8 @@ TEST(SkyvelaCommand, HelpVersionAndUnknownNames) {
 
     const OpenableNames names = openableNames();
     EXPECT_NE(std::find(names.tiles.begin(), names.tiles.end(), "menu_qubos_sun"), names.tiles.end());
-    for (const char* screen : {"AppearanceGalleryViewController", "SpotStarsARViewController", "NightViewController",
-                               "NightARViewController"})
-        EXPECT_NE(std::find(names.screens.begin(), names.screens.end(), screen), names.screens.end()) << screen;
+    EXPECT_NE(std::find(names.screens.begin(), names.screens.end(), "AppearanceGalleryViewController"),
+              names.screens.end());
     err.str("");
     EXPECT_EQ(runSkyvela({"--open", "NoSuchScreen", "--png", "x.png", "--headless"}, out, err), 2);
     EXPECT_NE(err.str().find("nothing is called NoSuchScreen"), std::string::npos) << err.str();

@@ -648,7 +648,10 @@ void f(int n) {
     auto i = common(*title);
 }
 )";
-    Scanner scanner({{"a.h", header}, {"a.cpp", helpers}, {"b.cpp", source}});
+    const std::string commonText = R"(
+inline std::string common(const char* key) { return platform::localizedString(key, "Common"); }
+)";
+    Scanner scanner({{"a.h", header}, {"a.cpp", helpers}, {"ui/CommonText.h", commonText}, {"b.cpp", source}});
     std::map<std::string, std::string> found;
     for (const auto& u : scanner.uses()) found[u.table + "/" + u.key] = u.where;
     const std::map<std::string, std::string> expected = {

@@ -116,8 +116,9 @@ TEST(WidgetConfigure, PositionsOffAnyScreenAndLongNamesAreBounded) {
             EXPECT_NE(error.find("off any screen"), std::string::npos) << error;
             continue;
         }
-        if (read.configuration.location && read.configuration.location->name)
+        if (read.configuration.location && read.configuration.location->name) {
             EXPECT_LE(read.configuration.location->name->size(), platform::kMaxNameCharacters);
+        }
     }
     std::filesystem::remove_all(dir);
 }
