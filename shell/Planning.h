@@ -10,6 +10,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/KMLDocument.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/sensors/LocationCoordinate2D.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObject.h"
@@ -50,6 +51,10 @@ public:
     void setDate(const std::optional<platform::Date>& v) { setValue(v, "date"); }
     std::optional<std::string> timezone() const { return text("timezone"); }
     void setTimezone(const std::optional<std::string>& v) { setValue(v, "timezone"); }
+    // The zone the plan's times are shown in: its own; for a plan that names none (one read from
+    // another program's KML) the zone estimated for its place; none when it names a zone this
+    // system does not know, or has neither.
+    std::optional<platform::TimeZone> shownTimeZone() const;
 
     std::optional<double> latitude() const { return number("latitude"); }
     void setLatitude(const std::optional<double>& v) { setValue(v, "latitude"); }

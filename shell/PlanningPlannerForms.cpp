@@ -7,6 +7,7 @@
 #include "core/geo/Obstacle.h"
 #include "core/geo/SVObserver.h"
 #include "core/geo/SkyvelaUserDefaults.h"
+#include "core/geo/TimeZoneEstimator.h"
 #include "map/layers/MapSettings.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/NumberFormatter.h"
@@ -67,6 +68,14 @@ platform::Error planError(long code, const std::string& text) { return {kPlanErr
 }  // namespace
 
 void Planning::setCalculatorJsonProvider(CalculatorJsonProvider provider) { calculatorProvider() = std::move(provider); }
+
+// ---- Zone ---------------------------------------------------------------------------------------
+
+std::optional<platform::TimeZone> Planning::shownTimeZone() const {
+    if (const auto name = timezone(); name && !name->empty()) return platform::TimeZone::timeZoneWithName(*name);
+    if (!latitude() || !longitude()) return std::nullopt;
+    return TimeZoneEstimator::estimatedTimeZone({*latitude(), *longitude()});
+}
 
 // ---- Altitudes ----------------------------------------------------------------------------------
 

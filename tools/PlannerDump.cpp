@@ -82,13 +82,17 @@ std::string isoUtc(double mjd) {
     return Formatters::RFC3339DateFormatter().stringFromDate(d);
 }
 
-std::string isoLocal(double mjd, const platform::TimeZone& zone) {
-    if (const auto s = sentinelName(mjd); !s.empty()) return s;
+std::string isoLocal(const platform::Date& date, const platform::TimeZone& zone) {
     platform::DateFormatter f;
     f.setLocale(platform::Locale("en_US_POSIX"));
     f.setTimeZone(zone);
     f.setDateFormat("yyyy-MM-dd'T'HH:mm:ssxxx");
-    return f.stringFromDate(platform::Date(PlannerManager::secondsForMjd(mjd)));
+    return f.stringFromDate(date);
+}
+
+std::string isoLocal(double mjd, const platform::TimeZone& zone) {
+    if (const auto s = sentinelName(mjd); !s.empty()) return s;
+    return isoLocal(platform::Date(PlannerManager::secondsForMjd(mjd)), zone);
 }
 
 std::optional<platform::Date> parseDate(const std::string& text, const platform::TimeZone& zone) {
@@ -425,7 +429,7 @@ int main(int argc, char** argv) {
         std::cout << out.dump(2) << "\n";
     } else {
         std::cout << "place " << o.lat << ", " << o.lon << " (" << o.alt << " m), zone " << zone->name() << ", "
-                  << isoLocal(DateEphemeris::modifiedJulianDay(m->currentDate()), *zone) << "\n";
+                  << isoLocal(m->currentDate(), *zone) << "\n";  // as given: a day number would cut a second off
         const char* slotNames[] = {"yesterday", "today", "tomorrow"};
         for (std::size_t i = 0; i < m->sunEvents().size(); ++i) {
             const auto& s = m->sunEvents()[i];

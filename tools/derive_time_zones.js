@@ -3,9 +3,15 @@
 // timezone-boundary-builder (ODbL) as the npm package geo-tz carries them (its "all" data set: the
 // zone of each country by its own name, Europe/Zurich rather than a merged one).
 //
+// Why geo-tz: it carries the boundary polygons themselves, so the precision of the lookup is ours to
+// choose (below). The other package that carries this data, @photostructure/tz-lookup, ships a
+// lookup already reduced for size, which by its own account answers another zone than the polygons
+// for about one inhabited place in ten (one in twenty by the clock); deriving from it would add our
+// loss to its own.
+//
 //     npm install --prefix tools/time_zones        (once: the pinned geo-tz of package.json)
 //     node tools/derive_time_zones.js [--geo-tz DIR] [--out FILE] [--depth N]
-//         [--same-clock-depth N] [--coast-depth N]
+//         [--same-clock-depth N] [--coast-depth N] [--clock-year YYYY]
 //
 // Our own format: a quad-tree of zone indices over the rectangle geo-tz indexes
 // (longitude -179.9999..179.9999, latitude -89.9999..89.9999), split in halves at every level.
@@ -54,11 +60,13 @@ const zoneIndex = new Map(index.timezones.map((name, i) => [name, i]));
 
 const SEA = 0xffff;
 
-// A zone's clock this year: its offsets on 15 January and 15 July (from node's own time-zone data).
+// A zone's clock: its offsets on 15 January and 15 July of CLOCK_YEAR (from node's own time-zone
+// data). A fixed year, so that the map derived again from the same geo-tz is the same map.
+const CLOCK_YEAR = Number(argument('--clock-year', '2026'));
 const clocks = new Map();
 function clock(zone) {
     if (!clocks.has(zone)) {
-        const year = new Date().getUTCFullYear();
+        const year = CLOCK_YEAR;
         const offset = (month) => {
             try {
                 const at = new Date(Date.UTC(year, month, 15, 12));

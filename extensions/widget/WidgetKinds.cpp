@@ -6,7 +6,6 @@
 
 #include "core/astro/CachedCalendar.h"
 #include "core/astro/DateEphemeris.h"
-#include "core/geo/TimeZoneEstimator.h"
 #include "extensions/widget/WidgetShared.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Locale.h"
@@ -247,10 +246,8 @@ std::vector<PlanItem> PlansProvider::loadPlans(std::size_t limit) const {
         item.name = plan->name();
         item.date = plan->date();
         // A plan shows its own zone; one without a zone the estimate for its place.
-        if (auto zone = plan->timezone()) item.timeZone = platform::TimeZone::timeZoneWithName(*zone);
-        else if (plan->latitude() && plan->longitude())
-            item.timeZone = TimeZoneEstimator::estimatedTimeZone({*plan->latitude(), *plan->longitude()});
-        else item.timeZone = platform::TimeZone::systemTimeZone();
+        item.timeZone = plan->shownTimeZone();
+        if (!plan->timezone() && !item.timeZone) item.timeZone = platform::TimeZone::systemTimeZone();
         items.push_back(std::move(item));
     }
     return items;

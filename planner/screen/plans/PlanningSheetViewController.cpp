@@ -36,12 +36,11 @@ namespace {
 
 using platform::trimmed;
 
-// The plan's date and time texts in its own zone (the default zone when it names none we know).
+// The plan's date and time texts in its zone (Planning::shownTimeZone; else the default zone).
 std::pair<std::string, std::string> dateAndTime(const Planning& plan) {
     if (!plan.date()) return {};  // a plan made without the planner's state has no moment yet
     platform::DateFormatter f;
-    if (auto name = plan.timezone(); name && !name->empty())
-        if (auto zone = platform::TimeZone::timeZoneWithName(*name)) f.setTimeZone(*zone);
+    if (auto zone = plan.shownTimeZone()) f.setTimeZone(*zone);
     const platform::Date date = plan.date().value_or(platform::Date(0));
     f.setDateStyle(platform::DateFormatter::Style::Short);
     f.setTimeStyle(platform::DateFormatter::Style::None);

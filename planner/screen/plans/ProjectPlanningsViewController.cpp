@@ -230,9 +230,7 @@ void ProjectPlanningsViewController::configureCell(PlanningTableViewCell& cell, 
     cell.textLabel()->setNumberOfLines(2);
     cell.textLabel()->setLineBreakMode(platform::LineBreakMode::TruncateTail);
     static platform::DateFormatter formatter;  // one shared formatter, its zone set per plan
-    formatter.setTimeZone(platform::TimeZone::defaultTimeZone());
-    if (auto name = plan->timezone(); name && !name->empty())
-        if (auto zone = platform::TimeZone::timeZoneWithName(*name)) formatter.setTimeZone(*zone);
+    formatter.setTimeZone(plan->shownTimeZone().value_or(platform::TimeZone::defaultTimeZone()));
     const platform::Date date = plan->date().value_or(platform::Date(0));
     formatter.setDateStyle(platform::DateFormatter::Style::Short);
     formatter.setTimeStyle(platform::DateFormatter::Style::None);

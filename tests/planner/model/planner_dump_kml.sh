@@ -28,11 +28,13 @@ grep -q "POINT (7.7491 46.0207)" <<<"$unknown" || { info="$unknown"; fail "point
 if grep -q "2147483648" <<<"$unknown"; then info="$unknown"; fail "the missing marker written as a height"; fi
 back="$("$dump" --open-kml "$kml")"
 grep -q 'plan "Tre Cime & stars": red pin 46.6189, 12.3025, date 2024-08-12T20:30:00Z' <<<"$back" || { echo "$back"; exit 1; }
-# Without --zone the place's own zone, the offline estimate, and it is printed.
-for place in "46.0207 7.7491 Europe/Zurich" "47.6062 -122.3321 America/Los_Angeles" "29.65 91.1 Asia/Shanghai"; do
-  read -r lat lon zone <<<"$place"
+# Without --zone the place's own zone, the offline estimate, and it is printed with the moment as
+# given in that zone.
+for place in "46.0207 7.7491 Europe/Zurich +01:00" "47.6062 -122.3321 America/Los_Angeles -08:00" \
+             "29.65 91.1 Asia/Shanghai +08:00"; do
+  read -r lat lon zone offset <<<"$place"
   out="$("$dump" --lat "$lat" --lon "$lon" --date 2026-01-15T12:00)"
-  grep -q "zone $zone," <<<"$out" || { echo "no zone $zone: $out"; exit 1; }
+  grep -qF "zone $zone, 2026-01-15T12:00:00$offset" <<<"$out" || { echo "no zone $zone at 12:00: $out"; exit 1; }
 done
 echo "not kml" >"$dir/bad.kml"
 out="$("$dump" --open-kml "$dir/bad.kml" || true)"

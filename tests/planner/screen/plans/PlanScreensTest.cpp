@@ -155,10 +155,12 @@ TEST(PlanList, EachPlanInItsOwnZoneOldestFirst) {
     s.plan("Tokyo tower", instant, "Asia/Tokyo");
     s.plan("Matterhorn", instant - 86400, "Europe/Zurich");
     s.plan("Unknown zone", instant + 86400, "Not/AZone");
+    // Read from another program's KML: no zone of its own, so the one estimated for its place.
+    s.plan("No zone", instant + 2 * 86400)->setTimezone(std::nullopt);
     ASSERT_TRUE(s.ctx->save());
     ListScreen l(s, ProjectPlanningsViewController::Browse);
     const auto rows = l.rowTexts(0);
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].substr(0, rows[0].find('|')), "Matterhorn");
     EXPECT_NE(rows[1].find("Tokyo tower"), std::string::npos);
     EXPECT_NE(rows[0].find("|10:00"), std::string::npos) << rows[0];
@@ -166,6 +168,7 @@ TEST(PlanList, EachPlanInItsOwnZoneOldestFirst) {
     EXPECT_NE(rows[1].find("|5:00"), std::string::npos) << rows[1];
     EXPECT_NE(rows[1].find("6/2/25"), std::string::npos) << rows[1];
     EXPECT_NE(rows[2].find("|8:00"), std::string::npos) << "an unknown zone falls back to the default one: " << rows[2];
+    EXPECT_NE(rows[3].find("|10:00"), std::string::npos) << "Zermatt's clock, not the default zone's: " << rows[3];
     l.w.runFor(1);
     EXPECT_TRUE(l.list->emptyLabel()->isHidden());
 }
@@ -423,8 +426,11 @@ TEST(PlanSheet, DateAndTimeInThePlansZone) {
     const double instant = 770500800;  // 2025-06-01 20:00 UTC
     auto tokyo = s.plan("Tokyo", instant, "Asia/Tokyo");
     auto zurich = s.plan("Zurich", instant, "Europe/Zurich");
+    auto zoneless = s.plan("No zone", instant);  // at Zermatt
+    zoneless->setTimezone(std::nullopt);
     ASSERT_TRUE(s.ctx->save());
-    for (auto& [plan, time] : std::vector<std::pair<std::shared_ptr<Planning>, std::string>>{{tokyo, "5:00"}, {zurich, "10:00"}}) {
+    for (auto& [plan, time] : std::vector<std::pair<std::shared_ptr<Planning>, std::string>>{
+             {tokyo, "5:00"}, {zurich, "10:00"}, {zoneless, "10:00"}}) {
         platform::TestWindow w;
         auto sheet = PlanningSheetViewController::create(plan, s.pair());
         w.show(platform::NavigationController::create(sheet));
