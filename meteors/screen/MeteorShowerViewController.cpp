@@ -1,15 +1,12 @@
 #include "meteors/screen/MeteorShowerViewController.h"
 
-#include "ar/MeteorShowerARViewController.h"
+#include "meteors/screen/MeteorCameraView.h"
 
 #include <algorithm>
 #include "core/astro/DateEphemeris.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "meteors/screen/MeteorShowerInfoViewController.h"
-#include "platform/foundation/RunLoop.h"
-#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "ui/CustomAddToCalendarCoordinate.h"
 #include "ui/DetailViewController.h"
@@ -23,7 +20,6 @@
 #include "core/geo/Formatters.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/StringFormatter.h"
-#include "platform/ui/NavigationController.h"
 #include "ui/ScreenSkyvela.h"
 #include "ui/UIColor.h"
 
@@ -253,7 +249,7 @@ void MeteorShowerViewController::viewDidLayoutSubviews() {
 
 std::vector<std::shared_ptr<SVTabBarItem>> MeteorShowerViewController::tabBarItems() const {
     std::vector<std::shared_ptr<SVTabBarItem>> items;
-    if (ARViewController::isAvailableOnDevice()) {
+    if (InfoCameraViews::shared().isAvailable()) {
         items.push_back(SVTabBarItem::create("tabAR", kTagAR, platform::localizedString("tab_ar", "Common")));
     }
     items.push_back(SVTabBarItem::create("tabAction", kTagAction, platform::localizedString("body_info_action", "Ephemeris")));
@@ -269,40 +265,26 @@ std::optional<platform::Date> MeteorShowerViewController::peakDate() const {
 void MeteorShowerViewController::tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) {
     if (item.tag() == kTagAR) {
         bar.setActiveItem(nullptr);
-        if (ARViewController::isHeightARConfigured()) {
-            showAR();
-        } else {
-            ARViewController::showConfigHeightARInViewController(
-                *this, std::static_pointer_cast<HeightARViewControllerDelegate>(sharedAs<MeteorShowerViewController>()));
-        }
+        std::weak_ptr<MeteorShowerViewController> weak = sharedAs<MeteorShowerViewController>();
+        InfoCameraViews::shared().openAfterEyeHeight(*this, [weak] {
+            if (auto s = weak.lock()) s->showAR();
+        });
         return;
     }
     showShareAction();
     bar.setActiveItem(nullptr);
 }
 
-void MeteorShowerViewController::heightARViewControllerDidClose(platform::ViewController&) {
-    ARViewController::setHeightArConfigured(true);
-    std::weak_ptr<MeteorShowerViewController> weak = sharedAs<MeteorShowerViewController>();
-    platform::RunLoop::main().performAfterDelay(this, 0.3, [weak] {
-        if (auto s = weak.lock()) s->showAR();
-    });
-}
-
 void MeteorShowerViewController::showAR() {
+    if (!meteorCameraView()) return;
     // This shower's radiant path over the night sky, at the manager's place and date.
     if (manager_) manager_->setSelectedMeteorShower(shower_);
     const platform::Date date = manager_ ? manager_->currentDate() : platform::Date::now();
-    auto ar = MeteorShowerARViewController::create(manager_ ? manager_->location() : std::nullopt, date, manager_);
-    ar->setTitle(platform::localizedString("augmented_reality", "Common"));
+    auto ar = meteorCameraView()(manager_ ? manager_->location() : std::nullopt, date, manager_);
     std::weak_ptr<MeteorShowerViewController> weak = sharedAs<MeteorShowerViewController>();
-    ar->navigationItem().setRightBarButtonItem(
-        platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Done, [weak](platform::BarButtonItem&) {
-            if (auto s = weak.lock()) s->dismissViewController(true);
-        }));
-    auto nav = platform::NavigationController::create(ar);
-    nav->setModalPresentationStyle(platform::ModalPresentationStyle::FullScreen);
-    presentViewController(nav, true);
+    InfoCameraViews::present(*this, ar, [weak] {
+        if (auto s = weak.lock()) s->dismissViewController(true);
+    });
 }
 
 void MeteorShowerViewController::showShareAction() {
