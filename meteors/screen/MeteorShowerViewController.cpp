@@ -8,10 +8,9 @@
 #include "meteors/screen/MeteorShowerInfoViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverPresentationController.h"
-#include "ui/CustomAddToCalendarCoordinate.h"
 #include "ui/DetailViewController.h"
 #include "ui/DevicePlatform.h"
-#include "ui/SVActivityProvider.h"
+#include "ui/PlaceShareSheet.h"
 #include "ui/SharerManager.h"
 
 #include <cmath>
@@ -294,30 +293,16 @@ void MeteorShowerViewController::showShareAction() {
     tabBar_->setActiveItem(remembered);
     const std::string title = shower_ ? shower_->translatedName() : "";
     auto self = sharedAs<MeteorShowerViewController>();
-    std::vector<std::shared_ptr<platform::Activity>> activities;
-    auto mail = std::make_shared<CustomMailActivity>();
-    mail->setDelegate(std::static_pointer_cast<CustomMailActivityDelegate>(self));
-    mail->setScreenshot(screenshot_);
-    mail->setTitle(platform::localizedString("action_share_by_email", "Common"));
-    activities.push_back(mail);
-    auto planner = std::make_shared<CustomSendToPlannerActivity>();
-    planner->setDelegate(std::static_pointer_cast<CustomSendToPlannerActivityDelegate>(self));
-    activities.push_back(planner);
-    auto calendar = std::make_shared<CustomAddToCalendarCoordinate>();
-    calendar->setTitle(title);
-    if (const auto date = peakDate()) calendar->setDate(*date);
-    if (manager_ && manager_->location()) calendar->setCoordinate(manager_->location()->coordinate);
-    activities.push_back(calendar);
-    auto provider = std::make_shared<SVActivityProvider>("");
-    provider->setFacebookText(title);
-    provider->setTwitterText(title);
-    std::vector<platform::ActivityItem> items{platform::ActivityItem::makeSource(provider)};
-    if (screenshot_) items.push_back(platform::ActivityItem::makeImage(screenshot_));
-    activityController_ = platform::ActivityViewController::create(std::move(items), std::move(activities));
-    activityController_->setExcludedActivityTypes(
-        {platform::activity_type::kMail, platform::activity_type::kMessage, platform::activity_type::kPrint,
-         platform::activity_type::kAssignToContact, platform::activity_type::kAddToReadingList,
-         platform::activity_type::kAirDrop, "PostToWeibo", "PostToTencentWeibo", "PostToFlickr", "PostToVimeo"});
+    PlaceShare share;
+    share.screenshot = screenshot_;
+    share.facebookText = title;
+    share.twitterText = title;
+    share.mail = std::static_pointer_cast<CustomMailActivityDelegate>(self);
+    share.planner = std::static_pointer_cast<CustomSendToPlannerActivityDelegate>(self);
+    share.eventTitle = title;
+    share.eventDate = peakDate();
+    if (manager_ && manager_->location()) share.eventCoordinate = manager_->location()->coordinate;
+    activityController_ = placeShareSheet(share);
     if (DevicePlatform::hasBigScreen() && remembered) {
         tabBar_->hangPopoverFromItem(*activityController_, *remembered, view());
     }
