@@ -5,6 +5,7 @@
 #include "ar/DofARViewController.h"
 #include "ar/FovARViewController.h"
 #include "ar/HeightARViewController.h"
+#include "ar/InfoCameraViewsAR.h"
 #include "ar/MeteorShowerARViewController.h"
 #include "ar/NightARViewController.h"
 #include "ar/SpotStarsARViewController.h"
@@ -57,6 +58,7 @@ static std::optional<platform::Location> storedPlaceOrAlps() {
 }
 
 void registerARScreenClasses() {
+    registerInfoCameraViews();
     // Both bodies at the information screens' stored place.
     DetailViewController::registerControllerClass(BodyInfoARViewController::kClassName, [] {
         auto ar = BodyInfoARViewController::createWithBothBodies(storedPlace(), arLaunchDate());

@@ -26,7 +26,7 @@ using platform::Rect;
 
 namespace {
 
-platform::Color grey() { return uiColor(ColorConstants::menuTextButtonColor()); }
+platform::Color subtitleGrey() { return uiColor(ColorConstants::menuTextButtonColor()); }
 
 std::shared_ptr<platform::Label> label(const std::string& text, double size, const platform::Color& color) {
     auto l = platform::Label::create(text);
@@ -48,7 +48,7 @@ void AwardsUploadProgressView::setUp() {
     progress_->setProgress(0);
     addSubview(progress_);
     title_ = label(common("awards_uploading"), 16, platform::Color::whiteColor());
-    subtitle_ = label(common("awards_please_wait"), 16, grey());
+    subtitle_ = label(common("awards_please_wait"), 16, subtitleGrey());
     addSubview(title_);
     addSubview(subtitle_);
 }
@@ -72,7 +72,7 @@ void AwardsUploadSuccessView::setUp() {
     image_->setContentMode(platform::ContentMode::ScaleAspectFit);
     addSubview(image_);
     title_ = label(common("awards_upload_success_title"), small ? 15 : 20, platform::Color::whiteColor());
-    subtitle_ = label(common("awards_upload_success_message"), small ? 13 : 16, grey());
+    subtitle_ = label(common("awards_upload_success_message"), small ? 13 : 16, subtitleGrey());
     addSubview(title_);
     addSubview(subtitle_);
     table_ = SVTableView::create();
@@ -139,7 +139,7 @@ void AwardsUploadErrorView::setUp() {
     image_->setContentMode(platform::ContentMode::ScaleAspectFit);
     addSubview(image_);
     title_ = label(common("awards_upload_error_title"), 20, platform::Color::whiteColor());
-    subtitle_ = label("", 16, grey());
+    subtitle_ = label("", 16, subtitleGrey());
     addSubview(title_);
     addSubview(subtitle_);
     tabBar_ = SVTabBar::create();

@@ -22,8 +22,6 @@ public:
     void setAperture(const Aperture& aperture) { aperture_ = aperture; }
     float subjectDistance() const { return subjectDistance_; }
     void setSubjectDistance(float metres) { subjectDistance_ = metres; }
-    bool isFixedFocalLength() const { return isFixedFocalLength_; }
-    void setIsFixedFocalLength(bool fixed) { isFixedFocalLength_ = fixed; }
     bool isFixedAperture() const { return isFixedAperture_; }
     void setIsFixedAperture(bool fixed) { isFixedAperture_ = fixed; }
 
@@ -77,7 +75,6 @@ private:
     float hyperfocal_ = 0;
     float dofNearLimit_ = 0;
     float dofFarLimit_ = 0;
-    bool isFixedFocalLength_ = false;
     bool isFixedAperture_ = false;
 };
 

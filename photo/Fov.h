@@ -23,8 +23,6 @@ public:
     void setSubjectDistance(float metres) { subjectDistance_ = metres; }
     bool isPortrait() const { return isPortrait_; }
     void setIsPortrait(bool portrait) { isPortrait_ = portrait; }
-    bool isFixedFocalLength() const { return isFixedFocalLength_; }
-    void setIsFixedFocalLength(bool fixed) { isFixedFocalLength_ = fixed; }
 
     // The sensor as oriented: width and height swap in portrait.
     float getSensorWidth() const { return isPortrait_ ? sensorHeight_ : sensorWidth_; }
@@ -70,7 +68,6 @@ private:
     float horizontalFov_ = 0;
     float verticalFov_ = 0;
     float diagonalFov_ = 0;
-    bool isFixedFocalLength_ = false;
 };
 
 // How far away the camera must stand for an object of a given size to fill the frame.
@@ -90,8 +87,6 @@ public:
     void setObjectWidth(float metres) { objectWidth_ = metres; }
     float objectHeight() const { return objectHeight_; }
     void setObjectHeight(float metres) { objectHeight_ = metres; }
-    bool isFixedFocalLength() const { return isFixedFocalLength_; }
-    void setIsFixedFocalLength(bool fixed) { isFixedFocalLength_ = fixed; }
 
     // Nothing when not finite (a zero sensor size).
     std::optional<float> calculateMinimumDistanceForSensorSize(float sensorSize, float objectSize) const;
@@ -103,7 +98,6 @@ private:
     float sensorHeight_;
     float objectWidth_;
     float objectHeight_;
-    bool isFixedFocalLength_ = false;
 };
 
 }  // namespace skyvela

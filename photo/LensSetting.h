@@ -1,6 +1,8 @@
 #pragma once
 // The lens of a photographic calculation: its own focal length (metres) behind up to two
-// teleconverters. A teleconverter set to a factor that is not above 0 is none (1).
+// teleconverters, and whether the camera fixes that focal length (a camera with a built-in lens:
+// the calculators do not change it). A teleconverter set to a factor that is not above 0 is none
+// (1).
 
 namespace skyvela {
 
@@ -14,6 +16,8 @@ public:
     void setTeleconverter2(float factor) { teleconverter2_ = factor <= 0 ? 1.0f : factor; }
     // Both teleconverters together.
     float teleconverter() const { return teleconverter1_ * teleconverter2_; }
+    bool isFixedFocalLength() const { return isFixedFocalLength_; }
+    void setIsFixedFocalLength(bool fixed) { isFixedFocalLength_ = fixed; }
 
 protected:
     LensSetting() = default;
@@ -24,6 +28,7 @@ protected:
     float focalLength_ = 0;
     float teleconverter1_ = 1;
     float teleconverter2_ = 1;
+    bool isFixedFocalLength_ = false;
 };
 
 }  // namespace skyvela

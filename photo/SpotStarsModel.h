@@ -5,22 +5,17 @@
 
 #include "photo/Aperture.h"
 #include "photo/Fov.h"
+#include "photo/LensSetting.h"
 #include "photo/SensorSize.h"
 
 namespace skyvela {
 
-class SpotStarsModel {
+class SpotStarsModel : public LensSetting {
 public:
     // Reads the last inputs from the settings (teleconverters 0 read as 1, an aperture of 0 as f/2.8,
     // snapped to the shared aperture scale). The camera fields stay empty until set.
     SpotStarsModel();
 
-    float focalLength() const { return focalLength_; }  // metres
-    void setFocalLength(float metres) { focalLength_ = metres; }
-    float teleconverter1() const { return teleconverter1_; }
-    void setTeleconverter1(float factor) { teleconverter1_ = factor <= 0 ? 1.0f : factor; }
-    float teleconverter2() const { return teleconverter2_; }
-    void setTeleconverter2(float factor) { teleconverter2_ = factor <= 0 ? 1.0f : factor; }
     float declination() const { return declination_; }  // degrees
     void setDeclination(float degrees) { declination_ = degrees; }
     const Aperture& aperture() const { return aperture_; }
@@ -33,12 +28,8 @@ public:
     void setMegaPixels(float megapixels) { megaPixels_ = megapixels; }
     const SensorSize& sensorSize() const { return sensorSize_; }
     void setSensorSize(SensorSize size) { sensorSize_ = size; }
-    bool isFixedFocalLength() const { return isFixedFocalLength_; }
-    void setIsFixedFocalLength(bool fixed) { isFixedFocalLength_ = fixed; }
     bool isFixedAperture() const { return isFixedAperture_; }
     void setIsFixedAperture(bool fixed) { isFixedAperture_ = fixed; }
-
-    float teleconverter() const { return teleconverter1_ * teleconverter2_; }
 
     // Writes the six inputs and synchronises. Writes nothing and returns false when one is not finite.
     bool saveUserDefaults() const;
@@ -51,16 +42,12 @@ public:
     Fov angleOfView() const;
 
 private:
-    float focalLength_ = 0;
-    float teleconverter1_ = 1;
-    float teleconverter2_ = 1;
     float declination_ = 0;
     Aperture aperture_;
     unsigned accuracy_ = 0;
     float cropFactor_ = 0;
     float megaPixels_ = 0;
     SensorSize sensorSize_{0, 0};
-    bool isFixedFocalLength_ = false;
     bool isFixedAperture_ = false;
 };
 

@@ -31,7 +31,6 @@ namespace {
 
 std::string calc(const char* key) { return platform::localizedString(key, "Calculators"); }
 bool imperialUnits() { return DistanceUnitsManager::sharedInstance().currentUnits() == 1; }
-bool positive(double v) { return std::isfinite(v) && v > 0; }
 
 std::shared_ptr<KTTextFieldWithUnits> makeUnitField(platform::Rect frame, const char* unitKey, double fontSize) {
     auto f = KTTextFieldWithUnits::create(frame);
@@ -159,7 +158,7 @@ void DofViewingDistanceViewController::doDone() {
     if (subdistanceField_)
         value = CocLengths::metresFromFeetAndInches(first, CocLengths::parse(fieldText(subdistanceField_.get())).value_or(0));
     // Only a positive length is taken; anything else keeps the previous distance.
-    if (positive(value)) distance_ = static_cast<float>(value);
+    if (CalculatorSettings::isPositive(value)) distance_ = static_cast<float>(value);
     auto keep = shared_from_this();
     if (auto d = delegate()) d->viewControllerDidCloseWithDone(*this, true);
     if (auto* nav = navigationController()) nav->popViewController(true);
@@ -341,7 +340,7 @@ void DofCalculateCoCViewController::layoutCocViews() {
 std::optional<float> DofCalculateCoCViewController::currentCoc() {
     if (!DofCocStore::isUsable(cocCalculator_)) return std::nullopt;
     auto v = cocCalculator_.adjustedCoc();
-    if (!v || !positive(*v)) return std::nullopt;
+    if (!v || !CalculatorSettings::isPositive(*v)) return std::nullopt;
     return v;
 }
 

@@ -10,9 +10,7 @@ void DofClassicCalculatorView::addCalculatorButtons() {
 }
 
 std::vector<std::shared_ptr<CameraCalculatorScrollPage>> DofClassicCalculatorView::addScrollPages() {
-    resultsTable_ = platform::TableView::create();
-    resultsTable_->setBackgroundColor(platform::Color::clearColor());
-    resultsTable_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
+    resultsTable_ = makeResultsTable();
     visualDof_ = DofClassicVisualView::create({0, 0, 290, 200}, DofClassicVisualView::kTypeDof);
     visualHyperfocal_ = DofClassicVisualView::create({0, 0, 290, 200}, DofClassicVisualView::kTypeHyperfocal);
     auto first = addPageWithContent(resultsTable_);
@@ -44,10 +42,7 @@ void DofClassicCalculatorView::setIsAdvanced() {
         item.imageView()->setImage(image->withRenderingMode(platform::Image::RenderingMode::AlwaysTemplate));
 }
 
-double DofClassicCalculatorView::tableHeight() {
-    if (!resultsTable_) return 0;
-    return 31.0 * resultsTable_->numberOfRowsInSection(0);
-}
+double DofClassicCalculatorView::tableHeight() { return resultsTableHeight(resultsTable_); }
 
 std::string DofClassicCalculatorView::nameForKey(std::int64_t key) {
     static const char* const names[] = {"focal_length",     "aperture",        "subject_distance",

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calculators/frame/CalculatorSettings.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Coding.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -10,8 +11,6 @@
 namespace skyvela {
 
 namespace {
-
-bool positive(float v) { return std::isfinite(v) && v > 0; }
 
 class CocCoding : public platform::Coding {
 public:
@@ -33,10 +32,10 @@ bool DofCocStore::isUsable(const CocCalculator& calculator) {
     if (!calculator.autoCalculateCoc()) {
         CocCalculator copy = calculator;
         const auto typed = copy.adjustedCoc();
-        return typed && positive(*typed);
+        return typed && CalculatorSettings::isPositive(*typed);
     }
-    return positive(calculator.printWidth()) && positive(calculator.printHeight()) &&
-           positive(calculator.viewingDistance()) && calculator.eyesight() >= 0;
+    return CalculatorSettings::isPositive(calculator.printWidth()) && CalculatorSettings::isPositive(calculator.printHeight()) &&
+           CalculatorSettings::isPositive(calculator.viewingDistance()) && calculator.eyesight() >= 0;
 }
 
 CocCalculator DofCocStore::load() {

@@ -12,8 +12,7 @@
 namespace skyvela {
 
 namespace {
-constexpr double kRowHeight = 31;
-constexpr double kCompactPadHeight = 90;
+constexpr double kCompactPresetPadHeight = 90;
 constexpr double kCompactStripHeight = 32;
 constexpr double kLabelInset = 17;
 }  // namespace
@@ -69,9 +68,7 @@ void ExposureCalculatorView::addCalculatorButtonsToPad(KTCalculatorInputPad& pad
 }
 
 std::vector<std::shared_ptr<CameraCalculatorScrollPage>> ExposureCalculatorView::addScrollPages() {
-    resultsTable_ = platform::TableView::create();
-    resultsTable_->setBackgroundColor(platform::Color::clearColor());
-    resultsTable_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
+    resultsTable_ = makeResultsTable();
     return {addPageWithContent(resultsTable_)};
 }
 
@@ -81,9 +78,7 @@ std::shared_ptr<SVTabBar> ExposureCalculatorView::addTabBar() {
                        SVTabBarItem::create("tabAction", TabShare, platform::localizedString("tab_share", "Common"))});
 }
 
-double ExposureCalculatorView::tableHeight() {
-    return resultsTable_ ? kRowHeight * resultsTable_->numberOfRowsInSection(0) : 0;
-}
+double ExposureCalculatorView::tableHeight() { return resultsTableHeight(resultsTable_); }
 
 std::string ExposureCalculatorView::nameForKey(std::int64_t key) {
     switch (key) {
@@ -164,7 +159,7 @@ void ExposureCalculatorView::layoutSubviews() {
     const bool compact = !big && portrait && screen.height <= 1.5 * screen.width;
     const bool sideBySide = !big && !portrait;
 
-    const double padHeight = compact ? kCompactPadHeight : preset->frame().height();
+    const double padHeight = compact ? kCompactPresetPadHeight : preset->frame().height();
     const double stripHeight = sideBySide ? padHeight
                                : compact  ? kCompactStripHeight
                                           : (cameraButton() ? cameraButton()->frame().height() : TopConfigButton::defaultHeight());

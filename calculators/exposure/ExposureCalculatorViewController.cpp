@@ -22,16 +22,6 @@ namespace skyvela {
 
 namespace {
 
-using Key = ExposureCalculatorView::Key;
-
-bool positive(double v) { return std::isfinite(v) && v > 0; }
-
-// A stored setting; anything that is not a positive number reads as the default.
-float storedPositive(const char* key, float defaultValue) {
-    const float v = CalculatorSettings::floatForKey(key, defaultValue);
-    return positive(v) ? v : defaultValue;
-}
-
 // A stored filter (whole stops or a fraction); nothing negative.
 float storedStops(const char* key) {
     const float v = CalculatorSettings::floatForKey(key, 0);
@@ -39,24 +29,26 @@ float storedStops(const char* key) {
 }
 
 Exposure storedTestExposure() {
-    const Aperture aperture = ApertureManager::sharedInstance().apertureForStop(storedPositive("exposure_StandardAperture", 5.6f));
-    Exposure test(storedPositive("exposure_StandardShutterSpeed", 0.008f), storedPositive("exposure_StandardISO", 200), aperture,
-                  0, 0);
+    const Aperture aperture =
+        ApertureManager::sharedInstance().apertureForStop(CalculatorSettings::positiveFloatForKey("exposure_StandardAperture", 5.6f));
+    Exposure test(CalculatorSettings::positiveFloatForKey("exposure_StandardShutterSpeed", 0.008f),
+                  CalculatorSettings::positiveFloatForKey("exposure_StandardISO", 200), aperture, 0, 0);
     test.calculateEV();
     return test;
 }
 
 Exposure storedEquivalentExposure(const Exposure& test) {
     const Aperture aperture = ApertureManager::sharedInstance().apertureForStop(
-        storedPositive("exposure_PresetAperture", static_cast<float>(test.aperture().value())));
-    Exposure equivalent(storedPositive("exposure_PresetShutterSpeed", test.shutterSpeed()),
-                        storedPositive("exposure_PresetISO", test.iso()), aperture, storedStops("exposure_PresetFilter"),
-                        storedStops("exposure_PresetFilterFraction"));
+        CalculatorSettings::positiveFloatForKey("exposure_PresetAperture", static_cast<float>(test.aperture().value())));
+    Exposure equivalent(CalculatorSettings::positiveFloatForKey("exposure_PresetShutterSpeed", test.shutterSpeed()),
+                        CalculatorSettings::positiveFloatForKey("exposure_PresetISO", test.iso()), aperture,
+                        storedStops("exposure_PresetFilter"), storedStops("exposure_PresetFilterFraction"));
     equivalent.setEv(test.ev());
     return equivalent;
 }
 
-std::int64_t storedFreeVariable() {
+std::int64_t storedExposureFreeVariable() {
+    using Key = ExposureCalculatorView::Key;
     const auto v = static_cast<std::int64_t>(skyvelaUserDefaults().floatForKey("exposure_freeVariable"));
     return (v < Key::KeyAperture || v > Key::KeyISO) ? Key::KeyShutterSpeed : v;
 }
@@ -66,7 +58,7 @@ std::int64_t storedFreeVariable() {
 ExposureCalculatorViewController::ExposureCalculatorViewController()
     : testExposureModel_(storedTestExposure()),
       equivalentExposureModel_(storedEquivalentExposure(testExposureModel_)),
-      freeVariableIndex_(storedFreeVariable()) {}
+      freeVariableIndex_(storedExposureFreeVariable()) {}
 
 std::shared_ptr<CameraCalculatorView> ExposureCalculatorViewController::createCalculatorView() {
     return ExposureCalculatorView::create(addCameraButton(), addInverseFieldButton(), freeVariableIndex_);
@@ -77,14 +69,10 @@ void ExposureCalculatorViewController::loadView() {
     auto* v = exposureView();
     v->setFreeVariableIndex(freeVariableIndex_);
     auto self = std::dynamic_pointer_cast<ExposureCalculatorViewController>(shared_from_this());
-    if (auto* free = v->cameraButton()) {
-        // The camera button becomes the free-variable button.
-        free->removeAllActions();
-        std::weak_ptr<ExposureCalculatorViewController> weak = self;
-        free->addAction(platform::ControlEvents::TouchUpInside, [weak](platform::Control&) {
-            if (auto s = weak.lock()) s->changeFreeVariable();
-        });
-    }
+    std::weak_ptr<ExposureCalculatorViewController> weak = self;
+    useCameraButtonForFreeVariable([weak] {
+        if (auto s = weak.lock()) s->changeFreeVariable();
+    });
     v->standardValuesPad()->setDelegate(std::static_pointer_cast<KTCalculatorInputPadDelegate>(self));
     v->resultsTable()->setDataSource(std::static_pointer_cast<platform::TableViewDataSource>(self));
     v->resultsTable()->setTableDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
@@ -136,10 +124,10 @@ std::shared_ptr<CalculatorInputValueViewController> ExposureCalculatorViewContro
 void ExposureCalculatorViewController::refreshModelWithViewController(CalculatorInputValueViewController& popover) {
     Exposure& target = usedTestModel_ ? testExposureModel_ : equivalentExposureModel_;
     if (auto* a = dynamic_cast<ApertureInputViewController*>(&popover)) {
-        if (positive(a->aperture().value())) target.setAperture(a->aperture());
+        if (CalculatorSettings::isPositive(a->aperture().value())) target.setAperture(a->aperture());
     } else if (auto* s = dynamic_cast<ShutterSpeedInputViewController*>(&popover)) {
         // The custom fields can give 0 or less, which has no exposure value: the speed stays.
-        if (positive(s->speed())) target.setShutterSpeed(s->speed());
+        if (CalculatorSettings::isPositive(s->speed())) target.setShutterSpeed(s->speed());
     } else if (auto* i = dynamic_cast<ISOInputViewController*>(&popover)) {
         if (i->iso() > 0) target.setIso(static_cast<float>(i->iso()));
     } else if (auto* f = dynamic_cast<FilterInputViewController*>(&popover)) {
@@ -204,11 +192,9 @@ std::shared_ptr<platform::TableViewCell> ExposureCalculatorViewController::table
 
 void ExposureCalculatorViewController::changeFreeVariable() {
     auto* v = exposureView();
-    auto selector = CalculatorFreeVariableSelectorViewController::create(
-        freeVariableIndex_ - Key::KeyAperture,
+    CalculatorFreeVariableSelectorViewController::pushOn(
+        *this, freeVariableIndex_ - Key::KeyAperture,
         {v->nameForKey(Key::KeyAperture), v->nameForKey(Key::KeyShutterSpeed), v->nameForKey(Key::KeyISO)});
-    selector->setDelegate(std::dynamic_pointer_cast<CheckmarkTableViewControllerDelegate>(shared_from_this()));
-    if (auto* nav = navigationController()) nav->pushViewController(selector, true);
 }
 
 void ExposureCalculatorViewController::tableViewDidSelectValue(platform::TableView&, const std::any& value) {
@@ -254,14 +240,8 @@ void ExposureCalculatorViewController::exposureEVTableViewDidSelectEV(std::int32
     refreshResults();
 }
 
-void ExposureCalculatorViewController::clearActiveItem() {
-    if (auto* bar = exposureView() ? exposureView()->tabBar() : nullptr) bar->setActiveItem(nullptr);
-}
+void ExposureCalculatorViewController::didDismissController() { clearBarSelection(); }
 
-void ExposureCalculatorViewController::didDismissController() { clearActiveItem(); }
-
-void ExposureCalculatorViewController::viewControllerDidCloseWithDone(platform::ViewController&, bool) { clearActiveItem(); }
-
-void ExposureCalculatorViewController::presentationControllerWillDismiss(platform::ViewController&) { clearActiveItem(); }
+void ExposureCalculatorViewController::viewControllerDidCloseWithDone(platform::ViewController&, bool) { clearBarSelection(); }
 
 }  // namespace skyvela

@@ -23,8 +23,7 @@ class ExposureCalculatorViewController : public CameraCalculatorViewController,
                                          public platform::TableViewDelegate,
                                          public CheckmarkTableViewControllerDelegate,
                                          public ExposureEVTableViewControllerDelegate,
-                                         public SVViewControllerDelegate,
-                                         public platform::AdaptivePresentationControllerDelegate {
+                                         public SVViewControllerDelegate {
 public:
     static constexpr const char* kClassName = "ExposureCalculatorViewController";
     static std::shared_ptr<ExposureCalculatorViewController> create() {
@@ -57,25 +56,23 @@ public:
     void didDismissController() override;
     void exposureEVTableViewDidSelectEV(std::int32_t ev) override;
     void viewControllerDidCloseWithDone(platform::ViewController& controller, bool done) override;
-    void presentationControllerWillDismiss(platform::ViewController& presented) override;
 
     int tableViewNumberOfRowsInSection(platform::TableView&, int) override { return 3; }
     std::shared_ptr<platform::TableViewCell> tableViewCellForRowAtIndexPath(platform::TableView& tv,
                                                                             const platform::IndexPath& path) override;
     std::optional<double> tableViewHeightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override {
-        return 31.0;
+        return CameraCalculatorView::kResultRowHeight;
     }
 
     void loadView() override;
     void viewDidLoad() override;
 
 protected:
+    using Key = ExposureCalculatorView::Key;
     ExposureCalculatorViewController();
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
 
 private:
-    void clearActiveItem();
-
     Exposure testExposureModel_;
     Exposure equivalentExposureModel_;
     std::int64_t freeVariableIndex_ = ExposureCalculatorView::KeyShutterSpeed;

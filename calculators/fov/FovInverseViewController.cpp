@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "calculators/frame/CalculatorSettings.h"
 #include "calculators/frame/InverseCalculator.h"
 #include "calculators/inputs/CalculatorFreeVariableSelectorViewController.h"
 #include "core/geo/SkyvelaUserDefaults.h"
@@ -16,10 +17,6 @@
 #include "ui/KTTextFieldWithUnits.h"
 
 namespace skyvela {
-
-namespace {
-bool positive(float v) { return std::isfinite(v) && v > 0; }
-}
 
 // ---- Target popover --------------------------------------------------------------------------
 
@@ -36,7 +33,7 @@ float FovInverseInputValueViewController::getValue() const {
 
 void FovInverseInputValueViewController::setValue(float v) {
     // A target that is not a positive number would read as infinity further on: it is ignored.
-    if (positive(v)) value_ = v;
+    if (CalculatorSettings::isPositive(v)) value_ = v;
 }
 
 void FovInverseInputValueViewController::viewDidLoad() {
@@ -290,7 +287,7 @@ bool FovInverseViewController::calculateInverseData(float target) {
             default: r = m.calculateFocalLengthForDiagonalFoV(target); break;
         }
     }
-    if (!r || !positive(*r)) {
+    if (!r || !CalculatorSettings::isPositive(*r)) {
         showCalculatorMessage("calculator_no_result",
                               freeVariableIndex_ != 0 ? "dof_inverse_no_subject_distance" : "dof_inverse_no_focal_length");
         return false;

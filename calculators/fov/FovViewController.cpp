@@ -27,9 +27,7 @@ void FovCalculatorView::addCalculatorButtons() {
 }
 
 std::vector<std::shared_ptr<CameraCalculatorScrollPage>> FovCalculatorView::addScrollPages() {
-    resultsTable_ = platform::TableView::create();
-    resultsTable_->setBackgroundColor(platform::Color::clearColor());
-    resultsTable_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
+    resultsTable_ = makeResultsTable();
     visualFov_ = FovVisualView::create({0, 0, 320, 240});
     auto first = addPageWithContent(resultsTable_);
     auto second = addPageWithContent(visualFov_);
@@ -47,9 +45,7 @@ std::shared_ptr<SVTabBar> FovCalculatorView::addTabBar() {
     return makeTabBar(std::move(items));
 }
 
-double FovCalculatorView::tableHeight() {
-    return resultsTable_ ? 31.0 * resultsTable_->numberOfRowsInSection(0) : 0;
-}
+double FovCalculatorView::tableHeight() { return resultsTableHeight(resultsTable_); }
 
 std::string FovCalculatorView::nameForKey(std::int64_t key) {
     static const char* const names[] = {"focal_length",       "subject_distance",  "orientation",

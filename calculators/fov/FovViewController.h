@@ -105,7 +105,7 @@ public:
     std::shared_ptr<platform::TableViewCell> tableViewCellForRowAtIndexPath(platform::TableView& tv,
                                                                             const platform::IndexPath& path) override;
     std::optional<double> tableViewHeightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override {
-        return 31.0;
+        return CameraCalculatorView::kResultRowHeight;
     }
 
     void heightARViewControllerDidClose(platform::ViewController& controller) override;

@@ -16,7 +16,12 @@ void CalculatorSettings::setFloat(float value, const std::string& key) {
     if (std::isfinite(value)) skyvelaUserDefaults().setFloat(value, key);
 }
 
-bool CalculatorSettings::isUsableLength(float metres) { return std::isfinite(metres) && metres > 0; }
+bool CalculatorSettings::isPositive(double value) { return std::isfinite(value) && value > 0; }
+
+float CalculatorSettings::positiveFloatForKey(const std::string& key, float defaultValue) {
+    const float v = floatForKey(key, defaultValue);
+    return isPositive(v) ? v : defaultValue;
+}
 
 std::optional<AbstractCamera> CalculatorSettings::currentCamera(const std::shared_ptr<SVManagedObjectContexts>& contexts) {
     auto camera = CameraMapCalculator::cameraFromSettings(kUserDefaultsCamera, kUserDefaultsCameraModel, contexts);

@@ -20,7 +20,11 @@ struct CalculatorSettings {
     static float floatForKey(const std::string& key, float defaultValue);
     // Writes `value` when it is finite; anything else leaves the key as it was.
     static void setFloat(float value, const std::string& key);
-    static bool isUsableLength(float metres);
+    static bool isUsableLength(float metres) { return isPositive(metres); }
+    // Finite and above 0: a value the calculators take (lengths, times, sizes, rates).
+    static bool isPositive(double value);
+    // The stored value when it is positive, else `defaultValue`.
+    static float positiveFloatForKey(const std::string& key, float defaultValue);
 
     // The current camera; when "global_camera" names a camera that is gone, the shipped one,
     // written back under both keys. A camera without a usable sensor counts as none.

@@ -89,6 +89,17 @@ std::shared_ptr<CameraCalculatorScrollPage> CameraCalculatorView::addPageWithCon
     return page;
 }
 
+std::shared_ptr<platform::TableView> CameraCalculatorView::makeResultsTable() {
+    auto table = platform::TableView::create();
+    table->setBackgroundColor(platform::Color::clearColor());
+    table->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
+    return table;
+}
+
+double CameraCalculatorView::resultsTableHeight(const std::shared_ptr<platform::TableView>& table) {
+    return table ? kResultRowHeight * table->numberOfRowsInSection(0) : 0;
+}
+
 KTCalculatorInputPadButton* CameraCalculatorView::addButtonForKey(std::int64_t key, bool autoTint) {
     if (!inputValuesPad_) return nullptr;
     return inputValuesPad_->addButton(platform::Image::named(imageNameForKey(key)), nameForKey(key), "", key, autoTint);

@@ -13,6 +13,7 @@
 #include "calculators/frame/CameraCalculatorScrollPage.h"
 #include "photo/CameraValuesFormatter.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 #include "ui/KTCalculatorInputPad.h"
 #include "ui/KTPageControl.h"
@@ -38,6 +39,8 @@ public:
     virtual std::shared_ptr<SVTabBar> addTabBar() { return nullptr; }
     // The height the results table on the first page needs (rows on a phone).
     virtual double tableHeight() { return 0; }
+    // The height of a row of a results table.
+    static constexpr double kResultRowHeight = 31;
     virtual std::string nameForKey(std::int64_t key) { return {}; }
     virtual std::string imageNameForKey(std::int64_t key) { return {}; }
 
@@ -76,6 +79,10 @@ protected:
     std::shared_ptr<SVTabBar> makeTabBar(std::vector<std::shared_ptr<SVTabBarItem>> items);
     // A page added to the scroll view holding `content`, sized with it.
     std::shared_ptr<CameraCalculatorScrollPage> addPageWithContent(const std::shared_ptr<platform::View>& content);
+    // The results table of a first page: clear, without separators, its rows kResultRowHeight high.
+    static std::shared_ptr<platform::TableView> makeResultsTable();
+    // The height a results table's rows take (none: 0).
+    static double resultsTableHeight(const std::shared_ptr<platform::TableView>& table);
 
 private:
     void configurePage(CameraCalculatorScrollPage& page) const;

@@ -5,12 +5,10 @@
 #include "calculators/frame/CalculatorSettings.h"
 #include "core/geo/ColorConstants.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/ui/Activity.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
-#include "ui/SVActivityProvider.h"
 #include "ui/SVPopoverBackgroundView.h"
 #include "ui/ScreenSkyvela.h"
 #include "ui/UIColor.h"
@@ -29,6 +27,18 @@ public:
     }
     void scrollViewDidEndDecelerating(platform::ScrollView& sv) override {
         if (auto o = owner_.lock()) o->scrollViewDidEndDecelerating(sv);
+    }
+
+private:
+    std::weak_ptr<CameraCalculatorViewController> owner_;
+};
+
+// Hears a screen of the bar swiped away (the screen presented weakly holds its delegate).
+class CameraCalculatorViewController::BarScreenDismissal : public platform::AdaptivePresentationControllerDelegate {
+public:
+    explicit BarScreenDismissal(std::weak_ptr<CameraCalculatorViewController> owner) : owner_(std::move(owner)) {}
+    void presentationControllerWillDismiss(platform::ViewController&) override {
+        if (auto o = owner_.lock()) o->clearBarSelection();
     }
 
 private:
@@ -100,12 +110,8 @@ void CameraCalculatorViewController::viewWillTransitionToSize(platform::Size siz
         std::static_pointer_cast<CameraCalculatorViewController>(shared_from_this());
     coordinator.animateAlongsideTransition([weak] {
         auto self = weak.lock();
-        if (!self || !self->activityController_ || !self->activityControllerTabBarItem_ || !DevicePlatform::hasBigScreen())
-            return;
-        auto* bar = self->cameraCalculatorView_ ? self->cameraCalculatorView_->tabBar() : nullptr;
-        if (!bar) return;
-        if (auto* pop = self->activityController_->popoverPresentationController())
-            pop->setSourceRect(bar->popoverRectForMenuItem(*self->activityControllerTabBarItem_, *self->view()));
+        if (!self || !self->cameraCalculatorView_) return;
+        self->share_.followItem(self->cameraCalculatorView_->tabBar(), *self->view());
     });
 }
 
@@ -218,55 +224,30 @@ void CameraCalculatorViewController::showCantChangeAlert(const std::string& mess
     showCalculatorMessage("calculator_cant_change_value", messageKey);
 }
 
-std::shared_ptr<platform::ActivityViewController> calculationShareSheet(const std::shared_ptr<platform::View>& host,
-                                                                       SVTabBar* bar,
-                                                                       const std::shared_ptr<SVTabBarItem>& item) {
-    auto provider = std::make_shared<SVActivityProvider>("");
-    provider->setFacebookText(platform::localizedString("share_calculation_fb", "Common"));
-    provider->setTwitterText(platform::localizedString("share_calculation_tw", "Common"));
-    provider->setEmailSubject(platform::localizedString("share_calculation_mail_subject", "Common"));
-    std::vector<platform::ActivityItem> items{platform::ActivityItem::makeSource(provider)};
-    if (auto shot = DevicePlatform::screenshot()) items.push_back(platform::ActivityItem::makeImage(shot));
-    auto sheet = platform::ActivityViewController::create(std::move(items), {});
-    sheet->setExcludedActivityTypes(
-        {"PostToWeibo", platform::activity_type::kMessage, platform::activity_type::kPrint,
-         platform::activity_type::kAssignToContact, platform::activity_type::kAddToReadingList, "PostToFlickr",
-         "PostToVimeo", "PostToTencentWeibo", platform::activity_type::kAirDrop});
-    if (DevicePlatform::hasBigScreen() && bar && item) {
-        sheet->setModalPresentationStyle(platform::ModalPresentationStyle::Popover);
-        auto* pop = sheet->popoverPresentationController();
-        pop->setSourceView(host);
-        pop->setSourceRect(bar->popoverRectForMenuItem(*item, *host));
-        pop->setPermittedArrowDirections(platform::PopoverArrowDirection::Down);
-    }
-    return sheet;
-}
-
 void CameraCalculatorViewController::showActionSheet() {
-    SVTabBar* bar = cameraCalculatorView_ ? cameraCalculatorView_->tabBar() : nullptr;
-    std::shared_ptr<SVTabBarItem> item = bar ? bar->activeItem() : nullptr;
-    activityController_ = calculationShareSheet(view(), bar, item);
-    if (activityController_->modalPresentationStyle() == platform::ModalPresentationStyle::Popover)
-        activityControllerTabBarItem_ = item;
-    std::weak_ptr<SVTabBar> weakBar = bar ? bar->sharedAs<SVTabBar>() : nullptr;
-    std::weak_ptr<CameraCalculatorViewController> weak =
-        std::static_pointer_cast<CameraCalculatorViewController>(shared_from_this());
-    activityController_->setCompletionWithItemsHandler(
-        [weak, weakBar](std::optional<std::string>, bool, const std::vector<platform::ActivityItem>&, const std::optional<platform::Error>&) {
-            if (auto self = weak.lock()) {
-                self->activityController_.reset();
-                self->activityControllerTabBarItem_.reset();
-            }
-            if (auto b = weakBar.lock()) b->setActiveItem(nullptr);
-        });
-    presentViewController(activityController_, true);
+    share_.present(*this, cameraCalculatorView_ ? cameraCalculatorView_->tabBar() : nullptr);
 }
 
 void CameraCalculatorViewController::presentModally(const std::shared_ptr<platform::ViewController>& screen) {
     auto nav = platform::NavigationController::create(screen);
-    nav->setPresentationControllerDelegate(
-        std::dynamic_pointer_cast<platform::AdaptivePresentationControllerDelegate>(shared_from_this()));
+    if (!barScreenDismissal_)
+        barScreenDismissal_ =
+            std::make_shared<BarScreenDismissal>(std::static_pointer_cast<CameraCalculatorViewController>(shared_from_this()));
+    nav->setPresentationControllerDelegate(barScreenDismissal_);
     presentViewController(nav, true);
+}
+
+void CameraCalculatorViewController::clearBarSelection() {
+    if (auto* bar = cameraCalculatorView_ ? cameraCalculatorView_->tabBar() : nullptr) bar->setActiveItem(nullptr);
+}
+
+void CameraCalculatorViewController::useCameraButtonForFreeVariable(std::function<void()> action) {
+    auto* button = cameraCalculatorView_ ? cameraCalculatorView_->cameraButton() : nullptr;
+    if (!button) return;
+    button->removeAllActions();
+    button->addAction(platform::ControlEvents::TouchUpInside, [action = std::move(action)](platform::Control&) {
+        if (action) action();
+    });
 }
 
 }  // namespace skyvela

@@ -5,9 +5,11 @@
 // calculator when to save its inputs. A calculator supplies its view, popovers and settings
 // through the hooks below.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "calculators/frame/CalculationShare.h"
 #include "calculators/frame/CameraCalculatorView.h"
 #include "photo/AbstractCamera.h"
 #include "photo/CameraValuesFormatter.h"
@@ -21,12 +23,6 @@
 #include "ui/SVTabBar.h"
 
 namespace skyvela {
-
-// The share sheet of a calculation (its texts and a screenshot); on a big screen a popover from the
-// bar's active item over `host`.
-std::shared_ptr<platform::ActivityViewController> calculationShareSheet(const std::shared_ptr<platform::View>& host,
-                                                                       SVTabBar* bar,
-                                                                       const std::shared_ptr<SVTabBarItem>& item);
 
 class CameraCalculatorViewController : public DetailViewController,
                                        public KTCalculatorInputPadDelegate,
@@ -56,8 +52,8 @@ public:
     double visualResultMaxWidth() const { return visualResultMaxWidth_; }
     bool pageControlUsed() const { return pageControlUsed_; }
     std::shared_ptr<KTCalculatorInputPadButton> popoverControllerButton() const { return popoverControllerButton_.lock(); }
-    const std::shared_ptr<platform::ActivityViewController>& activityController() const { return activityController_; }
-    const std::shared_ptr<SVTabBarItem>& activityControllerTabBarItem() const { return activityControllerTabBarItem_; }
+    const std::shared_ptr<platform::ActivityViewController>& activityController() const { return share_.sheet(); }
+    const std::shared_ptr<SVTabBarItem>& activityControllerTabBarItem() const { return share_.item(); }
 
     bool displayAllPagesAtOnce() const;
     void changePageNoAnimation(std::int64_t page);
@@ -91,8 +87,12 @@ public:
 
 protected:
     // Presents a screen of the bar (a table, the timer) in a navigation controller of its own;
-    // this screen hears when it is swiped away.
+    // swiped away, it lets go of the bar's item.
     void presentModally(const std::shared_ptr<platform::ViewController>& screen);
+    // Lets go of the bar's active item (a screen of the bar closed).
+    void clearBarSelection();
+    // The camera button becomes the button of the free variable: a tap runs `action` instead.
+    void useCameraButtonForFreeVariable(std::function<void()> action);
     CameraCalculatorViewController() = default;
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
     // The current camera of the screen's stores (the shipped one when the stored one is gone).
@@ -100,16 +100,17 @@ protected:
 
 private:
     class PagesScrollDelegate;
+    class BarScreenDismissal;
     std::shared_ptr<CameraCalculatorView> cameraCalculatorView_;
     std::shared_ptr<PagesScrollDelegate> scrollDelegate_;
+    std::shared_ptr<BarScreenDismissal> barScreenDismissal_;
     CameraValuesFormatter formatter_;
     bool addCameraButton_ = true;
     bool addInverseFieldButton_ = false;
     double visualResultMaxWidth_ = 320;
     bool pageControlUsed_ = false;
     std::weak_ptr<KTCalculatorInputPadButton> popoverControllerButton_;
-    std::shared_ptr<platform::ActivityViewController> activityController_;
-    std::shared_ptr<SVTabBarItem> activityControllerTabBarItem_;
+    CalculationShare share_;
 };
 
 }  // namespace skyvela

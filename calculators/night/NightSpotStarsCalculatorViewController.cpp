@@ -84,9 +84,7 @@ void NightSpotStarsCalculatorView::addCalculatorButtons() {
 }
 
 std::vector<std::shared_ptr<CameraCalculatorScrollPage>> NightSpotStarsCalculatorView::addScrollPages() {
-    resultsTable_ = platform::TableView::create();
-    resultsTable_->setBackgroundColor(platform::Color::clearColor());
-    resultsTable_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
+    resultsTable_ = makeResultsTable();
     return {addPageWithContent(resultsTable_)};
 }
 
@@ -230,7 +228,7 @@ void NightSpotStarsCalculatorViewController::viewDidLoad() {
 
 void NightSpotStarsCalculatorViewController::viewWillAppear(bool animated) {
     CameraCalculatorViewController::viewWillAppear(animated);
-    clearActiveTab();
+    clearBarSelection();
     camera_ = fetchCurrentCamera();
     SpotStarsModel& m = *spotStarsModel_;
     const bool fixedAperture = camera_ && camera_->fixedAperture() > 0;
@@ -249,7 +247,7 @@ void NightSpotStarsCalculatorViewController::viewWillAppear(bool animated) {
 
 void NightSpotStarsCalculatorViewController::viewDidAppear(bool animated) {
     CameraCalculatorViewController::viewDidAppear(animated);
-    clearActiveTab();
+    clearBarSelection();
 }
 
 void NightSpotStarsCalculatorViewController::updateCameraValues() {
@@ -408,10 +406,7 @@ void NightSpotStarsCalculatorViewController::showTimer() {
     auto timer = TimerViewController::create();
     timer->setDelegate(std::dynamic_pointer_cast<SVViewControllerDelegate>(shared_from_this()));
     if (auto seconds = timerExposureTime()) timer->setTimeWithExposureTime(*seconds);
-    auto nav = platform::NavigationController::create(timer);
-    nav->setPresentationControllerDelegate(
-        std::dynamic_pointer_cast<platform::AdaptivePresentationControllerDelegate>(shared_from_this()));
-    presentViewController(nav, true);
+    presentModally(timer);
 }
 
 void NightSpotStarsCalculatorViewController::tabBarDidSelectItem(SVTabBar&, SVTabBarItem& item) {
@@ -436,12 +431,6 @@ void NightSpotStarsCalculatorViewController::heightARViewControllerDidClose(plat
     });
 }
 
-void NightSpotStarsCalculatorViewController::clearActiveTab() {
-    if (auto* bar = spotStarsView() ? spotStarsView()->tabBar() : nullptr) bar->setActiveItem(nullptr);
-}
-
-void NightSpotStarsCalculatorViewController::viewControllerDidCloseWithDone(platform::ViewController&, bool) { clearActiveTab(); }
-
-void NightSpotStarsCalculatorViewController::presentationControllerWillDismiss(platform::ViewController&) { clearActiveTab(); }
+void NightSpotStarsCalculatorViewController::viewControllerDidCloseWithDone(platform::ViewController&, bool) { clearBarSelection(); }
 
 }  // namespace skyvela

@@ -80,8 +80,7 @@ class NightSpotStarsCalculatorViewController : public CameraCalculatorViewContro
                                                public platform::TableViewDataSource,
                                                public platform::TableViewDelegate,
                                                public HeightARViewControllerDelegate,
-                                               public SVViewControllerDelegate,
-                                               public platform::AdaptivePresentationControllerDelegate {
+                                               public SVViewControllerDelegate {
 public:
     static constexpr const char* kClassName = "NightSpotStarsCalculatorViewController";
     static constexpr const char* kDeclinationKey = "nightSpotStars_declination";
@@ -128,7 +127,6 @@ public:
     void tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) override;
     void heightARViewControllerDidClose(platform::ViewController& controller) override;
     void viewControllerDidCloseWithDone(platform::ViewController& controller, bool done) override;
-    void presentationControllerWillDismiss(platform::ViewController& presented) override;
 
     int tableViewNumberOfRowsInSection(platform::TableView&, int) override {
         return showsNPFRow() || pixelCountUnknown() ? 2 : 1;
@@ -148,7 +146,6 @@ protected:
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
 
 private:
-    void clearActiveTab();
     std::shared_ptr<SpotStarsModel> spotStarsModel_;
     std::optional<AbstractCamera> camera_;
 };

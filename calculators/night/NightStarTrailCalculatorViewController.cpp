@@ -10,7 +10,6 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/graphics/Image.h"
 #include "platform/services/Analytics.h"
-#include "platform/ui/NavigationController.h"
 
 namespace skyvela {
 
@@ -109,7 +108,7 @@ void NightStarTrailCalculatorViewController::viewDidLoad() {
 
 void NightStarTrailCalculatorViewController::viewWillAppear(bool animated) {
     CameraCalculatorViewController::viewWillAppear(animated);
-    clearActiveTab();
+    clearBarSelection();
 }
 
 void NightStarTrailCalculatorViewController::saveUserDefaults() {
@@ -173,10 +172,7 @@ void NightStarTrailCalculatorViewController::showTimer() {
     auto timer = TimerViewController::create();
     timer->setDelegate(std::dynamic_pointer_cast<SVViewControllerDelegate>(shared_from_this()));
     timer->setTimeWithExposureTime(nightModel_->exposureTime());
-    auto nav = platform::NavigationController::create(timer);
-    nav->setPresentationControllerDelegate(
-        std::dynamic_pointer_cast<platform::AdaptivePresentationControllerDelegate>(shared_from_this()));
-    presentViewController(nav, true);
+    presentModally(timer);
 }
 
 void NightStarTrailCalculatorViewController::tabBarDidSelectItem(SVTabBar&, SVTabBarItem& item) {
@@ -190,12 +186,6 @@ void NightStarTrailCalculatorViewController::nightStarTrailsViewDidUpdateToAngle
     starTrailView()->refreshInputValues();
 }
 
-void NightStarTrailCalculatorViewController::clearActiveTab() {
-    if (auto* bar = starTrailView() ? starTrailView()->tabBar() : nullptr) bar->setActiveItem(nullptr);
-}
-
-void NightStarTrailCalculatorViewController::viewControllerDidCloseWithDone(platform::ViewController&, bool) { clearActiveTab(); }
-
-void NightStarTrailCalculatorViewController::presentationControllerWillDismiss(platform::ViewController&) { clearActiveTab(); }
+void NightStarTrailCalculatorViewController::viewControllerDidCloseWithDone(platform::ViewController&, bool) { clearBarSelection(); }
 
 }  // namespace skyvela

@@ -52,7 +52,6 @@ private:
 
 class NightStarTrailCalculatorViewController : public CameraCalculatorViewController,
                                                public SVViewControllerDelegate,
-                                               public platform::AdaptivePresentationControllerDelegate,
                                                public NightStarTrailsViewDelegate {
 public:
     static constexpr const char* kClassName = "NightStarTrailCalculatorViewController";
@@ -84,7 +83,6 @@ public:
     void tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) override;
     void nightStarTrailsViewDidUpdateToAngle(NightStarTrailsView& view, float angle) override;
     void viewControllerDidCloseWithDone(platform::ViewController& controller, bool done) override;
-    void presentationControllerWillDismiss(platform::ViewController& presented) override;
 
     void loadView() override;
     void viewDidLoad() override;
@@ -95,7 +93,6 @@ protected:
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
 
 private:
-    void clearActiveTab();
     std::shared_ptr<NightModel> nightModel_;
 };
 

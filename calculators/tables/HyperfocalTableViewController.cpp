@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "calculators/frame/CalculatorSettings.h"
-#include "calculators/frame/CameraCalculatorViewController.h"
+#include "calculators/frame/CalculationShare.h"
 #include "calculators/tables/DofTableVisualViewController.h"
 #include "core/geo/ColorConstants.h"
 #include "core/geo/DistanceUnitsManager.h"
@@ -17,12 +17,10 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/services/Analytics.h"
-#include "platform/ui/Activity.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
-#include "ui/SVActivityProvider.h"
 #include "ui/SVPopoverBackgroundView.h"
 #include "ui/ScreenSkyvela.h"
 #include "ui/UIColor.h"
@@ -247,7 +245,9 @@ unsigned long HyperfocalTableViewController::gridViewNumberOfColsInSection(KTGri
     return section == 0 ? 1 : apertureStops_.size();
 }
 
-std::shared_ptr<KTGridViewLabelCell> HyperfocalTableViewController::rowLabelCell(KTGridView& grid, const KTGridIndexPath& path) {
+// A cell of the grid's rows (labels and values), reused or made centred on a clear ground; the
+// caller styles it.
+static std::shared_ptr<KTGridViewLabelCell> reusedGridCell(KTGridView& grid) {
     auto cell = std::dynamic_pointer_cast<KTGridViewLabelCell>(grid.dequeueReusableCellWithIdentifier("gridViewCellId"));
     if (!cell) {
         cell = KTGridViewLabelCell::create("gridViewCellId");
@@ -255,6 +255,11 @@ std::shared_ptr<KTGridViewLabelCell> HyperfocalTableViewController::rowLabelCell
         cell->setNormalBackgroundColor(platform::Color::clearColor());
         cell->setSelectedBackgroundColor(platform::Color::clearColor());
     }
+    return cell;
+}
+
+std::shared_ptr<KTGridViewLabelCell> HyperfocalTableViewController::rowLabelCell(KTGridView& grid, const KTGridIndexPath& path) {
+    auto cell = reusedGridCell(grid);
     cell->drawLeftLine = path.col == 0;
     cell->drawTopLine = false;
     cell->textLabel()->setFont(platform::Font::boldSystemFont(15));
@@ -268,13 +273,7 @@ std::shared_ptr<KTGridViewLabelCell> HyperfocalTableViewController::rowLabelCell
 }
 
 std::shared_ptr<KTGridViewLabelCell> HyperfocalTableViewController::valueCell(KTGridView& grid, const KTGridIndexPath& path) {
-    auto cell = std::dynamic_pointer_cast<KTGridViewLabelCell>(grid.dequeueReusableCellWithIdentifier("gridViewCellId"));
-    if (!cell) {
-        cell = KTGridViewLabelCell::create("gridViewCellId");
-        cell->textLabel()->setTextAlignment(platform::TextAlignment::Center);
-        cell->setNormalBackgroundColor(platform::Color::clearColor());
-        cell->setSelectedBackgroundColor(platform::Color::clearColor());
-    }
+    auto cell = reusedGridCell(grid);
     cell->drawLeftLine = path.col == 0;
     cell->drawTopLine = path.row == 0;
     cell->textLabel()->setFont(platform::Font::systemFont(15));
@@ -458,24 +457,7 @@ void HyperfocalTableViewController::popoverPresentationControllerDidDismissPopov
 
 void HyperfocalTableViewController::presentationControllerWillDismiss(platform::ViewController&) { clearActiveItem(); }
 
-void HyperfocalTableViewController::showActionSheet() {
-    SVTabBar* bar = tableView_ ? tableView_->tabBar() : nullptr;
-    std::shared_ptr<SVTabBarItem> item = bar ? bar->activeItem() : nullptr;
-    activityController_ = calculationShareSheet(view(), bar, item);
-    if (activityController_->modalPresentationStyle() == platform::ModalPresentationStyle::Popover)
-        activityControllerTabBarItem_ = item;
-    std::weak_ptr<HyperfocalTableViewController> weak =
-        std::dynamic_pointer_cast<HyperfocalTableViewController>(shared_from_this());
-    activityController_->setCompletionWithItemsHandler(
-        [weak](std::optional<std::string>, bool, const std::vector<platform::ActivityItem>&, const std::optional<platform::Error>&) {
-            if (auto self = weak.lock()) {
-                self->activityController_.reset();
-                self->activityControllerTabBarItem_.reset();
-                self->clearActiveItem();
-            }
-        });
-    presentViewController(activityController_, true);
-}
+void HyperfocalTableViewController::showActionSheet() { share_.present(*this, tableView_ ? tableView_->tabBar() : nullptr); }
 
 void HyperfocalTableViewController::viewWillTransitionToSize(platform::Size size, platform::TransitionCoordinator& coordinator) {
     DetailViewController::viewWillTransitionToSize(size, coordinator);
@@ -484,11 +466,7 @@ void HyperfocalTableViewController::viewWillTransitionToSize(platform::Size size
     coordinator.animateAlongsideTransition([weak] {
         auto self = weak.lock();
         if (!self || !self->tableView_) return;
-        if (self->activityController_ && self->activityControllerTabBarItem_) {
-            if (auto* pop = self->activityController_->popoverPresentationController())
-                pop->setSourceRect(self->tableView_->tabBar()->popoverRectForMenuItem(*self->activityControllerTabBarItem_,
-                                                                                    *self->view()));
-        }
+        self->share_.followItem(self->tableView_->tabBar(), *self->view());
         if (auto popup = std::dynamic_pointer_cast<DofTableVisualViewController>(self->presentedViewController())) {
             if (popup->modalPresentationStyle() == platform::ModalPresentationStyle::Popover) {
                 popup->popoverPresentationController()->setSourceRect(self->popoverRect());

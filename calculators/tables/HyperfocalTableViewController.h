@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "calculators/frame/CalculationShare.h"
 #include "photo/AbstractCamera.h"
 #include "photo/Aperture.h"
 #include "photo/CameraValuesFormatter.h"
@@ -155,8 +156,7 @@ protected:
     std::shared_ptr<Dof> dofModel_;
     std::optional<AbstractCamera> camera_;
     CameraValuesFormatter formatter_;
-    std::shared_ptr<platform::ActivityViewController> activityController_;
-    std::shared_ptr<SVTabBarItem> activityControllerTabBarItem_;
+    CalculationShare share_;
 };
 
 }  // namespace skyvela

@@ -16,9 +16,7 @@ void TimelapseCalculatorView::addCalculatorButtons() {
 }
 
 std::vector<std::shared_ptr<CameraCalculatorScrollPage>> TimelapseCalculatorView::addScrollPages() {
-    resultsTable_ = platform::TableView::create();
-    resultsTable_->setBackgroundColor(platform::Color::clearColor());
-    resultsTable_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
+    resultsTable_ = makeResultsTable();
     return {addPageWithContent(resultsTable_)};
 }
 
@@ -29,9 +27,7 @@ std::shared_ptr<SVTabBar> TimelapseCalculatorView::addTabBar() {
          SVTabBarItem::create("tabAction", TabShare, platform::localizedString("tab_share", "Common"))});
 }
 
-double TimelapseCalculatorView::tableHeight() {
-    return resultsTable_ ? 31.0 * resultsTable_->numberOfRowsInSection(0) : 0;
-}
+double TimelapseCalculatorView::tableHeight() { return resultsTableHeight(resultsTable_); }
 
 std::string TimelapseCalculatorView::nameForKey(std::int64_t key) {
     switch (key) {

@@ -21,28 +21,23 @@ namespace skyvela {
 
 namespace {
 
-using Key = TimelapseCalculatorView::Key;
-
-bool positive(double v) { return std::isfinite(v) && v > 0; }
-
-double storedPositive(const char* key, float defaultValue) {
-    const float v = CalculatorSettings::floatForKey(key, defaultValue);
-    return positive(v) ? v : defaultValue;
-}
-
 // Frames per second are whole; a rate below one frame a second has no whole rate and divides
 // by zero further on.
 bool usableFps(double fps) { return std::isfinite(fps) && fps >= 1 && fps < 100000; }
 
 Timelapse storedTimelapse() {
-    const double fps = storedPositive("timelapse_fps", 25);
-    Timelapse model(usableFps(fps) ? static_cast<int>(fps) : 25, storedPositive("timelapse_clipLength", 30),
-                    storedPositive("timelapse_eventDuration", 1800), storedPositive("timelapse_imageSize", 4));
+    const auto stored = [](const char* key, float defaultValue) -> double {
+        return CalculatorSettings::positiveFloatForKey(key, defaultValue);
+    };
+    const double fps = stored("timelapse_fps", 25);
+    Timelapse model(usableFps(fps) ? static_cast<int>(fps) : 25, stored("timelapse_clipLength", 30),
+                    stored("timelapse_eventDuration", 1800), stored("timelapse_imageSize", 4));
     model.calculateShootingInterval();
     return model;
 }
 
-std::int64_t storedFreeVariable() {
+std::int64_t storedTimelapseFreeVariable() {
+    using Key = TimelapseCalculatorView::Key;
     const auto v = skyvelaUserDefaults().integerForKey("timelapse_freeVariable");
     return (v < Key::KeyShootingInterval || v > Key::KeyEventDuration) ? Key::KeyShootingInterval : v;
 }
@@ -50,7 +45,7 @@ std::int64_t storedFreeVariable() {
 }  // namespace
 
 TimelapseCalculatorViewController::TimelapseCalculatorViewController()
-    : timelapseModel_(storedTimelapse()), freeVariableIndex_(storedFreeVariable()) {}
+    : timelapseModel_(storedTimelapse()), freeVariableIndex_(storedTimelapseFreeVariable()) {}
 
 std::shared_ptr<CameraCalculatorView> TimelapseCalculatorViewController::createCalculatorView() {
     return TimelapseCalculatorView::create(addCameraButton(), addInverseFieldButton());
@@ -60,12 +55,10 @@ void TimelapseCalculatorViewController::loadView() {
     CameraCalculatorViewController::loadView();
     auto* v = timelapseView();
     auto self = std::dynamic_pointer_cast<TimelapseCalculatorViewController>(shared_from_this());
-    if (auto* free = v->cameraButton()) {
-        std::weak_ptr<TimelapseCalculatorViewController> weak = self;
-        free->addAction(platform::ControlEvents::TouchUpInside, [weak](platform::Control&) {
-            if (auto s = weak.lock()) s->changeFreeVariable();
-        });
-    }
+    std::weak_ptr<TimelapseCalculatorViewController> weak = self;
+    useCameraButtonForFreeVariable([weak] {
+        if (auto s = weak.lock()) s->changeFreeVariable();
+    });
     v->resultsTable()->setDataSource(std::static_pointer_cast<platform::TableViewDataSource>(self));
     v->resultsTable()->setTableDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
     v->setFreeVariableIndex(freeVariableIndex_);
@@ -82,7 +75,7 @@ void TimelapseCalculatorViewController::viewDidLoad() {
 
 void TimelapseCalculatorViewController::viewDidAppear(bool animated) {
     CameraCalculatorViewController::viewDidAppear(animated);
-    clearActiveItem();
+    clearBarSelection();
 }
 
 void TimelapseCalculatorViewController::saveUserDefaults() {
@@ -114,7 +107,7 @@ void TimelapseCalculatorViewController::refreshModelWithViewController(Calculato
     Timelapse& m = timelapseModel_;
     if (auto* t = dynamic_cast<TimeInputViewController*>(&popover)) {
         const double seconds = t->seconds();
-        if (!positive(seconds)) return;
+        if (!CalculatorSettings::isPositive(seconds)) return;
         if (lastButtonPushed_ == Key::KeyClipLength) m.setClipLength(seconds);
         else if (lastButtonPushed_ == Key::KeyShootingInterval) m.setShootingInterval(seconds);
         else m.setEventDuration(seconds);
@@ -122,7 +115,7 @@ void TimelapseCalculatorViewController::refreshModelWithViewController(Calculato
         // Below one frame a second the whole rate would be 0: the rate stays.
         if (usableFps(f->fps())) m.setFps(static_cast<int>(f->fps()));
     } else if (auto* mb = dynamic_cast<MBInputViewController*>(&popover)) {
-        if (positive(mb->megabytes())) m.setImageSize(mb->megabytes());
+        if (CalculatorSettings::isPositive(mb->megabytes())) m.setImageSize(mb->megabytes());
     }
 }
 
@@ -181,11 +174,9 @@ std::shared_ptr<platform::TableViewCell> TimelapseCalculatorViewController::tabl
 
 void TimelapseCalculatorViewController::changeFreeVariable() {
     auto* v = timelapseView();
-    auto selector = CalculatorFreeVariableSelectorViewController::create(
-        freeVariableIndex_, {v->nameForKey(Key::KeyShootingInterval), v->nameForKey(Key::KeyClipLength),
-                             v->nameForKey(Key::KeyEventDuration)});
-    selector->setDelegate(std::dynamic_pointer_cast<CheckmarkTableViewControllerDelegate>(shared_from_this()));
-    if (auto* nav = navigationController()) nav->pushViewController(selector, true);
+    CalculatorFreeVariableSelectorViewController::pushOn(
+        *this, freeVariableIndex_,
+        {v->nameForKey(Key::KeyShootingInterval), v->nameForKey(Key::KeyClipLength), v->nameForKey(Key::KeyEventDuration)});
 }
 
 void TimelapseCalculatorViewController::tableViewDidSelectValue(platform::TableView&, const std::any& value) {
@@ -222,7 +213,7 @@ void TimelapseCalculatorViewController::tabBarDidSelectItem(SVTabBar&, SVTabBarI
 
 void TimelapseCalculatorViewController::timelapseIntervalsTableDidSelectInterval(std::int64_t interval, float eventDurationHours) {
     const double duration = static_cast<double>(eventDurationHours) * 3600;
-    if (interval <= 0 || !positive(duration)) return;
+    if (interval <= 0 || !CalculatorSettings::isPositive(duration)) return;
     timelapseModel_.setShootingInterval(static_cast<double>(interval));
     timelapseModel_.setEventDuration(duration);
     // The row gives an interval and a duration: the clip length follows, whatever is free.
@@ -231,17 +222,8 @@ void TimelapseCalculatorViewController::timelapseIntervalsTableDidSelectInterval
     timelapseView()->refreshOutputValues();
 }
 
-void TimelapseCalculatorViewController::clearActiveItem() {
-    if (auto* bar = timelapseView() ? timelapseView()->tabBar() : nullptr) bar->setActiveItem(nullptr);
-}
+void TimelapseCalculatorViewController::didDismissController() { clearBarSelection(); }
 
-void TimelapseCalculatorViewController::didDismissController() { clearActiveItem(); }
-
-void TimelapseCalculatorViewController::viewControllerDidCloseWithDone(platform::ViewController&, bool) { clearActiveItem(); }
-
-void TimelapseCalculatorViewController::presentationControllerWillDismiss(platform::ViewController&) {
-    clearActiveItem();
-    didDismissController();
-}
+void TimelapseCalculatorViewController::viewControllerDidCloseWithDone(platform::ViewController&, bool) { clearBarSelection(); }
 
 }  // namespace skyvela

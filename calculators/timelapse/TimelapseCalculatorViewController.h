@@ -22,8 +22,7 @@ class TimelapseCalculatorViewController : public CameraCalculatorViewController,
                                           public platform::TableViewDelegate,
                                           public CheckmarkTableViewControllerDelegate,
                                           public TimelapseIntervalsTableViewControllerDelegate,
-                                          public SVViewControllerDelegate,
-                                          public platform::AdaptivePresentationControllerDelegate {
+                                          public SVViewControllerDelegate {
 public:
     static constexpr const char* kClassName = "TimelapseCalculatorViewController";
     static std::shared_ptr<TimelapseCalculatorViewController> create() {
@@ -51,13 +50,12 @@ public:
     void didDismissController() override;
     void timelapseIntervalsTableDidSelectInterval(std::int64_t interval, float eventDurationHours) override;
     void viewControllerDidCloseWithDone(platform::ViewController& controller, bool done) override;
-    void presentationControllerWillDismiss(platform::ViewController& presented) override;
 
     int tableViewNumberOfRowsInSection(platform::TableView&, int) override { return 3; }
     std::shared_ptr<platform::TableViewCell> tableViewCellForRowAtIndexPath(platform::TableView& tv,
                                                                             const platform::IndexPath& path) override;
     std::optional<double> tableViewHeightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override {
-        return 31.0;
+        return CameraCalculatorView::kResultRowHeight;
     }
 
     void loadView() override;
@@ -65,12 +63,11 @@ public:
     void viewDidAppear(bool animated) override;
 
 protected:
+    using Key = TimelapseCalculatorView::Key;
     TimelapseCalculatorViewController();
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
 
 private:
-    void clearActiveItem();
-
     Timelapse timelapseModel_;
     std::int64_t freeVariableIndex_ = TimelapseCalculatorView::KeyShootingInterval;
     std::int64_t lastButtonPushed_ = 0;

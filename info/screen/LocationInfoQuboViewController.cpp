@@ -9,9 +9,8 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverPresentationController.h"
-#include "ui/CustomAddToCalendarCoordinate.h"
 #include "ui/DevicePlatform.h"
-#include "ui/SVActivityProvider.h"
+#include "ui/PlaceShareSheet.h"
 #include "ui/SharerManager.h"
 
 namespace skyvela {
@@ -255,32 +254,18 @@ void LocationInfoQuboViewController::showActionSheetWithImage(std::shared_ptr<pl
         if (tabBar_ && activityControllerTabBarItem_) tabBar_->setActiveItem(activityControllerTabBarItem_);
     }
     auto self = sharedAs<LocationInfoQuboViewController>();
-    std::vector<std::shared_ptr<platform::Activity>> activities;
-    auto mail = std::make_shared<CustomMailActivity>();
-    mail->setDelegate(std::static_pointer_cast<CustomMailActivityDelegate>(self));
-    mail->setScreenshot(screenshot_);
-    mail->setTitle(platform::localizedString("action_share_by_email", "Common"));
-    activities.push_back(mail);
+    PlaceShare share;
+    share.screenshot = screenshot_;
+    share.facebookText = shareFacebookText();
+    share.twitterText = shareTwitterText();
+    share.mail = std::static_pointer_cast<CustomMailActivityDelegate>(self);
     if (auto page = mainPage()) {
-        auto planner = std::make_shared<CustomSendToPlannerActivity>();
-        planner->setDelegate(std::static_pointer_cast<CustomSendToPlannerActivityDelegate>(self));
-        activities.push_back(planner);
-        auto calendar = std::make_shared<CustomAddToCalendarCoordinate>();
-        calendar->setTitle(page->titleForCalendarEvent());
-        calendar->setDate(quboData_->currentDate());
-        if (quboData_->location()) calendar->setCoordinate(quboData_->location()->coordinate);
-        activities.push_back(calendar);
+        share.planner = std::static_pointer_cast<CustomSendToPlannerActivityDelegate>(self);
+        share.eventTitle = page->titleForCalendarEvent();
+        share.eventDate = quboData_->currentDate();
+        if (quboData_->location()) share.eventCoordinate = quboData_->location()->coordinate;
     }
-    auto provider = std::make_shared<SVActivityProvider>("");
-    provider->setFacebookText(shareFacebookText());
-    provider->setTwitterText(shareTwitterText());
-    std::vector<platform::ActivityItem> items{platform::ActivityItem::makeSource(provider)};
-    if (screenshot_) items.push_back(platform::ActivityItem::makeImage(screenshot_));
-    activityController_ = platform::ActivityViewController::create(std::move(items), std::move(activities));
-    activityController_->setExcludedActivityTypes(
-        {platform::activity_type::kMail, platform::activity_type::kMessage, platform::activity_type::kPrint,
-         platform::activity_type::kAssignToContact, platform::activity_type::kAddToReadingList,
-         platform::activity_type::kAirDrop, "PostToWeibo", "PostToTencentWeibo", "PostToFlickr", "PostToVimeo"});
+    activityController_ = placeShareSheet(share);
     if (DevicePlatform::hasBigScreen() && tabBar_ && activityControllerTabBarItem_) {
         tabBar_->hangPopoverFromItem(*activityController_, *activityControllerTabBarItem_, view());
     }

@@ -4,13 +4,9 @@
 
 #include "info/screen/SunCalendarViewController.h"
 #include "info/screen/SunSeasonsViewController.h"
-#include "ar/BodyInfoARViewController.h"
+#include "info/screen/InfoCameraViews.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "info/LocationArchive.h"
-#include "platform/foundation/RunLoop.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
 
 #include <cmath>
 #include <cstdio>
@@ -378,7 +374,7 @@ std::vector<std::shared_ptr<SVTabBarItem>> SunInfoViewController::tabBarItems() 
 std::vector<std::shared_ptr<SVTabBarItem>> SunInfoViewController::bodyTabBarItems(int bodyType) {
     std::vector<std::shared_ptr<SVTabBarItem>> items{SVTabBarItem::create("tabInfo", kTagInfo, eph("body_info")),
                                                      SVTabBarItem::create("tabCalendar", kTagCalendar, eph("body_info_calendar"))};
-    if (ARViewController::isAvailableOnDevice()) {
+    if (InfoCameraViews::shared().isAvailable()) {
         items.push_back(SVTabBarItem::create("tabAR", kTagAR, platform::localizedString("tab_ar", "Common")));
     }
     items.push_back(bodyType == 0 ? SVTabBarItem::create("tabSeasons", kTagExtra, eph("body_info_seasons"))
@@ -407,41 +403,28 @@ std::shared_ptr<platform::ViewController> SunInfoViewController::makeChildForTag
 }
 
 void SunInfoViewController::showAR() {
-    if (ARViewController::isHeightARConfigured()) {
-        presentAR();
-        return;
-    }
-    ARViewController::showConfigHeightARInViewController(*this, std::static_pointer_cast<HeightARViewControllerDelegate>(
-                                                                     sharedAs<SunInfoViewController>()));
-}
-
-void SunInfoViewController::heightARViewControllerDidClose(platform::ViewController&) {
-    ARViewController::setHeightArConfigured(true);
     std::weak_ptr<SunInfoViewController> weak = sharedAs<SunInfoViewController>();
-    platform::RunLoop::main().performAfterDelay(this, 0.3, [weak] {
+    InfoCameraViews::shared().openAfterEyeHeight(*this, [weak] {
         if (auto s = weak.lock()) s->presentAR();
     });
 }
 
 void SunInfoViewController::presentAR() {
+    const auto& views = InfoCameraViews::shared();
+    if (!views.bodyView) return;
     const bool locating = skyvelaUserDefaults().boolForKey(kBodyInfoTrackLocationKey) && !quboData_->location();
-    auto ar = BodyInfoARViewController::create(locating ? std::nullopt : quboData_->location(), bodyType(), quboData_->currentDate());
-    ar->setTitle(platform::localizedString("augmented_reality", "Common"));
+    auto ar = views.bodyView(locating ? std::nullopt : quboData_->location(), bodyType(), quboData_->currentDate());
     std::weak_ptr<SunInfoViewController> weak = sharedAs<SunInfoViewController>();
-    std::weak_ptr<BodyInfoARViewController> weakAR = ar;
-    ar->navigationItem().setRightBarButtonItem(
-        platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Done, [weak, weakAR](platform::BarButtonItem&) {
-            auto s = weak.lock();
-            auto a = weakAR.lock();
-            if (s && a) s->arViewControllerDidTapDoneButton(*a);
-        }));
-    auto nav = platform::NavigationController::create(ar);
-    nav->setModalPresentationStyle(platform::ModalPresentationStyle::FullScreen);
-    presentViewController(nav, true);
+    std::weak_ptr<platform::ViewController> weakAR = ar;
+    InfoCameraViews::present(*this, ar, [weak, weakAR] {
+        auto s = weak.lock();
+        auto a = weakAR.lock();
+        if (s && a) s->arViewControllerDidTapDoneButton(*a);
+    });
 }
 
-void SunInfoViewController::arViewControllerDidTapDoneButton(BodyInfoARViewController& ar) {
-    quboData_->setCurrentDate(ar.dateOnShow());
+void SunInfoViewController::arViewControllerDidTapDoneButton(platform::ViewController& ar) {
+    if (const auto& dateOnShow = InfoCameraViews::shared().dateOnShow) quboData_->setCurrentDate(dateOnShow(ar));
     if (auto page = mainPage()) page->setMjd(quboData_->currentMjdDate());
     dismissViewController(true);
 }

@@ -7,7 +7,6 @@
 #include "info/screen/BodyInfoViews.h"
 #include "info/screen/LocationInfoQuboMainViewController.h"
 #include "info/screen/LocationInfoQuboViewController.h"
-#include "ar/BodyInfoARViewController.h"
 #include "ui/SVTableView.h"
 
 namespace skyvela {
@@ -117,7 +116,7 @@ protected:
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
 };
 
-class SunInfoViewController : public LocationInfoQuboViewController, public HeightARViewControllerDelegate {
+class SunInfoViewController : public LocationInfoQuboViewController {
 public:
     static constexpr const char* kClassName = "SunInfoViewController";
     static std::shared_ptr<SunInfoViewController> create() { return platform::makeShared<SunInfoViewController>(); }
@@ -134,8 +133,7 @@ public:
     void showAR() override;
     void presentAR();
     // Done in the AR view: the screen takes over its instant.
-    void arViewControllerDidTapDoneButton(BodyInfoARViewController& ar);
-    void heightARViewControllerDidClose(platform::ViewController& controller) override;
+    void arViewControllerDidTapDoneButton(platform::ViewController& ar);
 
 protected:
     SunInfoViewController() = default;

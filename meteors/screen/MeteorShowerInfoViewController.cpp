@@ -1,6 +1,6 @@
 #include "meteors/screen/MeteorShowerInfoViewController.h"
 
-#include "ar/MeteorShowerARViewController.h"
+#include "meteors/screen/MeteorCameraView.h"
 
 #include <algorithm>
 
@@ -13,11 +13,7 @@
 #include "meteors/screen/MeteorShowerCalendarViewController.h"
 #include "meteors/screen/MeteorShowerTableCell.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/sensors/LocationSource.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
 #include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/UIColor.h"
@@ -356,7 +352,7 @@ void MeteorShowerInfoViewController::viewDidLoad() {
 std::vector<std::shared_ptr<SVTabBarItem>> MeteorShowerInfoViewController::tabBarItems() {
     std::vector<std::shared_ptr<SVTabBarItem>> items{SVTabBarItem::create("tabInfo", kTagInfo, eph("body_info")),
                                                      SVTabBarItem::create("tabCalendar", kTagCalendar, eph("body_info_calendar"))};
-    if (ARViewController::isAvailableOnDevice()) {
+    if (InfoCameraViews::shared().isAvailable()) {
         items.push_back(SVTabBarItem::create("tabAR", kTagAR, platform::localizedString("tab_ar", "Common")));
     }
     items.push_back(SVTabBarItem::create("tabAction", kTagAction, eph("body_info_action")));
@@ -417,43 +413,28 @@ void MeteorShowerInfoViewController::positionManagerDidUpdateToLocationGoodAccur
 // --- AR ------------------------------------------------------------------------------------
 
 void MeteorShowerInfoViewController::showAR() {
-    if (ARViewController::isHeightARConfigured()) {
-        presentAR();
-        return;
-    }
-    ARViewController::showConfigHeightARInViewController(
-        *this, std::static_pointer_cast<HeightARViewControllerDelegate>(sharedAs<MeteorShowerInfoViewController>()));
-}
-
-void MeteorShowerInfoViewController::heightARViewControllerDidClose(platform::ViewController&) {
-    ARViewController::setHeightArConfigured(true);
     std::weak_ptr<MeteorShowerInfoViewController> weak = sharedAs<MeteorShowerInfoViewController>();
-    platform::RunLoop::main().performAfterDelay(this, 0.3, [weak] {
+    InfoCameraViews::shared().openAfterEyeHeight(*this, [weak] {
         if (auto s = weak.lock()) s->presentAR();
     });
 }
 
 void MeteorShowerInfoViewController::presentAR() {
+    if (!meteorCameraView()) return;
     // The showers of the night over the sky at the place (none while it is still being found).
     if (manager_) manager_->setDelegate({});
     const bool locating = positionManager_ && positionManager_->isUpdatingLocation();
-    auto ar = MeteorShowerARViewController::create(locating ? std::nullopt : quboData_->location(), quboData_->currentDate(),
-                                                   manager_);
-    ar->setTitle(platform::localizedString("augmented_reality", "Common"));
+    auto ar = meteorCameraView()(locating ? std::nullopt : quboData_->location(), quboData_->currentDate(), manager_);
     std::weak_ptr<MeteorShowerInfoViewController> weak = sharedAs<MeteorShowerInfoViewController>();
-    ar->navigationItem().setRightBarButtonItem(
-        platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Done, [weak](platform::BarButtonItem&) {
-            auto s = weak.lock();
-            if (!s) return;
-            if (s->manager_) {
-                s->manager_->setDelegate(std::static_pointer_cast<MeteorShowerManagerDelegate>(s));
-            }
-            if (auto page = s->mainPage()) page->setMjd(s->quboData_->isUpdatingInRealTime() ? -1 : s->quboData_->currentMjdDate());
-            s->dismissViewController(true);
-        }));
-    auto nav = platform::NavigationController::create(ar);
-    nav->setModalPresentationStyle(platform::ModalPresentationStyle::FullScreen);
-    presentViewController(nav, true);
+    InfoCameraViews::present(*this, ar, [weak] {
+        auto s = weak.lock();
+        if (!s) return;
+        if (s->manager_) {
+            s->manager_->setDelegate(std::static_pointer_cast<MeteorShowerManagerDelegate>(s));
+        }
+        if (auto page = s->mainPage()) page->setMjd(s->quboData_->isUpdatingInRealTime() ? -1 : s->quboData_->currentMjdDate());
+        s->dismissViewController(true);
+    });
 }
 
 // --- Sharing -------------------------------------------------------------------------------

@@ -19,7 +19,6 @@
 #include "meteors/screen/MeteorShowersUpcomingMajorShowersView.h"
 #include "meteors/screen/SunMoonBlockView.h"
 #include "platform/ui/ImageView.h"
-#include "ar/BodyInfoARViewController.h"
 #include "ui/SVTableView.h"
 
 namespace skyvela {
@@ -146,8 +145,7 @@ private:
 };
 
 class MeteorShowerInfoViewController : public LocationInfoQuboViewController,
-                                       public MeteorShowerManagerDelegate,
-                                       public HeightARViewControllerDelegate {
+                                       public MeteorShowerManagerDelegate {
 public:
     static constexpr const char* kClassName = "MeteorShowerInfoViewController";
     // The place from the settings (information screens, else planner, else the device).
@@ -177,7 +175,6 @@ public:
     void viewDidLoad() override;
     void showAR() override;
     void presentAR();
-    void heightARViewControllerDidClose(platform::ViewController& controller) override;
     void viewControllerDidSelectDate(platform::ViewController& viewController, platform::Date date) override;
     void performSendToPlannerActivity(CustomSendToPlannerActivity& activity) override;
     void bodyInfoPositionPickerViewControllerDidUpdateLocation(LocationInfoQuboPositionPickerViewController& picker,

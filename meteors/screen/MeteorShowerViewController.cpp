@@ -1,20 +1,16 @@
 #include "meteors/screen/MeteorShowerViewController.h"
 
-#include "ar/MeteorShowerARViewController.h"
+#include "meteors/screen/MeteorCameraView.h"
 
 #include <algorithm>
 #include "core/astro/DateEphemeris.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "meteors/screen/MeteorShowerInfoViewController.h"
-#include "platform/foundation/RunLoop.h"
-#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/PopoverPresentationController.h"
-#include "ui/CustomAddToCalendarCoordinate.h"
 #include "ui/DetailViewController.h"
 #include "ui/DevicePlatform.h"
-#include "ui/SVActivityProvider.h"
+#include "ui/PlaceShareSheet.h"
 #include "ui/SharerManager.h"
 
 #include <cmath>
@@ -23,7 +19,6 @@
 #include "core/geo/Formatters.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/StringFormatter.h"
-#include "platform/ui/NavigationController.h"
 #include "ui/ScreenSkyvela.h"
 #include "ui/UIColor.h"
 
@@ -253,7 +248,7 @@ void MeteorShowerViewController::viewDidLayoutSubviews() {
 
 std::vector<std::shared_ptr<SVTabBarItem>> MeteorShowerViewController::tabBarItems() const {
     std::vector<std::shared_ptr<SVTabBarItem>> items;
-    if (ARViewController::isAvailableOnDevice()) {
+    if (InfoCameraViews::shared().isAvailable()) {
         items.push_back(SVTabBarItem::create("tabAR", kTagAR, platform::localizedString("tab_ar", "Common")));
     }
     items.push_back(SVTabBarItem::create("tabAction", kTagAction, platform::localizedString("body_info_action", "Ephemeris")));
@@ -269,40 +264,26 @@ std::optional<platform::Date> MeteorShowerViewController::peakDate() const {
 void MeteorShowerViewController::tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) {
     if (item.tag() == kTagAR) {
         bar.setActiveItem(nullptr);
-        if (ARViewController::isHeightARConfigured()) {
-            showAR();
-        } else {
-            ARViewController::showConfigHeightARInViewController(
-                *this, std::static_pointer_cast<HeightARViewControllerDelegate>(sharedAs<MeteorShowerViewController>()));
-        }
+        std::weak_ptr<MeteorShowerViewController> weak = sharedAs<MeteorShowerViewController>();
+        InfoCameraViews::shared().openAfterEyeHeight(*this, [weak] {
+            if (auto s = weak.lock()) s->showAR();
+        });
         return;
     }
     showShareAction();
     bar.setActiveItem(nullptr);
 }
 
-void MeteorShowerViewController::heightARViewControllerDidClose(platform::ViewController&) {
-    ARViewController::setHeightArConfigured(true);
-    std::weak_ptr<MeteorShowerViewController> weak = sharedAs<MeteorShowerViewController>();
-    platform::RunLoop::main().performAfterDelay(this, 0.3, [weak] {
-        if (auto s = weak.lock()) s->showAR();
-    });
-}
-
 void MeteorShowerViewController::showAR() {
+    if (!meteorCameraView()) return;
     // This shower's radiant path over the night sky, at the manager's place and date.
     if (manager_) manager_->setSelectedMeteorShower(shower_);
     const platform::Date date = manager_ ? manager_->currentDate() : platform::Date::now();
-    auto ar = MeteorShowerARViewController::create(manager_ ? manager_->location() : std::nullopt, date, manager_);
-    ar->setTitle(platform::localizedString("augmented_reality", "Common"));
+    auto ar = meteorCameraView()(manager_ ? manager_->location() : std::nullopt, date, manager_);
     std::weak_ptr<MeteorShowerViewController> weak = sharedAs<MeteorShowerViewController>();
-    ar->navigationItem().setRightBarButtonItem(
-        platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Done, [weak](platform::BarButtonItem&) {
-            if (auto s = weak.lock()) s->dismissViewController(true);
-        }));
-    auto nav = platform::NavigationController::create(ar);
-    nav->setModalPresentationStyle(platform::ModalPresentationStyle::FullScreen);
-    presentViewController(nav, true);
+    InfoCameraViews::present(*this, ar, [weak] {
+        if (auto s = weak.lock()) s->dismissViewController(true);
+    });
 }
 
 void MeteorShowerViewController::showShareAction() {
@@ -312,30 +293,16 @@ void MeteorShowerViewController::showShareAction() {
     tabBar_->setActiveItem(remembered);
     const std::string title = shower_ ? shower_->translatedName() : "";
     auto self = sharedAs<MeteorShowerViewController>();
-    std::vector<std::shared_ptr<platform::Activity>> activities;
-    auto mail = std::make_shared<CustomMailActivity>();
-    mail->setDelegate(std::static_pointer_cast<CustomMailActivityDelegate>(self));
-    mail->setScreenshot(screenshot_);
-    mail->setTitle(platform::localizedString("action_share_by_email", "Common"));
-    activities.push_back(mail);
-    auto planner = std::make_shared<CustomSendToPlannerActivity>();
-    planner->setDelegate(std::static_pointer_cast<CustomSendToPlannerActivityDelegate>(self));
-    activities.push_back(planner);
-    auto calendar = std::make_shared<CustomAddToCalendarCoordinate>();
-    calendar->setTitle(title);
-    if (const auto date = peakDate()) calendar->setDate(*date);
-    if (manager_ && manager_->location()) calendar->setCoordinate(manager_->location()->coordinate);
-    activities.push_back(calendar);
-    auto provider = std::make_shared<SVActivityProvider>("");
-    provider->setFacebookText(title);
-    provider->setTwitterText(title);
-    std::vector<platform::ActivityItem> items{platform::ActivityItem::makeSource(provider)};
-    if (screenshot_) items.push_back(platform::ActivityItem::makeImage(screenshot_));
-    activityController_ = platform::ActivityViewController::create(std::move(items), std::move(activities));
-    activityController_->setExcludedActivityTypes(
-        {platform::activity_type::kMail, platform::activity_type::kMessage, platform::activity_type::kPrint,
-         platform::activity_type::kAssignToContact, platform::activity_type::kAddToReadingList,
-         platform::activity_type::kAirDrop, "PostToWeibo", "PostToTencentWeibo", "PostToFlickr", "PostToVimeo"});
+    PlaceShare share;
+    share.screenshot = screenshot_;
+    share.facebookText = title;
+    share.twitterText = title;
+    share.mail = std::static_pointer_cast<CustomMailActivityDelegate>(self);
+    share.planner = std::static_pointer_cast<CustomSendToPlannerActivityDelegate>(self);
+    share.eventTitle = title;
+    share.eventDate = peakDate();
+    if (manager_ && manager_->location()) share.eventCoordinate = manager_->location()->coordinate;
+    activityController_ = placeShareSheet(share);
     if (DevicePlatform::hasBigScreen() && remembered) {
         tabBar_->hangPopoverFromItem(*activityController_, *remembered, view());
     }

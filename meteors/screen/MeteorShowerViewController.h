@@ -16,7 +16,6 @@
 #include "ui/SVTableViewCell.h"
 #include "ui/SVViewControllerDelegate.h"
 #include "platform/ui/ActivityViewController.h"
-#include "ar/BodyInfoARViewController.h"
 #include "ui/CustomMailActivity.h"
 #include "ui/CustomSendToPlannerActivity.h"
 #include "ui/SVTabBar.h"
@@ -79,8 +78,7 @@ class MeteorShowerViewController : public platform::ViewController,
                                    public platform::TableViewDelegate,
                                    public KTTabBarDelegate,
                                    public CustomMailActivityDelegate,
-                                   public CustomSendToPlannerActivityDelegate,
-                                   public HeightARViewControllerDelegate {
+                                   public CustomSendToPlannerActivityDelegate {
 public:
     enum Tag : long { kTagAR = 0, kTagAction = 1 };
     static std::shared_ptr<MeteorShowerViewController> create(MeteorShowerPtr shower,
@@ -109,7 +107,6 @@ public:
     void tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) override;
     void performMailActivity(CustomMailActivity& activity) override;
     void performSendToPlannerActivity(CustomSendToPlannerActivity& activity) override;
-    void heightARViewControllerDidClose(platform::ViewController& controller) override;
     MeteorShowerTopView* headerView() const { return headerView_.get(); }
     SVTableView* tableView() const { return tableView_.get(); }
 

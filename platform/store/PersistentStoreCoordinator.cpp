@@ -140,6 +140,35 @@ private:
     sqlite3_stmt* s_;
 };
 
+// Binds a value to a statement's parameter. A UUID goes in as its 16 bytes (the store's UUID
+// columns) or as its text (the plain statements of a transaction, whose rows come back by their
+// stored kind). `keepBytes`: the value outlives the statement's bindings (cleared when its Stmt
+// goes), so SQLite reads the bytes where they are instead of copying them first.
+enum class UuidBinding { Bytes, Text };
+
+void bindAttributeValue(sqlite3_stmt* s, int index, const AttributeValue& v, UuidBinding uuid, bool keepBytes) {
+    using K = AttributeValue::Kind;
+    switch (v.kind()) {
+        case K::Null: sqlite3_bind_null(s, index); break;
+        case K::Integer:
+        case K::Bool: sqlite3_bind_int64(s, index, v.integerValue()); break;
+        case K::Real: sqlite3_bind_double(s, index, v.doubleValue()); break;
+        case K::String:
+            sqlite3_bind_text(s, index, v.stringValue()->data(), static_cast<int>(v.stringValue()->size()), SQLITE_TRANSIENT);
+            break;
+        case K::Date: sqlite3_bind_double(s, index, v.dateValue()->timeIntervalSinceReferenceDate()); break;
+        case K::Data:
+            sqlite3_bind_blob64(s, index, v.dataValue()->data(), v.dataValue()->size(), keepBytes ? SQLITE_STATIC : SQLITE_TRANSIENT);
+            break;
+        case K::UUID:
+            if (uuid == UuidBinding::Bytes)
+                sqlite3_bind_blob(s, index, v.uuidValue()->bytes().data(), 16, SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_text(s, index, v.uuidValue()->uuidString().c_str(), -1, SQLITE_TRANSIENT);
+            break;
+    }
+}
+
 }  // namespace
 
 // --- The open store ----------------------------------------------------------------------------------
@@ -238,25 +267,9 @@ struct PersistentStoreCoordinator::Store {
         return true;
     }
 
-    // `keepBytes`: the value outlives the statement's bindings (cleared when its Stmt goes), so
-    // SQLite reads the bytes where they are instead of copying them first.
+    // The store's columns: a UUID as its 16 bytes (see bindAttributeValue).
     static void bind(sqlite3_stmt* s, int index, const AttributeValue& v, bool keepBytes = false) {
-        using K = AttributeValue::Kind;
-        switch (v.kind()) {
-            case K::Null: sqlite3_bind_null(s, index); break;
-            case K::Integer:
-            case K::Bool: sqlite3_bind_int64(s, index, v.integerValue()); break;
-            case K::Real: sqlite3_bind_double(s, index, v.doubleValue()); break;
-            case K::String:
-                sqlite3_bind_text(s, index, v.stringValue()->data(), static_cast<int>(v.stringValue()->size()), SQLITE_TRANSIENT);
-                break;
-            case K::Date: sqlite3_bind_double(s, index, v.dateValue()->timeIntervalSinceReferenceDate()); break;
-            case K::Data:
-                sqlite3_bind_blob64(s, index, v.dataValue()->data(), v.dataValue()->size(),
-                                    keepBytes ? SQLITE_STATIC : SQLITE_TRANSIENT);
-                break;
-            case K::UUID: sqlite3_bind_blob(s, index, v.uuidValue()->bytes().data(), 16, SQLITE_TRANSIENT); break;
-        }
+        bindAttributeValue(s, index, v, UuidBinding::Bytes, keepBytes);
     }
 
     static AttributeValue read(sqlite3_stmt* s, int col, AttributeType type) {
@@ -961,7 +974,8 @@ public:
         if (!raw) return false;
         sqlite3_reset(raw);
         sqlite3_clear_bindings(raw);
-        for (std::size_t k = 0; k < bindings.size(); ++k) bindValue(raw, static_cast<int>(k + 1), bindings[k]);
+        for (std::size_t k = 0; k < bindings.size(); ++k)
+            bindAttributeValue(raw, static_cast<int>(k + 1), bindings[k], UuidBinding::Text, false);
         int rc;
         while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
             if (!rows) continue;
@@ -983,23 +997,6 @@ public:
     }
 
 private:
-    static void bindValue(sqlite3_stmt* s, int index, const AttributeValue& v) {
-        using K = AttributeValue::Kind;
-        switch (v.kind()) {
-            case K::Null: sqlite3_bind_null(s, index); break;
-            case K::Integer:
-            case K::Bool: sqlite3_bind_int64(s, index, v.integerValue()); break;
-            case K::Real: sqlite3_bind_double(s, index, v.doubleValue()); break;
-            case K::String:
-                sqlite3_bind_text(s, index, v.stringValue()->data(), static_cast<int>(v.stringValue()->size()), SQLITE_TRANSIENT);
-                break;
-            case K::Date: sqlite3_bind_double(s, index, v.dateValue()->timeIntervalSinceReferenceDate()); break;
-            case K::Data:
-                sqlite3_bind_blob(s, index, v.dataValue()->data(), static_cast<int>(v.dataValue()->size()), SQLITE_TRANSIENT);
-                break;
-            case K::UUID: sqlite3_bind_text(s, index, v.uuidValue()->uuidString().c_str(), -1, SQLITE_TRANSIENT); break;
-        }
-    }
     static AttributeValue readValue(sqlite3_stmt* s, int col) {
         switch (sqlite3_column_type(s, col)) {
             case SQLITE_INTEGER: return AttributeValue(static_cast<long long>(sqlite3_column_int64(s, col)));

@@ -1,9 +1,14 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include "CalculatorTestSupport.h"
+#include "calculators/exposure/ExposureCalculatorViewController.h"
 #include "calculators/frame/CalculatorTableCell.h"
 #include "calculators/frame/CalculatorVisualView.h"
 #include "calculators/frame/CameraCalculatorViewController.h"
+#include "calculators/night/NightSpotStarsCalculatorViewController.h"
+#include "calculators/night/NightStarTrailCalculatorViewController.h"
+#include "calculators/timelapse/TimelapseCalculatorViewController.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
@@ -233,6 +238,38 @@ TEST(CalculatorFrame, ShareSheetClearsTheBarItem) {
     s.window.settle();
     EXPECT_FALSE(bar->activeItem());
     EXPECT_FALSE(s.calculator->activityController());
+}
+
+// Opens the timer from the bar of a calculator as a tap does, swipes it away and says what the bar
+// shows then.
+template <class Screen>
+void swipeAwayTheTimer(std::shared_ptr<Screen> screen, const std::string& name, long timerTag) {
+    SCOPED_TRACE(name);
+    calctest::Stores stores("swipe_" + name);
+    calctest::Shown s(std::move(screen), stores);
+    auto* bar = s.screen->cameraCalculatorView()->tabBar();
+    ASSERT_TRUE(bar);
+    std::shared_ptr<SVTabBarItem> timer;
+    for (const auto& item : bar->items())
+        if (item->tag() == timerTag) timer = item;
+    ASSERT_TRUE(timer);
+    bar->setActiveItem(timer);
+    s.screen->tabBarDidSelectItem(*bar, *timer);
+    s.window.settle();
+    auto sheet = calctest::presentedTop(s.window);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(bar->activeItem(), timer) << "the item stays active while its screen is up";
+    EXPECT_TRUE(sheet->dismissInteractively());
+    s.window.settle();
+    EXPECT_FALSE(calctest::presentedTop(s.window));
+    EXPECT_FALSE(bar->activeItem());
+}
+
+TEST(CalculatorFrame, ABarScreenSwipedAwayLetsGoOfTheBarItem) {
+    swipeAwayTheTimer(ExposureCalculatorViewController::create(), "exposure", ExposureCalculatorView::TabTimer);
+    swipeAwayTheTimer(TimelapseCalculatorViewController::create(), "timelapse", TimelapseCalculatorView::TabTimer);
+    swipeAwayTheTimer(NightStarTrailCalculatorViewController::create(), "star_trail", NightStarTrailCalculatorView::TabTimer);
+    swipeAwayTheTimer(NightSpotStarsCalculatorViewController::create(), "spot_stars", NightSpotStarsCalculatorView::TabTimer);
 }
 
 TEST(CalculatorFrame, DrawLabelShrinksTheLabelThenTheValueThenTruncates) {

@@ -1,4 +1,4 @@
-// The year tables of the information screens (sun seasons, moon distances) and the AR tab.
+// The year tables of the information screens (sun seasons, moon distances).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,21 +24,13 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
-#include "ar/BodyInfoARViewController.h"
 
 using namespace skyvela;
 using namespace skyvela::test_support;
 
 namespace {
 
-class YearScreens : public InfoScreenTest {
-protected:
-    void TearDown() override {
-        skyvelaUserDefaults().removeObjectForKey("global_device_height_AR_configured");
-        ARViewController::setSensors({});
-        InfoScreenTest::TearDown();
-    }
-};
+class YearScreens : public InfoScreenTest {};
 
 }  // namespace
 
@@ -168,43 +160,6 @@ TEST_F(YearScreens, MoonDistanceInMiles) {
     const std::string text = MoonInfoManager::formatDistance(357000);
     DistanceUnitsManager::sharedInstance().setCurrentUnits(0);
     EXPECT_EQ(text, "221,830 " + platform::localizedString("unit_abbr_mi", "Common"));
-}
-
-TEST_F(YearScreens, TheARTabNeedsHeadingAndMotionSensors) {
-    using T = LocationInfoQuboViewController;
-    struct Case { ARViewController::Sensors sensors; bool ar; };
-    for (const Case& c : {Case{{false, true, true}, false}, Case{{true, false, false}, false}, Case{{true, false, true}, true}}) {
-        ARViewController::setSensors(c.sensors);
-        Host h = open(SunInfoViewController::create());
-        std::vector<long> expected{T::kTagInfo, T::kTagCalendar};
-        if (c.ar) expected.push_back(T::kTagAR);
-        expected.push_back(T::kTagExtra);
-        expected.push_back(T::kTagAction);
-        EXPECT_EQ(h.tags(), expected);
-    }
-    // The first use asks for the eye height; closing it opens the AR view, whose Done hands the
-    // instant back to the screen.
-    ARViewController::setSensors({true, true, true});
-    Host h = open(SunInfoViewController::create());
-    h.selectTab(T::kTagAR);
-    auto height = std::dynamic_pointer_cast<platform::NavigationController>(h.nav->presentedViewController());
-    ASSERT_TRUE(height);
-    EXPECT_FALSE(ARViewController::isHeightARConfigured());
-    EXPECT_TRUE(h.w->tapText("Save"));
-    h.w->settle();
-    h.w->runFor(0.5);
-    h.w->settle();
-    EXPECT_TRUE(ARViewController::isHeightARConfigured());
-    auto arNav = std::dynamic_pointer_cast<platform::NavigationController>(h.nav->presentedViewController());
-    ASSERT_TRUE(arNav);
-    auto ar = std::dynamic_pointer_cast<BodyInfoARViewController>(arNav->topViewController());
-    ASSERT_TRUE(ar);
-    EXPECT_EQ(ar->body(), 0);
-    EXPECT_TRUE(ar->location());
-    EXPECT_TRUE(h.w->tapText("Done"));
-    h.w->settle();
-    EXPECT_FALSE(h.nav->presentedViewController());
-    EXPECT_EQ(h.screen->lastSelectedItemIndex(), T::kTagInfo);  // the AR tab does not stay selected
 }
 
 TEST_F(YearScreens, Renders) {

@@ -18,7 +18,6 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "info/screen/LocationInfoQuboPositionPickerViewController.h"
 #include "map/layers/MapSettings.h"
-#include "ar/MeteorShowerARViewController.h"
 #include "ui/CustomSendToPlannerActivity.h"
 
 using namespace skyvela;
@@ -262,40 +261,6 @@ TEST(MeteorInfoScreen, SendToPlannerWritesTheLayerWithTheCatalogueName) {
     EXPECT_EQ(stored.meteorShowerLayer()->selectedYear(), 2025);
     defaults.removeObjectForKey(kUserDefaultsPlannerMeteorShowerToggle);
     defaults.removeObjectForKey("planner_date");
-}
-
-TEST(MeteorInfoScreen, TabsAndTheMeteorShowerView) {
-    using T = LocationInfoQuboViewController;
-    for (bool sensors : {false, true}) {
-        ARViewController::setSensors({sensors, sensors, false});
-        auto page = MeteorShowerInfoViewController::createWithData(turinAtPerseids());
-        auto nav = platform::NavigationController::create(page);
-        platform::TestWindow window(platform::DeviceProfile::phonePortrait());
-        window.show(nav);
-        window.settle();
-        std::vector<long> tags;
-        for (const auto& item : page->tabBar()->items()) tags.push_back(item->tag());
-        const std::vector<long> expected = sensors ? std::vector<long>{T::kTagInfo, T::kTagCalendar, T::kTagAR, T::kTagAction}
-                                                   : std::vector<long>{T::kTagInfo, T::kTagCalendar, T::kTagAction};
-        EXPECT_EQ(tags, expected);
-        if (!sensors) continue;
-        ARViewController::setHeightArConfigured(true);
-        page->showAR();
-        window.settle();
-        auto arNav = std::dynamic_pointer_cast<platform::NavigationController>(nav->presentedViewController());
-        ASSERT_TRUE(arNav);
-        // The showers of the night over the sky, with the screen's manager, which no longer reports
-        // to the screen while the view is shown.
-        auto ar = std::dynamic_pointer_cast<MeteorShowerARViewController>(arNav->topViewController());
-        ASSERT_TRUE(ar);
-        EXPECT_TRUE(ar->infoManager());
-        EXPECT_FALSE(ar->infoManager()->delegate().lock());
-        EXPECT_TRUE(window.tapText("Done"));
-        window.settle();
-        EXPECT_FALSE(nav->presentedViewController());
-        skyvelaUserDefaults().removeObjectForKey("global_device_height_AR_configured");
-    }
-    ARViewController::setSensors({});
 }
 
 TEST(SunMoonBlockView, RowsAndProportions) {
