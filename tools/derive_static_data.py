@@ -204,6 +204,8 @@ def display_name(brand, model):
             if model.lower().startswith(prefix.lower() + " "):
                 model, stripped = model[len(prefix) + 1:].strip(), True
     if brand == "DJI":
+        if model.isupper() and "-" in model:  # "MAVIC2-ENTERPRISE-ADVANCED"
+            model = " ".join(w.capitalize() for w in model.split("-"))
         model = re.sub(r"^(Mavic|Mini|Air|Avata)(\d)", r"\1 \2", model)
     if brand == "Canon":
         # "EOS M50m2" is the EOS M50 Mark II.

@@ -328,6 +328,9 @@ TEST_F(Cameras, SearchFindsNewerBodiesAndDronesWithTheirSensorSizes) {
         EXPECT_NEAR(found->sensorWidth(), k.width, 1e-9);
         EXPECT_NEAR(found->sensorHeight(), k.height, 1e-9);
         EXPECT_EQ(found->megapixels(), k.megapixels);
+        // A count no list gives is marked so in the list, never guessed.
+        const std::string detail = p->detailForCamera(*found);
+        EXPECT_EQ(detail.find("· -- MP") != std::string::npos, !k.megapixels) << detail;
     }
 }
 
