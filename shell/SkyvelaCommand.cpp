@@ -92,7 +92,30 @@ std::shared_ptr<ARViewController> cameraViewIn(const std::shared_ptr<platform::V
     return nullptr;
 }
 
-// Opens a tile or a screen by name on the running application; false for an unknown name.
+
+bool writePng(platform::Window& window, const std::string& png, const platform::DeviceProfile& profile,
+              std::ostream& out, std::ostream& err) {
+    window.displayPass();
+    if (!platform::renderToPng(window, png, profile.scale)) {
+        err << "skyvela: the screen could not be written to " << png << ".\n";
+        return false;
+    }
+    const platform::Size size = profile.size();
+    out << "skyvela: the screen (" << size.width << " x " << size.height << " points at " << profile.scale
+        << "x) is in " << png << std::endl;
+    return true;
+}
+
+// Lets start-up and the opening animations finish on the loop's virtual clock.
+void settle(platform::Window& window) {
+    platform::main_clock::runUntilIdle();
+    window.displayPass();
+    platform::main_clock::runFor(2);
+    window.displayPass();
+}
+
+}  // namespace
+
 bool openByName(SkyvelaAppDelegate& app, const std::string& name) {
     auto nav = app.navigationController();
     if (!nav) return false;
@@ -125,29 +148,6 @@ bool openByName(SkyvelaAppDelegate& app, const std::string& name) {
     nav->pushViewController(screen, false);
     return true;
 }
-
-bool writePng(platform::Window& window, const std::string& png, const platform::DeviceProfile& profile,
-              std::ostream& out, std::ostream& err) {
-    window.displayPass();
-    if (!platform::renderToPng(window, png, profile.scale)) {
-        err << "skyvela: the screen could not be written to " << png << ".\n";
-        return false;
-    }
-    const platform::Size size = profile.size();
-    out << "skyvela: the screen (" << size.width << " x " << size.height << " points at " << profile.scale
-        << "x) is in " << png << std::endl;
-    return true;
-}
-
-// Lets start-up and the opening animations finish on the loop's virtual clock.
-void settle(platform::Window& window) {
-    platform::main_clock::runUntilIdle();
-    window.displayPass();
-    platform::main_clock::runFor(2);
-    window.displayPass();
-}
-
-}  // namespace
 
 namespace {
 

@@ -51,6 +51,12 @@ struct OpenableNames {
 };
 OpenableNames openableNames();
 
+class SkyvelaAppDelegate;
+// What `--open NAME` does on the running application: opens a main-menu tile by its identifier,
+// or a screen by its registered class name as a bar or a tile opens it (with the stores, the
+// tile's title when a tile opens that screen); false for an unknown name.
+bool openByName(SkyvelaAppDelegate& app, const std::string& name);
+
 // Runs the program; the process's exit status (0 success, 1 failure, 2 a bad command line).
 int runSkyvela(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 

@@ -9,10 +9,12 @@ Our own selection and format, re-keyed for the static store:
                       tools/static_sources/current_cameras.csv (published data sheets), plus the
                       newer interchangeable-lens, compact and drone cameras of the newer sensor
                       list (cameras/aliceVision_cameraSensors.db; phones left out): it gives the
-                      sensor width only, so the height comes from the sensor's aspect (settled by
-                      the body's crop factor in lensfun's camera list, Debian package
-                      liblensfun-data-v1, when it lists the body) and the pixel count stays
-                      empty (unknown) for these
+                      sensor width only, so the height comes from the sensor's aspect (3:2 or
+                      4:3 by the sensor's size, unless the body's crop factor in lensfun's camera
+                      list, Debian package liblensfun-data-v1, points clearly to the other) and
+                      the pixel count stays empty (unknown) for these; spellings of one body
+                      are joined and Sony's E-mount bodies named "A7R IV (ILCE-7RM4)" in every
+                      list, a renamed camera keeping its cameraId
   eclipses_solar.csv  solar eclipses 1900-2200: Besselian elements joined with the catalogue's
                       type and central duration
   eclipses_lunar.csv  lunar eclipses 1900-2200: elements computed here from the catalogue
@@ -108,10 +110,16 @@ NEWER_MAKERS = {
     "leaf": "Leaf", "konica minolta": "Konica Minolta", "konica-minolta": "Konica Minolta", "minolta": "Minolta",
 }
 # Models of those makers that are phones (or not cameras a photographer takes out).
-NOT_CAMERAS = re.compile(r"galaxy|xperia|^sm-|phone|leitz|^gt-|lumia|nexus|^test|_", re.I)
-# Pieces of names that differ between the lists for one camera: the maker repeated, a series
-# name or a code prefix.
-NAME_PREFIXES = re.compile(r"^(om-d |lumix |dmc-|dc-|dsc-|pentax |olympus |fujifilm |fuji )", re.I)
+NOT_CAMERAS = re.compile(r"galaxy|xperia|^sm-|phone|leitz|^gt-|lumia|nexus|^test|_|pre.?production|prototype|"
+                         r"sgh-|^h\d{4}$|^imx\d|^wi-fi$|\d\.\d+\.\d", re.I)
+# Pieces at the start of names that differ between the lists for one camera (letters and digits
+# only): the maker repeated, a series name or a code prefix. "Exilim EX-N10" is the EX-N10,
+# "Cyber-shot DSC-W830" the "Cybershot DSC W830", "EOS 600D" the 600D of "EOS Rebel T3i / 600D".
+NAME_PREFIXES = ("cybershot", "stylus", "mju", "evolt", "camedia", "pentax", "pen", "exilim", "hizoom", "zoom", "card",
+                 "finepix", "coolpix", "optio", "alpha", "lumix", "omd", "dmc", "dsc", "dc", "olympus", "fujifilm",
+                 "fuji", "eos", "konica", "minolta")
+# Bodies a list files under another maker's name: Pentax under Ricoh, OM System under Olympus.
+OTHER_MAKERS = {("Ricoh", "pentax"): "Pentax", ("Olympus", "om system"): "OM System"}
 ROMAN = ["", "", "II", "III", "IV", "V", "VI", "VII", "VIII"]
 FULL_FRAME_DIAGONAL = math.hypot(36, 24)
 MAX_LIST_BYTES = 8 << 20  # a sensor list or a lensfun file larger than this is not one
@@ -119,8 +127,10 @@ MAX_LIST_BYTES = 8 << 20  # a sensor list or a lensfun file larger than this is 
 
 def sony_alpha(model):
     """Sony's E-mount bodies under the names photographers use and their codes:
-    ("A7R IV (ILCE-7RM4)", "a7riv") for "ILCE-7RM4", "Sony a7R IV", "Alpha 7R IV" or "A7RM4"."""
-    m = re.match(r"^(?:sony\s+)?(?:alpha\s*(?:ilce-\s*a?\s*)?|ilce-\s*a?\s*|a\s*)(\d{1,4})\s*([rsc])?\s*(?:m(\d)|(ii|iii|iv|v|vi))?\s*(a)?$",
+    ("A7R IV (ILCE-7RM4)", "a7riv") for "ILCE-7RM4", "Sony a7R IV", "Alpha 7R IV" or "A7RM4", and
+    ("A6000 (ILCE-6000)", "a6000") for "Alpha a6000" or "ILCE 6000"."""
+    m = re.match(r"^(?:sony\s+)?(?:alpha\s*)?(?:ilce[-\s]*)?a?\s*(\d{1,4})\s*([rsc])?\s*(?:m(\d)|(ii|iii|iv|v|vi))?\s*(a)?"
+                 r"(?:\s*\(ilce-[^)]*\))?$",
                  model.strip(), re.I)
     if not m:
         return None
@@ -152,9 +162,29 @@ def camera_key(brand, model):
         alpha = sony_alpha(model)
         if alpha:
             return (brand.lower(), alpha[1])
-    m = NAME_PREFIXES.sub("", display_name(brand, model).lower())
-    m = re.sub(r"\bmark\s*", "", m)
-    return (brand.lower(), re.sub(r"[^a-z0-9]", "", m))
+        # The A-mount bodies: "SLT Alpha 33", "Alpha SLT-A33" and "SLT-A33V" are the SLT-A33,
+        # "Alpha 100" the DSLR-A100, "ILCA-77M2" the "Alpha ILCA-A77 II".
+        a = re.match(r"^(?:sony\s+)?(?:alpha\s+)?(?:slt|ilca|dslr)?[-\s]*(?:alpha\s*)?a?-?(\d{2,3})\s*(ii|m2)?\s*v?$",
+                     model.strip(), re.I)
+        if a:
+            return (brand.lower(), "a" + a.group(1) + ("ii" if a.group(2) else ""))
+    m = display_name(brand, model).lower()
+    if brand == "Canon":
+        # "EOS 350D DIGITAL", "Digital IXUS 120 IS", "EOS Digital Rebel XS": the word is no part
+        # of what tells Canon's bodies apart.
+        m = re.sub(r"\bdigital\b", "", m)
+    if brand == "Olympus":
+        m = re.sub(r"\s+ihs$", "", m)  # "XZ-2 iHS" is the (Stylus) XZ-2
+    m = re.sub(r"[^a-z0-9]", "", re.sub(r"\b(mark|mk)\s*", "", m))
+    # "DC-GH5M2", "DMC-GX7MK2", "DSC-RX100M4": the makers' codes for Mark II, IV.
+    m = re.sub(r"(\d)mk?([2-8])$", lambda g: g.group(1) + ROMAN[int(g.group(2))].lower(), m)
+    stripped = True
+    while stripped:
+        stripped = False
+        for prefix in NAME_PREFIXES:
+            if m.startswith(prefix) and len(m) > len(prefix):
+                m, stripped = m[len(prefix):], True
+    return (brand.lower(), m)
 
 
 def display_name(brand, model):
@@ -174,8 +204,22 @@ def display_name(brand, model):
             if model.lower().startswith(prefix.lower() + " "):
                 model, stripped = model[len(prefix) + 1:].strip(), True
     if brand == "DJI":
+        if model.isupper() and "-" in model:  # "MAVIC2-ENTERPRISE-ADVANCED"
+            model = " ".join(w.capitalize() for w in model.split("-"))
         model = re.sub(r"^(Mavic|Mini|Air|Avata)(\d)", r"\1 \2", model)
+    if brand == "Canon":
+        # "EOS M50m2" is the EOS M50 Mark II.
+        model = re.sub(r"^(EOS M\d+)m([2-8])$", lambda g: g.group(1) + " Mark " + ROMAN[int(g.group(2))], model)
+    # "mk III" as the makers write it; a word in capitals as a word ("DIGITAL IXUS" is Digital IXUS).
+    model = re.sub(r"\bmk\s*(?=[IV]+\b)", "Mark ", model, flags=re.I)
+    model = re.sub(r"\bDIGITAL\b", "Digital", model)
     return model.strip()
+
+
+def sony_name(brand, model):
+    """Sony's E-mount bodies of any list under one name ("A7 III (ILCE-7M3)"); other names as they are."""
+    alpha = sony_alpha(model) if brand == "Sony" else None
+    return alpha[0] if alpha else model
 
 
 def read_small(path):
@@ -209,31 +253,48 @@ def lensfun_crop_factors(folder):
 
 
 def sensor_height(width, crop):
-    """The height of a sensor of this width: from the aspect the crop factor points to, else 3:2
-    from 13 mm (1-inch) up, 4:3 for Four Thirds, medium format and small sensors."""
-    aspects = (3 / 2, 4 / 3, 16 / 9)
-    aspect = None
+    """The height of a sensor of this width: 3:2 from 13 mm (1-inch) up, 4:3 for Four Thirds,
+    medium format and smaller sensors, unless the body's crop factor points clearly (within 2 %)
+    to the other aspect. A crop factor has two or three figures and a width is rounded, so a
+    looser match says little: lensfun's 2.66 for the RX100 VI (13.2 x 8.8 mm) would make it 4:3."""
+    four_thirds = 17.0 <= width <= 17.6
+    aspect = 4 / 3 if four_thirds or width >= 40 or width < 13 else 3 / 2
     if crop:
         diagonal = FULL_FRAME_DIAGONAL / crop
         if diagonal > width:
             measured = width / math.sqrt(diagonal * diagonal - width * width)
-            aspect = min(aspects, key=lambda a: abs(math.log(a / measured)))
-    if aspect is None:
-        four_thirds = 17.0 <= width <= 17.6
-        aspect = 4 / 3 if four_thirds or width >= 40 or width < 13 else 3 / 2
+            for other in (3 / 2, 4 / 3):
+                if abs(math.log(other / measured)) <= math.log(1.02):
+                    aspect = other
     return round(width / aspect, 1)
 
 
+def spelling(model):
+    """The letters and digits of a name: "Cyber-shot DSC-P72" is the "Cybershot DSC P72"."""
+    return re.sub(r"[^a-z0-9]", "", model.lower())
+
+
+def same_camera(width, model, other_width, other_model):
+    """Two rows whose names meet (one key) are one camera when they are spelt alike or give one
+    sensor width (within a tenth): "Lumix DC-S5" (35.6 mm) is not the "Lumix DMC-S5" compact
+    (6.08 mm)."""
+    return spelling(model) == spelling(other_model) or abs(width - other_width) <= 0.1 * max(width, other_width)
+
+
 def newer_cameras(data, lensfun, known):
-    """Cameras of the newer sensor list that the other lists lack: key -> [brand, model, w, h, None]."""
+    """Cameras of the newer sensor list that the other lists lack: key -> [brand, model, w, h, None].
+    `known`: key -> the (sensor width, name) of each row the other lists give for it."""
     crops = lensfun_crop_factors(lensfun)
-    found = {}
+    found = {}  # key -> [brand, name, width, how many lists vouch for the width]
     for line in read_small(os.path.join(data, "cameras", "aliceVision_cameraSensors.db")).splitlines():
         parts = line.split(";")
         if len(parts) != 4:
             continue
-        maker, model, width, sources = (p.strip() for p in parts)
+        maker, model, width, sources = (p.strip().strip('"').strip() for p in parts)
         brand = NEWER_MAKERS.get(maker.lower())
+        for (lister, prefix), other in OTHER_MAKERS.items():
+            if brand == lister and model.lower().startswith(prefix + " "):
+                brand, model = other, model[len(prefix) + 1:]
         # Bodies only the phone site lists are phones.
         if not brand or not model or set(sources.split(",")) == {"devicespecifications"} or NOT_CAMERAS.search(model):
             continue
@@ -244,17 +305,26 @@ def newer_cameras(data, lensfun, known):
         if not 1 <= w <= 60:
             continue
         key = camera_key(brand, model)
-        if key in known:
-            continue
+        if brand == "Nikon" and 12.5 <= w <= 13.5 and re.fullmatch(r"(?:nikon\s+)?(?:j|s|v|aw)\d", model, re.I):
+            model = "1 " + model.split()[-1]  # "Nikon S1" with a 1-inch sensor is the Nikon 1 S1
         name = display_name(brand, model)
-        if NOT_CAMERAS.search(name):
+        if NOT_CAMERAS.search(name) or any(same_camera(w, name, *k) for k in known.get(key, ())):
             continue
-        # Of several spellings the fullest name ("EOS R6 Mark II" over "EOS R6 II"), the first width.
-        if key in found and len(found[key][1]) >= len(name):
+        if key in found and not same_camera(w, name, found[key][2], found[key][1]):
+            key = key + ("%g" % w,)  # another body whose name meets this one's
+        # Of several spellings the fullest name ("EOS R6 Mark II" over "EOS R6 II"); the width the
+        # most lists give (a user's contribution counts for none).
+        vouched = len(set(sources.split(",")) - {"usercontribution", ""})
+        if key not in found:
+            found[key] = [brand, name, w, vouched]
             continue
-        h = sensor_height(found[key][2] if key in found else w, crops.get(key))
-        found[key] = [brand, name, found[key][2] if key in found else w, h, None]
-    return found
+        row = found[key]
+        if len(name) > len(row[1]):
+            row[1] = name
+        if vouched > row[3]:
+            row[2], row[3] = w, vouched
+    return {key: [brand, name, w, sensor_height(w, crops.get(key[:2])), None]
+            for key, (brand, name, w, _) in found.items()}
 
 
 def cameras(data, out, lensfun):
@@ -271,18 +341,24 @@ def cameras(data, out, lensfun):
             if w <= 0 or h <= 0 or not model:
                 continue
             mp = round(px / 1e6, 1) if px else None
+            model = sony_name(brand, model)
             rows[(brand.lower(), model.lower())] = [brand, model, w, h, mp]
     current = []
     with open(os.path.join(HERE, "static_sources", "current_cameras.csv"), encoding="utf-8") as f:
         for r in csv.DictReader(f):
-            key = (r["brand"].lower(), r["model"].lower())
-            rows[key] = [r["brand"], r["model"], float(r["sensorWidth"]), float(r["sensorHeight"]), float(r["megapixels"])]
+            model = sony_name(r["brand"], r["model"])
+            key = (r["brand"].lower(), model.lower())
+            rows[key] = [r["brand"], model, float(r["sensorWidth"]), float(r["sensorHeight"]), float(r["megapixels"])]
             current.append(key)
     # A row of the older list may name a body by several names ("EOS Rebel T2i / Kiss X4 / 550D"),
     # and its rows without a complete size are not cameras of the list.
-    known = {camera_key(b, name) for b, m, *_ in rows.values() for name in m.split(" / ")}
+    known = {}
+    for b, m, w, *_ in rows.values():
+        for name in m.split(" / "):
+            known.setdefault(camera_key(b, name), []).append((w, name))
     for key, row in newer_cameras(data, lensfun, known).items():
-        rows[(row[0].lower(), row[1].lower())] = row
+        # A name the other lists give to another body stays theirs ("PowerShot S200").
+        rows.setdefault((row[0].lower(), row[1].lower()), row)
     # The corrections win over every list.
     for (brand, model), row in rows.items():
         fix = SENSOR_CORRECTIONS.get((brand, model))
@@ -290,6 +366,25 @@ def cameras(data, out, lensfun):
             row[2], row[3], row[4] = fix[0], fix[1], round(fix[2] * fix[3] / 1e6, 1)
     path = os.path.join(out, "cameras.csv")
     existing = read_existing(path, lambda r: (r["brand"].lower(), r["model"].lower()), "cameraId")
+    # A camera whose name is now written otherwise ("Alpha 7 III" is "A7 III (ILCE-7M3)") keeps its
+    # number, the oldest of its spellings': the settings and the recent cameras name presets by it.
+    numbers_of_key = {}
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            for r in csv.DictReader(f):
+                numbers_of_key.setdefault(camera_key(r["brand"], r["model"]), []).append(int(r["cameraId"]))
+    kept_names = {existing[k] for k in rows if k in existing}
+    taken = set()
+    for k in sorted(rows, key=lambda k: existing.get(k, 1 << 30)):
+        row = rows[k]
+        numbers = [existing[k]] if k in existing else []
+        numbers += [n for n in numbers_of_key.get(camera_key(row[0], row[1]), ()) if n not in kept_names]
+        numbers = [n for n in numbers if n not in taken]
+        if numbers:
+            existing[k] = min(numbers)
+            taken.add(existing[k])
+        else:
+            existing.pop(k, None)
     # Current models first: the first camera of the store is the application's starting camera.
     keys = current + sorted(k for k in rows if k not in set(current))
     ids = stable_ids(keys, existing)

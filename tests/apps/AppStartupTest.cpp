@@ -27,6 +27,7 @@
 #include "shell/AppearanceGalleryViewController.h"
 #include "shell/Planning.h"
 #include "shell/SkyvelaAppDelegate.h"
+#include "shell/SkyvelaCommand.h"
 #include "planner/screen/PlannerViewController.h"
 #include "shell/NotBuiltViewController.h"
 #include "shell/SVMenuViewController.h"
@@ -372,6 +373,25 @@ TEST_F(AppStartup, FirstCameraOfTheStaticStoreBecomesTheCurrentOne) {
     defaults.setObject(platform::PlistValue("My camera"), kUserDefaultsCamera);
     relaunch();
     EXPECT_EQ(defaults.stringForKey(kUserDefaultsCamera), "My camera");
+}
+
+// `--open NAME` gives a screen the stores as its bar does: the inverse calculators find the
+// starting camera and solve (50 mm) instead of saying no camera is chosen.
+TEST_F(AppStartup, ScreensOpenedByNameHaveTheStoresAndShowAResult) {
+    returningUser();
+    for (const char* name : {"DofInverseViewController", "FovInverseViewController"}) {
+        SCOPED_TRACE(name);
+        launch();
+        ASSERT_TRUE(openByName(*app, name));
+        window->settle();
+        auto screen = std::dynamic_pointer_cast<DetailViewController>(app->navigationController()->topViewController());
+        ASSERT_TRUE(screen);
+        EXPECT_TRUE(screen->managedObjectContexts());
+        EXPECT_FALSE(app->navigationController()->presentedViewController()) << "no \"No result\" alert";
+        EXPECT_FALSE(window->findViewWithText(platform::localizedString("calculator_no_camera", "Calculators")));
+        EXPECT_TRUE(window->findViewWithText("50 mm")) << "the focal length solved for the shipped values";
+        quit();
+    }
 }
 
 TEST_F(AppStartup, MissingStaticStoreIsReportedAndLeavesNoCameraBehind) {

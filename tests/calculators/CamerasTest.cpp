@@ -92,7 +92,7 @@ TEST_F(Cameras, ThePresetCamerasAreGroupedByBrandWithAnIndexOfInitials) {
     auto& tv = *p->tableView();
     int presets = 0;
     for (int s = 2; s < p->numberOfSectionsInTableView(tv); ++s) presets += p->tableViewNumberOfRowsInSection(tv, s);
-    EXPECT_EQ(presets, 4788);
+    EXPECT_EQ(presets, 4519);
     const auto letters = p->sectionIndexTitles();
     EXPECT_EQ(letters.size(), 20u);
     const int c = p->tableViewSectionForSectionIndexTitleAtIndex(tv, "C", 0);
@@ -328,7 +328,47 @@ TEST_F(Cameras, SearchFindsNewerBodiesAndDronesWithTheirSensorSizes) {
         EXPECT_NEAR(found->sensorWidth(), k.width, 1e-9);
         EXPECT_NEAR(found->sensorHeight(), k.height, 1e-9);
         EXPECT_EQ(found->megapixels(), k.megapixels);
+        // A count no list gives is marked so in the list, never guessed.
+        const std::string detail = p->detailForCamera(*found);
+        EXPECT_EQ(detail.find("· -- MP") != std::string::npos, !k.megapixels) << detail;
     }
+}
+
+TEST_F(Cameras, EachBodyIsListedOnceWhateverItsListsCallIt) {
+    struct Case {
+        const char* query;
+        std::vector<std::string> models;  // the presets found, in the list's order
+    } cases[] = {
+        {"5D Mark IV", {"EOS 5D Mark IV"}},         // not a second "EOS 5D mk IV"
+        {"5D mk", {}},
+        {"1D X Mark III", {"EOS-1D X Mark III"}},   // "EOS 1D X mk III" is the same body
+        {"canon 550D", {"EOS Rebel T2i / Kiss X4 / 550D"}},
+        {"ILCE-7M3", {"A7 III (ILCE-7M3)"}},        // "Alpha 7 III", "Sony a7 III", "ILCE-7M3"
+        {"A6000", {"A6000 (ILCE-6000)"}},           // "Alpha a6000", "ILCE 6000"
+        {"W830", {"Cybershot DSC W830"}},           // "Cyber-shot DSC-W830"
+        {"GH5", {"Lumix DC-GH5 II", "Lumix DC-GH5S", "Lumix DMC-GH5"}},  // "GH5M2" is the GH5 II
+        {"SLT-A33", {"SLT-A33"}},                   // "SLT Alpha 33", "Alpha SLT-A33"
+        // Names that meet but bodies that differ stay apart.
+        {"DC-S5", {"Lumix DC-S5"}},
+        {"DMC-S5", {"Lumix DMC-S5"}},
+    };
+    auto p = showPicker();
+    auto& tv = *p->tableView();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.query);
+        p->searchDisplayControllerShouldReloadTableForSearchString(k.query);
+        std::vector<std::string> found;
+        for (int s = 2; s < p->numberOfSectionsInTableView(tv); ++s)
+            for (int r = 0; r < p->tableViewNumberOfRowsInSection(tv, s); ++r)
+                if (auto c = std::dynamic_pointer_cast<Camera>(p->cameraAtIndexPath({s, r}))) found.push_back(c->model().value_or(""));
+        EXPECT_EQ(found, k.models);
+    }
+    // The current model keeps its number (the settings name presets by it) and its pixel count.
+    p->searchDisplayControllerShouldReloadTableForSearchString("ILCE-7M3");
+    auto a7 = std::dynamic_pointer_cast<Camera>(p->cameraAtIndexPath({2, 0}));
+    ASSERT_TRUE(a7);
+    EXPECT_EQ(a7->cameraId(), 10);
+    EXPECT_EQ(a7->megapixels(), std::optional<double>(24.2));
 }
 
 TEST_F(Cameras, TheBrandIndexIsThereWhenTheStoresArriveAfterTheViewLoaded) {

@@ -1,67 +1,79 @@
 // Rows holding fields (the camera editor, the print size, the typed circle of confusion, the
-// time-lapse intervals) keep every field inside its row and on the screen, on a phone and a tablet.
+// time-lapse intervals) keep every field inside its row and on the screen, on a phone and a tablet
+// held either way; and a camera can be entered by tapping its fields and typing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "CalculatorTestSupport.h"
+#include "calculators/cameras/CameraSettingsViewController.h"
 #include "calculators/cameras/NewCameraViewController.h"
 #include "calculators/dof/DofCalculateCoCViewController.h"
 #include "calculators/timelapse/TimelapseIntervalsTableViewController.h"
 #include "platform/ui/TableViewCell.h"
+#include "shell/CustomCamera.h"
 
 using namespace calctest;
 
 namespace {
 
-struct Case {
+struct CellLayoutCase {
     const char* name;
     std::function<std::shared_ptr<platform::ViewController>(Stores&)> make;
     // Done once the screen shows (e.g. switching a row to its typed form).
     std::function<void(platform::ViewController&)> afterShown = nullptr;
 };
 
-const Case kCases[] = {
-    {"camera editor",
-     [](Stores& s) -> std::shared_ptr<platform::ViewController> {
-         auto camera = s.contexts->userContext()->insertNewObject<CustomCamera>();
-         return NewCameraViewController::create(camera, s.contexts->userContext());
-     },
+std::shared_ptr<platform::ViewController> newCameraEditor(Stores& s) {
+    auto camera = s.contexts->userContext()->insertNewObject<CustomCamera>();
+    return NewCameraViewController::create(camera, s.contexts->userContext());
+}
+
+const CellLayoutCase kCellLayoutCases[] = {
+    {"camera-editor", newCameraEditor},
+    {"camera-editor-typed-coc", newCameraEditor,
      [](platform::ViewController& v) {
          // The typed circle of confusion replaces the computed one.
          auto& e = static_cast<NewCameraViewController&>(v);
          e.autocalculateCocSwitch()->setOn(false);
          e.switchChanged(*e.autocalculateCocSwitch());
      }},
-    {"largest print", [](Stores&) -> std::shared_ptr<platform::ViewController> {
+    {"largest-print", [](Stores&) -> std::shared_ptr<platform::ViewController> {
          return DofMaxPrintSizeViewController::create(0.254f, 0.2032f);
      }},
-    {"typed circle of confusion",
+    {"typed-circle-of-confusion",
      [](Stores& s) -> std::shared_ptr<platform::ViewController> {
          auto screen = DofCalculateCoCViewController::create();
          screen->setManagedObjectContexts(s.contexts);
          return screen;
      },
      [](platform::ViewController& v) {
+         // The switch turned off, as by a tap: the typed row replaces the computed ones.
          auto& c = static_cast<DofCalculateCoCViewController&>(v);
-         c.cocCalculator().setAutoCalculateCoc(false);
-         c.tableView()->reloadData();
+         c.autocalculateCocSwitch()->setOn(false);
+         c.switchChanged();
      }},
-    {"time-lapse intervals", [](Stores&) -> std::shared_ptr<platform::ViewController> {
+    {"time-lapse-intervals", [](Stores&) -> std::shared_ptr<platform::ViewController> {
          return TimelapseIntervalsTableViewController::create();
      }},
 };
 
-const std::pair<const char*, platform::DeviceProfile> kDevices[] = {
+const std::pair<const char*, platform::DeviceProfile> kCellLayoutDevices[] = {
     {"phone", platform::DeviceProfile::phonePortrait()},
     {"tablet", platform::DeviceProfile::tabletPortrait()},
+    {"phone-landscape", platform::DeviceProfile::phoneLandscape()},
+    {"tablet-landscape", platform::DeviceProfile::tabletLandscape()},
 };
 
 }  // namespace
 
 TEST(CellLayout, EveryFieldLiesInsideItsRowAndTheScreen) {
-    for (const auto& [deviceName, profile] : kDevices) {
-        for (const auto& c : kCases) {
+    // For a person to look at: $SKYVELA_PNG_DIR keeps each screen, light and dark.
+    const char* keep = std::getenv("SKYVELA_PNG_DIR");
+    for (const auto& [deviceName, profile] : kCellLayoutDevices) {
+        for (const auto& c : kCellLayoutCases) {
             SCOPED_TRACE(std::string(c.name) + " on a " + deviceName);
             Stores stores("cell_layout");
             platform::TestWindow window(profile);
@@ -70,6 +82,7 @@ TEST(CellLayout, EveryFieldLiesInsideItsRowAndTheScreen) {
             window.settle();
             if (c.afterShown) {
                 c.afterShown(*screen);
+                window.runFor(0.2);  // a switch's change shows a tenth of a second later
                 window.settle();
             }
             const platform::Rect shown = window.window().bounds();
@@ -95,6 +108,57 @@ TEST(CellLayout, EveryFieldLiesInsideItsRowAndTheScreen) {
                 }
             }
             EXPECT_GT(fields, 0) << "the screen shows rows with fields";
+            if (keep && *keep) {
+                std::filesystem::create_directories(keep);
+                for (const bool dark : {false, true}) {
+                    window.window().setOverrideUserInterfaceStyle(dark ? platform::UserInterfaceStyle::Dark
+                                                                       : platform::UserInterfaceStyle::Light);
+                    window.settle();
+                    const auto png = std::filesystem::path(keep) /
+                                     (std::string(c.name) + "-" + deviceName + (dark ? "-dark" : "-light") + ".png");
+                    EXPECT_TRUE(window.renderToPng(png.string()));
+                }
+            }
         }
+    }
+}
+
+TEST(CellLayout, ACameraIsEnteredByTappingItsFieldsOnAPhoneAndATablet) {
+    for (const auto& [deviceName, profile] : kCellLayoutDevices) {
+        if (profile.size().height < 700) continue;  // the phone on its side: the form scrolls
+        SCOPED_TRACE(deviceName);
+        Stores stores(std::string("enter_camera_") + deviceName);
+        platform::TestWindow window(profile);
+        auto picker = CameraSettingsViewController::create();
+        picker->setManagedObjectContexts(stores.contexts);
+        auto nav = platform::NavigationController::create(picker);
+        window.show(nav);
+        window.settle();
+        picker->addCustomCamera();
+        window.settle();
+        auto editor = std::dynamic_pointer_cast<NewCameraViewController>(nav->topViewController());
+        ASSERT_TRUE(editor);
+        // Each field takes the typing where a person sees it and taps it.
+        auto enter = [&](platform::View& field, platform::TextField& text, const std::string& value) {
+            ASSERT_TRUE(window.isVisible(field));
+            window.tap(field);
+            window.settle();
+            ASSERT_TRUE(text.isFirstResponder()) << value << ": the tap reaches the field";
+            window.typeText(value);
+            window.settle();
+            EXPECT_EQ(text.text(), value);
+        };
+        enter(*editor->cameraNameTextField(), *editor->cameraNameTextField()->textField(), "Field body");
+        enter(*editor->sensorWidthTextField(), *editor->sensorWidthTextField()->valueField(), "35.9");
+        enter(*editor->sensorHeightTextField(), *editor->sensorHeightTextField()->valueField(), "23.9");
+        enter(*editor->megapixelsTextField(), *editor->megapixelsTextField()->valueField(), "45.7");
+        editor->saveCamera();
+        window.settle();
+        EXPECT_EQ(nav->topViewController(), picker) << "saved and closed";
+        auto saved = CustomCamera::loadCameraWithModel("Field body", *stores.contexts->userContext());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->sensorWidth(), std::optional<double>(35.9));
+        EXPECT_EQ(saved->sensorHeight(), std::optional<double>(23.9));
+        EXPECT_EQ(saved->megapixels(), std::optional<double>(45.7));
     }
 }

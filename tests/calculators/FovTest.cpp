@@ -181,3 +181,83 @@ TEST(FovInverseCalculator, ImpossibleAnglesGiveNoResult) {
     EXPECT_FALSE(popover->value());
     EXPECT_FLOAT_EQ(popover->getValue(), 3.6f);
 }
+
+namespace {
+
+// True when the segment a-b meets the convex polygon (corners in order).
+bool fovSegmentMeetsPolygon(platform::Point a, platform::Point b, const std::vector<platform::Point>& poly) {
+    auto cross = [](platform::Point o, platform::Point p, platform::Point q) {
+        return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+    };
+    auto inside = [&](platform::Point p) {
+        bool pos = false, neg = false;
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const double c = cross(poly[i], poly[(i + 1) % poly.size()], p);
+            pos |= c > 0;
+            neg |= c < 0;
+        }
+        return !(pos && neg);
+    };
+    if (inside(a) || inside(b)) return true;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const platform::Point c = poly[i], d = poly[(i + 1) % poly.size()];
+        if (cross(a, b, c) * cross(a, b, d) < 0 && cross(c, d, a) * cross(c, d, b) < 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(FovCalculator, TheDrawingsTextsKeepClearOfItsLinesAndInsideItsPage) {
+    const std::pair<const char*, platform::DeviceProfile> devices[] = {
+        {"phone", platform::DeviceProfile::phonePortrait()},
+        {"tablet", platform::DeviceProfile::tabletPortrait()},
+        {"tablet-landscape", platform::DeviceProfile::tabletLandscape()},
+    };
+    struct Values {
+        float focalLength, distance;
+    } values[] = {{0.05f, 5}, {0.014f, 1250}, {0.6f, 0.8f}};
+    for (const auto& [deviceName, profile] : devices) {
+        for (const bool portrait : {false, true}) {
+            for (const auto& v : values) {
+                SCOPED_TRACE(std::string(deviceName) + (portrait ? ", portrait" : ", landscape") + ", " +
+                             std::to_string(v.focalLength) + " m at " + std::to_string(v.distance) + " m");
+                Stores stores("fov_drawing");
+                skyvelaUserDefaults().setFloat(v.focalLength, "fov_focalLength");
+                skyvelaUserDefaults().setFloat(v.distance, "fov_subjectDistance");
+                skyvelaUserDefaults().setBool(portrait, "fov_isPortrait");
+                Shown s(FovViewController::create(), stores, 0, profile);
+                FovVisualView* drawing = s.screen->fovView()->visualFov();
+                ASSERT_TRUE(drawing);
+                const platform::Rect page = drawing->bounds();
+                ASSERT_GT(page.width(), 0);
+                const auto lines = drawing->artworkLines();
+                ASSERT_FALSE(lines.empty());
+                const auto texts = drawing->labels();
+                ASSERT_EQ(texts.size(), 6u);
+                for (const auto& label : texts) {
+                    SCOPED_TRACE(label.text);
+                    ASSERT_FALSE(label.text.empty());
+                    const platform::Rect f = label.frame;
+                    std::vector<platform::Point> corners;
+                    for (const platform::Point p : {platform::Point{f.x(), f.y()}, platform::Point{f.maxX(), f.y()},
+                                                    platform::Point{f.maxX(), f.maxY()}, platform::Point{f.x(), f.maxY()}}) {
+                        const double c = std::cos(label.angle), sn = std::sin(label.angle);
+                        const double x = p.x - label.pivot.x, y = p.y - label.pivot.y;
+                        corners.push_back(label.angle == 0 ? p : platform::Point{label.pivot.x + x * c - y * sn,
+                                                                                 label.pivot.y + x * sn + y * c});
+                    }
+                    for (const auto& c : corners) {
+                        EXPECT_GE(c.x, page.x() - 0.5) << "a text past the page's left";
+                        EXPECT_LE(c.x, page.maxX() + 0.5) << "a text past the page's right";
+                        EXPECT_GE(c.y, page.y() - 0.5) << "a text above the page";
+                        EXPECT_LE(c.y, page.maxY() + 0.5) << "a text below the page";
+                    }
+                    for (const auto& [a, b] : lines)
+                        EXPECT_FALSE(fovSegmentMeetsPolygon(a, b, corners))
+                            << "a line from (" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << ") crosses it";
+                }
+            }
+        }
+    }
+}

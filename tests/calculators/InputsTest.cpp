@@ -14,6 +14,8 @@
 #include "calculators/night/MinDeclinationInputViewController.h"
 #include "calculators/night/SpotStarsAccurcyInputViewController.h"
 #include "core/geo/SkyvelaUserDefaults.h"
+#include "photo/ApertureManager.h"
+#include "photo/inputs/ApertureInputViewController.h"
 #include "platform/foundation/Locale.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
@@ -215,16 +217,22 @@ TEST_F(Inputs, EveryWheelIsReadableInBothAppearances) {
         const platform::Color r = c.resolved(dark);
         return 0.2126 * r.red() + 0.7152 * r.green() + 0.0722 * r.blue();
     };
-    const std::function<std::shared_ptr<CalculatorPickerInputViewController>()> wheels[] = {
+    auto pickerOf = [](platform::ViewController& c) -> platform::PickerView* {
+        if (auto* p = dynamic_cast<CalculatorPickerInputViewController*>(&c)) return p->pickerView();
+        if (auto* a = dynamic_cast<ApertureInputViewController*>(&c)) return a->pickerView();
+        return nullptr;
+    };
+    const std::function<std::shared_ptr<CalculatorInputValueViewController>()> wheels[] = {
         [] { return ShutterSpeedInputViewController::create("Shutter", 0.008f); },
         [] { return ISOInputViewController::create("ISO", 100); },
         [] { return FilterInputViewController::create("ND", 0, 0); },
         [] { return EVInputViewController::create("EV", 10); },
+        [] { return ApertureInputViewController::create("Aperture", ApertureManager::sharedInstance().apertureForStop(8)); },
     };
     for (const auto& make : wheels) {
         auto p = make();
         show(p);
-        auto* picker = p->pickerView();
+        auto* picker = pickerOf(*p);
         ASSERT_TRUE(picker && picker->superview());
         SCOPED_TRACE(p->title());
         for (bool dark : {false, true}) {

@@ -542,7 +542,7 @@ TEST_F(Settings, AcknowledgementsListEveryLibrary) {
     const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(all.empty());
     for (const char* lib : {"GeographicLib", "SQLite", "ICU", "Cairo", "Pango", "SDL", "libcurl", "pugixml", "minizip",
-                            "litehtml", "Natural Earth", "OpenStreetMap"})
+                            "litehtml", "Natural Earth", "OpenStreetMap", "openMVG", "AliceVision", "lensfun"})
         EXPECT_NE(all.find(lib), std::string::npos) << lib;
 }
 

@@ -66,11 +66,13 @@ TEST(StaticStore, OpensReadOnlyAndAnswersCameraQueries) {
     EXPECT_NEAR(*found[0]->megapixels(), 30.1, 0.05);
     EXPECT_FALSE(found[0]->film());
     EXPECT_FALSE(found[0]->focalLength());
-    // A current model from the makers' published data sheets.
-    r.setPredicate(Predicate::predicateWithFormat("model CONTAINS[cd] %@", {"alpha 7 iv"}));
+    // A current model from the makers' published data sheets, under the name and code of the body.
+    r.setPredicate(Predicate::predicateWithFormat("model CONTAINS[cd] %@", {"ilce-7m4"}));
     found = ctx->fetch<Camera>(r);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0]->brand()->name(), "Sony");
+    EXPECT_EQ(found[0]->modelString(), "Sony A7 IV (ILCE-7M4)");
+    EXPECT_NEAR(*found[0]->megapixels(), 33, 0.05);
 
     // The picker's sorted list: by brand, then model, case-insensitively.
     FetchRequest sorted = Camera::fetchRequest();
