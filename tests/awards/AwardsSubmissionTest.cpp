@@ -292,6 +292,33 @@ TEST(AwardsSubmissionForm, TypedIntoEveryFieldByTouchAndKeysThenSubmitted) {
                 EXPECT_TRUE(typed[j].field->window() || !f.tableView()->cellForRowAtIndexPath({0, f.rowOfField(typed[j].field)}));
             }
         }
+        // With the keyboard up, a finger on the rows scrolls the form (on a tablet its table) down
+        // to the keyboard's confirm bar: the rows do not keep the drag for themselves.
+        {
+            const platform::Rect keyboard = flow.window.window().keyboardFrame();
+            const platform::Rect form = f.convertRect(f.bounds(), nullptr);
+            const double x = form.maxX() - 30, top = form.minY() + 40, bottom = std::min(form.maxY(), keyboard.minY()) - 20;
+            const auto barShows = [&] {
+                if (!f.tabBar()->window() || !flow.window.isVisible(*f.tabBar())) return false;
+                return f.tabBar()->convertRect(f.tabBar()->bounds(), nullptr).maxY() <= keyboard.minY() + 0.5;
+            };
+            for (int drag = 0; drag < 8 && !barShows(); ++drag) {
+                flow.window.pan({x, bottom}, {x, top});
+                flow.window.settle();
+            }
+            ASSERT_TRUE(barShows());
+            EXPECT_TRUE(f.captionTextField()->isFirstResponder());
+            // A tap on it confirms as the bottom bar does: with no category yet, the form says so.
+            flow.window.tap(*f.tabBar()->items().front());
+            flow.window.settle();
+            auto alert = flow.alert();
+            ASSERT_TRUE(alert);
+            EXPECT_EQ(alert->alertTitle().value_or(""), platform::localizedString("awards_validate_error_title", "Common"));
+            EXPECT_EQ(f.fieldsWithError(), std::vector<platform::View*>{f.categoryLabel()});
+            alert->dismissViewController(false);
+            flow.window.settle();
+        }
+
         // Return moves on from the location into the caption, as the keys would.
         reveal(flow.window, *f.locationTextField(), f);
         flow.window.tap(reveal(flow.window, *f.locationTextField(), f));
