@@ -841,9 +841,11 @@ void AwardsImageFormViewController::closeUploadScreen(bool wholeFlow) {
         self->progress_.reset();
     };
     if (wholeFlow) {
+        // The screen that presented the flow dismisses it, and the upload screen with it (asked
+        // of the flow itself, only the screen it presents would go).
         platform::ViewController* flow = navigationController();
-        if (flow && flow->presentingViewController()) {
-            flow->dismissViewController(true, cleanUp);
+        if (platform::ViewController* opener = flow ? flow->presentingViewController() : nullptr) {
+            opener->dismissViewController(true, cleanUp);
             return;
         }
     }

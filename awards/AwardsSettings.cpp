@@ -6,6 +6,7 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/URL.h"
+#include "ui/CommonText.h"
 
 namespace skyvela {
 namespace {
@@ -60,8 +61,7 @@ std::string AwardsSettings::settingName(const char* key) {
                       : k == kStorageURLKey ? "settings_service_contest_storage"
                                             : nullptr;
     if (!row) return key;
-    const auto text = [](const char* name) { return platform::localizedString(name, "Common"); };
-    return text("menu_academy_settings") + " › " + text("settings_services") + " › " + text(row);
+    return common("menu_academy_settings") + " › " + common("settings_services") + " › " + common(row);
 }
 
 std::string AwardsSettings::problem(const char* key) {

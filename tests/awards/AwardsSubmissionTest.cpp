@@ -15,6 +15,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 #include "platform/ui/TextField.h"
@@ -97,6 +98,44 @@ TEST(AwardsPhotoChoice, ValidationOfSizeBytesAndType) {
             EXPECT_EQ((*result)->domain, AwardsErrorDomain);
             EXPECT_EQ((*result)->code, *c.code);
         }
+    }
+}
+
+// Every requirement can be read above the bar: in a tablet's sheet, lower than the screen the
+// layout's proportions were made for, all at once; on a phone held sideways by scrolling the list.
+TEST(AwardsPhotoChoice, EveryRequirementShowsAboveTheBar) {
+    const std::pair<const char*, platform::DeviceProfile> devices[] = {
+        {"phone", platform::DeviceProfile::phonePortrait()},
+        {"compact phone", platform::DeviceProfile::compactPhone()},
+        {"phone landscape", platform::DeviceProfile::phoneLandscape()},
+        {"tablet", platform::DeviceProfile::tabletPortrait()},
+        {"tablet landscape", platform::DeviceProfile::tabletLandscape()},
+    };
+    for (const auto& [device, profile] : devices) {
+        SCOPED_TRACE(device);
+        platform::TestWindow window(profile);
+        auto root = platform::ViewController::create();
+        window.show(root);
+        auto screen = AwardsSubmitImageViewController::create();
+        root->presentViewController(platform::NavigationController::create(screen), false);
+        window.settle();
+        const auto& items = screen->requirementsView()->itemsViews();
+        ASSERT_EQ(items.size(), 5u);
+        const platform::Rect bar = screen->tabBar()->convertRect(screen->tabBar()->bounds(), nullptr);
+        auto& list = *screen->requirementsView();
+        for (const auto& item : items) {
+            SCOPED_TRACE(item->itemLabel()->text());
+            // A finger moves the list up as far as the requirement is hidden below the bar.
+            const double hidden = item->convertRect(item->bounds(), nullptr).maxY() - bar.minY();
+            if (hidden > 0) {
+                window.pan({bar.midX(), bar.minY() - 10}, {bar.midX(), bar.minY() - 20 - hidden}, 1.0);
+                window.settle();
+            }
+            const platform::Rect r = item->convertRect(item->bounds(), nullptr);
+            EXPECT_LE(r.maxY(), bar.minY());
+            EXPECT_GE(r.minY(), list.convertRect(list.bounds(), nullptr).minY());
+        }
+        for (std::size_t i = 1; i < items.size(); ++i) EXPECT_GE(items[i]->frame().minY(), items[i - 1]->frame().maxY());
     }
 }
 
@@ -352,6 +391,15 @@ TEST(AwardsSubmissionForm, TypedIntoEveryFieldByTouchAndKeysThenSubmitted) {
         for (std::size_t i = 0; i < typed.size(); ++i) EXPECT_EQ(sent[names[i]], typed[i].expected) << names[i];
         EXPECT_EQ(sent["cid"], "1");
         EXPECT_EQ(record.lastUploadFileName, std::string(device) + "-typed.jpg");
+
+        // Done closes the whole submission, back to the screen that opened it.
+        auto done = flow.form->progressViewController()->navigationItem().leftBarButtonItem();
+        ASSERT_TRUE(done);
+        EXPECT_EQ(done->systemItem(), platform::BarButtonSystemItem::Done);
+        done->performAction();
+        flow.window.settle();
+        EXPECT_FALSE(flow.root->presentedViewController());
+        EXPECT_FALSE(flow.form->progressViewController());
     }
 }
 
