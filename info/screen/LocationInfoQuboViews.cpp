@@ -162,7 +162,7 @@ void LocationInfoQuboTopView::updateDate(platform::Date date) {
     // The page shows the place's clock: its zone is named when this machine's would read the time
     // otherwise (a machine in UTC, the page at Zermatt).
     if (zone.secondsFromGMTForDate(date) != platform::TimeZone::systemTimeZone().secondsFromGMTForDate(date))
-        time += " " + zone.abbreviationForDate(date);
+        time.append(" ").append(zone.abbreviationForDate(date));
     dateTimeLabel_->setText(weekday.stringFromDate(date) + ", " + longDate.stringFromDate(date) + " | " + time);
 }
 

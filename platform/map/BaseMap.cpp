@@ -119,7 +119,9 @@ std::shared_ptr<const BaseMap> BaseMap::shared() {
     static std::shared_ptr<const BaseMap> map;
     std::call_once(once, [] {
         auto path = Bundle::mainBundle().pathForResource("basemap", "svbm");
-        map = load(path ? *path : std::string(SKYVELA_RESOURCE_DIR) + "/basemap.svbm");
+        std::string file = path ? *path : std::string(SKYVELA_RESOURCE_DIR);
+        if (!path) file.append("/basemap.svbm");
+        map = load(file);
     });
     return map;
 }
