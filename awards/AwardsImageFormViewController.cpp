@@ -264,6 +264,7 @@ void AwardsImageFormView::setUp() {
         if (auto s = weak.lock()) s->findAndResignFirstResponder();
     });
     tap->setCancelsTouchesInView(false);
+    tap->setDelegate(std::static_pointer_cast<platform::GestureRecognizerDelegate>(self));
     addGestureRecognizer(tap);
 
     table_->setDataSource(std::static_pointer_cast<platform::TableViewDataSource>(self));
@@ -403,6 +404,13 @@ void AwardsImageFormView::setSelectedCategoryId(long categoryId, const std::stri
         category_->setTextColor(platform::Color::whiteColor());
     }
     deselectRows();
+}
+
+bool AwardsImageFormView::gestureRecognizerShouldReceiveTouch(platform::GestureRecognizer&, const platform::Touch& t) {
+    deselectRows();
+    for (const platform::View* v = t.view(); v; v = v->superview())
+        if (v == confirmBar_.get()) return false;
+    return true;
 }
 
 void AwardsImageFormView::deselectRows() {
@@ -833,9 +841,11 @@ void AwardsImageFormViewController::closeUploadScreen(bool wholeFlow) {
         self->progress_.reset();
     };
     if (wholeFlow) {
+        // The screen that presented the flow dismisses it, and the upload screen with it (asked
+        // of the flow itself, only the screen it presents would go).
         platform::ViewController* flow = navigationController();
-        if (flow && flow->presentingViewController()) {
-            flow->dismissViewController(true, cleanUp);
+        if (platform::ViewController* opener = flow ? flow->presentingViewController() : nullptr) {
+            opener->dismissViewController(true, cleanUp);
             return;
         }
     }

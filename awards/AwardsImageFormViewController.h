@@ -14,6 +14,7 @@
 #include "awards/AwardsUploadProgressViewController.h"
 #include "platform/graphics/PhotoMetadata.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/ViewController.h"
 #include "ui/CheckmarkTableViewController.h"
 #include "ui/SVTabBar.h"
@@ -81,7 +83,8 @@ class AwardsImageFormView : public platform::ScrollView,
                             public platform::TableViewDataSource,
                             public platform::TableViewDelegate,
                             public platform::TextFieldDelegate,
-                            public platform::TextViewDelegate {
+                            public platform::TextViewDelegate,
+                            public platform::GestureRecognizerDelegate {
 public:
     enum Row : int {
         RowName = 0, RowEmail, RowInstagram, RowSpacer, RowCategory, RowCamera, RowFocalLength, RowAperture,
@@ -138,6 +141,10 @@ public:
     bool textFieldShouldReturn(platform::TextField& f) override;
     void textViewDidChange(platform::TextView& tv) override;
     void textViewDidEndEditing(platform::TextView& tv) override;
+    // The form's tap gives up the keyboard: every touch clears the row selection, and touches on
+    // the keyboard's confirm bar are left to the bar (giving up the keyboard would take the bar
+    // away under the finger).
+    bool gestureRecognizerShouldReceiveTouch(platform::GestureRecognizer& r, const platform::Touch& t) override;
 
 protected:
     explicit AwardsImageFormView(platform::Rect frame) : platform::ScrollView(frame) {}

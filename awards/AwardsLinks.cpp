@@ -70,7 +70,7 @@ void AwardsLinks::openPost(const std::string& imageId, const std::string& permal
 void AwardsLinks::openMakerAccount(platform::ViewController* presenter) {
     const std::string account = AwardsSettings::value(AwardsSettings::kInstagramAccountKey);
     if (account.empty()) {
-        MessageView::showMessageWithTitle(platform::localizedString("awards_not_set_up_title", "Common"),
+        MessageView::showMessageWithTitle(platform::localizedString("awards_no_account_title", "Common"),
                                           AwardsSettings::problemsMessage({AwardsSettings::kInstagramAccountKey}), presenter);
         return;
     }

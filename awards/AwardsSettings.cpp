@@ -6,6 +6,7 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/URL.h"
+#include "ui/CommonText.h"
 
 namespace skyvela {
 namespace {
@@ -52,33 +53,41 @@ std::string AwardsSettings::websiteBaseURL() {
     return url;
 }
 
+// The service addresses have rows of their own under Settings › Services and keys and are named
+// by them, as the screens show them; the contest's other settings by their keys.
+std::string AwardsSettings::settingName(const char* key) {
+    const std::string_view k(key);
+    const char* row = k == kBackendURLKey   ? "settings_service_contest_backend"
+                      : k == kStorageURLKey ? "settings_service_contest_storage"
+                                            : nullptr;
+    if (!row) return key;
+    return common("menu_academy_settings") + " › " + common("settings_services") + " › " + common(row);
+}
+
 std::string AwardsSettings::problem(const char* key) {
     const std::string url = value(key);
-    const auto namingTheSetting = [key](const char* format) {
-        std::string text = platform::localizedString(format, "Common");
-        if (const auto at = text.find("%@"); at != std::string::npos) text.replace(at, 2, key);
-        return text;
-    };
     const std::string_view k(key);
     const bool address = k == kBackendURLKey || k == kStorageURLKey;
     const bool website = k == kWebsiteURLKey;
-    if (url.empty()) return namingTheSetting("awards_setting_missing");
-    if (address && !isSafeServiceAddress(url)) return namingTheSetting("awards_setting_refused_address");
-    if (website && websiteBaseURL().empty()) return namingTheSetting("awards_setting_refused_website");
-    return {};
+    const char* format = nullptr;
+    if (url.empty()) format = address ? "awards_setting_row_missing" : "awards_setting_missing";
+    else if (address && !isSafeServiceAddress(url)) format = "awards_setting_refused_address";
+    else if (website && websiteBaseURL().empty()) format = "awards_setting_refused_website";
+    if (!format) return {};
+    std::string text = platform::localizedString(format, "Common");
+    if (const auto at = text.find("%@"); at != std::string::npos) text.replace(at, 2, settingName(key));
+    return text;
 }
 
 std::string AwardsSettings::problemsMessage(std::initializer_list<const char*> keys) {
     std::string out;
-    int count = 0;
     for (const char* key : keys) {
         const std::string p = problem(key);
         if (p.empty()) continue;
-        out += p + " ";
-        ++count;
+        if (!out.empty()) out += " ";
+        out += p;
     }
-    if (count == 0) return {};
-    return out + platform::localizedString(count == 1 ? "awards_setting_fix_one" : "awards_setting_fix_many", "Common");
+    return out;
 }
 
 std::string AwardsSettings::preferredLocalization() { return platform::Bundle::mainBundle().preferredLocalization(); }

@@ -30,12 +30,15 @@ struct AwardsSettings {
 
     // True for an https address, or plain http to this machine, without user name or password.
     static bool isSafeServiceAddress(const std::string& url);
+    // How the screens name a setting: the service addresses by their row ("Settings › Services
+    // and keys › Contest service address"), the others by their key.
+    static std::string settingName(const char* key);
     // Why a setting cannot be used, naming it: not set, or refused and why (the service
     // addresses must be https, the web site http or https, neither with a user name or
     // password). Empty when the setting can be used.
     static std::string problem(const char* key);
-    // The message of the screens for the settings a step needs: each one missing or refused,
-    // then how to mend it. Empty when all can be used.
+    // The message of the screens for the settings a step needs: one sentence for each one
+    // missing or refused. Empty when all can be used.
     static std::string problemsMessage(std::initializer_list<const char*> keys);
     // The application's first preferred localization ("en", "es", ...).
     static std::string preferredLocalization();

@@ -89,6 +89,8 @@ std::shared_ptr<AwardsImageRequirementsView> AwardsImageRequirementsView::create
     auto v = platform::makeShared<AwardsImageRequirementsView>();
     v->requirements_ = std::move(items);
     v->setBackgroundColor(uiColor(ColorConstants::panelColor()));
+    // The layout places the list below the status bar itself.
+    v->setContentInsetAdjustmentBehavior(platform::ContentInsetAdjustmentBehavior::Never);
     v->checkmark_ = platform::ImageView::create(platform::Image::named("awardsCheckmark"));
     v->addSubview(v->checkmark_);
     v->title_ = platform::Label::create(common("awards_requirements"));
@@ -111,7 +113,7 @@ void AwardsImageRequirementsView::createItemsViews() {
 }
 
 void AwardsImageRequirementsView::layoutSubviews() {
-    platform::View::layoutSubviews();
+    platform::ScrollView::layoutSubviews();
     const double S = platform::Screen::main().statusBarHeight();
     const double W = bounds().width(), H = bounds().height();
     const bool big = DevicePlatform::hasBigScreen(), landscape = DevicePlatform::supportsLandscape();
@@ -153,13 +155,26 @@ void AwardsImageRequirementsView::layoutSubviews() {
         }
     }
     if (big) gap = 50;
-    double y = listTop;
     const double itemWidth = std::min(500.0, W - 2 * margin);
+    std::vector<double> heights;
+    double total = 0;
     for (auto& item : items_) {
-        const platform::Size fit = item->sizeThatFits({itemWidth, 1e6});
-        item->setFrame({(W - itemWidth) / 2, y, itemWidth, fit.height});
-        y += fit.height + gap;
+        heights.push_back(item->sizeThatFits({itemWidth, 1e6}).height);
+        total += heights.back();
     }
+    // A sheet lower than the screen (a tablet's) keeps every requirement in view: the gaps
+    // between the items give way first.
+    if (items_.size() > 1) {
+        const double room = H - kRequirementsBottomMargin - listTop - total;
+        gap = std::min(gap, std::max(kMinimumRequirementsGap, room / static_cast<double>(items_.size() - 1)));
+    }
+    double y = listTop, bottom = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        items_[i]->setFrame({(W - itemWidth) / 2, y, itemWidth, heights[i]});
+        bottom = y + heights[i];
+        y += heights[i] + gap;
+    }
+    setContentSize({W, std::max(H, bottom + kRequirementsBottomMargin)});
 }
 
 std::vector<std::string> AwardsSubmitImageViewController::requirementTexts() {

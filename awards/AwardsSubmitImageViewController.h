@@ -10,6 +10,7 @@
 #include "awards/AwardsPhoto.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "ui/PicturesPickerController.h"
 #include "ui/SVTabBar.h"
@@ -52,9 +53,13 @@ private:
     std::shared_ptr<platform::Label> itemLabel_;
 };
 
-class AwardsImageRequirementsView : public platform::View {
+// The list scrolls when it is taller than the room it has (a phone held sideways).
+class AwardsImageRequirementsView : public platform::ScrollView {
 public:
     static std::shared_ptr<AwardsImageRequirementsView> create(std::vector<std::string> items);
+    // Below the last requirement, and between two at least when the gaps must give way.
+    static constexpr double kRequirementsBottomMargin = 10;
+    static constexpr double kMinimumRequirementsGap = 8;
     platform::ImageView* checkmarkImageView() const { return checkmark_.get(); }
     platform::Label* titleLabel() const { return title_.get(); }
     const std::vector<std::shared_ptr<AwardsImageRequirementsItemView>>& itemsViews() const { return items_; }
@@ -62,7 +67,7 @@ public:
     void layoutSubviews() override;
 
 protected:
-    AwardsImageRequirementsView() : platform::View(platform::Rect{}) {}
+    AwardsImageRequirementsView() : platform::ScrollView(platform::Rect{}) {}
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
 
 private:

@@ -225,8 +225,15 @@ void TodayView::updateData(std::shared_ptr<TodayViewModel> model) {
         } else {
             nextLightLabel_->setText("");
         }
-        auto interval = [](platform::Label& label, const char* key, const std::optional<std::string>& text) {
-            label.setText(text ? texts::ephemeris(key) + texts::format(": %@", {*text}) : std::string("--"));
+        // The intervals are in the place's zone too: it is named after them when this machine's
+        // zone would read them otherwise.
+        const std::string zone = m.zoneNote();
+        auto interval = [&zone](platform::Label& label, const char* key, const std::optional<std::string>& text) {
+            if (!text) {
+                label.setText("--");
+                return;
+            }
+            label.setText(texts::ephemeris(key) + texts::format(": %@", {*text}) + (zone.empty() ? "" : " " + zone));
         };
         interval(*goldenHourLabel_, "twilight_golden_hour", m.goldenHourInterval());
         interval(*blueHourLabel_, "twilight_blue_hour", m.blueHourInterval());

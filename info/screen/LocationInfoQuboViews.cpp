@@ -158,7 +158,11 @@ void LocationInfoQuboTopView::updateDate(platform::Date date) {
     longDate.setTimeZone(zone);
     longDate.setDateStyle(platform::DateFormatter::Style::Long);
     longDate.setTimeStyle(platform::DateFormatter::Style::None);
-    const std::string time = Formatters::sharedInstance().shortTimeFormatter().stringFromDate(date);
+    std::string time = Formatters::sharedInstance().shortTimeFormatter().stringFromDate(date);
+    // The page shows the place's clock: its zone is named when this machine's would read the time
+    // otherwise (a machine in UTC, the page at Zermatt).
+    if (zone.secondsFromGMTForDate(date) != platform::TimeZone::systemTimeZone().secondsFromGMTForDate(date))
+        time.append(" ").append(zone.abbreviationForDate(date));
     dateTimeLabel_->setText(weekday.stringFromDate(date) + ", " + longDate.stringFromDate(date) + " | " + time);
 }
 

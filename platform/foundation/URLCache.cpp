@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <set>
 
 namespace platform {
 namespace {
@@ -99,8 +98,11 @@ std::size_t URLCache::costOf(const CachedURLResponse& cached) {
 
 bool URLCache::isCacheable(const URLRequest& request, const HTTPURLResponse& response) {
     if (request.httpMethod != "GET") return false;
-    static const std::set<long> kCacheable{200, 203, 300, 301, 410};
-    if (!kCacheable.count(response.statusCode)) return false;
+    // No static table: the sessions' threads ask this while the program ends and statics go.
+    switch (response.statusCode) {
+        case 200: case 203: case 300: case 301: case 410: break;
+        default: return false;
+    }
     if (hasDirective(response.valueForHTTPHeaderField("Cache-Control"), "no-store")) return false;
     auto it = request.headers.find("Cache-Control");
     if (it != request.headers.end() && hasDirective(it->second, "no-store")) return false;

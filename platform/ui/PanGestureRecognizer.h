@@ -19,6 +19,7 @@ public:
     // Movement only along one axis starts the pan (scroll views locked to an axis).
     enum class Axis { Both, Horizontal, Vertical };
     void setAxis(Axis a) { axis_ = a; }
+    Axis axis() const { return axis_; }
 
     Point translationInView(const View* view) const;
     void setTranslation(Point t, const View* view);

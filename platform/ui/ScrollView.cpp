@@ -55,6 +55,21 @@ bool ScrollView::canScrollVertically() const {
     return bounceV_ || contentSize_.height + contentInset_.top + contentInset_.bottom > bounds().height();
 }
 
+bool ScrollView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
+    if (&recognizer == pan_.get()) {
+        const bool h = contentSize_.width + contentInset_.left + contentInset_.right > bounds().width() + 0.5 ||
+                       (bounces_ && bounceH_);
+        const bool v = contentSize_.height + contentInset_.top + contentInset_.bottom > bounds().height() + 0.5 ||
+                       (bounces_ && bounceV_) || refresh_;
+        switch (pan_->axis()) {
+            case PanGestureRecognizer::Axis::Horizontal: if (!h) return false; break;
+            case PanGestureRecognizer::Axis::Vertical: if (!v) return false; break;
+            case PanGestureRecognizer::Axis::Both: if (!h && !v) return false; break;
+        }
+    }
+    return View::gestureRecognizerShouldBegin(recognizer);
+}
+
 Point ScrollView::minimumContentOffset() const {
     EdgeInsets e = adjustedContentInset();
     return {-e.left, -e.top};

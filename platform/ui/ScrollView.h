@@ -112,6 +112,10 @@ protected:
     virtual void contentOffsetDidChange() {}
     bool canScrollHorizontally() const;
     bool canScrollVertically() const;
+    // Its own drag begins only when the content can move along the drag's axis (it is larger than
+    // the view, or bounces there): a scroll view whose content fits leaves the drag to the one
+    // around it, as a table sized to its rows inside a scrolling form does.
+    bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
 
 private:
     void handlePan(PanGestureRecognizer& pan);

@@ -8,6 +8,7 @@
 
 #include "AwardsTestSupport.h"
 #include "awards/AwardsError.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/URLError.h"
 #include "platform/ui/Application.h"
 
@@ -206,13 +207,14 @@ TEST(AwardsAPIBackend, NoServiceSetUpFailsPlainly) {
     Attempt attempt;  // no backend address
     EXPECT_FALSE(attempt.logIn());
     EXPECT_EQ((*attempt.login)->code, kAwardsErrorBackend);
-    EXPECT_NE((*attempt.login)->localizedDescription.find("awards_backend_url is not set"), std::string::npos)
+    const std::string row = platform::localizedString("settings_service_contest_backend", "Common");
+    EXPECT_NE((*attempt.login)->localizedDescription.find(row + " is not set"), std::string::npos)
         << (*attempt.login)->localizedDescription;
     // Plain http to another machine is no address for the log-in either, and the message says why.
     awardstest::setSetting(AwardsSettings::kBackendURLKey, "http://contest.example.com/");
     Attempt insecure;
     EXPECT_FALSE(insecure.logIn());
-    EXPECT_NE((*insecure.login)->localizedDescription.find("awards_backend_url is refused"), std::string::npos);
+    EXPECT_NE((*insecure.login)->localizedDescription.find(row + " is refused"), std::string::npos);
     EXPECT_NE((*insecure.login)->localizedDescription.find("must be https"), std::string::npos);
 }
 

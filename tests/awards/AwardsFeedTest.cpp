@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "awards/AwardsIndex.h"
 #include "awards/AwardsInfoViewController.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
+#include "shell/settings/ServicesSettingsViewController.h"
 #include "ui/CommonText.h"
 
 using namespace skyvela;
@@ -55,8 +58,12 @@ TEST(AwardsFeed, WithoutAServiceTheFeedAndSubmitSaySo) {
     awardstest::setSetting(AwardsSettings::kBackendURLKey, "");
     awardstest::setSetting(AwardsSettings::kStorageURLKey, "");
     const std::string expected = AwardsSettings::problemsMessage({AwardsSettings::kBackendURLKey, AwardsSettings::kStorageURLKey});
-    EXPECT_NE(expected.find("awards_backend_url"), std::string::npos);
-    EXPECT_NE(expected.find("awards_storage_url"), std::string::npos);
+    // Each address is named by its row under Settings › Services and keys.
+    for (const char* row : {"settings_service_contest_backend", "settings_service_contest_storage"})
+        EXPECT_NE(expected.find(platform::localizedString("settings_services", "Common") + " › " +
+                                platform::localizedString(row, "Common") + " is not set"),
+                  std::string::npos)
+            << expected;
     Feed f;
     auto* message = f.window.findViewWithText(expected);
     ASSERT_TRUE(message);
@@ -107,14 +114,16 @@ TEST(AwardsFeed, MessagesNameEachSettingMissingOrRefusedAndWhy) {
         std::vector<std::string> website_; // what the web site rows say; empty: they open
     };
     const std::string missing = "is not set", refusedAddress = "must be https", refusedSite = "http or https";
+    const std::string backend = platform::localizedString("settings_service_contest_backend", "Common");
+    const std::string storage = platform::localizedString("settings_service_contest_storage", "Common");
     const Case cases[] = {
-        {"", "", "", {"awards_backend_url " + missing, "awards_storage_url " + missing}, {"awards_website_url " + missing}},
+        {"", "", "", {backend + " " + missing, storage + " " + missing}, {"awards_website_url of this installation " + missing}},
         {"http://contest.example/", "http://contest.example/", "https://contest.example",
-         {"awards_backend_url is refused", "awards_storage_url is refused", refusedAddress}, {}},
+         {backend + " is refused", storage + " is refused", refusedAddress}, {}},
         {"https://contest.example/", "http://127.0.0.1:8765/", "ftp://contest.example",
-         {}, {"awards_website_url is refused", refusedSite}},
+         {}, {"awards_website_url of this installation is refused", refusedSite}},
         {"https://u:p@contest.example/", "https://contest.example/", "https://contest.example",
-         {"awards_backend_url is refused", refusedAddress}, {}},
+         {backend + " is refused", refusedAddress}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.backend) + " " + c.storage + " " + c.website);
@@ -128,10 +137,21 @@ TEST(AwardsFeed, MessagesNameEachSettingMissingOrRefusedAndWhy) {
         EXPECT_EQ(site.empty(), c.website_.empty()) << site;
         for (const auto& part : c.website_) EXPECT_NE(site.find(part), std::string::npos) << site;
         if (c.website_.empty()) {
-            EXPECT_EQ(site.find("awards_backend_url"), std::string::npos);
+            EXPECT_EQ(site.find(backend), std::string::npos);
         }
     }
     awardstest::setSetting(AwardsSettings::kWebsiteURLKey, "");
+    // The addresses are named as the services screen names the rows that set them.
+    for (const auto& section : ServicesSettingsViewController::sections()) {
+        for (const auto& row : section.rows) {
+            for (const char* key : {AwardsSettings::kBackendURLKey, AwardsSettings::kStorageURLKey}) {
+                if (std::find(row.keys.begin(), row.keys.end(), std::string_view(key)) != row.keys.end()) {
+                    EXPECT_EQ(AwardsSettings::settingName(key), ServicesSettingsViewController::rowPath(row.nameKey)) << key;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(AwardsSettings::settingName(AwardsSettings::kWebsiteURLKey), AwardsSettings::kWebsiteURLKey);
 
     // The information list's rows say which setting they lack instead of doing nothing.
     struct Row {
@@ -152,6 +172,10 @@ TEST(AwardsFeed, MessagesNameEachSettingMissingOrRefusedAndWhy) {
         auto alert = std::dynamic_pointer_cast<platform::AlertController>(nav->presentedViewController());
         ASSERT_TRUE(alert);
         EXPECT_NE(alert->message().value_or("").find(r.setting), std::string::npos) << alert->message().value_or("");
+        // The contest itself may well be set up: only the account to follow is missing.
+        if (r.row == 4) {
+            EXPECT_EQ(alert->alertTitle().value_or(""), platform::localizedString("awards_no_account_title", "Common"));
+        }
         EXPECT_TRUE(platform::Application::shared().openedURLs().empty());
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 #include "platform/ui/TextField.h"
@@ -97,6 +98,44 @@ TEST(AwardsPhotoChoice, ValidationOfSizeBytesAndType) {
             EXPECT_EQ((*result)->domain, AwardsErrorDomain);
             EXPECT_EQ((*result)->code, *c.code);
         }
+    }
+}
+
+// Every requirement can be read above the bar: in a tablet's sheet, lower than the screen the
+// layout's proportions were made for, all at once; on a phone held sideways by scrolling the list.
+TEST(AwardsPhotoChoice, EveryRequirementShowsAboveTheBar) {
+    const std::pair<const char*, platform::DeviceProfile> devices[] = {
+        {"phone", platform::DeviceProfile::phonePortrait()},
+        {"compact phone", platform::DeviceProfile::compactPhone()},
+        {"phone landscape", platform::DeviceProfile::phoneLandscape()},
+        {"tablet", platform::DeviceProfile::tabletPortrait()},
+        {"tablet landscape", platform::DeviceProfile::tabletLandscape()},
+    };
+    for (const auto& [device, profile] : devices) {
+        SCOPED_TRACE(device);
+        platform::TestWindow window(profile);
+        auto root = platform::ViewController::create();
+        window.show(root);
+        auto screen = AwardsSubmitImageViewController::create();
+        root->presentViewController(platform::NavigationController::create(screen), false);
+        window.settle();
+        const auto& items = screen->requirementsView()->itemsViews();
+        ASSERT_EQ(items.size(), 5u);
+        const platform::Rect bar = screen->tabBar()->convertRect(screen->tabBar()->bounds(), nullptr);
+        auto& list = *screen->requirementsView();
+        for (const auto& item : items) {
+            SCOPED_TRACE(item->itemLabel()->text());
+            // A finger moves the list up as far as the requirement is hidden below the bar.
+            const double hidden = item->convertRect(item->bounds(), nullptr).maxY() - bar.minY();
+            if (hidden > 0) {
+                window.pan({bar.midX(), bar.minY() - 10}, {bar.midX(), bar.minY() - 20 - hidden}, 1.0);
+                window.settle();
+            }
+            const platform::Rect r = item->convertRect(item->bounds(), nullptr);
+            EXPECT_LE(r.maxY(), bar.minY());
+            EXPECT_GE(r.minY(), list.convertRect(list.bounds(), nullptr).minY());
+        }
+        for (std::size_t i = 1; i < items.size(); ++i) EXPECT_GE(items[i]->frame().minY(), items[i - 1]->frame().maxY());
     }
 }
 
@@ -292,6 +331,33 @@ TEST(AwardsSubmissionForm, TypedIntoEveryFieldByTouchAndKeysThenSubmitted) {
                 EXPECT_TRUE(typed[j].field->window() || !f.tableView()->cellForRowAtIndexPath({0, f.rowOfField(typed[j].field)}));
             }
         }
+        // With the keyboard up, a finger on the rows scrolls the form (on a tablet its table) down
+        // to the keyboard's confirm bar: the rows do not keep the drag for themselves.
+        {
+            const platform::Rect keyboard = flow.window.window().keyboardFrame();
+            const platform::Rect form = f.convertRect(f.bounds(), nullptr);
+            const double x = form.maxX() - 30, top = form.minY() + 40, bottom = std::min(form.maxY(), keyboard.minY()) - 20;
+            const auto barShows = [&] {
+                if (!f.tabBar()->window() || !flow.window.isVisible(*f.tabBar())) return false;
+                return f.tabBar()->convertRect(f.tabBar()->bounds(), nullptr).maxY() <= keyboard.minY() + 0.5;
+            };
+            for (int drag = 0; drag < 8 && !barShows(); ++drag) {
+                flow.window.pan({x, bottom}, {x, top});
+                flow.window.settle();
+            }
+            ASSERT_TRUE(barShows());
+            EXPECT_TRUE(f.captionTextField()->isFirstResponder());
+            // A tap on it confirms as the bottom bar does: with no category yet, the form says so.
+            flow.window.tap(*f.tabBar()->items().front());
+            flow.window.settle();
+            auto alert = flow.alert();
+            ASSERT_TRUE(alert);
+            EXPECT_EQ(alert->alertTitle().value_or(""), platform::localizedString("awards_validate_error_title", "Common"));
+            EXPECT_EQ(f.fieldsWithError(), std::vector<platform::View*>{f.categoryLabel()});
+            alert->dismissViewController(false);
+            flow.window.settle();
+        }
+
         // Return moves on from the location into the caption, as the keys would.
         reveal(flow.window, *f.locationTextField(), f);
         flow.window.tap(reveal(flow.window, *f.locationTextField(), f));
@@ -325,6 +391,15 @@ TEST(AwardsSubmissionForm, TypedIntoEveryFieldByTouchAndKeysThenSubmitted) {
         for (std::size_t i = 0; i < typed.size(); ++i) EXPECT_EQ(sent[names[i]], typed[i].expected) << names[i];
         EXPECT_EQ(sent["cid"], "1");
         EXPECT_EQ(record.lastUploadFileName, std::string(device) + "-typed.jpg");
+
+        // Done closes the whole submission, back to the screen that opened it.
+        auto done = flow.form->progressViewController()->navigationItem().leftBarButtonItem();
+        ASSERT_TRUE(done);
+        EXPECT_EQ(done->systemItem(), platform::BarButtonSystemItem::Done);
+        done->performAction();
+        flow.window.settle();
+        EXPECT_FALSE(flow.root->presentedViewController());
+        EXPECT_FALSE(flow.form->progressViewController());
     }
 }
 

@@ -287,6 +287,46 @@ TEST_F(InfoScreens, SettingsReportsOnlyRealChangesAndAManualZoneMovesTheDay) {
     EXPECT_FALSE(page->settingsViewController());
 }
 
+// The pages show the place's clock; on a machine whose own zone reads that time otherwise (a
+// machine in UTC, the place at Zermatt) the top bar names the place's zone after the time.
+TEST_F(InfoScreens, TheTopBarNamesThePlacesZoneWhenTheMachineWouldReadTheTimeOtherwise) {
+    const char* before = std::getenv("TZ");
+    const std::optional<std::string> machineZone = before ? std::optional<std::string>(before) : std::nullopt;
+    setenv("TZ", "UTC", 1);
+    platform::TimeZone::resetSystemTimeZone();
+    const platform::TimeZone calendarZone = CachedCalendar::timeZone();
+    const platform::Date noon = platform::Date::fromTimeIntervalSince1970(1797595200);  // 2026-12-18 12:00 UTC
+    struct Case {
+        const char* zone;
+        const char* time;  // what the bar reads after "|"
+    };
+    for (const Case& c : {Case{"Europe/Zurich", "1:00 PM GMT+1"}, Case{"UTC", "12:00 PM"}, Case{"Asia/Tokyo", "9:00 PM GMT+9"}}) {
+        SCOPED_TRACE(c.zone);
+        const auto zone = *platform::TimeZone::timeZoneWithName(c.zone);
+        CachedCalendar::setTimeZone(zone);
+        applyWorkingTimeZone(zone);
+        auto top = LocationInfoQuboTopView::create();
+        top->updateDate(noon);
+        const std::string text = top->dateTimeLabel()->text();
+        const std::string shown = text.substr(text.find(" | ") + 3);
+        // The formatters put a narrow space before AM and PM.
+        std::string plain;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (shown.compare(i, 3, "\u202f") == 0) {
+                plain += ' ';
+                i += 2;
+            } else {
+                plain += shown[i];
+            }
+        }
+        EXPECT_EQ(plain, c.time) << text;
+    }
+    CachedCalendar::setTimeZone(calendarZone);
+    if (machineZone) setenv("TZ", machineZone->c_str(), 1);
+    else unsetenv("TZ");
+    platform::TimeZone::resetSystemTimeZone();
+}
+
 TEST_F(InfoScreens, RendersOnPhoneAndTablet) {
     applyWorkingTimeZone(*platform::TimeZone::timeZoneWithName("Europe/Rome"));
     skyvelaUserDefaults().setObject(platform::PlistValue(LocationArchive::archivedDataWithLocation(turin())),

@@ -397,6 +397,12 @@ TEST_F(TodayPanels, OnePlaceOneClockThePlacesZoneIsUsedHandedOverAndNamed) {
     // The times read otherwise in UTC: the place's zone is named with them.
     const std::string cet = zurich.abbreviationForDate(widgetNow());
     EXPECT_EQ(info->todayView()->stringForMjd(info->model()->mjdSunSet()), widgetSunset + " " + cet);
+    // So are the golden hour, blue hour and twilight intervals.
+    for (const auto* label : {info->todayView()->goldenHourLabel().get(), info->todayView()->blueHourLabel().get(),
+                              info->todayView()->astronomicalTwilightLabel().get()}) {
+        const std::string text = label->text();
+        EXPECT_TRUE(text == "--" || (text.size() > cet.size() && text.compare(text.size() - cet.size(), cet.size(), cet) == 0)) << text;
+    }
 
 
     auto night = TodayNightViewController::create(s);

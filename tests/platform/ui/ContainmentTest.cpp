@@ -146,6 +146,47 @@ TEST(Containment, ScrollViewsZoomAroundTheFingers) {
     EXPECT_EQ(sv->zoomScale(), 4) << "limited to the maximum";
 }
 
+// An upward drag starts on a scroll view inside another: the inner one takes it only when its
+// content can move along the drag's axis; one whose content fits (a table sized to its rows)
+// leaves the drag to the outer one.
+TEST(Containment, ADragGoesToTheInnerScrollViewOnlyWhenItCanMove) {
+    using Axis = PanGestureRecognizer::Axis;
+    struct Case {
+        const char* what;
+        Size innerContent;
+        bool bounces, alwaysBounceVertical;
+        Axis axis;
+        bool innerTakes;
+    };
+    const Case cases[] = {
+        {"content that fits", {390, 300}, false, false, Axis::Both, false},
+        {"content that fits, bouncing but not always", {390, 300}, true, false, Axis::Both, false},
+        {"content that fits, always bouncing", {390, 300}, true, true, Axis::Both, true},
+        {"always bouncing asked for, bouncing off", {390, 300}, false, true, Axis::Both, false},
+        {"taller content", {390, 900}, false, false, Axis::Both, true},
+        {"wider content", {900, 300}, false, false, Axis::Both, true},
+        {"wider content, locked to up and down", {900, 300}, false, false, Axis::Vertical, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWindow w;
+        auto outer = ScrollView::create({0, 100, 390, 500});
+        outer->setContentInsetAdjustmentBehavior(ContentInsetAdjustmentBehavior::Never);
+        outer->setContentSize({390, 1500});
+        auto inner = ScrollView::create({0, 100, 390, 300});
+        inner->setContentInsetAdjustmentBehavior(ContentInsetAdjustmentBehavior::Never);
+        inner->setContentSize(c.innerContent);
+        inner->setBounces(c.bounces);
+        inner->setAlwaysBounceVertical(c.alwaysBounceVertical);
+        inner->panGestureRecognizer()->setAxis(c.axis);
+        outer->addSubview(inner);
+        w.show(outer);
+        w.pan({300, 380}, {300, 180});
+        w.settle();
+        EXPECT_EQ(outer->contentOffset().y == 0, c.innerTakes) << outer->contentOffset().y;
+    }
+}
+
 TEST(Containment, SplitViewShowsTwoPanesOnTabletsAndOneStackOnPhones) {
     std::vector<std::string> log;
     {
