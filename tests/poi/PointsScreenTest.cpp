@@ -176,6 +176,52 @@ TEST(PointsScreen, APickedPointOpensItsCalloutOnTheOfflineMap) {
     }
 }
 
+// Two of the user's points at one place, on the browsing map: a tap on the spot opens the upper
+// one's callout, the next tap the lower one's, so both can be opened.
+TEST(PointsScreen, TwoPointsAtOnePlaceBothOpen) {
+    Store s;
+    auto lower = s.point("Lower hut", 46.1, 7.1);
+    auto upper = s.point("Upper hut", 46.1, 7.1);
+    s.save();
+    Screen sc(s, POIsScreen::Browse);
+    sc.w.runFor(0.5);
+    auto map = sc.pois->mapViewController();
+    ASSERT_TRUE(map && map->mapView() && map->pinsManager());
+    auto* engine = map->mapView()->innerMapView();
+    // Brought into view as a point picked in the list is.
+    sc.pois->tabBarDidSelectItem(*sc.pois->tabBar(), *sc.pois->tabBar()->items()[1]);
+    sc.w.settle();
+    auto list = sc.pois->myListViewController();
+    ASSERT_TRUE(list);
+    list->tableViewDidSelectRowAtIndexPath(*list->tableView(), IndexPath::forRow(0, 0));
+    sc.w.settle();
+    sc.w.runFor(1.0);
+    const auto first = map->pinsManager()->annotationWithIdentifier(PoiIdentifier(lower->objectID()));
+    const auto second = map->pinsManager()->annotationWithIdentifier(PoiIdentifier(upper->objectID()));
+    ASSERT_TRUE(first && second) << "each point has a marker of its own";
+    engine->deselectAnnotation();
+    sc.w.runFor(0.5);
+    const auto pin = engine->viewForAnnotation(first.get());
+    ASSERT_TRUE(pin);
+    const auto f = pin->frame();
+    const platform::Point spot = engine->convertPoint({f.midX(), f.midY()}, nullptr);
+    std::set<const void*> opened;
+    for (int tap = 0; tap < 2; ++tap) {
+        SCOPED_TRACE(tap);
+        sc.w.tap(spot);
+        sc.w.runFor(0.5);
+        const auto chosen = engine->selectedAnnotation();
+        ASSERT_TRUE(chosen);
+        EXPECT_TRUE(chosen == first || chosen == second);
+        // Its callout (or info window) names it, and the other one's is closed.
+        const auto& other = chosen == first ? second : first;
+        EXPECT_TRUE(sc.w.findViewWithText(chosen->title.value_or("")));
+        EXPECT_FALSE(sc.w.findViewWithText(other->title.value_or("?")));
+        opened.insert(chosen.get());
+    }
+    EXPECT_EQ(opened.size(), 2u) << "the second tap opens the other point";
+}
+
 TEST(PointsScreen, PlannerLoadMenuPicksAPoint) {
     Store s;
     s.point("Alpha hut", 46.1, 7.1);
