@@ -1,5 +1,6 @@
 #include "find/results/BodyAtAzFindResultViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/astro/DateEphemeris.h"
@@ -31,6 +32,8 @@ struct Columns {
     double b, dw;
     double dateX() const { return b + 48; }
     double weekdayWidth() const { return dateX() - 4 - 17; }
+    // Sideways the time follows the date on its line, as far from it.
+    double timeX() const { return dateX() + dw + std::max(b, 4.0); }
 };
 Columns columns() {
     const bool big = DevicePlatform::hasBigScreen();
@@ -108,7 +111,7 @@ void BodyAtAzTableHeaderView::layoutSubviews() {
     const Columns c = columns();
     const double w = bounds().size.width;
     titleLabel_->setFrame({17, 12, w - 34, 22});
-    const double x = DevicePlatform::isPortrait() ? c.dateX() + c.dw : c.b + (c.dateX() + c.dw) + 76;
+    const double x = DevicePlatform::isPortrait() ? c.dateX() + c.dw : c.timeX() + 76;
     const double cw = columnWidth(w, x);
     dateHeader_->setFrame({17, 37, 89, 22});
     firstHeader_->setFrame({x, 37, cw, 22});
@@ -148,8 +151,8 @@ void BodyAtAzViewCell::layoutSubviews() {
     } else {
         weekName_->setFrame({17, 0, c.weekdayWidth(), 64});
         date_->setFrame({c.dateX(), 0, c.dw, 64});
-        time_->setFrame({c.b + (c.dateX() + c.dw), 0, 76, 64});
-        r = c.b + (c.dateX() + c.dw) + 76;
+        time_->setFrame({c.timeX(), 0, 76, 64});
+        r = c.timeX() + 76;
     }
     const double cw = columnWidth(w, r) - 10;
     first_->setFrame({r, 0, cw, 64});

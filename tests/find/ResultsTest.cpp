@@ -134,8 +134,8 @@ TEST_F(FindResultsScreen, HeightColumn) {
     EXPECT_EQ(BodyAtAzFindResultViewController::heightText(45, 100), "328" + ft);
 }
 
-// Rows: every weekday stands clear of the date at its full size, upright and sideways, on a phone
-// and a tablet; the height column's header says what the height is measured from, and the two
+// Rows: every weekday stands clear of the date at its full size, and sideways the time clear of
+// the date, upright and sideways, on a phone and a tablet; the height column's header says what the height is measured from, and the two
 // value titles fit apart from each other, also in the narrow pane beside the find tools' menu.
 TEST(FindResultsRows, WeekdayClearOfTheDateAndTheHeightHeader) {
     struct Case {
@@ -164,10 +164,18 @@ TEST(FindResultsRows, WeekdayClearOfTheDateAndTheHeightHeader) {
             cell->setFrame({0, 0, width, 64});
             cell->weekNameLabel()->setText(platform::localizedString(day, "Common"));
             cell->dateLabel()->setText("12/21/26");
+            cell->timeLabel()->setText("12:46 PM");
             cell->layoutSubviews();
             const auto* week = cell->weekNameLabel();
             const double drawn = std::min(week->intrinsicContentSize().width, week->frame().width());
             EXPECT_GE(cell->dateLabel()->frame().minX() - (week->frame().minX() + drawn), 4.0) << day;
+            // Sideways the time stands on the date's line, after it.
+            const auto* date = cell->dateLabel();
+            const auto time = cell->timeLabel()->frame();
+            if (time.minY() < date->frame().maxY() && date->frame().minY() < time.maxY()) {
+                const double dateEnd = date->frame().minX() + std::min(date->intrinsicContentSize().width, date->frame().width());
+                EXPECT_GE(time.minX() - dateEnd, 4.0) << "the time clear of the date";
+            }
             EXPECT_LE(week->intrinsicContentSize().width, week->frame().width()) << day << ": at its full size, as the others";
         }
         for (bool azEl : {false, true}) {
