@@ -119,7 +119,11 @@ std::shared_ptr<const BaseMap> BaseMap::shared() {
     static std::shared_ptr<const BaseMap> map;
     std::call_once(once, [] {
         auto path = Bundle::mainBundle().pathForResource("basemap", "svbm");
-        map = load(path ? *path : std::string(SKYVELA_RESOURCE_DIR) + "/basemap.svbm");
+        if (!path) {
+            path = std::string(SKYVELA_RESOURCE_DIR);
+            path->append("/basemap.svbm");
+        }
+        map = load(*path);
     });
     return map;
 }

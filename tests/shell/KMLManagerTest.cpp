@@ -586,9 +586,9 @@ TEST_F(Exchange, PhotosADescriptionShowsComeInAsPhotos) {
     }
     const auto two = pointsNamed("Two photos").at(0)->poiImages();
     ASSERT_EQ(two.size(), 2u);
-    std::set<platform::Data> bytes;
-    for (const auto& photo : two) bytes.insert(photo->image().value_or(platform::Data()));
-    EXPECT_EQ(bytes, (std::set<platform::Data>{red, blue}));
+    const auto first = two[0]->image(), second = two[1]->image();
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE((*first == red && *second == blue) || (*first == blue && *second == red)) << "the hut's photo and the lake's";
 
     const auto again = import(dir / "globe.kmz");
     ASSERT_EQ(again.error.code, 0) << again.error.localizedDescription;
