@@ -655,6 +655,10 @@ void MapView::mapEngineDidFinishRendering(platform::MapEngineView&) {
     if (auto d = delegate_.lock()) d->mapViewDidFinishLoadingMap(*this);
 }
 
+void MapView::mapEngineDidFailLoading(platform::MapEngineView&, const platform::Error& error) {
+    if (auto d = delegate_.lock()) d->mapViewDidFailLoadingMap(*this, error);
+}
+
 }  // namespace skyvela
 
 namespace skyvela {

@@ -136,6 +136,7 @@ public:
                                         const std::vector<std::shared_ptr<platform::MapAnnotationView>>&) override;
     void mapEngineCalloutAccessoryTapped(platform::MapEngineView&, platform::MapAnnotationView&) override;
     void mapEngineDidFinishRendering(platform::MapEngineView&) override;
+    void mapEngineDidFailLoading(platform::MapEngineView&, const platform::Error& error) override;
     std::shared_ptr<platform::View> mapEngineCalloutView(platform::MapEngineView&, platform::MapAnnotationView&) override;
     void mapEngineCalloutTapped(platform::MapEngineView&, platform::MapAnnotationView&) override;
 

@@ -1,12 +1,14 @@
 #include "shell/KMLManager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <string_view>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -169,7 +171,7 @@ bool readArchive(const std::string& path, KMLFileContents& out) {
     const std::uint64_t storedBudget = limits.maxTotalSize + archive->archiveSize();
     std::uint64_t stored = 0;
     for (const auto& placemark : kml->placemarks) {
-        for (const auto& name : KMLManager::distinctImageNamesInPlacemark(placemark)) {
+        for (const auto& name : KMLManager::photoNamesInPlacemark(placemark)) {
             const auto* entry = archive->entryNamed(name);
             if (!entry) continue;
             stored += entry->size;
@@ -182,7 +184,7 @@ bool readArchive(const std::string& path, KMLFileContents& out) {
     }
     std::set<std::string> seen;
     for (const auto& placemark : kml->placemarks) {
-        for (const auto& name : KMLManager::imageNamesInPlacemark(placemark)) {
+        for (const auto& name : KMLManager::photoNamesInPlacemark(placemark)) {
             if (!seen.insert(name).second || !archive->entryNamed(name)) continue;
             const auto photo = archive->read(name, &error);
             if (!photo) {
@@ -386,18 +388,16 @@ bool KMLManager::writeArchive(const platform::Data& bytes, const std::string& pa
 
 // ---- Import ---------------------------------------------------------------------------------------
 
-std::vector<std::string> KMLManager::imageNamesInPlacemark(const platform::KMLPlacemark& placemark) {
-    // src=["'](.+?)["'] without a regular expression: after "src=" (any case) and a quote, the
-    // name runs to the next quote of either kind, at least one character long, on one line.
-    std::vector<std::string> out;
-    const auto listing = placemark.extendedDataValueForName("images");
-    if (!listing) return out;
-    const std::string& s = *listing;
+namespace {
+
+// The names of src="..." or src='...' (any case) in `s`, in order: after "src=" and a quote, the
+// name runs to the next quote of either kind, at least one character long, on one line.
+void appendSourceNames(std::string_view s, std::vector<std::string>& out) {
     const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
     const auto isQuote = [](char c) { return c == '"' || c == '\''; };
     const auto isLineEnd = [](char c) { return c == '\n' || c == '\r'; };
     std::size_t at = 0;
-    while (at + 5 < s.size() + 1 && at + 4 < s.size()) {
+    while (at + 4 < s.size()) {
         if (!(lower(s[at]) == 's' && lower(s[at + 1]) == 'r' && lower(s[at + 2]) == 'c' && s[at + 3] == '=' && isQuote(s[at + 4]))) {
             ++at;
             continue;
@@ -413,8 +413,56 @@ std::vector<std::string> KMLManager::imageNamesInPlacemark(const platform::KMLPl
             ++at;
             continue;
         }
-        out.push_back(s.substr(first, end - first));
+        out.emplace_back(s.substr(first, end - first));
         at = end + 1;
+    }
+}
+
+void keepFirstOfEachName(std::vector<std::string>& names) {
+    std::set<std::string> seen;
+    names.erase(std::remove_if(names.begin(), names.end(), [&seen](const std::string& n) { return !seen.insert(n).second; }),
+                names.end());
+}
+
+}  // namespace
+
+std::vector<std::string> KMLManager::imageNamesInPlacemark(const platform::KMLPlacemark& placemark) {
+    std::vector<std::string> out;
+    if (const auto listing = placemark.extendedDataValueForName("images")) appendSourceNames(*listing, out);
+    return out;
+}
+
+std::vector<std::string> KMLManager::descriptionImageNamesInPlacemark(const platform::KMLPlacemark& placemark) {
+    std::vector<std::string> out;
+    if (!placemark.description) return out;
+    const std::string_view text = *placemark.description;
+    const auto isImgTag = [&text](std::size_t at) {
+        static constexpr std::string_view kOpen = "<img";
+        if (at + kOpen.size() >= text.size()) return false;
+        for (std::size_t k = 0; k < kOpen.size(); ++k)
+            if (std::tolower(static_cast<unsigned char>(text[at + k])) != kOpen[k]) return false;
+        const unsigned char next = static_cast<unsigned char>(text[at + kOpen.size()]);
+        return std::isspace(next) || next == '/';
+    };
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        if (!isImgTag(at)) continue;
+        // The tag runs to its '>' (a quoted value may hold one).
+        std::size_t end = at + 4;
+        char quote = 0;
+        for (; end < text.size(); ++end) {
+            const char c = text[end];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        std::vector<std::string> names;
+        appendSourceNames(text.substr(at, end - at), names);
+        if (!names.empty()) out.push_back(std::move(names.front()));
+        at = std::min(end, text.size() - 1);
     }
     return out;
 }
@@ -425,10 +473,27 @@ std::size_t KMLManager::imageCountInPlacemark(const platform::KMLPlacemark& plac
 
 std::vector<std::string> KMLManager::distinctImageNamesInPlacemark(const platform::KMLPlacemark& placemark) {
     auto names = imageNamesInPlacemark(placemark);
-    std::set<std::string> seen;
-    names.erase(std::remove_if(names.begin(), names.end(), [&seen](const std::string& n) { return !seen.insert(n).second; }),
-                names.end());
+    keepFirstOfEachName(names);
     return names;
+}
+
+std::vector<std::string> KMLManager::photoNamesInPlacemark(const platform::KMLPlacemark& placemark) {
+    auto names = imageNamesInPlacemark(placemark);
+    const auto shown = descriptionImageNamesInPlacemark(placemark);
+    names.insert(names.end(), shown.begin(), shown.end());
+    keepFirstOfEachName(names);
+    return names;
+}
+
+std::size_t KMLManager::photoCountExpected(const platform::KMLPlacemark& placemark, const KMLFileContents* unzipFile) {
+    const auto listed = distinctImageNamesInPlacemark(placemark);
+    std::size_t count = listed.size();
+    if (!unzipFile) return count;
+    const std::set<std::string> inListing(listed.begin(), listed.end());
+    std::set<std::string> counted;
+    for (const auto& name : descriptionImageNamesInPlacemark(placemark))
+        if (!inListing.count(name) && unzipFile->pictures.count(name) && counted.insert(name).second) ++count;
+    return count;
 }
 
 bool KMLManager::existsCategoryId(std::int64_t cid, const Categories& categories) {
@@ -536,8 +601,9 @@ std::shared_ptr<const platform::Data> KMLManager::photoBytes(ImportRun& run, con
 void KMLManager::unzipImagesFromFile(const KMLFileContents* unzipFile, const platform::KMLPlacemark& placemark,
                                      GalleryImagesContainer& container, const std::string& entityName,
                                      platform::ManagedObjectContext& context) {
-    // One photo per distinct entry: an entry listed again adds no second copy.
-    const auto names = distinctImageNamesInPlacemark(placemark);
+    // One photo per distinct entry: an entry listed again (or listed and shown in the
+    // description) adds no second copy.
+    const auto names = photoNamesInPlacemark(placemark);
     if (names.empty() || !unzipFile || unzipFile->pictures.empty()) return;
     // Outside an import the archive is opened for this placemark alone.
     std::unique_ptr<ImportRun> alone;
@@ -601,7 +667,7 @@ std::shared_ptr<Planning> KMLManager::importPlan(const platform::KMLPlacemark& p
         success = false;
         return nullptr;
     }
-    const std::size_t listed = imageCountInPlacemark(placemark);
+    const std::size_t listed = photoCountExpected(placemark, unzipFile);
     for (const auto& plan : plansNamed(placemark.name.value_or(""), context)) {
         if (!plan->latitude() || !plan->longitude() || !plan->date()) continue;
         if (std::fabs(*plan->latitude() - placemark.point->latitude) < 2e-6 &&
@@ -636,7 +702,7 @@ std::shared_ptr<CustomPoi> KMLManager::importPOI(const platform::KMLPlacemark& p
         return nullptr;
     }
     const std::string name = platform::decodeHTMLEntities(placemark.name.value_or(""));
-    const std::size_t listed = imageCountInPlacemark(placemark);
+    const std::size_t listed = photoCountExpected(placemark, unzipFile);
     for (const auto& poi : poisNamed(name, context)) {
         if (!poi->latitude() || !poi->longitude()) continue;
         if (sameStoredCoordinate(*poi->latitude(), latitude) && sameStoredCoordinate(*poi->longitude(), longitude) &&

@@ -200,6 +200,15 @@ public:
     // The same, each name once (at its first listing); the count is of these.
     static std::vector<std::string> distinctImageNamesInPlacemark(const platform::KMLPlacemark& placemark);
     static std::size_t imageCountInPlacemark(const platform::KMLPlacemark& placemark);
+    // The entry names the <img> elements of a placemark's description show, in order: other
+    // programs' archives hold their photos so ("<img src="files/hut.jpg">").
+    static std::vector<std::string> descriptionImageNamesInPlacemark(const platform::KMLPlacemark& placemark);
+    // The photos an import takes from an archive for a placemark: the ones "images" lists, then
+    // the ones its description shows, each name once.
+    static std::vector<std::string> photoNamesInPlacemark(const platform::KMLPlacemark& placemark);
+    // The photos a stored copy of the placemark holds at the least: every one "images" lists, and
+    // the pictures of the archive its description shows besides.
+    static std::size_t photoCountExpected(const platform::KMLPlacemark& placemark, const KMLFileContents* unzipFile);
     static bool existsCategoryId(std::int64_t cid, const Categories& categories);
     // The cid of the category named "other".
     static std::optional<std::int64_t> defaultCategoryInArray(const Categories& categories);

@@ -1,5 +1,6 @@
 #include "find/results/BodyAtAzFindResultViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/astro/DateEphemeris.h"
@@ -25,10 +26,14 @@ std::string format(const std::string& pattern, const std::vector<std::string>& a
 }
 
 // Where the date starts and its width, shared by the header and the rows: the date keeps a gap
-// after the weekday (26 points from 17) so the two never run together.
+// of 4 points after the weekday so the two never run together; the weekday takes the room before
+// it (the wider on a big screen, where its font is larger), so every weekday keeps that size.
 struct Columns {
     double b, dw;
-    double dateX() const { return b + 47; }
+    double dateX() const { return b + 48; }
+    double weekdayWidth() const { return dateX() - 4 - 17; }
+    // Sideways the time follows the date on its line, as far from it.
+    double timeX() const { return dateX() + dw + std::max(b, 4.0); }
 };
 Columns columns() {
     const bool big = DevicePlatform::hasBigScreen();
@@ -75,6 +80,9 @@ std::shared_ptr<BodyAtAzTableHeaderView> BodyAtAzTableHeaderView::initWithFrame(
         h->setTitle(platform::localizedString(key, "Ephemeris"));
         h->setFont(font);
         h->setTitleTextAlignment(alignment);
+        // A narrow pane (the find tools' detail beside their menu) shrinks a title before it cuts it.
+        h->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+        h->titleLabel()->setMinimumScaleFactor(kHeaderMinimumScale);
         h->setTag(tag);
         h->setOrdering(tag == sortedColumn ? (ascending ? 1 : 2) : 0);
         v->addSubview(h);
@@ -103,11 +111,12 @@ void BodyAtAzTableHeaderView::layoutSubviews() {
     const Columns c = columns();
     const double w = bounds().size.width;
     titleLabel_->setFrame({17, 12, w - 34, 22});
-    const double x = DevicePlatform::isPortrait() ? c.dateX() + c.dw : c.b + (c.dateX() + c.dw) + 76;
+    const double x = DevicePlatform::isPortrait() ? c.dateX() + c.dw : c.timeX() + 76;
     const double cw = columnWidth(w, x);
     dateHeader_->setFrame({17, 37, 89, 22});
     firstHeader_->setFrame({x, 37, cw, 22});
-    secondHeader_->setFrame({x + cw, 37, cw, 22});
+    // Right-aligned after a right-aligned one: a gap keeps a long title off the first.
+    secondHeader_->setFrame({x + cw + kHeaderGap, 37, cw - kHeaderGap, 22});
     if (phaseColumn_) phaseColumn_->setFrame({w - 62, 37, cw, 22});
 }
 
@@ -135,15 +144,15 @@ void BodyAtAzViewCell::layoutSubviews() {
     const double w = bounds().size.width;
     double r;
     if (DevicePlatform::isPortrait()) {
-        weekName_->setFrame({17, 12, 26, 20});
+        weekName_->setFrame({17, 12, c.weekdayWidth(), 20});
         date_->setFrame({c.dateX(), 12, c.dw, 20});
         time_->setFrame({17, 32, 89, 20});
         r = c.dateX() + c.dw;
     } else {
-        weekName_->setFrame({17, 0, 26, 64});
+        weekName_->setFrame({17, 0, c.weekdayWidth(), 64});
         date_->setFrame({c.dateX(), 0, c.dw, 64});
-        time_->setFrame({c.b + (c.dateX() + c.dw), 0, 76, 64});
-        r = c.b + (c.dateX() + c.dw) + 76;
+        time_->setFrame({c.timeX(), 0, 76, 64});
+        r = c.timeX() + 76;
     }
     const double cw = columnWidth(w, r) - 10;
     first_->setFrame({r, 0, cw, 64});

@@ -29,6 +29,10 @@ public:
     std::vector<std::shared_ptr<UITableViewColumnHeader>> headers() const;
     void layoutSubviews() override;
 
+    // The smallest a column title shrinks to, and the room left between the two value columns.
+    static constexpr double kHeaderMinimumScale = 0.7;
+    static constexpr double kHeaderGap = 6;
+
 protected:
     explicit BodyAtAzTableHeaderView(platform::Rect frame) : platform::View(frame) {}
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);

@@ -223,9 +223,16 @@ void OSMTileOverlayView::startDownload(const TileKey& key) {
     bool online = isNetworkAvailable();
     if (online && !wasOnline_) backoff_.clear();  // reconnected: every tile may be tried again
     wasOnline_ = online;
-    if (!online) return;
+    // Offline, or failed lately and waiting to be tried again: the map is told it has no tile.
+    if (!online) {
+        if (tileDidFail) tileDidFail(key.z, static_cast<int>(key.x), key.y);
+        return;
+    }
     auto b = backoff_.find(k);
-    if (b != backoff_.end() && platform::RunLoop::main().now() < b->second.retryAt) return;
+    if (b != backoff_.end() && platform::RunLoop::main().now() < b->second.retryAt) {
+        if (tileDidFail) tileDidFail(key.z, static_cast<int>(key.x), key.y);
+        return;
+    }
     std::string url = overlay_->urlForPointWithX(key.x, key.y, key.z);
     {
         std::lock_guard<std::mutex> l(inFlightMutex());
@@ -286,6 +293,7 @@ void OSMTileOverlayView::downloadFinished(const TileKey& key, bool stored) {
     double wait = std::min(kMaxBackoff, kFirstBackoff * std::exp2(std::min(b.failures, 20)));
     ++b.failures;
     b.retryAt = platform::RunLoop::main().now() + wait;
+    if (tileDidFail) tileDidFail(key.z, static_cast<int>(key.x), key.y);
 }
 
 }  // namespace skyvela

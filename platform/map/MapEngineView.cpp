@@ -151,6 +151,8 @@ void MapEngineView::beginMove(bool animated) {
 void MapEngineView::endMove() {
     if (!moving_ || activeGestures_ > 0 || motion_ != Motion::None) return;
     moving_ = false;
+    // Asked again at rest: a tile that could not be had during the move says so now.
+    requestVisibleTiles();
     finishLoadingWhenReady();
     setNeedsDisplay();
     if (auto d = delegate_.lock()) d->mapEngineRegionDidChange(*this, movingAnimated_);
@@ -365,7 +367,10 @@ void MapEngineView::setBaseMap(std::shared_ptr<const BaseMap> map) {
 }
 
 void MapEngineView::setTileLayer(std::shared_ptr<MapTileLayer> layer) {
-    if (tileLayer_) tileLayer_->tileDidLand = nullptr;
+    if (tileLayer_) {
+        tileLayer_->tileDidLand = nullptr;
+        tileLayer_->tileDidFail = nullptr;
+    }
     tileLayer_ = std::move(layer);
     if (tileLayer_) {
         std::weak_ptr<View> weak = std::static_pointer_cast<View>(shared_from_this());
@@ -374,6 +379,9 @@ void MapEngineView::setTileLayer(std::shared_ptr<MapTileLayer> layer) {
             if (!v) return;
             v->setNeedsDisplay();
             if (v->finishPending_) v->finishLoadingWhenReady();
+        };
+        tileLayer_->tileDidFail = [weak](int z, int x, int y) {
+            if (auto v = std::static_pointer_cast<MapEngineView>(weak.lock())) v->tileFailed(z, x, y);
         };
         requestVisibleTiles();
     }
@@ -404,6 +412,24 @@ void MapEngineView::finishLoadingWhenReady() {
         if (!v->finishPending_ || v->moving_ || !v->window() || !v->visibleTilesAtHand()) return;
         v->finishPending_ = false;
         if (auto d = v->delegate_.lock()) d->mapEngineDidFinishRendering(*v);
+    });
+}
+
+void MapEngineView::tileFailed(int z, int x, int y) {
+    if (!finishPending_) return;
+    // On the next turn, as a finish is: by then the tile must still be one the camera shows.
+    std::weak_ptr<View> weak = std::static_pointer_cast<View>(shared_from_this());
+    main_clock::post([weak, z, x, y] {
+        auto v = std::static_pointer_cast<MapEngineView>(weak.lock());
+        if (!v || !v->finishPending_ || v->moving_ || !v->window()) return;
+        const auto r = v->visibleTileRange();
+        if (!r || r->z != z || y < r->y0 || y > r->y1) return;
+        bool shown = false;
+        for (long tx = r->x0; tx <= r->x1 && !shown; ++tx) shown = ((tx % r->n) + r->n) % r->n == x;
+        if (!shown || v->tileLayer_->tileImage(z, x, y, false)) return;
+        v->finishPending_ = false;
+        const Error error{"MapEngine", 1, "Some of the map's tiles could not be loaded."};
+        if (auto d = v->delegate_.lock()) d->mapEngineDidFailLoading(*v, error);
     });
 }
 

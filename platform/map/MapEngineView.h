@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Error.h"
 #include "platform/map/BaseMap.h"
 #include "platform/map/BaseMapCache.h"
 #include "platform/map/MapAnnotationView.h"
@@ -53,6 +54,9 @@ public:
     // screen, or its content changed), when the base map and every visible tile are at hand.
     // Sent for the offline base map alone too (it is always at hand). Once per such change.
     virtual void mapEngineDidFinishRendering(MapEngineView&) {}
+    // Instead of that: a tile the camera shows cannot be had (offline, or its download failed);
+    // the map shows the base map and what tiles it has. Once per such change.
+    virtual void mapEngineDidFailLoading(MapEngineView&, const Error&) {}
 };
 
 class MapEngineView : public View {
@@ -192,6 +196,9 @@ private:
     bool visibleTilesAtHand() const;
     // Reports the map finished loading on a later turn, once it is idle with every tile at hand.
     void finishLoadingWhenReady();
+    // A tile could not be had: when the camera shows it and the map is still loading, reports on
+    // a later turn that loading failed (instead of finishing).
+    void tileFailed(int z, int x, int y);
     // `keepBaseMap`: draw the base map through the kept picture (kept for later frames).
     void drawMapContents(GraphicsContext& ctx, bool requestTiles, bool keepBaseMap);
     // Asks the tile layer for every tile the camera shows (loading starts for missing ones).

@@ -2,7 +2,9 @@
 // A raster tile source that the engine draws over its base map: square tiles of 256 points
 // addressed by zoom, x and y (x eastward from the 180th meridian, y southward). The layer answers
 // at once with what it has in memory or on disk and may start loading a missing tile elsewhere;
-// when one lands it calls tileDidLand (on the main loop) so that the engine redraws.
+// when one lands it calls tileDidLand (on the main loop) so that the engine redraws, and when a
+// tile asked for cannot be had (offline, its download failed or waits before it is tried again)
+// it calls tileDidFail with the tile's address (on the main loop).
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +25,7 @@ public:
 
     // Set by the engine that shows the layer.
     std::function<void()> tileDidLand;
+    std::function<void(int z, int x, int y)> tileDidFail;
 };
 
 }  // namespace platform

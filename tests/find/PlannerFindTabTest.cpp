@@ -1,5 +1,6 @@
 // The planner's find tab: the frame over the planner, a picked date that moves the planner's time
 // and hands the pins back, and a close that drops the frame.
+#include "core/geo/LocationUtils.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "find/FindScreenClasses.h"
 #include "find/frame/FindMasterDetailManager.h"
@@ -62,44 +63,67 @@ TEST(PlannerFindTab, OpensPicksAndCloses) {
 }
 
 // The first search from the find tab measures the pins as the second does: the target placed
-// afresh when the map had its region, not where the first placement put it.
+// afresh when the map had its region, not where the first placement put it. On a phone the tool
+// is chosen in the menu (a new screen), on a tablet the frame shows the last one beside it.
 TEST(PlannerFindTab, TheFirstSearchMeasuresThePinsAsTheSecond) {
-    auto& d = skyvelaUserDefaults();
-    for (const auto& [k, v] : d.dictionaryRepresentation()) d.removeObjectForKey(k);
-    SVObserver o;
-    o.setCoordinate({46.0, 7.7});
-    d.setObject(platform::PlistValue(o.archivedData()), kUserDefaultsPlannerObserver);
-    d.setBool(true, BodyAtAzViewController::kResetPinKey);
+    struct Case {
+        const char* name;
+        platform::DeviceProfile device;
+        bool choose;
+    };
+    const Case cases[] = {
+        {"phone", platform::DeviceProfile::phonePortrait(), true},
+        {"tablet", platform::DeviceProfile::tabletPortrait(), false},
+        {"tablet, chosen again", platform::DeviceProfile::tabletPortrait(), true},
+    };
     registerFindScreenClasses();
-    platform::TestWindow window(platform::DeviceProfile::phonePortrait());
-    auto planner = PlannerViewController::create();
-    auto nav = platform::NavigationController::create(planner);
-    window.show(nav);
-    window.runFor(0.5);
-    auto bar = planner->plannerView()->tabBar();
-    std::shared_ptr<SVTabBarItem> find;
-    for (auto& item : bar->items())
-        if (item->tag() == PlannerView::kTabFind) find = item;
-    ASSERT_TRUE(find);
-    planner->tabBarDidSelectItem(*bar, *find);
-    window.runFor(0.5);
-    auto frame = std::dynamic_pointer_cast<FindMasterDetailManager>(planner->findTools());
-    ASSERT_TRUE(frame);
-    auto* tool = dynamic_cast<BodyAtAzViewController*>(frame->detailViewController().get());
-    ASSERT_NE(tool, nullptr);
-    window.runFor(0.5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& d = skyvelaUserDefaults();
+        for (const auto& [k, v] : d.dictionaryRepresentation()) d.removeObjectForKey(k);
+        SVObserver o;
+        o.setCoordinate({46.0, 7.7});
+        d.setObject(platform::PlistValue(o.archivedData()), kUserDefaultsPlannerObserver);
+        d.setBool(true, BodyAtAzViewController::kResetPinKey);
+        platform::TestWindow window(c.device);
+        auto planner = PlannerViewController::create();
+        auto nav = platform::NavigationController::create(planner);
+        window.show(nav);
+        window.runFor(0.5);
+        auto bar = planner->plannerView()->tabBar();
+        std::shared_ptr<SVTabBarItem> find;
+        for (auto& item : bar->items())
+            if (item->tag() == PlannerView::kTabFind) find = item;
+        ASSERT_TRUE(find);
+        planner->tabBarDidSelectItem(*bar, *find);
+        window.runFor(0.5);
+        auto frame = std::dynamic_pointer_cast<FindMasterDetailManager>(planner->findTools());
+        ASSERT_TRUE(frame);
+        if (c.choose) {
+            auto& menu = *frame->findMenuViewController();
+            if (auto* master = menu.navigationController()) master->popToRootViewController(false);
+            menu.tableViewDidSelectRowAtIndexPath(*menu.tableView(), {0, 0});
+        }
+        window.runFor(0.5);
+        auto* tool = dynamic_cast<BodyAtAzViewController*>(frame->detailViewController().get());
+        ASSERT_NE(tool, nullptr);
 
-    auto first = std::dynamic_pointer_cast<BodyAtAzFindResultViewController>(tool->doSearch());
-    ASSERT_TRUE(first);
-    window.runFor(0.5);
-    first->navigationController()->popViewController(false);
-    window.runFor(0.5);
-    auto second = std::dynamic_pointer_cast<BodyAtAzFindResultViewController>(tool->doSearch());
-    ASSERT_TRUE(second);
-    EXPECT_FLOAT_EQ(first->pinsDistance(), second->pinsDistance());
-    EXPECT_GT(first->pinsDistance(), 10.0f);
-    EXPECT_LT(first->pinsDistance(), 100000.0f) << "a target on the planner's map, not thousands of kilometres off";
-    window.runFor(0.5);
-    frame->doClose();
-    window.runFor(0.5);
+        // What the pins on the map are apart when the first search starts.
+        const double km = LocationUtils::greatCircleDistanceWithSource(tool->secondaryPinManager()->getObserver()->coordinate(),
+                                                                      tool->secondaryPinManager()->getObstacle()->coordinate());
+        auto first = std::dynamic_pointer_cast<BodyAtAzFindResultViewController>(tool->doSearch());
+        ASSERT_TRUE(first);
+        EXPECT_NEAR(first->pinsDistance(), km * 1000.0, 0.01 * km * 1000.0 + 1.0) << "the heights measured to the pin shown";
+        window.runFor(0.5);
+        first->navigationController()->popViewController(false);
+        window.runFor(0.5);
+        auto second = std::dynamic_pointer_cast<BodyAtAzFindResultViewController>(tool->doSearch());
+        ASSERT_TRUE(second);
+        EXPECT_FLOAT_EQ(first->pinsDistance(), second->pinsDistance());
+        EXPECT_GT(first->pinsDistance(), 10.0f);
+        EXPECT_LT(first->pinsDistance(), 1000000.0f) << "a target on the planner's map, not thousands of kilometres off";
+        window.runFor(0.5);
+        frame->doClose();
+        window.runFor(0.5);
+    }
 }

@@ -134,18 +134,22 @@ TEST_F(FindResultsScreen, HeightColumn) {
     EXPECT_EQ(BodyAtAzFindResultViewController::heightText(45, 100), "328" + ft);
 }
 
-// Rows: every weekday stands clear of the date, upright and sideways, on a phone and a tablet;
-// the height column's header says what the height is measured from.
+// Rows: every weekday stands clear of the date at its full size, and sideways the time clear of
+// the date, upright and sideways, on a phone and a tablet; the height column's header says what the height is measured from, and the two
+// value titles fit apart from each other, also in the narrow pane beside the find tools' menu.
 TEST(FindResultsRows, WeekdayClearOfTheDateAndTheHeightHeader) {
     struct Case {
         const char* name;
         platform::DeviceProfile device;
+        double width;  // 0: the whole screen
     };
     const Case cases[] = {
-        {"phone", platform::DeviceProfile::phonePortrait()},
-        {"phone sideways", platform::DeviceProfile::phoneLandscape()},
-        {"tablet", platform::DeviceProfile::tabletPortrait()},
-        {"tablet sideways", platform::DeviceProfile::tabletLandscape()},
+        {"phone", platform::DeviceProfile::phonePortrait(), 0},
+        {"phone sideways", platform::DeviceProfile::phoneLandscape(), 0},
+        {"small phone", platform::DeviceProfile::compactPhone(), 0},
+        {"tablet", platform::DeviceProfile::tabletPortrait(), 0},
+        {"tablet sideways", platform::DeviceProfile::tabletLandscape(), 0},
+        {"tablet, beside the menu", platform::DeviceProfile::tabletPortrait(), 448},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,20 +157,43 @@ TEST(FindResultsRows, WeekdayClearOfTheDateAndTheHeightHeader) {
         auto root = platform::ViewController::create();
         window.show(root);
         window.settle();
-        const double width = root->view()->bounds().size.width;
+        const double width = c.width > 0 ? c.width : root->view()->bounds().size.width;
         for (const char* day : {"week_day_abbr_mo", "week_day_abbr_tu", "week_day_abbr_we", "week_day_abbr_th",
                                 "week_day_abbr_fr", "week_day_abbr_sa", "week_day_abbr_su"}) {
             auto cell = BodyAtAzViewCell::create(0, width, false);
             cell->setFrame({0, 0, width, 64});
             cell->weekNameLabel()->setText(platform::localizedString(day, "Common"));
             cell->dateLabel()->setText("12/21/26");
+            cell->timeLabel()->setText("12:46 PM");
             cell->layoutSubviews();
             const auto* week = cell->weekNameLabel();
             const double drawn = std::min(week->intrinsicContentSize().width, week->frame().width());
             EXPECT_GE(cell->dateLabel()->frame().minX() - (week->frame().minX() + drawn), 4.0) << day;
+            // Sideways the time stands on the date's line, after it.
+            const auto* date = cell->dateLabel();
+            const auto time = cell->timeLabel()->frame();
+            if (time.minY() < date->frame().maxY() && date->frame().minY() < time.maxY()) {
+                const double dateEnd = date->frame().minX() + std::min(date->intrinsicContentSize().width, date->frame().width());
+                EXPECT_GE(time.minX() - dateEnd, 4.0) << "the time clear of the date";
+            }
+            EXPECT_LE(week->intrinsicContentSize().width, week->frame().width()) << day << ": at its full size, as the others";
         }
-        auto header = BodyAtAzTableHeaderView::initWithFrame({0, 0, width, 64}, "Sun at 250°", 101, true, 0, false);
-        EXPECT_EQ(header->secondValueHeader()->titleLabel()->text(), eph("find_result_height_above_target"));
+        for (bool azEl : {false, true}) {
+            auto header = BodyAtAzTableHeaderView::initWithFrame({0, 0, width, 64}, "Sun at 250°", 101, true, 0, azEl);
+            header->layoutSubviews();
+            const auto& first = header->firstValueHeader();
+            const auto& second = header->secondValueHeader();
+            if (!azEl) {
+                EXPECT_EQ(second->titleLabel()->text(), eph("find_result_height_above_target"));
+            }
+            for (auto* column : {first.get(), second.get()}) {
+                column->layoutSubviews();
+                const auto* title = column->titleLabel();
+                EXPECT_LE(title->intrinsicContentSize().width * title->minimumScaleFactor(), title->frame().width())
+                    << title->text() << ": shrunk, never cut";
+            }
+            EXPECT_GE(second->frame().minX() - first->frame().maxX(), 4.0);
+        }
     }
 }
 

@@ -10,6 +10,8 @@
 #include "poi/PoiSheetViewController.h"
 #include "shell/Poi.h"
 #include "shell/PoiCategory.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/map/MapTileLayer.h"
 #include "platform/ui/ActivityViewController.h"
 #include "tests/support/MailAndCalendarReaders.h"
 #include "tests/support/RecordingLauncher.h"
@@ -174,6 +176,101 @@ TEST(PointsScreen, APickedPointOpensItsCalloutOnTheOfflineMap) {
         EXPECT_TRUE(!engine->calloutView()->isHidden() || engine->customCalloutView()) << "its bubble is open";
         EXPECT_TRUE(sc.w.findViewWithText(*pick.point->name()));
     }
+}
+
+namespace {
+
+// A tile source whose tiles cannot be had (offline): each tile asked for fails on the next turn.
+class UnreachableTiles : public platform::MapTileLayer, public std::enable_shared_from_this<UnreachableTiles> {
+public:
+    std::shared_ptr<platform::Image> tileImage(int z, int x, int y, bool request) override {
+        if (!request) return nullptr;
+        std::weak_ptr<UnreachableTiles> weak = shared_from_this();
+        platform::RunLoop::main().post([weak, z, x, y] {
+            if (auto self = weak.lock(); self && self->tileDidFail) self->tileDidFail(z, x, y);
+        });
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+// On a map whose tiles cannot be had (a tiled map type, offline) a point picked in "My points"
+// still opens its callout: the map says it failed to load instead of finishing.
+TEST(PointsScreen, APickedPointOpensItsCalloutWhenTheTilesCannotBeHad) {
+    Store s;
+    auto alpha = s.point("Alpha hut", 46.1, 7.1);
+    auto beta = s.point("Beta camp", 35.68, 139.76);
+    s.save();
+    Screen sc(s, POIsScreen::Browse);
+    sc.w.runFor(0.5);
+    auto map = sc.pois->mapViewController();
+    ASSERT_TRUE(map && map->mapView() && map->pinsManager());
+    auto* engine = map->mapView()->innerMapView();
+    auto tiles = std::make_shared<UnreachableTiles>();
+    engine->setTileLayer(tiles);
+    sc.w.runFor(0.5);
+    for (const auto& point : {beta, alpha}) {
+        SCOPED_TRACE(*point->name());
+        sc.pois->tabBarDidSelectItem(*sc.pois->tabBar(), *sc.pois->tabBar()->items()[1]);
+        sc.w.settle();
+        auto list = sc.pois->myListViewController();
+        ASSERT_TRUE(list);
+        list->tableViewDidSelectRowAtIndexPath(*list->tableView(), IndexPath::forRow(point == alpha ? 0 : 1, 0));
+        sc.w.settle();
+        sc.w.runFor(1.0);
+        auto marker = map->pinsManager()->annotationWithIdentifier(PoiIdentifier(point->objectID()));
+        ASSERT_TRUE(marker);
+        EXPECT_EQ(engine->selectedAnnotation(), marker);
+        EXPECT_TRUE(sc.w.findViewWithText(*point->name()));
+    }
+    engine->setTileLayer(nullptr);
+}
+
+// Two of the user's points at one place, on the browsing map: a tap on the spot opens the upper
+// one's callout, the next tap the lower one's, so both can be opened.
+TEST(PointsScreen, TwoPointsAtOnePlaceBothOpen) {
+    Store s;
+    auto lower = s.point("Lower hut", 46.1, 7.1);
+    auto upper = s.point("Upper hut", 46.1, 7.1);
+    s.save();
+    Screen sc(s, POIsScreen::Browse);
+    sc.w.runFor(0.5);
+    auto map = sc.pois->mapViewController();
+    ASSERT_TRUE(map && map->mapView() && map->pinsManager());
+    auto* engine = map->mapView()->innerMapView();
+    // Brought into view as a point picked in the list is.
+    sc.pois->tabBarDidSelectItem(*sc.pois->tabBar(), *sc.pois->tabBar()->items()[1]);
+    sc.w.settle();
+    auto list = sc.pois->myListViewController();
+    ASSERT_TRUE(list);
+    list->tableViewDidSelectRowAtIndexPath(*list->tableView(), IndexPath::forRow(0, 0));
+    sc.w.settle();
+    sc.w.runFor(1.0);
+    const auto first = map->pinsManager()->annotationWithIdentifier(PoiIdentifier(lower->objectID()));
+    const auto second = map->pinsManager()->annotationWithIdentifier(PoiIdentifier(upper->objectID()));
+    ASSERT_TRUE(first && second) << "each point has a marker of its own";
+    engine->deselectAnnotation();
+    sc.w.runFor(0.5);
+    const auto pin = engine->viewForAnnotation(first.get());
+    ASSERT_TRUE(pin);
+    const auto f = pin->frame();
+    const platform::Point spot = engine->convertPoint({f.midX(), f.midY()}, nullptr);
+    std::set<const void*> opened;
+    for (int tap = 0; tap < 2; ++tap) {
+        SCOPED_TRACE(tap);
+        sc.w.tap(spot);
+        sc.w.runFor(0.5);
+        const auto chosen = engine->selectedAnnotation();
+        ASSERT_TRUE(chosen);
+        EXPECT_TRUE(chosen == first || chosen == second);
+        // Its callout (or info window) names it, and the other one's is closed.
+        const auto& other = chosen == first ? second : first;
+        EXPECT_TRUE(sc.w.findViewWithText(chosen->title.value_or("")));
+        EXPECT_FALSE(sc.w.findViewWithText(other->title.value_or("?")));
+        opened.insert(chosen.get());
+    }
+    EXPECT_EQ(opened.size(), 2u) << "the second tap opens the other point";
 }
 
 TEST(PointsScreen, PlannerLoadMenuPicksAPoint) {

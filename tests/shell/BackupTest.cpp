@@ -254,6 +254,53 @@ TEST_F(Backup, PlansThenPointsWithPhotosNewestFirstAndTheyComeBackWhenOpened) {
     EXPECT_EQ(hut[0]->poiImages()[0]->image(), p->poiImages()[0]->image());
 }
 
+// A backup restored over the store it was made from adds no point and no plan, wherever they
+// lie: points placed in the application (held in full) and points imported from another program
+// (held in single precision), at latitudes and longitudes of 7, 46, 100 and 151 degrees and beyond
+// 64 degrees, where single precision is coarser than the duplicate test.
+TEST_F(Backup, ARestoreOverItsOwnStoreAddsNothingAtAnyLatitudeOrLongitude) {
+    const struct {
+        const char* name;
+        double lat, lon;
+    } places[] = {
+        {"Gulf", 7.0123456789, 100.1234567891}, {"Zermatt", 46.0207123456, 7.7491234567},
+        {"Sydney", -33.8567844012, 151.2152967098}, {"Fairbanks", 64.8377789012, -147.7163912345},
+        {"Kamchatka", 53.0195123456, 158.6503123456}, {"Quito", -0.1806532345, -78.4678345678},
+    };
+    auto ctx = database->managedObjectContext();
+    for (const auto& p : places) {
+        for (bool imported : {false, true}) {
+            auto point = ctx->insertNewObject<CustomPoi>();
+            point->setName(std::string(p.name) + (imported ? " (imported)" : ""));
+            point->setLatitude(imported ? static_cast<double>(static_cast<float>(p.lat)) : p.lat);
+            point->setLongitude(imported ? static_cast<double>(static_cast<float>(p.lon)) : p.lon);
+            point->setCid(4);
+        }
+        auto trip = plan(std::string("Trip to ") + p.name);
+        trip->setLatitude(p.lat);
+        trip->setLongitude(p.lon);
+    }
+    ASSERT_TRUE(ctx->save());
+    choose(true, true, false);
+    platform::TestWindow w;
+    runBackup(w);
+    ASSERT_FALSE(screen->zipFilePath().empty());
+    const fs::path kept = dir / "kept.kmz";
+    fs::copy_file(screen->zipFilePath(), kept);
+
+    auto contexts = SVManagedObjectContexts::managedObjectContextsWithUser(ctx, database->staticManagedObjectContext());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        platform::Error error;
+        std::uint64_t count = 99;
+        KMLManager().handleDocumentOpenURL(kept.string(), *contexts, &error, &count);
+        ASSERT_EQ(error.code, 0) << error.localizedDescription;
+        EXPECT_EQ(count, 0u);
+        EXPECT_EQ(ctx->countForFetchRequest(CustomPoi::fetchRequest()), 2 * std::size(places));
+        EXPECT_EQ(ctx->countForFetchRequest(Planning::fetchRequest()), std::size(places));
+    }
+}
+
 // A backup that cannot be written is not offered for sharing: the user is told instead.
 TEST_F(Backup, AFailedBackupIsReportedAndNotOffered) {
     EXPECT_FALSE(platform::ZipWriter::createAtPath((dir / "no-such-folder" / "x.kmz").string())) << "never opened is no success";

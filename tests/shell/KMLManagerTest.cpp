@@ -538,6 +538,65 @@ TEST_F(Exchange, OtherToolsFilesReadRight) {
     EXPECT_EQ(pointsNamed(common("poi")).at(0)->notes(), "Low tide only");
 }
 
+// A desktop globe's KMZ shows its photos in the descriptions only (no "images" listing): the
+// pictures the archive holds come in as photos, the description as its text; a picture on the
+// web, one the archive lacks or one that is listed too adds nothing; the file read again adds
+// no second copy.
+TEST_F(Exchange, PhotosADescriptionShowsComeInAsPhotos) {
+    const auto red = kmlJpegOf(platform::Color(1, 0, 0, 1));
+    const auto blue = kmlJpegOf(platform::Color(0, 0, 1, 1));
+    const auto placemark = [](const std::string& name, const std::string& description, const std::string& extra = "") {
+        return "<Placemark><name>" + name + "</name><description><![CDATA[" + description + "]]></description>" + extra +
+               "<Point><coordinates>139.6917,35.6895</coordinates></Point></Placemark>";
+    };
+    const std::string document =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document><Folder>" +
+        placemark("Two photos", "<IMG SRC='files/hut.jpg' width=\"400\"/><br/>Hut<img alt=\"a > b\" src=\"files/lake.jpg\">") +
+        placemark("Web and missing", "<img src=\"https://example.org/view.jpg\"><img src=\"files/gone.jpg\"><p>Nothing here</p>") +
+        placemark("Listed too", "<img src=\"files/hut.jpg\">Listed",
+                  "<ExtendedData><Data name=\"images\"><value>&lt;img src='files/hut.jpg' /&gt;</value></Data></ExtendedData>") +
+        placemark("Script", "<script src=\"files/hut.jpg\"></script>Not a picture element") + "</Folder></Document></kml>";
+    auto zip = platform::ZipWriter::createAtPath((dir / "globe.kmz").string());
+    zip->addEntry("doc.kml", document);
+    zip->addEntry("files/hut.jpg", red);
+    zip->addEntry("files/lake.jpg", blue);
+    ASSERT_TRUE(zip->close());
+
+    const auto r = import(dir / "globe.kmz");
+    ASSERT_EQ(r.error.code, 0) << r.error.localizedDescription;
+    EXPECT_EQ(r.count, 4u);
+    const struct {
+        const char* name;
+        const char* notes;
+        std::size_t photos;
+    } expected[] = {
+        {"Two photos", "Hut", 2},
+        {"Web and missing", "Nothing here", 0},
+        {"Listed too", "Listed", 1},
+        {"Script", nullptr, 0},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.name);
+        const auto points = pointsNamed(e.name);
+        ASSERT_EQ(points.size(), 1u);
+        if (e.notes) {
+            EXPECT_EQ(points[0]->notes(), e.notes);
+        }
+        EXPECT_EQ(points[0]->poiImages().size(), e.photos);
+    }
+    const auto two = pointsNamed("Two photos").at(0)->poiImages();
+    ASSERT_EQ(two.size(), 2u);
+    const auto first = two[0]->image(), second = two[1]->image();
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE((*first == red && *second == blue) || (*first == blue && *second == red)) << "the hut's photo and the lake's";
+
+    const auto again = import(dir / "globe.kmz");
+    ASSERT_EQ(again.error.code, 0) << again.error.localizedDescription;
+    EXPECT_EQ(again.count, 0u) << "every point is there already, with its photos";
+    EXPECT_EQ(count("CustomPoi"), 4u);
+    EXPECT_EQ(count("CustomPoiImage"), 3u);
+}
+
 TEST_F(Exchange, HostileFilesAreAClearErrorAndStoreNothing) {
     poi("Kept", 1, 1);
     ASSERT_TRUE(user().save());

@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <tuple>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/map/BaseMap.h"
+#include "platform/map/MapTileLayer.h"
 #include "platform/ui/RotationGestureRecognizer.h"
 #include "platform/ui/TestWindow.h"
 
@@ -16,9 +20,10 @@ namespace {
 
 class Recorder : public MapEngineDelegate {
 public:
-    int will = 0, did = 0, changes = 0, tapped = 0, finished = 0;
+    int will = 0, did = 0, changes = 0, tapped = 0, finished = 0, failed = 0;
     bool lastAnimated = false;
     void mapEngineDidFinishRendering(MapEngineView&) override { ++finished; }
+    void mapEngineDidFailLoading(MapEngineView&, const Error&) override { ++failed; }
     void mapEngineRegionWillChange(MapEngineView&, bool a) override { ++will; lastAnimated = a; }
     void mapEngineRegionDidChange(MapEngineView&, bool a) override { ++did; lastAnimated = a; }
     void mapEngineCameraDidChange(MapEngineView&) override { ++changes; }
@@ -213,6 +218,64 @@ TEST(MapEngine, TheBaseMapAloneFinishesLoadingOncePerMove) {
     w.pan({195, 422}, {95, 422}, 2.5, 10);
     w.runFor(1);
     EXPECT_EQ(rec->finished, 3);
+}
+
+// Tiles that land on the next turn after they are asked for, or (offline) that cannot be had.
+class NextTurnTiles : public MapTileLayer, public std::enable_shared_from_this<NextTurnTiles> {
+public:
+    explicit NextTurnTiles(bool offline) : offline_(offline) {}
+    std::shared_ptr<Image> tileImage(int z, int x, int y, bool request) override {
+        const auto key = std::make_tuple(z, x, y);
+        if (landed_.count(key)) return image_;
+        if (request) {
+            std::weak_ptr<NextTurnTiles> weak = shared_from_this();
+            RunLoop::main().post([weak, key] {
+                auto self = weak.lock();
+                if (!self) return;
+                const auto [kz, kx, ky] = key;
+                if (self->offline_) {
+                    if (self->tileDidFail) self->tileDidFail(kz, kx, ky);
+                    return;
+                }
+                self->landed_.insert(key);
+                if (self->tileDidLand) self->tileDidLand();
+            });
+        }
+        return nullptr;
+    }
+
+private:
+    bool offline_;
+    std::set<std::tuple<int, int, int>> landed_;
+    std::shared_ptr<Image> image_ = Image::imageWithColor(Color(0.2, 0.6, 0.2, 1));
+};
+
+// With a tile layer the map finishes loading once the tiles it shows have landed; when they
+// cannot be had (offline) it says that loading failed instead, once per move, never both.
+TEST(MapEngine, TilesThatCannotBeHadEndTheLoadingAsAFailure) {
+    for (bool offline : {false, true}) {
+        SCOPED_TRACE(offline ? "offline" : "online");
+        TestWindow w(DeviceProfile::phonePortrait());
+        auto map = MapEngineView::create({0, 0, 390, 844});
+        auto rec = std::make_shared<Recorder>();
+        map->setEngineDelegate(rec);
+        auto tiles = std::make_shared<NextTurnTiles>(offline);
+        map->setTileLayer(tiles);
+        map->setCenterCoordinate({46, 8}, 8, false);
+        w.show(map);
+        w.runFor(0.5);
+        EXPECT_EQ(rec->finished, offline ? 0 : 1);
+        EXPECT_EQ(rec->failed, offline ? 1 : 0);
+        map->setNeedsDisplay();
+        w.runFor(0.2);
+        EXPECT_EQ(rec->finished + rec->failed, 1) << "a redraw with nothing new";
+        map->setCenterCoordinate({35.7, 139.7}, 10, true);
+        w.runFor(1.5);
+        EXPECT_FALSE(map->isMoving());
+        EXPECT_EQ(rec->finished, offline ? 0 : 2);
+        EXPECT_EQ(rec->failed, offline ? 2 : 0);
+        map->setTileLayer(nullptr);
+    }
 }
 
 // Annotations at one place: each tap on the spot opens the next one beneath, round again to the
