@@ -26,6 +26,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SdlHost.h"
+#include "platform/ui/SplitViewController.h"
 #include "platform/ui/Window.h"
 #include "ar/ARScreenClasses.h"
 #include "ar/ARViewController.h"
@@ -144,6 +145,12 @@ bool openByName(SkyvelaAppDelegate& app, const std::string& name) {
     if (auto detail = std::dynamic_pointer_cast<DetailViewController>(screen); detail && !detail->managedObjectContexts())
         detail->setManagedObjectContexts(DetailViewController::providedManagedObjectContexts());
     screen->view();  // loaded: a screen that names itself has done so now
+    // A split view brings its own bars: it comes over the stack as the planner presents it,
+    // not pushed into the stack under the stack's bar.
+    if (std::dynamic_pointer_cast<platform::SplitViewController>(screen)) {
+        nav->presentViewController(screen, false);
+        return true;
+    }
     nav->setNavigationBarHidden(false, false);
     nav->pushViewController(screen, false);
     return true;

@@ -1,5 +1,6 @@
 #include "ui/SVCoordinateInputView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/geo/ColorConstants.h"
@@ -98,32 +99,34 @@ void SVCoordinateInputView::setUp() {
 
 double SVCoordinateInputView::layoutRow(double y, const std::shared_ptr<KTTextFieldWithUnits>& dec,
                                         const std::shared_ptr<KTTextFieldWithUnits> dms[3],
-                                        const std::shared_ptr<platform::SegmentedControl>& selector, double W) {
-    dec->setFrame({20, y, W - 130, kRowHeight});
+                                        const std::shared_ptr<platform::SegmentedControl>& selector, double x, double W) {
+    dec->setFrame({x + 20, y, W - 130, kRowHeight});
     const double w = (W - 60) / 3;
-    for (int i = 0; i < 3; ++i) dms[i]->setFrame({20 + i * (w + 10), y, w, kRowHeight});
+    for (int i = 0; i < 3; ++i) dms[i]->setFrame({x + 20 + i * (w + 10), y, w, kRowHeight});
     if (selectedCoordFormat() == kFormatDMS) {
-        selector->setFrame({20, y + 52, W - 40, kRowHeight});
+        selector->setFrame({x + 20, y + 52, W - 40, kRowHeight});
         return y + 52 + kRowHeight;
     }
-    selector->setFrame({W - 100, y, 80, kRowHeight});
+    selector->setFrame({x + W - 100, y, 80, kRowHeight});
     return y + kRowHeight;
 }
 
 void SVCoordinateInputView::layoutSubviews() {
-    const double W = bounds().size.width;
+    // The fields keep clear of the notch and the rounded corners of a phone turned on its side.
+    const platform::EdgeInsets safe = safeAreaInsets();
+    const double x = safe.left, W = std::max(0.0, bounds().size.width - safe.left - safe.right);
     const double h = std::ceil(platform::measureText(latitudeLabel_->text().empty() ? "X" : latitudeLabel_->text(),
                                                      latitudeLabel_->font())
                                    .height);
-    coordTypeSelector_->setFrame({20, 20, W - 40, kRowHeight});
+    coordTypeSelector_->setFrame({x + 20, 20, W - 40, kRowHeight});
     double y = 20 + kRowHeight + 20;
-    latitudeLabel_->setFrame({20, y, W - 40, h});
-    y = layoutRow(y + h + 10, latitudeTextField_, latDMS_, northSouthSelector_, W);
-    longitudeLabel_->setFrame({20, y + 10, W - 40, h});
-    y = layoutRow(y + 10 + h + 10, longitudeTextField_, lonDMS_, eastWestSelector_, W);
+    latitudeLabel_->setFrame({x + 20, y, W - 40, h});
+    y = layoutRow(y + h + 10, latitudeTextField_, latDMS_, northSouthSelector_, x, W);
+    longitudeLabel_->setFrame({x + 20, y + 10, W - 40, h});
+    y = layoutRow(y + 10 + h + 10, longitudeTextField_, lonDMS_, eastWestSelector_, x, W);
     scrollView_->setFrame(bounds());
     minHeight_ = y + 20;
-    scrollView_->setContentSize({W, minHeight_});
+    scrollView_->setContentSize({bounds().size.width, minHeight_});
     scrollView_->setAlwaysBounceHorizontal(false);
     scrollView_->setAlwaysBounceVertical(minHeight_ > bounds().size.height);
     scrollView_->setBounces(minHeight_ > bounds().size.height);

@@ -81,7 +81,7 @@ private:
     void findNextResponderWithTag(long tag);
     double layoutRow(double y, const std::shared_ptr<KTTextFieldWithUnits>& dec,
                      const std::shared_ptr<KTTextFieldWithUnits> dms[3],
-                     const std::shared_ptr<platform::SegmentedControl>& selector, double W);
+                     const std::shared_ptr<platform::SegmentedControl>& selector, double x, double W);
 
     std::shared_ptr<platform::ScrollView> scrollView_;
     std::shared_ptr<platform::SegmentedControl> coordTypeSelector_, northSouthSelector_, eastWestSelector_;

@@ -1,5 +1,7 @@
 #include "ui/SVSearchBar.h"
 
+#include <algorithm>
+
 #include "core/geo/ColorConstants.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -142,9 +144,9 @@ platform::Button* SVSearchBar::showCancelButton() {
     auto input = inputText_;
     platform::View::animate(
         kCancelAnimation,
-        [button, input, W, H, w] {
+        [button, input, W, H, w, right = safeAreaInsets().right] {
             button->setAlpha(1);
-            button->setFrame({W - w - kMargin, (H - kCancelHeight) / 2, w, kCancelHeight});
+            button->setFrame({W - right - w - kMargin, (H - kCancelHeight) / 2, w, kCancelHeight});
             Rect f = input->frame();
             input->setFrame({f.x(), f.y(), f.width() - (w + kMargin), f.height()});
         },
@@ -152,6 +154,22 @@ platform::Button* SVSearchBar::showCancelButton() {
             if (auto f = weakField.lock()) f->setRightView(right);
         });
     return button.get();
+}
+
+void SVSearchBar::layoutSubviews() {
+    platform::View::layoutSubviews();
+    // The field (and the cancel button while it shows) keep clear of the notch and the rounded
+    // corners of a phone turned on its side.
+    const platform::EdgeInsets safe = safeAreaInsets();
+    const double W = bounds().width(), H = bounds().height();
+    double right = W - safe.right - kMargin;
+    if (cancelButton_ && cancelButton_->alpha() > 0) {
+        const double w = cancelButton_->frame().width();
+        cancelButton_->setFrame({right - w, (H - kCancelHeight) / 2, w, kCancelHeight});
+        right -= w + kMargin;
+    }
+    const Rect f = inputText_->frame();
+    inputText_->setFrame({safe.left + kMargin, f.y(), std::max(0.0, right - safe.left - kMargin), f.height()});
 }
 
 void SVSearchBar::hideCancelButton() {

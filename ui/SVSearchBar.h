@@ -65,6 +65,7 @@ public:
     // Both animate over 0.2 s; the new button is returned so that its owner can wire it.
     platform::Button* showCancelButton();
     void hideCancelButton();
+    void layoutSubviews() override;
 
 protected:
     explicit SVSearchBar(platform::Rect frame) : platform::View(frame) {}

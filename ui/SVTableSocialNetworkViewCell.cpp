@@ -22,7 +22,7 @@ void SVTableSocialNetworkViewCell::layoutSubviews() {
     textLabel()->setFrame({title.origin.x + 44, title.origin.y, title.size.width - 44, title.size.height});
     if (auto image = socialNetworkImageView_->image()) {
         const double h = image->size().height;
-        socialNetworkImageView_->setFrame({24, (frame().size.height - h) / 2, 20, h});
+        socialNetworkImageView_->setFrame({safeAreaInsets().left + 24, (frame().size.height - h) / 2, 20, h});
     }
 }
 

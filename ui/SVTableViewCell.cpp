@@ -1,5 +1,6 @@
 #include "ui/SVTableViewCell.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/geo/ColorConstants.h"
@@ -201,9 +202,13 @@ void SVTableViewCell::layoutSubviews() {
     const double contentWidth = contentView()->frame().size.width;
     const double contentHeight = contentView()->frame().size.height;
 
-    if (auto accessory = accessoryView()) {
+    // The texts and the picture keep clear of the notch and the rounded corners as the accessory
+    // does, so that they start where the table's section headers start their titles.
+    const platform::EdgeInsets safe = safeAreaInsets();
+    auto accessory = accessoryView();
+    if (accessory) {
         Rect r = accessory->frame();
-        r.origin.x = size.width - 17 - indexRoom - safeAreaInsets().right - r.size.width;
+        r.origin.x = size.width - 17 - indexRoom - safe.right - r.size.width;
         if (dynamic_cast<KTSwitch*>(accessory.get())) r.origin.x += 4;
         accessory->setFrame(r);
     }
@@ -211,13 +216,15 @@ void SVTableViewCell::layoutSubviews() {
     platform::ImageView* image = imageView();
     if (image->image()) {
         Rect r = image->frame();
-        r.origin.x = 17;
+        r.origin.x = safe.left + 17;
         r.size.width = 34;
         image->setFrame(r);
         imageRoom = static_cast<float>(34 + 8.5);
     }
-    const double usable = static_cast<float>(contentWidth - indexRoom - 34 - imageRoom);
-    const double x = imageRoom + 17;
+    // With an accessory the content view already ends before it, clear of the right inset.
+    const double sides = safe.left + (accessory ? 0 : safe.right);
+    const double usable = std::max(0.0f, static_cast<float>(contentWidth - indexRoom - 34 - imageRoom - sides));
+    const double x = safe.left + imageRoom + 17;
     if (cellStyle_ == TableViewCellStyle::Subtitle && detailTextLabel_) {
         const double titleHeight = textHeight(*textLabel_, usable);
         const double detailHeight = textHeight(*detailTextLabel_, usable);

@@ -215,7 +215,10 @@ void WebViewController::layoutViewsAnimated(bool animated) {
         bottomToolbar_->setFrame({0, H - kToolbarHeight - inset, W, kToolbarHeight});
         bottom = kToolbarHeight + inset;
     }
-    if (webView_) webView_->setFrame({0, top, W, std::max(0.0, H - top - bottom)});
+    // The page keeps clear of the notch and the rounded corners of a phone turned on its side.
+    const platform::EdgeInsets safe = view()->safeAreaInsets();
+    if (webView_)
+        webView_->setFrame({safe.left, top, std::max(0.0, W - safe.left - safe.right), std::max(0.0, H - top - bottom)});
 }
 
 void WebViewController::updateButtons() {

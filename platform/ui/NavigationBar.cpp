@@ -140,12 +140,14 @@ void NavigationBar::show(NavigationItem* item, std::optional<std::string> backTi
 void NavigationBar::layoutSubviews() {
     Rect b = bounds();
     double h = b.height();
-    double left = 8, right = b.width() - 8;
+    // The items keep clear of the notch and the rounded corners of a phone turned on its side.
+    const EdgeInsets safe = safeAreaInsets();
+    double left = safe.left + 8, right = b.width() - safe.right - 8;
     if (!back_->isHidden()) {
         Size s = back_->sizeThatFits({});
         double w = std::min(s.width, b.width() / 3);
-        back_->setFrame({0, 0, w, h});
-        left = w;
+        back_->setFrame({safe.left, 0, w, h});
+        left = safe.left + w;
     }
     for (auto& v : leftViews_) {
         Size s = v->frame().size;

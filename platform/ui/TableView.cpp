@@ -55,6 +55,12 @@ double TableView::SectionGeometry::bottom() const {
     return top + header + rows + footer;
 }
 
+bool TableView::showsHeaderTitle(const std::optional<std::string>& title) const {
+    // A plain table shows no band for a section whose title is empty; a grouped one keeps the
+    // gap between its groups.
+    return title && (style_ != TableViewStyle::Plain || !title->empty());
+}
+
 void TableView::setUp() {
     ScrollView::setUp();
     setBackgroundColor(Color::systemBackgroundColor());
@@ -121,7 +127,7 @@ void TableView::computeGeometry() {
         std::optional<double> hh = dl ? dl->tableViewHeightForHeaderInSection(*this, s) : std::nullopt;
         if (hh) g.header = *hh;
         else {
-            bool has = ds->tableViewTitleForHeaderInSection(*this, s).has_value() ||
+            bool has = showsHeaderTitle(ds->tableViewTitleForHeaderInSection(*this, s)) ||
                        (dl && dl->tableViewViewForHeaderInSection(*this, s));
             g.header = has ? headerHeight_ : 0;
         }
@@ -415,7 +421,8 @@ std::shared_ptr<View> TableView::makeHeader(int s, bool footer) {
                                  : nullptr;
     if (!v && ds) {
         auto title = footer ? ds->tableViewTitleForFooterInSection(*this, s) : ds->tableViewTitleForHeaderInSection(*this, s);
-        if (title) v = makeDefaultHeader(*title, style_ == TableViewStyle::Plain && !footer);
+        if (footer ? title.has_value() : showsHeaderTitle(title))
+            v = makeDefaultHeader(*title, style_ == TableViewStyle::Plain && !footer);
     }
     return v;
 }

@@ -171,6 +171,8 @@ private:
     void tile();
     void userSelect(const IndexPath& path);
     std::shared_ptr<View> makeHeader(int section, bool footer);
+    // Whether a section with this header title shows the title strip.
+    bool showsHeaderTitle(const std::optional<std::string>& title) const;
 
     TableViewStyle style_;
     std::weak_ptr<TableViewDataSource> dataSource_;

@@ -50,11 +50,13 @@ void Toolbar::layoutSubviews() {
         else used += views_[i]->frame().width();
     }
     double margin = 8;
-    double free = std::max(0.0, b.width() - 2 * margin - used);
+    // The items keep clear of the notch and the rounded corners of a phone turned on its side.
+    const EdgeInsets safe = safeAreaInsets();
+    double free = std::max(0.0, b.width() - 2 * margin - safe.left - safe.right - used);
     double flex = flexible ? free / flexible : 0;
     // Without flexible spaces the items spread evenly.
     double gap = flexible || items_.size() < 2 ? 0 : free / (items_.size() - 1);
-    double x = margin;
+    double x = safe.left + margin;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         auto& it = items_[i];
         if (it->systemItem() == BarButtonSystemItem::FlexibleSpace) { x += flex; continue; }

@@ -1,5 +1,7 @@
 #include "shell/backup/BackupViewController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 
@@ -8,6 +10,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/MainClock.h"
@@ -71,6 +74,19 @@ void BackupViewController::viewDidLoad() {
         (*s)->addTarget(self, &BackupViewController::switchChanged, platform::ControlEvents::ValueChanged);
     }
     tableView_->reloadData();
+}
+
+std::optional<double> BackupViewController::tableViewHeightForRowAtIndexPath(platform::TableView& tv,
+                                                                          const platform::IndexPath& path) {
+    if (path.row != DescriptionRow) return 64;
+    // The explanation grows past the rows' 64 points when its lines need it (four lines on a
+    // narrow phone), so that none of it touches the bar above or the row below.
+    const platform::EdgeInsets safe = tv.safeAreaInsets();
+    const double width = std::max(0.0, tv.bounds().width() - 34 - safe.left - safe.right);
+    const double text = platform::measureText(common("database_backup_description"), platform::Font::systemFont(14), width,
+                                              platform::LineBreakMode::WordWrap, 0)
+                            .height;
+    return std::max(64.0, std::ceil(text) + 16);
 }
 
 std::shared_ptr<platform::TableViewCell> BackupViewController::tableViewCellForRowAtIndexPath(platform::TableView& tv,

@@ -253,3 +253,66 @@ TEST(TableKit, SocialNetworkCellMakesRoomForItsIcon) {
     const double h = platform::Image::named("inputClearButton")->size().height;
     EXPECT_EQ(social->socialNetworkImageView()->frame(), Rect(24, (64 - h) / 2, 20, h));
 }
+
+namespace {
+
+// One titled section over the given rows, its header the table's own.
+class HeadedRows : public Rows {
+public:
+    std::shared_ptr<SVTableViewSectionHeader> header;
+    std::shared_ptr<platform::View> tableViewViewForHeaderInSection(platform::TableView& tv, int) override {
+        header = static_cast<SVTableView&>(tv).tableViewSectionHeaderForHeight(32);
+        header->titleLabel()->setText("Solstices");
+        return header;
+    }
+    std::optional<double> tableViewHeightForHeaderInSection(platform::TableView&, int) override { return 32; }
+};
+
+double leftInWindow(const platform::View& v) { return v.convertRect(v.bounds(), nullptr).minX(); }
+double rightInWindow(const platform::View& v) { return v.convertRect(v.bounds(), nullptr).maxX(); }
+
+}  // namespace
+
+// The header's title and the rows' texts start on one line, clear of the notch and the rounded
+// corners, on every device shape the screens run on, also after the device turned.
+TEST(TableKit, SectionHeaderTitleStartsWhereItsRowsTextStarts) {
+    for (const char* name : {"phone", "phone-landscape", "compact", "compact-landscape", "plus", "plus-landscape",
+                             "tablet", "tablet-landscape", "largetablet", "largetablet-landscape"}) {
+        platform::TestWindow window(platform::DeviceProfile::named(name));
+        auto plain = cell(TableViewCellStyle::Default, "Calendar");
+        auto value = cell(TableViewCellStyle::Value1, "Sunrise", "06:12");
+        auto subtitle = cell(TableViewCellStyle::Subtitle, "Units", "Metric");
+        subtitle->setShowDisclosureIndicator(true);
+        auto withImage = cell(TableViewCellStyle::Default, "Camera");
+        withImage->imageView()->setImage(platform::Image::named("moon"));
+        auto rows = std::make_shared<HeadedRows>();
+        rows->cells = {plain, value, subtitle, withImage};
+        auto table = SVTableView::create(window.window().bounds());
+        table->setAutoresizingMask(platform::AutoresizingMask::FlexibleSize);
+        table->setDataSource(rows);
+        table->setTableDelegate(rows);
+        window.show(table);
+        for (bool turned : {false, true}) {
+            if (turned) window.rotate(!window.profile().landscape);
+            SCOPED_TRACE(std::string(name) + (turned ? ", turned" : ""));
+            table->layoutIfNeeded();
+            ASSERT_TRUE(rows->header);
+            const double width = window.profile().size().width;
+            ASSERT_EQ(table->frame().size.width, width);
+            const platform::EdgeInsets safe = window.profile().safeAreaInsets();
+
+            const double start = leftInWindow(*rows->header->titleLabel());
+            EXPECT_EQ(start, safe.left + 17);
+            for (const auto& row : {plain, value, subtitle}) {
+                SCOPED_TRACE(row->textLabel()->text());
+                EXPECT_EQ(leftInWindow(*row->textLabel()), start);
+                EXPECT_LE(rightInWindow(*row->textLabel()), width - safe.right);
+            }
+            EXPECT_EQ(leftInWindow(*subtitle->detailTextLabel()), start);
+            EXPECT_EQ(leftInWindow(*withImage->imageView()), start) << "the row's picture stands where the texts start";
+            EXPECT_EQ(leftInWindow(*withImage->textLabel()), start + 42.5);
+            EXPECT_LE(rightInWindow(*value->detailTextLabel()), width - safe.right) << "the value stays clear of the notch";
+            EXPECT_LE(rightInWindow(*rows->header->titleLabel()), width - safe.right);
+        }
+    }
+}

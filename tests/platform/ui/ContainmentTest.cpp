@@ -9,6 +9,7 @@
 #include "platform/ui/SplitViewController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TestWindow.h"
+#include "platform/ui/Toolbar.h"
 
 using namespace platform;
 
@@ -351,5 +352,38 @@ TEST(Containment, ALongTitleMovesOffCentreBeforeItIsCut) {
         if (label->intrinsicContentSize().width < 100) {
             EXPECT_NEAR(label->frame().midX(), bar->bounds().width() / 2, 0.5);
         }
+    }
+}
+
+// On a phone turned on its side the bars' items keep clear of the notch and the rounded corners
+// on both sides; where the sides are free they keep their usual margins.
+TEST(Containment, BarItemsKeepClearOfTheNotch) {
+    for (bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        TestWindow w(DeviceProfile::phonePortrait().rotated(landscape));
+        const EdgeInsets safe = w.profile().safeAreaInsets();
+        const double width = w.profile().size().width;
+        auto first = ViewController::create();
+        first->setTitle("Settings");
+        auto nav = NavigationController::create(first);
+        w.show(nav);
+        auto second = ViewController::create();
+        second->setTitle("Units");
+        second->navigationItem().setRightBarButtonItem(BarButtonItem::withTitle("Done"));
+        nav->pushViewController(second, false);
+        auto toolbar = Toolbar::create({0, 0, width, 44});
+        auto share = BarButtonItem::withTitle("Share"), trash = BarButtonItem::withTitle("Delete");
+        toolbar->setItems({share, BarButtonItem::flexibleSpace(), trash});
+        w.show(toolbar);
+        w.settle();
+
+        auto* bar = nav->navigationBar();
+        ASSERT_FALSE(bar->backButton()->isHidden());
+        ASSERT_EQ(bar->rightViews().size(), 1u);
+        auto inWindow = [](const View& v) { return v.convertRect(v.bounds(), nullptr); };
+        EXPECT_EQ(inWindow(*bar->backButton()).minX(), safe.left);
+        EXPECT_EQ(inWindow(*bar->rightViews()[0]).maxX(), width - safe.right - 8);
+        EXPECT_EQ(inWindow(*toolbar->viewForItem(share.get())).minX(), safe.left + 8);
+        EXPECT_EQ(inWindow(*toolbar->viewForItem(trash.get())).maxX(), width - safe.right - 8);
     }
 }

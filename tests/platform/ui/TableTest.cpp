@@ -449,3 +449,36 @@ TEST(Table, AnAccessoryTakenOverByAnotherCellStaysThere) {
     EXPECT_EQ(shared->superview(), second.get());
     EXPECT_EQ(second->accessoryView(), shared);
 }
+
+// A plain table gives a section whose title is empty no header strip (the rows start at the top),
+// while a title of a space, or an empty one in a grouped table, keeps its room.
+TEST(Table, AnEmptyTitleGivesAPlainSectionNoHeader) {
+    class Titled : public Source {
+    public:
+        std::string title;
+        std::optional<std::string> tableViewTitleForHeaderInSection(TableView&, int) override { return title; }
+    };
+    struct Case {
+        TableViewStyle style;
+        std::string title;
+        double header;
+    };
+    for (const Case& c : {Case{TableViewStyle::Plain, "", 0}, Case{TableViewStyle::Plain, " ", 28},
+                          Case{TableViewStyle::Grouped, "", 28}}) {
+        SCOPED_TRACE(std::string(c.style == TableViewStyle::Plain ? "plain" : "grouped") + " '" + c.title + "'");
+        TestWindow w;
+        auto src = std::make_shared<Titled>();
+        src->title = c.title;
+        src->rows = {3};
+        auto tv = TableView::create({0, 100, 390, 400}, c.style);
+        tv->setDataSource(src);
+        tv->setTableDelegate(src);
+        tv->setContentInsetAdjustmentBehavior(ContentInsetAdjustmentBehavior::Never);
+        w.show(tv);
+        tv->layoutIfNeeded();
+        EXPECT_EQ(tv->rectForHeaderInSection(0).height(), c.header);
+        EXPECT_EQ(tv->rectForRowAtIndexPath({0, 0}).y(), c.header);
+        EXPECT_EQ(tv->headerViewForSection(0) != nullptr, c.header > 0);
+        EXPECT_EQ(tv->contentSize().height, c.header + 3 * 44);
+    }
+}
