@@ -61,11 +61,14 @@ protected:
     std::shared_ptr<NightARViewController> open(std::optional<platform::Location> where, std::optional<platform::Date> date,
                                                 double opening = 0) {
         device.source->setAttitude(180, 30, 0);
+        // The view loads on the screen it is shown on, as in the application (a window of an
+        // earlier case may have left the screen at another shape).
+        window.reset();
+        window = std::make_unique<platform::TestWindow>(platform::DeviceProfile::phonePortrait());
         auto ar = NightARViewController::create(std::move(where), date);
         if (opening > 0) platform::main_clock::runFor(opening);
         ar->loadViewIfNeeded();
         ar->metalView()->setContentScale(1);
-        window = std::make_unique<platform::TestWindow>(platform::DeviceProfile::phonePortrait());
         window->show(platform::NavigationController::create(ar));
         window->runFor(0.1);
         ar->drawFrameIfNeeded();
