@@ -42,6 +42,8 @@ constexpr SamplePattern kFourSamples{4, {0.375f, 0.875f, 0.125f, 0.625f}, {0.125
 constexpr SamplePattern kOneSample{1, {0.5f, 0, 0, 0}, {0.5f, 0, 0, 0}};
 
 inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+// std::lround for values well within int range, without the library call (halves away from 0).
+inline std::int32_t roundToInt(double v) { return static_cast<std::int32_t>(v + (v >= 0 ? 0.5 : -0.5)); }
 inline std::uint32_t channel(float v) { return static_cast<std::uint32_t>(clamp01(v) * 255.0f + 0.5f); }
 inline std::uint32_t pack(float r, float g, float b, float a) {
     return (channel(a) << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
@@ -102,6 +104,7 @@ bool SoftwareRenderer::beginRender() {
     inFrame_ = true;
     draws_.clear();
     triangles_.clear();
+    triangleRows_.clear();
     softTriangles_.clear();
     softOpen_ = softDivisor_ > 1;
     return true;
@@ -342,7 +345,12 @@ void SoftwareRenderer::emitTriangle(const ClipVertex& a, const ClipVertex& b, co
         t.minY = std::min({t.v[0].y, t.v[1].y, t.v[2].y});
         t.maxY = std::max({t.v[0].y, t.v[1].y, t.v[2].y});
         if (t.maxX < 0 || t.maxY < 0 || t.minX > targetW || t.minY > targetH) continue;
-        (soft ? softTriangles_ : triangles_).push_back(t);
+        if (soft) {
+            softTriangles_.push_back(t);
+        } else {
+            triangles_.push_back(t);
+            triangleRows_.push_back({t.minY, t.maxY});
+        }
         ++count;
     }
 }
@@ -475,9 +483,12 @@ void SoftwareRenderer::rasterizeStrip(int firstRow, int endRow) {
                         &store,         width_,
                         height_,        n,
                         spanNow_.data()};
-    for (const Triangle& t : triangles_) {
-        if (t.maxY < firstRow || t.minY >= endRow) continue;
-        rasterizeTriangle(t, target, firstRow, endRow);
+    // Which triangles reach the strip is read from their rows alone, kept together: every
+    // strip looks at every triangle.
+    const float first = static_cast<float>(firstRow), end = static_cast<float>(endRow);
+    for (std::size_t i = 0; i < triangleRows_.size(); ++i) {
+        if (triangleRows_[i].second < first || triangleRows_[i].first >= end) continue;
+        rasterizeTriangle(triangles_[i], target, firstRow, endRow);
     }
     // Resolve the pixels still split into their colours.
     for (std::size_t i = 0; i < store.size(); ++i) {
@@ -995,10 +1006,10 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
                         constexpr double kRange = 16384;
                         if (invW > 0 && invW1 > 0 && std::fabs(txa) < kRange && std::fabs(tya) < kRange &&
                             std::fabs(txb) < kRange && std::fabs(tyb) < kRange) {
-                            std::int32_t fx = static_cast<std::int32_t>(std::lround(txa * 65536));
-                            std::int32_t fy = static_cast<std::int32_t>(std::lround(tya * 65536));
-                            const std::int32_t dfx = static_cast<std::int32_t>(std::lround((txb - txa) * 65536 / len));
-                            const std::int32_t dfy = static_cast<std::int32_t>(std::lround((tyb - tya) * 65536 / len));
+                            std::int32_t fx = roundToInt(txa * 65536);
+                            std::int32_t fy = roundToInt(tya * 65536);
+                            const std::int32_t dfx = roundToInt((txb - txa) * 65536 / len);
+                            const std::int32_t dfy = roundToInt((tyb - tya) * 65536 / len);
                             for (int j = 0; j < len; ++j, fx += dfx, fy += dfy) {
                                 const std::uint32_t ax = ((static_cast<std::uint32_t>(fx) & 0xffffu) + 128) >> 8;
                                 const std::uint32_t ay = ((static_cast<std::uint32_t>(fy) & 0xffffu) + 128) >> 8;

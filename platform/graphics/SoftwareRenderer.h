@@ -231,6 +231,7 @@ private:
     std::vector<int> bufferTypes_;
     std::vector<Texture> textures_;
     std::vector<Triangle> triangles_;
+    std::vector<std::pair<float, float>> triangleRows_;  // per triangle: its first and last row
     // The soft layer of this frame: its triangles, size, pixels and per-row spans.
     int softDivisor_ = 1;
     bool softOpen_ = false;
