@@ -164,8 +164,24 @@ void ARCameraPreviewView::drawPixels(platform::GraphicsContext& ctx, const std::
     cairo_surface_destroy(s);
 }
 
+std::optional<platform::SoftwareRenderer::Backdrop> ARCameraPreviewView::overlayBackdrop(double scale) {
+    drawnByOverlay_ = false;
+    // The webcam's frames (turned with the device's roll) keep being drawn by this view.
+    if (!running_ || showsWebcam() || !(scale > 0)) return std::nullopt;
+    renderIfNeeded();
+    if (pixels_.empty()) return std::nullopt;
+    platform::SoftwareRenderer::Backdrop b;
+    b.pixels = pixels_.data();
+    b.width = b.stride = width_;
+    b.height = height_;
+    b.w = bounds().size.width * scale;
+    b.h = bounds().size.height * scale;
+    drawnByOverlay_ = true;
+    return b;
+}
+
 void ARCameraPreviewView::draw(platform::GraphicsContext& ctx, const platform::Rect&) {
-    if (!running_) return;
+    if (!running_ || drawnByOverlay_) return;
     if (showsWebcam()) {
         const platform::Rect into = webcamFrameRect();
         if (into.size.width <= 0 || into.size.height <= 0) return;

@@ -8,11 +8,13 @@
 // webcam the user may not open shows nothing; one whose stream broke gives way to the virtual sky.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Matrix4.h"
+#include "platform/graphics/SoftwareRenderer.h"
 #include "platform/ui/View.h"
 
 namespace platform {
@@ -47,6 +49,11 @@ public:
     double pictureTurn() const { return turn_; }
     // Draws a still photo of the webcam where and as its frames are drawn, over black.
     void drawPhoto(platform::GraphicsContext& ctx, const platform::Image& photo);
+    // The virtual sky as the picture the overlay lays its frames over itself, at `scale` pixels
+    // a point of this view (the overlay has this view's frame); from then on this view draws
+    // nothing of its own until it is asked again and answers nothing (a webcam, or stopped).
+    std::optional<platform::SoftwareRenderer::Backdrop> overlayBackdrop(double scale);
+    bool isDrawnByOverlay() const { return drawnByOverlay_; }
     ~ARCameraPreviewView() override;
 
 protected:
@@ -65,7 +72,7 @@ private:
     float up_[3] = {0, 1, 0};
     float fov_ = 1;
     double turn_ = 0;
-    bool dirty_ = true, running_ = false;
+    bool dirty_ = true, running_ = false, drawnByOverlay_ = false;
     std::uint64_t frames_ = 0;
 };
 

@@ -475,6 +475,8 @@ void ARViewController::drawInRenderView(platform::RenderView&) {
     const bool cameraMoved = captureView_ && captureView_->updateFromCamera();
     const std::uint64_t drawnBefore = framesDrawn();
     drawIfInputsChanged();
+    // A new camera picture under an unchanged frame (or the virtual sky in place of a webcam).
+    if (cameraMoved && framesDrawn() == drawnBefore && metalView_) metalView_->backdropDidChange();
     if (cameraMoved || framesDrawn() != drawnBefore) idleFrames_ = 0;
     else if (++idleFrames_ >= kIdleFramesBeforePolling) pollWhileIdle();
 }
@@ -534,6 +536,7 @@ void ARViewController::startAR() {
     idleFrames_ = 0;
     scheduleFollowTick();
     if (captureView_) captureView_->setRunning(true);
+    if (metalView_) metalView_->backdropDidChange();
     motionManager_->start();
     lastOrientation_ = interfaceOrientation() * 10 + attitudeOrientation();
     motionManager_->didRotateToInterfaceOrientation(attitudeOrientation());
@@ -545,6 +548,7 @@ void ARViewController::stopAR() {
     platform::main_clock::cancel(&followTimer_);
     platform::main_clock::cancel(&idlePoll_);
     if (captureView_) captureView_->setRunning(false);
+    if (metalView_) metalView_->backdropDidChange();
     motionManager_->stop();
     if (metalView_) metalView_->setPaused(true);
 }
@@ -570,6 +574,17 @@ void ARViewController::loadView() {
     // With a camera picture behind, the overlay is seen over it at 55 %.
     metalView_->setLayerOpacity(captureView_ ? 0.55 : 1.0);
     metalView_->setOpaqueBlack(!captureView_);
+    // The virtual sky is laid under the overlay's frames by the overlay itself, which then shows
+    // one opaque picture (the screen copies it instead of scaling the sky and blending the
+    // overlay over it); a webcam's picture stays a view of its own under the overlay.
+    std::weak_ptr<ARCameraPreviewView> weakCapture = captureView_;
+    std::weak_ptr<platform::RenderView> weakMetal = metalView_;
+    metalView_->setBackdropSource([weakCapture, weakMetal]() -> std::optional<platform::SoftwareRenderer::Backdrop> {
+        const auto capture = weakCapture.lock();
+        const auto metal = weakMetal.lock();
+        if (!capture || !metal) return std::nullopt;
+        return capture->overlayBackdrop(metal->contentScale());
+    });
     root->addSubview(metalView_);
     addSpinnerToView(*root);
 

@@ -101,6 +101,12 @@ void NightViewController::showAR() {
     ar->layoutViews();
     view()->addSubview(ar->view());
     ar->didMoveToParentViewController(this);
+    // Shown after the host appeared (the place came while it was opening, or the eye height
+    // was asked first): the view appears now, or its start sequence would never run.
+    if (isViewVisible()) {
+        ar->beginAppearanceTransition(true, false);
+        ar->endAppearanceTransition();
+    }
 }
 
 void NightViewController::heightARViewControllerDidClose(platform::ViewController&) {

@@ -23,7 +23,7 @@ namespace platform {
 namespace {
 
 std::vector<std::string>& dirs() {
-    static std::vector<std::string> d{std::string(SKYVELA_RESOURCE_DIR) + "/images"};
+    static std::vector<std::string> d{std::string(SKYVELA_RESOURCE_DIR "/images")};
     return d;
 }
 

@@ -42,6 +42,8 @@ constexpr SamplePattern kFourSamples{4, {0.375f, 0.875f, 0.125f, 0.625f}, {0.125
 constexpr SamplePattern kOneSample{1, {0.5f, 0, 0, 0}, {0.5f, 0, 0, 0}};
 
 inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+// std::lround for values well within int range, without the library call (halves away from 0).
+inline std::int32_t roundToInt(double v) { return static_cast<std::int32_t>(v + (v >= 0 ? 0.5 : -0.5)); }
 inline std::uint32_t channel(float v) { return static_cast<std::uint32_t>(clamp01(v) * 255.0f + 0.5f); }
 inline std::uint32_t pack(float r, float g, float b, float a) {
     return (channel(a) << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
@@ -72,6 +74,7 @@ void SoftwareRenderer::setDrawableSize(int width, int height) {
     spanBefore_.assign(static_cast<std::size_t>(height_) * 2, 0);
     for (int y = 0; y < height_; ++y) spanNow_[y * 2] = spanBefore_[y * 2] = width_;
     wholeTargetDirty_ = true;
+    composedValid_ = false;
 }
 
 void SoftwareRenderer::setSampleCount(int samples) {
@@ -91,6 +94,7 @@ void SoftwareRenderer::loadAssets() {
 void SoftwareRenderer::tearDown() {
     canRender_ = false;
     inFrame_ = false;
+    composedValid_ = false;
     deleteTextures();
     deleteBuffers();
 }
@@ -100,6 +104,7 @@ bool SoftwareRenderer::beginRender() {
     inFrame_ = true;
     draws_.clear();
     triangles_.clear();
+    triangleRows_.clear();
     softTriangles_.clear();
     softOpen_ = softDivisor_ > 1;
     return true;
@@ -340,7 +345,12 @@ void SoftwareRenderer::emitTriangle(const ClipVertex& a, const ClipVertex& b, co
         t.minY = std::min({t.v[0].y, t.v[1].y, t.v[2].y});
         t.maxY = std::max({t.v[0].y, t.v[1].y, t.v[2].y});
         if (t.maxX < 0 || t.maxY < 0 || t.minX > targetW || t.minY > targetH) continue;
-        (soft ? softTriangles_ : triangles_).push_back(t);
+        if (soft) {
+            softTriangles_.push_back(t);
+        } else {
+            triangles_.push_back(t);
+            triangleRows_.push_back({t.minY, t.maxY});
+        }
         ++count;
     }
 }
@@ -374,12 +384,74 @@ void SoftwareRenderer::endRender() {
         } else {
             softWidth_ = softHeight_ = 0;
         }
-        if (strips) runInStrips(height_, kStripRows, [this](int first, int end) { rasterizeStrip(first, end); });
-        else rasterizeStrip(0, height_);
+        // The picture under the frame is laid under each strip right after it is drawn, while
+        // its rows are at hand.
+        const bool composing = takeBackdrop();
+        const auto strip = [this, composing](int first, int end) {
+            rasterizeStrip(first, end);
+            if (composing) composeRows(first, end);
+        };
+        if (strips) runInStrips(height_, kStripRows, strip);
+        else strip(0, height_);
+        composedValid_ = composing;
+        backdrop_.reset();
         wholeTargetDirty_ = false;
     }
     lastDraws_ = draws_;
     ++frames_;
+}
+
+void SoftwareRenderer::setBackdropSource(BackdropSource source, double opacity) {
+    backdropSource_ = std::move(source);
+    setBackdropOpacity(opacity);
+    if (!backdropSource_) composedValid_ = false;
+}
+
+void SoftwareRenderer::recompose() {
+    if (frames_ == 0 || width_ <= 0 || height_ <= 0) return;
+    if (!takeBackdrop()) {
+        composedValid_ = false;
+        return;
+    }
+    if (stripDrawingEnabled()) runInStrips(height_, kStripRows, [this](int first, int end) { composeRows(first, end); });
+    else composeRows(0, height_);
+    composedValid_ = true;
+    backdrop_.reset();
+}
+
+bool SoftwareRenderer::takeBackdrop() {
+    backdrop_.reset();
+    if (!backdropSource_ || width_ <= 0 || height_ <= 0) return false;
+    std::optional<Backdrop> b = backdropSource_();
+    if (!b || !b->pixels || b->width <= 0 || b->height <= 0 || b->stride < b->width || !(b->w > 0) || !(b->h > 0) ||
+        !std::isfinite(b->x) || !std::isfinite(b->y) || !std::isfinite(b->w) || !std::isfinite(b->h))
+        return false;
+    const double key[4] = {b->x, b->w, static_cast<double>(b->width), static_cast<double>(width_)};
+    if (!std::equal(key, key + 4, backdropColumnsKey_)) {
+        std::copy(key, key + 4, backdropColumnsKey_);
+        backdropColumns_.resize(static_cast<std::size_t>(width_));
+        backdropColumns0_ = width_;
+        backdropColumns1_ = 0;
+        const double scale = b->width / b->w;
+        for (int x = 0; x < width_; ++x) {
+            const double centre = x + 0.5;
+            if (centre < b->x || centre >= b->x + b->w) continue;
+            backdropColumns0_ = std::min(backdropColumns0_, x);
+            backdropColumns1_ = std::max(backdropColumns1_, x + 1);
+            // The picture's edge pixels stretch outwards (cairo's pad) where the centre lies
+            // past the last pixel centre.
+            const double sx = (centre - b->x) * scale - 0.5;
+            int first = static_cast<int>(std::floor(sx));
+            double weight = sx - first;
+            if (first < 0) first = 0, weight = 0;
+            if (first >= b->width - 1) first = b->width - 1, weight = 0;
+            backdropColumns_[x] = {first, static_cast<std::uint32_t>(std::clamp(weight, 0.0, 1.0) * 256.0 + 0.5)};
+        }
+    }
+    const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    if (composed_.size() < pixels) composed_.resize(pixels);
+    backdrop_ = std::move(b);
+    return true;
 }
 
 void SoftwareRenderer::rasterizeStrip(int firstRow, int endRow) {
@@ -411,9 +483,12 @@ void SoftwareRenderer::rasterizeStrip(int firstRow, int endRow) {
                         &store,         width_,
                         height_,        n,
                         spanNow_.data()};
-    for (const Triangle& t : triangles_) {
-        if (t.maxY < firstRow || t.minY >= endRow) continue;
-        rasterizeTriangle(t, target, firstRow, endRow);
+    // Which triangles reach the strip is read from their rows alone, kept together: every
+    // strip looks at every triangle.
+    const float first = static_cast<float>(firstRow), end = static_cast<float>(endRow);
+    for (std::size_t i = 0; i < triangleRows_.size(); ++i) {
+        if (triangleRows_[i].second < first || triangleRows_[i].first >= end) continue;
+        rasterizeTriangle(triangles_[i], target, firstRow, endRow);
     }
     // Resolve the pixels still split into their colours.
     for (std::size_t i = 0; i < store.size(); ++i) {
@@ -544,6 +619,116 @@ inline void store(const Target& target, std::size_t at, unsigned mask, unsigned 
 
 }  // namespace
 
+namespace {
+
+// A premultiplied pixel laid over an opaque one at opacity k / 256: the pixel times k, plus the
+// one under it times what the scaled pixel leaves through; opaque (xRGB with alpha 255).
+inline std::uint32_t layOver(std::uint32_t over, std::uint32_t under, std::uint32_t k) {
+    const std::uint32_t inv = 255 - (((over >> 24) * k + 128) >> 8);
+    std::uint32_t out = 0xff000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const std::uint32_t c = (((over >> shift) & 255) * k + 128) >> 8;
+        std::uint32_t u = ((under >> shift) & 255) * inv + 128;
+        u = (u + (u >> 8)) >> 8;
+        out |= std::min<std::uint32_t>(255, c + u) << shift;
+    }
+    return out;
+}
+
+// layOver of four pixels at once (the same sums a channel, so the same results).
+inline void layOver4(const std::uint32_t* over, const std::uint32_t* under, std::uint32_t k, std::uint32_t* out) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i vo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(over));
+    const __m128i vu = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under));
+    const __m128i kk = _mm_set1_epi16(static_cast<short>(k)), k128 = _mm_set1_epi16(128), k255 = _mm_set1_epi16(255);
+    const auto half = [&](__m128i o, __m128i u) {
+        o = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(o, kk), k128), 8);
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(o, 0xff), 0xff);
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(u, _mm_sub_epi16(k255, a)), k128);
+        t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        return _mm_add_epi16(o, t);
+    };
+    const __m128i lo = half(_mm_unpacklo_epi8(vo, zero), _mm_unpacklo_epi8(vu, zero));
+    const __m128i hi = half(_mm_unpackhi_epi8(vo, zero), _mm_unpackhi_epi8(vu, zero));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+#else
+    for (int k4 = 0; k4 < 4; ++k4) out[k4] = layOver(over[k4], under[k4], k);
+#endif
+}
+
+}  // namespace
+
+void SoftwareRenderer::composeRows(int firstRow, int endRow) {
+    const Backdrop& b = *backdrop_;
+    const std::uint32_t k = static_cast<std::uint32_t>(std::lround(backdropOpacity_ * 256));
+    const int x0 = backdropColumns0_, x1 = backdropColumns1_;
+    // The picture's rows scaled to the target's width once each (a row of the picture serves
+    // several target rows), then mixed two by two for each target row.
+    thread_local std::vector<std::uint32_t> upper, lower, under;
+    upper.resize(static_cast<std::size_t>(width_));
+    lower.resize(static_cast<std::size_t>(width_));
+    under.assign(static_cast<std::size_t>(width_), 0xff000000u);
+    int upperRow = -1, lowerRow = -1;
+    const auto widen = [&](int r, std::vector<std::uint32_t>& into) {
+        const std::uint32_t* src = b.pixels + static_cast<std::size_t>(r) * b.stride;
+        std::uint32_t a[4], n[4], w[4];
+        int x = x0;
+        for (; x + 4 <= x1; x += 4) {
+            for (int j = 0; j < 4; ++j) {
+                const BackdropColumn& t = backdropColumns_[x + j];
+                a[j] = src[t.first];
+                n[j] = src[std::min(b.width - 1, static_cast<int>(t.first) + 1)];
+                w[j] = t.weight;
+            }
+            mixTexels4(a, n, w, into.data() + x);
+        }
+        for (; x < x1; ++x) {
+            const BackdropColumn& t = backdropColumns_[x];
+            into[x] = mixTexels(src[t.first], src[std::min(b.width - 1, static_cast<int>(t.first) + 1)], t.weight);
+        }
+    };
+    const double scale = b.height / b.h;
+    for (int y = firstRow; y < endRow; ++y) {
+        const std::uint32_t* over = output_.data() + static_cast<std::size_t>(y) * width_;
+        std::uint32_t* out = composed_.data() + static_cast<std::size_t>(y) * width_;
+        const double centre = y + 0.5;
+        const bool onPicture = centre >= b.y && centre < b.y + b.h && x1 > x0;
+        if (onPicture) {
+            const double sy = (centre - b.y) * scale - 0.5;
+            int r0 = static_cast<int>(std::floor(sy));
+            double wy = sy - r0;
+            if (r0 < 0) r0 = 0, wy = 0;
+            if (r0 >= b.height - 1) r0 = b.height - 1, wy = 0;
+            const int r1 = std::min(r0 + 1, b.height - 1);
+            if (upperRow != r0) {
+                if (lowerRow == r0) {
+                    upper.swap(lower);
+                    std::swap(upperRow, lowerRow);
+                } else {
+                    widen(r0, upper);
+                    upperRow = r0;
+                }
+            }
+            if (lowerRow != r1) {
+                widen(r1, lower);
+                lowerRow = r1;
+            }
+            const std::uint32_t w8 = static_cast<std::uint32_t>(std::clamp(wy, 0.0, 1.0) * 256.0 + 0.5);
+            const std::uint32_t wys[4] = {w8, w8, w8, w8};
+            int x = x0;
+            for (; x + 4 <= x1; x += 4) mixTexels4(upper.data() + x, lower.data() + x, wys, under.data() + x);
+            for (; x < x1; ++x) under[x] = mixTexels(upper[x], lower[x], w8);
+        } else if (x1 > x0) {
+            std::fill(under.begin() + x0, under.begin() + x1, 0xff000000u);
+        }
+        int x = 0;
+        for (; x + 4 <= width_; x += 4) layOver4(over + x, under.data() + x, k, out + x);
+        for (; x < width_; ++x) out[x] = layOver(over[x], under[x], k);
+    }
+}
+
 void SoftwareRenderer::rasterizeSoftStrip(int firstRow, int endRow) {
     const std::uint32_t clearValue = pack(static_cast<float>(clear_.red() * clear_.alpha()),
                                           static_cast<float>(clear_.green() * clear_.alpha()),
@@ -562,44 +747,83 @@ void SoftwareRenderer::rasterizeSoftStrip(int firstRow, int endRow) {
 }
 
 std::pair<int, int> SoftwareRenderer::seedFromSoftLayer(int y) {
-    // The layer's pixel centres stand at (i + 0.5) * divisor in the target: the two layer rows
-    // around this row's centre are mixed once per layer column, then each target pixel mixes
-    // the two columns around its centre (columns and weights from the table of the width).
+    // The layer's pixel centres stand at (i + 0.5) * divisor in the target: each layer row is
+    // scaled to the target's columns once (it serves about two divisors of target rows), over
+    // the columns that it and its neighbours touched, and each target row mixes the two scaled
+    // rows around its centre.
     const float d = static_cast<float>(softDivisor_);
     const float sy = (static_cast<float>(y) + 0.5f) / d - 0.5f;
     const int r0 = std::clamp(static_cast<int>(std::floor(sy)), 0, softHeight_ - 1);
     const int r1 = std::min(r0 + 1, softHeight_ - 1);
     const std::uint32_t wy = static_cast<std::uint32_t>(std::clamp(sy - static_cast<float>(r0), 0.0f, 1.0f) * 256.0f + 0.5f);
-    const int c0 = std::max(0, std::min(softSpans_[r0 * 2], softSpans_[r1 * 2]) - 1);
-    const int c1 = std::min(softWidth_, std::max(softSpans_[r0 * 2 + 1], softSpans_[r1 * 2 + 1]) + 1);
+    const auto touched = [this](int r) {
+        return std::pair<int, int>{softSpans_[r * 2], softSpans_[r * 2 + 1]};
+    };
+    const auto [a0, a1] = touched(r0);
+    const auto [b0, b1] = touched(r1);
+    const int c0 = std::max(0, std::min(a0, b0) - 1);
+    const int c1 = std::min(softWidth_, std::max(a1, b1) + 1);
     if (c1 <= c0) return {0, 0};
     // Target columns whose centres fall within a layer pixel of the touched columns.
     const int x0 = c0 * softDivisor_, x1 = std::min(width_, c1 * softDivisor_);
-    const std::uint32_t* row0 = softPixels_.data() + static_cast<std::size_t>(r0) * softWidth_;
-    const std::uint32_t* row1 = softPixels_.data() + static_cast<std::size_t>(r1) * softWidth_;
-    thread_local std::vector<std::uint32_t> column;
-    column.resize(static_cast<std::size_t>(softWidth_));
-    int i = c0;
-    const std::uint32_t wys[4] = {wy, wy, wy, wy};
-    for (; i + 4 <= c1; i += 4) mixTexels4(row0 + i, row1 + i, wys, column.data() + i);
-    for (; i < c1; ++i) column[i] = mixTexels(row0[i], row1[i], wy);
-    std::uint32_t* out = output_.data() + static_cast<std::size_t>(y) * width_;
-    std::uint32_t a[4], b[4], w[4];
-    int x = x0;
-    for (; x + 4 <= x1; x += 4) {
-        for (int k = 0; k < 4; ++k) {
-            const SoftColumn& t = softColumns_[x + k];
-            a[k] = column[std::max(c0, static_cast<int>(t.first))];
-            b[k] = column[std::min(c1 - 1, static_cast<int>(t.first) + 1)];
-            w[k] = t.weight;
+    struct Scaled {
+        int row = -1, x0 = 0, x1 = 0;
+        std::vector<std::uint32_t> pixels;
+    };
+    struct Rows {
+        const SoftwareRenderer* renderer = nullptr;
+        std::uint64_t frame = ~0ull;
+        Scaled upper, lower;
+    };
+    thread_local Rows rows;
+    if (rows.renderer != this || rows.frame != frames_) {
+        rows.renderer = this;
+        rows.frame = frames_;
+        rows.upper.row = rows.lower.row = -1;
+    }
+    // Row r scaled over the columns touched by it and the rows next to it, so that it serves
+    // both pairs it belongs to.
+    const auto scale = [&](int r, Scaled& into) {
+        int t0 = softSpans_[r * 2], t1 = softSpans_[r * 2 + 1];
+        for (int n : {r - 1, r + 1}) {
+            if (n < 0 || n >= softHeight_) continue;
+            t0 = std::min(t0, softSpans_[n * 2]);
+            t1 = std::max(t1, softSpans_[n * 2 + 1]);
         }
-        mixTexels4(a, b, w, out + x);
+        into.row = r;
+        into.x0 = std::max(0, t0 - 1) * softDivisor_;
+        into.x1 = std::min(width_, std::min(softWidth_, t1 + 1) * softDivisor_);
+        if (into.pixels.size() < static_cast<std::size_t>(width_)) into.pixels.resize(static_cast<std::size_t>(width_));
+        const std::uint32_t* src = softPixels_.data() + static_cast<std::size_t>(r) * softWidth_;
+        std::uint32_t a[4], b[4], w[4];
+        int x = into.x0;
+        for (; x + 4 <= into.x1; x += 4) {
+            for (int k = 0; k < 4; ++k) {
+                const SoftColumn& t = softColumns_[x + k];
+                a[k] = src[t.first];
+                b[k] = src[std::min(softWidth_ - 1, static_cast<int>(t.first) + 1)];
+                w[k] = t.weight;
+            }
+            mixTexels4(a, b, w, into.pixels.data() + x);
+        }
+        for (; x < into.x1; ++x) {
+            const SoftColumn& t = softColumns_[x];
+            into.pixels[x] = mixTexels(src[t.first], src[std::min(softWidth_ - 1, static_cast<int>(t.first) + 1)], t.weight);
+        }
+    };
+    const auto covers = [&](const Scaled& s, int r) { return s.row == r && s.x0 <= x0 && s.x1 >= x1; };
+    if (!covers(rows.upper, r0)) {
+        if (covers(rows.lower, r0)) std::swap(rows.upper, rows.lower);
+        else scale(r0, rows.upper);
     }
-    for (; x < x1; ++x) {
-        const SoftColumn& t = softColumns_[x];
-        out[x] = mixTexels(column[std::max(c0, static_cast<int>(t.first))],
-                           column[std::min(c1 - 1, static_cast<int>(t.first) + 1)], t.weight);
-    }
+    if (!covers(rows.lower, r1)) scale(r1, rows.lower);
+    std::uint32_t* out = output_.data() + static_cast<std::size_t>(y) * width_;
+    const std::uint32_t wys[4] = {wy, wy, wy, wy};
+    const std::uint32_t* up = rows.upper.pixels.data();
+    const std::uint32_t* low = rows.lower.pixels.data();
+    int x = x0;
+    for (; x + 4 <= x1; x += 4) mixTexels4(up + x, low + x, wys, out + x);
+    for (; x < x1; ++x) out[x] = mixTexels(up[x], low[x], wy);
     spanNow_[y * 2] = std::min(spanNow_[y * 2], x0);
     spanNow_[y * 2 + 1] = std::max(spanNow_[y * 2 + 1], x1);
     return {x0, x1};
@@ -782,10 +1006,10 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
                         constexpr double kRange = 16384;
                         if (invW > 0 && invW1 > 0 && std::fabs(txa) < kRange && std::fabs(tya) < kRange &&
                             std::fabs(txb) < kRange && std::fabs(tyb) < kRange) {
-                            std::int32_t fx = static_cast<std::int32_t>(std::lround(txa * 65536));
-                            std::int32_t fy = static_cast<std::int32_t>(std::lround(tya * 65536));
-                            const std::int32_t dfx = static_cast<std::int32_t>(std::lround((txb - txa) * 65536 / len));
-                            const std::int32_t dfy = static_cast<std::int32_t>(std::lround((tyb - tya) * 65536 / len));
+                            std::int32_t fx = roundToInt(txa * 65536);
+                            std::int32_t fy = roundToInt(tya * 65536);
+                            const std::int32_t dfx = roundToInt((txb - txa) * 65536 / len);
+                            const std::int32_t dfy = roundToInt((tyb - tya) * 65536 / len);
                             for (int j = 0; j < len; ++j, fx += dfx, fy += dfy) {
                                 const std::uint32_t ax = ((static_cast<std::uint32_t>(fx) & 0xffffu) + 128) >> 8;
                                 const std::uint32_t ay = ((static_cast<std::uint32_t>(fy) & 0xffffu) + 128) >> 8;
@@ -883,6 +1107,12 @@ Color SoftwareRenderer::colorAt(int x, int y) const {
     if (a <= 0) return Color{0, 0, 0, 0};
     const auto un = [a](std::uint32_t c) { return std::min(1.0, static_cast<double>(c) / 255.0 / a); };
     return Color{un((p >> 16) & 255), un((p >> 8) & 255), un(p & 255), a};
+}
+
+cairo_surface_t* SoftwareRenderer::createComposedSurface() const {
+    if (!composedValid_ || width_ <= 0 || height_ <= 0) return nullptr;
+    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(composed_.data())),
+                                               CAIRO_FORMAT_RGB24, width_, height_, width_ * 4);
 }
 
 cairo_surface_t* SoftwareRenderer::createSurface() const {

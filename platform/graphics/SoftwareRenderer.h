@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,6 +144,31 @@ public:
     // A cairo surface over the last frame's pixels (a new reference, valid until the size changes).
     cairo_surface_t* createSurface() const;
 
+    // The picture under the frames, when the renderer lays them over it itself: opaque pixels
+    // (cairo's layout, first row at the top) scaled bilinearly into `into` (pixels of the
+    // target, black around it). The owner keeps the pixels alive while they are read.
+    struct Backdrop {
+        std::shared_ptr<const void> owner;
+        const std::uint32_t* pixels = nullptr;
+        int width = 0, height = 0, stride = 0;  // stride in pixels
+        double x = 0, y = 0, w = 0, h = 0;
+    };
+    // Asked for the picture at every frame and at recompose(); nothing: no picture this time.
+    using BackdropSource = std::function<std::optional<Backdrop>()>;
+    // With a source, each frame is also laid at `opacity` over the picture into opaque pixels
+    // (composedPixels), on the strip threads with the frame itself, so that the screen copies
+    // one picture instead of scaling the camera's and blending the frame over it.
+    void setBackdropSource(BackdropSource source, double opacity);
+    void setBackdropOpacity(double opacity) { backdropOpacity_ = std::clamp(opacity, 0.0, 1.0); }
+    // The picture changed while the frame did not: the frame is laid over it again.
+    void recompose();
+    // The last frame over the picture (opaque xRGB, drawableWidth x drawableHeight), or nothing
+    // when there was no picture to lay it over.
+    bool hasComposedFrame() const { return composedValid_; }
+    const std::uint32_t* composedPixels() const { return composedValid_ ? composed_.data() : nullptr; }
+    // A cairo surface over the composed pixels (xRGB), or null without them.
+    cairo_surface_t* createComposedSurface() const;
+
 private:
     struct Texture {
         std::string name;
@@ -205,6 +231,7 @@ private:
     std::vector<int> bufferTypes_;
     std::vector<Texture> textures_;
     std::vector<Triangle> triangles_;
+    std::vector<std::pair<float, float>> triangleRows_;  // per triangle: its first and last row
     // The soft layer of this frame: its triangles, size, pixels and per-row spans.
     int softDivisor_ = 1;
     bool softOpen_ = false;
@@ -227,6 +254,23 @@ private:
     bool wholeTargetDirty_ = true;
     std::vector<RenderDrawRecord> draws_, lastDraws_;
     std::uint64_t frames_ = 0;
+    // The picture the frame is laid over (see setBackdropSource), held while a frame composes.
+    BackdropSource backdropSource_;
+    double backdropOpacity_ = 1;
+    std::optional<Backdrop> backdrop_;
+    std::vector<std::uint32_t> composed_;
+    bool composedValid_ = false;
+    // Per target column: the picture's column left of its centre, the weight of the next one,
+    // and whether the column lies on the picture; laid out for one width, place and size.
+    struct BackdropColumn {
+        std::int32_t first;
+        std::uint32_t weight;
+    };
+    std::vector<BackdropColumn> backdropColumns_;
+    int backdropColumns0_ = 0, backdropColumns1_ = 0;  // target columns on the picture
+    double backdropColumnsKey_[4] = {-1, -1, -1, -1};
+    bool takeBackdrop();
+    void composeRows(int firstRow, int endRow);
 };
 
 }  // namespace platform

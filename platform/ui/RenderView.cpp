@@ -49,7 +49,54 @@ bool RenderView::drawFrame() {
     return true;
 }
 
+void RenderView::setBackdropSource(SoftwareRenderer::BackdropSource source) {
+    renderer_.setBackdropSource(std::move(source), layerOpacity_);
+    setNeedsDisplay();
+}
+
+void RenderView::backdropDidChange() {
+    renderer_.recompose();
+    setNeedsDisplay();
+}
+
 void RenderView::draw(GraphicsContext& ctx, const Rect&) {
+    cairo_surface_t* composed = showsComposedFrame() ? renderer_.createComposedSurface() : nullptr;
+    if (!composed) {
+        drawOverlay(ctx);
+        return;
+    }
+    cairo_t* cr = ctx.cairo();
+    const Rect b = bounds();
+    cairo_save(cr);
+    // Drawn pixel for pixel where the drawable spans the view's device pixels (the usual case:
+    // the screen's scale), placed on whole pixels, so that cairo copies rows instead of scaling.
+    double x0 = b.origin.x, y0 = b.origin.y, x1 = b.maxX(), y1 = b.maxY();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const int w = renderer_.drawableWidth(), h = renderer_.drawableHeight();
+    if (m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0 && std::fabs(x1 - x0 - w) <= 1 && std::fabs(y1 - y0 - h) <= 1) {
+        const double px = std::round(x0), py = std::round(y0);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, px, py, w, h);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, composed, px, py);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    } else {
+        cairo_rectangle(cr, b.origin.x, b.origin.y, b.size.width, b.size.height);
+        cairo_clip(cr);
+        cairo_translate(cr, b.origin.x, b.origin.y);
+        cairo_scale(cr, b.size.width / w, b.size.height / h);
+        cairo_set_source_surface(cr, composed, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
+    }
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(composed);
+}
+
+void RenderView::drawOverlay(GraphicsContext& ctx) {
     cairo_t* cr = ctx.cairo();
     const Rect b = bounds();
     if (opaqueBlack_) {

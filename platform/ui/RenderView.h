@@ -4,7 +4,8 @@
 // laid over what is behind at an opacity (0.55 over a camera picture, 1 when it stands alone on
 // black). While not paused a frame callback asks the delegate for a frame once per display
 // frame; the delegate draws only when something it shows changed, and the view repaints only
-// after a new frame.
+// after a new frame. Given the picture behind it (a backdrop source), the view lays its frames
+// over that picture itself and shows opaque pixels: what lies behind it is not drawn at all.
 #include <memory>
 
 #include "platform/graphics/SoftwareRenderer.h"
@@ -37,7 +38,11 @@ public:
     void setClearColor(const Color& c) { renderer_.setClearColor(c); }
     // The overlay's opacity over what lies behind it.
     double layerOpacity() const { return layerOpacity_; }
-    void setLayerOpacity(double o) { layerOpacity_ = o; setNeedsDisplay(); }
+    void setLayerOpacity(double o) {
+        layerOpacity_ = o;
+        renderer_.setBackdropOpacity(o);
+        setNeedsDisplay();
+    }
     // Opaque: black under the frame (no camera picture behind).
     bool isOpaqueBlack() const { return opaqueBlack_; }
     void setOpaqueBlack(bool on) { opaqueBlack_ = on; setNeedsDisplay(); }
@@ -45,6 +50,18 @@ public:
     double contentScale() const;
     void setContentScale(double s) { contentScale_ = s; }
     Size drawableSize() const;
+
+    // The picture the frames are laid over, asked for at every frame and at backdropDidChange
+    // (an answer of nothing: the frame is laid over what is behind, as without a source).
+    void setBackdropSource(SoftwareRenderer::BackdropSource source);
+    // The picture changed while the frame did not.
+    void backdropDidChange();
+    // The frame shown is laid over its picture: the view covers its bounds with opaque pixels.
+    bool showsComposedFrame() const { return renderer_.frameCount() > 0 && renderer_.hasComposedFrame(); }
+    bool hidesWhatIsBehind() const override { return showsComposedFrame(); }
+    // The frame alone at the view's opacity, as it is laid over what is behind (a still photo
+    // in place of the picture).
+    void drawOverlay(GraphicsContext& ctx);
 
     // Starts or stops the per-frame callback (stopped at creation).
     void setPaused(bool paused);

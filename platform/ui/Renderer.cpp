@@ -17,6 +17,66 @@
 
 namespace platform {
 
+namespace {
+
+// Narrows the clip to leave out `hole` (in user coordinates), taken in to whole device pixels so
+// that the clip stays a set of pixel rectangles, and gives the part left out (user coordinates);
+// nothing (the clip untouched) when the drawing is turned or sheared, or no whole pixel is left
+// out.
+std::optional<Rect> excludeFromClip(GraphicsContext& ctx, const Rect& hole) {
+    cairo_t* cr = ctx.cairo();
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0) return std::nullopt;
+    double x0 = hole.x(), y0 = hole.y(), x1 = hole.maxX(), y1 = hole.maxY();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    const double hx0 = std::ceil(std::min(x0, x1) - 1e-6), hy0 = std::ceil(std::min(y0, y1) - 1e-6);
+    const double hx1 = std::floor(std::max(x0, x1) + 1e-6), hy1 = std::floor(std::max(y0, y1) + 1e-6);
+    if (hx1 <= hx0 || hy1 <= hy0) return std::nullopt;
+    cairo_identity_matrix(cr);
+    double cx0, cy0, cx1, cy1;
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, std::floor(cx0) - 1, std::floor(cy0) - 1, std::ceil(cx1) - std::floor(cx0) + 2,
+                    std::ceil(cy1) - std::floor(cy0) + 2);
+    cairo_rectangle(cr, hx0, hy0, hx1 - hx0, hy1 - hy0);
+    const cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    cairo_set_fill_rule(cr, rule);
+    cairo_set_matrix(cr, &m);
+    double ux0 = hx0, uy0 = hy0, ux1 = hx1, uy1 = hy1;
+    cairo_device_to_user(cr, &ux0, &uy0);
+    cairo_device_to_user(cr, &ux1, &uy1);
+    return Rect{std::min(ux0, ux1), std::min(uy0, uy1), std::fabs(ux1 - ux0), std::fabs(uy1 - uy0)};
+}
+
+}  // namespace
+
+// How deep below a subview a view that hides what is behind it is looked for.
+constexpr int kHidingDepth = 4;
+
+std::optional<Rect> Renderer::hiddenArea(const View& s, double now, int depth) {
+    if (s.hidden_) return std::nullopt;
+    const View::Presentation sp = s.presentation(now);
+    if (sp.alpha < 0.999 || !sp.transform.isIdentity()) return std::nullopt;
+    const Rect frame{sp.center.x - sp.bounds.width() / 2, sp.center.y - sp.bounds.height() / 2, sp.bounds.width(),
+                     sp.bounds.height()};
+    if (s.hidesWhatIsBehind()) return frame;
+    if (depth <= 0) return std::nullopt;
+    // A subview (at any depth) that hides what is behind it hides this view's drawing too.
+    for (std::size_t i = s.subviews_.size(); i-- > 0;) {
+        std::optional<Rect> inner = hiddenArea(*s.subviews_[i], now, depth - 1);
+        if (!inner) continue;
+        Rect r = inner->offsetBy(frame.x() - sp.bounds.x(), frame.y() - sp.bounds.y());
+        if (s.clipsToBounds_) r = r.intersection(frame);
+        if (r.isNull() || r.isEmpty()) continue;
+        return r;
+    }
+    return std::nullopt;
+}
+
 void Renderer::render(View& view, GraphicsContext& ctx) {
     double now = main_clock::now();
     View::Presentation p = view.presentation(now);
@@ -73,22 +133,52 @@ void Renderer::renderTree(View& v, const View::Presentation& p, GraphicsContext&
     bool clip = v.clipsToBounds_;
     ctx.saveGState();
     if (clip) ctx.clipToPath(shape());
-    if (p.backgroundColor && p.backgroundColor->alpha() > 0) {
+    auto subs = v.subviews_;
+    // What lies under a subview that hides what is behind it is not drawn: the view's own
+    // background and drawing and the subviews before it are left out where it covers them
+    // (altogether when it covers all there is to draw).
+    const Rect clipBox = ctx.clipBoundingBox();
+    std::size_t firstOnTop = 0;
+    bool ownHidden = false, underExcluded = false;
+    Rect hole;
+    for (std::size_t i = subs.size(); i-- > 0;) {
+        const std::optional<Rect> hidden = hiddenArea(*subs[i], now, kHidingDepth);
+        if (!hidden) continue;
+        const Rect covered = hidden->intersection(clipBox);
+        if (covered.isNull() || covered.isEmpty()) continue;
+        if (covered.contains(clipBox)) {
+            ownHidden = true;
+            firstOnTop = i;
+        } else {
+            ctx.saveGState();
+            const std::optional<Rect> left = excludeFromClip(ctx, covered);
+            underExcluded = left.has_value();
+            if (underExcluded) firstOnTop = i, hole = *left;
+            else ctx.restoreGState();
+        }
+        break;
+    }
+    if (!ownHidden && p.backgroundColor && p.backgroundColor->alpha() > 0) {
         ctx.setFillColor(*p.backgroundColor);
         ctx.fill(shape());
     }
-    Rect clipBox = ctx.clipBoundingBox();
     Rect dirty = clipBox.intersection(local);
-    if (!dirty.isNull() && !dirty.isEmpty()) {
+    if (!ownHidden && !dirty.isNull() && !dirty.isEmpty()) {
         ctx.saveGState();
         v.draw(ctx, dirty);
         ctx.restoreGState();
     }
     v.needsDisplay_ = false;
-    auto subs = v.subviews_;
-    for (auto& s : subs) {
+    for (std::size_t i = ownHidden ? firstOnTop : 0; i < subs.size(); ++i) {
+        if (underExcluded && i == firstOnTop) ctx.restoreGState();  // the covering view and those above it
+        auto& s = subs[i];
         if (s->hidden_) continue;
         View::Presentation sp = s->presentation(now);
+        // Wholly under the view that hides what is behind it.
+        if (underExcluded && i < firstOnTop && sp.transform.isIdentity() &&
+            hole.contains({sp.center.x - sp.bounds.width() / 2, sp.center.y - sp.bounds.height() / 2, sp.bounds.width(),
+                           sp.bounds.height()}))
+            continue;
         // A view flattened to a line or a point (a zero scale, a shear onto a line) covers
         // nothing; cairo would refuse the matrix and stop drawing altogether.
         if (!sp.transform.isIdentity()) {

@@ -3,6 +3,7 @@
 // (draw), its subviews in order, with alpha, transforms, clipping and corner radii, using the
 // values running animations show at that moment.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/graphics/GraphicsContext.h"
@@ -28,6 +29,9 @@ private:
     // `presentation` is the view's at `now`, as its superview found it.
     static void renderTree(View& view, const View::Presentation& presentation, GraphicsContext& ctx, double now,
                            bool dark);
+    // The part of its superview (in the superview's bounds) that `view`, or a view within it at
+    // most `depth` levels down, covers with opaque pixels of its own, as far as it can tell.
+    static std::optional<Rect> hiddenArea(const View& view, double now, int depth);
 };
 
 // Writes what `view` shows to a PNG file at the screen's scale; false when it cannot be written.

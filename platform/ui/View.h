@@ -168,6 +168,9 @@ public:
     // --- Drawing -----------------------------------------------------------------------------
     // Draws the view's own content in its bounds' coordinates; `rect` is the part to draw.
     virtual void draw(GraphicsContext& context, const Rect& rect) {}
+    // True while draw covers the whole bounds with opaque pixels, so that what lies behind the
+    // view there is not drawn at all (false unless a view knows it does).
+    virtual bool hidesWhatIsBehind() const { return false; }
     void setNeedsDisplay();
     void setNeedsDisplayInRect(const Rect& r) { setNeedsDisplay(); }
     bool needsDisplay() const { return needsDisplay_; }

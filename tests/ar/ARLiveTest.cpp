@@ -357,3 +357,47 @@ TEST_F(ARLive, AViewAtRestStopsItsFrameCallbackAndAChangeBringsItBack) {
     EXPECT_TRUE(platform::Animator::shared().isAnimating());
     EXPECT_FALSE(platform::Animator::shared().isAnimatingViews());
 }
+
+// The virtual sky is laid under the overlay's frames by the overlay itself: the window shows one
+// opaque picture there, the same as the sky drawn on its own with the overlay over it; while
+// the camera is stopped the overlay is laid over what is behind again.
+TEST_F(ARLive, TheOverlayLaysItsFramesOverTheVirtualSkyItself) {
+    auto ar = open(NightARViewController::create(alps(), kAugust));
+    ar->drawFrameIfNeeded();
+    const auto& metal = ar->metalView();
+    ASSERT_TRUE(metal->showsComposedFrame());
+    EXPECT_TRUE(ar->captureView()->isDrawnByOverlay());
+    EXPECT_TRUE(metal->hidesWhatIsBehind());
+    // The window's pixels over the picture are the composed ones (drawable and window at 1x).
+    const auto shown = window->snapshot(1);
+    ASSERT_TRUE(shown);
+    const platform::Rect frame = metal->convertRect(metal->bounds(), nullptr);
+    const int w = metal->renderer().drawableWidth();
+    int compared = 0;
+    for (double fy : {0.2, 0.5, 0.8})
+        for (double fx : {0.25, 0.75}) {
+            const int x = static_cast<int>(frame.size.width * fx), y = static_cast<int>(frame.size.height * fy);
+            if (frame.origin.x + x < 0 || frame.origin.x + x >= window->profile().size().width) continue;
+            const std::uint32_t p = metal->renderer().composedPixels()[y * w + x];
+            const platform::Color seen = shown->colorAt({frame.origin.x + x + 0.5, frame.origin.y + y + 0.5});
+            EXPECT_NEAR(seen.red() * 255, (p >> 16) & 255, 10);
+            EXPECT_NEAR(seen.green() * 255, (p >> 8) & 255, 10);
+            EXPECT_NEAR(seen.blue() * 255, p & 255, 10);
+            ++compared;
+        }
+    EXPECT_GT(compared, 0);
+    // The picture to share has the sky in it too.
+    const auto picture = ar->takeSnapshot();
+    ASSERT_TRUE(picture);
+    const platform::Color sky = picture->colorAt({picture->size().width / 2, picture->size().height * 0.2});
+    EXPECT_GT(sky.red() + sky.green() + sky.blue(), 0.3);
+
+    platform::NotificationCenter::defaultCenter().postNotificationName(platform::Application::kWillResignActiveNotification);
+    EXPECT_FALSE(metal->showsComposedFrame());
+    EXPECT_FALSE(ar->captureView()->isDrawnByOverlay());
+    EXPECT_FALSE(metal->hidesWhatIsBehind());
+    platform::NotificationCenter::defaultCenter().postNotificationName(platform::Application::kDidBecomeActiveNotification);
+    window->runFor(0.1);
+    ar->drawFrameIfNeeded();
+    EXPECT_TRUE(metal->showsComposedFrame());
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ar/NightARViewController.h"
+#include "ar/SVMotionManager.h"
 #include "calculators/night/NightViewController.h"
 #include "core/astro/CachedCalendar.h"
 #include "core/geo/SkyvelaUserDefaults.h"
@@ -116,6 +117,48 @@ TEST_F(NightHost, TheEyeHeightComesFirst) {
     s.screen->heightARViewControllerDidClose(*presented->topViewController());
     EXPECT_TRUE(ARViewController::isHeightARConfigured());
     EXPECT_TRUE(s.screen->arViewController());
+}
+
+// The night sky can come after the host is on screen: once the eye height is set, or when the
+// device's place arrives while the host is still sliding in. It starts all the same.
+TEST_F(NightHost, ANightSkyShownAfterTheHostAppearedStarts) {
+    for (const bool eyeHeightFirst : {true, false}) {
+        SCOPED_TRACE(eyeHeightFirst);
+        std::shared_ptr<NightLocationARViewController> screen;
+        auto root = platform::ViewController::create();
+        auto nav = platform::NavigationController::create(root);
+        platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+        window.show(nav);
+        window.settle();
+        if (eyeHeightFirst) {
+            store(turin());
+            ARViewController::setHeightArConfigured(false);
+            screen = NightLocationARViewController::create();
+            nav->pushViewController(screen, false);
+            window.settle();
+            auto presented = std::dynamic_pointer_cast<platform::NavigationController>(nav->presentedViewController());
+            ASSERT_TRUE(presented);
+            presented->dismissViewController(false);
+            screen->heightARViewControllerDidClose(*presented->topViewController());
+        } else {
+            skyvelaUserDefaults().removeObjectForKey(kBodyInfoLocationKey);
+            screen = NightLocationARViewController::create();
+            nav->pushViewController(screen, true);
+            window.runFor(0.05);  // still sliding in
+            ASSERT_TRUE(screen->positionManager()->isUpdatingLocation());
+            ASSERT_FALSE(screen->arViewController());
+            source->sendLocations({turin()});
+        }
+        window.settle();
+        window.runFor(0.2);
+        const auto& night = screen->arViewController();
+        ASSERT_TRUE(night);
+        EXPECT_TRUE(night->modelsCreated());
+        EXPECT_TRUE(night->motionManager().isRunning());
+        EXPECT_GT(night->framesDrawn(), 0u);
+        EXPECT_FALSE(night->isCoverShowing());
+        skyvelaUserDefaults().removeObjectForKey(kBodyInfoLocationKey);
+    }
 }
 
 TEST_F(NightHost, YesInTheNoPlaceAlertLeavesForGood) {

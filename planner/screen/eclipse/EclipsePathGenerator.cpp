@@ -184,7 +184,8 @@ std::vector<EclipsePathGenerator::Line> EclipsePathGenerator::runs(
         line.push_back(m);
         fill(line, m, b, depth + 1);
     };
-    std::optional<PathPoint> previous;
+    // Whether the sample before was on the Earth (at previousT).
+    bool previousInside = false;
     double previousT = -kSpan;
     const int steps = static_cast<int>(std::floor(2 * kSpan / stepHours));
     for (int i = 0; i <= steps; ++i) {
@@ -192,22 +193,20 @@ std::vector<EclipsePathGenerator::Line> EclipsePathGenerator::runs(
         const auto p = f(t);
         if (p) {
             const PathPoint here{t, *p};
-            if (!previous) {
+            if (!previousInside) {
                 lines.emplace_back();
                 if (i > 0)
                     if (auto b = boundary(t, previousT)) lines.back().push_back(*b);
             }
             if (!lines.back().empty()) fill(lines.back(), lines.back().back(), here, 0);
             lines.back().push_back(here);
-            previous = here;
-        } else {
-            if (previous)
-                if (auto b = boundary(previous->t, t)) {
-                    fill(lines.back(), lines.back().back(), *b, 0);
-                    lines.back().push_back(*b);
-                }
-            previous.reset();
+        } else if (previousInside) {
+            if (auto b = boundary(previousT, t)) {
+                fill(lines.back(), lines.back().back(), *b, 0);
+                lines.back().push_back(*b);
+            }
         }
+        previousInside = p.has_value();
         previousT = t;
     }
     return lines;

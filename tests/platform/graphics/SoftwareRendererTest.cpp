@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -267,4 +272,104 @@ TEST(SoftwareRenderer, StripsDrawTheSameAsOnePiece) {
     setStripDrawingEnabled(true);
     setStripRowsOverride(std::nullopt);
     EXPECT_EQ(one, many);
+}
+
+// A frame laid over a picture by the renderer itself gives what cairo gives when the picture is
+// scaled bilinearly into its place (black around it) and the frame painted over it at the
+// layer's opacity; in strips or in one piece alike, again after the picture alone changed, and
+// not at all while the source has no picture.
+TEST(SoftwareRenderer, AFrameLaidOverItsPictureIsWhatCairoScalesAndBlends) {
+    constexpr int W = 61, H = 47, PW = 9, PH = 7;
+    std::vector<std::uint32_t> picture(PW * PH);
+    const auto paintPicture = [&](int shift) {
+        for (int y = 0; y < PH; ++y)
+            for (int x = 0; x < PW; ++x)
+                picture[y * PW + x] = 0xff000000u | (((x * 29 + shift) & 255) << 16) | (((y * 37) & 255) << 8) | ((x * y * 11) & 255);
+    };
+    paintPicture(0);
+    struct Case {
+        const char* what;
+        double x, y, w, h, opacity;
+        bool strips;
+    };
+    const Case cases[] = {
+        {"the whole target, over a camera", 0, 0, W, H, 0.55, true},
+        {"the whole target, in one piece", 0, 0, W, H, 0.55, false},
+        {"a part on whole pixels, black around it", 7, 5, 40, 30, 0.55, true},
+        {"wider than the target", -10, -3, W + 20, H + 6, 1.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setStripDrawingEnabled(c.strips);
+        setStripRowsOverride(c.strips ? std::optional<int>(5) : std::nullopt);
+        Fixture f(W, H);
+        bool offer = true;
+        f.r.setBackdropSource(
+            [&]() -> std::optional<SoftwareRenderer::Backdrop> {
+                if (!offer) return std::nullopt;
+                SoftwareRenderer::Backdrop b;
+                b.pixels = picture.data();
+                b.width = b.stride = PW;
+                b.height = PH;
+                b.x = c.x, b.y = c.y, b.w = c.w, b.h = c.h;
+                return b;
+            },
+            c.opacity);
+        f.r.setClearColor(Color(0.1, 0.2, 0.3, 0.25));
+        const int tri = f.coloured({cv(-0.9f, -0.8f, 0, 1, 0, 0, 0.8f), cv(0.9f, -0.6f, 0, 0, 1, 0, 0.5f),
+                                    cv(0.1f, 0.9f, 0, 0, 0, 1, 1)});
+        const auto frame = [&] {
+            ASSERT_TRUE(f.r.beginRender());
+            f.r.prepareRender(0, Matrix4::identity(), Matrix4::identity());
+            f.r.renderFrame(2, tri, 0, -1, 0, PrimitiveType::Triangle, 0, 3, "tri");
+            f.r.endRender();
+        };
+        const auto expectCairosPicture = [&] {
+            ASSERT_TRUE(f.r.hasComposedFrame());
+            cairo_surface_t* want = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
+            cairo_t* cr = cairo_create(want);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_paint(cr);
+            cairo_save(cr);
+            cairo_rectangle(cr, c.x, c.y, c.w, c.h);
+            cairo_clip(cr);
+            cairo_translate(cr, c.x, c.y);
+            cairo_scale(cr, c.w / PW, c.h / PH);
+            cairo_surface_t* p = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture.data()),
+                                                                     CAIRO_FORMAT_RGB24, PW, PH, PW * 4);
+            cairo_set_source_surface(cr, p, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_surface_t* overlay = f.r.createSurface();
+            cairo_set_source_surface(cr, overlay, 0, 0);
+            cairo_paint_with_alpha(cr, c.opacity);
+            cairo_destroy(cr);
+            cairo_surface_flush(want);
+            const auto* expected = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(want));
+            int worst = 0;
+            for (int i = 0; i < W * H; ++i)
+                for (int shift = 0; shift < 24; shift += 8)
+                    worst = std::max(worst, std::abs(static_cast<int>((f.r.composedPixels()[i] >> shift) & 255) -
+                                                     static_cast<int>((expected[i] >> shift) & 255)));
+            EXPECT_LE(worst, 3);
+            for (int i = 0; i < W * H; ++i) ASSERT_EQ(f.r.composedPixels()[i] >> 24, 255u) << i;  // opaque
+            cairo_surface_destroy(overlay);
+            cairo_surface_destroy(p);
+            cairo_surface_destroy(want);
+        };
+        frame();
+        expectCairosPicture();
+        paintPicture(90);  // a new camera picture under the same frame
+        f.r.recompose();
+        expectCairosPicture();
+        paintPicture(0);
+        offer = false;
+        frame();
+        EXPECT_FALSE(f.r.hasComposedFrame());
+        EXPECT_EQ(f.r.composedPixels(), nullptr);
+    }
+    setStripDrawingEnabled(true);
+    setStripRowsOverride(std::nullopt);
 }

@@ -249,3 +249,88 @@ TEST(Render, FramesLeftUnclearedOnlyWhereEveryPixelIsPaintedOpaquely) {
         EXPECT_EQ(differing, 0) << c.name;
     }
 }
+
+namespace {
+
+// A view that counts its drawings and fills its bounds with one colour; it may say it hides what
+// is behind it.
+class HidingTestView : public View {
+public:
+    static std::shared_ptr<HidingTestView> create(Rect frame, Color colour, bool hides) {
+        auto v = makeShared<HidingTestView>(frame);
+        v->colour_ = colour;
+        v->hides_ = hides;
+        return v;
+    }
+    void draw(GraphicsContext& ctx, const Rect&) override {
+        ++drawings;
+        ctx.setFillColor(colour_);
+        ctx.fillRect(bounds());
+    }
+    bool hidesWhatIsBehind() const override { return hides_ && hidingOn; }
+    int drawings = 0;
+    static inline bool hidingOn = true;
+
+protected:
+    explicit HidingTestView(Rect frame) : View(frame) {}
+
+private:
+    Color colour_;
+    bool hides_ = false;
+};
+
+}  // namespace
+
+// What lies under a view that hides what is behind it is left out (the view's drawing and the
+// subviews before it), wholly when it covers all that is drawn there, and the picture is the
+// one drawn without leaving anything out; a hider seen through (alpha) or turned hides nothing.
+TEST(Render, ViewsUnderAViewThatHidesWhatIsBehindAreLeftOutAndThePictureStaysTheSame) {
+    struct Case {
+        const char* what;
+        Rect hider;          // in the container
+        double hiderAlpha;
+        bool turned;
+        bool nested;         // the hider sits inside a plain view
+        bool underDrawn;     // the view under it is still drawn
+    };
+    const Case cases[] = {
+        {"covers the view under it", {10, 10, 120, 80}, 1, false, false, false},
+        {"covers part of it, on fractions of points", {30.3, 20.6, 50.2, 40.7}, 1, false, false, true},
+        {"inside a plain view", {10, 10, 120, 80}, 1, false, true, false},
+        {"seen through", {10, 10, 120, 80}, 0.5, false, false, true},
+        {"turned", {10, 10, 120, 80}, 1, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWindow w;
+        auto root = ViewController::create();
+        w.show(root);
+        auto container = View::create({20, 100, 200, 150});
+        container->setBackgroundColor(Color::rgb(40, 90, 10));
+        auto under = HidingTestView::create({20, 20, 100, 60}, Color::rgb(200, 0, 0), false);
+        auto hider = HidingTestView::create(c.hider, Color::rgb(0, 0, 220), true);
+        hider->setAlpha(c.hiderAlpha);
+        if (c.turned) hider->setTransform(AffineTransform::rotation(0.3));
+        auto label = Label::create("over", {40, 40, 60, 20});  // above the hider: always drawn
+        label->setTextColor(Color::whiteColor());
+        container->addSubview(under);
+        if (c.nested) {
+            auto plain = View::create({0, 0, 200, 150});
+            plain->addSubview(hider);
+            container->addSubview(plain);
+        } else {
+            container->addSubview(hider);
+        }
+        container->addSubview(label);
+        root->view()->addSubview(container);
+        w.runUntilIdle();
+        HidingTestView::hidingOn = false;
+        const auto reference = w.snapshot(3);
+        HidingTestView::hidingOn = true;
+        under->drawings = 0;
+        const auto shown = w.snapshot(3);
+        EXPECT_EQ(under->drawings > 0, c.underDrawn);
+        ASSERT_TRUE(reference && shown);
+        EXPECT_EQ(shown->pngData(), reference->pngData());
+    }
+}
