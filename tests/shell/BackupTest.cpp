@@ -306,6 +306,31 @@ TEST_F(Backup, RendersPhoneAndTabletLightAndDark) {
         }
 }
 
+// The alert of a backup a restore would not take back whole, as it shows on each device.
+TEST_F(Backup, TheRefusalRendersOnPhoneAndTabletLightAndDark) {
+    const char* keep = std::getenv("SKYVELA_PNG_DIR");
+    const fs::path out = keep && *keep ? fs::path(keep) : fs::path(SKYVELA_TEST_TMP_DIR) / "backup-png";
+    fs::create_directories(out);
+    plan("Sunset over the " + std::string(platform::kMaxNameCharacters, 'l') + "ake");
+    ASSERT_TRUE(database->managedObjectContext()->save());
+    choose(true, false, true);
+    const std::pair<const char*, platform::DeviceProfile> profiles[] = {
+        {"phone", platform::DeviceProfile::phonePortrait()},
+        {"tablet", platform::DeviceProfile::tabletPortrait()},
+        {"tablet-landscape", platform::DeviceProfile::tabletPortrait().rotated(true)}};
+    for (const auto& [name, profile] : profiles)
+        for (bool dark : {false, true}) {
+            platform::TestWindow w(profile);
+            w.window().setOverrideUserInterfaceStyle(dark ? platform::UserInterfaceStyle::Dark : platform::UserInterfaceStyle::Light);
+            runBackup(w);
+            auto alert = std::dynamic_pointer_cast<platform::AlertController>(presented());
+            ASSERT_TRUE(alert);
+            const std::string message = alert->message().value_or("");
+            EXPECT_NE(message.find("is longer than the 1000 characters a backup restores."), std::string::npos) << message;
+            EXPECT_TRUE(w.renderToPng((out / ("backup-refused-" + std::string(name) + (dark ? "-dark" : "-light") + ".png")).string()));
+        }
+}
+
 }  // namespace
 
 // A backup the application offers can be restored: one a restore would refuse is not made, and
