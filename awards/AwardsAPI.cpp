@@ -282,7 +282,8 @@ void AwardsAPI::uploadImage(platform::Data&& image, const std::string& filename,
 std::optional<platform::Json> AwardsAPI::parseAnswer(const std::string& body, std::optional<platform::Error>& error) {
     platform::Error parseError;
     auto json = platform::Json::parse(body, &parseError);
-    if (!json) error = backendError(fill("Can't parse response from server (%@)", parseError.localizedDescription));
+    // The parser's reason quotes the answer: shown as the server's own words are.
+    if (!json) error = backendError(fill("Can't parse response from server (%@)", displayableServerText(parseError.localizedDescription)));
     return json;
 }
 

@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <set>
 #include <string_view>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -120,11 +123,21 @@ bool sameStoredCoordinate(double stored, double inFile) {
 
 // The KMZ half of reading: the first entry whose name holds ".kml", then the listed photos. False
 // when the file is no ZIP archive at all.
+std::mutex& budgetMutex() {
+    static std::mutex m;
+    return m;
+}
+KMLManager::ArchiveBudget& currentBudget() {
+    static KMLManager::ArchiveBudget budget;
+    return budget;
+}
+
 platform::ZipReader::Limits archiveLimits() {
+    const auto budget = KMLManager::archiveBudget();
     platform::ZipReader::Limits limits;
-    limits.maxEntries = KMLManager::kMaxArchiveEntries;
-    limits.maxEntrySize = KMLManager::kMaxEntrySize;
-    limits.maxTotalSize = KMLManager::kMaxArchiveSize;
+    limits.maxEntries = budget.entries;
+    limits.maxEntrySize = budget.entrySize;
+    limits.maxTotalSize = budget.totalSize;
     return limits;
 }
 
@@ -201,6 +214,16 @@ bool readArchive(const std::string& path, KMLFileContents& out) {
 }
 
 }  // namespace
+
+KMLManager::ArchiveBudget KMLManager::archiveBudget() {
+    std::lock_guard lock(budgetMutex());
+    return currentBudget();
+}
+
+void KMLManager::setArchiveBudget(const ArchiveBudget& budget) {
+    std::lock_guard lock(budgetMutex());
+    currentBudget() = budget;
+}
 
 // ---- Export ---------------------------------------------------------------------------------------
 
@@ -565,9 +588,19 @@ struct KMLManager::ImportRun {
     bool saveFailed = false, finished = false;
     bool takeBackFailed = false, diskFull = false;
     bool failing = false;                 // failed: its saved batches are being taken back
+    bool compacted = false;               // failed, taken back, and the store file shrunk again
+    bool wroteBatches = false;            // a batch of it reached the store file
     std::size_t itemsSaved = 0;           // plans and points in the saved batches
     std::vector<std::size_t> savedItems;  // per saved batch
     std::string marker;                   // the list of its saved items a next start removes
+    int markerFd = -1;                    // that list, open and locked while the import runs
+
+    ImportRun() = default;
+    ImportRun(const ImportRun&) = delete;
+    ImportRun& operator=(const ImportRun&) = delete;
+    ~ImportRun() {
+        if (markerFd >= 0) ::close(markerFd);
+    }
 };
 
 KMLManager::~KMLManager() {
@@ -848,6 +881,7 @@ bool KMLManager::saveBatch(ImportRun& run) {
         return false;
     }
     run.saved.push_back(std::move(inserted));
+    run.wroteBatches = true;
     run.savedItems.push_back(items);
     run.itemsSaved += items;
     if (batchSavedHook_) batchSavedHook_(run.itemsSaved);
@@ -905,18 +939,29 @@ bool KMLManager::appendToMarker(ImportRun& run, const std::string& lines, platfo
     if (lines.empty()) return true;
     if (run.marker.empty()) run.marker = unfinishedImportListPath(*run.user);
     if (run.marker.empty()) return true;  // a store without a file (nothing outlives the program)
-    const int fd = ::open(run.marker.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (run.markerFd < 0) {
+        run.markerFd = ::open(run.marker.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+        // Locked while the import runs: a second Skyvela starting meanwhile leaves its items alone.
+        if (run.markerFd >= 0) ::flock(run.markerFd, LOCK_EX | LOCK_NB);
+    }
+    const int fd = run.markerFd;
     bool ok = fd >= 0;
+    int failure = ok ? 0 : errno;
     for (std::size_t done = 0; ok && done < lines.size();) {
         const ssize_t n = ::write(fd, lines.data() + done, lines.size() - done);
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
+        if (n <= 0) {
+            failure = n < 0 ? errno : ENOSPC;
+            ok = false;
+        } else {
+            done += static_cast<std::size_t>(n);
+        }
     }
-    const int failure = ok ? 0 : errno;
-    if (fd >= 0) ok = ::fsync(fd) == 0 && ok;
-    if (fd >= 0) ::close(fd);
+    if (ok && ::fsync(fd) != 0) {
+        failure = errno;
+        ok = false;
+    }
     if (!ok) {
-        const bool full = failure == ENOSPC || failure == EDQUOT || errno == ENOSPC;
+        const bool full = failure == ENOSPC || failure == EDQUOT;
         error = platform::Error{full ? platform::kStoreErrorDomain : KMLManager::kErrorDomain,
                                 full ? platform::kStoreErrorOutOfSpace : kErrorSaving,
                                 "The list of the import's items could not be written."};
@@ -929,36 +974,65 @@ void KMLManager::removeMarker(ImportRun& run) {
     std::error_code ec;
     std::filesystem::remove(run.marker, ec);
     run.marker.clear();
+    if (run.markerFd >= 0) ::close(run.markerFd);
+    run.markerFd = -1;
 }
 
 std::size_t KMLManager::removeUnfinishedImport(platform::ManagedObjectContext& context) {
     const std::string path = unfinishedImportListPath(context);
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return 0;
+    // An import of another Skyvela under way holds the list locked: its items are its own.
+    const int lock = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (lock < 0) return 0;
+    if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(lock);
+        return 0;
+    }
+    struct LockHeld {
+        int fd;
+        ~LockHeld() { ::close(fd); }
+    } held{lock};
     std::string reason;
     // One line per item: "Planning UID" or "CustomPoi UID" (a few dozen bytes each).
     const auto text = readSmallFile(path, 64u << 20, reason);
     std::size_t removed = 0;
+    std::map<std::string, std::vector<std::string>> uids;  // entity -> identifiers
     if (text) {
         std::size_t at = 0;
         while (at < text->size()) {
             std::size_t end = text->find('\n', at);
             if (end == std::string::npos) end = text->size();
-            const std::string line = text->substr(at, end - at);
+            const std::string_view line = std::string_view(*text).substr(at, end - at);
             at = end + 1;
             const auto space = line.find(' ');
-            if (space == std::string::npos) continue;
-            const std::string entity = line.substr(0, space), uid = line.substr(space + 1);
+            if (space == std::string_view::npos) continue;
+            const std::string entity(line.substr(0, space));
             if (entity != "Planning" && entity != "CustomPoi") continue;
+            uids[entity].emplace_back(line.substr(space + 1));
+        }
+    }
+    // A few hundred at a time: one fetch for them, one save after (no more than that many items'
+    // photos are held at once).
+    constexpr std::size_t kChunk = 200;
+    for (const auto& [entity, list] : uids) {
+        for (std::size_t from = 0; from < list.size(); from += kChunk) {
+            std::vector<platform::Predicate::Ptr> any;
+            for (std::size_t i = from; i < std::min(list.size(), from + kChunk); ++i)
+                any.push_back(platform::Predicate::comparison("uniqueIdentifier", platform::ComparisonOperator::Equal,
+                                                              platform::PredicateOperand(list[i])));
             platform::FetchRequest request(entity);
-            request.setPredicate(
-                platform::Predicate::comparison("uniqueIdentifier", platform::ComparisonOperator::Equal, platform::PredicateOperand(uid)));
+            request.setPredicate(platform::Predicate::orPredicate(std::move(any)));
             for (const auto& o : context.executeFetchRequest(request)) {
                 context.deleteObject(o);
                 ++removed;
             }
-            // Saved every few hundred, so that no more than that many photos are held at once.
-            if (removed > 0 && removed % 200 == 0 && !context.save()) return removed;
+            platform::Error error;
+            if (context.hasChanges() && !context.save(&error)) {
+                std::cerr << "The items of an unfinished import could not be taken out: " << error.localizedDescription << "\n";
+                context.rollback();
+                return removed;  // the list stays for the next start
+            }
         }
     }
     platform::Error error;
@@ -975,12 +1049,18 @@ std::size_t KMLManager::removeUnfinishedImport(platform::ManagedObjectContext& c
     return removed;
 }
 
-// After a failed import the store file gives back the room its batches took.
-void KMLManager::compactAfterFailure(ImportRun& run) {
+// After a failed import the store file gives back the room its batches took, a step at a time;
+// true once it has (or cannot: the reason goes to the log).
+bool KMLManager::compactAfterFailure(ImportRun& run) {
     auto coordinator = run.user ? run.user->persistentStoreCoordinator() : nullptr;
+    if (!run.wroteBatches || !coordinator || !coordinator->hasStore()) return true;
     platform::Error error;
-    if (coordinator && coordinator->hasStore() && !coordinator->compact(&error))
+    bool done = false;
+    if (!coordinator->compactStep(platform::PersistentStoreCoordinator::kCompactStepPages, done, &error)) {
         std::cerr << "Import: the store could not be made smaller again: " << error.localizedDescription << "\n";
+        return true;
+    }
+    return done;
 }
 
 // A failed import's message ends with what of it the store still holds.
@@ -1032,7 +1112,9 @@ std::shared_ptr<platform::ManagedObject> KMLManager::importDocument(const KMLFil
             importBatch(*run, kImportAtOnceBatch, kImportAtOnceBytes);
         } while (run->next < run->total && run->photoFailure.empty() && saveBatch(*run));
         result = finishImport(*run);
-        if (result.error.code != 0) compactAfterFailure(*run);
+        if (result.error.code != 0)
+            while (!compactAfterFailure(*run)) {
+            }
         if (result.error.code == 0 && !result.last && result.count == 0 && contents.kind == KMLFileContents::Kind::GPX)
             return nullptr;
         if (result.error.code == 0) {
@@ -1080,9 +1162,13 @@ void KMLManager::importDocumentInBatches(std::shared_ptr<const KMLFileContents> 
             takeBackBatch(*run);
             return again();
         }
+        // Then the room the batches took goes back to the file system, also a step a turn.
+        if (run->failing && !run->compacted) {
+            run->compacted = compactAfterFailure(*run);
+            return again();
+        }
         if (progress) progress(1.0);
         const ImportResult result = finishImport(*run);
-        if (run->failing) compactAfterFailure(*run);
         if (completion) completion(result);
     };
     platform::RunLoop::main().post([step] { (*step)(); });

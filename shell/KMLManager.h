@@ -85,6 +85,17 @@ public:
     static constexpr std::size_t kMaxArchiveEntries = 20000;
     static constexpr std::uint64_t kMaxEntrySize = 64ull << 20;
     static constexpr std::uint64_t kMaxArchiveSize = 1ull << 30;
+    // The budget an archive is read within (the backup's writer keeps to it too, so that what it
+    // writes restores): at most `entries` entries, `entrySize` bytes an entry, and `totalSize`
+    // bytes read in all beyond the archive's own size.
+    struct ArchiveBudget {
+        std::size_t entries = kMaxArchiveEntries;
+        std::uint64_t entrySize = kMaxEntrySize;
+        std::uint64_t totalSize = kMaxArchiveSize;
+    };
+    static ArchiveBudget archiveBudget();
+    // Tests scale the budget down to make files just over it; a default-made one puts it back.
+    static void setArchiveBudget(const ArchiveBudget& budget);
 
     KMLManager() = default;
     // A batched import still under way stops, and what it saved so far leaves the store.
@@ -236,7 +247,7 @@ private:
     bool saveBatch(ImportRun& run);
     void discardImport(ImportRun& run);
     bool takeBackBatch(ImportRun& run);
-    void compactAfterFailure(ImportRun& run);
+    bool compactAfterFailure(ImportRun& run);
     platform::Error failedImportError(ImportRun& run, platform::Error error);
     static bool isDiskFull(const platform::Error& error);
     static std::optional<std::string> unfinishedImportKey(const platform::ManagedObject& object);

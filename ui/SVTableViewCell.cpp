@@ -24,10 +24,16 @@ bool hasDetail(TableViewCellStyle style) {
     return style == TableViewCellStyle::Value1 || style == TableViewCellStyle::Subtitle;
 }
 
-double textHeight(const platform::Label& label, double width) {
-    return platform::measureText(label.text(), label.font(), width, platform::LineBreakMode::WordWrap,
-                                 label.numberOfLines())
-        .height;
+// The label's height at `width`, never taller than `most` (a text longer than the cell shows is
+// measured only as far as the cell can show it).
+double textHeight(const platform::Label& label, double width, double most) {
+    int lines = label.numberOfLines();
+    const double line = label.font().lineHeight();
+    if (most > 0 && line > 0) {
+        const int fit = std::max(1, static_cast<int>(std::floor(most / line)));
+        lines = lines > 0 ? std::min(lines, fit) : fit;
+    }
+    return platform::measureText(label.text(), label.font(), width, platform::LineBreakMode::WordWrap, lines).height;
 }
 
 }  // namespace
@@ -226,8 +232,8 @@ void SVTableViewCell::layoutSubviews() {
     const double usable = std::max(0.0f, static_cast<float>(contentWidth - indexRoom - 34 - imageRoom - sides));
     const double x = safe.left + imageRoom + 17;
     if (cellStyle_ == TableViewCellStyle::Subtitle && detailTextLabel_) {
-        const double titleHeight = textHeight(*textLabel_, usable);
-        const double detailHeight = textHeight(*detailTextLabel_, usable);
+        const double titleHeight = textHeight(*textLabel_, usable, contentHeight);
+        const double detailHeight = textHeight(*detailTextLabel_, usable, contentHeight);
         const double y = (size.height - (titleHeight + 2 + detailHeight)) / 2;
         textLabel_->setFrame({x, y, usable, titleHeight});
         detailTextLabel_->setFrame({x, y + titleHeight + 2, usable, detailHeight});

@@ -145,10 +145,9 @@ double TodayEventsView::layoutPlansInfo() {
     const std::size_t shown = !plans_ ? 0 : showExpanded_ ? count : std::min<std::size_t>(count, 2);
     const double g = showExpanded_ ? 12 : 8;
     double x = l, y = g, t1 = 0, t2 = 0;
+    // Two lines at most, measured only as far as they show (a plan's name may be long).
     auto height = [c](const platform::Label& label) {
-        const double one = platform::measureText(label.text(), label.font()).height;
-        const double wrapped = std::min(platform::measureText(label.text(), label.font(), c).height, 10000.0);
-        return std::min(2 * one, wrapped);
+        return platform::measureText(label.text(), label.font(), c, platform::LineBreakMode::WordWrap, 2).height;
     };
     for (std::size_t i = 0; i < kRows; ++i) {
         auto& title = *planTitleLabels_[i];

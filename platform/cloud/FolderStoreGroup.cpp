@@ -250,6 +250,22 @@ std::optional<json> loadTomb(StoreTransaction& tx, const std::string& uid) {
     return j;
 }
 
+// The tomb of a deletion carried into a new membership: the earlier group's stamps mean nothing in
+// the new one, and its photo bytes are not kept (the values say what the object was, so that an
+// edit the deletion did not see can bring it back). Marked "away": the group's offers of that
+// object, which every peer makes when it joins, do not undo it.
+json carriedTomb(json tomb) {
+    if (tomb.contains("v") && tomb["v"].is_object()) {
+        json values = json::object();
+        for (auto it = tomb["v"].begin(); it != tomb["v"].end(); ++it)
+            if (!(it.value().is_object() && it.value().contains("b"))) values[it.key()] = it.value();
+        tomb["v"] = std::move(values);
+    }
+    tomb["s"] = json::object();
+    tomb["away"] = true;
+    return tomb;
+}
+
 // --- Values ---------------------------------------------------------------------------------------
 
 // An attribute's value as it travels; bytes become their hash (kept in Z_SYNCBLOB until exported).
@@ -307,6 +323,8 @@ struct FolderStoreGroup::ImportBookkeeping {
     std::int64_t setNumber = 0;
     std::int64_t clock = 0;
     bool written = false;
+    // Deletions this store journals for the peers (offers of objects it deleted while away).
+    std::map<std::string, json> deletions;
 
     bool write(StoreTransaction& tx, Error* e) {
         if (toInt(meta(tx, "clock").value_or(AttributeValue(0))) != startClock) {
@@ -332,7 +350,20 @@ struct FolderStoreGroup::ImportBookkeeping {
         if (!tx.execute("INSERT OR REPLACE INTO Z_SYNCCURSOR (PEER, SETNO) VALUES (?, ?)",
                         {AttributeValue(peer), AttributeValue(static_cast<long long>(setNumber))}, nullptr, e))
             return false;
-        if (!setMeta(tx, "clock", AttributeValue(static_cast<long long>(std::max(startClock, clock))), e)) return false;
+        std::int64_t now = std::max(startClock, clock);
+        if (!deletions.empty()) {
+            // Clocked after the set: the deletion comes after the offers it saw.
+            ++now;
+            json records = json::array();
+            for (auto& [uid, record] : deletions) {
+                record["c"] = now;
+                records.push_back(record);
+            }
+            if (!tx.execute("INSERT INTO Z_SYNCJOURNAL (CLOCK, BODY) VALUES (?, ?)",
+                            {AttributeValue(static_cast<long long>(now)), AttributeValue(dumpText(records))}, nullptr, e))
+                return false;
+        }
+        if (!setMeta(tx, "clock", AttributeValue(static_cast<long long>(now)), e)) return false;
         written = true;
         return true;
     }
@@ -535,11 +566,35 @@ std::optional<Error> FolderStoreGroup::attachNow(std::string& peerOut, std::stri
                 // and the journal holds what the group has not seen.
                 return setMeta(tx, "attached", AttributeValue(kMembershipAttached), e);
             // A new membership: a new peer name (its own folder and numbering), nothing of an
-            // earlier group kept, and every local object offered to the group.
+            // earlier group kept, and every local object offered to the group. Only the deletions
+            // made while the folder was away, which no group has seen, stay deletions: the group
+            // found instead may hold those objects, offered by peers that joined it.
+            std::vector<std::pair<std::string, json>> carried;
+            if (!peer.empty() && (membership == kMembershipAttached || membership == kMembershipAway)) {
+                std::vector<StoreTransaction::Row> rows;
+                if (!tx.execute("SELECT BODY FROM Z_SYNCJOURNAL ORDER BY SEQ", {}, &rows, e)) return false;
+                std::set<std::string> deleted;
+                for (const auto& row : rows) {
+                    const auto part = json::parse(toText(row[0]), nullptr, false);
+                    if (!part.is_array()) continue;
+                    for (const auto& rec : part)
+                        if (rec.is_object() && rec.value("k", "") == "d" && rec.contains("u") && rec["u"].is_string())
+                            deleted.insert(rec["u"].get<std::string>());
+                }
+                for (const auto& uid : deleted) {
+                    auto tomb = loadTomb(tx, uid);
+                    if (!tomb) continue;
+                    carried.emplace_back(uid, carriedTomb(std::move(*tomb)));
+                }
+            }
             peer = UUID().uuidString();
             for (const char* sql : {"DELETE FROM Z_SYNCJOURNAL", "DELETE FROM Z_SYNCSTAMP", "DELETE FROM Z_SYNCTOMB",
                                     "DELETE FROM Z_SYNCCURSOR", "DELETE FROM Z_SYNCBLOB"})
                 if (!tx.execute(sql, {}, nullptr, e)) return false;
+            for (const auto& [uid, tomb] : carried)
+                if (!tx.execute("INSERT INTO Z_SYNCTOMB (UID, BODY) VALUES (?, ?)", {AttributeValue(uid), AttributeValue(dumpText(tomb))},
+                                nullptr, e))
+                    return false;
             const std::int64_t clock = toInt(meta(tx, "clock").value_or(AttributeValue(0))) + 1;
             // One journal row per object; photos go to the blob table one at a time, and each
             // object is let go once written.
@@ -994,6 +1049,19 @@ std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& app
         if (kind != "i" && kind != "u") return bad("a change of an unknown kind");
         const json values = record.value("v", json::object());
         if (!values.is_object()) return bad("a change cannot be read");
+        if (!object && tomb && kind == "i" && tomb->value("away", false)) {
+            // An object this store deleted while the folder was away, offered by a peer of the
+            // group it came back to: the deletion stands, having seen the offer, and goes to the
+            // peers so that they let it go too.
+            Stamps seen = stampsFromJson(tomb->value("s", json::object()));
+            for (auto it = values.begin(); it != values.end(); ++it)
+                if (auto s = seen.find(it.key()); s == seen.end() || s->second < stamp) seen[it.key()] = stamp;
+            (*tomb)["s"] = stampsToJson(seen);
+            bk.stamps[uid] = {};
+            bk.tombs[uid] = tomb;
+            bk.deletions[uid] = json{{"e", (*tomb).value("e", entity->name())}, {"u", uid}, {"k", "d"}, {"s", stampsToJson(seen)}};
+            continue;
+        }
         if (!object && tomb) {
             const Stamps tombStamps = stampsFromJson((*tomb).value("s", json::object()));
             bool unseen = false;
@@ -1010,6 +1078,7 @@ std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& app
                 return bad(*e);
             local = tombStamps;
             tomb.reset();
+            bk.deletions.erase(uid);
             found[uid] = object;
         } else if (!object) {
             object = context->insertNewObject(entity->name());

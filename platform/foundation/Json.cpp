@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/foundation/Utf8.h"
+
 namespace platform {
 
 namespace {
@@ -42,12 +44,14 @@ std::optional<Json> Json::parse(std::string_view text, Error* error) {
                                " levels"};
         return std::nullopt;
     }
+    // The parser's reason quotes the bytes it stopped at, which may be no UTF-8: mended, as any
+    // text from outside.
     try {
         return Json(nlohmann::json::parse(text.begin(), text.end()));
     } catch (const nlohmann::json::exception& e) {
-        if (error) *error = Error{kJsonErrorDomain, InvalidText, std::string("Invalid JSON: ") + e.what()};
+        if (error) *error = Error{kJsonErrorDomain, InvalidText, "Invalid JSON: " + validUtf8(e.what())};
     } catch (const std::exception& e) {
-        if (error) *error = Error{kJsonErrorDomain, InvalidText, std::string("Invalid JSON: ") + e.what()};
+        if (error) *error = Error{kJsonErrorDomain, InvalidText, "Invalid JSON: " + validUtf8(e.what())};
     }
     return std::nullopt;
 }

@@ -46,6 +46,14 @@ void AttributedString::append(const std::string& text, const TextAttributes& att
     append(AttributedString(text, attributes));
 }
 
+AttributedString AttributedString::prefix(std::size_t bytes) const {
+    AttributedString out;
+    out.text_ = text_.substr(0, std::min(bytes, text_.size()));
+    for (const auto& r : runs_)
+        if (r.start < out.text_.size()) out.runs_.push_back({r.start, std::min(r.length, out.text_.size() - r.start), r.attributes});
+    return out;
+}
+
 void AttributedString::addAttributes(const TextAttributes& a, std::size_t start, std::size_t length) {
     if (start >= text_.size()) return;
     length = std::min(length, text_.size() - start);
@@ -137,7 +145,29 @@ TextLayout::TextLayout(const std::string& text, const Font& font, const Color& c
     build(AttributedString(text), font, dark);
 }
 
-void TextLayout::build(const AttributedString& text, const Font& font, bool dark) {
+namespace {
+
+// How much of a text a layout takes in: what its box can show at the smallest size the text is
+// set in (a text of any length costs no more than one that fills the box), or, without a box to
+// fill, at most the longest note kept. The whole text when it is shorter.
+std::size_t laidOutBytes(const AttributedString& text, const Font& font, const TextLayoutOptions& o) {
+    const std::string& s = text.string();
+    if (s.size() <= 2048) return s.size();  // every ordinary text: laid out whole
+    double smallest = font.pointSize();
+    for (const auto& run : text.runs())
+        if (run.attributes.font) smallest = std::min(smallest, run.attributes.font->pointSize());
+    if (o.width > 0 && (o.numberOfLines > 0 || o.height > 0) && smallest > 0)
+        return visibleTextPrefix(s, smallest, {o.width, o.height}, o.numberOfLines).size();
+    return utf8Prefix(s, kMaxNoteCharacters).size();
+}
+
+}  // namespace
+
+void TextLayout::build(const AttributedString& fullText, const Font& font, bool dark) {
+    const std::size_t keep = laidOutBytes(fullText, font, options_);
+    cut_ = keep < fullText.length();
+    const AttributedString shortened = cut_ ? fullText.prefix(keep) : AttributedString();
+    const AttributedString& text = cut_ ? shortened : fullText;
     PangoLayout* layout = pango_layout_new(text_engine::context());
     layout_.reset(layout, [](PangoLayout* l) { g_object_unref(l); });
     pango_layout_set_font_description(layout, font.pangoDescription());
@@ -253,7 +283,7 @@ void TextLayout::build(const AttributedString& text, const Font& font, bool dark
 }
 
 bool TextLayout::isTruncated() const {
-    if (shownLines_ < totalLines_) return true;
+    if (cut_ || shownLines_ < totalLines_) return true;
     if (clipToWidth_ && size_.width > options_.width + 0.01) return true;
     return pango_layout_is_ellipsized(layout_.get());
 }

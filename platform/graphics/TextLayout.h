@@ -58,6 +58,8 @@ public:
     void addAttributes(const TextAttributes& attributes, std::size_t start, std::size_t length);
     // The merged attributes at a byte index.
     TextAttributes attributesAt(std::size_t index) const;
+    // The first `bytes` bytes with their attributes.
+    AttributedString prefix(std::size_t bytes) const;
 
     bool operator==(const AttributedString& o) const;
 
@@ -77,6 +79,8 @@ struct TextLayoutOptions {
     double width = 0;       // box width; <= 0: unlimited (one line per paragraph)
     double height = 0;      // box height, used to cut truncating multi-line text; <= 0: unlimited
     int numberOfLines = 0;  // 0: as many as needed
+    // A text is laid out only as far as its box can show it (lines of `width` up to
+    // `numberOfLines` or `height`), else up to the longest note kept: any length costs the same.
     LineBreakMode lineBreakMode = LineBreakMode::WordWrap;
     TextAlignment alignment = TextAlignment::Left;
     double lineSpacing = 0;
@@ -120,6 +124,7 @@ private:
     int totalLines_ = 0;
     double xOffset_ = 0;  // for single-line layouts aligned by hand
     bool clipToWidth_ = false;
+    bool cut_ = false;  // only the start of a text longer than its box shows was laid out
 };
 
 // Single-line labels laid out once and kept between frames, for a view that draws the same

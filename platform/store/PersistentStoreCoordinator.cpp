@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
@@ -632,7 +634,14 @@ bool PersistentStoreCoordinator::addSQLiteStore(const std::string& path, const S
         return why.code == kStoreErrorCorruptFile ? fail(why) : incompatible(why.localizedDescription);
     };
     // A file that is not a database fails here.
-    if (!s->exec("SELECT count(*) FROM sqlite_master", &e)) return unreadable(e);
+    bool empty = false;
+    {
+        Stmt count(s->prepare("SELECT count(*) FROM sqlite_master", &e));
+        if (!count) return unreadable(e);
+        const int rc = sqlite3_step(count.get());
+        if (rc != SQLITE_ROW) return unreadable(s->sqlError("Cannot read the store"));
+        empty = sqlite3_column_int64(count.get(), 0) == 0;
+    }
     // Damage anywhere in the file is found now, before anything is written, rather than later
     // taken for missing rows.
     if (options.checkIntegrity) {
@@ -651,7 +660,10 @@ bool PersistentStoreCoordinator::addSQLiteStore(const std::string& path, const S
         }
     }
     if (!options.readOnly) {
-        if (!s->exec(options.walJournal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", &e) ||
+        // A new file keeps its pages' places, so that the room of a large deletion goes back to the
+        // file system in short steps (compactStep); an older file is made so at its first compaction.
+        if ((empty && !s->exec("PRAGMA auto_vacuum=INCREMENTAL", &e)) ||
+            !s->exec(options.walJournal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", &e) ||
             !s->exec("PRAGMA synchronous=FULL", &e) || !s->exec("BEGIN IMMEDIATE", &e))
             return fail(e);
     }
@@ -1053,7 +1065,15 @@ bool PersistentStoreCoordinator::performTransaction(const std::function<bool(Sto
 }
 
 bool PersistentStoreCoordinator::compact(Error* error) {
+    bool done = false;
+    while (!done)
+        if (!compactStep(kCompactStepPages, done, error)) return false;
+    return true;
+}
+
+bool PersistentStoreCoordinator::compactStep(std::size_t pages, bool& done, Error* error) {
     std::lock_guard lock(mutex_);
+    done = false;
     auto fail = [&](Error e) {
         if (error) *error = std::move(e);
         return false;
@@ -1061,9 +1081,22 @@ bool PersistentStoreCoordinator::compact(Error* error) {
     if (!store_) return fail(storeError(kStoreErrorNoStore, "There is no store"));
     if (store_->readOnly) return fail(storeError(kStoreErrorNoPermission, "The store \"" + store_->path + "\" is read-only"));
     if (store_->damaged) return fail(storeError(kStoreErrorCorruptFile, "The store \"" + store_->path + "\" is damaged"));
+    const auto number = [&](const char* sql) -> std::optional<std::int64_t> {
+        Stmt st(store_->prepare(sql, nullptr));
+        if (!st || sqlite3_step(st.get()) != SQLITE_ROW) return std::nullopt;
+        return sqlite3_column_int64(st.get(), 0);
+    };
     Error e;
-    if (!store_->exec("VACUUM", &e)) return fail(e);
+    if (number("PRAGMA auto_vacuum") != 2) {
+        // A file made before it kept the pages' places: rebuilt whole once, and kept so from then on.
+        if (!store_->exec("PRAGMA auto_vacuum=INCREMENTAL", &e) || !store_->exec("VACUUM", &e)) return fail(e);
+    } else {
+        if (!store_->exec("PRAGMA incremental_vacuum(" + std::to_string(std::max<std::size_t>(pages, 1)) + ")", &e)) return fail(e);
+        if (number("PRAGMA freelist_count").value_or(0) > 0) return true;
+    }
+    // No free page left: the log goes back into the file, which is cut to its pages, and is emptied.
     store_->exec("PRAGMA wal_checkpoint(TRUNCATE)", nullptr);
+    done = true;
     return true;
 }
 

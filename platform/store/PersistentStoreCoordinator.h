@@ -82,11 +82,15 @@ public:
     // Runs `body` in one transaction of the store: committed when it returns true, else rolled back.
     bool performTransaction(const std::function<bool(StoreTransaction&, Error*)>& body, Error* error = nullptr);
 
-    // Gives the file's free pages back to the file system (after a large deletion): the log is
-    // written back, the file rebuilt without its free pages and the log emptied. Needs room for a
-    // copy of the live data while it runs; false with the error when it could not be done (the
-    // store stays as it was).
+    // Gives the file's free pages back to the file system (after a large deletion), in one go;
+    // false with the error when it could not be done (the store stays as it was).
     bool compact(Error* error = nullptr);
+    // One step of that: at most `pages` free pages go (moved out of the file's end, which is cut),
+    // `done` once none is left (the log then written back and emptied). A file made before its
+    // pages' places were kept is rebuilt whole once instead (a long step, needing room for a copy
+    // of the live data), and goes in steps from then on.
+    bool compactStep(std::size_t pages, bool& done, Error* error = nullptr);
+    static constexpr std::size_t kCompactStepPages = 2048;
 
     // Test hook: called inside a save's transaction after each row written.
     void setRowWriteHandler(std::function<void(std::size_t rowsWritten)> handler);

@@ -65,12 +65,8 @@ TextLayout Label::layoutFor(Size box, bool dark) const {
     o.lineBreakMode = mode_;
     o.alignment = alignment_;
     o.lineSpacing = lineSpacing_;
-    // A plain text is laid out only as far as the box can show it (a long name costs no more
-    // than a short one); what is cut off would be truncated anyway.
-    AttributedString s = attributed_ ? *attributed_
-                                     : AttributedString(lines_ > 0 ? std::string(visibleTextPrefix(text_, f.pointSize(), box, lines_))
-                                                                   : text_);
-    return TextLayout(s, f, color, o, dark);
+    // The layout takes in only what the box can show: a long name costs no more than a short one.
+    return attributed_ ? TextLayout(*attributed_, f, color, o, dark) : TextLayout(text_, f, color, o, dark);
 }
 
 double Label::displayedFontSize() const {

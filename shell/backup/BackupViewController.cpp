@@ -10,6 +10,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Utf8.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/AlertController.h"
@@ -227,8 +228,8 @@ void BackupViewController::backupDataWithCompletion(std::function<void()> comple
 bool BackupViewController::writeBackup(const std::shared_ptr<platform::ManagedObjectContext>& context, const std::string& path,
                                        bool plans, bool pois, bool images, std::string* tooLarge) {
     std::string unused;
-    if (!tooLarge) tooLarge = &unused;
-    tooLarge->clear();
+    std::string& why = tooLarge ? *tooLarge : unused;
+    why.clear();
     std::error_code ec;
     std::filesystem::remove(path, ec);
     auto zip = platform::ZipWriter::createAtPath(path);
@@ -237,38 +238,64 @@ bool BackupViewController::writeBackup(const std::shared_ptr<platform::ManagedOb
     KMLManager writer;
     // A backup keeps each stored JPEG as it is (no second loss) and stores it undeflated.
     writer.setPhotoBytes(KMLManager::PhotoBytes::AsStored);
+    // What a restore would not take back whole is never offered: the writing stops as soon as it
+    // shows, the file goes, and the user hears why.
+    const auto budget = KMLManager::archiveBudget();
+    const auto refuse = [&] {
+        zip->close();
+        std::filesystem::remove(path, ec);
+        return false;
+    };
+    const auto photosFit = [&] {
+        if (writer.photoEntriesWritten() + 1 > budget.entries)
+            why = "It would hold " + std::to_string(writer.photoEntriesWritten()) + " photos; a backup restores at most " +
+                  std::to_string(budget.entries - 1) + ".";
+        else if (writer.largestPhotoWritten() > budget.entrySize)
+            why = "A photo of " + std::to_string((writer.largestPhotoWritten() + (1u << 20) - 1) >> 20) + " MiB is larger than the " +
+                  std::to_string(budget.entrySize >> 20) + " MiB a backup restores.";
+        return why.empty();
+    };
+    // A restore keeps the names and notes a reader of outside text keeps.
+    const auto textsFit = [&](const char* kind, const std::optional<std::string>& name, const std::optional<std::string>& notes) {
+        const auto longer = [](const std::optional<std::string>& text, std::size_t most) {
+            return text && platform::utf8Prefix(*text, most).size() < text->size();
+        };
+        const auto quoted = [&] {
+            const std::string shown(platform::utf8Prefix(name.value_or(""), 40));
+            return "\u201C" + platform::validUtf8(shown) + (shown.size() < name.value_or("").size() ? "\u2026" : "") + "\u201D";
+        };
+        if (longer(name, platform::kMaxNameCharacters))
+            why = std::string("The name of the ") + kind + " " + quoted() + " is longer than the " +
+                  std::to_string(platform::kMaxNameCharacters) + " characters a backup restores.";
+        else if (longer(notes, platform::kMaxNoteCharacters))
+            why = std::string("The notes of the ") + kind + " " + quoted() + " are longer than the " +
+                  std::to_string(platform::kMaxNoteCharacters) + " characters a backup restores.";
+        return why.empty();
+    };
     std::uint64_t index = 0;
     if (plans && context) {
         for (const auto& plan : context->fetch<Planning>(Planning::fetchRequest())) {
+            if (!textsFit("plan", plan->name(), plan->notes())) return refuse();
             const auto photos = images ? KMLManager::sortedImages(*plan) : KMLManager::Photos();
             writer.addToKML(document, *zip, *plan, images ? &photos : nullptr, index++);
+            if (!photosFit()) return refuse();
         }
     }
     if (pois && context) {
         for (const auto& poi : context->fetch<CustomPoi>(CustomPoi::fetchRequest())) {
+            if (!textsFit("point", poi->name(), poi->notes())) return refuse();
             const auto photos = images ? KMLManager::sortedImages(*poi) : KMLManager::Photos();
             const auto category = poi->category() ? std::optional<std::string>(poi->category()->localizedName()) : std::nullopt;
             writer.addToKML(document, *zip, poi->name(), poi->notes(), poi->latitude().value_or(0), poi->longitude().value_or(0),
                             poi->cid(), category, images ? &photos : nullptr, index++);
+            if (!photosFit()) return refuse();
         }
     }
     const std::string kml = document.toXML();
-    if (tooLarge) {
-        // What a restore would refuse is never offered: the file goes, and the user hears why.
-        if (writer.photoEntriesWritten() + 1 > KMLManager::kMaxArchiveEntries)
-            *tooLarge = "It would hold " + std::to_string(writer.photoEntriesWritten()) + " photos; a backup restores at most " +
-                        std::to_string(KMLManager::kMaxArchiveEntries - 1) + ".";
-        else if (writer.largestPhotoWritten() > KMLManager::kMaxEntrySize)
-            *tooLarge = "A photo of " + std::to_string((writer.largestPhotoWritten() + (1u << 20) - 1) >> 20) + " MiB is larger than the " +
-                        std::to_string(KMLManager::kMaxEntrySize >> 20) + " MiB a backup restores.";
-        else if (kml.size() > platform::KMLDocument::kMaxSize)
-            *tooLarge = "The plans' and points' texts come to " + std::to_string((kml.size() + (1u << 20) - 1) >> 20) + " MiB, more than the " +
-                        std::to_string(platform::KMLDocument::kMaxSize >> 20) + " MiB a backup restores.";
-        if (!tooLarge->empty()) {
-            zip->close();
-            std::filesystem::remove(path, ec);
-            return false;
-        }
+    if (kml.size() > platform::KMLDocument::kMaxSize) {
+        why = "The plans' and points' texts come to " + std::to_string((kml.size() + (1u << 20) - 1) >> 20) + " MiB, more than the " +
+              std::to_string(platform::KMLDocument::kMaxSize >> 20) + " MiB a backup restores.";
+        return refuse();
     }
     const bool written = zip->addEntry("Skyvela.kml", kml);
     const bool closed = zip->close();

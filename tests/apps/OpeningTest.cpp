@@ -18,6 +18,8 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/KMLDocument.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/store/PersistentStoreCoordinator.h"
+#include "platform/store/StoreError.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/TestWindow.h"
 #include "shell/ApplicationSkyvela.h"
@@ -427,3 +429,40 @@ TEST(InstanceChannel, ASecondStartHandsItsItemsToTheRunningOne) {
 }
 
 }  // namespace
+
+// An opened file imported onto a full disk: its batches cannot be saved nor taken back, and the
+// alert says so and how many of its items stayed, which is what the store then holds (the next
+// start takes them out).
+TEST_F(Opening, AnImportOntoAFullDiskSaysWhatStayedAsTheStoreHoldsIt) {
+    std::string body;
+    const std::size_t n = KMLManager::kImportBatch + 20;
+    for (std::size_t i = 0; i < n; ++i)
+        body += "<Placemark><name>Full " + std::to_string(i) +
+                "</name><ExtendedData><Data name=\"date\"><value>2025-08-12T20:00:00Z</value></Data></ExtendedData>"
+                "<Point><coordinates>7.7,46.5</coordinates></Point></Placemark>";
+    const fs::path file = dir / "full.kml";
+    std::ofstream(file) << "<kml><Document>" << body << "</Document></kml>";
+    const std::size_t stored = plans();
+    int saves = 0;
+    database->persistentStoreCoordinator()->setSaveHook([&](platform::StoreTransaction&, const auto&, const auto&, platform::Error* error) {
+        if (++saves == 1) return true;  // the first batch; nothing after it fits
+        if (error) *error = platform::Error{platform::kStoreErrorDomain, platform::kStoreErrorOutOfSpace, "database or disk is full"};
+        return false;
+    });
+    ASSERT_TRUE(app->applicationOpenURL(fileURLForPath(file.string())));
+    window->runFor(1);
+    window->tapText(common("yes"));
+    window->runFor(0.8);
+    platform::OperationQueue::globalQueue().waitUntilAllOperationsAreFinished();
+    window->runFor(2.5);
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->title(), common("kml_import_error"));
+    const std::string stayed = std::to_string(KMLManager::kImportBatch) + common("database_error_import_items_stay").substr(2);
+    EXPECT_EQ(alert()->message(), common("database_error_disk_full") + "\n\n" + stayed);
+    const char* keep = std::getenv("SKYVELA_PNG_DIR");
+    const fs::path out = keep && *keep ? fs::path(keep) : dir;
+    EXPECT_TRUE(window->renderToPng((out / "import-disk-full.png").string()));
+    database->persistentStoreCoordinator()->setSaveHook(nullptr);
+    database->managedObjectContext()->reset();
+    EXPECT_EQ(plans(), stored + KMLManager::kImportBatch) << "the store holds what the alert says";
+}

@@ -4,12 +4,15 @@
 #include <unzip.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <set>
 
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/foundation/KMLDocument.h"
+#include "platform/foundation/Utf8.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/AlertController.h"
@@ -350,6 +353,31 @@ TEST_F(Backup, RendersPhoneAndTabletLightAndDark) {
         }
 }
 
+// The alert of a backup a restore would not take back whole, as it shows on each device.
+TEST_F(Backup, TheRefusalRendersOnPhoneAndTabletLightAndDark) {
+    const char* keep = std::getenv("SKYVELA_PNG_DIR");
+    const fs::path out = keep && *keep ? fs::path(keep) : fs::path(SKYVELA_TEST_TMP_DIR) / "backup-png";
+    fs::create_directories(out);
+    plan("Sunset over the " + std::string(platform::kMaxNameCharacters, 'l') + "ake");
+    ASSERT_TRUE(database->managedObjectContext()->save());
+    choose(true, false, true);
+    const std::pair<const char*, platform::DeviceProfile> profiles[] = {
+        {"phone", platform::DeviceProfile::phonePortrait()},
+        {"tablet", platform::DeviceProfile::tabletPortrait()},
+        {"tablet-landscape", platform::DeviceProfile::tabletPortrait().rotated(true)}};
+    for (const auto& [name, profile] : profiles)
+        for (bool dark : {false, true}) {
+            platform::TestWindow w(profile);
+            w.window().setOverrideUserInterfaceStyle(dark ? platform::UserInterfaceStyle::Dark : platform::UserInterfaceStyle::Light);
+            runBackup(w);
+            auto alert = std::dynamic_pointer_cast<platform::AlertController>(presented());
+            ASSERT_TRUE(alert);
+            const std::string message = alert->message().value_or("");
+            EXPECT_NE(message.find("is longer than the 1000 characters a backup restores."), std::string::npos) << message;
+            EXPECT_TRUE(w.renderToPng((out / ("backup-refused-" + std::string(name) + (dark ? "-dark" : "-light") + ".png")).string()));
+        }
+}
+
 }  // namespace
 
 // A backup the application offers can be restored: one a restore would refuse is not made, and
@@ -439,4 +467,100 @@ TEST_F(Backup, ABackupOverWhatARestoreTakesIsRefusedWhenWritten) {
     KMLManager().handleDocumentOpenURL(path, *contexts, &error, &items);
     EXPECT_EQ(error.code, 0) << error.localizedDescription;
     EXPECT_EQ(items, 2u);
+}
+
+// Backups just over each budget a restore reads within, the budget scaled down: what is written
+// restores whole (the bytes in all count beyond the archive's own size, so photos of any total
+// come back); what would not is refused when written, and the user hears why.
+TEST_F(Backup, BackupsJustOverEachBudgetRestoreWholeOrAreRefusedWhenWritten) {
+    auto ctx = database->managedObjectContext();
+    const auto tiny = jpegOf(platform::Color::greenColor());
+    KMLManager::ArchiveBudget small;
+    small.entries = 10;
+    small.entrySize = 2u << 20;
+    small.totalSize = 3u << 20;
+    const auto photoOf = [&](std::size_t bytes, double date) {
+        platform::Data data(bytes, 0);
+        std::copy(tiny.begin(), tiny.end(), data.begin());
+        auto photo = ctx->insertNewObject<PlanningImage>();
+        photo->setImage(data);
+        photo->setMediaType(std::string(kUTTypeImage));
+        photo->setDate(platform::Date(date));
+        return photo;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> fill;
+        const char* refusal;  // null: written and restored whole
+        std::size_t plans = 0, photos = 0;
+    };
+    const Case cases[] = {
+        {"photos of twice the bytes read in all",
+         [&] {
+             for (int i = 0; i < 3; ++i) plan("Bytes " + std::to_string(i))->addNewImage(photoOf(2u << 20, i));
+         },
+         nullptr, 3, 3},
+        {"photos as many as the entries hold, the document besides",
+         [&] {
+             auto p = plan("Entries");
+             for (int i = 0; i < 9; ++i) p->addNewImage(photoOf(tiny.size(), i));
+         },
+         nullptr, 1, 9},
+        {"one photo more", [&] {
+             auto p = plan("Entries");
+             for (int i = 0; i < 10; ++i) p->addNewImage(photoOf(tiny.size(), i));
+         },
+         "It would hold 10 photos; a backup restores at most 9."},
+        {"a photo as large as an entry may be", [&] { plan("Large")->addNewImage(photoOf(2u << 20, 1)); }, nullptr, 1, 1},
+        {"a photo one byte larger", [&] { plan("Large")->addNewImage(photoOf((2u << 20) + 1, 1)); },
+         "A photo of 3 MiB is larger than the 2 MiB a backup restores."},
+        {"a name of 1,000 characters", [&] { plan(std::string(platform::kMaxNameCharacters, 'n')); }, nullptr, 1},
+        {"a name of 1,001 characters", [&] { plan(std::string(platform::kMaxNameCharacters + 1, 'n')); },
+         "is longer than the 1000 characters a backup restores."},
+        {"notes of 100,001 characters", [&] { plan("Notes")->setNotes(std::string(platform::kMaxNoteCharacters + 1, 'o')); },
+         "The notes of the plan \u201CNotes\u201D are longer than the 100000 characters a backup restores."},
+    };
+    KMLManager::setArchiveBudget(small);
+    const std::string path = (dir / "backup.kmz").string();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& o : ctx->fetch<Planning>(Planning::fetchRequest())) ctx->deleteObject(o);
+        c.fill();
+        ASSERT_TRUE(ctx->save());
+        std::string why;
+        const bool written = BackupViewController::writeBackup(ctx, path, true, true, true, &why);
+        if (c.refusal) {
+            EXPECT_FALSE(written);
+            EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
+            EXPECT_FALSE(fs::exists(path)) << "nothing is left to offer";
+            continue;
+        }
+        ASSERT_TRUE(written) << why;
+        // Restored into an empty store: every plan and photo, byte for byte.
+        Database restored((dir / ("restored-" + std::to_string(++n) + ".sqlite")).string(), Database::staticStoreURL());
+        auto contexts = SVManagedObjectContexts::managedObjectContextsWithUser(restored.managedObjectContext(),
+                                                                              restored.staticManagedObjectContext());
+        platform::Error error;
+        std::uint64_t items = 0;
+        KMLManager().handleDocumentOpenURL(path, *contexts, &error, &items);
+        EXPECT_EQ(error.code, 0) << error.localizedDescription;
+        EXPECT_EQ(items, c.plans);
+        const auto photosIn = [](platform::ManagedObjectContext& store) {
+            std::multiset<std::string> out;
+            for (const auto& o : store.fetch<PlanningImage>(platform::FetchRequest(PlanningImage::entityName())))
+                if (const auto bytes = o->image()) out.insert(std::string(bytes->begin(), bytes->end()));
+            return out;
+        };
+        const auto before = photosIn(*ctx), after = photosIn(*restored.managedObjectContext());
+        EXPECT_EQ(after.size(), c.photos);
+        EXPECT_TRUE(after == before) << "the photos come back as they were";
+        const auto namesIn = [](platform::ManagedObjectContext& store) {
+            std::multiset<std::string> out;
+            for (const auto& p : store.fetch<Planning>(Planning::fetchRequest())) out.insert(p->name().value_or(""));
+            return out;
+        };
+        EXPECT_TRUE(namesIn(*restored.managedObjectContext()) == namesIn(*ctx)) << "the names come back whole";
+    }
+    KMLManager::setArchiveBudget({});
 }

@@ -14,6 +14,7 @@
 #include <set>
 
 #include <minizip/zip.h>
+#include <sqlite3.h>
 
 #include "platform/foundation/StringFormatter.h"
 #include "platform/foundation/Bundle.h"
@@ -832,14 +833,6 @@ TEST_F(Exchange, EntryNamesAreNeverPaths) {
     EXPECT_EQ(pointsNamed("Traveller").at(0)->poiImages().size(), 2u);
     EXPECT_FALSE(fs::exists(dir.parent_path().parent_path() / "escape.jpg"));
     EXPECT_FALSE(fs::exists(fs::path(platform::ContainerPaths::temporaryDirectory()).parent_path() / "escape.jpg"));
-    // The checked-in hostile files end soundly too.
-    for (const char* name : {"kmz-traversal.kmz", "kml-badutf8-name.kml", "kml-numbers.kml"}) {
-        SCOPED_TRACE(name);
-        const auto h = import(kData / name);
-        EXPECT_TRUE(h.error.code == 0 || h.error.code == 200) << h.error.localizedDescription;
-    }
-    for (const auto& p : user().fetch<CustomPoi>(CustomPoi::fetchRequest()))
-        EXPECT_TRUE(platform::isValidUtf8(p->name().value_or("")));
 }
 
 TEST_F(Exchange, ASaveThatFailsDiscardsOnlyTheImport) {
@@ -928,17 +921,22 @@ TEST_F(Exchange, ASaveThatFailsDiscardsOnlyTheImport) {
 
 namespace {
 
-// An archive written with minizip: entries of zeros (`zeroMiB` MiB each, deflated fast) and text
-// entries, in order.
-void writeArchive(const fs::path& path, const std::vector<std::pair<std::string, std::size_t>>& zeroEntries,
+// An archive written with minizip: entries that are a small real JPEG followed by zeros up to
+// `mib` MiB (deflated fast: a few KB packed for each MiB), then text entries, in order.
+void writeArchive(const fs::path& path, const std::vector<std::pair<std::string, std::size_t>>& paddedPhotos,
                   const std::vector<std::pair<std::string, std::string>>& textEntries) {
     zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     ASSERT_TRUE(zf);
     zip_fileinfo info{};
-    const std::string mib(1u << 20, '\0');
-    for (const auto& [name, mibs] : zeroEntries) {
+    const auto jpeg = kmlJpegOf(platform::Color(0.5, 0.5, 0.5, 1));
+    std::string mib(1u << 20, '\0');
+    for (const auto& [name, mibs] : paddedPhotos) {
         zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1, 1);
-        for (std::size_t i = 0; i < mibs; ++i) zipWriteInFileInZip(zf, mib.data(), static_cast<unsigned>(mib.size()));
+        for (std::size_t i = 0; i < mibs; ++i) {
+            std::string block = mib;
+            if (i == 0) std::copy(jpeg.begin(), jpeg.end(), block.begin());
+            zipWriteInFileInZip(zf, block.data(), static_cast<unsigned>(block.size()));
+        }
         zipCloseFileInZip(zf);
     }
     for (const auto& [name, text] : textEntries) {
@@ -962,22 +960,69 @@ std::string listing(const std::string& entry, std::size_t times) {
     return "<Data name=\"images\"><value>" + value + "</value></Data>";
 }
 
+// A plan placemark at Zermatt's valley, its ExtendedData holding the date and `data`.
+std::string hostilePlan(const std::string& name, const std::string& data = "", const std::string& coordinates = "7.7,46.5,1000") {
+    return "<Placemark><name>" + name + "</name><ExtendedData><Data name=\"date\"><value>2025-08-12T20:00:00Z</value></Data>" + data +
+           "</ExtendedData><Point><coordinates>" + coordinates + "</coordinates></Point></Placemark>";
+}
+
+// `count` points, each listing the entry `times` times.
+std::string pointsListing(std::size_t count, std::size_t times) {
+    std::string body;
+    for (std::size_t i = 0; i < count; ++i)
+        body += "<Placemark><name>Refs " + std::to_string(i) + "</name><ExtendedData>" + listing("photo001.jpg", times) +
+                "</ExtendedData><Point><coordinates>6.8," + std::to_string(45.0 + 0.001 * static_cast<double>(i)) +
+                ",0</coordinates></Point></Placemark>";
+    return placemarks(body);
+}
+
 }  // namespace
 
-// Every hostile file ends in a clear error or a sound result, and what the store held before stays.
+// Every hostile file ends in a clear error or a sound result, and what the store held before
+// stays. The files are made here in the shapes that broke earlier readers.
 TEST_F(Exchange, TheHostileFilesEndInAClearErrorOrASoundResultWithEarlierDataIntact) {
     const std::string longName(100000, 'N');
     const std::string point = "<Point><coordinates>7.7,46.5,1000</coordinates></Point>";
     const auto longFile = write("kml-longname-100000.kml",
                                 placemarks("<Placemark><name>" + longName + "</name>" + kPlanDate + point + "</Placemark><Placemark><name>" +
                                            longName + "</name>" + point + "</Placemark>"));
-    // Six plans listing one entry of 400 MiB of zeros (a few hundred KB packed).
+    const auto badUtf8 = write("kml-badutf8-name.kml", placemarks(hostilePlan(std::string(80, '\x80') + " 0")));
+    const auto doctype = write("kml-doctype-comment.kml",
+                               "<?xml version=\"1.0\"?><!-- <!DOCTYPE --><kml><Document>" + hostilePlan("Plan 0") + "</Document></kml>");
+    // Positions that are no numbers or off the globe leave their plans out; numbers of 1e300 in
+    // the plan's other values are dropped, and the plan is kept.
+    const auto numbers = write(
+        "kml-numbers.kml",
+        placemarks(hostilePlan("Plan 0", "", "7.7,NaN,1000") + hostilePlan("Plan 1", "", "7.7,1e300,1000") +
+                   hostilePlan("Plan 2", "", "7.7,46.5,1e300") + hostilePlan("Plan 3", "", "inf,46.5,1000") +
+                   hostilePlan("Hostile numbers 4",
+                               "<Data name=\"horizonLat\"><value>1e300</value></Data><Data name=\"horizonLng\"><value>-1e300</value></Data>"
+                               "<Data name=\"mapDeltaLat\"><value>1e300</value></Data><Data name=\"mapDeltaLng\"><value>1e300</value></Data>"
+                               "<Data name=\"mapHeading\"><value>1e300</value></Data><Data name=\"obsEnabled\"><value>1</value></Data>"
+                               "<Data name=\"obsLat\"><value>1e300</value></Data><Data name=\"obsLng\"><value>-1e300</value></Data>"
+                               "<Data name=\"obsAlt\"><value>1e30</value></Data><Data name=\"mapCenterLat\"><value>NaN</value></Data>"
+                               "<Data name=\"mapState\"><value>63</value></Data><Data name=\"altitudeOffset\"><value>3e38</value></Data>")));
+    // Entries named as paths, listed as paths; only the plain one is a photo of the plan.
+    const auto jpeg = kmlJpegOf(platform::Color(1, 0, 0, 1));
+    const std::string photo(jpeg.begin(), jpeg.end());
+    const auto traversal = write(
+        "kmz-traversal.kmz",
+        rawZip({{"../../../../escape.kml",
+                 placemarks(hostilePlan("Plan 0", "<Data name=\"images\"><value>&lt;img src='/etc/passwd' /&gt;&lt;img "
+                                                  "src='../../../etc/hostname' /&gt;&lt;img src='photo001.jpg' /&gt;</value></Data>"))},
+                {"/etc/abs.jpg", photo},
+                {"photo001.jpg", photo}}));
+    // Six plans listing one entry of 400 MiB (a few hundred KB packed).
     std::string plans;
-    for (int i = 0; i < 6; ++i)
-        plans += "<Placemark><name>Bomb " + std::to_string(i) + "</name><ExtendedData><Data name=\"date\"><value>2025-08-12T20:00:00Z"
-                 "</value></Data>" + listing("photo001.jpg", 1) + "</ExtendedData>" + point + "</Placemark>";
+    for (int i = 0; i < 6; ++i) plans += hostilePlan("Bomb " + std::to_string(i), listing("photo001.jpg", 1));
     const fs::path bombFile = dir / "kmz-bomb-6x400.kmz";
     writeArchive(bombFile, {{"photo001.jpg", 400}}, {{"Skyvela.kml", placemarks(plans)}});
+    // One photo entry listed again and again, by one point or by many.
+    const fs::path refs40 = dir / "kmz-refs-1x40x32.kmz", refs100 = dir / "kmz-refs-100x1x16.kmz",
+                   refs1000 = dir / "kmz-refs-1x1000x63.kmz";
+    writeArchive(refs40, {{"photo001.jpg", 32}}, {{"doc.kml", pointsListing(1, 40)}});
+    writeArchive(refs100, {{"photo001.jpg", 16}}, {{"doc.kml", pointsListing(100, 1)}});
+    writeArchive(refs1000, {{"photo001.jpg", 63}}, {{"doc.kml", pointsListing(1, 1000)}});
     struct Case {
         const char* what;
         fs::path file;
@@ -985,15 +1030,15 @@ TEST_F(Exchange, TheHostileFilesEndInAClearErrorOrASoundResultWithEarlierDataInt
         std::uint64_t plans = 0, points = 0, photos = 0;
     };
     const Case cases[] = {
-        {"a name that is no UTF-8", kData / "kml-badutf8-name.kml", nullptr, 1},
-        {"DOCTYPE in a comment", kData / "kml-doctype-comment.kml", nullptr, 1},
-        {"numbers of 1e300, NaN and inf", kData / "kml-numbers.kml", nullptr, 1},
+        {"a name that is no UTF-8", badUtf8, nullptr, 1},
+        {"DOCTYPE in a comment", doctype, nullptr, 1},
+        {"numbers of 1e300, NaN and inf", numbers, nullptr, 1},
         {"names of 100,000 characters", longFile, nullptr, 1, 1},
-        {"entries named as paths", kData / "kmz-traversal.kmz", nullptr, 1, 0, 0},
+        {"entries named as paths", traversal, nullptr, 1, 0, 1},
         {"6 plans with a photo of 400 MiB", bombFile, "times its packed size"},
-        {"one 32 MiB entry listed 40 times", kData / "kmz-refs-1x40x32.kmz", "times its packed size"},
-        {"one 16 MiB entry listed by 100 points", kData / "kmz-refs-100x1x16.kmz", "times its packed size"},
-        {"one 63 MiB entry listed 1,000 times", kData / "kmz-refs-1x1000x63.kmz", "times its packed size"},
+        {"one 32 MiB entry listed 40 times", refs40, "times its packed size"},
+        {"one 16 MiB entry listed by 100 points", refs100, "times its packed size"},
+        {"one 63 MiB entry listed 1,000 times", refs1000, "times its packed size"},
     };
     const fs::path store = dir / "Skyvela.sqlite";
     for (const auto& c : cases) {
@@ -1209,4 +1254,121 @@ TEST_F(Exchange, OnAFullDiskTheMessageAndTheStoreAgree) {
     contexts = SVManagedObjectContexts::managedObjectContextsWithUser(database->managedObjectContext(),
                                                                      database->staticManagedObjectContext());
     EXPECT_EQ(count("CustomPoi"), 1u);
+}
+
+// A failed import gives its room back, in the store file as in the store: its batches are taken
+// back and the file shrinks, each step in a turn of the main loop of its own, on a store made now
+// and on one made before the file kept its pages' places (rebuilt whole once).
+TEST_F(Exchange, AFailedImportIsTakenBackInStepsAndTheFileShrinks) {
+    const fs::path store = dir / "Skyvela.sqlite";
+    const auto fileBytes = [&] {
+        std::uintmax_t n = 0;
+        for (const char* suffix : {"", "-wal"}) {
+            std::error_code ec;
+            const auto size = fs::file_size(store.string() + suffix, ec);
+            if (!ec) n += size;
+        }
+        return n;
+    };
+    // Nine points with a photo of 6 MiB each (three to a batch) that does not pack.
+    const auto jpeg = kmlJpegOf(platform::Color::blueColor());
+    std::vector<RawEntry> entries;
+    std::string body;
+    std::uint32_t x = 88172645u;
+    for (int i = 0; i < 9; ++i) {
+        std::string photo(6u << 20, '\0');
+        for (auto& ch : photo) {
+            x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+            ch = static_cast<char>(x);
+        }
+        std::copy(jpeg.begin(), jpeg.end(), photo.begin());
+        const std::string name = "photo" + std::to_string(i) + ".jpg";
+        entries.emplace_back(name, std::move(photo));
+        body += "<Placemark><name>Large " + std::to_string(i) + "</name><ExtendedData>" + listing(name, 1) +
+                "</ExtendedData><Point><coordinates>7," + std::to_string(40 + i) + "</coordinates></Point></Placemark>";
+    }
+    entries.emplace_back("doc.kml", placemarks(body), true);
+    const auto contents = std::make_shared<const KMLFileContents>(KMLManager::readDocumentAtURL(write("large.kmz", rawZip(entries)).string()));
+    entries.clear();
+    ASSERT_EQ(contents->pictures.size(), 9u) << contents->reason << " " << contents->photosNotPictures;
+
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "a store made before" : "a store made now");
+        contexts.reset();
+        database.reset();
+        for (const char* suffix : {"", "-wal", "-shm", "-import"}) fs::remove(store.string() + suffix);
+        if (older) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+            sqlite3_exec(db, "PRAGMA auto_vacuum=NONE; CREATE TABLE EARLIER (X)", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+        database = std::make_unique<Database>(store.string(), Database::staticStoreURL());
+        contexts = SVManagedObjectContexts::managedObjectContextsWithUser(database->managedObjectContext(),
+                                                                         database->staticManagedObjectContext());
+        poi("Kept", 1, 1);
+        ASSERT_TRUE(user().save());
+        const std::uintmax_t before = fileBytes();
+
+        auto& loop = platform::RunLoop::main();
+        KMLManager manager;
+        std::uintmax_t grown = 0;
+        manager.setBatchSavedHook([&](std::size_t) { grown = std::max(grown, fileBytes()); });
+        int saves = 0, turns = 0, turnsAtFailure = -1;
+        user().persistentStoreCoordinator()->setSaveHook([&](platform::StoreTransaction&, const auto&, const auto&, platform::Error* error) {
+            if (++saves != 3) return true;
+            turnsAtFailure = turns;
+            if (error) *error = platform::Error{"test", 1, "the third batch does not save"};
+            return false;
+        });
+        std::optional<KMLManager::ImportResult> r;
+        manager.importDocumentInBatches(contents, contexts, nullptr, [&](const KMLManager::ImportResult& done) { r = done; });
+        std::function<void()> turn = [&] {
+            if (r) return;
+            ++turns;
+            loop.post(turn);
+        };
+        loop.post(turn);
+        ASSERT_TRUE(loop.runUntil([&] { return r.has_value(); }));
+        loop.runUntilIdle();  // the last turn posted sees the end and stops
+        user().persistentStoreCoordinator()->setSaveHook(nullptr);
+        EXPECT_EQ(r->error.code, 202);
+        EXPECT_EQ(count("CustomPoi"), 1u);
+        EXPECT_EQ(count("CustomPoiImage"), 0u);
+        EXPECT_GT(grown, before + (30u << 20)) << "two batches of photos reached the file";
+        EXPECT_LT(fileBytes(), before + (2u << 20)) << "and left it again";
+        ASSERT_GE(turnsAtFailure, 0);
+        EXPECT_GE(turns - turnsAtFailure, 3) << "two batches taken back and the file shrunk, each in a turn of its own";
+        EXPECT_FALSE(fs::exists(store.string() + "-import"));
+    }
+}
+
+// A second Skyvela starting while an import runs (the first one stopped, say) leaves the
+// import's items alone: they are another program's, not an unfinished import's.
+TEST_F(Exchange, ASecondStartLeavesTheItemsOfAnImportUnderWay) {
+    const std::size_t n = KMLManager::kImportBatch * 2 + 5;
+    std::string body;
+    for (std::size_t i = 0; i < n; ++i)
+        body += "<Placemark><name>S" + std::to_string(i) + "</name><Point><coordinates>9," + std::to_string(i % 80) +
+                "</coordinates></Point></Placemark>";
+    const auto contents =
+        std::make_shared<const KMLFileContents>(KMLManager::readDocumentAtURL(write("under-way.kml", placemarks(body)).string()));
+    const fs::path store = dir / "Skyvela.sqlite";
+    KMLManager manager;
+    std::optional<KMLManager::ImportResult> r;
+    std::size_t removedMeanwhile = 99;
+    manager.importDocumentInBatches(contents, contexts,
+                                    [&](double) {
+                                        if (removedMeanwhile != 99) return;
+                                        Database second(store.string(), Database::staticStoreURL());
+                                        auto raw = platform::ManagedObjectContext::create(platform::ConcurrencyType::MainQueue);
+                                        raw->setPersistentStoreCoordinator(second.persistentStoreCoordinator());
+                                        removedMeanwhile = KMLManager::removeUnfinishedImport(*raw);
+                                    },
+                                    [&](const KMLManager::ImportResult& done) { r = done; });
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return r.has_value(); }));
+    EXPECT_EQ(removedMeanwhile, 0u);
+    EXPECT_EQ(r->error.code, 0) << r->error.localizedDescription;
+    EXPECT_EQ(count("CustomPoi"), n);
+    EXPECT_FALSE(fs::exists(store.string() + "-import"));
 }

@@ -94,7 +94,11 @@ TEST(TableKit, CellStylesShareTheUsableWidth) {
     auto withImage = cell(TableViewCellStyle::Default, "Camera");
     withImage->imageView()->setImage(platform::Image::named("moon"));
     auto subtitle = cell(TableViewCellStyle::Subtitle, "Perseids", "peak 12 August");
-    Table t({value1, plain, indexed, withImage, subtitle});
+    // A title longer than the row can show (a point named with 10 MB) stays within the row.
+    auto endless = cell(TableViewCellStyle::Subtitle, "Hut " + std::string(10u << 20, 'P'), "Switzerland");
+    Table t({value1, plain, indexed, withImage, subtitle, endless});
+    EXPECT_LE(endless->textLabel()->frame().size.height, 64);
+    EXPECT_TRUE(endless->textLabel()->isTruncated());
 
     // 334 wide: usable width 334 - 34 = 300, shared 40 / 60.
     EXPECT_EQ(value1->textLabel()->frame(), Rect(17, 0, 120, 64));

@@ -506,10 +506,14 @@ TEST_F(TodayEvents, SixPlansGiveFiveAndHeightsFollowTheRows) {
     EXPECT_DOUBLE_EQ(view->planTitleLabels()[1]->frame().origin.y, 12 + (2 * h + 5) + 12);
     EXPECT_DOUBLE_EQ(view->contentHeight(), 12 + 2 * (2 * h + 5 + 12) + 8);
 
-    // A name that needs three lines gets two.
-    two[0].name = std::string(60, 'w') + " " + std::string(60, 'w') + " " + std::string(60, 'w');
-    view->updateData(two);
-    EXPECT_NEAR(view->planTitleLabels()[0]->frame().size.height, 2 * h, 0.5);
+    // A name that needs three lines gets two; so does one of 10 MB (from a store written before
+    // names were kept short), measured only as far as its two lines show.
+    for (const std::size_t length : {60u, 10u << 20}) {
+        two[0].name = std::string(length, 'w') + " " + std::string(60, 'w') + " " + std::string(60, 'w');
+        view->updateData(two);
+        EXPECT_NEAR(view->planTitleLabels()[0]->frame().size.height, 2 * h, 0.5) << length;
+        EXPECT_TRUE(view->planTitleLabels()[0]->isTruncated());
+    }
 
     // No plans: the message at 12, the height its own + 20.
     view->updateData(std::vector<PlanItem>{});

@@ -1,4 +1,5 @@
 // The three-day window against almanac tables, and how date steps keep it.
+#include <cmath>
 #include <random>
 
 #include "PlannerTestSupport.h"
@@ -194,4 +195,27 @@ TEST_F(PlannerTest, ZoneChangeRebuildsAndSavesState) {
     EXPECT_EQ(again->currentTimeZone()->name(), "Asia/Tokyo");
     EXPECT_EQ(again->getObserver()->coordinate().latitude, 40.7);
     EXPECT_FALSE(again->isFirstLaunch());
+}
+
+// A stored date far off the calendar (1e15 s, 1e300 s, NaN: written by no planner) is not taken:
+// the planner opens at now; the calendar's last years still open.
+TEST_F(PlannerTest, AStoredDateOffTheCalendarOpensAtNow) {
+    const double now = platform::Date::now().timeIntervalSinceReferenceDate();
+    const double lastYears = platform::Date::distantFuture().timeIntervalSinceReferenceDate() - 40 * 86400.0;
+    const struct {
+        const char* what;
+        double stored;
+        bool taken;
+    } cases[] = {
+        {"1e15 s", 1e15, false}, {"1e300 s", 1e300, false}, {"-1e300 s", -1e300, false}, {"NaN", std::nan(""), false},
+        {"the year 4000", lastYears, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        skyvelaUserDefaults().setObject(platform::PlistValue(platform::Date(c.stored)), "planner_date");
+        auto m = PlannerManager::create();
+        const double opened = m->currentDate().timeIntervalSinceReferenceDate();
+        if (c.taken) EXPECT_EQ(opened, c.stored);
+        else EXPECT_NEAR(opened, now, 600);
+    }
 }

@@ -412,6 +412,61 @@ TEST_F(FolderSync, ADeletionWhileTheFolderIsAwaySurvivesItsReturn) {
     EXPECT_NE(b->group->peerIdentifier(), peer);
 }
 
+// The folder comes back holding another group (the peers made a new one meanwhile, offering
+// their objects again): a deletion made while it was away still stays deleted, here and on the
+// peers; an edit the deletion did not see still brings the object back.
+TEST_F(FolderSync, ADeletionWhileAwayStaysWhenTheFolderComesBackWithAnotherGroup) {
+    a->insert("Plan", "P")->setValue("deleted away", "name");
+    a->insert("Plan", "E")->setValue("deleted away, edited since", "name");
+    a->insert("Plan", "Q")->setValue("kept", "name");
+    auto photo = a->insert("Photo", "F");
+    photo->setValue(AttributeValue(Data{1, 2, 3}), "image");
+    photo->setRelatedObject(a->find("Plan", "P"), "plan");
+    a->save();
+    ASSERT_FALSE(a->sync());
+    ASSERT_FALSE(b->sync());
+    ASSERT_TRUE(b->find("Photo", "F"));
+
+    fs::rename(dir / "cloud", dir / "unmounted");
+    fs::create_directory(dir / "cloud");
+    ASSERT_TRUE(b->sync());
+    ASSERT_TRUE(b->forcedDetach);
+    b->context->deleteObject(b->find("Plan", "P"));
+    b->context->deleteObject(b->find("Plan", "E"));
+    b->save();
+    ASSERT_FALSE(b->find("Photo", "F"));
+    fs::remove(dir / "cloud");
+    fs::rename(dir / "unmounted", dir / "cloud");
+
+    // Meanwhile the group went and A made a new one, offering everything it holds; then it
+    // edits E there.
+    fs::remove_all(group());
+    ASSERT_TRUE(a->sync());
+    ASSERT_FALSE(a->attach());
+    ASSERT_FALSE(a->sync());
+    a->find("Plan", "E")->setValue("edited in the new group", "name");
+    a->save();
+    ASSERT_FALSE(a->sync());
+
+    ASSERT_FALSE(b->attach());
+    syncBoth();
+    ASSERT_FALSE(a->sync());  // B's deletions went out at its second merge
+    EXPECT_FALSE(b->find("Plan", "P")) << "the new group's offer does not bring it back";
+    EXPECT_FALSE(b->find("Photo", "F"));
+    EXPECT_FALSE(a->find("Plan", "P")) << "the peers hear of the deletion";
+    EXPECT_FALSE(a->find("Photo", "F"));
+    ASSERT_TRUE(b->find("Plan", "E")) << "an edit the deletion had not seen keeps it";
+    EXPECT_EQ(b->find("Plan", "E")->valueForKey("name").optionalString(), "edited in the new group");
+    ASSERT_TRUE(a->find("Plan", "Q"));
+    EXPECT_EQ(a->dump(), b->dump());
+
+    // A third device joining later offers nothing of P either way, and P stays gone.
+    auto c = openDevice(dir / "c.sqlite", dir / "cloud");
+    EXPECT_FALSE(c->sync());
+    EXPECT_FALSE(c->find("Plan", "P"));
+    EXPECT_EQ(c->dump(), a->dump());
+}
+
 TEST_F(FolderSync, AttachOffersLocalObjectsOnceAndACancelledMergeSaysSo) {
     auto c = openDevice(dir / "c.sqlite", dir / "cloud", false);
     c->insert("Plan", "C1")->setValue("from c", "name");

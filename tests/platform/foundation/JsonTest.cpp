@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Utf8.h"
+
 using platform::Error;
 using platform::Json;
 
@@ -38,11 +40,14 @@ TEST(Json, WrongTypesAndAbsentMembersAreNone) {
 }
 
 TEST(Json, BadTextIsAnErrorWithItsPosition) {
-    for (const char* bad : {"", "{", "{\"a\": }", "[1, 2,]", "nul", "{\"a\": 1} trailing", "\"\xff\xfe\""}) {
+    // The reason quotes where the text stopped; bytes there that are no UTF-8 are mended.
+    for (const char* bad : {"", "{", "{\"a\": }", "[1, 2,]", "nul", "{\"a\": 1} trailing", "\"\xff\xfe\"",
+                            "\xc8 \x85\xdd\x9a\x8d\"", "{\"error\": \"\x85\x9a\"}"}) {
         Error error;
         EXPECT_FALSE(Json::parse(bad, &error)) << bad;
         EXPECT_EQ(error.domain, platform::kJsonErrorDomain);
         EXPECT_NE(error.localizedDescription.find("Invalid JSON"), std::string::npos);
+        EXPECT_TRUE(platform::isValidUtf8(error.localizedDescription)) << error.localizedDescription;
     }
     Error error;
     EXPECT_FALSE(Json::parse("{\n  \"a\": 1,\n  \"b\": x\n}", &error));

@@ -4,8 +4,10 @@
 
 #include <zlib.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
 
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ImageThumbnail.h"
@@ -15,9 +17,32 @@ using platform::ImageThumbnail;
 
 namespace {
 
-std::vector<std::uint8_t> readData(const std::string& name) {
-    std::ifstream in(std::string(SKYVELA_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// A baseline colour JPEG of w × h pixels (a few KB however wide: every block is the same grey).
+std::vector<std::uint8_t> flatJpeg(unsigned w, unsigned h) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &buffer, &size);
+    c.image_width = w;
+    c.image_height = h;
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 75, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(w) * 3, 128);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&c, &line, 1);
+    }
+    jpeg_finish_compress(&c);
+    std::vector<std::uint8_t> out(buffer, buffer + size);
+    jpeg_destroy_compress(&c);
+    std::free(buffer);
+    return out;
 }
 
 void be32(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -65,7 +90,7 @@ std::vector<std::uint8_t> pngBomb(std::uint32_t w, std::uint32_t h) {
 
 TEST(PictureBudget, HostilePicturesEndInARefusalOrAScaledPicture) {
     // 40,000 pixels wide: beyond what cairo makes a surface for, so it is decoded at 1/2.
-    const auto wide = readData("wide-40000x2.jpg");
+    const auto wide = flatJpeg(40000, 2);
     ASSERT_FALSE(wide.empty());
     ASSERT_EQ(ImageThumbnail::pixelSizeFromHeader(wide), platform::Size(40000, 2));
     for (const auto& image : {Image::fromData(wide), ImageThumbnail::uprightImage(wide), ImageThumbnail::thumbnail(wide, 40000)}) {

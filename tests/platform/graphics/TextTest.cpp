@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/foundation/Utf8.h"
 #include "platform/graphics/TextLayout.h"
 
 using namespace platform;
@@ -156,6 +157,57 @@ TEST(Text, FittingALongTextMeasuresOnlyWhatCanShow) {
             EXPECT_GT(measureText("Milky Way over the lake", f.withSize(size + 0.5)).width, width);
         }
     }
+}
+
+// A layout takes in only what its box can show, whatever the text's length (a name of 10 MB from
+// an older store): it shows and measures as the start of the text does, and says it is truncated.
+TEST(Text, ALayoutTakesInOnlyWhatItsBoxCanShow) {
+    const Font f = Font::systemFont(17);
+    std::string huge = "Ridge ";
+    huge.append(10u << 20, 'M');
+    const std::string start = huge.substr(0, 2000);  // laid out whole, and more than the boxes below show
+    const auto laidOut = [](const TextLayout& l) { return std::string(pango_layout_get_text(l.pangoLayout())).size(); };
+    struct Case {
+        const char* what;
+        TextLayoutOptions options;
+        std::size_t most;  // bytes laid out at most
+    };
+    const auto options = [](double width, double height, int lines, LineBreakMode mode) {
+        TextLayoutOptions o;
+        o.width = width;
+        o.height = height;
+        o.numberOfLines = lines;
+        o.lineBreakMode = mode;
+        return o;
+    };
+    const Case cases[] = {
+        {"one truncated line", options(300, 0, 1, LineBreakMode::TruncateTail), 2048},
+        {"two wrapped lines", options(300, 0, 2, LineBreakMode::WordWrap), 2048},
+        {"as many lines as a box of 80 points holds", options(300, 80, 0, LineBreakMode::TruncateTail), 2048},
+        {"a box without a width", options(0, 0, 1, LineBreakMode::Clip), kMaxNoteCharacters},
+        {"a box without a height", options(300, 0, 0, LineBreakMode::WordWrap), kMaxNoteCharacters},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextLayout whole(huge, f, Color::blackColor(), c.options);
+        EXPECT_LE(laidOut(whole), c.most);
+        EXPECT_TRUE(whole.isTruncated());
+        if (c.options.width > 0 && (c.options.numberOfLines > 0 || c.options.height > 0)) {
+            const TextLayout shorter(start, f, Color::blackColor(), c.options);
+            EXPECT_EQ(whole.size(), shorter.size()) << "it shows as the start of the text does";
+            EXPECT_EQ(whole.lineCount(), shorter.lineCount());
+        }
+    }
+    // Texts set in a smaller font than the layout's are cut for the smaller one.
+    AttributedString mixed(huge.substr(0, 200000), {});
+    TextAttributes tiny;
+    tiny.font = Font::systemFont(4);
+    mixed.addAttributes(tiny, 0, 200000);
+    const TextLayout small(mixed, f, Color::blackColor(), options(300, 0, 1, LineBreakMode::TruncateTail));
+    EXPECT_GE(laidOut(small), static_cast<std::size_t>(300 / 0.4));
+    // An ordinary text is laid out whole.
+    const TextLayout ordinary("Milky Way over the lake", f, Color::blackColor(), options(100, 0, 1, LineBreakMode::TruncateTail));
+    EXPECT_EQ(laidOut(ordinary), std::string("Milky Way over the lake").size());
 }
 
 TEST(Text, AlignmentRunsAndHitTesting) {

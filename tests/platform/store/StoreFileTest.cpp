@@ -372,3 +372,55 @@ TEST(StoreFile, DamageMetAfterOpeningIsAnErrorNeverAMissingRow) {
     s = {};
     EXPECT_EQ(fileBytes(path), bytes);
 }
+
+// After a large deletion the file gives its room back in steps of at most the pages asked for,
+// the file shrinking step by step and its log emptied at the end; a file made before its pages'
+// places were kept is rebuilt whole in its first step and goes in steps from then on.
+TEST(StoreFile, AFileShrinksInStepsAfterALargeDeletion) {
+    const std::string dir = freshDir();
+    const auto bytesOf = [](const std::string& path) {
+        std::uintmax_t n = 0;
+        for (const char* suffix : {"", "-wal"}) {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(path + suffix, ec);
+            if (!ec) n += size;
+        }
+        return n;
+    };
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "a file made before" : "a file made now");
+        const std::string path = dir + (older ? "/older.sqlite" : "/new.sqlite");
+        if (older) alterFile(path, "PRAGMA auto_vacuum=NONE; CREATE TABLE EARLIER (X)");
+        auto s = openStack(path);
+        const auto fill = [&] {
+            for (int i = 0; i < 40; ++i) {
+                auto item = s.context->insertNewObject("Item");
+                item->setValue(AttributeValue(Data(256u << 10, static_cast<std::uint8_t>(i))), "blob");
+            }
+            ASSERT_TRUE(s.context->save());
+            for (const auto& o : fetchAll(*s.context, "Item")) s.context->deleteObject(o);
+            ASSERT_TRUE(s.context->save());
+        };
+        fill();  // 10 MiB written, then deleted
+        const std::uintmax_t full = bytesOf(path);
+        EXPECT_GT(full, 10u << 20);
+        const std::size_t pages = 256;  // 1 MiB a step
+        std::vector<std::uintmax_t> sizes;
+        bool done = false;
+        Error error;
+        for (int step = 0; step < 100 && !done; ++step) {
+            ASSERT_TRUE(s.coordinator->compactStep(pages, done, &error)) << error.localizedDescription;
+            sizes.push_back(bytesOf(path));
+        }
+        ASSERT_TRUE(done);
+        EXPECT_LT(sizes.back(), 1u << 20) << "the room went back";
+        if (older) EXPECT_EQ(sizes.size(), 1u) << "rebuilt whole at once";
+        else EXPECT_GE(sizes.size(), 8u) << "a step for each MiB or so";
+        // Once rebuilt, an older file goes in steps too.
+        fill();
+        std::size_t steps = 0;
+        for (done = false; !done && steps < 100; ++steps) ASSERT_TRUE(s.coordinator->compactStep(pages, done, &error));
+        EXPECT_GE(steps, 8u);
+        EXPECT_LT(bytesOf(path), 1u << 20);
+    }
+}
