@@ -34,6 +34,9 @@ TestWindow::~TestWindow() {
     auto subs = window_->subviews();
     for (auto& s : subs) s->removeFromSuperview();
     main_clock::runUntilIdle();
+    // Taking the screen down can start animations of its own (a keyboard or a search bar going
+    // away): they belong to this window, not to the next one's settling.
+    Animator::shared().cancelAll();
     Application::shared().removeWindowInternal(window_.get());
 }
 
