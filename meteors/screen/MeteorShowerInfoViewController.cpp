@@ -197,7 +197,10 @@ void MeteorShowersInfoView::layoutSubviews() {
     const double a = static_cast<double>(showersOfSection(0).size()), u = static_cast<double>(showersOfSection(1).size());
     double T = (a >= 1 ? 64 * a + 32 : 0) + (u >= 1 ? 64 * u + 32 : 0);
     const double g = elevations_->intrinsicContentSize().height;
-    majorTitle_->setFrame({0, 0, c, 32});
+    // The texts and the graph keep clear of the notch in landscape (the upcoming showers' row
+    // scrolls under it and insets its own buttons).
+    const platform::EdgeInsets in = safeAreaInsets();
+    majorTitle_->setFrame({in.left, 0, std::max(0.0, c - in.left), 32});
     upcoming_->setFrame({0, 32, c, 124});
     platform::ScrollView* group = two ? secondScrollView_.get() : first.get();
     for (const auto& v : std::initializer_list<std::shared_ptr<platform::View>>{sunMoon_, graph_, elevations_}) {
@@ -209,9 +212,10 @@ void MeteorShowersInfoView::layoutSubviews() {
         table_->setBounces(DevicePlatform::hasBigScreen());
         table_->setFrame({0, 156, c, T});
         first->setContentSize({c, DevicePlatform::hasBigScreen() ? first->bounds().size.height : T + 156});
-        sunMoon_->setFrame({0, 0, c, S});
-        graph_->setFrame({0, S, c, 142});
-        elevations_->setFrame({0, S + 142, c, g});
+        const double right = std::max(0.0, c - in.right);
+        sunMoon_->setFrame({0, 0, right, S});
+        graph_->setFrame({0, S, right, 142});
+        elevations_->setFrame({0, S + 142, right, g});
         secondScrollView_->setContentSize({c, S + 142 + g});
     } else {
         table_->setBounces(false);
