@@ -32,11 +32,15 @@ InfoDateTexts InfoDateTexts::forDate(platform::Date date) {
 }
 
 InfoDateColumns InfoDateColumns::measured(double fontSize) {
-    // Measured once per size (the formats do not change while the application runs).
+    // Measured once per size and way of writing dates (the texts of one late evening in
+    // December stand for the locale and the clock's format).
+    const platform::Date probe = platform::Date::fromTimeIntervalSince1970(1861660680);  // 2028-12-28 23:58 UT
+    const InfoDateTexts sample = InfoDateTexts::forDate(probe);
+    const std::string key = std::to_string(fontSize) + "|" + sample.weekday + "|" + sample.date + "|" + sample.time;
     static std::mutex lock;
-    static std::map<double, InfoDateColumns> known;
+    static std::map<std::string, InfoDateColumns> known;
     const std::lock_guard<std::mutex> guard(lock);
-    if (const auto it = known.find(fontSize); it != known.end()) return it->second;
+    if (const auto it = known.find(key); it != known.end()) return it->second;
     const platform::Font bold = platform::Font::boldSystemFont(fontSize), regular = platform::Font::systemFont(fontSize);
     const platform::Calendar& calendar = CachedCalendar::cachedCalendar();
     InfoDateColumns c;
@@ -64,7 +68,7 @@ InfoDateColumns InfoDateColumns::measured(double fontSize) {
     c.weekday = std::ceil(c.weekday);
     c.date = std::ceil(c.date);
     c.time = std::ceil(c.time);
-    known[fontSize] = c;
+    known[key] = c;
     return c;
 }
 

@@ -70,6 +70,10 @@ void MeteorShowerCalendarViewController::setUp() {
         date = openingManager_->currentDate();
         cache = openingManager_->cache();
         record = openingManager_->infoData();
+        if (!record || !record->location()) {
+            currentYear_ = DateEphemeris::yearValue(date);
+            return;  // the information screen has no place yet: the message instead of the pages
+        }
     } else {
         auto& defaults = skyvelaUserDefaults();
         if (const auto stored = defaults.objectForKey("planner_date")) {

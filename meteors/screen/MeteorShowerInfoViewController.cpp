@@ -242,8 +242,16 @@ std::optional<double> MeteorShowersInfoView::tableViewHeightForHeaderInSection(p
     return showersOfSection(section).empty() ? 0.0 : 32.0;
 }
 
-std::shared_ptr<platform::View> MeteorShowersInfoView::tableViewViewForHeaderInSection(platform::TableView&, int section) {
-    return titleStrip(eph(section == 0 ? "meteor_showers_active" : "meteor_showers_upcoming"));
+std::shared_ptr<platform::View> MeteorShowersInfoView::tableViewViewForHeaderInSection(platform::TableView& tv, int section) {
+    // The strip spans the table; its title keeps clear of the notch in landscape.
+    const double width = tv.bounds().size.width, left = tv.safeAreaInsets().left;
+    auto header = platform::View::create({0, 0, width, 32});
+    header->setBackgroundColor(uiColor(ColorConstants::panelColor()));
+    auto title = titleStrip(eph(section == 0 ? "meteor_showers_active" : "meteor_showers_upcoming"));
+    title->setFrame({left, 0, std::max(0.0, width - left), 32});
+    title->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth);
+    header->addSubview(title);
+    return header;
 }
 
 std::shared_ptr<platform::TableViewCell> MeteorShowersInfoView::tableViewCellForRowAtIndexPath(platform::TableView& tv,

@@ -18,6 +18,7 @@
 #include "ui/CustomSendToPlannerActivity.h"
 #include "meteors/screen/MeteorShowerTableCell.h"
 #include "meteors/screen/MeteorShowerViewController.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/sensors/LocationSource.h"

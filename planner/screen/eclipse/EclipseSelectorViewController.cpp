@@ -155,7 +155,7 @@ void EclipseSelectorViewController::configureCell(EclipseTableViewCell& cell, co
     }
     cell.eclipseTypeLabel()->setText(type);
     if (!hasObserver_)
-        cell.eclipseTypeForRedPinLabel()->setText("–");
+        cell.eclipseTypeForRedPinLabel()->setText("\u2013");
     else
         cell.eclipseTypeForRedPinLabel()->setText(solar ? EclipseSolar::eclipseTypeToString(eclipse.eclipseTypeAtRedPosition())
                                                         : EclipseLunar::eclipseTypeToString(eclipse.eclipseTypeAtRedPosition()));
