@@ -138,6 +138,8 @@ void MeteorShowersInfoView::setUp() {
     table_->setDataSource(std::static_pointer_cast<platform::TableViewDataSource>(self));
     table_->setTableDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
     graph_ = MeteorShowerElevationGraph::create();
+    // Its curves end at its edge (clear of the notch in landscape), not at the screen's.
+    graph_->setClipsToBounds(true);
     elevations_ = MeteorShowerElevationsView::create();
     elevations_->setDelegate(std::static_pointer_cast<MeteorShowerElevationsViewDelegate>(self));
     sunMoon_ = SunMoonBlockView::create();
