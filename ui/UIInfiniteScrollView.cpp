@@ -17,6 +17,19 @@ std::shared_ptr<UIInfiniteScrollView> UIInfiniteScrollView::create(Rect frame,
     return platform::makeShared<UIInfiniteScrollView>(frame, std::move(pages));
 }
 
+platform::EdgeInsets UIInfiniteScrollView::sideInsetsForPageContent(const platform::View& view) {
+    platform::EdgeInsets in = view.safeAreaInsets();
+    for (const platform::View* v = view.superview(); v; v = v->superview()) {
+        if (const auto* scroll = dynamic_cast<const UIInfiniteScrollView*>(v)) {
+            const platform::EdgeInsets outer = scroll->safeAreaInsets();
+            in.left = std::max(in.left, outer.left);
+            in.right = std::max(in.right, outer.right);
+            break;
+        }
+    }
+    return {0, in.left, 0, in.right};
+}
+
 void UIInfiniteScrollView::setUp() {
     platform::ScrollView::setUp();
     isAnimating_ = false;

@@ -43,6 +43,11 @@ public:
     void advanceOnePage();
     void goBackOnePage();
 
+    // The left and right insets a view's content keeps clear of (the notch and the rounded
+    // corners in landscape): the view's own safe-area insets, and inside a page of an endless
+    // scroller at least the scroller's, since a page laid out off screen has none of its own.
+    static platform::EdgeInsets sideInsetsForPageContent(const platform::View& view);
+
     void layoutSubviews() override;
     void scrollViewDidScroll(platform::ScrollView& sv) override;
     void scrollViewWillBeginDragging(platform::ScrollView& sv) override;

@@ -3,12 +3,16 @@
 #include "info/screen/InfoScreenView.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
 
 #include "core/astro/CachedCalendar.h"
 #include "core/astro/DateEphemeris.h"
 #include "core/geo/ColorConstants.h"
 #include "core/geo/Formatters.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 #include "ui/CommonText.h"
@@ -25,6 +29,52 @@ InfoDateTexts InfoDateTexts::forDate(platform::Date date) {
     const Formatters& f = Formatters::sharedInstance();
     return {DateEphemeris::weekdayAbbreviation(date), f.shortDateFormatter().stringFromDate(date),
             f.shortTimeFormatter().stringFromDate(date)};
+}
+
+InfoDateColumns InfoDateColumns::measured(double fontSize) {
+    // Measured once per size and way of writing dates (the texts of one late evening in
+    // December stand for the locale and the clock's format).
+    const platform::Date probe = platform::Date::fromTimeIntervalSince1970(1861660680);  // 2028-12-28 23:58 UT
+    const InfoDateTexts sample = InfoDateTexts::forDate(probe);
+    const std::string key = std::to_string(fontSize) + "|" + sample.weekday + "|" + sample.date + "|" + sample.time;
+    static std::mutex lock;
+    static std::map<std::string, InfoDateColumns> known;
+    const std::lock_guard<std::mutex> guard(lock);
+    if (const auto it = known.find(key); it != known.end()) return it->second;
+    const platform::Font bold = platform::Font::boldSystemFont(fontSize), regular = platform::Font::systemFont(fontSize);
+    const platform::Calendar& calendar = CachedCalendar::cachedCalendar();
+    InfoDateColumns c;
+    // The 28th of every month at every hour, and 28 December 2028 with the six days after it for
+    // every weekday.
+    for (int month = 1; month <= 12; ++month) {
+        platform::DateComponents d;
+        d.year = 2028;
+        d.month = month;
+        d.day = 28;
+        d.hour = 0;
+        d.minute = 58;
+        const auto date = calendar.dateFromComponents(d);
+        if (!date) continue;
+        c.date = std::max(c.date, platform::measureText(InfoDateTexts::forDate(*date).date, bold).width);
+        for (int hour = 0; hour < 24; ++hour) {
+            const InfoDateTexts t = InfoDateTexts::forDate(date->dateByAddingTimeInterval(3600.0 * hour));
+            c.time = std::max(c.time, platform::measureText(t.time, regular).width);
+        }
+        for (int day = 0; month == 12 && day < 7; ++day) {
+            const InfoDateTexts t = InfoDateTexts::forDate(date->dateByAddingTimeInterval(86400.0 * day));
+            c.weekday = std::max(c.weekday, platform::measureText(t.weekday, bold).width);
+        }
+    }
+    c.weekday = std::ceil(c.weekday);
+    c.date = std::ceil(c.date);
+    c.time = std::ceil(c.time);
+    known[key] = c;
+    return c;
+}
+
+double InfoDateColumns::width(bool bigScreen) const {
+    if (bigScreen) return std::max(176.0, weekday + kTabletGap + date + kTabletGap + time);
+    return std::max({89.0, weekday + kPhoneGap + date, time});
 }
 
 // --- Year page -----------------------------------------------------------------------------

@@ -90,4 +90,18 @@ struct InfoDateTexts {
     static InfoDateTexts forDate(platform::Date date);
 };
 
+// The widths a row's weekday, date (both bold) and time (regular) take at a font size: the
+// widest of the week's abbreviations, of two-digit days and months, of every hour, in the
+// shared formatters. The tables' date columns are laid out from them, so that no row's texts
+// shrink or run into each other, whatever the locale writes.
+struct InfoDateColumns {
+    double weekday = 0, date = 0, time = 0;
+    // Between the weekday and the date, and on a big screen between the date and the time.
+    static constexpr double kPhoneGap = 5, kTabletGap = 12;
+    static InfoDateColumns measured(double fontSize);
+    // The date column's width: on a phone the weekday and date over the time (at least the
+    // 89 points of the original grid), on a big screen the three side by side (at least 176).
+    double width(bool bigScreen) const;
+};
+
 }  // namespace skyvela

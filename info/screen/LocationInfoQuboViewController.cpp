@@ -3,6 +3,7 @@
 #include "core/geo/LocationManagerSkyvela.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "info/screen/LocationInfoQuboSettingsViewController.h"
+#include "info/screen/SunCalendarViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/AlertController.h"
@@ -153,6 +154,7 @@ void LocationInfoQuboViewController::positionManagerDidUpdateToLocationGoodAccur
     quboData_->setLocation(location);
     followDevicePlace();
     if (auto page = mainPage()) page->locationUpdated(location, goodAccuracy);
+    if (auto calendar = std::dynamic_pointer_cast<SunCalendarViewController>(current_)) calendar->refreshPlace();
     if (goodAccuracy) {
         manager.stopUpdatingLocation();
         quboData_->saveUserDefaults();
@@ -162,6 +164,7 @@ void LocationInfoQuboViewController::positionManagerDidUpdateToLocationGoodAccur
 void LocationInfoQuboViewController::positionManagerDidDeniedLocatingPosition(PositionManager&) {
     quboData_->setLocation(std::nullopt);
     if (auto page = mainPage()) page->didFailLocatingPosition();
+    if (auto calendar = std::dynamic_pointer_cast<SunCalendarViewController>(current_)) calendar->refreshPlace();
     showServicesAlert();
 }
 
@@ -203,6 +206,7 @@ void LocationInfoQuboViewController::bodyInfoPositionPickerViewControllerDidUpda
     LocationInfoQuboPositionPickerViewController&, const std::optional<platform::Location>& location, bool autoUpdate) {
     quboData_->setLocation(location);
     if (auto page = mainPage()) page->locationUpdated(location, true);
+    if (auto calendar = std::dynamic_pointer_cast<SunCalendarViewController>(current_)) calendar->refreshPlace();
     // Following the device from now on: start the updates here. The screen does not always
     // appear again when the picker closes (a form sheet on a tablet leaves it on screen).
     if (autoUpdate) startUpdatingLocationIfNecessary();

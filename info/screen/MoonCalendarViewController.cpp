@@ -192,7 +192,8 @@ void MoonInfiniteCalendarDaysOfWeekView::setUp() {
 double MoonInfiniteCalendarDaysOfWeekView::interitemSpacing() const { return spacing(); }
 
 platform::Size MoonInfiniteCalendarDaysOfWeekView::itemSize() const {
-    const double w = std::floor(((bounds().size.width - 2 * margin() - 6 * spacing()) / 7) * 1000) / 1000;
+    const platform::EdgeInsets in = safeAreaInsets();
+    const double w = std::floor(((bounds().size.width - in.left - in.right - 2 * margin() - 6 * spacing()) / 7) * 1000) / 1000;
     return {std::max(0.0, w), bounds().size.height};
 }
 
@@ -228,7 +229,9 @@ void MoonInfiniteCalendarDaysOfWeekView::layoutSubviews() {
     updateWeekdayLabels();
     const platform::Size item = itemSize();
     const bool rtl = calendar_.locale().isRightToLeft();
-    double x = rtl ? bounds().size.width - margin() - item.width : margin();
+    // Over the days' columns, clear of the notch in landscape.
+    const platform::EdgeInsets in = safeAreaInsets();
+    double x = rtl ? bounds().size.width - in.right - margin() - item.width : in.left + margin();
     for (const auto& l : labels_) {
         l->setFrame({x, 0, item.width, item.height});
         x += (rtl ? -1 : 1) * (item.width + spacing());
@@ -368,8 +371,11 @@ void MoonInfiniteCalendarView::layoutSubviews() {
     platform::View::layoutSubviews();
     const platform::Rect b = bounds();
     const double rowHeight = bigScreen() ? 36 : (DevicePlatform::isPortrait() ? 22 : 26);
+    // The weekdays and the days keep clear of the notch in landscape.
+    const platform::EdgeInsets in = safeAreaInsets();
+    const double width = std::max(0.0, b.size.width - in.left - in.right);
     weekdays_->setFrame({0, 0, b.size.width, rowHeight});
-    grid_->setFrame({margin(), rowHeight, std::max(0.0, b.size.width - 2 * margin()), std::max(0.0, b.size.height - rowHeight)});
+    grid_->setFrame({in.left + margin(), rowHeight, std::max(0.0, width - 2 * margin()), std::max(0.0, b.size.height - rowHeight)});
     prepareGrid();
     grid_->setContentOffset({0, fraction * grid_->contentSize().height});
 }

@@ -62,18 +62,20 @@ void SVMoonDistanceTableViewCell::layoutSubviews() {
     SVTableViewCell::layoutSubviews();
     const platform::Rect b = contentView()->bounds();
     const double e = left_ + 17, h = b.size.height;
+    const InfoDateColumns c = InfoDateColumns::measured(15);
     if (DevicePlatform::hasBigScreen()) {
-        weekday_->setFrame({e, 0, 26, h});
-        date_->setFrame({e + 26 + 12, 0, 63, h});
-        time_->setFrame({e + 26 + 12 + 63 + 12, 0, 63, h});
+        const double g = InfoDateColumns::kTabletGap;
+        weekday_->setFrame({e, 0, c.weekday, h});
+        date_->setFrame({e + c.weekday + g, 0, c.date, h});
+        time_->setFrame({e + c.weekday + g + c.date + g, 0, c.time, h});
     } else {
-        weekday_->setFrame({e, 12, 26, 20});
-        date_->setFrame({e + 26, 12, 63, 20});
-        time_->setFrame({e, 32, 89, 20});
+        weekday_->setFrame({e, 12, c.weekday, 20});
+        date_->setFrame({e + c.weekday + InfoDateColumns::kPhoneGap, 12, c.date, 20});
+        time_->setFrame({e, 32, c.time, 20});
     }
-    const double A = std::max(date_->frame().origin.x + date_->frame().size.width, time_->frame().origin.x + time_->frame().size.width);
-    const double x = time_->frame().origin.x + time_->frame().size.width + 12;
-    distance_->setFrame({x, 0, std::max(0.0, b.size.width - 2 * A - 24), h});
+    // The distance is centred between the date column and as much room on the right.
+    const double A = e + c.width(DevicePlatform::hasBigScreen());
+    distance_->setFrame({A + 12, 0, std::max(0.0, b.size.width - 2 * A - 24), h});
     moon_->setFrame({b.size.width - right_ - 64, 0, 64, 64});
 }
 
@@ -160,7 +162,7 @@ std::shared_ptr<platform::View> MoonDistancesYearView::tableViewViewForHeaderInS
 // --- Page ----------------------------------------------------------------------------------
 
 void MoonDistancesViewController::layoutColumnTitles(double width, double leftInset, double rightInset) {
-    const double w = DevicePlatform::hasBigScreen() ? 176 : 89;
+    const double w = InfoDateColumns::measured(15).width(DevicePlatform::hasBigScreen());
     titles_[0]->setFrame({leftInset + 17, 38, w, 26});
     const double end = leftInset + 17 + w;
     titles_[1]->setFrame({end + 12, 38, std::max(0.0, width - 2 * end - 24), 26});

@@ -3,6 +3,7 @@
 #include "info/screen/InfoScreenView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/astro/CachedCalendar.h"
 #include "core/astro/EphemerisUtils.h"
@@ -10,6 +11,8 @@
 #include "core/geo/ColorConstants.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/TextLayout.h"
+#include "platform/sensors/LocationSource.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
@@ -204,8 +207,56 @@ SunCalendarViewController::~SunCalendarViewController() {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
+namespace {
+// Whether the device's position may be used (services on, not refused).
+bool sunCalendarMayLocate(const platform::LocationSource* source) {
+    if (!source || !source->locationServicesEnabled()) return false;
+    const auto status = source->authorizationStatus();
+    return status != platform::AuthorizationStatus::Denied && status != platform::AuthorizationStatus::Restricted;
+}
+}  // namespace
+
+std::optional<platform::Location> SunCalendarViewController::place() const {
+    if (data_->location()) return data_->location();
+    // No place chosen yet (first start, offline): where the device last was, when it knows.
+    const auto source = platform::LocationSource::current();
+    if (sunCalendarMayLocate(source.get())) return source->lastLocation();
+    return std::nullopt;
+}
+
 SunCalendarMonth SunCalendarViewController::createMonth(int month, int year) const {
-    return SunCalendarMonth(month, year, data_->location(), data_->azimuthManager());
+    return SunCalendarMonth(month, year, place(), data_->azimuthManager());
+}
+
+void SunCalendarViewController::refreshPlace() {
+    const auto where = place();
+    updateNoPlaceLabel();
+    SunCalendarMonthView* middle = middlePage();
+    if (!middle || !middle->requestedMonth()) return;
+    const auto& shown = middle->requestedMonth()->location();
+    const bool same = shown.has_value() == where.has_value() &&
+                      (!where || (shown->coordinate.latitude == where->coordinate.latitude &&
+                                  shown->coordinate.longitude == where->coordinate.longitude));
+    if (same) return;
+    for (int i = 0; i < 3; ++i) {
+        SunCalendarMonthView* page = pageAt(i);
+        if (!page || !page->requestedMonth()) continue;
+        const SunCalendarMonth& m = *page->requestedMonth();
+        page->setMonth(createMonth(m.month(), m.year()), i != 1);
+    }
+    updateHeaderTitles();
+    scrollToCurrentDay();
+}
+
+void SunCalendarViewController::updateNoPlaceLabel() {
+    if (!noPlace_) return;
+    const bool none = !place();
+    // Services on: the screen is finding the device; off: the user has to act.
+    const bool locating = sunCalendarMayLocate(platform::LocationSource::current().get());
+    noPlace_->setText(locating ? eph("ar_waiting_gps_position") : common("body_info_location_services_disabled_no_location"));
+    noPlace_->setHidden(!none);
+    infiniteScroll()->setHidden(none);
+    titles_->setHidden(none);
 }
 
 void SunCalendarViewController::loadView() {
@@ -235,6 +286,15 @@ void SunCalendarViewController::loadView() {
     static_cast<SunCalendarMonthView&>(*pages[0]).setMonth(thisMonth.previousMonth(), true);
     static_cast<SunCalendarMonthView&>(*pages[1]).setMonth(thisMonth, false);
     static_cast<SunCalendarMonthView&>(*pages[2]).setMonth(thisMonth.nextMonth(), true);
+
+    noPlace_ = platform::Label::create();
+    noPlace_->setFont(platform::Font::systemFont(15));
+    noPlace_->setTextColor(platform::Color::whiteColor());
+    noPlace_->setBackgroundColor(platform::Color::clearColor());
+    noPlace_->setTextAlignment(platform::TextAlignment::Center);
+    noPlace_->setNumberOfLines(0);
+    root->addSubview(noPlace_);
+    updateNoPlaceLabel();
 }
 
 void SunCalendarViewController::viewDidLoad() {
@@ -253,6 +313,7 @@ void SunCalendarViewController::viewDidLoad() {
 
 void SunCalendarViewController::viewWillAppear(bool animated) {
     platform::ViewController::viewWillAppear(animated);
+    refreshPlace();
     scrollToCurrentDay();
 }
 
@@ -262,6 +323,10 @@ void SunCalendarViewController::viewDidLayoutSubviews() {
     const bool firstLayout = infiniteScroll()->frame().size.height != std::max(0.0, b.size.height - kHeaderBandHeight - 1);
     titles_->setFrame({0, kHeaderBandHeight - 26, b.size.width, 26});
     layoutBandAndPages();
+    const platform::Rect safe = view()->safeAreaFrame();
+    const double w = std::max(0.0, safe.size.width - 34);
+    const double h = std::ceil(platform::measureText(noPlace_->text(), noPlace_->font(), w).height);
+    noPlace_->setFrame({safe.origin.x + 17, kHeaderBandHeight + 40, w, h});
     // Today's row lands in the middle once the pages have their real height.
     if (firstLayout) scrollToCurrentDay();
 }

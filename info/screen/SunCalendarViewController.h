@@ -118,7 +118,13 @@ public:
     ~SunCalendarViewController() override;
 
     const std::shared_ptr<LocationInfoQuboData>& quboData() const { return data_; }
+    // The place the months are computed for: the screen's, else the device's last fix.
+    std::optional<platform::Location> place() const;
     SunCalendarMonth createMonth(int month, int year) const;
+    // The screen's place may have changed (a fix, a place picked): the shown months follow it.
+    void refreshPlace();
+    // Shown instead of the months while there is no place at all.
+    const std::shared_ptr<platform::Label>& noPlaceLabel() const { return noPlace_; }
     SunCalendarMonthView* middlePage() const { return pageAt(1); }
     SunCalendarMonthView* pageAt(int index) const { return dynamic_cast<SunCalendarMonthView*>(pageViewAt(index)); }
 
@@ -142,8 +148,11 @@ protected:
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
 
 private:
+    void updateNoPlaceLabel();
+
     std::shared_ptr<LocationInfoQuboData> data_;
     std::shared_ptr<SunCalendarTableTitlesView> titles_;
+    std::shared_ptr<platform::Label> noPlace_;
 };
 
 }  // namespace skyvela

@@ -47,17 +47,19 @@ void SVSunSeasonsTableViewCell::setUp() {
 void SVSunSeasonsTableViewCell::layoutSubviews() {
     SVTableViewCell::layoutSubviews();
     const platform::Rect b = contentView()->bounds();
-    const double h = b.size.height, L = left_;
+    const double h = b.size.height, e = left_ + 17;
+    const InfoDateColumns c = InfoDateColumns::measured(15);
     if (DevicePlatform::hasBigScreen()) {
-        weekday_->setFrame({L + 17, 0, 26, h});
-        date_->setFrame({L + 55, 0, 63, h});
-        time_->setFrame({L + 130, 0, 63, h});
+        const double g = InfoDateColumns::kTabletGap;
+        weekday_->setFrame({e, 0, c.weekday, h});
+        date_->setFrame({e + c.weekday + g, 0, c.date, h});
+        time_->setFrame({e + c.weekday + g + c.date + g, 0, c.time, h});
     } else {
-        weekday_->setFrame({L + 17, 12, 26, 20});
-        date_->setFrame({L + 43, 12, 63, 20});
-        time_->setFrame({L + 17, 32, 89, 20});
+        weekday_->setFrame({e, 12, c.weekday, 20});
+        date_->setFrame({e + c.weekday + InfoDateColumns::kPhoneGap, 12, c.date, 20});
+        time_->setFrame({e, 32, c.time, 20});
     }
-    const double x = time_->frame().origin.x + time_->frame().size.width + 29;
+    const double x = e + c.width(DevicePlatform::hasBigScreen()) + 29;
     season_->setFrame({x, 0, std::max(0.0, b.size.width - right_ - 17 - x), h});
 }
 
@@ -107,7 +109,7 @@ std::shared_ptr<platform::View> SunSeasonsYearView::tableViewViewForHeaderInSect
 }
 
 void SunSeasonsViewController::layoutColumnTitles(double width, double leftInset, double) {
-    const double w = DevicePlatform::hasBigScreen() ? 176 : 89;
+    const double w = InfoDateColumns::measured(15).width(DevicePlatform::hasBigScreen());
     titles_[0]->setFrame({leftInset + 17, 37, w, 22});
     const double x = leftInset + 17 + w + 29;
     titles_[1]->setFrame({x, 37, std::max(0.0, width - 17 - x), 22});

@@ -1,9 +1,12 @@
 #include "meteors/screen/MeteorShowerCalendarSectionHeader.h"
 
+#include <algorithm>
+
 #include "core/geo/ColorConstants.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Touch.h"
 #include "ui/UIColor.h"
+#include "ui/UIInfiniteScrollView.h"
 
 namespace skyvela {
 
@@ -23,12 +26,14 @@ void MeteorShowerCalendarSectionHeader::setUp() {
 }
 
 void MeteorShowerCalendarSectionHeader::layoutSubviews() {
-    const double w = bounds().width();
+    // Clear of the notch in landscape.
+    const platform::EdgeInsets in = UIInfiniteScrollView::sideInsetsForPageContent(*this);
+    const double w = std::max(0.0, bounds().width() - in.left - in.right);
     const double y0 = (bounds().height() - 54) / 2 + 4;
-    titleLabel_->setFrame({17, y0, w - 34, 16});
+    titleLabel_->setFrame({in.left + 17, y0, std::max(0.0, w - 34), 16});
     // The description sits a little lower than a text view's inset would put it: its first line
     // starts under the title.
-    descriptionLabel_->setFrame({17, y0 + 18, w - 34, 32});
+    descriptionLabel_->setFrame({in.left + 17, y0 + 18, std::max(0.0, w - 34), 32});
 }
 
 void MeteorShowerCalendarSectionHeader::draw(platform::GraphicsContext& context, const platform::Rect& rect) {

@@ -1,5 +1,9 @@
 #include "meteors/screen/MeteorShowerCalendarViewController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "core/astro/DateEphemeris.h"
 #include "core/geo/ColorConstants.h"
 #include "core/geo/Formatters.h"
@@ -8,6 +12,8 @@
 #include "meteors/screen/MeteorShowerTableCell.h"
 #include "meteors/screen/MeteorShowerViewController.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/graphics/TextLayout.h"
+#include "platform/sensors/LocationSource.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/ScreenSkyvela.h"
@@ -23,6 +29,15 @@ const char* const kSectionTitles[] = {"meteor_showers_major", "meteor_showers_mi
 const char* const kSectionDescriptions[] = {"meteor_showers_major_description", "meteor_showers_minor_description",
                                             "meteor_showers_variable_description",
                                             "meteor_showers_weak_description"};
+
+// The device's last fix, when its position may be used.
+std::optional<platform::Location> devicePlace() {
+    const auto source = platform::LocationSource::current();
+    if (!source || !source->locationServicesEnabled()) return std::nullopt;
+    const auto status = source->authorizationStatus();
+    if (status == platform::AuthorizationStatus::Denied || status == platform::AuthorizationStatus::Restricted) return std::nullopt;
+    return source->lastLocation();
+}
 
 }  // namespace
 
@@ -55,6 +70,10 @@ void MeteorShowerCalendarViewController::setUp() {
         date = openingManager_->currentDate();
         cache = openingManager_->cache();
         record = openingManager_->infoData();
+        if (!record || !record->location()) {
+            currentYear_ = DateEphemeris::yearValue(date);
+            return;  // the information screen has no place yet: the message instead of the pages
+        }
     } else {
         auto& defaults = skyvelaUserDefaults();
         if (const auto stored = defaults.objectForKey("planner_date")) {
@@ -74,6 +93,11 @@ void MeteorShowerCalendarViewController::setUp() {
             // Opened from the main menu before the planner was ever used: the information
             // screens' place, with the information screens' cache.
             date = platform::Date::now();
+            cache = MeteorShowerCache::create(record->location());
+        } else if (const auto device = devicePlace()) {
+            // No place chosen anywhere yet (first start): where the device is.
+            date = platform::Date::now();
+            record->setLocation(*device);
             cache = MeteorShowerCache::create(record->location());
         } else {
             currentYear_ = DateEphemeris::yearValue(date);
@@ -122,6 +146,18 @@ void MeteorShowerCalendarViewController::loadView() {
     infiniteScroll_->setAutoresizingMask(platform::AutoresizingMask::FlexibleSize);
     infiniteScroll_->setInfiniteDelegate(std::static_pointer_cast<UIInfiniteScrollViewDelegate>(self));
     root->addSubview(infiniteScroll_);
+    if (!managers_[1]) {
+        // No place to compute the showers for: say so instead of four empty sections.
+        noPlace_ = platform::Label::create();
+        noPlace_->setText(platform::localizedString("meteors_no_location", "Ephemeris"));
+        noPlace_->setFont(platform::Font::systemFont(15));
+        noPlace_->setTextColor(platform::Color::whiteColor());
+        noPlace_->setBackgroundColor(platform::Color::clearColor());
+        noPlace_->setTextAlignment(platform::TextAlignment::Center);
+        noPlace_->setNumberOfLines(0);
+        root->addSubview(noPlace_);
+        infiniteScroll_->setHidden(true);
+    }
     std::weak_ptr<MeteorShowerCalendarViewController> weak = self;
     headerView_->onPrevious = [weak] {
         if (auto s = weak.lock()) s->infiniteScroll_->goBackOnePage();
@@ -144,6 +180,15 @@ void MeteorShowerCalendarViewController::loadView() {
         parentViewController()->navigationItem().setTitle(platform::localizedString("body_info_calendar", "Ephemeris"));
     }
     updateHeaderTitles();
+}
+
+void MeteorShowerCalendarViewController::viewDidLayoutSubviews() {
+    platform::ViewController::viewDidLayoutSubviews();
+    if (!noPlace_) return;
+    const platform::Rect safe = view()->safeAreaFrame();
+    const double w = std::max(0.0, safe.size.width - 34);
+    const double h = std::ceil(platform::measureText(noPlace_->text(), noPlace_->font(), w).height);
+    noPlace_->setFrame({safe.origin.x + 17, kHeaderHeight + 40, w, h});
 }
 
 SVTableView* MeteorShowerCalendarViewController::middlePage() const {

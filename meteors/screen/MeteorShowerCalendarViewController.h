@@ -15,6 +15,7 @@
 #include "meteors/screen/MeteorShowerCalendarSectionHeader.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/NumberFormatter.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 #include "ui/SVTableView.h"
 #include "ui/SVViewControllerDelegate.h"
@@ -56,12 +57,15 @@ public:
     int currentYear() const { return currentYear_; }
     bool openedFromPlanner() const { return openedFromPlanner_; }
     const std::array<std::shared_ptr<MeteorShowerManager>, 3>& managers() const { return managers_; }
+    // Shown instead of the pages when there is no place to compute the showers for.
+    const std::shared_ptr<platform::Label>& noPlaceLabel() const { return noPlace_; }
     UIInfiniteScrollView* infiniteScroll() const { return infiniteScroll_.get(); }
     MeteorShowerCalendarYearHeader* headerView() const { return headerView_.get(); }
     SVTableView* middlePage() const;
 
     // ViewController
     void loadView() override;
+    void viewDidLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
@@ -109,6 +113,7 @@ private:
     std::vector<std::shared_ptr<SVTableView>> pages_;
     std::shared_ptr<UIInfiniteScrollView> infiniteScroll_;
     std::shared_ptr<MeteorShowerCalendarYearHeader> headerView_;
+    std::shared_ptr<platform::Label> noPlace_;
     platform::DateFormatter dateFormatter_;
     platform::DateFormatter dateTimeFormatter_;
     platform::NumberFormatter numberFormatter_;

@@ -138,6 +138,8 @@ void MeteorShowersInfoView::setUp() {
     table_->setDataSource(std::static_pointer_cast<platform::TableViewDataSource>(self));
     table_->setTableDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
     graph_ = MeteorShowerElevationGraph::create();
+    // Its curves end at its edge (clear of the notch in landscape), not at the screen's.
+    graph_->setClipsToBounds(true);
     elevations_ = MeteorShowerElevationsView::create();
     elevations_->setDelegate(std::static_pointer_cast<MeteorShowerElevationsViewDelegate>(self));
     sunMoon_ = SunMoonBlockView::create();
@@ -197,7 +199,10 @@ void MeteorShowersInfoView::layoutSubviews() {
     const double a = static_cast<double>(showersOfSection(0).size()), u = static_cast<double>(showersOfSection(1).size());
     double T = (a >= 1 ? 64 * a + 32 : 0) + (u >= 1 ? 64 * u + 32 : 0);
     const double g = elevations_->intrinsicContentSize().height;
-    majorTitle_->setFrame({0, 0, c, 32});
+    // The texts and the graph keep clear of the notch in landscape (the upcoming showers' row
+    // scrolls under it and insets its own buttons).
+    const platform::EdgeInsets in = safeAreaInsets();
+    majorTitle_->setFrame({in.left, 0, std::max(0.0, c - in.left), 32});
     upcoming_->setFrame({0, 32, c, 124});
     platform::ScrollView* group = two ? secondScrollView_.get() : first.get();
     for (const auto& v : std::initializer_list<std::shared_ptr<platform::View>>{sunMoon_, graph_, elevations_}) {
@@ -209,9 +214,10 @@ void MeteorShowersInfoView::layoutSubviews() {
         table_->setBounces(DevicePlatform::hasBigScreen());
         table_->setFrame({0, 156, c, T});
         first->setContentSize({c, DevicePlatform::hasBigScreen() ? first->bounds().size.height : T + 156});
-        sunMoon_->setFrame({0, 0, c, S});
-        graph_->setFrame({0, S, c, 142});
-        elevations_->setFrame({0, S + 142, c, g});
+        const double right = std::max(0.0, c - in.right);
+        sunMoon_->setFrame({0, 0, right, S});
+        graph_->setFrame({0, S, right, 142});
+        elevations_->setFrame({0, S + 142, right, g});
         secondScrollView_->setContentSize({c, S + 142 + g});
     } else {
         table_->setBounces(false);
@@ -238,8 +244,16 @@ std::optional<double> MeteorShowersInfoView::tableViewHeightForHeaderInSection(p
     return showersOfSection(section).empty() ? 0.0 : 32.0;
 }
 
-std::shared_ptr<platform::View> MeteorShowersInfoView::tableViewViewForHeaderInSection(platform::TableView&, int section) {
-    return titleStrip(eph(section == 0 ? "meteor_showers_active" : "meteor_showers_upcoming"));
+std::shared_ptr<platform::View> MeteorShowersInfoView::tableViewViewForHeaderInSection(platform::TableView& tv, int section) {
+    // The strip spans the table; its title keeps clear of the notch in landscape.
+    const double width = tv.bounds().size.width, left = tv.safeAreaInsets().left;
+    auto header = platform::View::create({0, 0, width, 32});
+    header->setBackgroundColor(uiColor(ColorConstants::panelColor()));
+    auto title = titleStrip(eph(section == 0 ? "meteor_showers_active" : "meteor_showers_upcoming"));
+    title->setFrame({left, 0, std::max(0.0, width - left), 32});
+    title->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth);
+    header->addSubview(title);
+    return header;
 }
 
 std::shared_ptr<platform::TableViewCell> MeteorShowersInfoView::tableViewCellForRowAtIndexPath(platform::TableView& tv,

@@ -1,9 +1,12 @@
 #include "meteors/screen/MeteorShowerTableCell.h"
 
+#include <algorithm>
+
 #include "core/geo/ColorConstants.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/StringFormatter.h"
 #include "ui/UIColor.h"
+#include "ui/UIInfiniteScrollView.h"
 
 namespace skyvela {
 
@@ -110,17 +113,20 @@ void MeteorShowerTableCell::updateImageViewContentMode() {
 void MeteorShowerTableCell::layoutSubviews() {
     SVTableViewCell::layoutSubviews();
     const double h = bounds().height();
+    // Clear of the notch in landscape.
+    const platform::EdgeInsets in = UIInfiniteScrollView::sideInsetsForPageContent(*this);
+    const double left = in.left + 17;
     if (activityMode_) {
-        imageView_->setFrame({17 + (12 - defaultImageWidth_) / 2, (h - defaultImageHeight_) / 2, defaultImageWidth_,
+        imageView_->setFrame({left + (12 - defaultImageWidth_) / 2, (h - defaultImageHeight_) / 2, defaultImageWidth_,
                               defaultImageHeight_});
     } else {
-        imageView_->setFrame({17, (h - 44) / 2, 44, 44});
+        imageView_->setFrame({left, (h - 44) / 2, 44, 44});
         updateImageViewContentMode();
     }
     const platform::Size energy = energyView_->frame().size;
     energyView_->setFrame({imageView_->frame().maxX() + 12, (h - energy.height) / 2, energy.width, energy.height});
     const double x = energyView_->frame().maxX() + 12;
-    const double width = contentView()->bounds().width() - x - 12;
+    const double width = std::max(0.0, contentView()->bounds().width() - x - 12 - (accessoryView() ? 0 : in.right));
     const int lines = moonPhaseLabel_->isHidden() ? 2 : 3;
     const double y = (h - 16.0 * lines - 2.0 * (lines - 1)) / 2;
     nameLabel_->setFrame({x, y, width, 16});

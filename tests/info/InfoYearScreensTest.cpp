@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tests/info/InfoTestSupport.h"
+#include "tests/support/SafeAreaTexts.h"
 
 #include <cstdlib>
 
@@ -22,7 +23,9 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TestWindow.h"
 
 using namespace skyvela;
@@ -160,6 +163,88 @@ TEST_F(YearScreens, MoonDistanceInMiles) {
     const std::string text = MoonInfoManager::formatDistance(357000);
     DistanceUnitsManager::sharedInstance().setCurrentUnits(0);
     EXPECT_EQ(text, "221,830 " + platform::localizedString("unit_abbr_mi", "Common"));
+}
+
+TEST_F(YearScreens, RowDatesReadWholeOnEveryShape) {
+    // The weekday, date and time of a row each fit their label at full size and never run into
+    // each other nor past the row, on a phone and a tablet, upright and on their side; 2026 has
+    // the widest dates (the December solstice on "Mo 12/21/26", distances late in the year).
+    const platform::DeviceProfile profiles[] = {platform::DeviceProfile::phonePortrait(), platform::DeviceProfile::phoneLandscape(),
+                                                platform::DeviceProfile::tabletPortrait(), platform::DeviceProfile::tabletLandscape()};
+    for (const bool moon : {false, true}) {
+        for (const platform::DeviceProfile& profile : profiles) {
+            SCOPED_TRACE(std::string(moon ? "distances " : "seasons ") + profile.name + (profile.landscape ? " landscape" : ""));
+            Host h = open(moon ? std::static_pointer_cast<SunInfoViewController>(MoonInfoViewController::create())
+                               : SunInfoViewController::create(),
+                          profile);
+            h.selectTab(LocationInfoQuboViewController::kTagExtra);
+            auto pages = h.child<InfoYearPagesViewController>();
+            ASSERT_TRUE(pages && pages->middlePage());
+            pages->middlePage()->setYear(2026, false);
+            auto& table = *pages->middlePage()->tableView();
+            // Down to the last rows too: the distances' December dates are the widest.
+            std::size_t checked = 0;
+            const double bottom = std::max(0.0, table.contentSize().height - table.bounds().size.height);
+            for (double y = 0; y < bottom + 300; y += 300) {
+                table.setContentOffset({0, std::min(y, bottom)});
+                h.w->settle();
+                for (const auto& cell : table.visibleCells()) {
+                    std::shared_ptr<platform::Label> labels[3];
+                    if (auto c = std::dynamic_pointer_cast<SVSunSeasonsTableViewCell>(cell)) {
+                        labels[0] = c->weekDayLabel(), labels[1] = c->dateLabel(), labels[2] = c->timeLabel();
+                    } else if (auto d = std::dynamic_pointer_cast<SVMoonDistanceTableViewCell>(cell)) {
+                        labels[0] = d->weekDayLabel(), labels[1] = d->dateLabel(), labels[2] = d->timeLabel();
+                    } else {
+                        continue;
+                    }
+                    cell->layoutIfNeeded();
+                    const double rowWidth = cell->contentView()->bounds().size.width;
+                    for (const auto& l : labels) {
+                        ASSERT_FALSE(l->text().empty());
+                        EXPECT_LE(platform::measureText(l->text(), l->font()).width, l->frame().size.width + 0.5) << l->text();
+                        EXPECT_LE(l->frame().maxX(), rowWidth) << l->text();
+                    }
+                    const platform::Rect weekday = labels[0]->frame(), date = labels[1]->frame(), time = labels[2]->frame();
+                    EXPECT_LE(weekday.maxX(), date.minX()) << labels[0]->text() << labels[1]->text();
+                    if (time.minY() < date.maxY()) {
+                        EXPECT_LE(date.maxX(), time.minX()) << labels[1]->text() << " " << labels[2]->text();
+                    }
+                    ++checked;
+                }
+            }
+            EXPECT_GE(checked, 4u);
+        }
+    }
+}
+
+TEST_F(YearScreens, TablesAndCalendarsStayClearOfTheNotchInLandscape) {
+    // On a phone on its side the texts of the calendar and table tabs of the sun and moon screens
+    // lie within the safe area, scrolled to the top and further down.
+    struct Case { bool moon; long tab; };
+    for (const Case& c : {Case{false, LocationInfoQuboViewController::kTagCalendar}, Case{false, LocationInfoQuboViewController::kTagExtra},
+                          Case{true, LocationInfoQuboViewController::kTagCalendar}, Case{true, LocationInfoQuboViewController::kTagExtra}}) {
+        SCOPED_TRACE(std::string(c.moon ? "moon " : "sun ") + std::to_string(c.tab));
+        Host h = open(c.moon ? std::static_pointer_cast<SunInfoViewController>(MoonInfoViewController::create())
+                             : SunInfoViewController::create(),
+                      platform::DeviceProfile::phoneLandscape());
+        ASSERT_GT(h.w->window().windowSafeAreaInsets().left, 0);
+        h.selectTab(c.tab);
+        drainWorkers();
+        h.w->settle();
+        ASSERT_TRUE(h.screen->currentViewController());
+        std::size_t texts = 0;
+        for (platform::View* v : h.w->findViews([](platform::View& x) { return dynamic_cast<platform::Label*>(&x) != nullptr; })) {
+            if (!static_cast<platform::Label*>(v)->text().empty() && h.w->isVisible(*v)) ++texts;
+        }
+        EXPECT_GT(texts, 10u);
+        EXPECT_EQ(textsOutsideSafeArea(*h.w), std::vector<std::string>{});
+        for (platform::ScrollView* scroll : h.w->findAll<platform::ScrollView>()) {
+            if (!h.w->isVisible(*scroll) || scroll->contentSize().height <= scroll->bounds().size.height) continue;
+            scroll->setContentOffset({scroll->contentOffset().x, scroll->contentOffset().y + 300});
+        }
+        h.w->settle();
+        EXPECT_EQ(textsOutsideSafeArea(*h.w), std::vector<std::string>{}) << "scrolled";
+    }
 }
 
 TEST_F(YearScreens, Renders) {

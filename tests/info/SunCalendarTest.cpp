@@ -23,6 +23,8 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/TextLayout.h"
+#include "platform/sensors/LocationSource.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 
@@ -268,4 +270,53 @@ TEST_F(SunCalendarScreen, Renders) {
         EXPECT_TRUE(h.w->findViewWithText(calendarOf(h)->middlePage()->month()->stringValue()));
         if (const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR")) h.w->renderToPng(std::string(dir) + "/sun_calendar_" + c.name + ".png");
     }
+}
+
+TEST_F(SunCalendarScreen, WithoutAPlaceTheDevicesOrAMessage) {
+    // First start: no place chosen. The calendar computes the months where the device is, and
+    // says why it cannot while the device's position is unknown, instead of an empty page.
+    skyvelaUserDefaults().removeObjectForKey(kBodyInfoLocationKey);
+    auto previous = platform::LocationSource::current();
+    struct Case { bool servicesOn; bool fix; const char* message; };
+    for (const Case& c : {Case{false, false, "body_info_location_services_disabled_no_location"},
+                          Case{true, false, "ar_waiting_gps_position"}, Case{true, true, nullptr}}) {
+        SCOPED_TRACE(std::string(c.servicesOn ? "on" : "off") + (c.fix ? ", a fix" : ""));
+        auto source = platform::SimulatedLocationSource::create(
+            c.servicesOn ? platform::AuthorizationStatus::AuthorizedWhenInUse : platform::AuthorizationStatus::NotDetermined,
+            c.servicesOn);
+        if (c.fix) source->sendLocations({place(45.07, 7.69)});
+        platform::LocationSource::setCurrent(source);
+        auto calendar = SunCalendarViewController::create();
+        auto nav = platform::NavigationController::create(calendar);
+        platform::TestWindow w(platform::DeviceProfile::phoneLandscape());
+        w.show(nav);
+        w.settle();
+        SunCalendarMonthView* middle = calendar->middlePage();
+        ASSERT_TRUE(middle && middle->requestedMonth());
+        const auto& label = calendar->noPlaceLabel();
+        ASSERT_TRUE(label);
+        if (c.message) {
+            EXPECT_TRUE(w.isVisible(*label));
+            EXPECT_FALSE(w.isVisible(*calendar->infiniteScroll()));
+            const std::string expected = std::string(c.message).rfind("body_", 0) == 0 ? platform::localizedString(c.message, "Common")
+                                                                                      : platform::localizedString(c.message, "Ephemeris");
+            EXPECT_EQ(label->text(), expected);
+            const platform::Rect safe = w.window().bounds().inset(w.window().windowSafeAreaInsets());
+            const platform::Rect r = label->convertRect(label->bounds(), nullptr);
+            EXPECT_GE(r.minX(), safe.minX());
+            EXPECT_LE(r.maxX(), safe.maxX());
+            EXPECT_GE(platform::measureText(label->text(), label->font(), r.size.width).height, 1.0);
+            EXPECT_LE(platform::measureText(label->text(), label->font(), r.size.width).height, r.size.height + 0.5);
+            // The place arrives (a fix, a place picked): the months follow it.
+            calendar->quboData()->setLocation(place(45.07, 7.69));
+            calendar->refreshPlace();
+            w.settle();
+        }
+        EXPECT_FALSE(w.isVisible(*label));
+        ASSERT_TRUE(calendar->middlePage()->month());
+        EXPECT_EQ(calendar->middlePage()->tableView()->numberOfRowsInSection(0), calendar->middlePage()->month()->numberOfDays());
+        EXPECT_GE(calendar->middlePage()->month()->numberOfDays(), 28);
+        drainWorkers();
+    }
+    platform::LocationSource::setCurrent(previous);
 }

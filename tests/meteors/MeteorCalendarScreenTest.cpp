@@ -18,7 +18,10 @@
 #include "ui/CustomSendToPlannerActivity.h"
 #include "meteors/screen/MeteorShowerTableCell.h"
 #include "meteors/screen/MeteorShowerViewController.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/TextLayout.h"
+#include "platform/sensors/LocationSource.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 
@@ -190,15 +193,43 @@ TEST_F(CalendarScreen, WithoutAStoredObserverTheInformationPlaceServes) {
     skyvelaUserDefaults().removeObjectForKey(kBodyInfoLocationKey);
 }
 
-TEST_F(CalendarScreen, WithoutAnyStoredPlaceThePagesAreEmpty) {
+TEST_F(CalendarScreen, WithoutAnyStoredPlaceTheDevicesOrAMessage) {
+    // No place chosen in the planner nor the information screens (first start): the showers at
+    // the device's position, or, while that is unknown, why there are none instead of four empty
+    // sections.
     skyvelaUserDefaults().removeObjectForKey(kUserDefaultsPlannerObserver);
     skyvelaUserDefaults().removeObjectForKey(kBodyInfoLocationKey);
-    auto calendar = MeteorShowerCalendarViewController::create();
-    platform::TestWindow window(platform::DeviceProfile::phonePortrait());
-    window.show(platform::NavigationController::create(calendar));
-    window.settle();
-    EXPECT_FALSE(calendar->managers()[1]);
-    for (int s = 0; s < 4; ++s) EXPECT_EQ(calendar->middlePage()->numberOfRowsInSection(s), 0);
+    auto previous = platform::LocationSource::current();
+    for (const bool fix : {false, true}) {
+        SCOPED_TRACE(fix);
+        auto source = fix ? platform::SimulatedLocationSource::create()
+                          : platform::SimulatedLocationSource::create(platform::AuthorizationStatus::NotDetermined, false);
+        if (fix) source->sendLocations({place(-33.9, 18.4)});
+        platform::LocationSource::setCurrent(source);
+        auto calendar = MeteorShowerCalendarViewController::create();
+        platform::TestWindow window(platform::DeviceProfile::phoneLandscape());
+        window.show(platform::NavigationController::create(calendar));
+        window.settle();
+        if (!fix) {
+            EXPECT_FALSE(calendar->managers()[1]);
+            const auto& label = calendar->noPlaceLabel();
+            ASSERT_TRUE(label);
+            EXPECT_TRUE(window.isVisible(*label));
+            EXPECT_FALSE(window.isVisible(*calendar->middlePage()));
+            EXPECT_EQ(label->text(), platform::localizedString("meteors_no_location", "Ephemeris"));
+            const platform::Rect safe = window.window().bounds().inset(window.window().windowSafeAreaInsets());
+            const platform::Rect r = label->convertRect(label->bounds(), nullptr);
+            EXPECT_TRUE(safe.contains(r)) << r.minX() << " " << r.maxX();
+            EXPECT_LE(platform::measureText(label->text(), label->font(), r.size.width).height, r.size.height + 0.5);
+            continue;
+        }
+        waitForPeaks(*calendar);
+        ASSERT_TRUE(calendar->managers()[1]);
+        EXPECT_EQ(calendar->managers()[1]->location()->coordinate.latitude, -33.9);
+        EXPECT_FALSE(calendar->noPlaceLabel());
+        EXPECT_EQ(calendar->middlePage()->numberOfRowsInSection(0), 7);
+    }
+    platform::LocationSource::setCurrent(previous);
 }
 
 TEST(MeteorShowerTableCell, LinesFollowThePeak) {

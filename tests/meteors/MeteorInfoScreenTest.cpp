@@ -19,6 +19,7 @@
 #include "info/screen/LocationInfoQuboPositionPickerViewController.h"
 #include "map/layers/MapSettings.h"
 #include "ui/CustomSendToPlannerActivity.h"
+#include "tests/support/SafeAreaTexts.h"
 
 using namespace skyvela;
 using namespace meteortest;
@@ -115,6 +116,33 @@ TEST(MeteorInfoScreen, PeaksStepsAndCalendar) {
     window.settle();
     EXPECT_NEAR(m.currentMjdDate(), mjdOf(2025, 12, 14, 1), 1.0 / 86400);
     EXPECT_TRUE(page->infoPage());
+}
+
+TEST(MeteorInfoScreen, TextsStayClearOfTheNotchInLandscape) {
+    // On a phone on its side every text of the information page and of its calendar tab (its
+    // section headers and rows too) lies within the safe area.
+    ScopedZone zone("Europe/Rome");
+    auto page = MeteorShowerInfoViewController::createWithData(turinAtPerseids());
+    auto nav = platform::NavigationController::create(page);
+    platform::TestWindow window(platform::DeviceProfile::phoneLandscape());
+    ASSERT_GT(window.window().windowSafeAreaInsets().left, 0);
+    window.show(nav);
+    window.settle();
+    waitForPeaks(*page->infoManager());
+    window.settle();
+    EXPECT_EQ(test_support::textsOutsideSafeArea(window), std::vector<std::string>{}) << "information page";
+    page->showCalendar();
+    window.settle();
+    auto calendar = std::dynamic_pointer_cast<MeteorShowerCalendarViewController>(page->currentViewController());
+    ASSERT_TRUE(calendar);
+    for (const auto& m : calendar->managers()) waitForPeaks(*m);
+    window.settle();
+    ASSERT_GT(calendar->middlePage()->numberOfRowsInSection(0), 0);
+    for (const double y : {0.0, 400.0}) {
+        calendar->middlePage()->setContentOffset({0, y});
+        window.settle();
+        EXPECT_EQ(test_support::textsOutsideSafeArea(window), std::vector<std::string>{}) << "calendar at " << y;
+    }
 }
 
 TEST(MeteorInfoScreen, WithoutAPlaceItAsksForOne) {

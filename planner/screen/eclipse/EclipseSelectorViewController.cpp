@@ -139,7 +139,8 @@ std::shared_ptr<platform::TableViewCell> EclipseSelectorViewController::tableVie
 }
 
 void EclipseSelectorViewController::configureCell(EclipseTableViewCell& cell, const Eclipse& eclipse) {
-    if (!hasObserver_) return;
+    // Without a red pin (the planner never opened) the eclipse's own date, body and type still
+    // stand; only its type at the red pin is unknown.
     const bool solar = eclipse.isSolarEclipse();
     if (auto date = EclipseUtil::getEclipseDate(eclipse))
         cell.dateLabel()->setText(Formatters::sharedInstance().shortDateFormatter().stringFromDate(*date));
@@ -153,8 +154,11 @@ void EclipseSelectorViewController::configureCell(EclipseTableViewCell& cell, co
         type = l->eclipseTypeString();
     }
     cell.eclipseTypeLabel()->setText(type);
-    cell.eclipseTypeForRedPinLabel()->setText(solar ? EclipseSolar::eclipseTypeToString(eclipse.eclipseTypeAtRedPosition())
-                                                    : EclipseLunar::eclipseTypeToString(eclipse.eclipseTypeAtRedPosition()));
+    if (!hasObserver_)
+        cell.eclipseTypeForRedPinLabel()->setText("\u2013");
+    else
+        cell.eclipseTypeForRedPinLabel()->setText(solar ? EclipseSolar::eclipseTypeToString(eclipse.eclipseTypeAtRedPosition())
+                                                        : EclipseLunar::eclipseTypeToString(eclipse.eclipseTypeAtRedPosition()));
     cell.setCellSelected(currentSelectedEclipseName_ && eclipse.name() == currentSelectedEclipseName_);
 }
 

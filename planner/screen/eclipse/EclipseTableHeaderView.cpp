@@ -2,6 +2,7 @@
 
 #include "planner/screen/eclipse/EclipseTableViewCell.h"
 #include "platform/foundation/Bundle.h"
+#include "ui/UIInfiniteScrollView.h"
 
 namespace skyvela {
 
@@ -43,7 +44,8 @@ void EclipseTableHeaderView::layoutSubviews() {
     const double w = bounds().size.width;
     const double h = 32;
     int i = 0;
-    for (auto& header : headers()) header->setFrame(EclipseTableViewCell::columnFrame(w, i++, h));
+    const platform::EdgeInsets in = UIInfiniteScrollView::sideInsetsForPageContent(*this);
+    for (auto& header : headers()) header->setFrame(EclipseTableViewCell::columnFrame(w, i++, h, in));
 }
 
 }  // namespace skyvela

@@ -1,8 +1,11 @@
 #include "planner/screen/eclipse/EclipseTableViewCell.h"
 
+#include <algorithm>
+
 #include "core/geo/ColorConstants.h"
 #include "ui/DevicePlatform.h"
 #include "ui/UIColor.h"
+#include "ui/UIInfiniteScrollView.h"
 
 namespace skyvela {
 
@@ -14,6 +17,12 @@ std::shared_ptr<EclipseTableViewCell> EclipseTableViewCell::create(platform::Tab
 platform::Rect EclipseTableViewCell::columnFrame(double width, int column, double height) {
     const double c = (width - 30 - 2 * kSideMargin) / 4;
     return {kSideMargin + column * (c + kColumnGap), 0, c, height};
+}
+
+platform::Rect EclipseTableViewCell::columnFrame(double width, int column, double height, const platform::EdgeInsets& sides) {
+    platform::Rect r = columnFrame(std::max(0.0, width - sides.left - sides.right), column, height);
+    r.origin.x += sides.left;
+    return r;
 }
 
 void EclipseTableViewCell::setUp() {
@@ -50,10 +59,11 @@ void EclipseTableViewCell::layoutSubviews() {
     SVTableViewCell::layoutSubviews();
     const double w = contentView()->bounds().size.width;
     const double h = 64;
-    dateLabel_->setFrame(columnFrame(w, 0, h));
-    bodyLabel_->setFrame(columnFrame(w, 1, h));
-    eclipseTypeLabel_->setFrame(columnFrame(w, 2, h));
-    eclipseTypeForRedPinLabel_->setFrame(columnFrame(w, 3, h));
+    const platform::EdgeInsets in = UIInfiniteScrollView::sideInsetsForPageContent(*this);
+    dateLabel_->setFrame(columnFrame(w, 0, h, in));
+    bodyLabel_->setFrame(columnFrame(w, 1, h, in));
+    eclipseTypeLabel_->setFrame(columnFrame(w, 2, h, in));
+    eclipseTypeForRedPinLabel_->setFrame(columnFrame(w, 3, h, in));
 }
 
 }  // namespace skyvela

@@ -18,6 +18,8 @@ public:
     static constexpr double kColumnGap = 10;
     // The frame of column 0..3 in a width W: c = (W - 64) / 4 wide, at 17 + i (c + 10).
     static platform::Rect columnFrame(double width, int column, double height);
+    // The same grid kept clear of left and right insets (the notch in landscape).
+    static platform::Rect columnFrame(double width, int column, double height, const platform::EdgeInsets& sides);
 
     platform::Label* dateLabel() const { return dateLabel_.get(); }
     platform::Label* bodyLabel() const { return bodyLabel_.get(); }

@@ -15,6 +15,7 @@
 #include "shell/Eclipse.h"
 #include "tests/planner/model/PlannerTestSupport.h"
 #include "ui/UIColor.h"
+#include "tests/support/SafeAreaTexts.h"
 
 using namespace skyvela;
 
@@ -180,14 +181,25 @@ TEST_F(EclipseListTest, ARowHandsItsEclipseToTheDelegate) {
     EXPECT_EQ(chooser->chosen.front(), list->eclipses().front());
 }
 
-TEST_F(EclipseListTest, WithoutARedPinRowsStayEmpty) {
-    platform::TestWindow w(platform::DeviceProfile::phonePortrait());
+TEST_F(EclipseListTest, WithoutARedPinRowsShowTheirEclipse) {
+    // The planner never opened: each row still shows its eclipse's date, body and type; only the
+    // type at the red pin is unknown (a dash). On a phone on its side, clear of the notch.
+    platform::TestWindow w(platform::DeviceProfile::phoneLandscape());
     open(w);
     ASSERT_FALSE(list->eclipses().empty());
-    auto cell = std::dynamic_pointer_cast<EclipseTableViewCell>(list->tableView()->cellForRowAtIndexPath({0, 0}));
-    ASSERT_TRUE(cell);
-    EXPECT_EQ(cell->dateLabel()->text(), "");
-    EXPECT_EQ(cell->bodyLabel()->text(), "");
+    const auto cells = list->tableView()->visibleCells();
+    ASSERT_GE(cells.size(), 3u);
+    for (const auto& visible : cells) {
+        auto cell = std::dynamic_pointer_cast<EclipseTableViewCell>(visible);
+        ASSERT_TRUE(cell);
+        EXPECT_FALSE(cell->dateLabel()->text().empty());
+        EXPECT_TRUE(cell->bodyLabel()->text() == platform::localizedString("body_sun", "Ephemeris") ||
+                    cell->bodyLabel()->text() == platform::localizedString("body_moon", "Ephemeris"))
+            << cell->bodyLabel()->text();
+        EXPECT_FALSE(cell->eclipseTypeLabel()->text().empty());
+        EXPECT_EQ(cell->eclipseTypeForRedPinLabel()->text(), "\u2013");
+    }
+    EXPECT_EQ(test_support::textsOutsideSafeArea(w), std::vector<std::string>{});
 }
 
 }  // namespace
