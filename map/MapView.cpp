@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 
 #include "map/kml/AppleKMLParser.h"
 #include "map/tiles/OSMTileOverlayView.h"
@@ -37,7 +38,10 @@ MapView::~MapView() {
 }
 
 void MapView::buildInnerView(Rect frame) {
+    // The bubble of the map being replaced goes back into it.
+    if (inner_) inner_->setCalloutHost(nullptr);
     inner_ = platform::MapEngineView::create(frame);
+    if (auto host = calloutHost_.lock()) inner_->setCalloutHost(host);
     inner_->setAutoresizingMask(platform::AutoresizingMask::FlexibleSize);
     inner_->setEngineDelegate(weak_from_this());
     if (mapProvider_ == MapProvider::google) {
@@ -53,6 +57,11 @@ void MapView::buildInnerView(Rect frame) {
 void MapView::insertToView(platform::View& view) {
     view.insertSubview(inner_, 0);
     applyMapType();
+}
+
+void MapView::setCalloutHost(const std::shared_ptr<platform::View>& host) {
+    calloutHost_ = host;
+    inner_->setCalloutHost(host);
 }
 
 void MapView::removeFromSuperview() { inner_->removeFromSuperview(); }
@@ -300,13 +309,20 @@ void MapView::setVisibleMapRect(const MapRect& r) { setVisibleMapRect(r, false);
 
 void MapView::setVisibleMapRect(const MapRect& r, bool animated) { inner_->setVisibleMapRect(r, {}, animated); }
 
+void MapView::setVisibleMapRect(const MapRect& r, platform::EdgeInsets padding, bool animated) {
+    inner_->setVisibleMapRect(r, padding, animated);
+}
+
 MapRect MapView::mapRectThatFits(const MapRect& r, platform::EdgeInsets padding) const {
     if (mapProvider_ == MapProvider::google) return r;
     // The rect grown to the view's shape (less the padding), then grown by the padding.
+    // A rect as thin as a line (two points due east or due north of each other) is fitted by its
+    // length alone; a single point keeps the zoom.
     Rect b = inner_->bounds();
     double w = b.size.width - padding.left - padding.right, h = b.size.height - padding.top - padding.bottom;
-    if (!(w > 0) || !(h > 0) || r.isEmpty()) return r;
-    double scale = std::min(w / r.size.width, h / r.size.height);
+    if (!(w > 0) || !(h > 0) || !(r.size.width > 0 || r.size.height > 0)) return r;
+    const double inf = std::numeric_limits<double>::infinity();
+    double scale = std::min(r.size.width > 0 ? w / r.size.width : inf, r.size.height > 0 ? h / r.size.height : inf);
     double mw = b.size.width / scale, mh = b.size.height / scale;
     double cx = r.midX() + (padding.right - padding.left) / 2 / scale;
     double cy = r.midY() + (padding.bottom - padding.top) / 2 / scale;

@@ -40,6 +40,9 @@ public:
     void setBounds(const platform::Rect& b);
     platform::MapEngineView* innerMapView() const { return inner_.get(); }
     std::shared_ptr<platform::MapEngineView> innerMapViewShared() const { return inner_; }
+    // The view a selected marker's bubble is shown in, above what the screen lays over the map
+    // (kept when the provider changes); none: the map itself.
+    void setCalloutHost(const std::shared_ptr<platform::View>& host);
     MapProvider currentMapProvider() const { return mapProvider_; }
     MapType mapType() const { return mapType_; }
     void setMapType(MapType t);
@@ -73,6 +76,8 @@ public:
     platform::MapRect visibleMapRect() const;
     void setVisibleMapRect(const platform::MapRect& r);
     void setVisibleMapRect(const platform::MapRect& r, bool animated);
+    // Shows `r` as large as it fits within the view less `padding` (either identity).
+    void setVisibleMapRect(const platform::MapRect& r, platform::EdgeInsets padding, bool animated);
     platform::MapRect mapRectThatFits(const platform::MapRect& r, platform::EdgeInsets padding) const;
     const std::optional<platform::LocationCoordinate2D>& centerCoordinateAnimated() const { return pendingTarget_; }
 
@@ -151,6 +156,7 @@ private:
     MapType mapType_;
     MapProvider mapProvider_;
     std::shared_ptr<platform::MapEngineView> inner_;
+    std::weak_ptr<platform::View> calloutHost_;
     std::vector<std::shared_ptr<MapAnnotation>> eclipseMarkers_;
     std::optional<platform::LocationCoordinate2D> pendingTarget_;
     std::weak_ptr<MapViewDelegate> delegate_;

@@ -89,9 +89,10 @@ void MapButtonsController::layoutViews() {
     if (activeButton_) activeButton_->setTransform(identity);
 
     const platform::Rect B = parent->bounds();
-    const double r = parent->safeAreaInsets().right;
-    double x = B.size.width - kMargin - kButtonSize - r;
-    const double y = B.origin.y + B.size.height - kMargin - kButtonSize;
+    // The round buttons stay clear of the notch and of the home indicator.
+    const auto safe = parent->safeAreaInsets();
+    double x = B.size.width - kMargin - kButtonSize - safe.right;
+    const double y = B.origin.y + B.size.height - kMargin - kButtonSize - safe.bottom;
     if (layersButton_) {
         layersButton_->setFrame({x, y, kButtonSize, kButtonSize});
         x -= kMargin + kButtonSize;

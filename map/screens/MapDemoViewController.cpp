@@ -8,6 +8,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
+#include "ui/PassthroughView.h"
 
 namespace skyvela {
 
@@ -56,6 +57,10 @@ void MapDemoViewController::viewDidLoad() {
             observerPin_->setSubtitle(LocationUtils::latLonStringWithCoordinate(kObserver));
         }
     }
+    // A marker's bubble above the overlay and the pins (the tools stay above it).
+    calloutLayer_ = PassthroughView::create(view()->bounds());
+    view()->addSubview(calloutLayer_);
+    mapView_->setCalloutHost(calloutLayer_);
     std::weak_ptr<MapDemoViewController> weak =
         std::static_pointer_cast<MapDemoViewController>(shared_from_this());
     // The tools: back to the observer, and the map type (which keeps the bar open).
@@ -121,6 +126,7 @@ void MapDemoViewController::viewWillLayoutSubviews() {
         overlay_->setFrame(view()->bounds());
         overlay_->setNeedsDisplay();
     }
+    if (calloutLayer_) calloutLayer_->setFrame(view()->bounds());
     refreshPins();
     if (buttons_) buttons_->layoutViews();
     // The first region once the view has its size.

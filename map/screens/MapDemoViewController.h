@@ -34,6 +34,7 @@ public:
     MapPinView* observerPin() const { return observerPin_.get(); }
     MapPinView* blackPin() const { return blackPin_.get(); }
     MapButtonsController* buttonBar() const { return buttons_.get(); }
+    platform::View* calloutLayer() const { return calloutLayer_.get(); }
 
     void didStartDraggingPin(MapPinView&) override {}
     void didDropPin(MapPinView& pin, platform::LocationCoordinate2D position) override;
@@ -69,6 +70,7 @@ private:
     std::shared_ptr<MapRendererView> overlay_;
     std::shared_ptr<MapPinView> observerPin_, blackPin_;
     std::shared_ptr<MapButtonsController> buttons_;
+    std::shared_ptr<platform::View> calloutLayer_;  // the markers' bubble, over the pins
     void refreshPins();
     int regionChanges_ = 0, markerTaps_ = 0;
     bool placed_ = false;

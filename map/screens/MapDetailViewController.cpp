@@ -9,6 +9,7 @@
 #include "core/geo/LocationUtils.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "map/layers/MapTypeKey.h"
+#include "map/tiles/OSMTileOverlayView.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/StringFormatter.h"
 #include "platform/sensors/LocationManager.h"
@@ -345,7 +346,18 @@ void MapDetailViewController::zoomToPins() {
     };
     unite(pinView_->getLocation());
     if (obstaclePinView_) unite(obstaclePinView_->getLocation());
-    mapView_->setVisibleMapRect(mapView_->mapRectThatFits(rect, {100, 100, 100, 100}));
+    // Room round the pins for their heads and bubbles, kept within the safe area; on a small map
+    // (a phone on its side) the margins shrink with it so the pins still show whole.
+    const platform::Rect b = mapView_->bounds();
+    auto container = mapContainerView();
+    const platform::EdgeInsets safe = container ? container->safeAreaInsets() : platform::EdgeInsets{};
+    const double room = std::max(0.0, b.height() - safe.top - safe.bottom);
+    const double across = std::min(100.0, b.width() / 4);
+    // A pin stands above its point: at least its height above, whatever is left below.
+    const double up = std::min(100.0, std::max(room / 2, std::min(MapPinView::kPinHeight + 4, room * 0.8)));
+    double down = std::min(100.0, room / 4);
+    if (up + down > room - 8) down = std::max(0.0, room - up - 8);
+    mapView_->setVisibleMapRect(rect, {safe.top + up, safe.left + across, safe.bottom + down, safe.right + across}, false);
 }
 
 void MapDetailViewController::checkPinBoundsForCallout(MapPinView& pin) {
@@ -600,10 +612,14 @@ void MapDetailViewController::regionDidChangeAnimated(MapView&, bool) {
 
 void MapDetailViewController::mapViewDidFailLoadingMap(MapView&, const platform::Error& error) {
     failureLog_.clear();
+    if (mapRendererView_) mapRendererView_->setNeedsDisplay();
+    // Offline, tiles that cannot be had are no failure: the shipped base map shows in their place,
+    // and they load once the network is back. A refused tile source, or downloads failing while
+    // online, are.
+    if (error.domain == platform::kMapEngineErrorDomain && !OSMTileOverlayView::isNetworkAvailable()) return;
     failureLog_.push_back("mapViewDidFailLoadingMap:");
     failureLog_.push_back("  " + error.localizedDescription);
     for (const auto& line : failureLog_) std::cerr << line << '\n';
-    if (mapRendererView_) mapRendererView_->setNeedsDisplay();
 }
 
 void MapDetailViewController::mapViewDidChangeProvider() {

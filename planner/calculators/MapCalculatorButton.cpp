@@ -36,6 +36,10 @@ void MapCalculatorButton::setUpButton(const std::optional<std::string>& imageNam
     valueLabel_->setTextColor(uiColor(ColorConstants::skyvelaYellow()));
     valueLabel_->setFont(platform::Font::systemFont(12));
     valueLabel_->setTextAlignment(platform::TextAlignment::Center);
+    // A fifth of a phone's bar is narrow: a long value ("Landscape", a camera's name) shrinks to
+    // fit rather than losing its end.
+    valueLabel_->setAdjustsFontSizeToFitWidth(true);
+    valueLabel_->setMinimumScaleFactor(0.6);
     addSubview(valueLabel_);
 }
 

@@ -94,8 +94,10 @@ void MapCalculatorDemoViewController::viewWillLayoutSubviews() {
         mapView_->setCenterCoordinate(kRedPin, 14, false);
         mapView_->setHeading(skyvelaUserDefaults().doubleForKey(kPlannerMapHeading), false);
     }
-    const double bottom = view()->safeAreaInsets().bottom;
-    chooser_->setFrame({kBarMargin, b.size.height - bottom - 32 - kBarMargin, b.size.width - 2 * kBarMargin, 32});
+    // Within the safe area: clear of the home indicator, and of the notch in landscape.
+    const auto safe = view()->safeAreaInsets();
+    chooser_->setFrame({safe.left + kBarMargin, b.size.height - safe.bottom - 32 - kBarMargin,
+                        b.size.width - safe.left - safe.right - 2 * kBarMargin, 32});
     layoutToolViews();
     mapMoved();
 }
@@ -107,14 +109,14 @@ void MapCalculatorDemoViewController::viewWillDisappear(bool animated) {
 
 void MapCalculatorDemoViewController::layoutToolViews() {
     const auto b = view()->bounds();
-    const double top = view()->safeAreaInsets().top;
+    const auto safe = view()->safeAreaInsets();
     if (shownView_) {
         shownView_->setFrame(b);
         shownView_->setBottomSafeArea(b.size.height - (chooser_ ? chooser_->frame().minY() : b.size.height));
         shownView_->layoutIfNeeded();
     }
     if (shownBar_) {
-        shownBar_->setFrame({kBarMargin, top + kBarMargin, b.size.width - 2 * kBarMargin, kBarHeight});
+        shownBar_->setFrame({safe.left + kBarMargin, safe.top + kBarMargin, b.size.width - safe.left - safe.right - 2 * kBarMargin, kBarHeight});
         shownBar_->layoutIfNeeded();
     }
 }

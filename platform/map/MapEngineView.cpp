@@ -69,6 +69,9 @@ MapEngineView::~MapEngineView() {
     NotificationCenter::defaultCenter().removeObserver(this);
     if (link_) link_->invalidate();
     if (tileLayer_) tileLayer_->tileDidLand = nullptr;
+    // A bubble shown in another view goes with the map.
+    if (callout_ && callout_->superview() != this) callout_->removeFromSuperview();
+    if (customCallout_ && customCallout_->superview() != this) customCallout_->removeFromSuperview();
 }
 
 void MapEngineView::setUp() {
@@ -322,6 +325,8 @@ MapCamera MapEngineView::cameraThatFits(const MapRect& rect, EdgeInsets padding)
         z = std::min(std::log2(w / rect.size.width), std::log2(h / rect.size.height)) + 20;
     } else if (w > 0 && rect.size.width > 0) {
         z = std::log2(w / rect.size.width) + 20;
+    } else if (h > 0 && rect.size.height > 0) {  // a rect as thin as a north-south line
+        z = std::log2(h / rect.size.height) + 20;
     }
     cam.zoom = clampZoom(z);
     // The padding moves the centre of the fitted area.
@@ -428,7 +433,7 @@ void MapEngineView::tileFailed(int z, int x, int y) {
         for (long tx = r->x0; tx <= r->x1 && !shown; ++tx) shown = ((tx % r->n) + r->n) % r->n == x;
         if (!shown || v->tileLayer_->tileImage(z, x, y, false)) return;
         v->finishPending_ = false;
-        const Error error{"MapEngine", 1, "Some of the map's tiles could not be loaded."};
+        const Error error{kMapEngineErrorDomain, 1, "Some of the map's tiles could not be loaded."};
         if (auto d = v->delegate_.lock()) d->mapEngineDidFailLoading(*v, error);
     });
 }
@@ -526,6 +531,19 @@ std::shared_ptr<MapAnnotationView> MapEngineView::dequeueReusableAnnotationView(
     return nullptr;
 }
 
+View& MapEngineView::calloutParent() {
+    auto host = calloutHost_.lock();
+    return host ? *host : *this;
+}
+
+void MapEngineView::setCalloutHost(const std::shared_ptr<View>& host) {
+    calloutHost_ = host;
+    View& parent = calloutParent();
+    if (callout_->superview() != &parent) parent.addSubview(callout_);
+    if (customCallout_ && customCallout_->superview() != &parent) parent.addSubview(customCallout_);
+    placeAnnotationViews();
+}
+
 void MapEngineView::selectAnnotation(const std::shared_ptr<MapPointAnnotation>& a) {
     auto v = a ? viewForAnnotation(a.get()) : nullptr;
     if (!v) return;
@@ -547,11 +565,13 @@ void MapEngineView::selectAnnotation(const std::shared_ptr<MapPointAnnotation>& 
             if (auto d = self->delegate_.lock(); d && sv) d->mapEngineCalloutTapped(*self, *sv);
         });
         customCallout_->addGestureRecognizer(tap);
-        addSubview(customCallout_);
+        calloutParent().addSubview(customCallout_);
     } else if (v->canShowCallout() && a->title && !a->title->empty()) {
         callout_->configure(*a->title, a->subtitle.value_or(""), v->hasDetailButton());
         callout_->setHidden(false);
-        bringSubviewToFront(callout_.get());
+        View& parent = calloutParent();
+        if (callout_->superview() != &parent) parent.addSubview(callout_);
+        else parent.bringSubviewToFront(callout_.get());
     }
     placeAnnotationViews();
     if (auto d = delegate_.lock()) d->mapEngineDidSelectAnnotationView(*this, *v);
@@ -592,6 +612,7 @@ void MapEngineView::placeAnnotationViews() {
         View* bubble = customCallout_ ? customCallout_.get() : callout_->isHidden() ? nullptr : callout_.get();
         if (v && bubble) {
             Rect f = v->frame();
+            if (bubble->superview() && bubble->superview() != this) f = convertRect(f, bubble->superview());
             Rect b = bubble->bounds();
             bubble->setCenter({f.midX(), f.minY() - b.height() / 2 - 2});
         }
@@ -736,8 +757,12 @@ void MapEngineView::handleDoubleTap(GestureRecognizer& g) {
 void MapEngineView::handleTap(GestureRecognizer& g) {
     if (g.state() != GestureState::Ended) return;
     Point p = g.locationInView(this);
-    if (!callout_->isHidden() && callout_->frame().contains(p)) return;
-    if (customCallout_ && customCallout_->frame().contains(p)) return;
+    const auto onBubble = [this, p](const View& bubble) {
+        const View* parent = bubble.superview();
+        return bubble.frame().contains(parent && parent != this ? convertPoint(p, parent) : p);
+    };
+    if (!callout_->isHidden() && onBubble(*callout_)) return;
+    if (customCallout_ && onBubble(*customCallout_)) return;
     // The annotation views under the finger, front to back: the front-most is chosen; a tap on
     // the one already chosen chooses the next one beneath it (points at one place all open).
     std::vector<std::size_t> under;

@@ -21,6 +21,9 @@
 
 namespace platform {
 
+// The domain of the errors the engine reports (tiles that could not be had).
+inline constexpr const char* kMapEngineErrorDomain = "MapEngine";
+
 class MapEngineView;
 class DisplayLink;
 class PanGestureRecognizer;
@@ -127,6 +130,10 @@ public:
     void deselectAnnotation();
     std::shared_ptr<MapPointAnnotation> selectedAnnotation() const { return selected_.lock(); }
     MapCalloutView* calloutView() const { return callout_.get(); }
+    // The view the bubble of the selected annotation is shown in (on top of its subviews), for a
+    // screen that lays its own views (pins, drawings) over the map: the bubble stays above them.
+    // None (or gone): the map itself.
+    void setCalloutHost(const std::shared_ptr<View>& host);
     // The delegate's bubble of the selected annotation, if it gave one.
     View* customCalloutView() const { return customCallout_.get(); }
 
@@ -219,6 +226,9 @@ private:
     std::weak_ptr<MapPointAnnotation> selected_;
     std::shared_ptr<MapCalloutView> callout_;
     std::shared_ptr<View> customCallout_;
+    std::weak_ptr<View> calloutHost_;
+    // Where the bubble is shown: the host while it lives, else the map.
+    View& calloutParent();
     bool showsUserLocation_ = false;
     std::optional<LocationCoordinate2D> userLocation_;
     bool scrollEnabled_ = true, zoomEnabled_ = true, rotateEnabled_ = true;

@@ -36,6 +36,10 @@ void NavigationBar::setUp() {
     View::setUp();
     title_ = Label::create();
     title_->setTextAlignment(TextAlignment::Center);
+    // A long title between the items (a phone's back button and a tool) shrinks a little to show
+    // whole before it is cut.
+    title_->setAdjustsFontSizeToFitWidth(true);
+    title_->setMinimumScaleFactor(0.7);
     addSubview(title_);
     back_ = Button::create(ButtonType::System);
     back_->setContentHorizontalAlignment(ContentHorizontalAlignment::Left);

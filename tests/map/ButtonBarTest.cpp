@@ -44,8 +44,8 @@ TEST(ButtonBar, LayoutAndStrip) {
     clearKeys();
     BarScene s;
     EXPECT_EQ(s.bar->scrollView().contentSize().width, 632);  // 11 · 40 + 12 · 16
-    EXPECT_EQ(s.bar->layersButton()->frame(), (platform::Rect{340, 794, 40, 40}));
-    EXPECT_EQ(s.bar->moreButton().frame(), (platform::Rect{290, 794, 40, 40}));
+    EXPECT_EQ(s.bar->layersButton()->frame(), (platform::Rect{340, 760, 40, 40}));  // above the home indicator (34)
+    EXPECT_EQ(s.bar->moreButton().frame(), (platform::Rect{290, 760, 40, 40}));
     EXPECT_EQ(s.bar->bar().frame(), (platform::Rect{0, 844, 390, 64}));
     EXPECT_EQ(s.bar->buttons()[1]->frame().origin.x, 72);
     EXPECT_EQ(s.bar->padlockButton().frame().origin.x, 16 + 10 * 56);

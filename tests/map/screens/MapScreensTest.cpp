@@ -10,6 +10,8 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "map/layers/MapTypeKey.h"
 #include "map/screens/MapWithPlanViewController.h"
+#include "map/tiles/OSMTileOverlay.h"
+#include "map/tiles/OSMTileOverlayView.h"
 #include "platform/sensors/LocationSource.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/DisplayLink.h"
@@ -503,4 +505,36 @@ TEST(MapScreens, RotationKeepsHeadingModeAndMovesTheCompass) {
     s.source->sendHeading(h);
     s.w.settle();
     EXPECT_NEAR(s.map().heading(), 100, 1e-6);
+}
+
+// Offline the shipped base map shows where tiles cannot be had: no loading failure is written
+// down. A refused tile source, or tiles failing while online, still are.
+TEST(MapScreens, OfflineTilesAreNoLoadingFailure) {
+    bool online = false;
+    OSMTileOverlayView::setNetworkAvailableProvider([&online] { return online; });
+    skyvelaUserDefaults().setInteger(MapType::openStreetMap, kUserDefaultsMapType);
+    skyvelaUserDefaults().setObject(platform::PlistValue(std::string("http://127.0.0.1:9/{z}/{x}/{y}.png")),
+                                    tileTemplateKey(MapType::openStreetMap));
+    ScreenScene s;
+    s.show();
+    s.w.runFor(1);
+    ASSERT_TRUE(s.map().innerMapView()->tileLayer()) << "a map type drawn from tiles";
+    EXPECT_TRUE(s.screen->mapFailureLog().empty());
+    struct Case { const char* name; bool online; platform::Error error; bool failure; };
+    const Case cases[] = {
+        {"offline, tiles", false, {platform::kMapEngineErrorDomain, 1, "Some tiles"}, false},
+        {"online, tiles", true, {platform::kMapEngineErrorDomain, 1, "Some tiles"}, true},
+        {"offline, refused source", false, {"OSMTileOverlay", 2, "No key"}, true},
+    };
+    for (const auto& c : cases) {
+        online = c.online;
+        s.screen->mapViewDidFailLoadingMap(s.map(), c.error);
+        EXPECT_EQ(!s.screen->mapFailureLog().empty(), c.failure) << c.name;
+        if (c.failure) {
+            EXPECT_EQ(s.screen->mapFailureLog().back(), "  " + c.error.localizedDescription) << c.name;
+        }
+    }
+    OSMTileOverlayView::setNetworkAvailableProvider({});
+    skyvelaUserDefaults().removeObjectForKey(kUserDefaultsMapType);
+    skyvelaUserDefaults().removeObjectForKey(tileTemplateKey(MapType::openStreetMap));
 }

@@ -7,6 +7,7 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
 #include "map/layers/MapTypeKey.h"
+#include "map/render/MapManager.h"
 #include "map/screens/MapDemoViewController.h"
 #include "map/screens/MapTypeViewController.h"
 #include "map/tiles/OSMTileOverlay.h"
@@ -136,4 +137,42 @@ TEST(MapDemoScreen, ShowsTheMapWithMarkersOverlaysAndLocation) {
             EXPECT_TRUE(w.renderToPng(maptest::shotPath(std::string("demo-") + s.name + (dark ? "-dark" : "") + "-type7.png")));
         }
     }
+}
+
+// The observer's pins and the planner's drawing lie over the map, and the chosen marker's bubble
+// over them: wherever the bubble is, a finger (and the eye) finds the bubble, not a pin.
+TEST(MapDemoScreen, TheMarkersBubbleLiesAbovePinsAndDrawing) {
+    MapDemoViewController::setOverlayModelFactory([](platform::LocationCoordinate2D) { return MapManager::create(); });
+    for (const auto& profile : {platform::DeviceProfile::phonePortrait(), platform::DeviceProfile::phoneLandscape()}) {
+        platform::TestWindow w(profile);
+        skyvelaUserDefaults().setInteger(0, kUserDefaultsMapType);
+        auto screen = MapDemoViewController::create();
+        w.show(platform::NavigationController::create(screen));
+        w.settle();
+        ASSERT_TRUE(screen->observerPin() && screen->overlay());
+        const auto* bubble = screen->mapView()->innerMapView()->calloutView();
+        ASSERT_TRUE(bubble && w.isVisible(*bubble)) << profile.name;
+        const platform::Rect f = bubble->convertRect(bubble->bounds(), nullptr);
+        // On the phone the observer's pin stands by the Matterhorn, where its bubble shows.
+        const platform::Rect pin = screen->observerPin()->convertRect(screen->observerPin()->bounds(), nullptr);
+        if (!profile.landscape) {
+            EXPECT_TRUE(f.intersects(pin));
+        }
+        int behind = 0;
+        for (double u = 0.1; u < 1; u += 0.2)
+            for (double v = 0.1; v < 1; v += 0.2) {
+                const platform::Point p{f.minX() + u * f.width(), f.minY() + v * f.height()};
+                auto top = w.window().hitTest(p, nullptr);
+                if (!top || !(top.get() == bubble || top->isDescendantOf(bubble))) ++behind;
+            }
+        EXPECT_EQ(behind, 0) << profile.name;
+        // A new identity keeps the bubble over the pins.
+        screen->tableViewDidSelectValue(*platform::TableView::create(), std::any(7L));
+        w.settle();
+        auto* inner = screen->mapView()->innerMapView();
+        if (auto* again = inner->calloutView(); again && !again->isHidden()) {
+            EXPECT_TRUE(again->isDescendantOf(screen->calloutLayer())) << profile.name;
+        }
+    }
+    MapDemoViewController::setOverlayModelFactory({});
 }

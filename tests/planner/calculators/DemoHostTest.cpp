@@ -90,3 +90,52 @@ TEST(MapToolsDemo, WithoutACameraTheBarIsDisabled) {
     EXPECT_FALSE(d.w.isVisible(*bar->buttons().front()));
     maybePng(d.w, "disabled-bar-phone");
 }
+
+namespace {
+const platform::DeviceProfile kEveryShape[] = {
+    platform::DeviceProfile::phonePortrait(), platform::DeviceProfile::compactPhone(),
+    platform::DeviceProfile::plusPhone(),     platform::DeviceProfile::tabletPortrait(),
+    platform::DeviceProfile::largeTablet(),   platform::DeviceProfile::phoneLandscape(),
+    platform::DeviceProfile::tabletLandscape(), platform::DeviceProfile::compactPhone().rotated(true),
+};
+std::string shapeName(const platform::DeviceProfile& p) { return p.name + (p.landscape ? "-landscape" : ""); }
+}  // namespace
+
+// Every tool's bar values read whole on every shape ("Landscape" in a fifth of a small phone's bar).
+TEST(MapToolsDemo, BarValuesReadWholeOnEveryShape) {
+    for (const auto& profile : kEveryShape) {
+        for (long type : {1L, 2L, 3L, 4L}) {
+            skyvelaUserDefaults().setInteger(type, "planner_planner_calculator");
+            Demo d(profile);
+            ASSERT_TRUE(d.tool()) << shapeName(profile) << " tool " << type;
+            const auto bar = d.tool()->mapCalculatorBar();
+            if (!bar || !bar->isBarEnabled()) continue;
+            for (const auto& button : bar->buttons()) {
+                const auto* label = button->valueLabel();
+                if (label->text().empty()) continue;
+                EXPECT_FALSE(label->isTruncated()) << shapeName(profile) << " tool " << type << ": " << label->text();
+            }
+        }
+    }
+}
+
+// The tool's bar and the chooser keep within the safe area: below the status bar, clear of the
+// home indicator, and of the notch on a phone on its side.
+TEST(MapToolsDemo, BarAndChooserKeepWithinTheSafeArea) {
+    skyvelaUserDefaults().setInteger(2, "planner_planner_calculator");
+    for (const auto& profile : kEveryShape) {
+        Demo d(profile);
+        const auto safe = d.w.window().windowSafeAreaInsets();
+        const platform::Rect win = d.w.window().bounds();
+        const platform::Rect inside{win.minX() + safe.left, win.minY() + safe.top, win.width() - safe.left - safe.right,
+                                    win.height() - safe.top - safe.bottom};
+        const auto bar = d.tool()->mapCalculatorBar();
+        for (const platform::View* v : {static_cast<const platform::View*>(bar.get()),
+                                        static_cast<const platform::View*>(d.demo->toolChooser())}) {
+            const platform::Rect f = v->convertRect(v->bounds(), nullptr);
+            EXPECT_TRUE(inside.contains(f)) << shapeName(profile) << ": " << v->debugDescription();
+        }
+        for (const auto& button : bar->buttons())
+            EXPECT_TRUE(inside.contains(button->convertRect(button->bounds(), nullptr))) << shapeName(profile);
+    }
+}

@@ -36,14 +36,15 @@ protected:
         DistanceUnitsManager::sharedInstance().setCurrentUnits(0);
         plannertest::clearSettings();
     }
-    void store(float altitude, float atHorizon, float offset = 0, bool adjust = true) {
+    void store(float altitude, float atHorizon, float offset = 0, bool adjust = true,
+               platform::LocationCoordinate2D horizon = {46.0, 7.6}) {
         SVObserver o;
         o.setCoordinate({46.0, 7.5});
         o.setAltitude(altitude);
         o.setAltitudeOffset(offset);
         o.setAltitudeAccuracy(1);
         o.setAltitudeAtHorizon(atHorizon);
-        o.setHorizonPosition({46.0, 7.6});
+        o.setHorizonPosition(horizon);
         o.setAdjustForHeightAboveHorizon(adjust);
         auto& d = skyvelaUserDefaults();
         d.setObject(platform::PlistValue(o.archivedData()), kUserDefaultsPlannerObserver);
@@ -172,3 +173,36 @@ TEST_F(HeightAboveHorizonTest, SwitchAndCloseButtons) {
 }
 
 }  // namespace
+
+// Both pins show whole on the map, within the safe area, on every shape: also when the horizon
+// point lies due east or due north of the observer (a fitted rect as thin as a line), and on a
+// phone on its side where the map is a narrow band.
+TEST_F(HeightAboveHorizonTest, BothPinsShowWholeOnTheMap) {
+    struct Case { const char* name; platform::LocationCoordinate2D horizon; };
+    const Case horizons[] = {{"east", {46.0, 7.6}}, {"north", {46.07, 7.5}}, {"north-east", {46.05, 7.57}}};
+    for (const auto& profile : {platform::DeviceProfile::phonePortrait(), platform::DeviceProfile::phoneLandscape(),
+                                platform::DeviceProfile::tabletLandscape(), platform::DeviceProfile::compactPhone()}) {
+        for (const auto& c : horizons) {
+            store(120, 20, 0, true, c.horizon);
+            platform::TestWindow w(profile);
+            auto root = platform::ViewController::create();
+            w.show(root);
+            auto shown = HeightAboveHorizonViewController::create();
+            root->presentViewController(platform::NavigationController::create(shown), false);
+            w.settle();
+            const std::string name = std::string(profile.name) + (profile.landscape ? "-landscape " : " ") + c.name;
+            ASSERT_TRUE(shown->pinView() && shown->obstaclePinView()) << name;
+            auto container = shown->mapContainerView();
+            const platform::Rect map = container->convertRect(container->bounds(), nullptr);
+            const auto safe = w.window().windowSafeAreaInsets();
+            const platform::Rect win = w.window().bounds();
+            for (const auto* pin : {shown->pinView().get(), shown->obstaclePinView().get()}) {
+                const platform::Rect f = pin->convertRect(pin->bounds(), nullptr);
+                EXPECT_GE(f.minX(), std::max(map.minX(), win.minX() + safe.left)) << name;
+                EXPECT_LE(f.maxX(), std::min(map.maxX(), win.maxX() - safe.right)) << name;
+                EXPECT_GE(f.minY(), map.minY()) << name;
+                EXPECT_LE(f.maxY(), std::min(map.maxY(), win.maxY() - safe.bottom)) << name;
+            }
+        }
+    }
+}

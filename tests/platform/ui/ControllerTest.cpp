@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverPresentationController.h"
@@ -241,4 +242,31 @@ TEST(Controller, TextFieldsTakeTypingReturnAndTheirDelegate) {
     holder->removeFromSuperview();
     EXPECT_FALSE(w.window().isKeyboardVisible());
     EXPECT_EQ(w.window().firstResponder(), nullptr);
+}
+
+// A long title between a back button and a right item shrinks to show whole on every phone
+// rather than losing its end, and stays clear of the items.
+TEST(Controller, LongTitlesShowWholeBetweenTheBarsItems) {
+    for (const auto& profile : {DeviceProfile::phonePortrait(), DeviceProfile::compactPhone(), DeviceProfile::plusPhone()}) {
+        for (const char* title : {"Sun at an azimuth and elevation", "Moon at an azimuth and elevation"}) {
+            TestWindow w(profile);
+            auto nav = NavigationController::create(Screen_::create("Find"));
+            w.show(nav);
+            auto screen = Screen_::create(title);
+            screen->navigationItem().setRightBarButtonItem(
+                BarButtonItem::withTitle("Find", BarButtonItemStyle::Plain, [](BarButtonItem&) {}));
+            nav->pushViewController(screen, false);
+            w.settle();
+            auto* bar = nav->navigationBar();
+            const Label* label = bar->titleLabel();
+            ASSERT_EQ(label->text(), title);
+            EXPECT_FALSE(label->isTruncated()) << profile.name << ": " << title;
+            const Rect text = label->textRectForBounds(label->bounds(), 1);
+            const double x0 = label->frame().minX() + text.minX(), x1 = label->frame().minX() + text.maxX();
+            ASSERT_FALSE(bar->backButton()->isHidden());
+            EXPECT_GE(x0, bar->backButton()->frame().maxX() - 8) << profile.name << ": " << title;
+            ASSERT_FALSE(bar->rightViews().empty());
+            EXPECT_LE(x1, bar->rightViews().front()->frame().minX()) << profile.name << ": " << title;
+        }
+    }
 }
