@@ -133,10 +133,13 @@ void UITableViewFormCell::layoutSubviews() {
     platform::TableViewCell::layoutSubviews();
     const Rect b = bounds();
     const bool wide = DevicePlatform::hasBigScreen() && !DevicePlatform::isPortrait();
+    // The fields keep clear of the notch of a phone turned sideways.
+    const platform::EdgeInsets safe = safeAreaInsets();
     const double margin = wide ? 72 : 24;
-    contentView()->setFrame({margin, 0, std::max(0.0, b.width() - 2 * margin), b.height()});
+    const double left = std::max(margin, safe.left + 12), right = std::max(margin, safe.right + 12);
+    contentView()->setFrame({left, 0, std::max(0.0, b.width() - left - right), b.height()});
     const Rect c = contentView()->bounds();
-    separator_->setFrame({margin, b.height() - 2, c.width(), 2});
+    separator_->setFrame({left, b.height() - 2, c.width(), 2});
     bringSubviewToFront(separator_.get());
     if (!input_) return;
     if (auto* text = dynamic_cast<platform::TextView*>(input_.get())) {

@@ -106,6 +106,36 @@ std::shared_ptr<platform::TableViewCell> AwardsUploadSuccessView::tableViewCellF
 void AwardsUploadSuccessView::layoutSubviews() {
     platform::View::layoutSubviews();
     const double W = bounds().width(), H = bounds().height(), B = SVTabBar::defaultHeight();
+    const platform::EdgeInsets safe = safeAreaInsets();
+    const double vertical = H >= 600 ? 12 : 6, horizontal = H >= 600 ? 24 : 12;
+    follow_->setContentEdgeInsets({vertical, horizontal, vertical, horizontal});
+    auto followHeight = [&](double width) {
+        return follow_->titleLabel()->sizeThatFits({width - 2 * horizontal, 1e6}).height + 2 * vertical;
+    };
+    // A short, wide screen (a phone turned sideways) puts the message on the left and the share
+    // rows with the follow button on the right, so that the rows keep their place.
+    if (H < 400 && W >= 1.4 * H) {
+        const double left = safe.left, right = W - safe.right, bottom = H - safe.bottom;
+        const double half = (right - left) / 2;
+        const double imageHeight = std::min(0.3 * H, 100.0);
+        const double textWidth = std::max(0.0, half - 40);
+        const double th = title_->sizeThatFits({textWidth, 1e6}).height;
+        const double sh = subtitle_->sizeThatFits({textWidth, 1e6}).height;
+        const double message = imageHeight + 16 + th + 10 + sh;
+        const double top = std::max(10.0, (bottom - message) / 2);
+        image_->setFrame({left, top, half, imageHeight});
+        title_->setFrame({left + 20, image_->frame().maxY() + 16, textWidth, th});
+        subtitle_->setFrame({left + 20, title_->frame().maxY() + 10, textWidth, std::min(sh, std::max(0.0, bottom - title_->frame().maxY() - 10))});
+        table_->setHidden(false);
+        line_->setHidden(false);
+        const double bw = std::min(300.0, half - 40), bh = followHeight(bw);
+        const double column = 128 + 24 + bh;
+        const double rowsTop = std::max(10.0, (bottom - column) / 2);
+        table_->setFrame({left + half, rowsTop, right - left - half, 128});
+        line_->setFrame({table_->frame().x(), rowsTop, table_->frame().width(), 1});
+        follow_->setFrame({left + half + (half - bw) / 2, table_->frame().maxY() + 24, bw, bh});
+        return;
+    }
     const bool tall = H >= 600;
     const double imageTop = tall ? 0.11 * H : (H >= 400 ? 0.05 * H : 0.11 * H);
     image_->setFrame({0, imageTop, W, 0.17 * H});
@@ -124,10 +154,8 @@ void AwardsUploadSuccessView::layoutSubviews() {
         line_->setFrame({0, table_->frame().y(), W, 1});
         above = table_->frame().maxY();
     }
-    const double vertical = tall ? 12 : 6, horizontal = tall ? 24 : 12;
-    follow_->setContentEdgeInsets({vertical, horizontal, vertical, horizontal});
     const double bw = (!DevicePlatform::hasBigScreen() && DevicePlatform::isPortrait()) ? W - 48 : 300;
-    const double bh = follow_->titleLabel()->sizeThatFits({bw - 2 * horizontal, 1e6}).height + 2 * vertical;
+    const double bh = followHeight(bw);
     follow_->setFrame({(W - bw) / 2, above + (H - above - bh) / 2, bw, bh});
 }
 

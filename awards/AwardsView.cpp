@@ -55,13 +55,58 @@ double AwardsViewTopPanel::fontSizeForWidth(double width) {
     return 26;
 }
 
+platform::Rect AwardsViewTopPanel::moonFrame() const {
+    // Where the cover's artwork has its moon (tools/artwork/make_awards_images.py): its centre at
+    // 78 % across and 42 % down, its radius 46 of the picture's 400 points of height.
+    constexpr double kMoonX = 0.78, kMoonY = 0.42, kMoonRadius = 46.0 / 400;
+    const Rect b = bounds();
+    auto image = cover_ ? cover_->image() : nullptr;
+    if (!image || image->size().width <= 0 || image->size().height <= 0 || b.isEmpty()) return {};
+    // The cover fills the panel keeping its proportions, cut evenly at both sides or both ends.
+    const platform::Size picture = image->size();
+    const double scale = std::max(b.width() / picture.width, b.height() / picture.height);
+    const double w = picture.width * scale, h = picture.height * scale;
+    const double x0 = b.minX() + (b.width() - w) / 2, y0 = b.minY() + (b.height() - h) / 2;
+    const double r = kMoonRadius * h;
+    return {x0 + kMoonX * w - r, y0 + kMoonY * h - r, 2 * r, 2 * r};
+}
+
 void AwardsViewTopPanel::layoutSubviews() {
     platform::View::layoutSubviews();
-    cover_->setFrame(bounds());
-    const double size = fontSizeForWidth(bounds().width());
-    title_->setFont(platform::Font::boldSystemFont(size));
-    subtitle_->setFont(platform::Font::systemFont(size));
-    learnMore_->setFont(platform::Font::systemFont(size));
+    const Rect b = bounds();
+    cover_->setFrame(b);
+    double size = fontSizeForWidth(b.width());
+    const platform::EdgeInsets safe = safeAreaInsets();
+    const double left = std::max(16.0, safe.left + 8), right = b.width() - std::max(16.0, safe.right + 8);
+    const Rect moon = moonFrame();
+    // The title and the subtitle stand beside the moon, never over it: centred on the panel while
+    // they fit left of it, else centred in the room left of it, in a smaller type or on more
+    // lines when even that is too narrow.
+    const double beforeMoon = moon.isEmpty() ? right : std::min(right, moon.minX() - 12);
+    const double P = b.height();
+    auto place = [&](double fontSize) {
+        title_->setFont(platform::Font::boldSystemFont(fontSize));
+        subtitle_->setFont(platform::Font::systemFont(fontSize));
+        const double widest = std::max(title_->sizeThatFits({1e6, 1e6}).width, subtitle_->sizeThatFits({1e6, 1e6}).width);
+        const double half = beforeMoon - b.midX();
+        double x, w;
+        if (widest <= 2 * half) {
+            w = 2 * half;
+            x = b.midX() - half;
+        } else {
+            x = left;
+            w = std::max(0.0, beforeMoon - left);
+        }
+        title_->setNumberOfLines(0);
+        subtitle_->setNumberOfLines(0);
+        const double th = title_->sizeThatFits({w, 1e6}).height, sh = subtitle_->sizeThatFits({w, 1e6}).height;
+        title_->setFrame({x, 0.19 * P, w, th});
+        subtitle_->setFrame({x, title_->frame().maxY(), w, sh});
+        return widest <= w;
+    };
+    while (!place(size) && size > 13) size -= 1;
+    learnMore_->setFont(platform::Font::systemFont(fontSizeForWidth(b.width())));
+    learnMore_->setFrame({left, learnMore_->frame().y(), std::max(0.0, right - left), learnMore_->frame().height()});
 }
 
 void AwardsViewTopPanel::handleTapAt(platform::Point p) {
@@ -179,15 +224,25 @@ platform::Rect AwardsView::galleryFrame() const {
     return {0, 0, bounds().width(), barTop};
 }
 
+double AwardsView::gridWidth() const {
+    const platform::EdgeInsets safe = safeAreaInsets();
+    return std::max(0.0, bounds().width() - safe.left - safe.right);
+}
+
 void AwardsView::layoutSubviews() {
     platform::View::layoutSubviews();
     galleryView_->setFrame(galleryFrame());
+    // The thumbnails keep clear of the notch of a phone turned sideways; the cover spans it.
+    const platform::EdgeInsets safe = safeAreaInsets();
+    galleryView_->collectionViewLayout().sectionInset.left = safe.left;
+    galleryView_->collectionViewLayout().sectionInset.right = safe.right;
     galleryView_->collectionViewLayout().invalidateLayout();
     galleryView_->setNeedsLayout();
     const double W = bounds().width();
     topPanel_->setFrame({0, -2 - panelHeight_, W, panelHeight_});
-    const platform::Size fit = message_->sizeThatFits({W - 48, 400});
-    message_->setFrame({24, 30, W - 48, fit.height});
+    const double left = std::max(24.0, safe.left + 8), width = std::max(0.0, W - left - std::max(24.0, safe.right + 8));
+    const platform::Size fit = message_->sizeThatFits({width, 400});
+    message_->setFrame({left, 30, width, fit.height});
 }
 
 }  // namespace skyvela

@@ -35,6 +35,8 @@ public:
     // A tap at a point of the panel (the link's frame grown by 10 points answers).
     void handleTapAt(platform::Point p);
     void restoreLearnMoreLinkState();
+    // Where the cover shows its moon, in the panel's coordinates (empty without the cover).
+    platform::Rect moonFrame() const;
     void layoutSubviews() override;
 
 protected:
@@ -118,6 +120,8 @@ public:
     const std::shared_ptr<platform::Label>& messageLabel() const { return message_; }
     double panelHeight() const { return panelHeight_; }
     platform::Rect galleryFrame() const;
+    // The width the thumbnails share: the view's less the safe area's sides.
+    double gridWidth() const;
     void layoutSubviews() override;
 
 protected:

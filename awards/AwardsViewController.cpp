@@ -136,7 +136,7 @@ int AwardsViewController::collectionViewNumberOfItemsInSection(platform::Collect
 
 std::optional<platform::Size> AwardsViewController::collectionViewLayoutSizeForItemAtIndexPath(platform::CollectionView&,
                                                                                               const platform::IndexPath&) {
-    const double side = itemSideForWidth(view()->bounds().width());
+    const double side = itemSideForWidth(awardsView_ ? awardsView_->gridWidth() : view()->bounds().width());
     return platform::Size{side, side};
 }
 

@@ -1,5 +1,7 @@
 #include "calculators/cameras/NewCameraViewController.h"
 
+#include "calculators/frame/ClearOfTheNotch.h"
+
 #include <cmath>
 
 #include "core/geo/ColorConstants.h"
@@ -87,6 +89,11 @@ void NewCameraViewController::loadView() {
     tableView_->setTableDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
     root->addSubview(tableView_);
     buildForm();
+}
+
+void NewCameraViewController::viewDidLayoutSubviews() {
+    platform::ViewController::viewDidLayoutSubviews();
+    if (tableView_) keepClearOfTheNotch(*tableView_);
 }
 
 void NewCameraViewController::viewDidLoad() {

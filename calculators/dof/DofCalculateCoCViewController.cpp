@@ -1,5 +1,7 @@
 #include "calculators/dof/DofCalculateCoCViewController.h"
 
+#include "calculators/frame/ClearOfTheNotch.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -174,6 +176,11 @@ void DofMaxPrintSizeViewController::loadView() {
     setView(root);
 }
 
+void DofMaxPrintSizeViewController::viewDidLayoutSubviews() {
+    platform::ViewController::viewDidLayoutSubviews();
+    if (tableView_) keepClearOfTheNotch(*tableView_);
+}
+
 void DofMaxPrintSizeViewController::viewDidLoad() {
     platform::ViewController::viewDidLoad();
     imperial_ = imperialUnits();
@@ -330,11 +337,13 @@ void DofCalculateCoCViewController::layoutCocViews() {
         main.size.height = rows * rowH;
         tableView()->setFrame(main);
         resultsTable_->setFrame({main.x(), main.maxY() + g, main.width(), std::max(0.0, b.height() - main.height() - barH - 2 * g)});
+        keepClearOfTheNotch(*resultsTable_);
     } else {
         platform::Rect main = tableView()->frame();
         main.size.height = b.height() - barH - main.y();
         tableView()->setFrame(main);
     }
+    keepClearOfTheNotch(*tableView());
 }
 
 std::optional<float> DofCalculateCoCViewController::currentCoc() {

@@ -113,6 +113,7 @@ public:
     }
     void loadView() override;
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
 
 protected:
     DofMaxPrintSizeViewController(float width, float height) : printWidth_(width), printHeight_(height) {}

@@ -50,8 +50,17 @@ void CalculatorTableCell::setDrawSeparatorLine(bool draw) {
     setNeedsDisplay();
 }
 
+// The sides of the row kept clear of the notch of a phone turned sideways (the accessory, when
+// there is one, already keeps the right side clear).
+platform::EdgeInsets CalculatorTableCell::clearSides() const {
+    const platform::EdgeInsets safe = safeAreaInsets();
+    const double taken = bounds().width() - contentView()->bounds().width();
+    return {0, safe.left, 0, std::max(0.0, safe.right - taken)};
+}
+
 void CalculatorTableCell::layoutSubviews() {
     platform::TableViewCell::layoutSubviews();
+    const platform::EdgeInsets clear = clearSides();
     const double width = contentView()->bounds().width();
     platform::Label* value = detailTextLabel();
     platform::Label* title = textLabel();
@@ -59,12 +68,13 @@ void CalculatorTableCell::layoutSubviews() {
     const bool narrow = v.width() < kNarrowValue;
     // A short value sits in the common column; one a little wider than it keeps its width.
     if (narrow) v.size.width = std::max(kValueColumn, v.width());
-    v.origin.x = width - kMargin - v.width();
+    v.origin.x = width - kMargin - clear.right - v.width();
     value->setFrame(v);
     value->setTextAlignment(platform::TextAlignment::Right);
     platform::Rect t = title->frame();
-    t.origin.x = kMargin;
-    if (narrow) t.size.width = width - kValueColumn - kTitleGap;
+    t.origin.x = kMargin + clear.left;
+    if (narrow) t.size.width = width - kValueColumn - kTitleGap - clear.left - clear.right;
+    if (!value->text().empty() && t.maxX() > v.x()) t.size.width = std::max(0.0, v.x() - t.x());
     title->setFrame(t);
 }
 
@@ -72,8 +82,9 @@ void CalculatorTableCell::draw(platform::GraphicsContext& ctx, const platform::R
     platform::TableViewCell::draw(ctx, rect);
     if (!drawSeparatorLine_) return;
     const platform::Rect b = bounds();
+    const platform::EdgeInsets clear = clearSides();
     ctx.setFillColor(platform::Color(93 / 255.0, 93 / 255.0, 93 / 255.0, 1));
-    ctx.fillRect({kMargin, b.height() - 0.5, b.width() - 2 * kMargin, 0.5});
+    ctx.fillRect({kMargin + clear.left, b.height() - 0.5, std::max(0.0, b.width() - 2 * kMargin - clear.left - clear.right), 0.5});
 }
 
 }  // namespace skyvela

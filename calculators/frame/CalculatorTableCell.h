@@ -34,6 +34,7 @@ protected:
     void setUp() override;
 
 private:
+    platform::EdgeInsets clearSides() const;
     bool drawSeparatorLine_ = true;
 };
 

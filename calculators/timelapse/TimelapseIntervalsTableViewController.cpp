@@ -1,5 +1,7 @@
 #include "calculators/timelapse/TimelapseIntervalsTableViewController.h"
 
+#include "calculators/frame/ClearOfTheNotch.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -148,6 +150,12 @@ void TimelapseIntervalsTableViewController::tableViewDidSelectRowAtIndexPath(pla
     const float hours = static_cast<float>(number(row, "EventDurationValue"));
     if (auto d = delegate()) d->timelapseIntervalsTableDidSelectInterval(seconds, hours);
     doDone();
+}
+
+void TimelapseIntervalsTableViewController::viewDidLayoutSubviews() {
+    platform::ViewController::viewDidLayoutSubviews();
+    if (tableHeader_) keepClearOfTheNotch(*tableHeader_);
+    if (tableView_) keepClearOfTheNotch(*tableView_);
 }
 
 }  // namespace skyvela

@@ -39,6 +39,7 @@ public:
 
     void doDone();
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
     platform::StatusBarStyle preferredStatusBarStyle() const override { return platform::StatusBarStyle::LightContent; }
 
     int tableViewNumberOfRowsInSection(platform::TableView&, int) override { return static_cast<int>(intervalsValues_.size()); }

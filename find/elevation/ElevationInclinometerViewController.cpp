@@ -1,5 +1,6 @@
 #include "find/elevation/ElevationInclinometerViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/geo/ColorConstants.h"
@@ -73,15 +74,19 @@ void ElevationInclinometerViewController::setElevation(float e) {
     if (elevationLabel_) elevationLabel_->setText(std::to_string(static_cast<int>(std::fabs(e) + 0.5f)) + "°");
 }
 
+double ElevationInclinometerViewController::restScale() {
+    return (DevicePlatform::hasBigScreen() || (DevicePlatform::supportsLandscape() && DevicePlatform::isPortrait())) ? 1.0 : 0.9;
+}
+
 platform::AffineTransform ElevationInclinometerViewController::transformWhenInclinometerInRest() const {
-    if (DevicePlatform::hasBigScreen() || (DevicePlatform::supportsLandscape() && DevicePlatform::isPortrait()))
-        return platform::AffineTransform::identity();
-    return platform::AffineTransform::scale(0.9, 0.9);
+    const double s = restScale() * fit_;
+    return platform::AffineTransform::scale(s, s);
 }
 
 platform::AffineTransform ElevationInclinometerViewController::transformWhenInclinometerPushed() const {
     const double s =
-        (DevicePlatform::hasBigScreen() || (DevicePlatform::supportsLandscape() && DevicePlatform::isPortrait())) ? 0.95 : 0.88;
+        ((DevicePlatform::hasBigScreen() || (DevicePlatform::supportsLandscape() && DevicePlatform::isPortrait())) ? 0.95 : 0.88) *
+        fit_;
     return platform::AffineTransform::scale(s, s);
 }
 
@@ -209,16 +214,39 @@ void ElevationInclinometerViewController::updateApparentHeight() {
 
 void ElevationInclinometerViewController::layoutViews() {
     if (!elevationView_ || !isViewLoaded()) return;
-    const auto t = elevationView_->transform();
     elevationView_->setTransform(platform::AffineTransform::identity());
-    const double W = view()->bounds().size.width, H = view()->bounds().size.height;
-    const double top = DevicePlatform::hasBigScreen() ? 0 : 62;
+    const platform::Rect b = view()->bounds();
+    const double W = b.width(), H = b.height();
+    const platform::EdgeInsets safe = view()->safeAreaInsets();
     const platform::Size d = elevationView_->frame().size;
-    elevationView_->setFrame({(W - d.width) / 2, top + ((H - top) - d.height) / 2, d.width, d.height});
     const double hl = platform::measureText("90 °", platform::Font::boldSystemFont(20)).height;
-    elevationLabel_->setFrame(
-        {0, elevationView_->frame().maxY() + 18 - (DevicePlatform::hasBigScreen() ? 20 : 30), W, hl});
-    elevationView_->setTransform(t);
+    // The face and the reading under it fit between the top and the bottom of the safe area: on a
+    // phone turned sideways the face shrinks rather than running off the screen.
+    constexpr double kLabelGap = 4, kMargin = 8;
+    const double bottom = H - std::max(safe.bottom, kMargin);
+    const double across = W - safe.left - safe.right - 2 * kMargin;
+    const double natural = d.height * restScale();
+    auto fitting = [&](double top) {
+        return std::min({1.0, (bottom - top - kLabelGap - hl) / natural, across / (d.width * restScale())});
+    };
+    double top = DevicePlatform::hasBigScreen() ? 0 : 62;
+    if (fitting(top) < 1) top = std::max(safe.top, kMargin);
+    fit_ = std::max(0.1, fitting(top));
+    const double drawn = natural * fit_;
+    const double block = drawn + kLabelGap + hl;
+    const double centreY = top + std::max(0.0, (bottom - top - block) / 2) + drawn / 2;
+    const double centreX = safe.left + (W - safe.left - safe.right) / 2;
+    elevationView_->setFrame({centreX - d.width / 2, centreY - d.height / 2, d.width, d.height});
+    elevationLabel_->setFrame({safe.left, centreY + drawn / 2 + kLabelGap, W - safe.left - safe.right, hl});
+    if (hasReading_)
+        applyTransformationsToElevationView();
+    else
+        elevationView_->setTransform(pushed_ ? transformWhenInclinometerPushed() : transformWhenInclinometerInRest());
+}
+
+void ElevationInclinometerViewController::viewDidLayoutSubviews() {
+    DetailViewController::viewDidLayoutSubviews();
+    layoutViews();
 }
 
 void ElevationInclinometerViewController::elevationViewDidUpdateToElevation(ElevationView&, float) { doDone(); }

@@ -50,7 +50,10 @@ public:
     const std::shared_ptr<platform::BarButtonItem>& doneButton() const { return doneButton_; }
     bool hasReading() const { return hasReading_; }
 
+    // Places the face and the reading in the safe area, the face shrunk to fit where it must.
     void layoutViews();
+    // How much the face is shrunk to fit the screen (1: its own size).
+    double fitScale() const { return fit_; }
     void doCancel();
     void doDone();
     void acceleromoterDidAccelerate(const AccelerometerReading& reading);
@@ -64,6 +67,7 @@ public:
     void didMoveToParentViewController(platform::ViewController* parent) override;
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
     void touchesBegan(const platform::TouchSet& touches, const platform::Event& event) override;
     void touchesEnded(const platform::TouchSet& touches, const platform::Event& event) override;
     ~ElevationInclinometerViewController() override;
@@ -73,6 +77,8 @@ protected:
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
 
 private:
+    // The face's scale at rest before it is fitted to the screen.
+    static double restScale();
     void startReadings();
     void stopReadings();
     int body_;
@@ -86,6 +92,7 @@ private:
     void setUpNavigationItem();
     std::shared_ptr<platform::Timer> readings_;
     bool pushed_ = false, hasReading_ = false;
+    double fit_ = 1;
     GeodeticCalculator calculator_;
 };
 

@@ -19,6 +19,17 @@ namespace {
 
 std::once_flag curlOnce;
 
+void setUpCurl() {
+    std::call_once(curlOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// curl (and the TLS library under it) is set up when the program starts, on its first thread,
+// before any worker runs. Set up lazily by the first session, on whichever thread made it, the TLS
+// library kept that thread's state and registered its clean-up at exit after the program's own
+// objects: a worker stopped by those objects' destructors then ended after that clean-up, and its
+// state was never freed.
+const bool curlSetUpAtStart = (setUpCurl(), true);
+
 Error urlError(long code, std::string description) {
     return Error{URLError::kDomain, code, std::move(description)};
 }
@@ -155,7 +166,7 @@ URLSessionConfiguration URLSessionConfiguration::defaultConfiguration() {
 URLSessionConfiguration URLSessionConfiguration::ephemeralConfiguration() { return URLSessionConfiguration{}; }
 
 std::shared_ptr<URLSession> URLSession::create(URLSessionConfiguration configuration) {
-    std::call_once(curlOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    setUpCurl();
     return std::shared_ptr<URLSession>(new URLSession(std::move(configuration)));
 }
 

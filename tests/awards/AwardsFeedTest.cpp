@@ -179,3 +179,47 @@ TEST(AwardsFeed, MessagesNameEachSettingMissingOrRefusedAndWhy) {
         EXPECT_TRUE(platform::Application::shared().openedURLs().empty());
     }
 }
+
+namespace {
+
+// Where a centred label's text is drawn inside its frame.
+platform::Rect drawnTextOf(const platform::Label& label) {
+    const platform::Rect f = label.frame();
+    const double w = std::min(f.width(), label.sizeThatFits({1e6, 1e6}).width);
+    return {f.midX() - w / 2, f.minY(), w, f.height()};
+}
+
+}  // namespace
+
+// The header's title and subtitle stand clear of the cover's moon at every width the feed takes
+// (a phone either way, a tablet either way) and with a longer subtitle; the moon is where the
+// picture shows it.
+TEST(AwardsFeed, HeaderTextsStandClearOfTheMoon) {
+    struct Case {
+        double width, height;
+        const char* subtitle;
+    };
+    const std::string own = common("awards_home_subtitle");
+    for (const Case c : {Case{390, 160, nullptr}, Case{375, 160, nullptr}, Case{844, 160, nullptr}, Case{768, 256, nullptr},
+                         Case{1024, 256, nullptr}, Case{390, 160, "Planned photographs of the night sky, from everywhere"}}) {
+        SCOPED_TRACE(std::to_string(c.width) + (c.subtitle ? ", long subtitle" : ""));
+        platform::TestWindow window(platform::DeviceProfile::tabletLandscape());
+        auto panel = AwardsViewTopPanel::create({0, 100, c.width, c.height});
+        if (c.subtitle) panel->subtitleLabel()->setText(c.subtitle);
+        window.show(panel);
+        panel->layoutIfNeeded();
+        const platform::Rect moon = panel->moonFrame();
+        ASSERT_FALSE(moon.isEmpty());
+        // The moon's middle is bright, the sky beside it dark.
+        const platform::Point middle = panel->convertPoint(moon.center(), &window.window());
+        EXPECT_GT(window.colorAt(middle).red(), 0.35);
+        EXPECT_LT(window.colorAt({middle.x - moon.width(), middle.y}).red(), 0.3);
+        for (const platform::Label* label : {panel->titleLabel(), panel->subtitleLabel()}) {
+            SCOPED_TRACE(label->text());
+            const platform::Rect text = drawnTextOf(*label);
+            EXPECT_LE(text.maxX(), moon.minX()) << "the text runs into the moon";
+            EXPECT_GE(text.minX(), 0);
+            EXPECT_GE(label->frame().height(), label->sizeThatFits({label->frame().width(), 1e6}).height) << "cut off";
+        }
+    }
+}

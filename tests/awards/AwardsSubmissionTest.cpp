@@ -11,6 +11,7 @@
 #include "awards/AwardsPhoto.h"
 #include "awards/AwardsSubmitImageViewController.h"
 #include "awards/AwardsUploadProgressViewController.h"
+#include "awards/AwardsViewController.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/AlertController.h"
@@ -425,6 +426,86 @@ TEST(AwardsUploadScreen, StatesAndSharing) {
     EXPECT_EQ(AwardsUploadProgressViewController::shareText(false).find("Skyvela"), std::string::npos);
     EXPECT_NE(AwardsUploadProgressViewController::shareText(false).find("@skyvelaapp"), std::string::npos);
     EXPECT_NE(AwardsUploadProgressViewController::shareText(false).find("https://contest.example/awards"), std::string::npos);
+}
+
+// On a phone turned sideways the feed's thumbnails and the form's fields keep clear of the notch:
+// everything they show lies between the safe area's sides.
+TEST(AwardsLandscape, FeedAndFormKeepClearOfTheNotch) {
+    const platform::DeviceProfile sideways = platform::DeviceProfile::phoneLandscape();
+    const platform::EdgeInsets safe = sideways.safeAreaInsets();
+    const double W = sideways.size().width;
+    ASSERT_GT(safe.left, 0);
+    auto expectInside = [&](const platform::View& v, const std::string& what) {
+        const platform::Rect r = v.convertRect(v.bounds(), nullptr);
+        EXPECT_GE(r.minX(), safe.left - 0.5) << what;
+        EXPECT_LE(r.maxX(), W - safe.right + 0.5) << what;
+    };
+    {
+        ContestFixture contest;
+        std::string images = R"({"images":[)";
+        for (int i = 0; i < 12; ++i) images += (i ? ",\"p" : "\"p") + std::to_string(i) + "\"";
+        awardstest::writeFile(contest.folder() / "awards.json", images + "]}");
+        platform::TestWindow window(sideways);
+        auto feed = AwardsViewController::create();
+        window.show(platform::NavigationController::create(feed));
+        window.settle();
+        auto& grid = *feed->awardsView()->galleryView();
+        ASSERT_TRUE(waitFor([&] { return grid.numberOfItemsInSection(0) == 12; }));
+        window.runUntilIdle();
+        const int columns = AwardsViewController::numberOfColsForWidth(feed->awardsView()->gridWidth());
+        for (int i = 0; i < columns; ++i) {
+            auto cell = grid.cellForItemAtIndexPath({0, i});
+            ASSERT_TRUE(cell) << i;
+            expectInside(*cell, "thumbnail " + std::to_string(i));
+        }
+        // The row still fills the room between the sides.
+        auto& last = *grid.cellForItemAtIndexPath({0, columns - 1});
+        EXPECT_NEAR(last.convertRect(last.bounds(), nullptr).maxX(), W - safe.right, 1);
+    }
+    {
+        Flow flow(writePhoto(scratch("sideways.jpg"), makeJpeg(800, 600)), sideways);
+        auto& form = *flow.form->formView();
+        for (auto* field : {form.nameTextField(), form.emailTextField()}) expectInside(*field, field->placeholder());
+    }
+}
+
+// A phone turned sideways keeps the share rows: both rows, the message and the follow button all
+// on the screen, inside the safe area, none over another; and turning it upright keeps them.
+TEST(AwardsUploadScreen, SuccessKeepsItsShareRowsInLandscape) {
+    platform::TestWindow window(platform::DeviceProfile::phoneLandscape());
+    auto screen = AwardsUploadProgressViewController::create();
+    window.show(platform::NavigationController::create(screen));
+    screen->showSuccessView();
+    window.settle();
+    for (const bool landscape : {true, false}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        if (!landscape) {
+            window.rotate(false);
+            window.settle();
+        }
+        auto& success = *screen->successView();
+        const platform::Rect safe = success.safeAreaFrame();
+        auto& table = *success.tableView();
+        ASSERT_FALSE(table.isHidden());
+        std::vector<platform::Rect> parts;
+        for (int row = 0; row < 2; ++row) {
+            auto cell = table.cellForRowAtIndexPath({0, row});
+            ASSERT_TRUE(cell) << "row " << row;
+            EXPECT_TRUE(window.isVisible(*cell));
+            parts.push_back(cell->convertRect(cell->bounds(), &success));
+        }
+        parts.push_back(success.followUsOnInstagramButton()->frame());
+        for (auto* text : window.findViews([&](platform::View& v) {
+                 auto* l = dynamic_cast<platform::Label*>(&v);
+                 return l && l->superview() == &success && !l->text().empty();
+             }))
+            parts.push_back(text->frame());
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            SCOPED_TRACE("part " + std::to_string(i));
+            EXPECT_TRUE(safe.contains(parts[i])) << "off the safe area";
+            for (std::size_t j = i + 1; j < parts.size(); ++j) EXPECT_TRUE(parts[i].intersection(parts[j]).isEmpty()) << "over part " << j;
+        }
+    }
 }
 
 TEST(AwardsUploadScreen, ShareRowsSayWhereAndThePictureIsKeptWhereTheTargetTakesNone) {

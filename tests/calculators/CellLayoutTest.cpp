@@ -1,6 +1,6 @@
 // Rows holding fields (the camera editor, the print size, the typed circle of confusion, the
-// time-lapse intervals) keep every field inside its row and on the screen, on a phone and a tablet
-// held either way; and a camera can be entered by tapping its fields and typing.
+// time-lapse intervals) and the depth of field's results keep every field inside its row and on
+// the screen, clear of a phone's notch, on a phone and a tablet held either way; and a camera can be entered by tapping its fields and typing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "calculators/cameras/CameraSettingsViewController.h"
 #include "calculators/cameras/NewCameraViewController.h"
 #include "calculators/dof/DofCalculateCoCViewController.h"
+#include "calculators/dof/DofClassicViewController.h"
 #include "calculators/timelapse/TimelapseIntervalsTableViewController.h"
 #include "platform/ui/TableViewCell.h"
 #include "shell/CustomCamera.h"
@@ -58,6 +59,11 @@ const CellLayoutCase kCellLayoutCases[] = {
     {"time-lapse-intervals", [](Stores&) -> std::shared_ptr<platform::ViewController> {
          return TimelapseIntervalsTableViewController::create();
      }},
+    {"depth-of-field-results", [](Stores& s) -> std::shared_ptr<platform::ViewController> {
+         auto screen = DofClassicViewController::create();
+         screen->setManagedObjectContexts(s.contexts);
+         return screen;
+     }},
 };
 
 const std::pair<const char*, platform::DeviceProfile> kCellLayoutDevices[] = {
@@ -85,7 +91,8 @@ TEST(CellLayout, EveryFieldLiesInsideItsRowAndTheScreen) {
                 window.runFor(0.2);  // a switch's change shows a tenth of a second later
                 window.settle();
             }
-            const platform::Rect shown = window.window().bounds();
+            // What a row shows stays between the safe area's sides (clear of a phone's notch).
+            const platform::Rect shown = window.window().bounds().inset(window.window().windowSafeAreaInsets());
             int fields = 0;
             for (auto* table : window.findAll<platform::TableView>()) {
                 if (!window.isVisible(*table)) continue;
@@ -93,6 +100,11 @@ TEST(CellLayout, EveryFieldLiesInsideItsRowAndTheScreen) {
                     const platform::View* content = cell->contentView();
                     const platform::Rect row = content->bounds();
                     const platform::View* title = cell->hasTextLabel() ? cell->textLabel() : nullptr;
+                    if (title && !cell->textLabel()->text().empty() && !title->isHidden()) {
+                        const platform::Rect onScreen = title->convertRect(title->bounds(), nullptr);
+                        EXPECT_GE(onScreen.x(), shown.x() - 0.5) << "a title in the notch: " << cell->textLabel()->text();
+                        EXPECT_LE(onScreen.maxX(), shown.maxX() + 0.5) << "a title in the notch: " << cell->textLabel()->text();
+                    }
                     for (const auto& sub : content->subviews()) {
                         if (sub->isHidden() || sub.get() == title || sub->frame().width() <= 0) continue;
                         ++fields;
@@ -102,8 +114,8 @@ TEST(CellLayout, EveryFieldLiesInsideItsRowAndTheScreen) {
                         EXPECT_GE(f.y(), row.y() - 0.5) << "a field above its row";
                         EXPECT_LE(f.maxY(), row.maxY() + 0.5) << "a field below its row";
                         const platform::Rect onScreen = sub->convertRect(sub->bounds(), nullptr);
-                        EXPECT_GE(onScreen.x(), shown.x() - 0.5) << "a field off the screen's left";
-                        EXPECT_LE(onScreen.maxX(), shown.maxX() + 0.5) << "a field off the screen's right";
+                        EXPECT_GE(onScreen.x(), shown.x() - 0.5) << "a field off the screen's left or in the notch";
+                        EXPECT_LE(onScreen.maxX(), shown.maxX() + 0.5) << "a field off the screen's right or in the notch";
                     }
                 }
             }

@@ -191,7 +191,8 @@ TEST_F(Inputs, SpotStarsAccuracyStoresEvenTheCheckedRowAndCloses) {
 TEST_F(Inputs, DeclinationAcceptsZeroCapsAt8999AndIsTallerByItsNote) {
     auto p = MinDeclinationInputViewController::create("Declination", 10);
     show(p);
-    EXPECT_EQ(p->contentSize().height, p->sizeForSingleTextBox().height + 80);
+    EXPECT_GE(p->contentSize().height - p->sizeForSingleTextBox().height,
+              p->infoLabel()->sizeThatFits({p->sizeForSingleTextBox().width - 34, 1e6}).height);
     p->angleField()->valueField()->setText("-90");
     p->updateValue();
     EXPECT_FLOAT_EQ(p->angle(), 10);  // a negative angle keeps the previous value
@@ -201,6 +202,37 @@ TEST_F(Inputs, DeclinationAcceptsZeroCapsAt8999AndIsTallerByItsNote) {
     p->angleField()->valueField()->setText("0");
     p->updateValue();
     EXPECT_FLOAT_EQ(p->angle(), 0);
+}
+
+// While the keyboard is up the note under the field stays readable: above the keyboard, under
+// the bar and clear of the notch, on a phone held either way and after turning it.
+TEST(DeclinationNote, StaysInViewAboveTheKeyboard) {
+    for (const bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        platform::TestWindow window(landscape ? platform::DeviceProfile::phoneLandscape() : platform::DeviceProfile::phonePortrait());
+        auto p = MinDeclinationInputViewController::create("Declination", 10);
+        auto nav = platform::NavigationController::create(p);
+        window.show(nav);
+        window.settle();
+        for (const bool turned : {false, true}) {
+            SCOPED_TRACE(turned ? "turned" : "as shown");
+            if (turned) {
+                window.rotate(!landscape);
+                window.settle();
+            }
+            ASSERT_TRUE(window.window().isKeyboardVisible());
+            const platform::Rect note = p->infoLabel()->convertRect(p->infoLabel()->bounds(), &window.window());
+            const platform::Rect screen = p->view()->convertRect(p->view()->bounds(), &window.window());
+            const platform::EdgeInsets safe = window.window().windowSafeAreaInsets();
+            EXPECT_GT(note.height(), 20);
+            EXPECT_LE(note.maxY(), window.window().keyboardFrame().minY() + 0.5);
+            EXPECT_GE(note.minY(), screen.minY());
+            EXPECT_GE(note.minX(), safe.left);
+            EXPECT_LE(note.maxX(), window.window().bounds().width() - safe.right);
+            EXPECT_TRUE(window.isVisible(*p->infoLabel()));
+            EXPECT_TRUE(window.isVisible(*p->angleField()));
+        }
+    }
 }
 
 TEST_F(Inputs, TextThatIsNotANumberCannotEndEditing) {

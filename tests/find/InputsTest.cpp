@@ -220,6 +220,36 @@ TEST(FindInputs, CameraTarget) {
     }
 }
 
+// The face and its reading stay on the screen, inside the safe area, on a phone turned sideways
+// (where the face shrinks) and after turning it back upright (where it takes its own size again).
+TEST(FindInputs, InclinometerFitsTheScreenEitherWay) {
+    platform::MotionSource::setShared(nullptr);
+    platform::TestWindow window(platform::DeviceProfile::phoneLandscape());
+    auto inclinometer = ElevationInclinometerViewController::initWithBody(0);
+    window.show(platform::NavigationController::create(inclinometer));
+    window.settle();
+    for (const bool landscape : {true, false}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        if (!landscape) {
+            window.rotate(false);
+            window.settle();
+        }
+        auto& root = *inclinometer->view();
+        const platform::Rect safe = root.safeAreaFrame();
+        const platform::Rect face = inclinometer->elevationView()->frame();
+        const platform::Rect reading = inclinometer->elevationLabel()->frame();
+        EXPECT_GE(face.minY(), safe.minY());
+        EXPECT_GE(face.minX(), safe.minX());
+        EXPECT_LE(face.maxX(), safe.maxX());
+        EXPECT_GE(reading.minY(), face.maxY()) << "the reading stands under the face";
+        EXPECT_LE(reading.maxY(), safe.maxY()) << "the reading is not cut off at the bottom";
+        if (landscape)
+            EXPECT_LT(inclinometer->fitScale(), 1);
+        else
+            EXPECT_EQ(inclinometer->fitScale(), 1);
+    }
+}
+
 // An inclinometer loaded before it is put into a navigation controller still gets its bar there:
 // the title, Cancel, and Done that waits for the first reading.
 TEST(FindInputs, InclinometerBarInANavigationController) {

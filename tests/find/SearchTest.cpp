@@ -1,5 +1,8 @@
 // The day-by-day searches and the elevation band: checked against JPL Horizons rows (apparent
 // azimuth and elevation with refraction, 10 m above sea level) and against the core's own scans.
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "core/astro/CachedCalendar.h"
@@ -12,6 +15,7 @@
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TimeZone.h"
+#include "platform/foundation/URLSession.h"
 
 using namespace skyvela;
 
@@ -361,4 +365,40 @@ TEST_F(FindSearch, DayByDayBands) {
     EXPECT_LT(m->steps.size(), 2u * 92u + 1u);
     EXPECT_EQ(m->steps.back().first, 1.0f);
     EXPECT_GT(m->steps.back().second.angle(), 10.0f);
+}
+
+namespace {
+
+// A worker that the program's end stops and waits for, as the operation queues' are.
+struct WorkerEndedAtExit {
+    std::atomic<bool> stop{false};
+    std::thread thread;
+    ~WorkerEndedAtExit() {
+        stop = true;
+        if (thread.joinable()) thread.join();
+    }
+};
+
+}  // namespace
+
+// A session first made on a worker that is still running when the program ends leaves nothing
+// behind (the find screens' ground-height look-ups make theirs on the operation queue): the
+// networking libraries keep state for each thread that uses them, freed when the thread ends, but
+// not for a thread that ends after their own clean-up at exit. Under the leak checker a leak makes
+// the ending program fail.
+TEST(FindNetworkingDeathTest, FirstSessionOnAWorkerEndedAtExitLeavesNothingBehind) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static WorkerEndedAtExit worker;
+            std::atomic<bool> made{false};
+            worker.thread = std::thread([&made] {
+                auto session = platform::URLSession::create(platform::URLSessionConfiguration::ephemeralConfiguration());
+                made = true;
+                while (!worker.stop) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            });
+            while (!made) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
