@@ -147,6 +147,9 @@ TextLayout::TextLayout(const std::string& text, const Font& font, const Color& c
 
 namespace {
 
+// No screen is wider than this, in points.
+constexpr double kWidestLine = 4096;
+
 // How much of a text a layout takes in: what its box can show at the smallest size the text is
 // set in (a text of any length costs no more than one that fills the box), or, without a box to
 // fill, at most the longest note kept. The whole text when it is shorter.
@@ -156,8 +159,11 @@ std::size_t laidOutBytes(const AttributedString& text, const Font& font, const T
     double smallest = font.pointSize();
     for (const auto& run : text.runs())
         if (run.attributes.font) smallest = std::min(smallest, run.attributes.font->pointSize());
-    if (o.width > 0 && (o.numberOfLines > 0 || o.height > 0) && smallest > 0)
+    if (smallest > 0 && o.width > 0 && (o.numberOfLines > 0 || o.height > 0))
         return visibleTextPrefix(s, smallest, {o.width, o.height}, o.numberOfLines).size();
+    // Lines of no set width (a text's natural width): as far as lines wider than any screen.
+    if (smallest > 0 && o.width <= 0 && o.numberOfLines > 0)
+        return visibleTextPrefix(s, smallest, {kWidestLine, 0}, o.numberOfLines).size();
     return utf8Prefix(s, kMaxNoteCharacters).size();
 }
 
@@ -431,24 +437,35 @@ double fittingFontSize(const std::string& fullText, const Font& font, Size box, 
     const auto fitsAt = [&](double size) {
         const Font f = font.withSize(size);
         if (lines == 1) return measureText(text, f, 0, LineBreakMode::Clip, 1).width <= box.width + 1e-6;
-        Size s = measureText(text, f, box.width, LineBreakMode::WordWrap, lines);
+        // More than the box can show at this size does not fit, without laying it out.
+        if (visibleTextPrefix(text, size, box, lines).size() < text.size()) return false;
         TextLayoutOptions o;
         o.width = box.width;
         o.numberOfLines = lines;
-        TextLayout l(text, f, Color::blackColor(), o);
-        return s.height <= box.height + 1e-6 && !l.isTruncated();
+        const TextLayout l(text, f, Color::blackColor(), o);
+        return l.size().height <= box.height + 1e-6 && !l.isTruncated();
     };
-    double size = largest;
-    if (lines == 1) {
-        // One line's width grows with the size: measured once, scaled to the box, then checked
-        // on the grid of steps from there (hinting makes the scaled guess a step off at most).
-        const double width = measureText(text, font, 0, LineBreakMode::Clip, 1).width;
-        if (width <= box.width + 1e-6) return largest;
-        const double guess = largest * box.width / width;
-        const double lowest = largest - step * std::floor((largest - minSize) / step + 1e-9);  // on the grid
-        size = std::max(largest - step * std::ceil((largest - guess) / step - 1e-9), lowest);
-        while (size + step <= largest + 1e-9 && fitsAt(size + step)) size += step;
+    const int last = static_cast<int>(std::floor((largest - minSize) / step + 1e-9));  // the grid's smallest size
+    const auto gridSize = [&](int k) { return largest - step * k; };
+    if (lines != 1) {
+        // Lines fill as the size grows: the sizes that fit lie at the grid's small end, and the
+        // largest of them is found by halving (a handful of layouts, not one for every step).
+        if (fitsAt(largest)) return largest;
+        if (last <= 0 || !fitsAt(gridSize(last))) return std::max(minSize, gridSize(std::max(last, 0)));
+        int tooLarge = 0, fitting = last;
+        while (fitting - tooLarge > 1) {
+            const int mid = (tooLarge + fitting) / 2;
+            (fitsAt(gridSize(mid)) ? fitting : tooLarge) = mid;
+        }
+        return gridSize(fitting);
     }
+    // One line's width grows with the size: measured once, scaled to the box, then checked on the
+    // grid of steps from there (hinting makes the scaled guess a step off at most).
+    const double width = measureText(text, font, 0, LineBreakMode::Clip, 1).width;
+    if (width <= box.width + 1e-6) return largest;
+    const double guess = largest * box.width / width;
+    double size = std::max(largest - step * std::ceil((largest - guess) / step - 1e-9), gridSize(last));
+    while (size + step <= largest + 1e-9 && fitsAt(size + step)) size += step;
     for (;;) {
         const bool fits = fitsAt(size);
         if (fits || size - step < minSize - 1e-9) return fits ? size : std::max(minSize, size);

@@ -159,6 +159,36 @@ TEST(Text, FittingALongTextMeasuresOnlyWhatCanShow) {
     }
 }
 
+// Text of more lines is fitted by halving the steps: the same size as trying each step from the
+// largest down.
+TEST(Text, FittingSeveralLinesFindsTheLargestStepThatFits) {
+    const Font f = Font::systemFont(17);
+    const auto fitsAt = [&](const std::string& text, double size, Size box, int lines) {
+        TextLayoutOptions o;
+        o.width = box.width;
+        o.numberOfLines = lines;
+        const TextLayout l(text, f.withSize(size), Color::blackColor(), o);
+        return l.size().height <= box.height + 1e-6 && !l.isTruncated();
+    };
+    const struct {
+        std::string text;
+        Size box;
+        int lines;
+    } cases[] = {
+        {"Milky Way over the lake at the end of the summer", {140, 40}, 2},
+        {"Milky Way over the lake at the end of the summer", {90, 44}, 2},
+        {"Perseids", {300, 40}, 2},
+        {"A long description of a place high above the valley, reached after a walk of two hours", {160, 60}, 3},
+        {"Unbreakablewordsthatnevergetaspace", {60, 40}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " in " + std::to_string(c.box.width) + " x " + std::to_string(c.box.height));
+        double expected = 17;
+        while (expected - 0.5 >= 8.5 - 1e-9 && !fitsAt(c.text, expected, c.box, c.lines)) expected -= 0.5;
+        EXPECT_DOUBLE_EQ(fittingFontSize(c.text, f, c.box, 0.5, c.lines), expected);
+    }
+}
+
 // A layout takes in only what its box can show, whatever the text's length (a name of 10 MB from
 // an older store): it shows and measures as the start of the text does, and says it is truncated.
 TEST(Text, ALayoutTakesInOnlyWhatItsBoxCanShow) {
@@ -184,7 +214,8 @@ TEST(Text, ALayoutTakesInOnlyWhatItsBoxCanShow) {
         {"one truncated line", options(300, 0, 1, LineBreakMode::TruncateTail), 2048},
         {"two wrapped lines", options(300, 0, 2, LineBreakMode::WordWrap), 2048},
         {"as many lines as a box of 80 points holds", options(300, 80, 0, LineBreakMode::TruncateTail), 2048},
-        {"a box without a width", options(0, 0, 1, LineBreakMode::Clip), kMaxNoteCharacters},
+        {"one line without a width (as wide as the text)", options(0, 0, 1, LineBreakMode::Clip), 4096},
+        {"two lines without a width", options(0, 0, 2, LineBreakMode::Clip), 2 * 4096},
         {"a box without a height", options(300, 0, 0, LineBreakMode::WordWrap), kMaxNoteCharacters},
     };
     for (const auto& c : cases) {
