@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "platform/foundation/Utf8.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -167,6 +169,24 @@ std::size_t laidOutBytes(const AttributedString& text, const Font& font, const T
     return utf8Prefix(s, kMaxNoteCharacters).size();
 }
 
+// Whether a text holds a run of more characters than this where no line may break (no space in
+// 100,000 letters of a note from outside): pango's word wrapping looks over the rest of such a run
+// again for every line it breaks in it (a minute for that note), wrapping at any character does not.
+bool hasLongUnbreakableRun(const char* text, int bytes) {
+    constexpr int kLongestRun = 1000;
+    if (bytes <= kLongestRun) return false;
+    const auto characters = static_cast<int>(g_utf8_strlen(text, bytes));
+    if (characters <= kLongestRun) return false;
+    std::vector<PangoLogAttr> breaks(static_cast<std::size_t>(characters) + 1);
+    pango_get_log_attrs(text, bytes, -1, pango_language_get_default(), breaks.data(), characters + 1);
+    int run = 0;
+    for (const auto& b : breaks) {
+        run = b.is_line_break || b.is_mandatory_break ? 0 : run + 1;
+        if (run > kLongestRun) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void TextLayout::build(const AttributedString& fullText, const Font& font, bool dark) {
@@ -220,9 +240,12 @@ void TextLayout::build(const AttributedString& fullText, const Font& font, bool 
         maxLines = maxLines > 0 ? std::min(maxLines, byHeight) : byHeight;
     }
     pango_layout_set_spacing(layout, static_cast<int>(o.lineSpacing * PANGO_SCALE));
-    pango_layout_set_wrap(layout, o.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
-
     bool singleLine = maxLines == 1;
+    const char* laidOut = pango_layout_get_text(layout);
+    const bool charWrap = o.lineBreakMode == LineBreakMode::CharWrap ||
+                          (hasWidth && !singleLine && hasLongUnbreakableRun(laidOut, static_cast<int>(std::strlen(laidOut))));
+    pango_layout_set_wrap(layout, charWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+
     if (hasWidth && (!singleLine || truncating(o.lineBreakMode))) {
         pango_layout_set_width(layout, static_cast<int>(o.width * PANGO_SCALE));
         PangoAlignment al = PANGO_ALIGN_LEFT;

@@ -241,6 +241,39 @@ TEST(Text, ALayoutTakesInOnlyWhatItsBoxCanShow) {
     EXPECT_EQ(laidOut(ordinary), std::string("Milky Way over the lake").size());
 }
 
+// A wrapped text holding a long run where no line may break (a note of letters and no space)
+// breaks that run between characters, as wrapping at any character does; a text of words still
+// breaks between words, however long it is.
+TEST(Text, ALongRunWithoutBreaksWrapsBetweenCharacters) {
+    const Font f = Font::systemFont(17);
+    const auto lineStarts = [](const TextLayout& l) {
+        std::vector<int> starts;
+        for (GSList* line = pango_layout_get_lines_readonly(l.pangoLayout()); line; line = line->next)
+            starts.push_back(static_cast<PangoLayoutLine*>(line->data)->start_index);
+        return starts;
+    };
+    const auto wrapped = [&](const std::string& text, LineBreakMode mode) {
+        TextLayoutOptions o;
+        o.width = 300;
+        o.numberOfLines = 0;
+        o.lineBreakMode = mode;
+        return TextLayout(text, f, Color::blackColor(), o);
+    };
+    for (const std::string& text : {std::string(20000, 'M'), "Ridge at dawn. " + std::string(3000, 'x') + " and back"}) {
+        SCOPED_TRACE(text.size());
+        const TextLayout l = wrapped(text, LineBreakMode::WordWrap);
+        EXPECT_EQ(lineStarts(l), lineStarts(wrapped(text, LineBreakMode::CharWrap)));
+        EXPECT_GT(l.lineCount(), 1);
+        EXPECT_LE(l.size().width, 300 + 1e-6);
+    }
+    std::string words;
+    while (words.size() < 20000) words += "Milky Way over the lake ";
+    const TextLayout prose = wrapped(words, LineBreakMode::WordWrap);
+    const auto starts = lineStarts(prose);
+    ASSERT_GT(starts.size(), 100u);
+    for (std::size_t i = 1; i < starts.size(); ++i) ASSERT_EQ(words[static_cast<std::size_t>(starts[i]) - 1], ' ') << "line " << i;
+}
+
 TEST(Text, AlignmentRunsAndHitTesting) {
     auto ctx = BitmapContext::create({200, 30}, 2);
     TextLayoutOptions o;
