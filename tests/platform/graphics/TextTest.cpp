@@ -259,7 +259,10 @@ TEST(Text, ALongRunWithoutBreaksWrapsBetweenCharacters) {
         o.lineBreakMode = mode;
         return TextLayout(text, f, Color::blackColor(), o);
     };
-    for (const std::string& text : {std::string(20000, 'M'), "Ridge at dawn. " + std::string(3000, 'x') + " and back"}) {
+    std::string letters(20000, 'M'), mixed("Ridge at dawn. ");
+    mixed.append(3000, 'x').append(" and back");
+    for (const std::string* run : {&letters, &mixed}) {
+        const std::string& text = *run;
         SCOPED_TRACE(text.size());
         const TextLayout l = wrapped(text, LineBreakMode::WordWrap);
         EXPECT_EQ(lineStarts(l), lineStarts(wrapped(text, LineBreakMode::CharWrap)));
