@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TableView.h"
@@ -98,8 +99,27 @@ void BM_TableOfLongNamesRedrawn(benchmark::State& state) {
     }
 }
 
+// A note as long as a note may be (100,000 characters) wrapped in a column of a phone's width
+// with no limit of lines: one word after another, or letters with no place to break (pango's word
+// wrapping looked over the rest of such a run again for every line: a minute).
+void BM_LongNoteWrapped(benchmark::State& state) {
+    std::string note;
+    if (state.range(0) == 0) note.assign(100000, 'M');
+    while (note.size() < 100000) note += "Milky Way over the lake ";
+    const Font f = Font::systemFont(17);
+    TextLayoutOptions o;
+    o.width = 300;
+    o.numberOfLines = 0;
+    for (auto _ : state) {
+        const TextLayout l(note, f, Color::blackColor(), o);
+        benchmark::DoNotOptimize(l.size());
+    }
+    state.SetLabel(state.range(0) == 0 ? "letters without a space" : "words");
+}
+
 }  // namespace
 
+BENCHMARK(BM_LongNoteWrapped)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableScreenFullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableOfLongNamesRedrawn)->Arg(20)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -71,4 +71,8 @@ private:
 // Stops the process with a message: a broken invariant found by a target.
 [[noreturn]] void fail(std::string_view what);
 
+// A scratch folder under /tmp named after the target, made once a call and removed with
+// everything in it when the process ends normally.
+std::string scratchFolder(std::string_view target);
+
 }  // namespace skyvela::fuzz

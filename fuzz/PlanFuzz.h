@@ -22,10 +22,9 @@ struct PlanStore {
 
 inline PlanStore& planStore() {
     static PlanStore store = [] {
-        char dir[] = "/tmp/skyvela-fuzz-XXXXXX";
-        if (!mkdtemp(dir)) fail("cannot make a scratch folder");
+        const std::string dir = scratchFolder("plan");
         PlanStore s;
-        s.db = std::make_unique<Database>(std::string(dir) + "/Skyvela.sqlite", Database::staticStoreURL());
+        s.db = std::make_unique<Database>(dir + "/Skyvela.sqlite", Database::staticStoreURL());
         s.context = s.db->managedObjectContext();
         s.plan = s.context->insertNewObject<Planning>();
         return s;

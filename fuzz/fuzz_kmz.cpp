@@ -20,9 +20,7 @@ using skyvela::fuzz::fail;
 namespace {
 const std::string& scratchFile() {
     static const std::string path = [] {
-        char dir[] = "/tmp/skyvela-fuzz-kmz-XXXXXX";
-        if (!mkdtemp(dir)) fail("cannot make a scratch folder");
-        return std::string(dir) + "/opened.kmz";
+        return skyvela::fuzz::scratchFolder("kmz") + "/opened.kmz";
     }();
     return path;
 }

@@ -15,9 +15,7 @@ namespace {
 
 std::string scratchFile() {
     static const std::string path = [] {
-        char dir[] = "/tmp/skyvela-fuzz-XXXXXX";
-        if (!mkdtemp(dir)) skyvela::fuzz::fail("cannot make a scratch folder");
-        return std::string(dir) + "/location.json";
+        return skyvela::fuzz::scratchFolder("location") + "/location.json";
     }();
     return path;
 }

@@ -41,11 +41,10 @@ Store& store() {
             .addAttribute("flag", AttributeType::Boolean)
             .addAttribute("when", AttributeType::Date);
         model->finalize();
-        char dir[] = "/tmp/skyvela-fuzz-XXXXXX";
-        if (!mkdtemp(dir)) skyvela::fuzz::fail("cannot make a scratch folder");
+        const std::string dir = skyvela::fuzz::scratchFolder("predicate");
         st.coordinator = PersistentStoreCoordinator::create(model);
         Error error;
-        if (!st.coordinator->addSQLiteStore(std::string(dir) + "/fuzz.sqlite", {}, &error))
+        if (!st.coordinator->addSQLiteStore(dir + "/fuzz.sqlite", {}, &error))
             skyvela::fuzz::fail("cannot open the scratch store");
         auto ctx = ManagedObjectContext::create();
         ctx->setPersistentStoreCoordinator(st.coordinator);

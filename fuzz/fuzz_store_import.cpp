@@ -31,9 +31,7 @@ struct Store {
 Store& store() {
     static Store s = [] {
         Store made;
-        char dir[] = "/tmp/skyvela-fuzz-import-XXXXXX";
-        if (!mkdtemp(dir)) fail("cannot make a scratch folder");
-        made.folder = dir;
+        made.folder = skyvela::fuzz::scratchFolder("import");
         made.database = std::make_unique<Database>(made.folder + "/Skyvela.sqlite", Database::staticStoreURL());
         made.contexts = SVManagedObjectContexts::managedObjectContextsWithUser(made.database->managedObjectContext(),
                                                                               made.database->staticManagedObjectContext());

@@ -14,11 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/cloud/FolderStoreGroup.h"
+#include "fuzz/FuzzInput.h"
 #include "platform/foundation/RunLoop.h"
-
-namespace skyvela::fuzz {
-void fail(std::string_view what);
-}
 
 namespace {
 
@@ -32,9 +29,7 @@ struct Fixture {
     std::int64_t next = 1;
 
     Fixture() {
-        char pattern[] = "/tmp/skyvela-fuzz-sync-XXXXXX";
-        if (!mkdtemp(pattern)) skyvela::fuzz::fail("cannot make a scratch folder");
-        dir = pattern;
+        dir = skyvela::fuzz::scratchFolder("sync");
         fs::create_directories(dir / "cloud");
         auto m = std::make_shared<ManagedObjectModel>("SyncFuzz");
         m->addEntity("Project")

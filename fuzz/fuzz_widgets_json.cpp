@@ -18,9 +18,7 @@ using skyvela::fuzz::fail;
 namespace {
 const std::string& scratchFile() {
     static const std::string path = [] {
-        char dir[] = "/tmp/skyvela-fuzz-widgets-XXXXXX";
-        if (!mkdtemp(dir)) fail("cannot make a scratch folder");
-        return std::string(dir) + "/widgets.json";
+        return skyvela::fuzz::scratchFolder("widgets") + "/widgets.json";
     }();
     return path;
 }

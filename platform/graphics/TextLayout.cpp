@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "platform/foundation/Utf8.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -147,6 +149,9 @@ TextLayout::TextLayout(const std::string& text, const Font& font, const Color& c
 
 namespace {
 
+// No screen is wider than this, in points.
+constexpr double kWidestLine = 4096;
+
 // How much of a text a layout takes in: what its box can show at the smallest size the text is
 // set in (a text of any length costs no more than one that fills the box), or, without a box to
 // fill, at most the longest note kept. The whole text when it is shorter.
@@ -156,9 +161,30 @@ std::size_t laidOutBytes(const AttributedString& text, const Font& font, const T
     double smallest = font.pointSize();
     for (const auto& run : text.runs())
         if (run.attributes.font) smallest = std::min(smallest, run.attributes.font->pointSize());
-    if (o.width > 0 && (o.numberOfLines > 0 || o.height > 0) && smallest > 0)
+    if (smallest > 0 && o.width > 0 && (o.numberOfLines > 0 || o.height > 0))
         return visibleTextPrefix(s, smallest, {o.width, o.height}, o.numberOfLines).size();
+    // Lines of no set width (a text's natural width): as far as lines wider than any screen.
+    if (smallest > 0 && o.width <= 0 && o.numberOfLines > 0)
+        return visibleTextPrefix(s, smallest, {kWidestLine, 0}, o.numberOfLines).size();
     return utf8Prefix(s, kMaxNoteCharacters).size();
+}
+
+// Whether a text holds a run of more characters than this where no line may break (no space in
+// 100,000 letters of a note from outside): pango's word wrapping looks over the rest of such a run
+// again for every line it breaks in it (a minute for that note), wrapping at any character does not.
+bool hasLongUnbreakableRun(const char* text, int bytes) {
+    constexpr int kLongestRun = 1000;
+    if (bytes <= kLongestRun) return false;
+    const auto characters = static_cast<int>(g_utf8_strlen(text, bytes));
+    if (characters <= kLongestRun) return false;
+    std::vector<PangoLogAttr> breaks(static_cast<std::size_t>(characters) + 1);
+    pango_get_log_attrs(text, bytes, -1, pango_language_get_default(), breaks.data(), characters + 1);
+    int run = 0;
+    for (const auto& b : breaks) {
+        run = b.is_line_break || b.is_mandatory_break ? 0 : run + 1;
+        if (run > kLongestRun) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -214,9 +240,12 @@ void TextLayout::build(const AttributedString& fullText, const Font& font, bool 
         maxLines = maxLines > 0 ? std::min(maxLines, byHeight) : byHeight;
     }
     pango_layout_set_spacing(layout, static_cast<int>(o.lineSpacing * PANGO_SCALE));
-    pango_layout_set_wrap(layout, o.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
-
     bool singleLine = maxLines == 1;
+    const char* laidOut = pango_layout_get_text(layout);
+    const bool charWrap = o.lineBreakMode == LineBreakMode::CharWrap ||
+                          (hasWidth && !singleLine && hasLongUnbreakableRun(laidOut, static_cast<int>(std::strlen(laidOut))));
+    pango_layout_set_wrap(layout, charWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+
     if (hasWidth && (!singleLine || truncating(o.lineBreakMode))) {
         pango_layout_set_width(layout, static_cast<int>(o.width * PANGO_SCALE));
         PangoAlignment al = PANGO_ALIGN_LEFT;
@@ -431,24 +460,35 @@ double fittingFontSize(const std::string& fullText, const Font& font, Size box, 
     const auto fitsAt = [&](double size) {
         const Font f = font.withSize(size);
         if (lines == 1) return measureText(text, f, 0, LineBreakMode::Clip, 1).width <= box.width + 1e-6;
-        Size s = measureText(text, f, box.width, LineBreakMode::WordWrap, lines);
+        // More than the box can show at this size does not fit, without laying it out.
+        if (visibleTextPrefix(text, size, box, lines).size() < text.size()) return false;
         TextLayoutOptions o;
         o.width = box.width;
         o.numberOfLines = lines;
-        TextLayout l(text, f, Color::blackColor(), o);
-        return s.height <= box.height + 1e-6 && !l.isTruncated();
+        const TextLayout l(text, f, Color::blackColor(), o);
+        return l.size().height <= box.height + 1e-6 && !l.isTruncated();
     };
-    double size = largest;
-    if (lines == 1) {
-        // One line's width grows with the size: measured once, scaled to the box, then checked
-        // on the grid of steps from there (hinting makes the scaled guess a step off at most).
-        const double width = measureText(text, font, 0, LineBreakMode::Clip, 1).width;
-        if (width <= box.width + 1e-6) return largest;
-        const double guess = largest * box.width / width;
-        const double lowest = largest - step * std::floor((largest - minSize) / step + 1e-9);  // on the grid
-        size = std::max(largest - step * std::ceil((largest - guess) / step - 1e-9), lowest);
-        while (size + step <= largest + 1e-9 && fitsAt(size + step)) size += step;
+    const int last = static_cast<int>(std::floor((largest - minSize) / step + 1e-9));  // the grid's smallest size
+    const auto gridSize = [&](int k) { return largest - step * k; };
+    if (lines != 1) {
+        // Lines fill as the size grows: the sizes that fit lie at the grid's small end, and the
+        // largest of them is found by halving (a handful of layouts, not one for every step).
+        if (fitsAt(largest)) return largest;
+        if (last <= 0 || !fitsAt(gridSize(last))) return std::max(minSize, gridSize(std::max(last, 0)));
+        int tooLarge = 0, fitting = last;
+        while (fitting - tooLarge > 1) {
+            const int mid = (tooLarge + fitting) / 2;
+            (fitsAt(gridSize(mid)) ? fitting : tooLarge) = mid;
+        }
+        return gridSize(fitting);
     }
+    // One line's width grows with the size: measured once, scaled to the box, then checked on the
+    // grid of steps from there (hinting makes the scaled guess a step off at most).
+    const double width = measureText(text, font, 0, LineBreakMode::Clip, 1).width;
+    if (width <= box.width + 1e-6) return largest;
+    const double guess = largest * box.width / width;
+    double size = std::max(largest - step * std::ceil((largest - guess) / step - 1e-9), gridSize(last));
+    while (size + step <= largest + 1e-9 && fitsAt(size + step)) size += step;
     for (;;) {
         const bool fits = fitsAt(size);
         if (fits || size - step < minSize - 1e-9) return fits ? size : std::max(minSize, size);

@@ -159,6 +159,36 @@ TEST(Text, FittingALongTextMeasuresOnlyWhatCanShow) {
     }
 }
 
+// Text of more lines is fitted by halving the steps: the same size as trying each step from the
+// largest down.
+TEST(Text, FittingSeveralLinesFindsTheLargestStepThatFits) {
+    const Font f = Font::systemFont(17);
+    const auto fitsAt = [&](const std::string& text, double size, Size box, int lines) {
+        TextLayoutOptions o;
+        o.width = box.width;
+        o.numberOfLines = lines;
+        const TextLayout l(text, f.withSize(size), Color::blackColor(), o);
+        return l.size().height <= box.height + 1e-6 && !l.isTruncated();
+    };
+    const struct {
+        std::string text;
+        Size box;
+        int lines;
+    } cases[] = {
+        {"Milky Way over the lake at the end of the summer", {140, 40}, 2},
+        {"Milky Way over the lake at the end of the summer", {90, 44}, 2},
+        {"Perseids", {300, 40}, 2},
+        {"A long description of a place high above the valley, reached after a walk of two hours", {160, 60}, 3},
+        {"Unbreakablewordsthatnevergetaspace", {60, 40}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " in " + std::to_string(c.box.width) + " x " + std::to_string(c.box.height));
+        double expected = 17;
+        while (expected - 0.5 >= 8.5 - 1e-9 && !fitsAt(c.text, expected, c.box, c.lines)) expected -= 0.5;
+        EXPECT_DOUBLE_EQ(fittingFontSize(c.text, f, c.box, 0.5, c.lines), expected);
+    }
+}
+
 // A layout takes in only what its box can show, whatever the text's length (a name of 10 MB from
 // an older store): it shows and measures as the start of the text does, and says it is truncated.
 TEST(Text, ALayoutTakesInOnlyWhatItsBoxCanShow) {
@@ -184,7 +214,8 @@ TEST(Text, ALayoutTakesInOnlyWhatItsBoxCanShow) {
         {"one truncated line", options(300, 0, 1, LineBreakMode::TruncateTail), 2048},
         {"two wrapped lines", options(300, 0, 2, LineBreakMode::WordWrap), 2048},
         {"as many lines as a box of 80 points holds", options(300, 80, 0, LineBreakMode::TruncateTail), 2048},
-        {"a box without a width", options(0, 0, 1, LineBreakMode::Clip), kMaxNoteCharacters},
+        {"one line without a width (as wide as the text)", options(0, 0, 1, LineBreakMode::Clip), 4096},
+        {"two lines without a width", options(0, 0, 2, LineBreakMode::Clip), 2 * 4096},
         {"a box without a height", options(300, 0, 0, LineBreakMode::WordWrap), kMaxNoteCharacters},
     };
     for (const auto& c : cases) {
@@ -208,6 +239,42 @@ TEST(Text, ALayoutTakesInOnlyWhatItsBoxCanShow) {
     // An ordinary text is laid out whole.
     const TextLayout ordinary("Milky Way over the lake", f, Color::blackColor(), options(100, 0, 1, LineBreakMode::TruncateTail));
     EXPECT_EQ(laidOut(ordinary), std::string("Milky Way over the lake").size());
+}
+
+// A wrapped text holding a long run where no line may break (a note of letters and no space)
+// breaks that run between characters, as wrapping at any character does; a text of words still
+// breaks between words, however long it is.
+TEST(Text, ALongRunWithoutBreaksWrapsBetweenCharacters) {
+    const Font f = Font::systemFont(17);
+    const auto lineStarts = [](const TextLayout& l) {
+        std::vector<int> starts;
+        for (GSList* line = pango_layout_get_lines_readonly(l.pangoLayout()); line; line = line->next)
+            starts.push_back(static_cast<PangoLayoutLine*>(line->data)->start_index);
+        return starts;
+    };
+    const auto wrapped = [&](const std::string& text, LineBreakMode mode) {
+        TextLayoutOptions o;
+        o.width = 300;
+        o.numberOfLines = 0;
+        o.lineBreakMode = mode;
+        return TextLayout(text, f, Color::blackColor(), o);
+    };
+    std::string letters(20000, 'M'), mixed("Ridge at dawn. ");
+    mixed.append(3000, 'x').append(" and back");
+    for (const std::string* run : {&letters, &mixed}) {
+        const std::string& text = *run;
+        SCOPED_TRACE(text.size());
+        const TextLayout l = wrapped(text, LineBreakMode::WordWrap);
+        EXPECT_EQ(lineStarts(l), lineStarts(wrapped(text, LineBreakMode::CharWrap)));
+        EXPECT_GT(l.lineCount(), 1);
+        EXPECT_LE(l.size().width, 300 + 1e-6);
+    }
+    std::string words;
+    while (words.size() < 20000) words += "Milky Way over the lake ";
+    const TextLayout prose = wrapped(words, LineBreakMode::WordWrap);
+    const auto starts = lineStarts(prose);
+    ASSERT_GT(starts.size(), 100u);
+    for (std::size_t i = 1; i < starts.size(); ++i) ASSERT_EQ(words[static_cast<std::size_t>(starts[i]) - 1], ' ') << "line " << i;
 }
 
 TEST(Text, AlignmentRunsAndHitTesting) {
