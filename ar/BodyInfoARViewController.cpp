@@ -10,6 +10,8 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/Label.h"
 
 namespace skyvela {
@@ -24,6 +26,41 @@ bool sameDay(platform::Date a, platform::Date b) {
     return DateEphemeris::dateWithStartDateTime(a).timeIntervalSince1970() ==
            DateEphemeris::dateWithStartDateTime(b).timeIntervalSince1970();
 }
+
+// The date over the picture: its grey text and sharp shadow over a soft dark rim, so that it reads
+// over a pale sky and over the grid's markers as well as over the night.
+class DateOverPictureLabel : public platform::Label {
+public:
+    static std::shared_ptr<DateOverPictureLabel> create() { return platform::makeShared<DateOverPictureLabel>(platform::Rect{}); }
+    void drawTextInRect(platform::GraphicsContext& ctx, const platform::Rect& rect) override {
+        if (text().empty()) return;
+        const bool dark = ctx.isDarkAppearance();
+        if (!rim_ || rimText_ != text() || !(rimBox_ == rect.size) || rimDark_ != dark || rimColor_ != textColor()) {
+            rim_ = std::make_shared<platform::TextLayout>(layoutFor(rect.size, dark));
+            rimText_ = text();
+            rimBox_ = rect.size;
+            rimDark_ = dark;
+            rimColor_ = textColor();
+        }
+        ctx.saveGState();
+        ctx.setShadow({0, 0}, 3, platform::Color::blackColor());
+        const platform::Point at{rect.x(), rect.y() + (rect.height() - rim_->size().height) / 2};
+        rim_->draw(ctx, at);
+        rim_->draw(ctx, at);
+        ctx.restoreGState();
+        platform::Label::drawTextInRect(ctx, rect);
+    }
+
+protected:
+    explicit DateOverPictureLabel(platform::Rect frame) : platform::Label(frame) {}
+
+private:
+    std::shared_ptr<platform::TextLayout> rim_;
+    std::string rimText_;
+    platform::Size rimBox_;
+    bool rimDark_ = false;
+    platform::Color rimColor_;
+};
 }  // namespace
 
 BodyInfoARViewController::BodyInfoARViewController(std::optional<platform::Location> location, int body, bool both,
@@ -331,7 +368,7 @@ void BodyInfoARViewController::viewDidLoad() {
         [weak](const platform::Notification&) {
             if (auto self = weak.lock()) self->didSignificantTimeChange();
         });
-    dateLabel_ = platform::Label::create();
+    dateLabel_ = DateOverPictureLabel::create();
     dateLabel_->setFont(platform::Font::boldSystemFont(16));
     dateLabel_->setTextColor(platform::Color(181 / 255.0, 181 / 255.0, 181 / 255.0, 1));
     dateLabel_->setTextAlignment(platform::TextAlignment::Left);
