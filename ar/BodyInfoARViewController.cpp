@@ -1,5 +1,8 @@
 #include "ar/BodyInfoARViewController.h"
 
+#include <cairo.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -11,6 +14,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/Image.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Label.h"
 
@@ -28,26 +32,33 @@ bool sameDay(platform::Date a, platform::Date b) {
 }
 
 // The date over the picture: its grey text and sharp shadow over a soft dark rim, so that it reads
-// over a pale sky and over the grid's markers as well as over the night.
+// over a pale sky and over the grid's markers as well as over the night. The rim is blurred once
+// for a text, box and scale, and laid as a picture in the frames after.
 class DateOverPictureLabel : public platform::Label {
 public:
     static std::shared_ptr<DateOverPictureLabel> create() { return platform::makeShared<DateOverPictureLabel>(platform::Rect{}); }
     void drawTextInRect(platform::GraphicsContext& ctx, const platform::Rect& rect) override {
         if (text().empty()) return;
         const bool dark = ctx.isDarkAppearance();
-        if (!rim_ || rimText_ != text() || !(rimBox_ == rect.size) || rimDark_ != dark || rimColor_ != textColor()) {
-            rim_ = std::make_shared<platform::TextLayout>(layoutFor(rect.size, dark));
+        double dx = 1, dy = 0;
+        cairo_user_to_device_distance(ctx.cairo(), &dx, &dy);
+        const double scale = std::max(1.0, std::ceil(std::hypot(dx, dy)));
+        if (!rim_ || rimText_ != text() || !(rimBox_ == rect.size) || rimDark_ != dark || rimColor_ != textColor() ||
+            rimScale_ != scale) {
+            const platform::TextLayout layout = layoutFor(rect.size, dark);
+            auto canvas = platform::BitmapContext::create({rect.width() + 2 * kPad, rect.height() + 2 * kPad}, scale, false, dark);
+            canvas->setShadow({0, 0}, 3, platform::Color::blackColor());
+            const platform::Point at{kPad, kPad + (rect.height() - layout.size().height) / 2};
+            layout.draw(*canvas, at);
+            layout.draw(*canvas, at);
+            rim_ = canvas->makeImage();
             rimText_ = text();
             rimBox_ = rect.size;
             rimDark_ = dark;
             rimColor_ = textColor();
+            rimScale_ = scale;
         }
-        ctx.saveGState();
-        ctx.setShadow({0, 0}, 3, platform::Color::blackColor());
-        const platform::Point at{rect.x(), rect.y() + (rect.height() - rim_->size().height) / 2};
-        rim_->draw(ctx, at);
-        rim_->draw(ctx, at);
-        ctx.restoreGState();
+        rim_->draw(ctx.cairo(), {rect.x() - kPad, rect.y() - kPad, rect.width() + 2 * kPad, rect.height() + 2 * kPad});
         platform::Label::drawTextInRect(ctx, rect);
     }
 
@@ -55,11 +66,13 @@ protected:
     explicit DateOverPictureLabel(platform::Rect frame) : platform::Label(frame) {}
 
 private:
-    std::shared_ptr<platform::TextLayout> rim_;
+    static constexpr double kPad = 4;
+    std::shared_ptr<platform::Image> rim_;
     std::string rimText_;
     platform::Size rimBox_;
     bool rimDark_ = false;
     platform::Color rimColor_;
+    double rimScale_ = 0;
 };
 }  // namespace
 
