@@ -412,8 +412,23 @@ void BodyInfoARViewController::updateDateLabelFrame() {
     switch (labelsOrientation_ = labelsOrientation()) {
         case 4: placeTurned(*dateLabel_, {7, L - h, w, h}, -90); break;
         case 3: placeTurned(*dateLabel_, {b.size.width - 7, 12, w, h}, 90); break;
-        default: placeTurned(*dateLabel_, {12, 7, w, h}, 0);
+        default: {
+            const platform::Rect area = labelsArea();
+            placeTurned(*dateLabel_, {area.minX() + 12, area.minY() + 7, area.width() - 16, h}, 0);
+        }
     }
+}
+
+// Where the upright labels stand: over the picture (a phone held sideways shows it between two
+// bands) and clear of the notch.
+platform::Rect BodyInfoARViewController::labelsArea() {
+    platform::Rect area = view()->bounds();
+    if (metalView()) area = metalView()->frame();
+    const platform::Rect safe = view()->safeAreaFrame();
+    const double left = std::max(area.minX(), safe.minX()), right = std::min(area.maxX(), safe.maxX());
+    const double top = std::max(area.minY(), safe.minY());
+    if (right - left < 100) return area;
+    return {left, top, right - left, area.maxY() - top};
 }
 
 void BodyInfoARViewController::updateCalibrationLabelFrame() {
@@ -428,17 +443,19 @@ void BodyInfoARViewController::updateCalibrationLabelFrame() {
                     o == 4 ? -90 : 90);
         return;
     }
-    const double w = view()->bounds().size.width;
-    double top = 7;
+    const platform::Rect area = labelsArea();
+    const double right = area.maxX() - 12;
+    double top = area.minY() + 7;
     if (dateLabel_) {
         // Level with the date's line, unless a long date would run into the read-out: then under it.
-        const double dateRight = 12 + platform::measureText(dateLabel_->text(), dateLabel_->font()).width;
+        const double dateRight =
+            dateLabel_->frame().minX() + platform::measureText(dateLabel_->text(), dateLabel_->font()).width;
         const double textWidth = platform::measureText(calibrationLabel_->text(), f).width;
         top = dateLabel_->frame().maxY() - h;
-        if (dateRight + 8 > w - 12 - std::min(200.0, textWidth)) top = dateLabel_->frame().maxY() + 2;
+        if (dateRight + 8 > right - std::min(200.0, textWidth)) top = dateLabel_->frame().maxY() + 2;
     }
     calibrationLabel_->setTextAlignment(platform::TextAlignment::Right);
-    placeTurned(*calibrationLabel_, {w - 12 - 200, top, 200, g}, 0);
+    placeTurned(*calibrationLabel_, {right - 200, top, 200, g}, 0);
 }
 
 void BodyInfoARViewController::updateWarningViewFrameIfVisible() {

@@ -1,5 +1,8 @@
 #include "ar/BodyInfoARViewController.h"
 
+#include <cairo.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +13,9 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/Label.h"
 
 namespace skyvela {
@@ -24,6 +30,50 @@ bool sameDay(platform::Date a, platform::Date b) {
     return DateEphemeris::dateWithStartDateTime(a).timeIntervalSince1970() ==
            DateEphemeris::dateWithStartDateTime(b).timeIntervalSince1970();
 }
+
+// The date over the picture: its grey text and sharp shadow over a soft dark rim, so that it reads
+// over a pale sky and over the grid's markers as well as over the night. The rim is blurred once
+// for a text, box and scale, and laid as a picture in the frames after.
+class DateOverPictureLabel : public platform::Label {
+public:
+    static std::shared_ptr<DateOverPictureLabel> create() { return platform::makeShared<DateOverPictureLabel>(platform::Rect{}); }
+    void drawTextInRect(platform::GraphicsContext& ctx, const platform::Rect& rect) override {
+        if (text().empty()) return;
+        const bool dark = ctx.isDarkAppearance();
+        double dx = 1, dy = 0;
+        cairo_user_to_device_distance(ctx.cairo(), &dx, &dy);
+        const double scale = std::max(1.0, std::ceil(std::hypot(dx, dy)));
+        if (!rim_ || rimText_ != text() || !(rimBox_ == rect.size) || rimDark_ != dark || rimColor_ != textColor() ||
+            rimScale_ != scale) {
+            const platform::TextLayout layout = layoutFor(rect.size, dark);
+            auto canvas = platform::BitmapContext::create({rect.width() + 2 * kPad, rect.height() + 2 * kPad}, scale, false, dark);
+            canvas->setShadow({0, 0}, 3, platform::Color::blackColor());
+            const platform::Point at{kPad, kPad + (rect.height() - layout.size().height) / 2};
+            layout.draw(*canvas, at);
+            layout.draw(*canvas, at);
+            rim_ = canvas->makeImage();
+            rimText_ = text();
+            rimBox_ = rect.size;
+            rimDark_ = dark;
+            rimColor_ = textColor();
+            rimScale_ = scale;
+        }
+        rim_->draw(ctx.cairo(), {rect.x() - kPad, rect.y() - kPad, rect.width() + 2 * kPad, rect.height() + 2 * kPad});
+        platform::Label::drawTextInRect(ctx, rect);
+    }
+
+protected:
+    explicit DateOverPictureLabel(platform::Rect frame) : platform::Label(frame) {}
+
+private:
+    static constexpr double kPad = 4;
+    std::shared_ptr<platform::Image> rim_;
+    std::string rimText_;
+    platform::Size rimBox_;
+    bool rimDark_ = false;
+    platform::Color rimColor_;
+    double rimScale_ = 0;
+};
 }  // namespace
 
 BodyInfoARViewController::BodyInfoARViewController(std::optional<platform::Location> location, int body, bool both,
@@ -331,7 +381,7 @@ void BodyInfoARViewController::viewDidLoad() {
         [weak](const platform::Notification&) {
             if (auto self = weak.lock()) self->didSignificantTimeChange();
         });
-    dateLabel_ = platform::Label::create();
+    dateLabel_ = DateOverPictureLabel::create();
     dateLabel_->setFont(platform::Font::boldSystemFont(16));
     dateLabel_->setTextColor(platform::Color(181 / 255.0, 181 / 255.0, 181 / 255.0, 1));
     dateLabel_->setTextAlignment(platform::TextAlignment::Left);

@@ -204,6 +204,7 @@ public:
     // The date label at the top left of the picture, read along the device's long side when it is
     // held in landscape; the calibration read-out at the right of the date's first line.
     void updateDateLabelFrame();
+    platform::Rect labelsArea();
     void updateCalibrationLabelFrame();
     const std::shared_ptr<SVTabBar>& calibrationTabBar() const { return calibrationTabBar_; }
     const std::shared_ptr<CalibrationWarningView>& warningView() const { return warningView_; }

@@ -249,6 +249,32 @@ TEST_F(ARLive, TheDateLabelStandsTopLeftAndTurnsWithTheDevice) {
     }
 }
 
+// Held upright in every shape, the date and the calibration read-out stand on the picture (a phone
+// on its side shows it between two bands) and clear of the notch.
+TEST_F(ARLive, TheLabelsStandOnThePictureAndClearOfTheNotch) {
+    for (const platform::DeviceProfile& profile :
+         {platform::DeviceProfile::phonePortrait(), platform::DeviceProfile::phoneLandscape(),
+          platform::DeviceProfile::tabletPortrait(), platform::DeviceProfile::tabletLandscape()}) {
+        SCOPED_TRACE(profile.size().width);
+        device->setAttitude(180, 0, 0);
+        auto ar = open(BodyInfoARViewController::create(alps(), 0, kAugust), profile);
+        ar->offsetModelViewMatrixAngle = static_cast<float>(-10.8 * M_PI / 180);
+        ar->updateCalibrationText();
+        ASSERT_TRUE(ar->calibrationLabel());
+        const platform::Rect picture = ar->metalView()->frame();
+        const platform::Rect safe = ar->view()->safeAreaFrame();
+        const platform::Rect date = ar->dateLabel()->frame();
+        const double dateRight = date.minX() + platform::measureText(ar->dateLabel()->text(), ar->dateLabel()->font()).width;
+        const platform::Rect readOut = ar->calibrationLabel()->frame();
+        EXPECT_GE(date.minX(), std::max(picture.minX(), safe.minX()) + 12);
+        EXPECT_GE(date.minY(), std::max(picture.minY(), safe.minY()) + 7);
+        EXPECT_LE(dateRight, std::min(picture.maxX(), safe.maxX()));
+        EXPECT_LE(readOut.maxX(), std::min(picture.maxX(), safe.maxX()) - 12 + 1e-9);
+        EXPECT_GE(readOut.minX(), picture.minX());
+        EXPECT_GE(readOut.minY(), picture.minY());
+    }
+}
+
 TEST_F(ARLive, TheCalibrationReadOutKeepsClearOfTheDateAndTheBanner) {
     struct Case {
         platform::DeviceProfile profile;
