@@ -225,7 +225,8 @@ void CardsScrollView::layoutSubviews() {
     const double W = bounds().width(), H = bounds().height();
     const platform::EdgeInsets S = safeAreaInsets();
     const Size c = crossImageView_->image() ? crossImageView_->image()->size() : Size{24, 24};
-    crossImageView_->setFrame({16, platform::Screen::main().statusBarHeight() + S.top + 18, c.width, c.height});
+    // The cross keeps within the safe area: clear of the notch of a phone turned sideways.
+    crossImageView_->setFrame({S.left + 16, platform::Screen::main().statusBarHeight() + S.top + 18, c.width, c.height});
 
     const double scrollH = H - S.bottom - (H < 500 ? 80 : 140);
     scrollView_->setFrame({0, S.top + 34, W, scrollH});

@@ -336,8 +336,8 @@ void DofCalculateCoCViewController::layoutCocViews() {
         platform::Rect main = tableView()->frame();
         main.size.height = rows * rowH;
         tableView()->setFrame(main);
-        resultsTable_->setFrame({main.x(), main.maxY() + g, main.width(), std::max(0.0, b.height() - main.height() - barH - 2 * g)});
-        keepClearOfTheNotch(*resultsTable_);
+        // Its rows keep their texts clear of the notch themselves; the table spans the screen.
+        resultsTable_->setFrame({0, main.maxY() + g, b.width(), std::max(0.0, b.height() - main.height() - barH - 2 * g)});
     } else {
         platform::Rect main = tableView()->frame();
         main.size.height = b.height() - barH - main.y();

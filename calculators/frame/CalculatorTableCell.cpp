@@ -13,7 +13,6 @@ namespace {
 constexpr double kMargin = 15;
 constexpr double kNarrowValue = 60;
 constexpr double kValueColumn = 50;
-constexpr double kTitleGap = 30;
 }  // namespace
 
 void CalculatorTableCell::setUp() {
@@ -59,21 +58,21 @@ platform::EdgeInsets CalculatorTableCell::clearSides() const {
 }
 
 void CalculatorTableCell::layoutSubviews() {
+    // The table cell keeps the title and the value clear of the accessory and of the notch of a
+    // phone turned sideways; the value keeps its right edge and the title its left one.
     platform::TableViewCell::layoutSubviews();
-    const platform::EdgeInsets clear = clearSides();
-    const double width = contentView()->bounds().width();
     platform::Label* value = detailTextLabel();
     platform::Label* title = textLabel();
     platform::Rect v = value->frame();
+    const double right = v.maxX();
     const bool narrow = v.width() < kNarrowValue;
     // A short value sits in the common column; one a little wider than it keeps its width.
     if (narrow) v.size.width = std::max(kValueColumn, v.width());
-    v.origin.x = width - kMargin - clear.right - v.width();
+    v.origin.x = right - v.width();
     value->setFrame(v);
     value->setTextAlignment(platform::TextAlignment::Right);
     platform::Rect t = title->frame();
-    t.origin.x = kMargin + clear.left;
-    if (narrow) t.size.width = width - kValueColumn - kTitleGap - clear.left - clear.right;
+    if (narrow) t.size.width = std::max(0.0, right - kValueColumn - t.x());
     if (!value->text().empty() && t.maxX() > v.x()) t.size.width = std::max(0.0, v.x() - t.x());
     title->setFrame(t);
 }

@@ -1,5 +1,7 @@
 #include "info/screen/SunInfoViewController.h"
 
+#include <algorithm>
+
 #include "info/screen/InfoScreenView.h"
 
 #include "info/screen/SunCalendarViewController.h"
@@ -180,17 +182,20 @@ void SunInfoView::layoutSubviews() {
         if (table_->superview() != main.get()) main->addSubview(table_);
         return;
     }
+    // The column's blocks keep clear of the notch of a phone turned sideways (the column is on
+    // the left half of the screen there; upright the sides have no inset).
+    const double x0 = safeAreaInsets().left, blockW = std::max(0.0, column - x0);
     const double strip = eventPath_->contentHeight();
-    eventPath_->setFrame({0, 0, column, strip});
-    graph_->setFrame({0, strip, column, G});
+    eventPath_->setFrame({x0, 0, blockW, strip});
+    graph_->setFrame({x0, strip, blockW, G});
     double y = strip + G;
     for (const auto& v : extras) {
-        v->setFrame({0, y, column, G});
+        v->setFrame({x0, y, blockW, G});
         y += G;
     }
     if (portrait || !secondScrollView()) {
         if (table_->superview() != main.get()) main->addSubview(table_);
-        table_->setFrame({0, y, column, T});
+        table_->setFrame({x0, y, blockW, T});
         main->setContentSize({b.size.width, y + T - 1});
     } else {
         if (table_->superview() != secondScrollView().get()) secondScrollView()->addSubview(table_);

@@ -3,6 +3,7 @@
 #include "meteors/screen/MeteorCameraView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/astro/DateEphemeris.h"
 #include "core/geo/ColorConstants.h"
@@ -13,6 +14,7 @@
 #include "meteors/screen/MeteorShowerCalendarViewController.h"
 #include "meteors/screen/MeteorShowerTableCell.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/sensors/LocationSource.h"
 #include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
@@ -314,6 +316,30 @@ void MeteorShowerInfoMainViewController::didSelectMeteorShower(const MeteorShowe
     displayData();
 }
 
+void MeteorShowerNoPlaceMainViewController::loadView() {
+    LocationInfoQuboMainViewController::loadView();
+    noPlace_ = platform::Label::create();
+    noPlace_->setText(eph("meteors_no_location"));
+    noPlace_->setFont(platform::Font::systemFont(15));
+    noPlace_->setTextColor(platform::Color::whiteColor());
+    noPlace_->setBackgroundColor(platform::Color::clearColor());
+    noPlace_->setTextAlignment(platform::TextAlignment::Center);
+    noPlace_->setNumberOfLines(0);
+    view()->addSubview(noPlace_);
+}
+
+void MeteorShowerNoPlaceMainViewController::viewDidLayoutSubviews() {
+    LocationInfoQuboMainViewController::viewDidLayoutSubviews();
+    if (!noPlace_) return;
+    // One message across the page: no line between the (empty) columns through it.
+    if (bodyView_ && bodyView_->separatorLine()) bodyView_->separatorLine()->setHidden(true);
+    const platform::Rect safe = view()->safeAreaFrame();
+    const double top = bodyView_ && bodyView_->topView() ? bodyView_->topView()->frame().maxY() : safe.minY();
+    const double w = std::max(0.0, safe.size.width - 34);
+    const double h = std::ceil(platform::measureText(noPlace_->text(), noPlace_->font(), w).height);
+    noPlace_->setFrame({safe.origin.x + 17, top + 40, w, h});
+}
+
 // --- Container -----------------------------------------------------------------------------
 
 std::shared_ptr<MeteorShowerInfoViewController> MeteorShowerInfoViewController::create() {
@@ -374,8 +400,13 @@ std::vector<std::shared_ptr<SVTabBarItem>> MeteorShowerInfoViewController::tabBa
 }
 
 std::shared_ptr<platform::ViewController> MeteorShowerInfoViewController::makeChildForTag(long tag) {
-    if (!manager_) return LocationInfoQuboViewController::makeChildForTag(tag);
     auto container = sharedAs<LocationInfoQuboViewController>();
+    if (!manager_ && tag == kTagInfo) {
+        auto page = MeteorShowerNoPlaceMainViewController::create(quboData_);
+        page->setDelegate(std::static_pointer_cast<LocationInfoQuboMainViewControllerProtocol>(container));
+        return page;
+    }
+    if (!manager_) return LocationInfoQuboViewController::makeChildForTag(tag);
     if (tag == kTagCalendar) {
         auto calendar = MeteorShowerCalendarViewController::createWithManager(manager_);
         calendar->setDelegate(std::static_pointer_cast<SVViewControllerDelegate>(container));

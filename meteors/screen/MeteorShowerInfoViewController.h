@@ -144,6 +144,26 @@ private:
     std::shared_ptr<MeteorShowerManager> manager_;
 };
 
+// The information page while the screen has no place (none stored, none from the device): the
+// top bar over a line saying where to choose one, instead of an empty page.
+class MeteorShowerNoPlaceMainViewController : public LocationInfoQuboMainViewController {
+public:
+    static std::shared_ptr<MeteorShowerNoPlaceMainViewController> create(std::shared_ptr<LocationInfoQuboData> data) {
+        return platform::makeShared<MeteorShowerNoPlaceMainViewController>(std::move(data));
+    }
+    const std::shared_ptr<platform::Label>& noPlaceLabel() const { return noPlace_; }
+    void loadView() override;
+    void viewDidLayoutSubviews() override;
+
+protected:
+    explicit MeteorShowerNoPlaceMainViewController(std::shared_ptr<LocationInfoQuboData> data)
+        : LocationInfoQuboMainViewController(std::move(data)) {}
+    template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
+
+private:
+    std::shared_ptr<platform::Label> noPlace_;
+};
+
 class MeteorShowerInfoViewController : public LocationInfoQuboViewController,
                                        public MeteorShowerManagerDelegate {
 public:

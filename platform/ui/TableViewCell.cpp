@@ -183,7 +183,10 @@ void TableViewCell::layoutSubviews() {
     Rect b = bounds();
     View* accessory = accessoryView_ ? accessoryView_.get() : standardAccessory_.get();
     double contentWidth = b.width();
-    double safeRight = safeAreaInsets().right;
+    // The title, detail and image keep within the safe area on both sides (the notch of a phone
+    // turned sideways); an accessory already keeps the right side clear.
+    const EdgeInsets safe = safeAreaInsets();
+    const double safeRight = safe.right;
     if (accessory) {
         Size s = accessory->frame().size;
         double x = b.width() - 15 - safeRight - s.width;
@@ -192,14 +195,14 @@ void TableViewCell::layoutSubviews() {
     }
     contentView_->setFrame({0, 0, contentWidth, b.height()});
     if (selectedBackground_ && selectedBackground_->superview() == this) selectedBackground_->setFrame(b);
-    double x = 15 + safeAreaInsets().left;
+    double x = 15 + safe.left;
     double h = b.height();
     if (imageView_ && imageView_->image()) {
         Size s = imageView_->image()->size();
         imageView_->setFrame({x, (h - s.height) / 2, s.width, s.height});
         x += s.width + 15;
     }
-    double right = contentWidth - (accessory ? 0 : 15);
+    double right = contentWidth - (accessory ? 0 : 15 + safeRight);
     double w = std::max(0.0, right - x);
     auto fit = [](Label* l) { return l ? l->sizeThatFits({0, 0}) : Size{}; };
     switch (style_) {

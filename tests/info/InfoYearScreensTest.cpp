@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <typeinfo>
 
 #include "tests/info/InfoTestSupport.h"
 #include "tests/support/SafeAreaTexts.h"
@@ -217,11 +218,12 @@ TEST_F(YearScreens, RowDatesReadWholeOnEveryShape) {
     }
 }
 
-TEST_F(YearScreens, TablesAndCalendarsStayClearOfTheNotchInLandscape) {
-    // On a phone on its side the texts of the calendar and table tabs of the sun and moon screens
-    // lie within the safe area, scrolled to the top and further down.
+TEST_F(YearScreens, TabsStayClearOfTheNotchInLandscape) {
+    // On a phone on its side the texts of the main, calendar and table tabs of the sun and moon
+    // screens lie within the safe area, scrolled to the top and further down.
     struct Case { bool moon; long tab; };
-    for (const Case& c : {Case{false, LocationInfoQuboViewController::kTagCalendar}, Case{false, LocationInfoQuboViewController::kTagExtra},
+    for (const Case& c : {Case{false, LocationInfoQuboViewController::kTagInfo}, Case{false, LocationInfoQuboViewController::kTagCalendar},
+                          Case{false, LocationInfoQuboViewController::kTagExtra}, Case{true, LocationInfoQuboViewController::kTagInfo},
                           Case{true, LocationInfoQuboViewController::kTagCalendar}, Case{true, LocationInfoQuboViewController::kTagExtra}}) {
         SCOPED_TRACE(std::string(c.moon ? "moon " : "sun ") + std::to_string(c.tab));
         Host h = open(c.moon ? std::static_pointer_cast<SunInfoViewController>(MoonInfoViewController::create())
@@ -236,8 +238,27 @@ TEST_F(YearScreens, TablesAndCalendarsStayClearOfTheNotchInLandscape) {
         for (platform::View* v : h.w->findViews([](platform::View& x) { return dynamic_cast<platform::Label*>(&x) != nullptr; })) {
             if (!static_cast<platform::Label*>(v)->text().empty() && h.w->isVisible(*v)) ++texts;
         }
-        EXPECT_GT(texts, 10u);
+        // The main tab draws its strip's texts; the others show theirs in labels.
+        EXPECT_GT(texts, c.tab == LocationInfoQuboViewController::kTagInfo ? 6u : 10u);
         EXPECT_EQ(textsOutsideSafeArea(*h.w), std::vector<std::string>{});
+        if (auto page = std::dynamic_pointer_cast<SunInfoMainViewController>(h.screen->currentViewController())) {
+            // The strip, the graph and the table (and the moon's position block) are drawn in
+            // the column, clear of the notch.
+            const platform::Rect safe = h.w->window().bounds().inset(h.w->window().windowSafeAreaInsets());
+            std::vector<platform::View*> blocks{page->sunInfoView()->eventPathView().get(), page->sunInfoView()->elevationGraph().get(),
+                                                page->sunInfoView()->tableView().get()};
+            if (auto* moon = dynamic_cast<MoonInfoView*>(page->sunInfoView())) {
+                blocks.push_back(moon->moonPhasesView().get());
+                blocks.push_back(moon->numericElevationView().get());
+            }
+            for (platform::View* v : blocks) {
+                const platform::Rect r = v->convertRect(v->bounds(), nullptr);
+                EXPECT_GE(r.minX(), safe.minX() - 0.5) << typeid(*v).name();
+                EXPECT_LE(r.maxX(), safe.maxX() + 0.5) << typeid(*v).name();
+            }
+        }
+        if (const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR"))
+            h.w->renderToPng(std::string(dir) + (c.moon ? "/moon_" : "/sun_") + std::to_string(c.tab) + "_phone_landscape.png");
         for (platform::ScrollView* scroll : h.w->findAll<platform::ScrollView>()) {
             if (!h.w->isVisible(*scroll) || scroll->contentSize().height <= scroll->bounds().size.height) continue;
             scroll->setContentOffset({scroll->contentOffset().x, scroll->contentOffset().y + 300});

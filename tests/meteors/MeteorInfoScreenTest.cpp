@@ -13,6 +13,7 @@
 #include "meteors/screen/SunMoonBlockView.h"
 #include "core/astro/EphemerisUtils.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 #include "core/geo/SkyvelaUserDefaults.h"
@@ -154,6 +155,19 @@ TEST(MeteorInfoScreen, WithoutAPlaceItAsksForOne) {
     window.show(nav);
     window.settle();
     EXPECT_FALSE(page->infoManager());
+    // The information page says where to choose a place instead of lying blank under its date.
+    auto empty = std::dynamic_pointer_cast<MeteorShowerNoPlaceMainViewController>(page->currentViewController());
+    ASSERT_TRUE(empty);
+    const auto& message = empty->noPlaceLabel();
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(window.isVisible(*message));
+    EXPECT_EQ(message->text(), platform::localizedString("meteors_no_location", "Ephemeris"));
+    const platform::Rect safe = window.window().bounds().inset(window.window().windowSafeAreaInsets());
+    const platform::Rect r = message->convertRect(message->bounds(), nullptr);
+    EXPECT_TRUE(safe.contains(r)) << r.minX() << " " << r.maxX() << " " << r.minY();
+    EXPECT_GE(r.minY(), empty->bodyView()->topView()->convertRect(empty->bodyView()->topView()->bounds(), nullptr).maxY())
+        << "below the date line";
+    EXPECT_LE(platform::measureText(message->text(), message->font(), r.size.width).height, r.size.height + 0.5);
     page->showLatLonInputViewControllerIfPositionNotSet();  // as a first visit does where location services are on
     window.settle();
     auto pickerNav = std::dynamic_pointer_cast<platform::NavigationController>(nav->presentedViewController());

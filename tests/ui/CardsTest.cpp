@@ -5,6 +5,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/TestWindow.h"
+#include "tests/support/SafeAreaTexts.h"
 #include "ui/Cards.h"
 
 using namespace skyvela;
@@ -118,4 +119,17 @@ TEST(Cards, TabletCardsAreCappedAndAnEmptyDeckLaysOutNothing) {
     empty->setFrame({0, 0, 390, 844});
     empty->layoutIfNeeded();
     EXPECT_EQ(empty->scrollView()->frame(), platform::Rect());
+}
+
+TEST(Cards, CrossAndTextsKeepClearOfTheNotchInLandscape) {
+    Presented p(platform::DeviceProfile::phoneLandscape());
+    const platform::Rect safe = p.w.window().bounds().inset(p.w.window().windowSafeAreaInsets());
+    ASSERT_GT(safe.minX(), 0);
+    auto* cross = p.view().crossImageView();
+    const platform::Rect c = cross->convertRect(cross->bounds(), nullptr);
+    EXPECT_GE(c.minX(), safe.minX() + 8) << "the cross lies under the notch";
+    EXPECT_EQ(test_support::textsOutsideSafeArea(p.w), std::vector<std::string>{});
+    p.w.tap(Point{c.midX(), c.midY()});
+    p.w.settle();
+    EXPECT_FALSE(p.host->presentedViewController()) << "the cross still closes the deck";
 }

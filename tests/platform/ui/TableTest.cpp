@@ -482,3 +482,42 @@ TEST(Table, AnEmptyTitleGivesAPlainSectionNoHeader) {
         EXPECT_EQ(tv->contentSize().height, c.header + 3 * 44);
     }
 }
+
+// On a phone turned sideways the title, detail and image of a row stay within the safe area on
+// both sides (clear of the notch), in every style, with an accessory or without one.
+TEST(Table, RowTextsKeepWithinTheSafeAreaInLandscape) {
+    TestWindow w(DeviceProfile::phoneLandscape());
+    const Rect bounds = w.window().bounds();
+    const Rect safe = bounds.inset(w.window().windowSafeAreaInsets());
+    ASSERT_GT(safe.minX(), 0);
+    ASSERT_LT(safe.maxX(), bounds.maxX());
+    auto root = View::create(bounds);
+    struct Row { TableViewCellStyle style; TableViewCellAccessoryType accessory; };
+    const Row rows[] = {{TableViewCellStyle::Default, TableViewCellAccessoryType::None},
+                        {TableViewCellStyle::Value1, TableViewCellAccessoryType::None},
+                        {TableViewCellStyle::Value2, TableViewCellAccessoryType::None},
+                        {TableViewCellStyle::Subtitle, TableViewCellAccessoryType::None},
+                        {TableViewCellStyle::Value1, TableViewCellAccessoryType::DisclosureIndicator}};
+    std::vector<std::shared_ptr<TableViewCell>> cells;
+    double y = 0;
+    for (const Row& r : rows) {
+        auto cell = TableViewCell::create(r.style, "row");
+        cell->setFrame({0, y, bounds.width(), 44});
+        cell->textLabel()->setText("Sunrise");
+        if (auto* d = cell->detailTextLabel()) d->setText("06:42");
+        cell->setAccessoryType(r.accessory);
+        root->addSubview(cell);
+        cells.push_back(cell);
+        y += 44;
+    }
+    w.show(root);
+    w.settle();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        for (Label* l : {cells[i]->textLabel(), cells[i]->detailTextLabel()}) {
+            if (!l) continue;
+            const Rect f = l->convertRect(l->bounds(), nullptr);
+            EXPECT_GE(f.minX(), safe.minX()) << "row " << i << " \"" << l->text() << "\"";
+            EXPECT_LE(f.maxX(), safe.maxX()) << "row " << i << " \"" << l->text() << "\"";
+        }
+    }
+}
