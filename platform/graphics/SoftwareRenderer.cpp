@@ -14,6 +14,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SKYVELA_COMPOSE_AVX2 1
+#endif
 
 namespace platform {
 
@@ -580,11 +584,30 @@ inline std::uint32_t blendColour(std::uint32_t rgb, std::uint32_t sa, std::uint3
     return (div255(sa * sa + (dst >> 24) * (255 - sa)) << 24) | rgb;
 }
 
+// blendColour over a run of pixels, four at a time (the same sums, so the same results).
+inline void blendColourRun(std::uint32_t* colours, std::size_t len, std::uint32_t rgb, std::uint32_t sa) {
+    std::size_t j = 0;
+#if defined(__SSE2__)
+    const __m128i base = _mm_set1_epi32(static_cast<int>(sa * sa + 128)), inv = _mm_set1_epi32(static_cast<int>(255 - sa));
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(rgb));
+    for (; j + 4 <= len; j += 4) {
+        __m128i* p = reinterpret_cast<__m128i*>(colours + j);
+        // dst alpha times (255 - sa) stays below 2^16: the 16-bit product of the low halves.
+        const __m128i da = _mm_srli_epi32(_mm_loadu_si128(p), 24);
+        const __m128i x = _mm_add_epi32(_mm_mullo_epi16(da, inv), base);
+        const __m128i a = _mm_srli_epi32(_mm_add_epi32(x, _mm_srli_epi32(x, 8)), 8);
+        _mm_storeu_si128(p, _mm_or_si128(_mm_slli_epi32(a, 24), colour));
+    }
+#endif
+    for (; j < len; ++j) colours[j] = blendColour(rgb, sa, colours[j]);
+}
+
 // Blends the covered samples (`mask` of `full`) of pixel `at`. A pixel keeps one colour while
 // its samples agree: a partial cover splits it into four samples, a whole cover that leaves
 // them equal joins them again.
 template <class Target, class Blend>
-inline void store(const Target& target, std::size_t at, unsigned mask, unsigned full, const Blend& blend) {
+inline __attribute__((always_inline)) void store(const Target& target, std::size_t at, unsigned mask, unsigned full,
+                                                 const Blend& blend) {
     std::uint32_t& colour = target.colours[at];
     const std::uint64_t bit = std::uint64_t{1} << (at & 63);
     if (!target.split || !(splitBitsAt(target.splitBits, at) & bit)) {
@@ -658,6 +681,78 @@ inline void layOver4(const std::uint32_t* over, const std::uint32_t* under, std:
 #endif
 }
 
+#if defined(SKYVELA_COMPOSE_AVX2)
+// The columns [x, end) of a row laid over the picture eight at a time, on processors with the
+// wider registers (the sums of mixTexels4 and layOver4 lane by lane, so the same results); the
+// picture's rows `upper` and `lower` mixed at w8 towards the lower, or black where `picture` is
+// false. Returns the first column not done.
+// Two channels a lane, 16 bits each: ca and cb mixed (weights wa + wb = 256), and o laid over u.
+__attribute__((target("avx2"), always_inline)) inline __m256i mixHalf8(__m256i ca, __m256i cb, __m256i wa, __m256i wb) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(ca, wa), _mm256_mullo_epi16(cb, wb)), 8);
+}
+__attribute__((target("avx2"), always_inline)) inline __m256i layOverHalf8(__m256i o, __m256i u, __m256i kk, __m256i k128,
+                                                                           __m256i k255) {
+    o = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(o, kk), k128), 8);
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(o, 0xff), 0xff);
+    __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(u, _mm256_sub_epi16(k255, a)), k128);
+    t = _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return _mm256_add_epi16(o, t);
+}
+
+__attribute__((target("avx2"))) int layOverRow8(const std::uint32_t* over, const std::uint32_t* upper,
+                                                const std::uint32_t* lower, bool picture, std::uint32_t w8,
+                                                std::uint32_t k, int x, int end, std::uint32_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i wb = _mm256_set1_epi16(static_cast<short>(w8)), wa = _mm256_set1_epi16(static_cast<short>(256 - w8));
+    const __m256i kk = _mm256_set1_epi16(static_cast<short>(k)), k128 = _mm256_set1_epi16(128),
+                  k255 = _mm256_set1_epi16(255);
+    for (; x + 8 <= end; x += 8) {
+        const __m256i vo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(over + x));
+        __m256i* to = reinterpret_cast<__m256i*>(out + x);
+        if (k == 256 && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(vo, opaque), opaque)) == -1) {
+            _mm256_storeu_si256(to, vo);
+            continue;
+        }
+        __m256i vu = opaque;
+        if (picture) {
+            const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper + x));
+            const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower + x));
+            vu = _mm256_packus_epi16(mixHalf8(_mm256_unpacklo_epi8(va, zero), _mm256_unpacklo_epi8(vb, zero), wa, wb),
+                                     mixHalf8(_mm256_unpackhi_epi8(va, zero), _mm256_unpackhi_epi8(vb, zero), wa, wb));
+        }
+        if (_mm256_testz_si256(vo, vo)) {
+            _mm256_storeu_si256(to, _mm256_or_si256(vu, opaque));
+            continue;
+        }
+        const __m256i lo = layOverHalf8(_mm256_unpacklo_epi8(vo, zero), _mm256_unpacklo_epi8(vu, zero), kk, k128, k255);
+        const __m256i hi = layOverHalf8(_mm256_unpackhi_epi8(vo, zero), _mm256_unpackhi_epi8(vu, zero), kk, k128, k255);
+        _mm256_storeu_si256(to, _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
+    }
+    return x;
+}
+
+// mixTexels of two rows at one weight w8 towards `lower` over [x, end), eight at a time.
+__attribute__((target("avx2"))) int mixRows8(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t w8, int x,
+                                             int end, std::uint32_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i wb = _mm256_set1_epi16(static_cast<short>(w8)), wa = _mm256_set1_epi16(static_cast<short>(256 - w8));
+    for (; x + 8 <= end; x += 8) {
+        const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper + x));
+        const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower + x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_packus_epi16(mixHalf8(_mm256_unpacklo_epi8(va, zero), _mm256_unpacklo_epi8(vb, zero), wa, wb),
+                                                mixHalf8(_mm256_unpackhi_epi8(va, zero), _mm256_unpackhi_epi8(vb, zero), wa, wb)));
+    }
+    return x;
+}
+
+bool composesByEight() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#endif
+
 }  // namespace
 
 void SoftwareRenderer::composeRows(int firstRow, int endRow) {
@@ -666,10 +761,10 @@ void SoftwareRenderer::composeRows(int firstRow, int endRow) {
     const int x0 = backdropColumns0_, x1 = backdropColumns1_;
     // The picture's rows scaled to the target's width once each (a row of the picture serves
     // several target rows), then mixed two by two for each target row.
-    thread_local std::vector<std::uint32_t> upper, lower, under;
+    thread_local std::vector<std::uint32_t> upper, lower;
     upper.resize(static_cast<std::size_t>(width_));
     lower.resize(static_cast<std::size_t>(width_));
-    under.assign(static_cast<std::size_t>(width_), 0xff000000u);
+    static constexpr std::uint32_t kBlack[4] = {0xff000000u, 0xff000000u, 0xff000000u, 0xff000000u};
     int upperRow = -1, lowerRow = -1;
     const auto widen = [&](int r, std::vector<std::uint32_t>& into) {
         const std::uint32_t* src = b.pixels + static_cast<std::size_t>(r) * b.stride;
@@ -695,6 +790,7 @@ void SoftwareRenderer::composeRows(int firstRow, int endRow) {
         std::uint32_t* out = composed_.data() + static_cast<std::size_t>(y) * width_;
         const double centre = y + 0.5;
         const bool onPicture = centre >= b.y && centre < b.y + b.h && x1 > x0;
+        std::uint32_t w8 = 0;
         if (onPicture) {
             const double sy = (centre - b.y) * scale - 0.5;
             int r0 = static_cast<int>(std::floor(sy));
@@ -715,17 +811,47 @@ void SoftwareRenderer::composeRows(int firstRow, int endRow) {
                 widen(r1, lower);
                 lowerRow = r1;
             }
-            const std::uint32_t w8 = static_cast<std::uint32_t>(std::clamp(wy, 0.0, 1.0) * 256.0 + 0.5);
-            const std::uint32_t wys[4] = {w8, w8, w8, w8};
-            int x = x0;
-            for (; x + 4 <= x1; x += 4) mixTexels4(upper.data() + x, lower.data() + x, wys, under.data() + x);
-            for (; x < x1; ++x) under[x] = mixTexels(upper[x], lower[x], w8);
-        } else if (x1 > x0) {
-            std::fill(under.begin() + x0, under.begin() + x1, 0xff000000u);
+            w8 = static_cast<std::uint32_t>(std::clamp(wy, 0.0, 1.0) * 256.0 + 0.5);
         }
+        // Four pixels at a time, mixing the picture only where the frame lets it through: an
+        // opaque frame pixel at full opacity is itself, a clear one the picture.
+        const std::uint32_t wys[4] = {w8, w8, w8, w8};
+        alignas(16) std::uint32_t mixed[4];
         int x = 0;
-        for (; x + 4 <= width_; x += 4) layOver4(over + x, under.data() + x, k, out + x);
-        for (; x < width_; ++x) out[x] = layOver(over[x], under[x], k);
+#if defined(SKYVELA_COMPOSE_AVX2)
+        if (composesByEight()) {
+            // Off the picture's columns the four-pixel way below takes over.
+            if (onPicture) x = x0 == 0 ? layOverRow8(over, upper.data(), lower.data(), true, w8, k, 0, x1, out) : 0;
+            else x = layOverRow8(over, nullptr, nullptr, false, w8, k, 0, width_, out);
+            x &= ~3;
+        }
+#endif
+        for (; x + 4 <= width_; x += 4) {
+            const std::uint32_t o0 = over[x], o1 = over[x + 1], o2 = over[x + 2], o3 = over[x + 3];
+            if (k == 256 && (o0 & o1 & o2 & o3) >> 24 == 255) {
+                std::copy(over + x, over + x + 4, out + x);
+                continue;
+            }
+            const std::uint32_t* u = kBlack;
+            if (onPicture && x + 4 > x0 && x < x1) {
+                if (x >= x0 && x + 4 <= x1) {
+                    mixTexels4(upper.data() + x, lower.data() + x, wys, mixed);
+                } else {
+                    for (int j = 0; j < 4; ++j)
+                        mixed[j] = x + j >= x0 && x + j < x1 ? mixTexels(upper[x + j], lower[x + j], w8) : 0xff000000u;
+                }
+                u = mixed;
+            }
+            if ((o0 | o1 | o2 | o3) == 0) {
+                for (int j = 0; j < 4; ++j) out[x + j] = u[j] | 0xff000000u;
+                continue;
+            }
+            layOver4(over + x, u, k, out + x);
+        }
+        for (; x < width_; ++x) {
+            const std::uint32_t u = onPicture && x >= x0 && x < x1 ? mixTexels(upper[x], lower[x], w8) : 0xff000000u;
+            out[x] = layOver(over[x], u, k);
+        }
     }
 }
 
@@ -822,6 +948,9 @@ std::pair<int, int> SoftwareRenderer::seedFromSoftLayer(int y) {
     const std::uint32_t* up = rows.upper.pixels.data();
     const std::uint32_t* low = rows.lower.pixels.data();
     int x = x0;
+#if defined(SKYVELA_COMPOSE_AVX2)
+    if (composesByEight()) x = mixRows8(up, low, wy, x, x1, out);
+#endif
     for (; x + 4 <= x1; x += 4) mixTexels4(up + x, low + x, wys, out + x);
     for (; x < x1; ++x) out[x] = mixTexels(up[x], low[x], wy);
     spanNow_[y * 2] = std::min(spanNow_[y * 2], x0);
@@ -879,6 +1008,7 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
     const int texMaxX = texture ? texture->width - 1 : 0, texMaxY = texture ? texture->height - 1 : 0;
 
     std::uint32_t flatDst = 0, flatOut = tri.flat ? blendColour(tri.flatRgb, tri.flatAlpha, 0) : 0;
+    const std::uint32_t flatOpaque = tri.flat ? blendColour(tri.flatRgb, 255, 0) : 0;
     // The last blend (a run of one colour or one texel over one background blends once).
     const auto flatBlend = [&](std::uint32_t dst) {
         if (dst != flatDst) {
@@ -966,8 +1096,11 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
                     for (std::size_t at = rowStart + ia, end = rowStart + ib; at < end;) {
                         const std::size_t len = std::min<std::size_t>(end - at, 64 - (at & 63));
                         const std::uint64_t bits = target.splitBits ? splitBitsAt(target.splitBits, at) >> (at & 63) : 0;
-                        if (!bits) {
-                            for (std::size_t j = at; j < at + len; ++j) colours[j] = flatBlend(colours[j]);
+                        if (!bits && tri.flatAlpha == 255) {
+                            // An opaque colour leaves nothing of what was under it.
+                            std::fill(colours + at, colours + at + len, flatOpaque);
+                        } else if (!bits) {
+                            blendColourRun(colours + at, len, tri.flatRgb, tri.flatAlpha);
                         } else {
                             for (std::size_t j = 0; j < len; ++j) {
                                 if ((bits >> j) & 1) store(target, at + j, full, full, flatBlend);
