@@ -49,4 +49,15 @@ void MessageView::showDatabaseErrorViewWithMessage(const std::string& messageFor
         alertWithOk(common("database_error_title"), databaseMessage(messageFormat, error.localizedDescription)), true);
 }
 
+std::shared_ptr<platform::Label> MessageView::inScreenMessageLabel(const std::string& text) {
+    auto label = platform::Label::create();
+    label->setText(text);
+    label->setFont(platform::Font::systemFont(15));
+    label->setTextColor(platform::Color::whiteColor());
+    label->setBackgroundColor(platform::Color::clearColor());
+    label->setTextAlignment(platform::TextAlignment::Center);
+    label->setNumberOfLines(0);
+    return label;
+}
+
 }  // namespace skyvela

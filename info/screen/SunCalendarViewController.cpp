@@ -18,6 +18,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
+#include "ui/MessageView.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {
@@ -287,12 +288,7 @@ void SunCalendarViewController::loadView() {
     static_cast<SunCalendarMonthView&>(*pages[1]).setMonth(thisMonth, false);
     static_cast<SunCalendarMonthView&>(*pages[2]).setMonth(thisMonth.nextMonth(), true);
 
-    noPlace_ = platform::Label::create();
-    noPlace_->setFont(platform::Font::systemFont(15));
-    noPlace_->setTextColor(platform::Color::whiteColor());
-    noPlace_->setBackgroundColor(platform::Color::clearColor());
-    noPlace_->setTextAlignment(platform::TextAlignment::Center);
-    noPlace_->setNumberOfLines(0);
+    noPlace_ = MessageView::inScreenMessageLabel("");
     root->addSubview(noPlace_);
     updateNoPlaceLabel();
 }

@@ -16,6 +16,7 @@
 #include "platform/sensors/LocationSource.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
+#include "ui/MessageView.h"
 #include "ui/ScreenSkyvela.h"
 #include "ui/UIColor.h"
 
@@ -148,13 +149,7 @@ void MeteorShowerCalendarViewController::loadView() {
     root->addSubview(infiniteScroll_);
     if (!managers_[1]) {
         // No place to compute the showers for: say so instead of four empty sections.
-        noPlace_ = platform::Label::create();
-        noPlace_->setText(platform::localizedString("meteors_no_location", "Ephemeris"));
-        noPlace_->setFont(platform::Font::systemFont(15));
-        noPlace_->setTextColor(platform::Color::whiteColor());
-        noPlace_->setBackgroundColor(platform::Color::clearColor());
-        noPlace_->setTextAlignment(platform::TextAlignment::Center);
-        noPlace_->setNumberOfLines(0);
+        noPlace_ = MessageView::inScreenMessageLabel(platform::localizedString("meteors_no_location", "Ephemeris"));
         root->addSubview(noPlace_);
         infiniteScroll_->setHidden(true);
     }

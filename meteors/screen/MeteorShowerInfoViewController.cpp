@@ -18,6 +18,7 @@
 #include "platform/sensors/LocationSource.h"
 #include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
+#include "ui/MessageView.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {
@@ -318,13 +319,7 @@ void MeteorShowerInfoMainViewController::didSelectMeteorShower(const MeteorShowe
 
 void MeteorShowerNoPlaceMainViewController::loadView() {
     LocationInfoQuboMainViewController::loadView();
-    noPlace_ = platform::Label::create();
-    noPlace_->setText(eph("meteors_no_location"));
-    noPlace_->setFont(platform::Font::systemFont(15));
-    noPlace_->setTextColor(platform::Color::whiteColor());
-    noPlace_->setBackgroundColor(platform::Color::clearColor());
-    noPlace_->setTextAlignment(platform::TextAlignment::Center);
-    noPlace_->setNumberOfLines(0);
+    noPlace_ = MessageView::inScreenMessageLabel(eph("meteors_no_location"));
     view()->addSubview(noPlace_);
 }
 
