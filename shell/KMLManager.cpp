@@ -469,19 +469,7 @@ std::vector<std::string> KMLManager::descriptionImageNamesInPlacemark(const plat
     };
     for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
         if (!isImgTag(at)) continue;
-        // The tag runs to its '>' (a quoted value may hold one).
-        std::size_t end = at + 4;
-        char quote = 0;
-        for (; end < text.size(); ++end) {
-            const char c = text[end];
-            if (quote) {
-                if (c == quote) quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                break;
-            }
-        }
+        const std::size_t end = platform::endOfHTMLTag(text, at + 4);
         std::vector<std::string> names;
         appendSourceNames(text.substr(at, end - at), names);
         if (!names.empty()) out.push_back(std::move(names.front()));

@@ -115,23 +115,28 @@ std::size_t elementTag(std::string_view text, std::size_t at, bool& breaksLine) 
     if (known == kElements.end()) return 0;
     const char next = text[i];
     if (next != '>' && next != '/' && !std::isspace(static_cast<unsigned char>(next))) return 0;
-    // The tag runs to its '>' (attribute values in quotes may hold one).
+    const std::size_t end = endOfHTMLTag(text, i);
+    if (end >= text.size()) return 0;
+    breaksLine = known->breaksLine;
+    return end - at + 1;
+}
+
+}  // namespace
+
+std::size_t endOfHTMLTag(std::string_view text, std::size_t from) {
     char quote = 0;
-    for (; i < text.size(); ++i) {
+    for (std::size_t i = from; i < text.size(); ++i) {
         const char c = text[i];
         if (quote) {
             if (c == quote) quote = 0;
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == '>') {
-            breaksLine = known->breaksLine;
-            return i - at + 1;
+            return i;
         }
     }
-    return 0;
+    return text.size();
 }
-
-}  // namespace
 
 std::string plainTextOfHTML(std::string_view text) {
     std::string out;

@@ -15,4 +15,8 @@ std::string decodeHTMLEntities(std::string_view text);
 // decoded. Any other '<' stays, so plain text such as "height < 2000 m" is kept as it is.
 std::string plainTextOfHTML(std::string_view text);
 
+// Where a tag whose name ends before text[from] ends: the index of its '>' (a '>' inside a quoted
+// attribute value does not end it), or text.size() when the text ends first.
+std::size_t endOfHTMLTag(std::string_view text, std::size_t from);
+
 }  // namespace platform
