@@ -14,12 +14,28 @@
 
 using namespace skyvela;
 
-TEST(PlannerFindTab, OpensPicksAndCloses) {
+namespace {
+
+// The settings of a fresh start whose planner stands in the Alps.
+void freshPlannerInTheAlps() {
     auto& d = skyvelaUserDefaults();
     for (const auto& [k, v] : d.dictionaryRepresentation()) d.removeObjectForKey(k);
     SVObserver o;
     o.setCoordinate({46.0, 7.7});
     d.setObject(platform::PlistValue(o.archivedData()), kUserDefaultsPlannerObserver);
+}
+
+// The planner's find tab, or null.
+std::shared_ptr<SVTabBarItem> findTabItem(PlannerViewController& planner) {
+    for (auto& item : planner.plannerView()->tabBar()->items())
+        if (item->tag() == PlannerView::kTabFind) return item;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(PlannerFindTab, OpensPicksAndCloses) {
+    freshPlannerInTheAlps();
     registerFindScreenClasses();
     platform::TestWindow window(platform::DeviceProfile::phonePortrait());
     auto planner = PlannerViewController::create();
@@ -28,9 +44,7 @@ TEST(PlannerFindTab, OpensPicksAndCloses) {
     window.runFor(0.5);
 
     auto bar = planner->plannerView()->tabBar();
-    std::shared_ptr<SVTabBarItem> find;
-    for (auto& item : bar->items())
-        if (item->tag() == PlannerView::kTabFind) find = item;
+    const auto find = findTabItem(*planner);
     ASSERT_TRUE(find);
     planner->tabBarDidSelectItem(*bar, *find);
     window.runFor(0.5);
@@ -79,21 +93,15 @@ TEST(PlannerFindTab, TheFirstSearchMeasuresThePinsAsTheSecond) {
     registerFindScreenClasses();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto& d = skyvelaUserDefaults();
-        for (const auto& [k, v] : d.dictionaryRepresentation()) d.removeObjectForKey(k);
-        SVObserver o;
-        o.setCoordinate({46.0, 7.7});
-        d.setObject(platform::PlistValue(o.archivedData()), kUserDefaultsPlannerObserver);
-        d.setBool(true, BodyAtAzViewController::kResetPinKey);
+        freshPlannerInTheAlps();
+        skyvelaUserDefaults().setBool(true, BodyAtAzViewController::kResetPinKey);
         platform::TestWindow window(c.device);
         auto planner = PlannerViewController::create();
         auto nav = platform::NavigationController::create(planner);
         window.show(nav);
         window.runFor(0.5);
         auto bar = planner->plannerView()->tabBar();
-        std::shared_ptr<SVTabBarItem> find;
-        for (auto& item : bar->items())
-            if (item->tag() == PlannerView::kTabFind) find = item;
+        const auto find = findTabItem(*planner);
         ASSERT_TRUE(find);
         planner->tabBarDidSelectItem(*bar, *find);
         window.runFor(0.5);
