@@ -553,16 +553,24 @@ inline void mixTexels4(const std::uint32_t* a, const std::uint32_t* b, const std
 // The blend of the textured pipelines on one stored sample, from a premultiplied texel: pipeline
 // 0 replaces (the texel's own colour, unpremultiplied), 1 and 3 lay the texel over the sample
 // with the source alpha as the factor of both colour and alpha.
+// A premultiplied channel c of alpha a back to its own value, rounded: unpremultiplied[a * 256 + c].
+const std::uint8_t* unpremultipliedChannels() {
+    static const std::vector<std::uint8_t> table = [] {
+        std::vector<std::uint8_t> t(256 * 256, 0);
+        for (std::uint32_t a = 1; a < 256; ++a)
+            for (std::uint32_t c = 0; c < 256; ++c) t[a * 256 + c] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+        return t;
+    }();
+    return table.data();
+}
+
 inline std::uint32_t blendTexel(int pipeline, std::uint32_t texel, std::uint32_t dst) {
     const std::uint32_t sa = texel >> 24;
     if (pipeline == 0) {
         if (sa == 255 || sa == 0) return sa == 0 ? 0u : texel;
-        std::uint32_t out = sa << 24;
-        for (int shift = 0; shift < 24; shift += 8) {
-            const std::uint32_t c = (texel >> shift) & 255;
-            out |= std::min<std::uint32_t>(255, (c * 255 + sa / 2) / sa) << shift;
-        }
-        return out;
+        const std::uint8_t* own = unpremultipliedChannels() + sa * 256;
+        return (sa << 24) | (std::uint32_t{own[(texel >> 16) & 255]} << 16) | (std::uint32_t{own[(texel >> 8) & 255]} << 8) |
+               own[texel & 255];
     }
     if (sa == 255) return texel;
     if (sa == 0) {
@@ -747,9 +755,94 @@ __attribute__((target("avx2"))) int mixRows8(const std::uint32_t* upper, const s
     return x;
 }
 
+std::atomic<bool> wideRegistersEnabled{true};
+
 bool composesByEight() {
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
+    return avx2 && wideRegistersEnabled.load(std::memory_order_relaxed);
+}
+
+// Whether any of the pixels [at, at + len) (len 1 … 8) is split.
+inline bool anySplit(std::uint64_t* bits, std::size_t at, int len) {
+    const std::size_t last = at + static_cast<std::size_t>(len) - 1;
+    const std::uint64_t first = splitBitsAt(bits, at) >> (at & 63);
+    if ((at >> 6) == (last >> 6)) return (first & ((std::uint64_t{2} << (last - at)) - 1)) != 0;
+    return first != 0 || (splitBitsAt(bits, last) & ((std::uint64_t{2} << (last & 63)) - 1)) != 0;
+}
+
+// Helpers of shadeRun8 (lambdas would not take the wider registers' target).
+__attribute__((target("avx2"), always_inline)) inline __m256i clampLanes(__m256i v, __m256i hi) {
+    return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), hi);
+}
+// mixTexels lane by lane: each pixel's weight (0 … 256 towards b) on its four 16-bit channels.
+__attribute__((target("avx2"), always_inline)) inline __m256i mixLanes(__m256i a, __m256i b, __m256i weight) {
+    const __m256i zero = _mm256_setzero_si256(), k256 = _mm256_set1_epi16(256);
+    const __m256i both = _mm256_or_si256(weight, _mm256_slli_epi32(weight, 16));
+    const __m256i wLo = _mm256_unpacklo_epi32(both, both), wHi = _mm256_unpackhi_epi32(both, both);
+    return _mm256_packus_epi16(
+        mixHalf8(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), _mm256_sub_epi16(k256, wLo), wLo),
+        mixHalf8(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), _mm256_sub_epi16(k256, wHi), wHi));
+}
+// div255 on 16-bit lanes (every value below 65408).
+__attribute__((target("avx2"), always_inline)) inline __m256i div255Lanes(__m256i x) {
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+// blendTexel of pipelines 1 and 3 on 16-bit channels: the texel plus the colour under it times
+// what the texel leaves through; the alpha is div255(sa sa + da (255 - sa)).
+__attribute__((target("avx2"), always_inline)) inline __m256i texelOverLanes(__m256i t, __m256i d) {
+    const __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(t, 0xff), 0xff);
+    const __m256i under = _mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), sa));
+    const __m256i colour = _mm256_add_epi16(t, div255Lanes(under));
+    const __m256i alphaOut = div255Lanes(_mm256_add_epi16(_mm256_mullo_epi16(sa, sa), under));
+    return _mm256_blend_epi16(colour, alphaOut, 0x88);
+}
+
+// Eight pixels of a textured run that no edge splits, `len` (1 … 8) of them used: the bilinear
+// texels at the fixed-point texel positions fx + j dfx, fy + j dfy (1/65536 of a texel) laid over
+// the colours as blendTexel lays them, lane by lane with the same integer sums. Returns the
+// lanes written (a clear texel over a blending pipeline writes nothing), or -1 (nothing done)
+// where pipeline 0 meets a texel it would have to unpremultiply.
+__attribute__((target("avx2"))) int shadeRun8(const std::uint32_t* texels, int texW, int texMaxX, int texMaxY,
+                                              std::int32_t fx, std::int32_t fy, std::int32_t dfx, std::int32_t dfy,
+                                              int len, int pipeline, std::uint32_t* colours) {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i px = _mm256_add_epi32(_mm256_set1_epi32(fx), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dfx)));
+    const __m256i py = _mm256_add_epi32(_mm256_set1_epi32(fy), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dfy)));
+    const __m256i low16 = _mm256_set1_epi32(0xffff), k128 = _mm256_set1_epi32(128), zero = _mm256_setzero_si256();
+    const __m256i ax = _mm256_srli_epi32(_mm256_add_epi32(_mm256_and_si256(px, low16), k128), 8);
+    const __m256i ay = _mm256_srli_epi32(_mm256_add_epi32(_mm256_and_si256(py, low16), k128), 8);
+    const __m256i ix = _mm256_srai_epi32(px, 16), iy = _mm256_srai_epi32(py, 16);
+    const __m256i one = _mm256_set1_epi32(1), maxX = _mm256_set1_epi32(texMaxX), maxY = _mm256_set1_epi32(texMaxY);
+    const __m256i xa = clampLanes(ix, maxX), xb = clampLanes(_mm256_add_epi32(ix, one), maxX);
+    const __m256i w = _mm256_set1_epi32(texW);
+    const __m256i rowA = _mm256_mullo_epi32(clampLanes(iy, maxY), w);
+    const __m256i rowB = _mm256_mullo_epi32(clampLanes(_mm256_add_epi32(iy, one), maxY), w);
+    const int* base = reinterpret_cast<const int*>(texels);
+    const __m256i t00 = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xa), 4);
+    const __m256i t01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xb), 4);
+    const __m256i t10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xa), 4);
+    const __m256i t11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xb), 4);
+    const __m256i texel = mixLanes(mixLanes(t00, t01, ax), mixLanes(t10, t11, ax), ay);
+    const __m256i used = _mm256_cmpgt_epi32(_mm256_set1_epi32(len), lane);
+    const __m256i alpha = _mm256_srli_epi32(texel, 24);
+    if (pipeline == 0) {
+        // Opaque texels replace as they are and clear ones clear; others take the scalar way.
+        const __m256i plain = _mm256_or_si256(_mm256_cmpeq_epi32(alpha, zero), _mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255)));
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(plain, used)))) return -1;
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(colours), used, _mm256_and_si256(texel, _mm256_cmpgt_epi32(alpha, zero)));
+        return _mm256_movemask_ps(_mm256_castsi256_ps(used));
+    }
+    const __m256i write = _mm256_andnot_si256(_mm256_cmpeq_epi32(texel, zero), used);
+    const int written = _mm256_movemask_ps(_mm256_castsi256_ps(write));
+    if (!written) return 0;
+    const __m256i dst = _mm256_maskload_epi32(reinterpret_cast<const int*>(colours), write);
+    __m256i out = _mm256_packus_epi16(texelOverLanes(_mm256_unpacklo_epi8(texel, zero), _mm256_unpacklo_epi8(dst, zero)),
+                                      texelOverLanes(_mm256_unpackhi_epi8(texel, zero), _mm256_unpackhi_epi8(dst, zero)));
+    // A texel of no alpha leaves the colour under it as it was.
+    out = _mm256_blendv_epi8(out, dst, _mm256_cmpeq_epi32(alpha, zero));
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(colours), write, out);
+    return written;
 }
 #endif
 
@@ -1102,9 +1195,15 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
                         } else if (!bits) {
                             blendColourRun(colours + at, len, tri.flatRgb, tri.flatAlpha);
                         } else {
-                            for (std::size_t j = 0; j < len; ++j) {
-                                if ((bits >> j) & 1) store(target, at + j, full, full, flatBlend);
-                                else colours[at + j] = flatBlend(colours[at + j]);
+                            // The whole pixels between split ones still go in runs.
+                            for (std::size_t j = 0; j < len;) {
+                                const std::uint64_t ahead = bits >> j;
+                                const std::size_t run =
+                                    ahead ? std::min<std::size_t>(len - j, static_cast<std::size_t>(__builtin_ctzll(ahead))) : len - j;
+                                if (run && tri.flatAlpha == 255) std::fill(colours + at + j, colours + at + j + run, flatOpaque);
+                                else if (run) blendColourRun(colours + at + j, run, tri.flatRgb, tri.flatAlpha);
+                                j += run;
+                                if (j < len) store(target, at + j++, full, full, flatBlend);
                             }
                         }
                         at += len;
@@ -1143,7 +1242,23 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
                             std::int32_t fy = roundToInt(tya * 65536);
                             const std::int32_t dfx = roundToInt((txb - txa) * 65536 / len);
                             const std::int32_t dfy = roundToInt((tyb - tya) * 65536 / len);
-                            for (int j = 0; j < len; ++j, fx += dfx, fy += dfy) {
+                            int j = 0;
+#if defined(SKYVELA_COMPOSE_AVX2)
+                            // Eight at a time where no edge splits a pixel of the span.
+                            const std::size_t at = rowStart + static_cast<std::size_t>(k0);
+                            if (composesByEight() && (!target.splitBits || !anySplit(target.splitBits, at, len))) {
+                                const int written = shadeRun8(texture->texels.data(), texture->width, texMaxX, texMaxY, fx,
+                                                              fy, dfx, dfy, len, pipeline, target.colours + at);
+                                if (written >= 0) {
+                                    if (written) {
+                                        touched0 = std::min(touched0, k0 + __builtin_ctz(static_cast<unsigned>(written)));
+                                        touched1 = std::max(touched1, k0 + 32 - __builtin_clz(static_cast<unsigned>(written)));
+                                    }
+                                    j = len;
+                                }
+                            }
+#endif
+                            for (; j < len; ++j, fx += dfx, fy += dfy) {
                                 const std::uint32_t ax = ((static_cast<std::uint32_t>(fx) & 0xffffu) + 128) >> 8;
                                 const std::uint32_t ay = ((static_cast<std::uint32_t>(fy) & 0xffffu) + 128) >> 8;
                                 if (shadeAt(rowStart + static_cast<std::size_t>(k0 + j), full, fx >> 16, fy >> 16, ax, ay)) {
@@ -1231,6 +1346,14 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
             target.spans[y * 2 + 1] = std::max(target.spans[y * 2 + 1], touched1);
         }
     }
+}
+
+void SoftwareRenderer::setWideRegistersEnabled(bool on) {
+#if defined(SKYVELA_COMPOSE_AVX2)
+    wideRegistersEnabled.store(on, std::memory_order_relaxed);
+#else
+    (void)on;
+#endif
 }
 
 Color SoftwareRenderer::colorAt(int x, int y) const {

@@ -169,6 +169,10 @@ public:
     // A cairo surface over the composed pixels (xRGB), or null without them.
     cairo_surface_t* createComposedSurface() const;
 
+    // Test hook: off, the eight-pixel ways of processors with the wider registers are left out
+    // and every pixel takes the four-pixel or one-pixel way (the same pixels either way).
+    static void setWideRegistersEnabled(bool on);
+
 private:
     struct Texture {
         std::string name;

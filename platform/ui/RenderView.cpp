@@ -2,12 +2,70 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/ParallelStrips.h"
 #include "platform/ui/Screen.h"
 
 namespace platform {
+
+namespace {
+
+// Copies the rows of an opaque w x h picture placed at (px, py) into the pixels of the image
+// surface cairo draws into, within its clip, on the strip threads; false (nothing done) where
+// the target or the clip is not plain pixels of the surface, and cairo is left to draw it. The
+// picture's alpha is 255 throughout, so its rows serve an RGB24 and an ARGB32 target alike.
+bool copyRowsIntoTarget(cairo_t* cr, const std::uint32_t* pixels, int w, int h, int px, int py) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) return false;
+    double ox = 0, oy = 0, sx = 1, sy = 1;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    cairo_surface_get_device_scale(target, &sx, &sy);
+    if (ox != 0 || oy != 0 || sx != 1 || sy != 1) return false;
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);  // device pixels: the matrix is the identity
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    std::vector<Box> boxes;
+    bool plain = clip->status == CAIRO_STATUS_SUCCESS;
+    const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
+    for (int i = 0; plain && i < clip->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = clip->rectangles[i];
+        if (r.x != std::floor(r.x) || r.y != std::floor(r.y) || r.width != std::floor(r.width) ||
+            r.height != std::floor(r.height)) {
+            plain = false;
+            break;
+        }
+        const Box b{std::max({0, px, static_cast<int>(r.x)}), std::max({0, py, static_cast<int>(r.y)}),
+                    std::min({tw, px + w, static_cast<int>(r.x + r.width)}),
+                    std::min({th, py + h, static_cast<int>(r.y + r.height)})};
+        if (b.x1 > b.x0 && b.y1 > b.y0) boxes.push_back(b);
+    }
+    cairo_rectangle_list_destroy(clip);
+    if (!plain) return false;
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    if (!data) return false;
+    for (const Box& b : boxes) {
+        const std::size_t bytes = static_cast<std::size_t>(b.x1 - b.x0) * 4;
+        runInStrips(b.y1 - b.y0, 64, [&](int first, int end) {
+            for (int y = b.y0 + first; y < b.y0 + end; ++y)
+                std::memcpy(data + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(b.x0) * 4,
+                            pixels + static_cast<std::size_t>(y - py) * w + (b.x0 - px), bytes);
+        });
+        cairo_surface_mark_dirty_rectangle(target, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    }
+    return true;
+}
+
+}  // namespace
 
 RenderView::RenderView(Rect frame) : View(frame) { setUserInteractionEnabled(false); }
 
@@ -81,6 +139,11 @@ void RenderView::draw(GraphicsContext& ctx, const Rect&) {
         cairo_identity_matrix(cr);
         cairo_rectangle(cr, px, py, w, h);
         cairo_clip(cr);
+        if (copyRowsIntoTarget(cr, renderer_.composedPixels(), w, h, static_cast<int>(px), static_cast<int>(py))) {
+            cairo_restore(cr);
+            cairo_surface_destroy(composed);
+            return;
+        }
         cairo_set_source_surface(cr, composed, px, py);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     } else {

@@ -373,3 +373,89 @@ TEST(SoftwareRenderer, AFrameLaidOverItsPictureIsWhatCairoScalesAndBlends) {
     setStripDrawingEnabled(true);
     setStripRowsOverride(std::nullopt);
 }
+
+// Textured runs, one-colour runs broken by split pixels, the soft layer and the picture under the
+// frame come out the same eight pixels at a time as one or four at a time: a ground seen close
+// and far (texels magnified and minified, coordinates past the edges), laid over a Gouraud
+// background and under a fan of one-colour triangles, with texels of every alpha (and clear
+// ones of some colour), for each textured pipeline.
+TEST(SoftwareRenderer, TheWideWayDrawsTheSamePixels) {
+    constexpr int W = 211, H = 157, T = 37;
+    std::vector<std::uint32_t> texels(T * T);
+    std::uint32_t seed = 12345;
+    const auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (auto& t : texels) {
+        const std::uint32_t a = (next() >> 24) % 4 == 0 ? 0 : (next() >> 24);
+        const auto c = [&] { return a ? (next() >> 24) * a / 255 : (next() >> 24) % 3; };
+        t = (a << 24) | (c() << 16) | (c() << 8) | c();
+    }
+    // Pipeline 0 replaces without blending: its texture has opaque and clear texels with a few
+    // in between.
+    std::vector<std::uint32_t> cutOut(texels);
+    for (std::size_t i = 0; i < cutOut.size(); ++i)
+        if (i % 17 != 0) cutOut[i] = (cutOut[i] >> 24) > 127 ? (cutOut[i] | 0xff000000u) : 0;
+    std::vector<std::uint32_t> picture(13 * 11);
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = 0xff000000u | (next() >> 8);
+    const auto draw = [&](bool wide, int pipeline, int softDivisor) {
+        SoftwareRenderer::setWideRegistersEnabled(wide);
+        Fixture f(W, H);
+        f.r.setSoftLayerDivisor(softDivisor);
+        f.r.setBackdropSource(
+            [&]() -> std::optional<SoftwareRenderer::Backdrop> {
+                SoftwareRenderer::Backdrop b;
+                b.pixels = picture.data();
+                b.width = b.stride = 13;
+                b.height = 11;
+                b.x = -3, b.y = 2, b.w = W + 5, b.h = H - 9;
+                return b;
+            },
+            0.55);
+        EXPECT_EQ(f.r.loadTexture("ground", T, T, pipeline == 0 ? cutOut.data() : texels.data(), T * 4), 0);
+        std::vector<VertexWithTexture> quad(4);
+        const float corners[4][4] = {{1.5f, -6, -0.3f, -0.2f}, {1.5f, 6, 1.4f, -0.2f}, {40, -6, -0.3f, 1.3f}, {40, 6, 1.4f, 1.3f}};
+        for (int i = 0; i < 4; ++i) {
+            quad[i].position[0] = corners[i][0];
+            quad[i].position[2] = corners[i][1];
+            quad[i].texCoord[0] = corners[i][2];
+            quad[i].texCoord[1] = corners[i][3];
+        }
+        const int ground = f.r.newBuffer(quad.size() * 32, quad.data(), 1);
+        const int back = f.coloured({cv(-1, -1, 0, 1, 0, 0, 0.7f), cv(1, -1, 0, 0, 1, 0, 0.3f), cv(-1, 1, 0, 0, 0, 1, 0.9f),
+                                     cv(1, -1, 0, 0, 1, 0, 0.3f), cv(1, 1, 0, 1, 1, 0, 0.5f), cv(-1, 1, 0, 0, 0, 1, 0.9f)});
+        std::vector<VertexWithColor> fan;
+        for (int i = 0; i < 24; ++i) {
+            const float a = i * 0.26f;
+            const float alpha = i % 2 ? 1.0f : 0.45f;
+            fan.push_back(cv(0.1f, -0.2f, 0, 0.2f, 0.6f, 0.9f, alpha));
+            fan.push_back(cv(std::cos(a) * 1.5f, std::sin(a) * 1.5f, 0, 0.2f, 0.6f, 0.9f, alpha));
+            fan.push_back(cv(std::cos(a + 0.26f) * 1.5f, std::sin(a + 0.26f) * 1.5f, 0, 0.2f, 0.6f, 0.9f, alpha));
+        }
+        const int fanBuffer = f.coloured(fan);
+        const Matrix4 mv = groundView(1.6f, 0.3f), proj = perspective(1.1f, float(W) / H, 1, 120);
+        EXPECT_TRUE(f.r.beginRender());
+        f.r.prepareRender(0, mv, proj);
+        f.r.prepareRender(1, Matrix4::identity(), Matrix4::identity());
+        if (pipeline == 3) f.r.renderFrame(3, ground, 0, 0, 0, PrimitiveType::TriangleStrip, 0, 4, "soft ground");
+        f.r.renderFrame(2, back, 1, -1, 0, PrimitiveType::Triangle, 0, 6, "background");
+        f.r.renderFrame(pipeline, ground, 0, 0, 0, PrimitiveType::TriangleStrip, 0, 4, "ground");
+        f.r.renderFrame(2, fanBuffer, 1, -1, 0, PrimitiveType::Triangle, 0, static_cast<int>(fan.size()), "fan");
+        f.r.endRender();
+        EXPECT_TRUE(f.r.hasComposedFrame());
+        std::vector<std::uint32_t> out(f.r.pixels(), f.r.pixels() + W * H);
+        if (f.r.composedPixels()) out.insert(out.end(), f.r.composedPixels(), f.r.composedPixels() + W * H);
+        return out;
+    };
+    for (int pipeline : {0, 1, 3}) {
+        for (int soft : {1, 3}) {
+            SCOPED_TRACE("pipeline " + std::to_string(pipeline) + ", soft layer 1/" + std::to_string(soft));
+            const auto narrow = draw(false, pipeline, soft), wide = draw(true, pipeline, soft);
+            ASSERT_EQ(narrow.size(), wide.size());
+            std::size_t differ = 0;
+            for (std::size_t i = 0; i < narrow.size(); ++i) differ += narrow[i] != wide[i];
+            EXPECT_EQ(differ, 0u);
+            // The scene is not empty where it matters: the ground shows texels of several alphas.
+            EXPECT_GT(std::count_if(narrow.begin(), narrow.begin() + W * H, [](std::uint32_t p) { return (p >> 24) > 0 && (p >> 24) < 255; }), W * H / 10);
+        }
+    }
+    SoftwareRenderer::setWideRegistersEnabled(true);
+}
