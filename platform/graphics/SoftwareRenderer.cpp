@@ -388,16 +388,11 @@ void SoftwareRenderer::endRender() {
         } else {
             softWidth_ = softHeight_ = 0;
         }
-        // The picture under the frame is laid under each strip right after it is drawn, while
-        // its rows are at hand.
-        const bool composing = takeBackdrop();
-        const auto strip = [this, composing](int first, int end) {
-            rasterizeStrip(first, end);
-            if (composing) composeRows(first, end);
-        };
-        if (strips) runInStrips(height_, kStripRows, strip);
-        else strip(0, height_);
-        composedValid_ = composing;
+        if (strips) runInStrips(height_, kStripRows, [this](int first, int end) { rasterizeStrip(first, end); });
+        else rasterizeStrip(0, height_);
+        // The frame is laid over its picture when it is shown (composeInto) or asked for
+        // (composedPixels): the screen composes only what it shows, straight into its pixels.
+        composedValid_ = composedStale_ = takeBackdrop();
         backdrop_.reset();
         wholeTargetDirty_ = false;
     }
@@ -413,14 +408,56 @@ void SoftwareRenderer::setBackdropSource(BackdropSource source, double opacity) 
 
 void SoftwareRenderer::recompose() {
     if (frames_ == 0 || width_ <= 0 || height_ <= 0) return;
-    if (!takeBackdrop()) {
-        composedValid_ = false;
-        return;
-    }
-    if (stripDrawingEnabled()) runInStrips(height_, kStripRows, [this](int first, int end) { composeRows(first, end); });
-    else composeRows(0, height_);
-    composedValid_ = true;
+    composedValid_ = composedStale_ = takeBackdrop();
     backdrop_.reset();
+}
+
+void SoftwareRenderer::composeBox(int x0, int y0, int x1, int y1, std::uint32_t* out, std::ptrdiff_t stride) {
+    const auto rows = [&](int first, int end) {
+        composeRows(y0 + first, y0 + end, x0, x1, out + static_cast<std::ptrdiff_t>(first) * stride, stride);
+    };
+    if (stripDrawingEnabled()) runInStrips(y1 - y0, kStripRows, rows);
+    else rows(0, y1 - y0);
+}
+
+bool SoftwareRenderer::ensureComposed() {
+    if (!composedValid_ || !composedStale_) return composedValid_;
+    if (!takeBackdrop()) {
+        composedValid_ = composedStale_ = false;
+        return false;
+    }
+    const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    if (composed_.size() < pixels) composed_.resize(pixels);
+    composeBox(0, 0, width_, height_, composed_.data(), width_);
+    composedStale_ = false;
+    backdrop_.reset();
+    return true;
+}
+
+const std::uint32_t* SoftwareRenderer::composedPixels() const {
+    return const_cast<SoftwareRenderer*>(this)->ensureComposed() ? composed_.data() : nullptr;
+}
+
+bool SoftwareRenderer::composeInto(std::uint32_t* pixels, std::ptrdiff_t stride, int originX, int originY, int x0, int y0,
+                                   int x1, int y1) {
+    if (!composedValid_ || !pixels) return false;
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, width_), y1 = std::min(y1, height_);
+    if (x1 <= x0 || y1 <= y0) return true;
+    if (!composedStale_) {
+        // Composed already (asked for since the frame): its rows are copied.
+        const auto rows = [&](int first, int end) {
+            for (int y = y0 + first; y < y0 + end; ++y)
+                std::memcpy(pixels + static_cast<std::ptrdiff_t>(originY + y) * stride + originX + x0,
+                            composed_.data() + static_cast<std::size_t>(y) * width_ + x0, static_cast<std::size_t>(x1 - x0) * 4);
+        };
+        if (stripDrawingEnabled()) runInStrips(y1 - y0, kStripRows, rows);
+        else rows(0, y1 - y0);
+        return true;
+    }
+    if (!takeBackdrop()) return false;
+    composeBox(x0, y0, x1, y1, pixels + static_cast<std::ptrdiff_t>(originY + y0) * stride + originX + x0, stride);
+    backdrop_.reset();
+    return true;
 }
 
 bool SoftwareRenderer::takeBackdrop() {
@@ -452,8 +489,6 @@ bool SoftwareRenderer::takeBackdrop() {
             backdropColumns_[x] = {first, static_cast<std::uint32_t>(std::clamp(weight, 0.0, 1.0) * 256.0 + 0.5)};
         }
     }
-    const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    if (composed_.size() < pixels) composed_.resize(pixels);
     backdrop_ = std::move(b);
     return true;
 }
@@ -693,7 +728,7 @@ inline void layOver4(const std::uint32_t* over, const std::uint32_t* under, std:
 // The columns [x, end) of a row laid over the picture eight at a time, on processors with the
 // wider registers (the sums of mixTexels4 and layOver4 lane by lane, so the same results); the
 // picture's rows `upper` and `lower` mixed at w8 towards the lower, or black where `picture` is
-// false. Returns the first column not done.
+// false; column x goes to out[x - outFirst]. Returns the first column not done.
 // Two channels a lane, 16 bits each: ca and cb mixed (weights wa + wb = 256), and o laid over u.
 __attribute__((target("avx2"), always_inline)) inline __m256i mixHalf8(__m256i ca, __m256i cb, __m256i wa, __m256i wb) {
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(ca, wa), _mm256_mullo_epi16(cb, wb)), 8);
@@ -709,7 +744,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i layOverHalf8(__m25
 
 __attribute__((target("avx2"))) int layOverRow8(const std::uint32_t* over, const std::uint32_t* upper,
                                                 const std::uint32_t* lower, bool picture, std::uint32_t w8,
-                                                std::uint32_t k, int x, int end, std::uint32_t* out) {
+                                                std::uint32_t k, int x, int end, std::uint32_t* out, int outFirst) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xff000000u));
     const __m256i wb = _mm256_set1_epi16(static_cast<short>(w8)), wa = _mm256_set1_epi16(static_cast<short>(256 - w8));
@@ -717,7 +752,7 @@ __attribute__((target("avx2"))) int layOverRow8(const std::uint32_t* over, const
                   k255 = _mm256_set1_epi16(255);
     for (; x + 8 <= end; x += 8) {
         const __m256i vo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(over + x));
-        __m256i* to = reinterpret_cast<__m256i*>(out + x);
+        __m256i* to = reinterpret_cast<__m256i*>(out + (x - outFirst));
         if (k == 256 && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(vo, opaque), opaque)) == -1) {
             _mm256_storeu_si256(to, vo);
             continue;
@@ -848,7 +883,7 @@ __attribute__((target("avx2"))) int shadeRun8(const std::uint32_t* texels, int t
 
 }  // namespace
 
-void SoftwareRenderer::composeRows(int firstRow, int endRow) {
+void SoftwareRenderer::composeRows(int firstRow, int endRow, int cx0, int cx1, std::uint32_t* outRows, std::ptrdiff_t stride) {
     const Backdrop& b = *backdrop_;
     const std::uint32_t k = static_cast<std::uint32_t>(std::lround(backdropOpacity_ * 256));
     const int x0 = backdropColumns0_, x1 = backdropColumns1_;
@@ -859,11 +894,13 @@ void SoftwareRenderer::composeRows(int firstRow, int endRow) {
     lower.resize(static_cast<std::size_t>(width_));
     static constexpr std::uint32_t kBlack[4] = {0xff000000u, 0xff000000u, 0xff000000u, 0xff000000u};
     int upperRow = -1, lowerRow = -1;
+    // Only the columns asked for are scaled (each column on its own, so the same values).
+    const int wx0 = std::max(x0, cx0), wx1 = std::min(x1, cx1);
     const auto widen = [&](int r, std::vector<std::uint32_t>& into) {
         const std::uint32_t* src = b.pixels + static_cast<std::size_t>(r) * b.stride;
         std::uint32_t a[4], n[4], w[4];
-        int x = x0;
-        for (; x + 4 <= x1; x += 4) {
+        int x = wx0;
+        for (; x + 4 <= wx1; x += 4) {
             for (int j = 0; j < 4; ++j) {
                 const BackdropColumn& t = backdropColumns_[x + j];
                 a[j] = src[t.first];
@@ -872,7 +909,7 @@ void SoftwareRenderer::composeRows(int firstRow, int endRow) {
             }
             mixTexels4(a, n, w, into.data() + x);
         }
-        for (; x < x1; ++x) {
+        for (; x < wx1; ++x) {
             const BackdropColumn& t = backdropColumns_[x];
             into[x] = mixTexels(src[t.first], src[std::min(b.width - 1, static_cast<int>(t.first) + 1)], t.weight);
         }
@@ -880,7 +917,8 @@ void SoftwareRenderer::composeRows(int firstRow, int endRow) {
     const double scale = b.height / b.h;
     for (int y = firstRow; y < endRow; ++y) {
         const std::uint32_t* over = output_.data() + static_cast<std::size_t>(y) * width_;
-        std::uint32_t* out = composed_.data() + static_cast<std::size_t>(y) * width_;
+        // out[x - cx0] takes target column x.
+        std::uint32_t* out = outRows + static_cast<std::ptrdiff_t>(y - firstRow) * stride;
         const double centre = y + 0.5;
         const bool onPicture = centre >= b.y && centre < b.y + b.h && x1 > x0;
         std::uint32_t w8 = 0;
@@ -910,19 +948,18 @@ void SoftwareRenderer::composeRows(int firstRow, int endRow) {
         // opaque frame pixel at full opacity is itself, a clear one the picture.
         const std::uint32_t wys[4] = {w8, w8, w8, w8};
         alignas(16) std::uint32_t mixed[4];
-        int x = 0;
+        int x = cx0;
 #if defined(SKYVELA_COMPOSE_AVX2)
         if (composesByEight()) {
             // Off the picture's columns the four-pixel way below takes over.
-            if (onPicture) x = x0 == 0 ? layOverRow8(over, upper.data(), lower.data(), true, w8, k, 0, x1, out) : 0;
-            else x = layOverRow8(over, nullptr, nullptr, false, w8, k, 0, width_, out);
-            x &= ~3;
+            if (onPicture) x = x0 <= cx0 ? layOverRow8(over, upper.data(), lower.data(), true, w8, k, cx0, std::min(x1, cx1), out, cx0) : cx0;
+            else x = layOverRow8(over, nullptr, nullptr, false, w8, k, cx0, cx1, out, cx0);
         }
 #endif
-        for (; x + 4 <= width_; x += 4) {
+        for (; x + 4 <= cx1; x += 4) {
             const std::uint32_t o0 = over[x], o1 = over[x + 1], o2 = over[x + 2], o3 = over[x + 3];
             if (k == 256 && (o0 & o1 & o2 & o3) >> 24 == 255) {
-                std::copy(over + x, over + x + 4, out + x);
+                std::copy(over + x, over + x + 4, out + (x - cx0));
                 continue;
             }
             const std::uint32_t* u = kBlack;
@@ -936,14 +973,14 @@ void SoftwareRenderer::composeRows(int firstRow, int endRow) {
                 u = mixed;
             }
             if ((o0 | o1 | o2 | o3) == 0) {
-                for (int j = 0; j < 4; ++j) out[x + j] = u[j] | 0xff000000u;
+                for (int j = 0; j < 4; ++j) out[x - cx0 + j] = u[j] | 0xff000000u;
                 continue;
             }
-            layOver4(over + x, u, k, out + x);
+            layOver4(over + x, u, k, out + (x - cx0));
         }
-        for (; x < width_; ++x) {
+        for (; x < cx1; ++x) {
             const std::uint32_t u = onPicture && x >= x0 && x < x1 ? mixTexels(upper[x], lower[x], w8) : 0xff000000u;
-            out[x] = layOver(over[x], u, k);
+            out[x - cx0] = layOver(over[x], u, k);
         }
     }
 }
@@ -1366,7 +1403,7 @@ Color SoftwareRenderer::colorAt(int x, int y) const {
 }
 
 cairo_surface_t* SoftwareRenderer::createComposedSurface() const {
-    if (!composedValid_ || width_ <= 0 || height_ <= 0) return nullptr;
+    if (width_ <= 0 || height_ <= 0 || !composedPixels()) return nullptr;
     return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(composed_.data())),
                                                CAIRO_FORMAT_RGB24, width_, height_, width_ * 4);
 }

@@ -165,7 +165,13 @@ public:
     // The last frame over the picture (opaque xRGB, drawableWidth x drawableHeight), or nothing
     // when there was no picture to lay it over.
     bool hasComposedFrame() const { return composedValid_; }
-    const std::uint32_t* composedPixels() const { return composedValid_ ? composed_.data() : nullptr; }
+    // Laid over the picture as it is when first asked for after a frame or recompose().
+    const std::uint32_t* composedPixels() const;
+    // Lays the last frame over its picture straight into opaque xRGB rows of `stride` pixels,
+    // target pixel (x, y) into pixels[(originY + y) * stride + originX + x], for the target's
+    // pixels [x0, x1) x [y0, y1) (on the strip threads): what a screen shows of the frame,
+    // without a copy of the whole. False, with nothing written, without a composed frame.
+    bool composeInto(std::uint32_t* pixels, std::ptrdiff_t stride, int originX, int originY, int x0, int y0, int x1, int y1);
     // A cairo surface over the composed pixels (xRGB), or null without them.
     cairo_surface_t* createComposedSurface() const;
 
@@ -263,7 +269,8 @@ private:
     double backdropOpacity_ = 1;
     std::optional<Backdrop> backdrop_;
     std::vector<std::uint32_t> composed_;
-    bool composedValid_ = false;
+    // composedStale_: composed_ is not yet the last frame over its picture.
+    bool composedValid_ = false, composedStale_ = false;
     // Per target column: the picture's column left of its centre, the weight of the next one,
     // and whether the column lies on the picture; laid out for one width, place and size.
     struct BackdropColumn {
@@ -274,7 +281,11 @@ private:
     int backdropColumns0_ = 0, backdropColumns1_ = 0;  // target columns on the picture
     double backdropColumnsKey_[4] = {-1, -1, -1, -1};
     bool takeBackdrop();
-    void composeRows(int firstRow, int endRow);
+    bool ensureComposed();
+    // Rows [firstRow, endRow), columns [cx0, cx1) laid over the picture into `out` (the place of
+    // pixel (cx0, firstRow); rows `stride` pixels apart).
+    void composeRows(int firstRow, int endRow, int cx0, int cx1, std::uint32_t* out, std::ptrdiff_t stride);
+    void composeBox(int x0, int y0, int x1, int y1, std::uint32_t* out, std::ptrdiff_t stride);
 };
 
 }  // namespace platform

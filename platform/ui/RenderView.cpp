@@ -4,22 +4,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "platform/graphics/GraphicsContext.h"
-#include "platform/graphics/ParallelStrips.h"
 #include "platform/ui/Screen.h"
 
 namespace platform {
 
 namespace {
 
-// Copies the rows of an opaque w x h picture placed at (px, py) into the pixels of the image
-// surface cairo draws into, within its clip, on the strip threads; false (nothing done) where
-// the target or the clip is not plain pixels of the surface, and cairo is left to draw it. The
-// picture's alpha is 255 throughout, so its rows serve an RGB24 and an ARGB32 target alike.
-bool copyRowsIntoTarget(cairo_t* cr, const std::uint32_t* pixels, int w, int h, int px, int py) {
+// Lays the renderer's frame over its picture straight into the pixels of the image surface cairo
+// draws into, within its clip, the drawable's pixel (0, 0) at device pixel (px, py); false
+// (nothing done) where the target or the clip is not plain pixels of the surface, or the frame
+// has no picture, and cairo is left to draw it.
+bool composeIntoTarget(cairo_t* cr, SoftwareRenderer& renderer, int px, int py) {
     cairo_surface_t* target = cairo_get_target(cr);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
     const cairo_format_t format = cairo_image_surface_get_format(target);
@@ -28,13 +26,16 @@ bool copyRowsIntoTarget(cairo_t* cr, const std::uint32_t* pixels, int w, int h, 
     cairo_surface_get_device_offset(target, &ox, &oy);
     cairo_surface_get_device_scale(target, &sx, &sy);
     if (ox != 0 || oy != 0 || sx != 1 || sy != 1) return false;
-    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);  // device pixels: the matrix is the identity
+    const int stride = cairo_image_surface_get_stride(target);
+    if (stride % 4 != 0) return false;
     struct Box {
         int x0, y0, x1, y1;
     };
     std::vector<Box> boxes;
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);  // device pixels: the matrix is the identity
     bool plain = clip->status == CAIRO_STATUS_SUCCESS;
     const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
+    const int w = renderer.drawableWidth(), h = renderer.drawableHeight();
     for (int i = 0; plain && i < clip->num_rectangles; ++i) {
         const cairo_rectangle_t& r = clip->rectangles[i];
         if (r.x != std::floor(r.x) || r.y != std::floor(r.y) || r.width != std::floor(r.width) ||
@@ -50,16 +51,10 @@ bool copyRowsIntoTarget(cairo_t* cr, const std::uint32_t* pixels, int w, int h, 
     cairo_rectangle_list_destroy(clip);
     if (!plain) return false;
     cairo_surface_flush(target);
-    unsigned char* data = cairo_image_surface_get_data(target);
-    const int stride = cairo_image_surface_get_stride(target);
+    auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target));
     if (!data) return false;
     for (const Box& b : boxes) {
-        const std::size_t bytes = static_cast<std::size_t>(b.x1 - b.x0) * 4;
-        runInStrips(b.y1 - b.y0, 64, [&](int first, int end) {
-            for (int y = b.y0 + first; y < b.y0 + end; ++y)
-                std::memcpy(data + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(b.x0) * 4,
-                            pixels + static_cast<std::size_t>(y - py) * w + (b.x0 - px), bytes);
-        });
+        if (!renderer.composeInto(data, stride / 4, px, py, b.x0 - px, b.y0 - py, b.x1 - px, b.y1 - py)) return false;
         cairo_surface_mark_dirty_rectangle(target, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
     }
     return true;
@@ -118,8 +113,7 @@ void RenderView::backdropDidChange() {
 }
 
 void RenderView::draw(GraphicsContext& ctx, const Rect&) {
-    cairo_surface_t* composed = showsComposedFrame() ? renderer_.createComposedSurface() : nullptr;
-    if (!composed) {
+    if (!showsComposedFrame()) {
         drawOverlay(ctx);
         return;
     }
@@ -127,36 +121,44 @@ void RenderView::draw(GraphicsContext& ctx, const Rect&) {
     const Rect b = bounds();
     cairo_save(cr);
     // Drawn pixel for pixel where the drawable spans the view's device pixels (the usual case:
-    // the screen's scale), placed on whole pixels, so that cairo copies rows instead of scaling.
+    // the screen's scale), placed on whole pixels: laid over its picture straight into the
+    // screen's pixels where cairo draws into plain pixels, else copied row for row by cairo.
     double x0 = b.origin.x, y0 = b.origin.y, x1 = b.maxX(), y1 = b.maxY();
     cairo_user_to_device(cr, &x0, &y0);
     cairo_user_to_device(cr, &x1, &y1);
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     const int w = renderer_.drawableWidth(), h = renderer_.drawableHeight();
+    cairo_surface_t* composed = nullptr;
     if (m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0 && std::fabs(x1 - x0 - w) <= 1 && std::fabs(y1 - y0 - h) <= 1) {
         const double px = std::round(x0), py = std::round(y0);
         cairo_identity_matrix(cr);
         cairo_rectangle(cr, px, py, w, h);
         cairo_clip(cr);
-        if (copyRowsIntoTarget(cr, renderer_.composedPixels(), w, h, static_cast<int>(px), static_cast<int>(py))) {
+        if (composeIntoTarget(cr, renderer_, static_cast<int>(px), static_cast<int>(py))) {
             cairo_restore(cr);
-            cairo_surface_destroy(composed);
             return;
         }
-        cairo_set_source_surface(cr, composed, px, py);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        composed = renderer_.createComposedSurface();
+        if (composed) {
+            cairo_set_source_surface(cr, composed, px, py);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        }
     } else {
+        composed = renderer_.createComposedSurface();
         cairo_rectangle(cr, b.origin.x, b.origin.y, b.size.width, b.size.height);
         cairo_clip(cr);
         cairo_translate(cr, b.origin.x, b.origin.y);
         cairo_scale(cr, b.size.width / w, b.size.height / h);
-        cairo_set_source_surface(cr, composed, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
+        if (composed) {
+            cairo_set_source_surface(cr, composed, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
+        }
     }
-    cairo_paint(cr);
+    if (composed) cairo_paint(cr);
     cairo_restore(cr);
-    cairo_surface_destroy(composed);
+    if (composed) cairo_surface_destroy(composed);
+    else drawOverlay(ctx);  // the picture went away since the frame
 }
 
 void RenderView::drawOverlay(GraphicsContext& ctx) {

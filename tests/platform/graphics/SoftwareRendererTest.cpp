@@ -459,3 +459,52 @@ TEST(SoftwareRenderer, TheWideWayDrawsTheSamePixels) {
     }
     SoftwareRenderer::setWideRegistersEnabled(true);
 }
+
+// What a screen shows of the frame is laid over the picture straight into its pixels: the same
+// pixels as the whole composed frame within the box asked for, at the place asked for, and
+// nothing written outside it (another view's pixels around it stay as they were).
+TEST(SoftwareRenderer, ComposingIntoTheScreenWritesTheBoxAsTheComposedFrameHasIt) {
+    constexpr int W = 53, H = 41, SW = 70, SH = 60;
+    std::vector<std::uint32_t> picture(6 * 5);
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = 0xff000000u | static_cast<std::uint32_t>(i * 0x0a1b2c);
+    for (bool strips : {true, false}) {
+        SCOPED_TRACE(strips ? "in strips" : "in one piece");
+        setStripDrawingEnabled(strips);
+        Fixture f(W, H);
+        f.r.setBackdropSource(
+            [&]() -> std::optional<SoftwareRenderer::Backdrop> {
+                SoftwareRenderer::Backdrop b;
+                b.pixels = picture.data();
+                b.width = b.stride = 6;
+                b.height = 5;
+                b.x = 2, b.y = -1, b.w = W - 4, b.h = H + 2;
+                return b;
+            },
+            0.55);
+        const int tri = f.coloured({cv(-0.9f, -0.8f, 0, 1, 0, 0, 0.8f), cv(0.9f, -0.6f, 0, 0, 1, 0, 0.5f),
+                                    cv(0.1f, 0.9f, 0, 0, 0, 1, 1)});
+        ASSERT_TRUE(f.r.beginRender());
+        f.r.prepareRender(0, Matrix4::identity(), Matrix4::identity());
+        f.r.renderFrame(2, tri, 0, -1, 0, PrimitiveType::Triangle, 0, 3, "tri");
+        f.r.endRender();
+        // Drawable pixel (0, 0) at screen pixel (-4, 9): the frame's left columns lie off the screen.
+        std::vector<std::uint32_t> screen(SW * SH, 0x12345678u);
+        const int ox = -4, oy = 9, bx0 = 4, by0 = 3, bx1 = 50, by1 = 38;
+        ASSERT_TRUE(f.r.composeInto(screen.data(), SW, ox, oy, bx0, by0, bx1, by1));
+        const std::uint32_t* whole = f.r.composedPixels();
+        ASSERT_NE(whole, nullptr);
+        for (int y = 0; y < SH; ++y)
+            for (int x = 0; x < SW; ++x) {
+                const int tx = x - ox, ty = y - oy;
+                const bool inBox = tx >= bx0 && tx < bx1 && ty >= by0 && ty < by1;
+                ASSERT_EQ(screen[y * SW + x], inBox ? whole[ty * W + tx] : 0x12345678u) << x << "," << y;
+            }
+        // Composed once asked for, the frame is copied from there alike.
+        std::vector<std::uint32_t> again(SW * SH, 0x12345678u);
+        ASSERT_TRUE(f.r.composeInto(again.data(), SW, ox, oy, bx0, by0, bx1, by1));
+        EXPECT_EQ(again, screen);
+        f.r.setBackdropSource(nullptr, 0.55);
+        EXPECT_FALSE(f.r.composeInto(again.data(), SW, ox, oy, bx0, by0, bx1, by1));
+    }
+    setStripDrawingEnabled(true);
+}
