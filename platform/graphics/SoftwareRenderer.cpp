@@ -23,15 +23,12 @@ namespace platform {
 
 namespace {
 
-// A word of split bits holds pixels of two rows where a row does not end on a word, and the
-// rows of two strips are drawn at once: words change by atomic operations (the bits of other
-// strips' pixels in them are left as they are).
-inline std::uint64_t splitBitsAt(std::uint64_t* bits, std::size_t at) {
-    return std::atomic_ref<std::uint64_t>(bits[at >> 6]).load(std::memory_order_relaxed);
-}
-inline void clearSplitBit(std::uint64_t* bits, std::size_t at) {
-    std::atomic_ref<std::uint64_t>(bits[at >> 6]).fetch_and(~(std::uint64_t{1} << (at & 63)), std::memory_order_relaxed);
-}
+// The split bits of a row start on a word of their own: a word holds pixels of one row, which
+// one strip draws, so words change without atomic operations. rowBits: the row's words; x: the
+// pixel's column.
+inline bool isSplit(const std::uint64_t* rowBits, int x) { return (rowBits[x >> 6] >> (x & 63)) & 1; }
+inline void setSplit(std::uint64_t* rowBits, int x) { rowBits[x >> 6] |= std::uint64_t{1} << (x & 63); }
+inline void clearSplit(std::uint64_t* rowBits, int x) { rowBits[x >> 6] &= ~(std::uint64_t{1} << (x & 63)); }
 
 constexpr int kRecordSize = 32;
 constexpr int kStripRows = 16;
@@ -72,7 +69,8 @@ void SoftwareRenderer::setDrawableSize(int width, int height) {
     const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     if (output_.size() < pixels) output_.resize(pixels);
     split_.assign(samples_ > 1 ? pixels : 0, 0u);
-    splitBits_.assign(samples_ > 1 ? (pixels + 63) / 64 : 0, 0u);
+    splitWordsPerRow_ = (width_ + 63) / 64;
+    splitBits_.assign(samples_ > 1 ? static_cast<std::size_t>(height_) * splitWordsPerRow_ : 0, 0u);
     std::fill(output_.begin(), output_.begin() + static_cast<std::ptrdiff_t>(pixels), 0u);
     spanNow_.assign(static_cast<std::size_t>(height_) * 2, 0);
     spanBefore_.assign(static_cast<std::size_t>(height_) * 2, 0);
@@ -518,7 +516,7 @@ void SoftwareRenderer::rasterizeStrip(int firstRow, int endRow) {
     // The split pixels of this strip, kept together (whichever thread draws it).
     thread_local std::vector<SplitPixel> store;
     store.clear();
-    const Target target{output_.data(), n > 1 ? split_.data() : nullptr, n > 1 ? splitBits_.data() : nullptr,
+    const Target target{output_.data(), n > 1 ? split_.data() : nullptr, n > 1 ? splitBits_.data() : nullptr, splitWordsPerRow_,
                         &store,         width_,
                         height_,        n,
                         spanNow_.data()};
@@ -534,7 +532,8 @@ void SoftwareRenderer::rasterizeStrip(int firstRow, int endRow) {
         const SplitPixel& sp = store[i];
         if (split_[sp.at] != i + 1) continue;  // joined again (and maybe split anew later)
         split_[sp.at] = 0;
-        clearSplitBit(splitBits_.data(), sp.at);
+        clearSplit(splitBits_.data() + static_cast<std::size_t>(sp.at / width_) * splitWordsPerRow_,
+                   static_cast<int>(sp.at % width_));
         const std::uint32_t* p = sp.samples;
         if (p[0] == p[1] && p[1] == p[2] && p[2] == p[3]) {
             output_[sp.at] = p[0];
@@ -645,15 +644,14 @@ inline void blendColourRun(std::uint32_t* colours, std::size_t len, std::uint32_
     for (; j < len; ++j) colours[j] = blendColour(rgb, sa, colours[j]);
 }
 
-// Blends the covered samples (`mask` of `full`) of pixel `at`. A pixel keeps one colour while
-// its samples agree: a partial cover splits it into four samples, a whole cover that leaves
-// them equal joins them again.
+// Blends the covered samples (`mask` of `full`) of pixel `at` (column x of the row whose split
+// bits are rowBits). A pixel keeps one colour while its samples agree: a partial cover splits it
+// into four samples, a whole cover that leaves them equal joins them again.
 template <class Target, class Blend>
-inline __attribute__((always_inline)) void store(const Target& target, std::size_t at, unsigned mask, unsigned full,
-                                                 const Blend& blend) {
+inline __attribute__((always_inline)) void store(const Target& target, std::size_t at, std::uint64_t* rowBits, int x,
+                                                 unsigned mask, unsigned full, const Blend& blend) {
     std::uint32_t& colour = target.colours[at];
-    const std::uint64_t bit = std::uint64_t{1} << (at & 63);
-    if (!target.split || !(splitBitsAt(target.splitBits, at) & bit)) {
+    if (!target.split || !isSplit(rowBits, x)) {
         if (mask == full) {
             colour = blend(colour);
             return;
@@ -663,7 +661,7 @@ inline __attribute__((always_inline)) void store(const Target& target, std::size
         for (int k = 0; k < 4; ++k) sp.samples[k] = (mask & (1u << k)) ? after : before;
         sp.at = static_cast<std::uint32_t>(at);
         target.split[at] = static_cast<std::uint32_t>(target.store->size());
-        std::atomic_ref<std::uint64_t>(target.splitBits[at >> 6]).fetch_or(bit, std::memory_order_relaxed);
+        setSplit(rowBits, x);
         return;
     }
     std::uint32_t* s = (*target.store)[target.split[at] - 1].samples;
@@ -676,7 +674,7 @@ inline __attribute__((always_inline)) void store(const Target& target, std::size
             colour = s[0];
         }
         target.split[at] = 0;
-        clearSplitBit(target.splitBits, at);
+        clearSplit(rowBits, x);
         return;
     }
     for (int k = 0; k < 4; ++k)
@@ -797,12 +795,12 @@ bool composesByEight() {
     return avx2 && wideRegistersEnabled.load(std::memory_order_relaxed);
 }
 
-// Whether any of the pixels [at, at + len) (len 1 … 8) is split.
-inline bool anySplit(std::uint64_t* bits, std::size_t at, int len) {
-    const std::size_t last = at + static_cast<std::size_t>(len) - 1;
-    const std::uint64_t first = splitBitsAt(bits, at) >> (at & 63);
-    if ((at >> 6) == (last >> 6)) return (first & ((std::uint64_t{2} << (last - at)) - 1)) != 0;
-    return first != 0 || (splitBitsAt(bits, last) & ((std::uint64_t{2} << (last & 63)) - 1)) != 0;
+// Whether any of the pixels [x, x + len) (len 1 … 8) of a row is split.
+inline bool anySplit(const std::uint64_t* rowBits, int x, int len) {
+    const int last = x + len - 1;
+    const std::uint64_t first = rowBits[x >> 6] >> (x & 63);
+    if ((x >> 6) == (last >> 6)) return (first & ((std::uint64_t{2} << (last - x)) - 1)) != 0;
+    return first != 0 || (rowBits[last >> 6] & ((std::uint64_t{2} << (last & 63)) - 1)) != 0;
 }
 
 // Helpers of shadeRun8 (lambdas would not take the wider registers' target).
@@ -995,7 +993,7 @@ void SoftwareRenderer::rasterizeSoftStrip(int firstRow, int endRow) {
         softSpans_[y * 2] = softWidth_;
         softSpans_[y * 2 + 1] = 0;
     }
-    const Target target{softPixels_.data(), nullptr, nullptr, nullptr, softWidth_, softHeight_, 1, softSpans_.data()};
+    const Target target{softPixels_.data(), nullptr, nullptr, 0, nullptr, softWidth_, softHeight_, 1, softSpans_.data()};
     for (const Triangle& t : softTriangles_) {
         if (t.maxY < firstRow || t.minY >= endRow) continue;
         rasterizeTriangle(t, target, firstRow, endRow);
@@ -1153,7 +1151,8 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
     // Lays the bilinear texel of texel column ix, row iy (weights ax, ay of the next ones, 0 …
     // 256) over the covered samples of pixel `at`; false when nothing changed (a clear texel
     // laid over leaves every sample as it is).
-    const auto shadeAt = [&](std::size_t at, unsigned mask, int ix, int iy, std::uint32_t ax,
+    std::uint64_t* rowBits = nullptr;  // the split bits of the row being drawn
+    const auto shadeAt = [&](std::size_t at, int x, unsigned mask, int ix, int iy, std::uint32_t ax,
                              std::uint32_t ay) __attribute__((always_inline)) {
         const int xa = std::clamp(ix, 0, texMaxX), xb = std::clamp(ix + 1, 0, texMaxX);
         const std::uint32_t* rowA = texture->texels.data() + static_cast<std::size_t>(std::clamp(iy, 0, texMaxY)) * texture->width;
@@ -1165,7 +1164,7 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
                                         ? t00
                                         : mixTexels(mixTexels(t00, t01, ax), mixTexels(t10, t11, ax), ay);
         if (texel == 0 && pipeline != 0) return false;
-        store(target, at, mask, full, [&](std::uint32_t dst) {
+        store(target, at, rowBits, x, mask, full, [&](std::uint32_t dst) {
             if (texel != cacheTexel || dst != cacheDst) {
                 cacheTexel = texel;
                 cacheDst = dst;
@@ -1176,7 +1175,7 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
         return true;
     };
     // Samples the texture at (u, v) for pixel `at`.
-    const auto shadeTexel = [&](std::size_t at, unsigned mask, float u, float v) __attribute__((always_inline)) {
+    const auto shadeTexel = [&](std::size_t at, int x, unsigned mask, float u, float v) __attribute__((always_inline)) {
         const float tx = u * texW - 0.5f, ty = v * texH - 0.5f;
         const float fx = std::floor(tx), fy = std::floor(ty);
         const std::uint32_t ax = static_cast<std::uint32_t>((tx - fx) * 256.0f + 0.5f);
@@ -1184,7 +1183,7 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
         // Texture coordinates far outside (a sliver's extrapolation) stay in int range.
         const int ix = static_cast<int>(std::clamp(fx, -2.0f, texW + 1));
         const int iy = static_cast<int>(std::clamp(fy, -2.0f, texH + 1));
-        return shadeAt(at, mask, ix, iy, ax, ay);
+        return shadeAt(at, x, mask, ix, iy, ax, ay);
     };
     for (int y = yStart; y < yEnd; ++y) {
         // The columns where the triangle can reach the row's band.
@@ -1200,6 +1199,7 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
         if (empty || hi <= lo) continue;
         const int x0 = static_cast<int>(lo), x1 = static_cast<int>(hi);
         const std::size_t rowStart = static_cast<std::size_t>(y) * width;
+        rowBits = target.splitBits ? target.splitBits + static_cast<std::size_t>(y) * target.splitWordsPerRow : nullptr;
         int touched0 = width, touched1 = 0;
         // The edge functions at the corner of the row's first pixel, stepped by A along the row.
         double e[3];
@@ -1223,9 +1223,10 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
                 if (tri.flat) {
                     // By words of the split bits: a word without one is a plain run of colours.
                     std::uint32_t* colours = target.colours;
-                    for (std::size_t at = rowStart + ia, end = rowStart + ib; at < end;) {
-                        const std::size_t len = std::min<std::size_t>(end - at, 64 - (at & 63));
-                        const std::uint64_t bits = target.splitBits ? splitBitsAt(target.splitBits, at) >> (at & 63) : 0;
+                    for (int cx = ia; cx < ib;) {
+                        const std::size_t at = rowStart + static_cast<std::size_t>(cx);
+                        const std::size_t len = static_cast<std::size_t>(std::min(ib - cx, 64 - (cx & 63)));
+                        const std::uint64_t bits = rowBits ? rowBits[cx >> 6] >> (cx & 63) : 0;
                         if (!bits && tri.flatAlpha == 255) {
                             // An opaque colour leaves nothing of what was under it.
                             std::fill(colours + at, colours + at + len, flatOpaque);
@@ -1240,10 +1241,13 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
                                 if (run && tri.flatAlpha == 255) std::fill(colours + at + j, colours + at + j + run, flatOpaque);
                                 else if (run) blendColourRun(colours + at + j, run, tri.flatRgb, tri.flatAlpha);
                                 j += run;
-                                if (j < len) store(target, at + j++, full, full, flatBlend);
+                                if (j < len) {
+                                    store(target, at + j, rowBits, cx + static_cast<int>(j), full, full, flatBlend);
+                                    ++j;
+                                }
                             }
                         }
-                        at += len;
+                        cx += static_cast<int>(len);
                     }
                     touched0 = std::min(touched0, ia);
                     touched1 = std::max(touched1, ib);
@@ -1283,7 +1287,7 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
 #if defined(SKYVELA_COMPOSE_AVX2)
                             // Eight at a time where no edge splits a pixel of the span.
                             const std::size_t at = rowStart + static_cast<std::size_t>(k0);
-                            if (composesByEight() && (!target.splitBits || !anySplit(target.splitBits, at, len))) {
+                            if (composesByEight() && (!rowBits || !anySplit(rowBits, k0, len))) {
                                 const int written = shadeRun8(texture->texels.data(), texture->width, texMaxX, texMaxY, fx,
                                                               fy, dfx, dfy, len, pipeline, target.colours + at);
                                 if (written >= 0) {
@@ -1298,7 +1302,7 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
                             for (; j < len; ++j, fx += dfx, fy += dfy) {
                                 const std::uint32_t ax = ((static_cast<std::uint32_t>(fx) & 0xffffu) + 128) >> 8;
                                 const std::uint32_t ay = ((static_cast<std::uint32_t>(fy) & 0xffffu) + 128) >> 8;
-                                if (shadeAt(rowStart + static_cast<std::size_t>(k0 + j), full, fx >> 16, fy >> 16, ax, ay)) {
+                                if (shadeAt(rowStart + static_cast<std::size_t>(k0 + j), k0 + j, full, fx >> 16, fy >> 16, ax, ay)) {
                                     touched0 = std::min(touched0, k0 + j);
                                     touched1 = std::max(touched1, k0 + j + 1);
                                 }
@@ -1307,7 +1311,7 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
                             double iw = invW, u = uw, v = vw;
                             for (int j = 0; j < len; ++j, iw += dInvW, u += dU, v += dV) {
                                 if (!(iw > 0)) continue;
-                                if (shadeTexel(rowStart + static_cast<std::size_t>(k0 + j), full, static_cast<float>(u / iw),
+                                if (shadeTexel(rowStart + static_cast<std::size_t>(k0 + j), k0 + j, full, static_cast<float>(u / iw),
                                                static_cast<float>(v / iw))) {
                                     touched0 = std::min(touched0, k0 + j);
                                     touched1 = std::max(touched1, k0 + j + 1);
@@ -1343,7 +1347,7 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
             }
             const std::size_t at = rowStart + static_cast<std::size_t>(x);
             if (tri.flat) {
-                store(target, at, mask, full, flatBlend);
+                store(target, at, rowBits, x, mask, full, flatBlend);
                 touched0 = std::min(touched0, x);
                 touched1 = std::max(touched1, x + 1);
                 continue;
@@ -1367,13 +1371,13 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
             if (texture) {
                 const float u = (w[0] * v0.attr[0] + w[1] * v1.attr[0] + w[2] * v2.attr[0]) * z;
                 const float v = (w[0] * v0.attr[1] + w[1] * v1.attr[1] + w[2] * v2.attr[1]) * z;
-                if (!shadeTexel(at, mask, u, v)) continue;
+                if (!shadeTexel(at, x, mask, u, v)) continue;
             } else {
                 float src[4];
                 for (int k = 0; k < 4; ++k) src[k] = (w[0] * v0.attr[k] + w[1] * v1.attr[k] + w[2] * v2.attr[k]) * z;
                 const std::uint32_t rgb = (channel(src[0]) << 16) | (channel(src[1]) << 8) | channel(src[2]);
                 const std::uint32_t sa = channel(src[3]);
-                store(target, at, mask, full, [&](std::uint32_t dst) { return blendColour(rgb, sa, dst); });
+                store(target, at, rowBits, x, mask, full, [&](std::uint32_t dst) { return blendColour(rgb, sa, dst); });
             }
             touched0 = std::min(touched0, x);
             touched1 = std::max(touched1, x + 1);

@@ -216,7 +216,8 @@ private:
         // Per pixel: 0, or 1 + the place of its samples in `store` while they differ; null for
         // one sample a pixel.
         std::uint32_t* split;
-        std::uint64_t* splitBits;        // a bit a pixel (by its index), set while split
+        std::uint64_t* splitBits;        // a bit a pixel, set while split; each row from a word of its own
+        int splitWordsPerRow;
         std::vector<SplitPixel>* store;  // the split pixels of the strip being drawn
         int width, height, samplesPerPixel;
         int* spans;  // per row: first and end column touched
@@ -259,6 +260,7 @@ private:
     std::vector<ClipVertex> clipScratch_;
     std::vector<std::uint32_t> split_;     // per pixel (four samples), all 0 between frames
     std::vector<std::uint64_t> splitBits_;  // whether split_ is set, a bit a pixel (read along runs)
+    int splitWordsPerRow_ = 0;
     std::vector<std::uint32_t> output_;  // the frame's colours, drawn into directly
     std::vector<int> spanNow_, spanBefore_;  // per row: first and end column touched (x0, x1 pairs)
     bool wholeTargetDirty_ = true;
