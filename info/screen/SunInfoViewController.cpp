@@ -79,10 +79,11 @@ void SunInfoTopView::updateRiseSet(const std::optional<std::string>& rise, const
 
 void SunInfoTopView::setBodyState(const std::string& stateText) {
     // The state is told once, by the light line ("state - light type"); the rise-and-set line
-    // has nothing to add and is hidden.
+    // has nothing to add and is hidden. No state (the moon's page, which writes its rise and set
+    // in time order itself) shows the line again.
     stateText_ = stateText;
     riseSetLabel_->setText(stateText);
-    riseSetLabel_->setHidden(true);
+    riseSetLabel_->setHidden(!stateText.empty());
 }
 
 void SunInfoTopView::setLightType(const std::string& text) {
