@@ -1,7 +1,9 @@
-// The year tables of the information screens (sun seasons, moon distances).
+// The year tables of the information screens (sun seasons, moon distances), and how the tabs of
+// the sun and moon screens lay out on phones turned either way and on tablets.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <typeinfo>
 
 #include "tests/info/InfoTestSupport.h"
@@ -272,16 +274,19 @@ TEST_F(YearScreens, MainTabUsesTheWidthOfAPhoneOnItsSide) {
     // On a phone on its side the strip and the graph take the left half and the page's other
     // blocks and the table the right one; upright the blocks stack in one column across the
     // screen; tablets keep their two halves. The blocks never overlap, stay within the safe area
-    // (the notch of either side) and above the tab bar once scrolled to.
-    struct Case { const char* name; platform::DeviceProfile profile; bool twoColumns; };
+    // (the notch of either side) and above the tab bar once scrolled to. Turning the phone with
+    // the page open moves the blocks between the columns.
+    struct Case { const char* name; platform::DeviceProfile profile; bool twoColumns; std::optional<bool> turnToLandscape; };
     const Case cases[] = {
-        {"phone_landscape", platform::DeviceProfile::phoneLandscape(), true},
-        {"compact_landscape", platform::DeviceProfile::compactPhone().rotated(true), true},
-        {"plus_landscape", platform::DeviceProfile::plusPhone().rotated(true), true},
-        {"phone", platform::DeviceProfile::phonePortrait(), false},
-        {"compact", platform::DeviceProfile::compactPhone(), false},
-        {"tablet_landscape", platform::DeviceProfile::tabletLandscape(), true},
-        {"tablet", platform::DeviceProfile::tabletPortrait(), true},
+        {"phone_landscape", platform::DeviceProfile::phoneLandscape(), true, {}},
+        {"compact_landscape", platform::DeviceProfile::compactPhone().rotated(true), true, {}},
+        {"plus_landscape", platform::DeviceProfile::plusPhone().rotated(true), true, {}},
+        {"phone", platform::DeviceProfile::phonePortrait(), false, {}},
+        {"compact", platform::DeviceProfile::compactPhone(), false, {}},
+        {"phone_turned_sideways", platform::DeviceProfile::phonePortrait(), true, true},
+        {"phone_turned_upright", platform::DeviceProfile::phoneLandscape(), false, false},
+        {"tablet_landscape", platform::DeviceProfile::tabletLandscape(), true, {}},
+        {"tablet", platform::DeviceProfile::tabletPortrait(), true, {}},
     };
     for (const Case& c : cases) {
         for (const bool moon : {false, true}) {
@@ -291,6 +296,10 @@ TEST_F(YearScreens, MainTabUsesTheWidthOfAPhoneOnItsSide) {
                           c.profile);
             drainWorkers();
             h.w->settle();
+            if (c.turnToLandscape) {
+                h.w->rotate(*c.turnToLandscape);
+                h.w->settle();
+            }
             auto page = h.child<SunInfoMainViewController>();
             ASSERT_TRUE(page);
             SunInfoView& view = *page->sunInfoView();
