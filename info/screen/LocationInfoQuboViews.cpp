@@ -216,15 +216,14 @@ std::shared_ptr<LocationInfoQuboTopView> LocationInfoQuboView::makeTopView() { r
 void LocationInfoQuboView::setUp() {
     platform::View::setUp();
     setBackgroundColor(uiColor(ColorConstants::panelColor()));
-    if (DevicePlatform::supportsLandscape()) {
-        separatorLine_ = platform::View::create();
-        separatorLine_->setBackgroundColor(uiColor(ColorConstants::menuButtonColor()));
-        addSubview(separatorLine_);
-    }
+    // Every phone turns: on its side the page has two scroll columns with a line between them.
+    separatorLine_ = platform::View::create();
+    separatorLine_->setBackgroundColor(uiColor(ColorConstants::menuButtonColor()));
+    addSubview(separatorLine_);
     scrollView_ = platform::ScrollView::create();
     scrollView_->setAutoresizingMask(platform::AutoresizingMask::FlexibleSize);
     addSubview(scrollView_);
-    if (DevicePlatform::supportsLandscape() && !DevicePlatform::hasBigScreen()) {
+    if (!DevicePlatform::hasBigScreen()) {
         secondScrollView_ = platform::ScrollView::create();
         addSubview(secondScrollView_);
     }
@@ -261,14 +260,15 @@ void LocationInfoQuboView::layoutSubviews() {
     const double height = b.size.height - H + (big ? 1 : 0);
     scrollView_->setFrame({0, H, width, height});
     if (secondScrollView_) {
-        secondScrollView_->setHidden(portrait);
-        if (!portrait) secondScrollView_->setFrame({b.size.width / 2, H, width, height});
+        const bool two = layout == InfoLayoutClass::PhoneLandscape;
+        secondScrollView_->setHidden(!two);
+        if (two) secondScrollView_->setFrame({b.size.width / 2, H, width, height});
     }
     if (separatorLine_) {
+        // The columns scroll each on its own: the line runs down the whole page between them.
         separatorLine_->setHidden(!big && portrait);
         bringSubviewToFront(separatorLine_.get());
-        const double lineHeight = big ? height : scrollView_->contentSize().height;
-        separatorLine_->setFrame({b.size.width / 2, H, 1, lineHeight});
+        separatorLine_->setFrame({b.size.width / 2, H, 1, height});
     }
 }
 

@@ -79,10 +79,11 @@ void SunInfoTopView::updateRiseSet(const std::optional<std::string>& rise, const
 
 void SunInfoTopView::setBodyState(const std::string& stateText) {
     // The state is told once, by the light line ("state - light type"); the rise-and-set line
-    // has nothing to add and is hidden.
+    // has nothing to add and is hidden. No state (the moon's page, which writes its rise and set
+    // in time order itself) shows the line again.
     stateText_ = stateText;
     riseSetLabel_->setText(stateText);
-    riseSetLabel_->setHidden(true);
+    riseSetLabel_->setHidden(!stateText.empty());
 }
 
 void SunInfoTopView::setLightType(const std::string& text) {
@@ -120,8 +121,11 @@ void SunInfoTopView::layoutSubviews() {
         const double x = ix + s + 30, w = std::max(0.0, b.size.width - side - x);
         dateTimeLabel()->setFrame({x, iy, w, 22});
         locationLabel()->setFrame({x, iy + 24, w, 18});
-        lightLabel_->setFrame({x, iy + s - 48, w, 22});
-        riseSetLabel_->setFrame({x, iy + s - 22, w, 22});
+        // A phone's smaller image has no room to spare: its four lines are stacked one under
+        // the other, the last one reaching a little below the image.
+        const bool phone = layout == InfoLayoutClass::PhoneLandscape;
+        lightLabel_->setFrame({x, phone ? iy + 42 : iy + s - 48, w, 22});
+        riseSetLabel_->setFrame({x, phone ? iy + 64 : iy + s - 22, w, 22});
         for (auto* l : {riseSetLabel_.get(), lightLabel_.get(), dateTimeLabel().get(), locationLabel().get()}) {
             l->setTextAlignment(platform::TextAlignment::Left);
         }
@@ -165,6 +169,9 @@ void SunInfoView::layoutSubviews() {
     const auto extras = extraBlocks();
     const double column = (big || !portrait) ? b.size.width / 2 : b.size.width;
     auto& main = scrollView();
+    const auto into = [](platform::ScrollView& scroll, const std::shared_ptr<platform::View>& v) {
+        if (v->superview() != &scroll) scroll.addSubview(v);
+    };
     if (big) {
         const double h = main->bounds().size.height;
         main->setContentSize(main->bounds().size);
@@ -173,36 +180,48 @@ void SunInfoView::layoutSubviews() {
         graph_->setFrame({0, h - G, column, G});
         double y = 0;
         for (const auto& v : extras) {
+            into(*main, v);
             v->setFrame({b.size.width / 2, y, b.size.width / 2, G});
             y += G;
         }
+        into(*main, table_);
         table_->setFrame({b.size.width / 2, y, b.size.width / 2, std::max(0.0, h - y)});
         // Below the blocks of a landscape tablet the rows may not all fit: they scroll then.
         table_->setScrollEnabled(T > h - y);
-        if (table_->superview() != main.get()) main->addSubview(table_);
         return;
     }
-    // The column's blocks keep clear of the notch of a phone turned sideways (the column is on
-    // the left half of the screen there; upright the sides have no inset).
-    const double x0 = safeAreaInsets().left, blockW = std::max(0.0, column - x0);
+    // A phone on its side has two columns: the strip and the graph on the left, the page's own
+    // blocks and the table on the right, each clear of the notch on its side (upright the sides
+    // have no inset).
+    const platform::EdgeInsets insets = safeAreaInsets();
+    const double x0 = insets.left, blockW = std::max(0.0, column - x0);
     const double strip = eventPath_->contentHeight();
     eventPath_->setFrame({x0, 0, blockW, strip});
     graph_->setFrame({x0, strip, blockW, G});
-    double y = strip + G;
-    for (const auto& v : extras) {
-        v->setFrame({x0, y, blockW, G});
-        y += G;
-    }
     if (portrait || !secondScrollView()) {
-        if (table_->superview() != main.get()) main->addSubview(table_);
+        double y = strip + G;
+        for (const auto& v : extras) {
+            into(*main, v);
+            v->setFrame({x0, y, blockW, G});
+            y += G;
+        }
+        into(*main, table_);
         table_->setFrame({x0, y, blockW, T});
         main->setContentSize({b.size.width, y + T - 1});
-    } else {
-        if (table_->superview() != secondScrollView().get()) secondScrollView()->addSubview(table_);
-        table_->setFrame({0, 0, column, T});
-        secondScrollView()->setContentSize({b.size.width / 2, T - 1});
-        main->setContentSize({b.size.width / 2, y - 1});
+        return;
     }
+    auto& second = *secondScrollView();
+    const double rightW = std::max(0.0, column - insets.right);
+    double y = 0;
+    for (const auto& v : extras) {
+        into(second, v);
+        v->setFrame({0, y, rightW, G});
+        y += G;
+    }
+    into(second, table_);
+    table_->setFrame({0, y, rightW, T});
+    second.setContentSize({column, y + T - 1});
+    main->setContentSize({column, strip + G - 1});
 }
 
 // --- Main page -----------------------------------------------------------------------------

@@ -57,7 +57,8 @@ protected:
     using LocationInfoQuboView::LocationInfoQuboView;
     void setUp() override;
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
-    // Blocks a page adds below the graph (phones) or above the table (big screens), 123 high each.
+    // Blocks a page adds below the graph (upright phones) or above the table (big screens, and
+    // the right column of a phone on its side), 123 high each.
     virtual std::vector<std::shared_ptr<platform::View>> extraBlocks() const { return {}; }
 
 private:

@@ -1,7 +1,9 @@
-// The year tables of the information screens (sun seasons, moon distances).
+// The year tables of the information screens (sun seasons, moon distances), and how the tabs of
+// the sun and moon screens lay out on phones turned either way and on tablets.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <typeinfo>
 
 #include "tests/info/InfoTestSupport.h"
@@ -265,6 +267,94 @@ TEST_F(YearScreens, TabsStayClearOfTheNotchInLandscape) {
         }
         h.w->settle();
         EXPECT_EQ(textsOutsideSafeArea(*h.w), std::vector<std::string>{}) << "scrolled";
+    }
+}
+
+TEST_F(YearScreens, MainTabUsesTheWidthOfAPhoneOnItsSide) {
+    // On a phone on its side the strip and the graph take the left half and the page's other
+    // blocks and the table the right one; upright the blocks stack in one column across the
+    // screen; tablets keep their two halves. The blocks never overlap, stay within the safe area
+    // (the notch of either side) and above the tab bar once scrolled to. Turning the phone with
+    // the page open moves the blocks between the columns.
+    struct Case { const char* name; platform::DeviceProfile profile; bool twoColumns; std::optional<bool> turnToLandscape; };
+    const Case cases[] = {
+        {"phone_landscape", platform::DeviceProfile::phoneLandscape(), true, {}},
+        {"compact_landscape", platform::DeviceProfile::compactPhone().rotated(true), true, {}},
+        {"plus_landscape", platform::DeviceProfile::plusPhone().rotated(true), true, {}},
+        {"phone", platform::DeviceProfile::phonePortrait(), false, {}},
+        {"compact", platform::DeviceProfile::compactPhone(), false, {}},
+        {"phone_turned_sideways", platform::DeviceProfile::phonePortrait(), true, true},
+        {"phone_turned_upright", platform::DeviceProfile::phoneLandscape(), false, false},
+        {"tablet_landscape", platform::DeviceProfile::tabletLandscape(), true, {}},
+        {"tablet", platform::DeviceProfile::tabletPortrait(), true, {}},
+    };
+    for (const Case& c : cases) {
+        for (const bool moon : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (moon ? " moon" : " sun"));
+            Host h = open(moon ? std::static_pointer_cast<SunInfoViewController>(MoonInfoViewController::create())
+                               : SunInfoViewController::create(),
+                          c.profile);
+            drainWorkers();
+            h.w->settle();
+            if (c.turnToLandscape) {
+                h.w->rotate(*c.turnToLandscape);
+                h.w->settle();
+            }
+            auto page = h.child<SunInfoMainViewController>();
+            ASSERT_TRUE(page);
+            SunInfoView& view = *page->sunInfoView();
+            struct Block { const char* name; platform::View* view; bool left; };
+            std::vector<Block> blocks{{"strip", view.eventPathView().get(), true},
+                                      {"graph", view.elevationGraph().get(), true},
+                                      {"table", view.tableView().get(), false}};
+            if (auto* m = dynamic_cast<MoonInfoView*>(&view)) {
+                blocks.push_back({"phases", m->moonPhasesView().get(), false});
+                blocks.push_back({"position", m->numericElevationView().get(), false});
+            }
+            const platform::Rect window = h.w->window().bounds();
+            const platform::Rect safe = window.inset(h.w->window().windowSafeAreaInsets());
+            const double middle = window.midX(), tabBarTop = h.screen->tabBar()->convertRect(h.screen->tabBar()->bounds(), nullptr).minY();
+            std::vector<platform::Rect> rects;
+            for (const Block& b : blocks) {
+                SCOPED_TRACE(b.name);
+                const platform::Rect r = b.view->convertRect(b.view->bounds(), nullptr);
+                rects.push_back(r);
+                EXPECT_GT(r.height(), 0);
+                EXPECT_GE(r.minX(), safe.minX() - 0.5);
+                EXPECT_LE(r.maxX(), safe.maxX() + 0.5);
+                if (!c.twoColumns) {
+                    EXPECT_NEAR(r.minX(), safe.minX(), 0.5);
+                    EXPECT_NEAR(r.maxX(), safe.maxX(), 0.5);
+                } else if (b.left) {
+                    EXPECT_NEAR(r.minX(), safe.minX(), 0.5);
+                    EXPECT_NEAR(r.maxX(), middle, 0.5);
+                } else {
+                    EXPECT_NEAR(r.minX(), middle, 0.5);
+                    EXPECT_NEAR(r.maxX(), safe.maxX(), 0.5);
+                }
+                // Its scroll column reaches the block's end and shows it above the tab bar (a
+                // tablet's columns end one point under it, their last rule hidden there).
+                auto* scroll = dynamic_cast<platform::ScrollView*>(b.view->superview());
+                ASSERT_TRUE(scroll);
+                EXPECT_TRUE(h.w->isVisible(*scroll));
+                EXPECT_GE(scroll->contentSize().height, b.view->frame().maxY() - 1);
+                EXPECT_LE(scroll->convertRect(scroll->bounds(), nullptr).maxY(), tabBarTop + 1);
+            }
+            for (std::size_t i = 0; i < rects.size(); ++i) {
+                for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                    const platform::Rect both = rects[i].intersection(rects[j]);
+                    EXPECT_TRUE(both.isNull() || both.width() < 0.5 || both.height() < 0.5) << blocks[i].name << " " << blocks[j].name;
+                }
+            }
+            if (const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR")) {
+                for (platform::ScrollView* scroll : h.w->findAll<platform::ScrollView>()) {
+                    if (h.w->isVisible(*scroll) && scroll->contentSize().height > scroll->bounds().size.height)
+                        scroll->setContentOffset({0, scroll->contentSize().height - scroll->bounds().size.height});
+                }
+                h.w->settle();
+                h.w->renderToPng(std::string(dir) + "/main_" + c.name + (moon ? "_moon" : "_sun") + "_scrolled.png");
+            }
+        }
     }
 }
 

@@ -109,6 +109,11 @@ TEST_F(MoonScreen, SydneySupermoonNightAgreesWithTheCore) {
             w.settle();
             EXPECT_TRUE(w.findViewWithText(page->moonRowTexts(row).second));
         }
+        // The top bar tells the moon's rise and set of the day, in time order.
+        const auto [first, second] = MoonInfoMainViewController::riseSetSlots(m.mjdMoonRise(), m.mjdMoonSet());
+        const auto& riseSet = page->moonInfoView()->moonTopView()->riseSetLabel();
+        EXPECT_EQ(riseSet->text(), first + "    " + second);
+        EXPECT_TRUE(w.isVisible(*riseSet));
         if (const char* dir = std::getenv("SKYVELA_SCREENSHOT_DIR")) w.renderToPng(std::string(dir) + "/moon_" + c.name + ".png");
     }
 }
