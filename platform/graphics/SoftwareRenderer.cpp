@@ -851,30 +851,60 @@ __attribute__((target("avx2"))) int shadeRun8(const std::uint32_t* texels, int t
     const __m256i w = _mm256_set1_epi32(texW);
     const __m256i rowA = _mm256_mullo_epi32(clampLanes(iy, maxY), w);
     const __m256i rowB = _mm256_mullo_epi32(clampLanes(_mm256_add_epi32(iy, one), maxY), w);
-    const int* base = reinterpret_cast<const int*>(texels);
-    const __m256i t00 = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xa), 4);
-    const __m256i t01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xb), 4);
-    const __m256i t10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xa), 4);
-    const __m256i t11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xb), 4);
-    const __m256i texel = mixLanes(mixLanes(t00, t01, ax), mixLanes(t10, t11, ax), ay);
     const __m256i used = _mm256_cmpgt_epi32(_mm256_set1_epi32(len), lane);
+    __m256i t00, t01, t10, t11;
+    // Where the span's texels lie on one pair of rows within eight columns (a texture seen
+    // close), they are two loads picked from; else each is fetched on its own.
+    const int lastIy = static_cast<std::int32_t>(static_cast<std::uint32_t>(fy) + static_cast<std::uint32_t>((len - 1) * dfy)) >> 16;
+    bool picked = false;
+    if (texW >= 8 && (fy >> 16) == lastIy) {
+        const int lastIx = static_cast<std::int32_t>(static_cast<std::uint32_t>(fx) + static_cast<std::uint32_t>((len - 1) * dfx)) >> 16;
+        const int first = std::min(std::clamp(std::min(fx >> 16, lastIx), 0, texMaxX), texW - 8);
+        const __m256i from = _mm256_set1_epi32(first), seven = _mm256_set1_epi32(7);
+        const __m256i pa = _mm256_and_si256(_mm256_sub_epi32(xa, from), used), pb = _mm256_and_si256(_mm256_sub_epi32(xb, from), used);
+        const __m256i outside = _mm256_or_si256(_mm256_or_si256(_mm256_cmpgt_epi32(zero, pa), _mm256_cmpgt_epi32(pa, seven)),
+                                                _mm256_or_si256(_mm256_cmpgt_epi32(zero, pb), _mm256_cmpgt_epi32(pb, seven)));
+        if (_mm256_testz_si256(outside, outside)) {
+            const int ya = std::clamp(fy >> 16, 0, texMaxY), yb = std::clamp((fy >> 16) + 1, 0, texMaxY);
+            const __m256i upper = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + static_cast<std::size_t>(ya) * texW + first));
+            const __m256i lower = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + static_cast<std::size_t>(yb) * texW + first));
+            t00 = _mm256_permutevar8x32_epi32(upper, pa);
+            t01 = _mm256_permutevar8x32_epi32(upper, pb);
+            t10 = _mm256_permutevar8x32_epi32(lower, pa);
+            t11 = _mm256_permutevar8x32_epi32(lower, pb);
+            picked = true;
+        }
+    }
+    if (!picked) {
+        const int* base = reinterpret_cast<const int*>(texels);
+        t00 = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xa), 4);
+        t01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xb), 4);
+        t10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xa), 4);
+        t11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xb), 4);
+    }
+    const __m256i texel = mixLanes(mixLanes(t00, t01, ax), mixLanes(t10, t11, ax), ay);
     const __m256i alpha = _mm256_srli_epi32(texel, 24);
     if (pipeline == 0) {
         // Opaque texels replace as they are and clear ones clear; others take the scalar way.
         const __m256i plain = _mm256_or_si256(_mm256_cmpeq_epi32(alpha, zero), _mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255)));
         if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(plain, used)))) return -1;
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(colours), used, _mm256_and_si256(texel, _mm256_cmpgt_epi32(alpha, zero)));
+        const __m256i replaced = _mm256_and_si256(texel, _mm256_cmpgt_epi32(alpha, zero));
+        if (len == 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours), replaced);
+        else _mm256_maskstore_epi32(reinterpret_cast<int*>(colours), used, replaced);
         return _mm256_movemask_ps(_mm256_castsi256_ps(used));
     }
     const __m256i write = _mm256_andnot_si256(_mm256_cmpeq_epi32(texel, zero), used);
     const int written = _mm256_movemask_ps(_mm256_castsi256_ps(write));
     if (!written) return 0;
-    const __m256i dst = _mm256_maskload_epi32(reinterpret_cast<const int*>(colours), write);
+    // A whole span is read and written as it is (masked moves are slow on some processors).
+    const __m256i dst = len == 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours))
+                                 : _mm256_maskload_epi32(reinterpret_cast<const int*>(colours), write);
     __m256i out = _mm256_packus_epi16(texelOverLanes(_mm256_unpacklo_epi8(texel, zero), _mm256_unpacklo_epi8(dst, zero)),
                                       texelOverLanes(_mm256_unpackhi_epi8(texel, zero), _mm256_unpackhi_epi8(dst, zero)));
     // A texel of no alpha leaves the colour under it as it was.
     out = _mm256_blendv_epi8(out, dst, _mm256_cmpeq_epi32(alpha, zero));
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(colours), write, out);
+    if (len == 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours), _mm256_blendv_epi8(dst, out, write));
+    else _mm256_maskstore_epi32(reinterpret_cast<int*>(colours), write, out);
     return written;
 }
 #endif
