@@ -1,5 +1,6 @@
 #include "planner/screen/heights/HeightAboveHorizonViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/geo/AltitudeRequestOperation.h"
@@ -93,23 +94,19 @@ void HeightAboveHorizonViewController::loadView() {
     auto root = platform::makeShared<HeightAboveHorizonRootView>(frame);
     root->setBackgroundColor(uiColor(ColorConstants::panelColor()));
     setView(root);
-    const double w = frame.width(), h = frame.height();
+    const double w = frame.width();
 
     tableView_ = SVTableView::create({0, 0, w, kTableHeight});
     tableView_->setBounces(false);
-    tableView_->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth);
     root->addSubview(tableView_);
 
-    mapContainerView_ = platform::View::create({0, kTableHeight + kPanelBand, w, h - kTableHeight - kPanelBand});
-    mapContainerView_->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth | platform::AutoresizingMask::FlexibleHeight);
+    mapContainerView_ = platform::View::create({0, kTableHeight + kPanelBand, w, 0});
     mapContainerView_->setClipsToBounds(true);
     root->addSubview(mapContainerView_);
     addMapView();
 
     panelView_ = HeightAboveHorizonPanelView::create(
         {(w - HeightAboveHorizonPanelView::kWidth) / 2, 74, HeightAboveHorizonPanelView::kWidth, HeightAboveHorizonPanelView::kHeight});
-    panelView_->setAutoresizingMask(platform::AutoresizingMask::FlexibleLeftMargin |
-                                    platform::AutoresizingMask::FlexibleRightMargin);
     root->addSubview(panelView_);
 
     std::weak_ptr<HeightAboveHorizonViewController> weak =
@@ -123,11 +120,48 @@ void HeightAboveHorizonViewController::loadView() {
             if (auto self = weak.lock()) self->doButtonAction(false);
         }));
 
-    disableView_ = platform::makeShared<DisableView>(platform::Rect{0, kTableHeight, w, h - kTableHeight});
+    disableView_ = platform::makeShared<DisableView>(platform::Rect{0, kTableHeight, w, 0});
     disableView_->setBackgroundColor(platform::Color::rgb(0, 0, 0, 0.8));
-    disableView_->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth | platform::AutoresizingMask::FlexibleHeight);
     disableView_->setHidden(manager_->getObserver()->adjustForHeightAboveHorizon());
     root->addSubview(disableView_);
+    // The switch row stays in front of the cover, which in the side-by-side layout lies under it.
+    root->bringSubviewToFront(tableView_.get());
+    layoutHeightAboveHorizon();
+}
+
+bool HeightAboveHorizonViewController::isSideBySide(platform::Size size) {
+    return size.height < kSideBySideMaxHeight && size.width >= 1.4 * size.height;
+}
+
+void HeightAboveHorizonViewController::layoutHeightAboveHorizon() {
+    auto root = view();
+    if (!root || !tableView_ || !panelView_ || !mapContainerView_ || !disableView_) return;
+    const platform::Rect b = root->bounds();
+    const double w = b.width(), h = b.height();
+    const double pw = HeightAboveHorizonPanelView::kWidth, ph = HeightAboveHorizonPanelView::kHeight;
+    if (!isSideBySide(b.size)) {
+        // The switch row on top, the drawing under it and the map below both.
+        tableView_->setFrame({0, 0, w, kTableHeight});
+        panelView_->setFrame({(w - pw) / 2, 74, pw, ph});
+        mapContainerView_->setFrame({0, kTableHeight + kPanelBand, w, std::max(0.0, h - kTableHeight - kPanelBand)});
+        disableView_->setFrame({0, kTableHeight, w, std::max(0.0, h - kTableHeight)});
+        return;
+    }
+    // A short, wide screen (a phone held sideways): the drawing with the switch row under it in a
+    // column on the left, the map filling the rest, both clear of the notch and the home
+    // indicator. The drawing comes first so that its fields stay above the keyboard.
+    const platform::EdgeInsets safe = root->safeAreaInsets();
+    const double left = safe.left, right = w - safe.right, top = safe.top, bottom = h - safe.bottom;
+    const double column = std::clamp(std::round((right - left) / 2), pw + 20, kSideBySideColumn);
+    panelView_->setFrame({std::round(left + (column - pw) / 2), top + 10, pw, ph});
+    tableView_->setFrame({0, panelView_->frame().maxY() + 10, left + column, kTableHeight});
+    mapContainerView_->setFrame({left + column, top, std::max(0.0, right - left - column), std::max(0.0, bottom - top)});
+    disableView_->setFrame(b);
+}
+
+void HeightAboveHorizonViewController::viewWillLayoutSubviews() {
+    MapDetailViewController::viewWillLayoutSubviews();
+    layoutHeightAboveHorizon();
 }
 
 void HeightAboveHorizonViewController::viewDidLoad() {

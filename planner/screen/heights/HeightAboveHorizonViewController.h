@@ -29,6 +29,10 @@ public:
     static constexpr const char* kClassName = "HeightAboveHorizonViewController";
     static constexpr double kTableHeight = 64;
     static constexpr double kPanelBand = 198;
+    // Bounds shorter than this and wide enough put the drawing and the map side by side; the
+    // column of the drawing and the switch row is at most this wide there.
+    static constexpr double kSideBySideMaxHeight = 500;
+    static constexpr double kSideBySideColumn = 360;
     // Eye height over the ground counted in the distance to the apparent horizon, metres.
     static constexpr float kEyeHeight = 1.6f;
 
@@ -85,6 +89,7 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
     void viewWillTransitionToSize(platform::Size size, platform::TransitionCoordinator& coordinator) override;
     void didReceiveMemoryWarning() override;
     void heightAboveHorizonUnloadView();
@@ -94,6 +99,8 @@ protected:
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
 
 private:
+    static bool isSideBySide(platform::Size size);
+    void layoutHeightAboveHorizon();
     std::string unitText() const;
     std::string formatted(float value) const;
     std::string distanceText(float metres) const;

@@ -1,6 +1,9 @@
 // The height-above-horizon screen: the result and distance lines, typed altitudes in feet, pin
 // drops that keep or move the horizon point, the dark cover, and Done/Cancel with a recording
 // delegate. Look-ups are answered by calling the screen's delegate methods.
+#include <optional>
+#include <utility>
+
 #include "core/geo/AltitudeRequestOperation.h"
 #include "core/geo/DistanceUnitsManager.h"
 #include "core/geo/LocationUtils.h"
@@ -176,12 +179,13 @@ TEST_F(HeightAboveHorizonTest, SwitchAndCloseButtons) {
 
 // Both pins show whole on the map, within the safe area, on every shape: also when the horizon
 // point lies due east or due north of the observer (a fitted rect as thin as a line), and on a
-// phone on its side where the map is a narrow band.
+// phone on its side where the map is the half beside the drawing.
 TEST_F(HeightAboveHorizonTest, BothPinsShowWholeOnTheMap) {
     struct Case { const char* name; platform::LocationCoordinate2D horizon; };
     const Case horizons[] = {{"east", {46.0, 7.6}}, {"north", {46.07, 7.5}}, {"north-east", {46.05, 7.57}}};
     for (const auto& profile : {platform::DeviceProfile::phonePortrait(), platform::DeviceProfile::phoneLandscape(),
-                                platform::DeviceProfile::tabletLandscape(), platform::DeviceProfile::compactPhone()}) {
+                                platform::DeviceProfile::tabletLandscape(), platform::DeviceProfile::compactPhone(),
+                                platform::DeviceProfile::plusPhone().rotated(true)}) {
         for (const auto& c : horizons) {
             store(120, 20, 0, true, c.horizon);
             platform::TestWindow w(profile);
@@ -204,5 +208,105 @@ TEST_F(HeightAboveHorizonTest, BothPinsShowWholeOnTheMap) {
                 EXPECT_LE(f.maxY(), std::min(map.maxY(), win.maxY() - safe.bottom)) << name;
             }
         }
+    }
+}
+
+// The drawing, the switch row and the map share the screen without overlapping, inside the safe
+// area (the map may run under the home indicator where it spans the screen; a tablet shows the
+// screen as a sheet). On a phone held sideways they stand side by side, the map keeping a usable
+// share of the width and most of the height under the bar, and the drawing's fields stay above
+// the keyboard; elsewhere the map keeps the room under the drawing. The switch row stays in front
+// of the dark cover, so that a tap on the switch turns the adjustment back on. Turning the device
+// lays the screen out again and fits both pins to the new map.
+TEST_F(HeightAboveHorizonTest, DrawingAndMapShareTheScreen) {
+    struct Case {
+        const char* name;
+        platform::DeviceProfile profile;
+        std::optional<bool> turnTo;  // rotated after opening
+        bool sideBySide;
+    };
+    using P = platform::DeviceProfile;
+    const Case cases[] = {
+        {"phone", P::phonePortrait(), std::nullopt, false},
+        {"phone-landscape", P::phoneLandscape(), std::nullopt, true},
+        {"compact-landscape", P::compactPhone().rotated(true), std::nullopt, true},
+        {"plus-landscape", P::plusPhone().rotated(true), std::nullopt, true},
+        {"phone turned sideways", P::phonePortrait(), true, true},
+        {"phone turned upright", P::phoneLandscape(), false, false},
+        {"tablet", P::tabletPortrait(), std::nullopt, false},
+        {"tablet-landscape", P::tabletLandscape(), std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store(120, 20, 0, false);
+        platform::TestWindow w(c.profile);
+        auto root = platform::ViewController::create();
+        w.show(root);
+        auto shown = HeightAboveHorizonViewController::create();
+        root->presentViewController(platform::NavigationController::create(shown), false);
+        w.settle();
+        if (c.turnTo) {
+            w.rotate(*c.turnTo);
+            w.settle();
+        }
+        auto inWindow = [](const platform::View& v) { return v.convertRect(v.bounds(), nullptr); };
+        const platform::Rect win = w.window().bounds();
+        const platform::EdgeInsets safe = w.window().windowSafeAreaInsets();
+        const platform::Rect safeRect = win.inset(safe);
+        const platform::Rect below = inWindow(*shown->view());  // the screen under the bar
+        const platform::Rect map = inWindow(*shown->mapContainerView());
+        const platform::Rect panel = inWindow(*shown->panelView());
+        const platform::Rect row = inWindow(*shown->tableView());
+        ASSERT_TRUE(shown->adjustSwitch());
+        const platform::Rect toggle = inWindow(*shown->adjustSwitch());
+
+        for (const auto& [what, r] : {std::pair{"drawing", panel}, std::pair{"switch", toggle}}) {
+            EXPECT_GE(r.minX(), safeRect.minX()) << what;
+            EXPECT_LE(r.maxX(), safeRect.maxX()) << what;
+            EXPECT_GE(r.minY(), below.minY()) << what;
+            EXPECT_LE(r.maxY(), safeRect.maxY()) << what;
+        }
+        EXPECT_GE(map.minX(), safeRect.minX());
+        EXPECT_LE(map.maxX(), safeRect.maxX());
+        EXPECT_GE(map.minY(), below.minY());
+        EXPECT_LE(map.maxY(), c.sideBySide ? safeRect.maxY() : below.maxY());
+        auto overlap = [](const platform::Rect& a, const platform::Rect& b) { return !a.intersection(b).isEmpty(); };
+        EXPECT_FALSE(overlap(map, panel));
+        EXPECT_FALSE(overlap(map, row));
+        EXPECT_FALSE(overlap(panel, row));
+
+        for (const auto* pin : {shown->pinView().get(), shown->obstaclePinView().get()}) {
+            ASSERT_TRUE(pin);
+            EXPECT_TRUE(map.contains(inWindow(*pin))) << "a pin off the map";
+        }
+
+        const double usable = std::min(safeRect.maxY(), below.maxY()) - below.minY();
+        if (c.sideBySide) {
+            EXPECT_GE(map.width(), 0.4 * below.width());
+            EXPECT_GE(map.height(), 0.9 * usable);
+            EXPECT_LE(panel.maxX(), map.minX());
+        } else {
+            EXPECT_DOUBLE_EQ(map.width(), below.width());
+            EXPECT_GE(map.height(), 0.5 * usable);
+            EXPECT_DOUBLE_EQ(panel.minY() - below.minY(), 74);
+            EXPECT_DOUBLE_EQ(row.minY(), below.minY());
+        }
+
+        // Both altitude fields can be typed into without the keyboard hiding them.
+        for (auto* field : {shown->panelView()->altitudeTextField(), shown->panelView()->altitudeAtHorizonTextField()}) {
+            field->valueField()->becomeFirstResponder();
+            w.settle();
+            const platform::Rect keyboard = w.window().keyboardFrame();
+            EXPECT_FALSE(keyboard.isEmpty());
+            EXPECT_LE(inWindow(*field).maxY(), keyboard.minY());
+            field->valueField()->resignFirstResponder();
+            w.settle();
+        }
+
+        EXPECT_FALSE(shown->disableView()->isHidden());
+        w.tap(toggle.center());
+        EXPECT_TRUE(shown->adjustSwitch()->isOn());
+        EXPECT_TRUE(shown->disableView()->isHidden());
+        EXPECT_TRUE(shown->observer()->adjustForHeightAboveHorizon());
     }
 }
