@@ -32,8 +32,8 @@ bool sameDay(platform::Date a, platform::Date b) {
 }
 
 // The date over the picture: its grey text and sharp shadow over a soft dark rim, so that it reads
-// over a pale sky and over the grid's markers as well as over the night. The rim is blurred once
-// for a text, box and scale, and laid as a picture in the frames after.
+// over a pale sky and over the grid's markers as well as over the night. Rim, shadow and text are
+// drawn once for a text, box and scale into a picture, which the frames after lay as it is.
 class DateOverPictureLabel : public platform::Label {
 public:
     static std::shared_ptr<DateOverPictureLabel> create() { return platform::makeShared<DateOverPictureLabel>(platform::Rect{}); }
@@ -44,14 +44,18 @@ public:
         cairo_user_to_device_distance(ctx.cairo(), &dx, &dy);
         const double scale = std::max(1.0, std::ceil(std::hypot(dx, dy)));
         if (!rim_ || rimText_ != text() || !(rimBox_ == rect.size) || rimDark_ != dark || rimColor_ != textColor() ||
-            rimScale_ != scale) {
+            rimScale_ != scale || rimShadow_ != shadowColor() || !(rimShadowOffset_ == shadowOffset())) {
             const platform::TextLayout layout = layoutFor(rect.size, dark);
             auto canvas = platform::BitmapContext::create({rect.width() + 2 * kPad, rect.height() + 2 * kPad}, scale, false, dark);
             canvas->setShadow({0, 0}, 3, platform::Color::blackColor());
             const platform::Point at{kPad, kPad + (rect.height() - layout.size().height) / 2};
             layout.draw(*canvas, at);
             layout.draw(*canvas, at);
+            canvas->clearShadow();
+            platform::Label::drawTextInRect(*canvas, {kPad, kPad, rect.width(), rect.height()});
             rim_ = canvas->makeImage();
+            rimShadow_ = shadowColor();
+            rimShadowOffset_ = shadowOffset();
             rimText_ = text();
             rimBox_ = rect.size;
             rimDark_ = dark;
@@ -59,7 +63,6 @@ public:
             rimScale_ = scale;
         }
         rim_->draw(ctx.cairo(), {rect.x() - kPad, rect.y() - kPad, rect.width() + 2 * kPad, rect.height() + 2 * kPad});
-        platform::Label::drawTextInRect(ctx, rect);
     }
 
 protected:
@@ -73,6 +76,8 @@ private:
     bool rimDark_ = false;
     platform::Color rimColor_;
     double rimScale_ = 0;
+    std::optional<platform::Color> rimShadow_;
+    platform::Size rimShadowOffset_;
 };
 }  // namespace
 
