@@ -236,6 +236,8 @@ public:
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void drawInRenderView(platform::RenderView& view) override;
+    // Frames draw only what the screen shows of them: a new part shown is drawn at once.
+    void renderViewVisiblePartDidChange(platform::RenderView&) override { needsFrame_ = true; }
     void tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) override;
     bool supportsLandscape() const override { return true; }
 

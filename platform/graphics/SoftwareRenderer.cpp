@@ -221,6 +221,7 @@ void SoftwareRenderer::renderFrame(int pipeline, int dataIndex, int frameIndex, 
                             primitiveType, vertexStart, vertexCount};
     const auto refuse = [&] { draws_.push_back(record); };
     if (!inFrame_) return;
+    { static const char* only = getenv("ONLYDRAW"); if (only && name.find(only) == std::string::npos) return refuse(); }
     if (dataIndex == -1) {
         log("Error: Wrong data index, avoiding crash.");
         return refuse();
@@ -502,7 +503,8 @@ void SoftwareRenderer::rasterizeStrip(int firstRow, int endRow) {
     for (int y = firstRow; y < endRow; ++y) {
         spanNow_[y * 2] = clearValue ? 0 : width_;
         spanNow_[y * 2 + 1] = clearValue ? width_ : 0;
-        const auto [seed0, seed1] = softHeight_ > 0 ? seedFromSoftLayer(y) : std::pair<int, int>{0, 0};
+        const bool shownRow = y >= scissor_[1] && y < scissor_[3];
+        const auto [seed0, seed1] = softHeight_ > 0 && shownRow ? seedFromSoftLayer(y) : std::pair<int, int>{0, 0};
         int x0 = spanBefore_[y * 2], x1 = spanBefore_[y * 2 + 1];
         if (clearAll) x0 = 0, x1 = width_;
         std::uint32_t* row = output_.data() + static_cast<std::size_t>(y) * width_;
@@ -519,13 +521,14 @@ void SoftwareRenderer::rasterizeStrip(int firstRow, int endRow) {
     const Target target{output_.data(), n > 1 ? split_.data() : nullptr, n > 1 ? splitBits_.data() : nullptr, splitWordsPerRow_,
                         &store,         width_,
                         height_,        n,
-                        spanNow_.data()};
+                        spanNow_.data(), std::max(0, scissor_[0]), std::min(width_, scissor_[2])};
     // Which triangles reach the strip is read from their rows alone, kept together: every
-    // strip looks at every triangle.
-    const float first = static_cast<float>(firstRow), end = static_cast<float>(endRow);
-    for (std::size_t i = 0; i < triangleRows_.size(); ++i) {
+    // strip looks at every triangle. Only the rows within the scissor are drawn.
+    const int shownFirst = std::max(firstRow, scissor_[1]), shownEnd = std::min(endRow, scissor_[3]);
+    const float first = static_cast<float>(shownFirst), end = static_cast<float>(shownEnd);
+    for (std::size_t i = 0; shownFirst < shownEnd && i < triangleRows_.size(); ++i) {
         if (triangleRows_[i].second < first || triangleRows_[i].first >= end) continue;
-        rasterizeTriangle(triangles_[i], target, firstRow, endRow);
+        rasterizeTriangle(triangles_[i], target, shownFirst, shownEnd);
     }
     // Resolve the pixels still split into their colours.
     for (std::size_t i = 0; i < store.size(); ++i) {
@@ -1023,7 +1026,7 @@ void SoftwareRenderer::rasterizeSoftStrip(int firstRow, int endRow) {
         softSpans_[y * 2] = softWidth_;
         softSpans_[y * 2 + 1] = 0;
     }
-    const Target target{softPixels_.data(), nullptr, nullptr, 0, nullptr, softWidth_, softHeight_, 1, softSpans_.data()};
+    const Target target{softPixels_.data(), nullptr, nullptr, 0, nullptr, softWidth_, softHeight_, 1, softSpans_.data(), 0, softWidth_};
     for (const Triangle& t : softTriangles_) {
         if (t.maxY < firstRow || t.minY >= endRow) continue;
         rasterizeTriangle(t, target, firstRow, endRow);
@@ -1049,7 +1052,8 @@ std::pair<int, int> SoftwareRenderer::seedFromSoftLayer(int y) {
     const int c1 = std::min(softWidth_, std::max(a1, b1) + 1);
     if (c1 <= c0) return {0, 0};
     // Target columns whose centres fall within a layer pixel of the touched columns.
-    const int x0 = c0 * softDivisor_, x1 = std::min(width_, c1 * softDivisor_);
+    const int x0 = std::max(c0 * softDivisor_, scissor_[0]), x1 = std::min({width_, c1 * softDivisor_, scissor_[2]});
+    if (x1 <= x0) return {0, 0};
     struct Scaled {
         int row = -1, x0 = 0, x1 = 0;
         std::vector<std::uint32_t> pixels;
@@ -1075,8 +1079,8 @@ std::pair<int, int> SoftwareRenderer::seedFromSoftLayer(int y) {
             t1 = std::max(t1, softSpans_[n * 2 + 1]);
         }
         into.row = r;
-        into.x0 = std::max(0, t0 - 1) * softDivisor_;
-        into.x1 = std::min(width_, std::min(softWidth_, t1 + 1) * softDivisor_);
+        into.x0 = std::max(std::max(0, t0 - 1) * softDivisor_, scissor_[0]);
+        into.x1 = std::min({width_, std::min(softWidth_, t1 + 1) * softDivisor_, scissor_[2]});
         if (into.pixels.size() < static_cast<std::size_t>(width_)) into.pixels.resize(static_cast<std::size_t>(width_));
         const std::uint32_t* src = softPixels_.data() + static_cast<std::size_t>(r) * softWidth_;
         std::uint32_t a[4], b[4], w[4];
@@ -1253,9 +1257,10 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
                 if (tri.flat) {
                     // By words of the split bits: a word without one is a plain run of colours.
                     std::uint32_t* colours = target.colours;
-                    for (int cx = ia; cx < ib;) {
+                    const int shown0 = std::max(ia, target.clipX0), shown1 = std::min(ib, target.clipX1);
+                    for (int cx = shown0; cx < shown1;) {
                         const std::size_t at = rowStart + static_cast<std::size_t>(cx);
-                        const std::size_t len = static_cast<std::size_t>(std::min(ib - cx, 64 - (cx & 63)));
+                        const std::size_t len = static_cast<std::size_t>(std::min(shown1 - cx, 64 - (cx & 63)));
                         const std::uint64_t bits = rowBits ? rowBits[cx >> 6] >> (cx & 63) : 0;
                         if (!bits && tri.flatAlpha == 255) {
                             // An opaque colour leaves nothing of what was under it.
@@ -1279,8 +1284,10 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
                         }
                         cx += static_cast<int>(len);
                     }
-                    touched0 = std::min(touched0, ia);
-                    touched1 = std::max(touched1, ib);
+                    if (shown1 > shown0) {
+                        touched0 = std::min(touched0, shown0);
+                        touched1 = std::max(touched1, shown1);
+                    }
                 } else {
                     // Perspective-correct attributes are linear in the pixel: 1/w, u/w and v/w
                     // step by their change per column from the run's first pixel centre.
@@ -1300,9 +1307,15 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
                     // ground seen this close); a span whose ends are not both in front of the
                     // eye, or far outside the texture, takes every pixel exactly.
                     constexpr int kSpan = 8;
-                    for (int k0 = ia; k0 < ib;) {
+                    for (int k0 = ia; k0 < ib && k0 < target.clipX1;) {
                         const int len = std::min(kSpan, ib - k0);
                         const double invW1 = invW + len * dInvW, uw1 = uw + len * dU, vw1 = vw + len * dV;
+                        // Spans left of the scissor step on unshaded, as they would have.
+                        if (k0 + len <= target.clipX0) {
+                            k0 += len;
+                            invW = invW1, uw = uw1, vw = vw1;
+                            continue;
+                        }
                         // Texel positions in 1/65536 of a texel while they stay well within range.
                         const double txa = invW > 0 ? uw / invW * texW - 0.5 : 0, tya = invW > 0 ? vw / invW * texH - 0.5 : 0;
                         const double txb = invW1 > 0 ? uw1 / invW1 * texW - 0.5 : 0, tyb = invW1 > 0 ? vw1 / invW1 * texH - 0.5 : 0;
@@ -1356,6 +1369,9 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
                 if (x >= x1) break;
                 for (int i = 0; i < 3; ++i) e[i] = A[i] * x + B[i] * y + C[i];
             }
+            // Pixels outside the scissor are stepped over (the edge values run on as they would).
+            if (x >= target.clipX1) break;
+            if (x < target.clipX0) continue;
             unsigned mask;
             if (e[0] + minOffset[0] > 0 && e[1] + minOffset[1] > 0 && e[2] + minOffset[2] > 0) {
                 mask = full;
@@ -1417,6 +1433,10 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
             target.spans[y * 2 + 1] = std::max(target.spans[y * 2 + 1], touched1);
         }
     }
+}
+
+void SoftwareRenderer::setScissor(int x0, int y0, int x1, int y1) {
+    scissor_[0] = x0, scissor_[1] = y0, scissor_[2] = x1, scissor_[3] = y1;
 }
 
 void SoftwareRenderer::setWideRegistersEnabled(bool on) {

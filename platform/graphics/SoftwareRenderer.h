@@ -175,6 +175,15 @@ public:
     // A cairo surface over the composed pixels (xRGB), or null without them.
     cairo_surface_t* createComposedSurface() const;
 
+    // Frames draw only the target's pixels [x0, x1) x [y0, y1) (what a screen shows of them; the
+    // rest is left clear but for up to 7 columns either side where a textured span crosses a
+    // side), from the next frame on; the whole target until set.
+    void setScissor(int x0, int y0, int x1, int y1);
+    void clearScissor() { setScissor(0, 0, kMaxScissor, kMaxScissor); }
+    bool scissorIs(int x0, int y0, int x1, int y1) const {
+        return scissor_[0] == x0 && scissor_[1] == y0 && scissor_[2] == x1 && scissor_[3] == y1;
+    }
+
     // Test hook: off, the eight-pixel ways of processors with the wider registers are left out
     // and every pixel takes the four-pixel or one-pixel way (the same pixels either way).
     static void setWideRegistersEnabled(bool on);
@@ -221,6 +230,7 @@ private:
         std::vector<SplitPixel>* store;  // the split pixels of the strip being drawn
         int width, height, samplesPerPixel;
         int* spans;  // per row: first and end column touched
+        int clipX0, clipX1;  // the columns drawn
     };
 
     void log(const std::string& line) const;
@@ -264,6 +274,8 @@ private:
     std::vector<std::uint32_t> output_;  // the frame's colours, drawn into directly
     std::vector<int> spanNow_, spanBefore_;  // per row: first and end column touched (x0, x1 pairs)
     bool wholeTargetDirty_ = true;
+    static constexpr int kMaxScissor = 1 << 30;
+    int scissor_[4] = {0, 0, kMaxScissor, kMaxScissor};
     std::vector<RenderDrawRecord> draws_, lastDraws_;
     std::uint64_t frames_ = 0;
     // The picture the frame is laid over (see setBackdropSource), held while a frame composes.

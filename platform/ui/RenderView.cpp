@@ -88,12 +88,42 @@ void RenderView::setPaused(bool paused) {
     });
 }
 
+RenderView::PixelBox RenderView::visiblePixels() const {
+    const Size size = drawableSize();
+    const PixelBox whole{0, 0, static_cast<int>(size.width), static_cast<int>(size.height)};
+    if (!window()) return whole;
+    Rect shown = bounds();
+    const auto cut = [&shown](const Rect& r) {
+        const double x0 = std::max(shown.origin.x, r.origin.x), y0 = std::max(shown.origin.y, r.origin.y);
+        const double x1 = std::min(shown.maxX(), r.maxX()), y1 = std::min(shown.maxY(), r.maxY());
+        shown = {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
+    };
+    const View* top = this;
+    for (const View* a = superview(); a; a = a->superview()) {
+        top = a;
+        if (a->clipsToBounds()) cut(convertRectFrom(a->bounds(), a));
+    }
+    cut(convertRectFrom(top->bounds(), top));  // the window's root view spans the window
+    if (shown.size.width <= 0 || shown.size.height <= 0) return {};
+    const double k = contentScale();
+    const auto lo = [](double v, int limit) { return std::clamp(static_cast<int>(std::floor(v)) - 1, 0, limit); };
+    const auto hi = [](double v, int limit) { return std::clamp(static_cast<int>(std::ceil(v)) + 1, 0, limit); };
+    return {lo(shown.origin.x * k, whole.x1), lo(shown.origin.y * k, whole.y1), hi(shown.maxX() * k, whole.x1),
+            hi(shown.maxY() * k, whole.y1)};
+}
+
 bool RenderView::drawFrame() {
     const Size size = drawableSize();
     if (static_cast<int>(size.width) != renderer_.drawableWidth() ||
         static_cast<int>(size.height) != renderer_.drawableHeight()) {
         if (auto d = delegate_.lock()) d->renderViewDrawableSizeWillChange(*this, size);
         renderer_.setDrawableSize(static_cast<int>(size.width), static_cast<int>(size.height));
+    }
+    // Frames draw only what the screen can show of them; a change of that part asks for a frame.
+    const PixelBox shown = visiblePixels();
+    if (!renderer_.scissorIs(shown.x0, shown.y0, shown.x1, shown.y1)) {
+        renderer_.setScissor(shown.x0, shown.y0, shown.x1, shown.y1);
+        if (auto d = delegate_.lock()) d->renderViewVisiblePartDidChange(*this);
     }
     if (auto d = delegate_.lock()) d->drawInRenderView(*this);
     if (renderer_.frameCount() == shownFrame_) return false;

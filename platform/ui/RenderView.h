@@ -22,6 +22,9 @@ public:
     // Once per display frame (and from drawFrame()).
     virtual void drawInRenderView(RenderView& view) = 0;
     virtual void renderViewDrawableSizeWillChange(RenderView& view, Size size) {}
+    // The part of the drawable the screen shows changed (the frames draw only that part): the
+    // frame shown should be drawn again.
+    virtual void renderViewVisiblePartDidChange(RenderView& view) {}
 };
 
 class RenderView : public View {
@@ -68,6 +71,14 @@ public:
     bool isPaused() const { return !link_; }
     // Sizes the drawable and asks the delegate for a frame now; true when a new frame was drawn.
     bool drawFrame();
+    // The drawable's pixels the screen can show: the view's bounds within every ancestor that
+    // clips and within the window, in pixels, a pixel wider each way; the whole drawable outside
+    // a window.
+    struct PixelBox {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool operator==(const PixelBox&) const = default;
+    };
+    PixelBox visiblePixels() const;
 
     void draw(GraphicsContext& ctx, const Rect& rect) override;
 

@@ -396,9 +396,10 @@ TEST(SoftwareRenderer, TheWideWayDrawsTheSamePixels) {
         if (i % 17 != 0) cutOut[i] = (cutOut[i] >> 24) > 127 ? (cutOut[i] | 0xff000000u) : 0;
     std::vector<std::uint32_t> picture(13 * 11);
     for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = 0xff000000u | (next() >> 8);
-    const auto draw = [&](bool wide, int pipeline, int softDivisor) {
+    const auto draw = [&](bool wide, int pipeline, int softDivisor, const int* scissor = nullptr) {
         SoftwareRenderer::setWideRegistersEnabled(wide);
         Fixture f(W, H);
+        if (scissor) f.r.setScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
         f.r.setSoftLayerDivisor(softDivisor);
         f.r.setBackdropSource(
             [&]() -> std::optional<SoftwareRenderer::Backdrop> {
@@ -455,6 +456,18 @@ TEST(SoftwareRenderer, TheWideWayDrawsTheSamePixels) {
             EXPECT_EQ(differ, 0u);
             // The scene is not empty where it matters: the ground shows texels of several alphas.
             EXPECT_GT(std::count_if(narrow.begin(), narrow.begin() + W * H, [](std::uint32_t p) { return (p >> 24) > 0 && (p >> 24) < 255; }), W * H / 10);
+            // Within a scissor the frame is the same (textured spans and edges cut through), and
+            // clear outside it but for the ends of spans that cross its sides.
+            const int scissor[4] = {37, 21, 170, 140};
+            const auto cut = draw(true, pipeline, soft, scissor);
+            std::size_t wrong = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const bool rows = y >= scissor[1] && y < scissor[3];
+                    if (rows && x >= scissor[0] && x < scissor[2]) wrong += cut[y * W + x] != wide[y * W + x];
+                    else if (!rows || x < scissor[0] - 8 || x >= scissor[2] + 8) wrong += cut[y * W + x] != 0u;
+                }
+            EXPECT_EQ(wrong, 0u);
         }
     }
     SoftwareRenderer::setWideRegistersEnabled(true);

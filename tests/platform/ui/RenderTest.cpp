@@ -9,6 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/RenderView.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TestWindow.h"
@@ -333,4 +334,88 @@ TEST(Render, ViewsUnderAViewThatHidesWhatIsBehindAreLeftOutAndThePictureStaysThe
         ASSERT_TRUE(reference && shown);
         EXPECT_EQ(shown->pngData(), reference->pngData());
     }
+}
+
+namespace {
+
+// Draws one frame of a triangle across the whole drawable, laid over a backdrop picture.
+class WholeFrameDelegate : public RenderViewDelegate {
+public:
+    int frames = 0, visibleChanges = 0;
+    bool wantFrame = true;
+    void drawInRenderView(RenderView& view) override {
+        if (!wantFrame) return;
+        wantFrame = false;
+        SoftwareRenderer& r = view.renderer();
+        if (!r.canRender()) r.loadAssets();
+        if (buffer < 0) {
+            VertexWithColor v[3];
+            const float corners[3][2] = {{-1.2f, -1.4f}, {1.6f, -0.9f}, {-0.3f, 1.5f}};
+            for (int i = 0; i < 3; ++i) {
+                v[i].position[0] = corners[i][0];
+                v[i].position[1] = corners[i][1];
+                v[i].color[0] = i == 0, v[i].color[1] = i == 1, v[i].color[2] = i == 2, v[i].color[3] = 0.8f;
+            }
+            buffer = r.newBuffer(sizeof v, v, 2);
+        }
+        r.beginRender();
+        r.prepareRender(0, Matrix4::identity(), Matrix4::identity());
+        r.renderFrame(2, buffer, 0, -1, 0, PrimitiveType::Triangle, 0, 3, "triangle");
+        r.endRender();
+        ++frames;
+    }
+    void renderViewVisiblePartDidChange(RenderView&) override {
+        ++visibleChanges;
+        wantFrame = true;
+    }
+    int buffer = -1;
+};
+
+}  // namespace
+
+// A render view reaching past a clipping container and past the window's edge draws only the
+// part the screen shows, and that part is the same as when the whole drawable is drawn; moving
+// the view shows it another part, which is drawn again at once.
+TEST(Render, ARenderViewDrawsOnlyWhatTheScreenShowsOfIt) {
+    TestWindow w;
+    auto root = ViewController::create();
+    w.show(root);
+    auto clip = View::create({30, 120, 200, 160});
+    clip->setClipsToBounds(true);
+    auto view = RenderView::create({-60, -20, 380, 240});  // 90 points past the window's right edge too
+    std::vector<std::uint32_t> picture(4 * 4);
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = 0xff000000u | static_cast<std::uint32_t>(i * 0x0f0e0d);
+    view->setBackdropSource([&]() -> std::optional<SoftwareRenderer::Backdrop> {
+        SoftwareRenderer::Backdrop b;
+        b.pixels = picture.data();
+        b.width = b.stride = b.height = 4;
+        b.w = 380 * 3, b.h = 240 * 3;
+        return b;
+    });
+    auto delegate = std::make_shared<WholeFrameDelegate>();
+    view->setDelegate(delegate);
+    view->setContentScale(3);
+    clip->addSubview(view);
+    root->view()->addSubview(clip);
+    w.runUntilIdle();
+    ASSERT_TRUE(view->drawFrame());
+    // Within the container: view x from 60 to 260, y from 20 to 180 (a pixel more each way).
+    const RenderView::PixelBox shown = view->visiblePixels();
+    EXPECT_EQ(shown, (RenderView::PixelBox{179, 59, 781, 541}));
+    const auto cut = w.snapshot(3);
+    // The same frame drawn whole.
+    view->renderer().clearScissor();
+    delegate->wantFrame = true;
+    view->renderer().recompose();
+    delegate->drawInRenderView(*view);
+    view->setNeedsDisplay();
+    const auto whole = w.snapshot(3);
+    ASSERT_TRUE(cut && whole);
+    EXPECT_EQ(cut->pngData(), whole->pngData());
+    // Moved within the container, another part shows: the view asks for it and draws it.
+    const int before = delegate->frames;
+    view->setFrame({-140, -20, 380, 240});
+    ASSERT_TRUE(view->drawFrame());
+    EXPECT_EQ(delegate->frames, before + 1);
+    EXPECT_EQ(view->visiblePixels(), (RenderView::PixelBox{419, 59, 1021, 541}));
 }
