@@ -1307,6 +1307,9 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
                     // ground seen this close); a span whose ends are not both in front of the
                     // eye, or far outside the texture, takes every pixel exactly.
                     constexpr int kSpan = 8;
+                    // A span's end is where the next one starts: its texel position is kept.
+                    double nextTx = 0, nextTy = 0;
+                    bool haveNext = false;
                     for (int k0 = ia; k0 < ib && k0 < target.clipX1;) {
                         const int len = std::min(kSpan, ib - k0);
                         const double invW1 = invW + len * dInvW, uw1 = uw + len * dU, vw1 = vw + len * dV;
@@ -1314,11 +1317,14 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
                         if (k0 + len <= target.clipX0) {
                             k0 += len;
                             invW = invW1, uw = uw1, vw = vw1;
+                            haveNext = false;
                             continue;
                         }
                         // Texel positions in 1/65536 of a texel while they stay well within range.
-                        const double txa = invW > 0 ? uw / invW * texW - 0.5 : 0, tya = invW > 0 ? vw / invW * texH - 0.5 : 0;
+                        const double txa = haveNext ? nextTx : (invW > 0 ? uw / invW * texW - 0.5 : 0);
+                        const double tya = haveNext ? nextTy : (invW > 0 ? vw / invW * texH - 0.5 : 0);
                         const double txb = invW1 > 0 ? uw1 / invW1 * texW - 0.5 : 0, tyb = invW1 > 0 ? vw1 / invW1 * texH - 0.5 : 0;
+                        nextTx = txb, nextTy = tyb, haveNext = true;
                         constexpr double kRange = 16384;
                         if (invW > 0 && invW1 > 0 && std::fabs(txa) < kRange && std::fabs(tya) < kRange &&
                             std::fabs(txb) < kRange && std::fabs(tyb) < kRange) {
