@@ -32,6 +32,8 @@ inline void clearSplit(std::uint64_t* rowBits, int x) { rowBits[x >> 6] &= ~(std
 
 constexpr int kRecordSize = 32;
 constexpr int kStripRows = 16;
+// Rows drawn together in a strip: a band of the frame at 3x on a tablet stays within the cache.
+constexpr int kBandRows = 24;
 
 struct SamplePattern {
     int count;
@@ -498,58 +500,63 @@ void SoftwareRenderer::rasterizeStrip(int firstRow, int endRow) {
                                           static_cast<float>(clear_.green() * clear_.alpha()),
                                           static_cast<float>(clear_.blue() * clear_.alpha()), static_cast<float>(clear_.alpha()));
     const bool clearAll = clearValue != 0 || wholeTargetDirty_;
-    // Seed the rows from the soft layer and clear what else the previous frame touched (the rest
-    // of each row is clear already).
-    for (int y = firstRow; y < endRow; ++y) {
-        spanNow_[y * 2] = clearValue ? 0 : width_;
-        spanNow_[y * 2 + 1] = clearValue ? width_ : 0;
-        const bool shownRow = y >= scissor_[1] && y < scissor_[3];
-        const auto [seed0, seed1] = softHeight_ > 0 && shownRow ? seedFromSoftLayer(y) : std::pair<int, int>{0, 0};
-        int x0 = spanBefore_[y * 2], x1 = spanBefore_[y * 2 + 1];
-        if (clearAll) x0 = 0, x1 = width_;
-        std::uint32_t* row = output_.data() + static_cast<std::size_t>(y) * width_;
-        if (seed1 <= seed0) {
-            if (x1 > x0) std::fill(row + x0, row + x1, clearValue);
-        } else {
-            if (std::min(x1, seed0) > x0) std::fill(row + x0, row + std::min(x1, seed0), clearValue);
-            if (x1 > std::max(x0, seed1)) std::fill(row + std::max(x0, seed1), row + x1, clearValue);
-        }
-    }
-    // The split pixels of this strip, kept together (whichever thread draws it).
+    // The split pixels of the band being drawn, kept together (whichever thread draws it).
     thread_local std::vector<SplitPixel> store;
-    store.clear();
     const Target target{output_.data(), n > 1 ? split_.data() : nullptr, n > 1 ? splitBits_.data() : nullptr, splitWordsPerRow_,
                         &store,         width_,
                         height_,        n,
                         spanNow_.data(), std::max(0, scissor_[0]), std::min(width_, scissor_[2])};
-    // Which triangles reach the strip is read from their rows alone, kept together: every
-    // strip looks at every triangle. Only the rows within the scissor are drawn.
-    const int shownFirst = std::max(firstRow, scissor_[1]), shownEnd = std::min(endRow, scissor_[3]);
-    const float first = static_cast<float>(shownFirst), end = static_cast<float>(shownEnd);
-    for (std::size_t i = 0; shownFirst < shownEnd && i < triangleRows_.size(); ++i) {
-        if (triangleRows_[i].second < first || triangleRows_[i].first >= end) continue;
-        rasterizeTriangle(triangles_[i], target, shownFirst, shownEnd);
-    }
-    // Resolve the pixels still split into their colours.
-    for (std::size_t i = 0; i < store.size(); ++i) {
-        const SplitPixel& sp = store[i];
-        if (split_[sp.at] != i + 1) continue;  // joined again (and maybe split anew later)
-        split_[sp.at] = 0;
-        clearSplit(splitBits_.data() + static_cast<std::size_t>(sp.at / width_) * splitWordsPerRow_,
-                   static_cast<int>(sp.at % width_));
-        const std::uint32_t* p = sp.samples;
-        if (p[0] == p[1] && p[1] == p[2] && p[2] == p[3]) {
-            output_[sp.at] = p[0];
-            continue;
+    // Band by band, each small enough to stay in the processor's cache while every triangle that
+    // reaches it is drawn (a triangle's pixels are blended in the order of the draws either way).
+    for (int band = firstRow; band < endRow; band += kBandRows) {
+        const int bandEnd = std::min(endRow, band + kBandRows);
+        // Seed the rows from the soft layer and clear what else the previous frame touched (the
+        // rest of each row is clear already).
+        for (int y = band; y < bandEnd; ++y) {
+            spanNow_[y * 2] = clearValue ? 0 : width_;
+            spanNow_[y * 2 + 1] = clearValue ? width_ : 0;
+            const bool shownRow = y >= scissor_[1] && y < scissor_[3];
+            const auto [seed0, seed1] = softHeight_ > 0 && shownRow ? seedFromSoftLayer(y) : std::pair<int, int>{0, 0};
+            int x0 = spanBefore_[y * 2], x1 = spanBefore_[y * 2 + 1];
+            if (clearAll) x0 = 0, x1 = width_;
+            std::uint32_t* row = output_.data() + static_cast<std::size_t>(y) * width_;
+            if (seed1 <= seed0) {
+                if (x1 > x0) std::fill(row + x0, row + x1, clearValue);
+            } else {
+                if (std::min(x1, seed0) > x0) std::fill(row + x0, row + std::min(x1, seed0), clearValue);
+                if (x1 > std::max(x0, seed1)) std::fill(row + std::max(x0, seed1), row + x1, clearValue);
+            }
         }
-        std::uint32_t a = 0, r = 0, g = 0, b = 0;
-        for (int k = 0; k < 4; ++k) {
-            a += p[k] >> 24;
-            r += (p[k] >> 16) & 255;
-            g += (p[k] >> 8) & 255;
-            b += p[k] & 255;
+        store.clear();
+        // Which triangles reach the band is read from their rows alone, kept together. Only
+        // the rows within the scissor are drawn.
+        const int shownFirst = std::max(band, scissor_[1]), shownEnd = std::min(bandEnd, scissor_[3]);
+        const float first = static_cast<float>(shownFirst), end = static_cast<float>(shownEnd);
+        for (std::size_t i = 0; shownFirst < shownEnd && i < triangleRows_.size(); ++i) {
+            if (triangleRows_[i].second < first || triangleRows_[i].first >= end) continue;
+            rasterizeTriangle(triangles_[i], target, shownFirst, shownEnd);
         }
-        output_[sp.at] = (((a + 2) / 4) << 24) | (((r + 2) / 4) << 16) | (((g + 2) / 4) << 8) | ((b + 2) / 4);
+        // Resolve the pixels still split into their colours.
+        for (std::size_t i = 0; i < store.size(); ++i) {
+            const SplitPixel& sp = store[i];
+            if (split_[sp.at] != i + 1) continue;  // joined again (and maybe split anew later)
+            split_[sp.at] = 0;
+            clearSplit(splitBits_.data() + static_cast<std::size_t>(sp.at / width_) * splitWordsPerRow_,
+                       static_cast<int>(sp.at % width_));
+            const std::uint32_t* p = sp.samples;
+            if (p[0] == p[1] && p[1] == p[2] && p[2] == p[3]) {
+                output_[sp.at] = p[0];
+                continue;
+            }
+            std::uint32_t a = 0, r = 0, g = 0, b = 0;
+            for (int k = 0; k < 4; ++k) {
+                a += p[k] >> 24;
+                r += (p[k] >> 16) & 255;
+                g += (p[k] >> 8) & 255;
+                b += p[k] & 255;
+            }
+            output_[sp.at] = (((a + 2) / 4) << 24) | (((r + 2) / 4) << 16) | (((g + 2) / 4) << 8) | ((b + 2) / 4);
+        }
     }
 }
 
