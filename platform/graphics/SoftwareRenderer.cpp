@@ -917,6 +917,40 @@ __attribute__((target("avx2"))) int shadeRun8(const std::uint32_t* texels, int t
     else _mm256_maskstore_epi32(reinterpret_cast<int*>(colours), write, out);
     return written;
 }
+
+// A row of `src` scaled to target columns [x, end) eight at a time: column x mixes src[first] and
+// src[first + 1] (the last pixel at the edge) at its weight towards the second, as mixTexels
+// does. `columns` holds (first, weight) pairs of 32 bits, one pair a target column. Returns the
+// first column not done.
+__attribute__((target("avx2"))) int widenRow8(const std::uint32_t* src, int srcWidth, const std::int32_t* columns, int x,
+                                              int end, std::uint32_t* out) {
+    const __m256i lastColumn = _mm256_set1_epi32(srcWidth - 1), one = _mm256_set1_epi32(1), seven = _mm256_set1_epi32(7),
+                  zero = _mm256_setzero_si256();
+    for (; x + 8 <= end; x += 8) {
+        const __m256 c0 = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + 2 * x)));
+        const __m256 c1 = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + 2 * x + 8)));
+        const __m256i firsts =
+            _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(c0, c1, _MM_SHUFFLE(2, 0, 2, 0))), _MM_SHUFFLE(3, 1, 2, 0));
+        const __m256i weights =
+            _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(c0, c1, _MM_SHUFFLE(3, 1, 3, 1))), _MM_SHUFFLE(3, 1, 2, 0));
+        const __m256i nexts = _mm256_min_epi32(_mm256_add_epi32(firsts, one), lastColumn);
+        __m256i a, b;
+        const int from = srcWidth >= 8 ? std::min(columns[2 * x], srcWidth - 8) : 0;
+        const __m256i pa = _mm256_sub_epi32(firsts, _mm256_set1_epi32(from)), pb = _mm256_sub_epi32(nexts, _mm256_set1_epi32(from));
+        const __m256i outside = _mm256_or_si256(_mm256_or_si256(_mm256_cmpgt_epi32(zero, pa), _mm256_cmpgt_epi32(pa, seven)),
+                                                _mm256_or_si256(_mm256_cmpgt_epi32(zero, pb), _mm256_cmpgt_epi32(pb, seven)));
+        if (srcWidth >= 8 && _mm256_testz_si256(outside, outside)) {
+            const __m256i row = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + from));
+            a = _mm256_permutevar8x32_epi32(row, pa);
+            b = _mm256_permutevar8x32_epi32(row, pb);
+        } else {
+            a = _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), firsts, 4);
+            b = _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), nexts, 4);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), mixLanes(a, b, weights));
+    }
+    return x;
+}
 #endif
 
 }  // namespace
@@ -938,6 +972,11 @@ void SoftwareRenderer::composeRows(int firstRow, int endRow, int cx0, int cx1, s
         const std::uint32_t* src = b.pixels + static_cast<std::size_t>(r) * b.stride;
         std::uint32_t a[4], n[4], w[4];
         int x = wx0;
+#if defined(SKYVELA_COMPOSE_AVX2)
+        static_assert(sizeof(BackdropColumn) == 8, "columns are read as pairs of 32 bits");
+        if (composesByEight())
+            x = widenRow8(src, b.width, reinterpret_cast<const std::int32_t*>(backdropColumns_.data()), x, wx1, into.data());
+#endif
         for (; x + 4 <= wx1; x += 4) {
             for (int j = 0; j < 4; ++j) {
                 const BackdropColumn& t = backdropColumns_[x + j];
@@ -1092,6 +1131,11 @@ std::pair<int, int> SoftwareRenderer::seedFromSoftLayer(int y) {
         const std::uint32_t* src = softPixels_.data() + static_cast<std::size_t>(r) * softWidth_;
         std::uint32_t a[4], b[4], w[4];
         int x = into.x0;
+#if defined(SKYVELA_COMPOSE_AVX2)
+        static_assert(sizeof(SoftColumn) == 8, "columns are read as pairs of 32 bits");
+        if (composesByEight())
+            x = widenRow8(src, softWidth_, reinterpret_cast<const std::int32_t*>(softColumns_.data()), x, into.x1, into.pixels.data());
+#endif
         for (; x + 4 <= into.x1; x += 4) {
             for (int k = 0; k < 4; ++k) {
                 const SoftColumn& t = softColumns_[x + k];
