@@ -47,6 +47,31 @@ struct Fixture {
     }
 };
 
+// A picture of width x height pixels under the frame, scaled into the target's (x, y, w, h).
+SoftwareRenderer::BackdropSource pictureAt(const std::vector<std::uint32_t>& picture, int width, int height, double x,
+                                           double y, double w, double h) {
+    return [&picture, width, height, x, y, w, h]() -> std::optional<SoftwareRenderer::Backdrop> {
+        SoftwareRenderer::Backdrop b;
+        b.pixels = picture.data();
+        b.width = b.stride = width;
+        b.height = height;
+        b.x = x, b.y = y, b.w = w, b.h = h;
+        return b;
+    };
+}
+
+// A textured quad lying on the ground: per corner north, east, u and v (a triangle strip).
+int groundQuad(SoftwareRenderer& r, const float (&corners)[4][4]) {
+    std::vector<VertexWithTexture> quad(4);
+    for (int i = 0; i < 4; ++i) {
+        quad[i].position[0] = corners[i][0];
+        quad[i].position[2] = corners[i][1];
+        quad[i].texCoord[0] = corners[i][2];
+        quad[i].texCoord[1] = corners[i][3];
+    }
+    return r.newBuffer(quad.size() * 32, quad.data(), 1);
+}
+
 VertexWithColor cv(float x, float y, float z, float r, float g, float b, float a) {
     VertexWithColor v;
     v.position[0] = x, v.position[1] = y, v.position[2] = z;
@@ -218,15 +243,7 @@ TEST(SoftwareRenderer, GroundQuadMiddleTexelLandsOnTheProjectedMiddle) {
     px[32 * 65 + 32] = 0xffff0000u;
     ASSERT_EQ(f.r.loadTexture("ground", 65, 65, px.data(), 65 * 4), 0);
     // A 10 m square on the ground from 5 to 15 m north, 5 m either side.
-    std::vector<VertexWithTexture> quad(4);
-    const float corners[4][4] = {{5, -5, 0, 0}, {5, 5, 1, 0}, {15, -5, 0, 1}, {15, 5, 1, 1}};
-    for (int i = 0; i < 4; ++i) {
-        quad[i].position[0] = corners[i][0];
-        quad[i].position[2] = corners[i][1];
-        quad[i].texCoord[0] = corners[i][2];
-        quad[i].texCoord[1] = corners[i][3];
-    }
-    const int b = f.r.newBuffer(quad.size() * 32, quad.data(), 1);
+    const int b = groundQuad(f.r, {{5, -5, 0, 0}, {5, 5, 1, 0}, {15, -5, 0, 1}, {15, 5, 1, 1}});
     const Matrix4 mv = groundView(1.6f, 0.35f), proj = perspective(1.0f, float(w) / h, 1, 120);
     ASSERT_TRUE(f.r.beginRender());
     f.r.prepareRender(0, mv, proj);
@@ -401,26 +418,10 @@ TEST(SoftwareRenderer, TheWideWayDrawsTheSamePixels) {
         Fixture f(W, H);
         if (scissor) f.r.setScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
         f.r.setSoftLayerDivisor(softDivisor);
-        f.r.setBackdropSource(
-            [&]() -> std::optional<SoftwareRenderer::Backdrop> {
-                SoftwareRenderer::Backdrop b;
-                b.pixels = picture.data();
-                b.width = b.stride = 13;
-                b.height = 11;
-                b.x = -3, b.y = 2, b.w = W + 5, b.h = H - 9;
-                return b;
-            },
-            0.55);
+        f.r.setBackdropSource(pictureAt(picture, 13, 11, -3, 2, W + 5, H - 9), 0.55);
         EXPECT_EQ(f.r.loadTexture("ground", T, T, pipeline == 0 ? cutOut.data() : texels.data(), T * 4), 0);
-        std::vector<VertexWithTexture> quad(4);
-        const float corners[4][4] = {{1.5f, -6, -0.3f, -0.2f}, {1.5f, 6, 1.4f, -0.2f}, {40, -6, -0.3f, 1.3f}, {40, 6, 1.4f, 1.3f}};
-        for (int i = 0; i < 4; ++i) {
-            quad[i].position[0] = corners[i][0];
-            quad[i].position[2] = corners[i][1];
-            quad[i].texCoord[0] = corners[i][2];
-            quad[i].texCoord[1] = corners[i][3];
-        }
-        const int ground = f.r.newBuffer(quad.size() * 32, quad.data(), 1);
+        const int ground =
+            groundQuad(f.r, {{1.5f, -6, -0.3f, -0.2f}, {1.5f, 6, 1.4f, -0.2f}, {40, -6, -0.3f, 1.3f}, {40, 6, 1.4f, 1.3f}});
         const int back = f.coloured({cv(-1, -1, 0, 1, 0, 0, 0.7f), cv(1, -1, 0, 0, 1, 0, 0.3f), cv(-1, 1, 0, 0, 0, 1, 0.9f),
                                      cv(1, -1, 0, 0, 1, 0, 0.3f), cv(1, 1, 0, 1, 1, 0, 0.5f), cv(-1, 1, 0, 0, 0, 1, 0.9f)});
         std::vector<VertexWithColor> fan;
@@ -484,16 +485,7 @@ TEST(SoftwareRenderer, ComposingIntoTheScreenWritesTheBoxAsTheComposedFrameHasIt
         SCOPED_TRACE(strips ? "in strips" : "in one piece");
         setStripDrawingEnabled(strips);
         Fixture f(W, H);
-        f.r.setBackdropSource(
-            [&]() -> std::optional<SoftwareRenderer::Backdrop> {
-                SoftwareRenderer::Backdrop b;
-                b.pixels = picture.data();
-                b.width = b.stride = 6;
-                b.height = 5;
-                b.x = 2, b.y = -1, b.w = W - 4, b.h = H + 2;
-                return b;
-            },
-            0.55);
+        f.r.setBackdropSource(pictureAt(picture, 6, 5, 2, -1, W - 4, H + 2), 0.55);
         const int tri = f.coloured({cv(-0.9f, -0.8f, 0, 1, 0, 0, 0.8f), cv(0.9f, -0.6f, 0, 0, 1, 0, 0.5f),
                                     cv(0.1f, 0.9f, 0, 0, 0, 1, 1)});
         ASSERT_TRUE(f.r.beginRender());
