@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ParallelStrips.h"
@@ -223,7 +224,6 @@ void SoftwareRenderer::renderFrame(int pipeline, int dataIndex, int frameIndex, 
                             primitiveType, vertexStart, vertexCount};
     const auto refuse = [&] { draws_.push_back(record); };
     if (!inFrame_) return;
-    { static const char* only = getenv("ONLYDRAW"); if (only && name.find(only) == std::string::npos) return refuse(); }
     if (dataIndex == -1) {
         log("Error: Wrong data index, avoiding crash.");
         return refuse();
@@ -263,6 +263,9 @@ void SoftwareRenderer::renderFrame(int pipeline, int dataIndex, int frameIndex, 
     if (pipeline != 3) softOpen_ = false;
     const bool soft = softOpen_;
     const int n = end - vertexStart;
+    // Triangles of this draw alone are joined into quads (the draws before stay as they are).
+    joinFrom_ = triangles_.size();
+    softJoinFrom_ = softTriangles_.size();
     if (primitiveType == PrimitiveType::Triangle) {
         for (int i = 0; i + 2 < n; i += 3)
             emitTriangle(clipScratch_[i], clipScratch_[i + 1], clipScratch_[i + 2], pipeline, textureIndex, record.triangles,
@@ -350,14 +353,78 @@ void SoftwareRenderer::emitTriangle(const ClipVertex& a, const ClipVertex& b, co
         t.minY = std::min({t.v[0].y, t.v[1].y, t.v[2].y});
         t.maxY = std::max({t.v[0].y, t.v[1].y, t.v[2].y});
         if (t.maxX < 0 || t.maxY < 0 || t.minX > targetW || t.minY > targetH) continue;
-        if (soft) {
-            softTriangles_.push_back(t);
-        } else {
-            triangles_.push_back(t);
-            triangleRows_.push_back({t.minY, t.maxY});
-        }
+        addTriangle(soft ? softTriangles_ : triangles_, t, soft);
         ++count;
     }
+}
+
+void SoftwareRenderer::addTriangle(std::vector<Triangle>& list, const Triangle& t, bool soft) {
+    const auto cross = [](const ScreenVertex& o, const ScreenVertex& a, const ScreenVertex& b) {
+        return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(b.x) - o.x) * (double(a.y) - o.y);
+    };
+    // A triangle of no area draws nothing (the links between the parts of a strip).
+    if (!(std::fabs(cross(t.v[0], t.v[1], t.v[2])) > 1e-9)) return;
+    const std::size_t from = soft ? softJoinFrom_ : joinFrom_;
+    if (list.size() > from) {
+        Triangle& p = list.back();
+        const auto same = [](const ScreenVertex& a, const ScreenVertex& b) {
+            return a.x == b.x && a.y == b.y && a.invW == b.invW && std::equal(a.attr, a.attr + 4, b.attr);
+        };
+        bool pShared[3] = {}, tShared[3] = {};
+        int shared = 0;
+        if (p.corners == 3 && p.pipeline == t.pipeline && p.texture == t.texture && p.flat == t.flat &&
+            p.flatRgb == t.flatRgb && p.flatAlpha == t.flatAlpha) {
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    if (!tShared[j] && same(p.v[i], t.v[j])) {
+                        pShared[i] = tShared[j] = true;
+                        ++shared;
+                        break;
+                    }
+        }
+        if (shared == 2) {
+            const int po = !pShared[0] ? 0 : (!pShared[1] ? 1 : 2), to = !tShared[0] ? 0 : (!tShared[1] ? 1 : 2);
+            const ScreenVertex base[3] = {p.v[po], p.v[(po + 1) % 3], p.v[(po + 2) % 3]};
+            const ScreenVertex& d = t.v[to];
+            // The corners in turn (the new one across the shared edge): a convex quad turns the
+            // same way at every corner.
+            const ScreenVertex* q[4] = {&base[0], &base[1], &d, &base[2]};
+            bool convex = true;
+            const bool positive = cross(*q[0], *q[1], *q[2]) > 0;
+            for (int k = 0; k < 4 && convex; ++k) {
+                const double turn = cross(*q[k], *q[(k + 1) % 4], *q[(k + 2) % 4]);
+                convex = positive ? turn > 0 : turn < 0;
+            }
+            // Shaded quads join only where the new corner's attributes lie on the first
+            // triangle's plane (a flat quad, its texture laid on evenly).
+            bool planar = convex;
+            if (planar && !t.flat) {
+                const double whole = cross(base[0], base[1], base[2]);
+                const double l1 = cross(base[0], d, base[2]) / whole, l2 = cross(base[0], base[1], d) / whole;
+                const double l0 = 1 - l1 - l2;
+                const auto fits = [&](float f0, float f1, float f2, float fd) {
+                    const double predicted = l0 * f0 + l1 * f1 + l2 * f2;
+                    const double scale = std::max({std::fabs(f0), std::fabs(f1), std::fabs(f2), std::fabs(fd)});
+                    return std::fabs(predicted - fd) <= 1e-5 * scale;
+                };
+                planar = fits(base[0].invW, base[1].invW, base[2].invW, d.invW);
+                for (int k = 0; k < 4 && planar; ++k) planar = fits(base[0].attr[k], base[1].attr[k], base[2].attr[k], d.attr[k]);
+            }
+            if (planar) {
+                std::copy(base, base + 3, p.v);
+                p.v[3] = d;
+                p.corners = 4;
+                p.minX = std::min(p.minX, t.minX);
+                p.maxX = std::max(p.maxX, t.maxX);
+                p.minY = std::min(p.minY, t.minY);
+                p.maxY = std::max(p.maxY, t.maxY);
+                if (!soft) triangleRows_.back() = {p.minY, p.maxY};
+                return;
+            }
+        }
+    }
+    list.push_back(t);
+    if (!soft) triangleRows_.push_back({t.minY, t.maxY});
 }
 
 void SoftwareRenderer::endRender() {
@@ -1171,7 +1238,108 @@ std::pair<int, int> SoftwareRenderer::seedFromSoftLayer(int y) {
     return {x0, x1};
 }
 
+namespace {
+
+// The spans of one textured run (a row of one triangle), kept by each drawing thread: where each
+// starts and its length; 1/w, u/w, v/w and the texel position at their ends (span k from end k
+// to end k + 1); and each span's first texel position and step in 1/65536 of a texel.
+struct SpanScratch {
+    std::vector<double> invW, uw, vw, tx, ty, lens;
+    std::vector<int> start, len;
+    std::vector<std::int32_t> fx, fy, dfx, dfy;
+    void reserve(int spans) {
+        const std::size_t n = static_cast<std::size_t>(spans) + 1;
+        if (invW.size() >= n) return;
+        for (auto* v : {&invW, &uw, &vw, &tx, &ty, &lens}) v->resize(n);
+        for (auto* v : {&start, &len}) v->resize(n);
+        for (auto* v : {&fx, &fy, &dfx, &dfy}) v->resize(n);
+    }
+};
+
+SpanScratch& spanScratch() {
+    thread_local SpanScratch scratch;
+    return scratch;
+}
+
+constexpr double kTexelRange = 16384;
+
+// The texel position of (u/w, v/w) at 1/w on a texture texW by texH, 0 behind the eye.
+inline double texelAt(double invW, double aw, double size) { return invW > 0 ? aw / invW * size - 0.5 : 0; }
+
+// The ends' texel positions and the spans' fixed-point starts and steps (where the positions
+// are within range; the spans past it are drawn pixel by pixel and their values unused).
+void texelPositionsFrom(SpanScratch& sp, int end, int spanFrom, int spans, double texW, double texH) {
+    for (int j = end; j <= spans; ++j) {
+        sp.tx[j] = texelAt(sp.invW[j], sp.uw[j], texW);
+        sp.ty[j] = texelAt(sp.invW[j], sp.vw[j], texH);
+    }
+    for (int k = spanFrom; k < spans; ++k) {
+        const double txa = sp.tx[k], tya = sp.ty[k], txb = sp.tx[k + 1], tyb = sp.ty[k + 1];
+        if (!(std::fabs(txa) < kTexelRange && std::fabs(tya) < kTexelRange && std::fabs(txb) < kTexelRange &&
+              std::fabs(tyb) < kTexelRange))
+            continue;
+        sp.fx[k] = roundToInt(txa * 65536);
+        sp.fy[k] = roundToInt(tya * 65536);
+        sp.dfx[k] = roundToInt((txb - txa) * 65536 / sp.lens[k]);
+        sp.dfy[k] = roundToInt((tyb - tya) * 65536 / sp.lens[k]);
+    }
+}
+
+#if defined(SKYVELA_COMPOSE_AVX2)
+// The same four ends and four spans at a time (the same operations in the same order, so the
+// same values). Returns the first end and the first span left to do.
+__attribute__((target("avx2"))) inline __m128i roundLanes(__m256d v) {
+    const __m256d half = _mm256_blendv_pd(_mm256_set1_pd(-0.5), _mm256_set1_pd(0.5),
+                                          _mm256_cmp_pd(v, _mm256_setzero_pd(), _CMP_GE_OQ));
+    return _mm256_cvttpd_epi32(_mm256_add_pd(v, half));
+}
+__attribute__((target("avx2"))) std::pair<int, int> texelPositions4(SpanScratch& sp, int spans, double texW, double texH) {
+    const __m256d zero = _mm256_setzero_pd(), half = _mm256_set1_pd(0.5), w = _mm256_set1_pd(texW), h = _mm256_set1_pd(texH);
+    int j = 0;
+    for (; j + 4 <= spans + 1; j += 4) {
+        const __m256d iw = _mm256_loadu_pd(sp.invW.data() + j);
+        const __m256d front = _mm256_cmp_pd(iw, zero, _CMP_GT_OQ);
+        const __m256d x = _mm256_sub_pd(_mm256_mul_pd(_mm256_div_pd(_mm256_loadu_pd(sp.uw.data() + j), iw), w), half);
+        const __m256d y = _mm256_sub_pd(_mm256_mul_pd(_mm256_div_pd(_mm256_loadu_pd(sp.vw.data() + j), iw), h), half);
+        _mm256_storeu_pd(sp.tx.data() + j, _mm256_and_pd(x, front));
+        _mm256_storeu_pd(sp.ty.data() + j, _mm256_and_pd(y, front));
+    }
+    // The spans whose both ends are done.
+    const __m256d k65536 = _mm256_set1_pd(65536);
+    int k = 0;
+    for (; k + 4 <= j - 1; k += 4) {
+        const __m256d xa = _mm256_loadu_pd(sp.tx.data() + k), xb = _mm256_loadu_pd(sp.tx.data() + k + 1);
+        const __m256d ya = _mm256_loadu_pd(sp.ty.data() + k), yb = _mm256_loadu_pd(sp.ty.data() + k + 1);
+        const __m256d lens = _mm256_loadu_pd(sp.lens.data() + k);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sp.fx.data() + k), (roundLanes(_mm256_mul_pd(xa, k65536))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sp.fy.data() + k), (roundLanes(_mm256_mul_pd(ya, k65536))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sp.dfx.data() + k),
+                         (roundLanes(_mm256_div_pd(_mm256_mul_pd(_mm256_sub_pd(xb, xa), k65536), lens))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sp.dfy.data() + k),
+                         (roundLanes(_mm256_div_pd(_mm256_mul_pd(_mm256_sub_pd(yb, ya), k65536), lens))));
+    }
+    return {j, k};
+}
+#endif
+
+void texelPositions(SpanScratch& sp, int spans, double texW, double texH) {
+    if (spans <= 0) return;
+    int end = 0, span = 0;
+#if defined(SKYVELA_COMPOSE_AVX2)
+    if (composesByEight()) std::tie(end, span) = texelPositions4(sp, spans, texW, texH);
+#endif
+    texelPositionsFrom(sp, end, span, spans, texW, texH);
+}
+
+}  // namespace
+
 void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& target, int firstRow, int endRow) {
+    if (tri.corners == 4) rasterizePolygon<4>(tri, target, firstRow, endRow);
+    else rasterizePolygon<3>(tri, target, firstRow, endRow);
+}
+
+template <int N>
+void SoftwareRenderer::rasterizePolygon(const Triangle& tri, const Target& target, int firstRow, int endRow) {
     const int width = target.width;
     const SamplePattern& pattern = target.samplesPerPixel == 1 ? kOneSample : kFourSamples;
     const int n = pattern.count;
@@ -1183,22 +1351,47 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
         area = -area;
     }
     const ScreenVertex* vs[3] = {&v0, &v1, &v2};
-    // Edge i runs from vertex i+1 to i+2 and is positive on vertex i's side.
-    double A[3], B[3], C[3];
-    bool tie[3];
+    // The triangle's edge i runs from vertex i+1 to i+2 and is positive on vertex i's side; over
+    // the area they are the weights of the corners (the attributes of a quad are those of its
+    // first triangle's plane).
+    double bA[3], bB[3], bC[3];
     for (int i = 0; i < 3; ++i) {
         const ScreenVertex& a = *vs[(i + 1) % 3];
         const ScreenVertex& b = *vs[(i + 2) % 3];
-        A[i] = -(double(b.y) - a.y);
-        B[i] = double(b.x) - a.x;
-        C[i] = -(A[i] * a.x + B[i] * a.y);
+        bA[i] = -(double(b.y) - a.y);
+        bB[i] = double(b.x) - a.x;
+        bC[i] = -(bA[i] * a.x + bB[i] * a.y);
+    }
+    // The edges that bound the coverage, each positive inside: a triangle's own, or a quad's
+    // four, corner to corner in turn (v0, v1, v3, v2 keep the triangle's turn).
+    double A[N], B[N], C[N];
+    bool tie[N];
+    if constexpr (N == 3) {
+        std::copy(bA, bA + 3, A);
+        std::copy(bB, bB + 3, B);
+        std::copy(bC, bC + 3, C);
+    } else {
+        const ScreenVertex* corner[4] = {&v0, &v1, &tri.v[3], &v2};
+        for (int i = 0; i < 4; ++i) {
+            const ScreenVertex& a = *corner[i];
+            const ScreenVertex& b = *corner[(i + 1) % 4];
+            A[i] = -(double(b.y) - a.y);
+            B[i] = double(b.x) - a.x;
+            C[i] = -(A[i] * a.x + B[i] * a.y);
+        }
+    }
+    // 1 / A where A is not 0 (the bounds below have a pixel to spare for its rounding).
+    double rA[N];
+    for (int i = 0; i < N; ++i) {
         tie[i] = A[i] > 0 || (A[i] == 0 && B[i] > 0);
+        rA[i] = A[i] != 0 ? 1.0 / A[i] : 0.0;
     }
     // Per edge the sample offsets from the pixel's corner, and their least and greatest: a pixel
     // whose every edge clears its least offset is covered whole, one that misses an edge's
     // greatest offset not at all; only the pixels along the edges test their samples one by one.
-    double sampleOffset[3][4], minOffset[3], maxOffset[3], centreOffset[3];
-    for (int i = 0; i < 3; ++i) {
+    double sampleOffset[N][4], minOffset[N], maxOffset[N], centreOffset[N], baseCentre[3];
+    for (int i = 0; i < 3; ++i) baseCentre[i] = bA[i] * 0.5 + bB[i] * 0.5;
+    for (int i = 0; i < N; ++i) {
         minOffset[i] = 1e300;
         maxOffset[i] = -1e300;
         for (int k = 0; k < n; ++k) {
@@ -1274,11 +1467,11 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
         // The columns where the triangle can reach the row's band.
         double lo = bx0, hi = bx1;
         bool empty = false;
-        for (int i = 0; i < 3 && !empty; ++i) {
+        for (int i = 0; i < N && !empty; ++i) {
             const double by = B[i] > 0 ? B[i] * (y + 1) : B[i] * y;
             const double rest = C[i] + by;
-            if (A[i] > 0) lo = std::max(lo, std::floor(-rest / A[i]) - 1);
-            else if (A[i] < 0) hi = std::min(hi, std::ceil(-rest / A[i]) + 1);
+            if (A[i] > 0) lo = std::max(lo, std::floor(-rest * rA[i]) - 1);
+            else if (A[i] < 0) hi = std::min(hi, std::ceil(-rest * rA[i]) + 1);
             else if (rest < 0) empty = true;
         }
         if (empty || hi <= lo) continue;
@@ -1287,23 +1480,26 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
         rowBits = target.splitBits ? target.splitBits + static_cast<std::size_t>(y) * target.splitWordsPerRow : nullptr;
         int touched0 = width, touched1 = 0;
         // The edge functions at the corner of the row's first pixel, stepped by A along the row.
-        double e[3];
-        for (int i = 0; i < 3; ++i) e[i] = A[i] * x0 + B[i] * y + C[i];
+        double e[N];
+        for (int i = 0; i < N; ++i) e[i] = A[i] * x0 + B[i] * y + C[i];
+        const auto step = [&] {
+            for (int i = 0; i < N; ++i) e[i] += A[i];
+        };
         // The run [ia, ib) of pixels certain to have every sample inside (a pixel's margin to
         // every edge), shaded without coverage tests; a Gouraud triangle of several colours
         // takes the per-pixel way throughout.
         int ia = x1, ib = x1;
         if (tri.flat || texture) {
             double lo = x0, hi = x1;
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < N; ++i) {
                 const double f0 = e[i] + minOffset[i];
-                if (A[i] > 0) lo = std::max(lo, x0 + std::floor(std::clamp(-f0 / A[i], -1e8, 1e8)) + 2);
-                else if (A[i] < 0) hi = std::min(hi, x0 + std::ceil(std::clamp(f0 / -A[i], -1e8, 1e8)) - 1);
+                if (A[i] > 0) lo = std::max(lo, x0 + std::floor(std::clamp(-f0 * rA[i], -1e8, 1e8)) + 2);
+                else if (A[i] < 0) hi = std::min(hi, x0 + std::ceil(std::clamp(-f0 * rA[i], -1e8, 1e8)) - 1);
                 else if (!(f0 > 0)) hi = lo;
             }
             if (hi > lo) ia = static_cast<int>(lo), ib = static_cast<int>(hi);
         }
-        for (int x = x0; x < x1; ++x, e[0] += A[0], e[1] += A[1], e[2] += A[2]) {
+        for (int x = x0; x < x1; ++x, step()) {
             if (x == ia) {
                 if (tri.flat) {
                     // By words of the split bits: a word without one is a plain run of colours.
@@ -1343,46 +1539,50 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
                     // Perspective-correct attributes are linear in the pixel: 1/w, u/w and v/w
                     // step by their change per column from the run's first pixel centre.
                     double w[3], invW = 0, uw = 0, vw = 0;
-                    for (int i = 0; i < 3; ++i) w[i] = (A[i] * ia + B[i] * y + C[i] + centreOffset[i]) * invArea;
+                    for (int i = 0; i < 3; ++i) w[i] = (bA[i] * ia + bB[i] * y + bC[i] + baseCentre[i]) * invArea;
                     double dInvW = 0, dU = 0, dV = 0;
                     for (int i = 0; i < 3; ++i) {
                         const ScreenVertex& sv = *vs[i];
                         invW += w[i] * sv.invW;
                         uw += w[i] * sv.attr[0];
                         vw += w[i] * sv.attr[1];
-                        dInvW += A[i] * invArea * sv.invW;
-                        dU += A[i] * invArea * sv.attr[0];
-                        dV += A[i] * invArea * sv.attr[1];
+                        dInvW += bA[i] * invArea * sv.invW;
+                        dU += bA[i] * invArea * sv.attr[0];
+                        dV += bA[i] * invArea * sv.attr[1];
                     }
                     // Exact every kSpan pixels and linear between (well below a texel off for
                     // ground seen this close); a span whose ends are not both in front of the
                     // eye, or far outside the texture, takes every pixel exactly.
                     constexpr int kSpan = 8;
-                    // A span's end is where the next one starts: its texel position is kept.
-                    double nextTx = 0, nextTy = 0;
-                    bool haveNext = false;
+                    // The spans shown, one after another: where each starts, and 1/w, u/w and v/w
+                    // at its ends (a span's end is where the next one starts). Spans left of the
+                    // scissor step on unshaded, as they would have.
+                    SpanScratch& sp = spanScratch();
+                    sp.reserve((ib - ia) / kSpan + 2);
+                    int spans = 0;
                     for (int k0 = ia; k0 < ib && k0 < target.clipX1;) {
                         const int len = std::min(kSpan, ib - k0);
                         const double invW1 = invW + len * dInvW, uw1 = uw + len * dU, vw1 = vw + len * dV;
-                        // Spans left of the scissor step on unshaded, as they would have.
-                        if (k0 + len <= target.clipX0) {
-                            k0 += len;
-                            invW = invW1, uw = uw1, vw = vw1;
-                            haveNext = false;
-                            continue;
+                        if (k0 + len > target.clipX0) {
+                            if (spans == 0) sp.invW[0] = invW, sp.uw[0] = uw, sp.vw[0] = vw;
+                            sp.start[spans] = k0;
+                            sp.len[spans] = len;
+                            sp.lens[spans] = len;
+                            ++spans;
+                            sp.invW[spans] = invW1, sp.uw[spans] = uw1, sp.vw[spans] = vw1;
                         }
-                        // Texel positions in 1/65536 of a texel while they stay well within range.
-                        const double txa = haveNext ? nextTx : (invW > 0 ? uw / invW * texW - 0.5 : 0);
-                        const double tya = haveNext ? nextTy : (invW > 0 ? vw / invW * texH - 0.5 : 0);
-                        const double txb = invW1 > 0 ? uw1 / invW1 * texW - 0.5 : 0, tyb = invW1 > 0 ? vw1 / invW1 * texH - 0.5 : 0;
-                        nextTx = txb, nextTy = tyb, haveNext = true;
-                        constexpr double kRange = 16384;
-                        if (invW > 0 && invW1 > 0 && std::fabs(txa) < kRange && std::fabs(tya) < kRange &&
-                            std::fabs(txb) < kRange && std::fabs(tyb) < kRange) {
-                            std::int32_t fx = roundToInt(txa * 65536);
-                            std::int32_t fy = roundToInt(tya * 65536);
-                            const std::int32_t dfx = roundToInt((txb - txa) * 65536 / len);
-                            const std::int32_t dfy = roundToInt((tyb - tya) * 65536 / len);
+                        k0 += len;
+                        invW = invW1, uw = uw1, vw = vw1;
+                    }
+                    // Texel positions at the ends, then in 1/65536 of a texel with their steps.
+                    texelPositions(sp, spans, texW, texH);
+                    for (int k = 0; k < spans; ++k) {
+                        const int k0 = sp.start[k], len = sp.len[k];
+                        const double txa = sp.tx[k], tya = sp.ty[k], txb = sp.tx[k + 1], tyb = sp.ty[k + 1];
+                        if (sp.invW[k] > 0 && sp.invW[k + 1] > 0 && std::fabs(txa) < kTexelRange && std::fabs(tya) < kTexelRange &&
+                            std::fabs(txb) < kTexelRange && std::fabs(tyb) < kTexelRange) {
+                            std::int32_t fx = sp.fx[k], fy = sp.fy[k];
+                            const std::int32_t dfx = sp.dfx[k], dfy = sp.dfy[k];
                             int j = 0;
 #if defined(SKYVELA_COMPOSE_AVX2)
                             // Eight at a time where no edge splits a pixel of the span.
@@ -1408,7 +1608,7 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
                                 }
                             }
                         } else {
-                            double iw = invW, u = uw, v = vw;
+                            double iw = sp.invW[k], u = sp.uw[k], v = sp.vw[k];
                             for (int j = 0; j < len; ++j, iw += dInvW, u += dU, v += dV) {
                                 if (!(iw > 0)) continue;
                                 if (shadeTexel(rowStart + static_cast<std::size_t>(k0 + j), k0 + j, full, static_cast<float>(u / iw),
@@ -1418,26 +1618,29 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
                                 }
                             }
                         }
-                        k0 += len;
-                        invW = invW1, uw = uw1, vw = vw1;
                     }
                 }
                 x = ib;
                 if (x >= x1) break;
-                for (int i = 0; i < 3; ++i) e[i] = A[i] * x + B[i] * y + C[i];
+                for (int i = 0; i < N; ++i) e[i] = A[i] * x + B[i] * y + C[i];
             }
             // Pixels outside the scissor are stepped over (the edge values run on as they would).
             if (x >= target.clipX1) break;
             if (x < target.clipX0) continue;
             unsigned mask;
-            if (e[0] + minOffset[0] > 0 && e[1] + minOffset[1] > 0 && e[2] + minOffset[2] > 0) {
+            bool whole = true, missed = false;
+            for (int i = 0; i < N; ++i) {
+                whole = whole && e[i] + minOffset[i] > 0;
+                missed = missed || e[i] + maxOffset[i] < 0;
+            }
+            if (whole) {
                 mask = full;
             } else {
-                if (e[0] + maxOffset[0] < 0 || e[1] + maxOffset[1] < 0 || e[2] + maxOffset[2] < 0) continue;
+                if (missed) continue;
                 mask = 0;
                 for (int k = 0; k < n; ++k) {
                     bool inside = true;
-                    for (int i = 0; i < 3; ++i) {
+                    for (int i = 0; i < N; ++i) {
                         const double v = e[i] + sampleOffset[i][k];
                         if (!(v > 0 || (v == 0 && tie[i]))) {
                             inside = false;
@@ -1458,8 +1661,14 @@ void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& targ
             // Shade once at the pixel centre; a pixel on an edge has its weights clamped into
             // the triangle (a whole pixel's centre is inside: they are already).
             float w[3];
-            for (int i = 0; i < 3; ++i) w[i] = static_cast<float>((e[i] + centreOffset[i]) * invArea);
-            if (mask != full) {
+            if constexpr (N == 3) {
+                for (int i = 0; i < 3; ++i) w[i] = static_cast<float>((e[i] + centreOffset[i]) * invArea);
+            } else {
+                // A quad's pixel may lie past its first triangle: the weights run on (and are
+                // not clamped into that triangle).
+                for (int i = 0; i < 3; ++i) w[i] = static_cast<float>((bA[i] * x + bB[i] * y + bC[i] + baseCentre[i]) * invArea);
+            }
+            if (N == 3 && mask != full) {
                 float sum = 0;
                 for (float& wi : w) {
                     wi = std::max(0.0f, wi);

@@ -199,8 +199,12 @@ private:
         float invW;     // 1 / clip w
         float attr[4];  // attributes divided by w
     };
+    // A triangle, or two triangles of one draw joined along the edge they share into a convex
+    // quad: corners v[0], v[1], v[3], v[2] in turn, its attributes those of the plane through
+    // v[0], v[1] and v[2] (the two were found to lie in one).
     struct Triangle {
-        ScreenVertex v[3];
+        ScreenVertex v[4];
+        int corners = 3;
         int pipeline;
         int texture;  // -1: none (samples read as clear)
         float minX, minY, maxX, maxY;
@@ -241,6 +245,9 @@ private:
     // Seeds row y from the soft layer; the columns [first, end) it wrote (the whole of them).
     std::pair<int, int> seedFromSoftLayer(int y);
     void rasterizeTriangle(const Triangle& t, const Target& target, int firstRow, int endRow);
+    template <int Corners> void rasterizePolygon(const Triangle& t, const Target& target, int firstRow, int endRow);
+    // Pushes t onto `list`, or joins it to the list's last triangle where the draw made both.
+    void addTriangle(std::vector<Triangle>& list, const Triangle& t, bool soft);
     int storeTexture(Texture&& texture, int atIndex);
 
     std::function<void(const std::string&)> logger_;
@@ -253,6 +260,8 @@ private:
     std::vector<Texture> textures_;
     std::vector<Triangle> triangles_;
     std::vector<std::pair<float, float>> triangleRows_;  // per triangle: its first and last row
+    // The list size when the draw being emitted began: only triangles past it may be joined.
+    std::size_t joinFrom_ = 0, softJoinFrom_ = 0;
     // The soft layer of this frame: its triangles, size, pixels and per-row spans.
     int softDivisor_ = 1;
     bool softOpen_ = false;

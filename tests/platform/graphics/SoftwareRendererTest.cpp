@@ -266,6 +266,40 @@ TEST(SoftwareRenderer, GroundQuadMiddleTexelLandsOnTheProjectedMiddle) {
     EXPECT_NEAR(sy / sw, ey, 1.0);
 }
 
+TEST(SoftwareRenderer, ATexturedQuadHasNoSpecklesAlongItsDiagonal) {
+    // A ruler on the ground running away from the eye: light, with a dark line every eight texel
+    // rows, seen so far off that its rows are finer than pixels. Along the diagonal between its two
+    // triangles no pixel may stand out from the pixels either side of it.
+    const int w = 160, h = 240;
+    Fixture f(w, h);
+    std::vector<std::uint32_t> px(16 * 256, 0xd9d9d9d9u);
+    for (int y = 0; y < 256; y += 8) std::fill(px.begin() + y * 16, px.begin() + y * 16 + 16, 0xff202020u);
+    ASSERT_EQ(f.r.loadTexture("ruler", 16, 256, px.data(), 16 * 4), 0);
+    struct Case { float nearEnd, farEnd, halfWidth; };
+    for (const Case& c : {Case{3, 40, 1.2f}, Case{2, 25, 2.5f}, Case{4, 90, 1.0f}}) {
+        const int b = groundQuad(f.r, {{c.nearEnd, -c.halfWidth, 0, 0}, {c.nearEnd, c.halfWidth, 1, 0},
+                                       {c.farEnd, -c.halfWidth, 0, 1}, {c.farEnd, c.halfWidth, 1, 1}});
+        ASSERT_TRUE(f.r.beginRender());
+        f.r.prepareRender(0, groundView(1.6f, 0.3f), perspective(1.0f, float(w) / h, 1, 120));
+        f.r.renderFrame(1, b, 0, 0, 0, PrimitiveType::TriangleStrip, 0, 4, "ruler");
+        f.r.endRender();
+        const std::uint32_t* out = f.r.pixels();
+        const auto level = [&](int x, int y) { return static_cast<int>(out[y * w + x] & 255); };
+        // Well within the quad: its alpha (the texels' alpha laid on clear) is the texture's.
+        const auto inside = [&](int x, int y) { return (out[y * w + x] >> 24) >= 0xb0u; };
+        int speckles = 0, checked = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 1; x + 1 < w; ++x) {
+                if (!inside(x - 1, y) || !inside(x, y) || !inside(x + 1, y)) continue;
+                ++checked;
+                const int l = level(x - 1, y), m = level(x, y), r = level(x + 1, y);
+                if (std::abs(l - r) <= 8 && std::abs(m - l) > 24 && std::abs(m - r) > 24) ++speckles;
+            }
+        EXPECT_GT(checked, 1000) << c.farEnd;
+        EXPECT_EQ(speckles, 0) << "quad from " << c.nearEnd << " to " << c.farEnd << " m";
+    }
+}
+
 TEST(SoftwareRenderer, StripsDrawTheSameAsOnePiece) {
     const auto draw = [](bool strips) {
         setStripDrawingEnabled(strips);
