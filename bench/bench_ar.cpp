@@ -112,8 +112,8 @@ platform::Location alps() {
     return l;
 }
 
-// The window host's frame: the whole window drawn at the screen's scale into an xRGB surface kept
-// from frame to frame (what SdlHost::draw does before the desktop blit).
+// The window host's frame: the window drawn at the screen's scale into an xRGB surface kept from
+// frame to frame, as SdlHost::draw draws it before sending it to the desktop.
 class HostFrame {
 public:
     explicit HostFrame(platform::Window& window, double scale) : window_(window), scale_(scale) {
@@ -125,26 +125,15 @@ public:
     HostFrame(const HostFrame&) = delete;
     HostFrame& operator=(const HostFrame&) = delete;
     void draw() {
-        window_.displayPass();
-        cairo_t* cr = cairo_create(surface_);
-        if (!platform::Renderer::paintsWholeFrame(window_, scale_)) {
-            cairo_set_source_rgb(cr, 0, 0, 0);
-            cairo_paint(cr);
-        }
-        cairo_scale(cr, scale_, scale_);
-        {
-            platform::GraphicsContext ctx(cr, window_.isDarkAppearance());
-            platform::Renderer::render(window_, ctx);
-        }
-        cairo_destroy(cr);
-        cairo_surface_flush(surface_);
-        window_.clearNeedsRedraw();
+        platform::Renderer::drawWindowFrame(window_, surface_, scale_, kept_);
+        kept_ = true;
     }
 
 private:
     platform::Window& window_;
     double scale_;
     cairo_surface_t* surface_;
+    bool kept_ = false;
 };
 
 // A view opened on a phone at 3x, drawn once; frames alternate a small turn of the device, and

@@ -128,18 +128,18 @@ bool RenderView::drawFrame() {
     if (auto d = delegate_.lock()) d->drawInRenderView(*this);
     if (renderer_.frameCount() == shownFrame_) return false;
     shownFrame_ = renderer_.frameCount();
-    setNeedsDisplay();
+    setNeedsDisplayOfOwnPixels();
     return true;
 }
 
 void RenderView::setBackdropSource(SoftwareRenderer::BackdropSource source) {
     renderer_.setBackdropSource(std::move(source), layerOpacity_);
-    setNeedsDisplay();
+    setNeedsDisplayOfOwnPixels();
 }
 
 void RenderView::backdropDidChange() {
     renderer_.recompose();
-    setNeedsDisplay();
+    setNeedsDisplayOfOwnPixels();
 }
 
 void RenderView::draw(GraphicsContext& ctx, const Rect&) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/MainClock.h"
@@ -225,6 +226,48 @@ bool drawsNothingOfItsOwn(const View& v) {
     return false;
 }
 }  // namespace
+
+Renderer::FramePixels Renderer::drawWindowFrame(Window& window, cairo_surface_t* frame, double scale, bool kept,
+                                                const std::function<void(GraphicsContext&)>& over) {
+    window.displayPass();
+    const int w = cairo_image_surface_get_width(frame), h = cairo_image_surface_get_height(frame);
+    const bool fits = w == static_cast<int>(std::lround(window.bounds().size.width * scale)) &&
+                      h == static_cast<int>(std::lround(window.bounds().size.height * scale));
+    // Only a box, where nothing else may have changed: no animation running, no window over this one.
+    std::optional<Rect> box = kept && fits ? window.redrawBox() : std::nullopt;
+    if (box && Animator::shared().isAnimatingViews()) box.reset();
+    for (const Window* other : Application::shared().windows())
+        if (box && other != &window && !other->isHidden()) box.reset();
+    FramePixels drawn{0, 0, w, h};
+    if (box) {
+        drawn = {std::clamp(static_cast<int>(std::floor(box->minX() * scale)), 0, w),
+                 std::clamp(static_cast<int>(std::floor(box->minY() * scale)), 0, h),
+                 std::clamp(static_cast<int>(std::ceil(box->maxX() * scale)), 0, w),
+                 std::clamp(static_cast<int>(std::ceil(box->maxY() * scale)), 0, h)};
+    }
+    if (!drawn.empty()) {
+        cairo_t* cr = cairo_create(frame);
+        if (box) {
+            cairo_rectangle(cr, drawn.x0, drawn.y0, drawn.x1 - drawn.x0, drawn.y1 - drawn.y0);
+            cairo_clip(cr);
+        }
+        // Black behind the window, unless a view of it paints every pixel anyway.
+        if (!fits || !paintsWholeFrame(window, scale)) {
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_paint(cr);
+        }
+        cairo_scale(cr, scale, scale);
+        {
+            GraphicsContext ctx(cr, window.isDarkAppearance());
+            render(window, ctx);
+            if (over) over(ctx);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(frame);
+    }
+    window.clearNeedsRedraw();
+    return drawn;
+}
 
 bool Renderer::paintsWholeFrame(View& root, double scale) {
     const double now = main_clock::now();

@@ -2,6 +2,9 @@
 // Draws a view tree as a person would see it: each view's background, border and content
 // (draw), its subviews in order, with alpha, transforms, clipping and corner radii, using the
 // values running animations show at that moment.
+#include <cairo.h>
+
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +14,8 @@
 #include "platform/ui/View.h"
 
 namespace platform {
+
+class Window;
 
 class Renderer {
 public:
@@ -24,6 +29,19 @@ public:
     // own) fills the whole frame with an opaque background, or is opaque, and is shown without
     // transparency, a transform or rounded corners; the frame is whole pixels wide and high.
     static bool paintsWholeFrame(View& view, double scale);
+
+    // The pixels of a host's frame that a draw wrote: columns [x0, x1), rows [y0, y1).
+    struct FramePixels {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    // Draws `window` into a host's xRGB `frame` (the window at `scale`), then `over` on top (the
+    // host's status bar). Where the frame holds the window's last draw (`kept`) and all that
+    // changed since is the box that views drawing their own pixels asked for, only that box is
+    // drawn, with what lies over it; else the whole window, on black unless a view paints every
+    // pixel. The window no longer needs a redraw afterwards.
+    static FramePixels drawWindowFrame(Window& window, cairo_surface_t* frame, double scale, bool kept,
+                                       const std::function<void(GraphicsContext&)>& over = {});
 
 private:
     // `presentation` is the view's at `now`, as its superview found it.

@@ -151,6 +151,7 @@ void SdlHost::keepOnScreen() {
 void SdlHost::resizeToProfile() {
     Size s = options_.profile.size();
     if (options_.scale <= 0) scale_ = fittingScale(s);
+    surfaceKept_ = false;
     Screen::main().setProfile(options_.profile);
     window_->setKeyboardHeight(options_.profile.keyboardHeight());
     window_->transitionToSize(s, options_.profile.safeAreaInsets());
@@ -165,6 +166,7 @@ void SdlHost::fitToWindowSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     Size s = options_.profile.size();
     scale_ = std::max(0.1, std::min(width / s.width, height / s.height));
+    surfaceKept_ = false;
     const int w = static_cast<int>(std::lround(s.width * scale_)), h = static_cast<int>(std::lround(s.height * scale_));
     // A pixel of rounding is left alone, so that window and scale settle at once.
     if (std::abs(w - width) > 1 || std::abs(h - height) > 1) SDL_SetWindowSize(sdlWindow_, w, h);
@@ -309,6 +311,10 @@ void SdlHost::handleEvent(const SDL_Event& e) {
             }
             break;
         case SDL_WINDOWEVENT:
+            // The desktop window's pixels are lost or new: the next draw sends the whole frame.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                surfaceKept_ = false;
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) draw();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitToWindowSize(e.window.data1, e.window.data2);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -330,40 +336,32 @@ void SdlHost::handleEvent(const SDL_Event& e) {
 void SdlHost::draw() {
     SDL_Surface* surface = SDL_GetWindowSurface(sdlWindow_);
     if (!surface) return;
-    window_->displayPass();
+    // The frame keeps the last draw while the desktop window keeps its size (and has not lost
+    // its pixels since); then only what changed is drawn and sent.
+    bool kept = frame_ && surfaceKept_;
     if (frame_ && (cairo_image_surface_get_width(frame_) != surface->w ||
                    cairo_image_surface_get_height(frame_) != surface->h)) {
         cairo_surface_destroy(frame_);
         frame_ = nullptr;
+        kept = false;
     }
     if (!frame_) frame_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, surface->w, surface->h);
     cairo_surface_t* target = frame_;
-    cairo_t* cr = cairo_create(target);
-    // Black behind the window, unless a view of it paints every pixel anyway.
-    if (!Renderer::paintsWholeFrame(*window_, scale_) ||
-        surface->w != static_cast<int>(std::lround(window_->bounds().size.width * scale_)) ||
-        surface->h != static_cast<int>(std::lround(window_->bounds().size.height * scale_))) {
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_paint(cr);
-    }
-    cairo_scale(cr, scale_, scale_);
-    {
-        GraphicsContext ctx(cr, window_->isDarkAppearance());
-        Renderer::render(*window_, ctx);
+    const Renderer::FramePixels drawn = Renderer::drawWindowFrame(*window_, target, scale_, kept, [this](GraphicsContext& ctx) {
         if (options_.showStatusBar) drawStatusBar(ctx);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(target);
+    });
+    surfaceKept_ = true;
     // Cairo's xRGB pixels, converted by SDL to whatever the desktop window uses.
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
         cairo_image_surface_get_data(target), surface->w, surface->h, 32, cairo_image_surface_get_stride(target),
         SDL_PIXELFORMAT_RGB888);
-    if (frame) {
-        SDL_BlitSurface(frame, nullptr, surface, nullptr);
-        SDL_FreeSurface(frame);
+    if (frame && !drawn.empty()) {
+        SDL_Rect box{drawn.x0, drawn.y0, drawn.x1 - drawn.x0, drawn.y1 - drawn.y0};
+        SDL_Rect to = box;
+        SDL_BlitSurface(frame, &box, surface, &to);
+        SDL_UpdateWindowSurfaceRects(sdlWindow_, &box, 1);
     }
-    SDL_UpdateWindowSurface(sdlWindow_);
-    window_->clearNeedsRedraw();
+    if (frame) SDL_FreeSurface(frame);
     ++frames_;
 }
 

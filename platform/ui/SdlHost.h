@@ -93,6 +93,7 @@ private:
     int frames_ = 0;
     // The frame drawn into, kept while the window keeps its size.
     cairo_surface_t* frame_ = nullptr;
+    bool surfaceKept_ = false;  // whether the desktop window still shows the whole of frame_
     long long shownMinute_ = -1;  // the minute the status bar's clock shows
 };
 

@@ -387,6 +387,14 @@ void View::setNeedsDisplay() {
     notifyWindowOfChange(false);
 }
 
+void View::setNeedsDisplayOfOwnPixels() {
+    // Turned or scaled on the way up, the box is not known as easily: the whole window then.
+    for (const View* v = this; v; v = v->superview())
+        if (!v->transform().isIdentity()) return setNeedsDisplay();
+    needsDisplay_ = true;
+    if (window_) window_->scheduleRedrawOf(convertRect(bounds(), nullptr));
+}
+
 void View::notifyWindowOfChange(bool layout) {
     if (window_) window_->scheduleDisplayPass();
 }

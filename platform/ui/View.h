@@ -172,6 +172,9 @@ public:
     // view there is not drawn at all (false unless a view knows it does).
     virtual bool hidesWhatIsBehind() const { return false; }
     void setNeedsDisplay();
+    // For a view whose new pixels change nothing around it (a frame drawn off the view tree): the
+    // window draws its box again, and what lies over it, rather than the whole window.
+    void setNeedsDisplayOfOwnPixels();
     void setNeedsDisplayInRect(const Rect& r) { setNeedsDisplay(); }
     bool needsDisplay() const { return needsDisplay_; }
     void clearNeedsDisplay() { needsDisplay_ = false; }

@@ -247,6 +247,20 @@ void Window::deleteBackward() {
 // ---- display
 
 void Window::scheduleDisplayPass() {
+    wholeRedraw_ = true;
+    scheduleRedrawOf(Rect{});
+}
+
+void Window::scheduleRedrawOf(const Rect& box) {
+    if (box.width() > 0 && box.height() > 0) {
+        if (redrawBox_.width() > 0 && redrawBox_.height() > 0) {
+            const double x0 = std::min(redrawBox_.x(), box.x()), y0 = std::min(redrawBox_.y(), box.y());
+            const double x1 = std::max(redrawBox_.maxX(), box.maxX()), y1 = std::max(redrawBox_.maxY(), box.maxY());
+            redrawBox_ = {x0, y0, x1 - x0, y1 - y0};
+        } else {
+            redrawBox_ = box;
+        }
+    }
     needsRedraw_ = true;
     if (displayScheduled_) return;
     displayScheduled_ = true;

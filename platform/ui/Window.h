@@ -96,8 +96,18 @@ public:
     // Lays out what asked for it; the host draws afterwards.
     void displayPass();
     void scheduleDisplayPass();
+    // A view whose new pixels are its own (a frame drawn off the view tree) asks for its box
+    // (window coordinates) alone to be drawn again; any other change asks for the whole window.
+    void scheduleRedrawOf(const Rect& box);
     bool needsRedraw() const { return needsRedraw_; }
-    void clearNeedsRedraw() { needsRedraw_ = false; }
+    // What needs drawing since the window was last drawn: nothing when only boxes asked, the
+    // union of those boxes (window coordinates).
+    std::optional<Rect> redrawBox() const { return wholeRedraw_ ? std::nullopt : std::optional<Rect>(redrawBox_); }
+    void clearNeedsRedraw() {
+        needsRedraw_ = false;
+        wholeRedraw_ = false;
+        redrawBox_ = Rect{};
+    }
 
     // Internal hooks for gesture recognizers and view controllers.
     void recognizerChanged(GestureRecognizer* r);
@@ -143,6 +153,8 @@ private:
     int lastTapCount_ = 0;
     bool displayScheduled_ = false;
     bool needsRedraw_ = true;
+    bool wholeRedraw_ = true;
+    Rect redrawBox_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     friend class GestureRecognizer;

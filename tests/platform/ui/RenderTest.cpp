@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <filesystem>
 
 #include <cmath>
@@ -418,4 +420,99 @@ TEST(Render, ARenderViewDrawsOnlyWhatTheScreenShowsOfIt) {
     ASSERT_TRUE(view->drawFrame());
     EXPECT_EQ(delegate->frames, before + 1);
     EXPECT_EQ(view->visiblePixels(), (RenderView::PixelBox{419, 59, 1021, 541}));
+}
+
+// A new frame of a render view, or a new picture under it, has the host draw the render view's
+// box alone (with what lies over it), and the box comes out as a draw of the whole window has it;
+// any other change draws the whole window again.
+TEST(Render, ANewFrameHasTheHostDrawOnlyItsBox) {
+    TestWindow w;
+    auto root = ViewController::create();
+    w.show(root);
+    auto view = RenderView::create({20, 100, 300, 200});
+    std::vector<std::uint32_t> picture(4 * 4);
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = 0xff000000u | static_cast<std::uint32_t>(i * 0x0f0e0d);
+    view->setBackdropSource([&]() -> std::optional<SoftwareRenderer::Backdrop> {
+        SoftwareRenderer::Backdrop b;
+        b.pixels = picture.data();
+        b.width = b.stride = b.height = 4;
+        b.w = 300 * 3, b.h = 200 * 3;
+        return b;
+    });
+    auto delegate = std::make_shared<WholeFrameDelegate>();
+    view->setDelegate(delegate);
+    view->setContentScale(3);
+    auto over = Label::create("Over the frame");
+    over->setFrame({10, 270, 200, 40});
+    over->setBackgroundColor(Color(1, 1, 1, 0.5));
+    auto far = Label::create("Elsewhere");
+    far->setFrame({20, 500, 300, 40});
+    for (const auto& v : std::vector<std::shared_ptr<View>>{view, over, far}) root->view()->addSubview(v);
+    w.runUntilIdle();
+    ASSERT_TRUE(view->drawFrame());
+
+    const Size size = w.window().bounds().size;
+    const int pw = static_cast<int>(std::lround(size.width * 3)), ph = static_cast<int>(std::lround(size.height * 3));
+    const auto surface = [&] { return cairo_image_surface_create(CAIRO_FORMAT_RGB24, pw, ph); };
+    const auto pixelAt = [](cairo_surface_t* s, int x, int y) {
+        cairo_surface_flush(s);
+        return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+    };
+    const auto differing = [&](cairo_surface_t* a, cairo_surface_t* b) {
+        int n = 0;
+        for (int y = 0; y < ph; ++y)
+            for (int x = 0; x < pw; ++x) n += pixelAt(a, x, y) != pixelAt(b, x, y);
+        return n;
+    };
+    const auto mark = [&](cairo_surface_t* s) {
+        cairo_surface_flush(s);
+        reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s) + 1550 * cairo_image_surface_get_stride(s))[200] = 0xffff00ffu;
+        cairo_surface_mark_dirty(s);
+    };
+    cairo_surface_t* kept = surface();
+    const Renderer::FramePixels first = Renderer::drawWindowFrame(w.window(), kept, 3, false);
+    EXPECT_EQ(first.x1 - first.x0, pw);
+    EXPECT_EQ(first.y1 - first.y0, ph);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a new frame", [&] {
+             delegate->wantFrame = true;
+             ASSERT_TRUE(view->drawFrame());
+         }},
+        {"a new picture", [&] {
+             for (auto& p : picture) p ^= 0x00ffffffu;
+             view->backdropDidChange();
+         }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        ASSERT_TRUE(w.window().redrawBox()) << c.what;
+        EXPECT_EQ(*w.window().redrawBox(), (Rect{20, 100, 300, 200})) << c.what;
+        mark(kept);  // left alone where nothing is drawn
+        const Renderer::FramePixels drawn = Renderer::drawWindowFrame(w.window(), kept, 3, true);
+        EXPECT_EQ(drawn.x0, 60) << c.what;
+        EXPECT_EQ(drawn.y0, 300) << c.what;
+        EXPECT_EQ(drawn.x1, 960) << c.what;
+        EXPECT_EQ(drawn.y1, 900) << c.what;
+        EXPECT_EQ(pixelAt(kept, 200, 1550), 0xffff00ffu) << c.what;
+        cairo_surface_t* whole = surface();
+        view->setNeedsDisplay();
+        Renderer::drawWindowFrame(w.window(), whole, 3, true);  // a new surface: not kept, drawn whole
+        mark(whole);
+        EXPECT_EQ(differing(kept, whole), 0) << c.what;
+        cairo_surface_destroy(whole);
+        // The whole draw above left the window drawn; the kept surface still matches it.
+    }
+    // Anything else draws the whole window: the mark goes.
+    far->setText("Changed");
+    w.runUntilIdle();
+    EXPECT_FALSE(w.window().redrawBox());
+    const Renderer::FramePixels all = Renderer::drawWindowFrame(w.window(), kept, 3, true);
+    EXPECT_EQ(all.x1 - all.x0, pw);
+    EXPECT_NE(pixelAt(kept, 200, 1550), 0xffff00ffu);
+    cairo_surface_destroy(kept);
 }
