@@ -141,7 +141,33 @@ std::shared_ptr<platform::Image> DofARViewController::indicatorImageTexture() {
     const auto base = platform::Image::named("dofArIndicators");
     if (!base) return nullptr;
     const platform::Size size = base->size();
-    auto ctx = platform::BitmapContext::create(size, platform::Screen::main().scale());
+    // Drawn at about the size the camera view shows an icon (a quarter of the picture): a texture
+    // much finer than that is read a texel here and there, which loses the thin strokes of the
+    // text and is slow. An icon spans 2 q across at m metres (q = 0.0698 c sqrt(m^2 + h^2)), the
+    // widest at the nearest; a little finer than shown, and never finer than the screen.
+    const double screenScale = platform::Screen::main().scale();
+    double scale = screenScale;
+    if (metalView() && metalView()->bounds().size.height > 0 && metalProjectionMatrix.m[5] > 0) {
+        const double pointsPerRadian = metalView()->bounds().size.height / 2 * metalProjectionMatrix.m[5];
+        // The nearest icon shown (an unknown or infinite distance stands at the far end).
+        double nearest = kInfinity;
+        const auto shownAt = [&](float m) {
+            if (m > 0) nearest = std::min<double>(nearest, m);
+        };
+        if (arType_ == 2) shownAt(distance_);
+        if (arType_ == 0 && dofModel_) {
+            shownAt(dofModel_->subjectDistance());
+            shownAt(dofModel_->dofNearLimit());
+            shownAt(dofModel_->dofFarLimit());
+        }
+        if ((arType_ == 0 || arType_ == 1) && dofModel_) shownAt(dofModel_->hyperfocal());
+        nearest = std::max(nearest, 0.1);
+        const double h = heightARDeviceHeight;
+        const double across = 2 * correctionFactor * 0.06975647 * std::sqrt(nearest * nearest + h * h) / nearest;
+        const double shown = across * pointsPerRadian;  // points, on the screen
+        scale = std::clamp(1.15 * shown * screenScale / (size.width / 4), 1.0, screenScale);
+    }
+    auto ctx = platform::BitmapContext::create(size, scale);
     ctx->drawImage(*base, {0, 0, size.width, size.height});
     const platform::Font font = platform::Font::boldSystemFont(12);
     const CameraValuesFormatter formatter;

@@ -908,6 +908,14 @@ __attribute__((target("avx2"), always_inline)) inline __m256i texelOverLanes(__m
     return _mm256_blend_epi16(colour, alphaOut, 0x88);
 }
 
+// The texels of `row` (eight, or sixteen where `wide`) at the lanes' columns `at` (0 … 7 or 0 … 15).
+__attribute__((target("avx2"), always_inline)) inline __m256i pickTexels(const std::uint32_t* row, bool wide, __m256i at) {
+    const __m256i low = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), at);
+    if (!wide) return low;
+    const __m256i high = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 8)), at);
+    return _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(at, _mm256_set1_epi32(7)));
+}
+
 // Eight pixels of a textured run that no edge splits, `len` (1 … 8) of them used: the bilinear
 // texels at the fixed-point texel positions fx + j dfx, fy + j dfy (1/65536 of a texel) laid over
 // the colours as blendTexel lays them, lane by lane with the same integer sums. Returns the
@@ -925,35 +933,58 @@ __attribute__((target("avx2"))) int shadeRun8(const std::uint32_t* texels, int t
     const __m256i ix = _mm256_srai_epi32(px, 16), iy = _mm256_srai_epi32(py, 16);
     const __m256i one = _mm256_set1_epi32(1), maxX = _mm256_set1_epi32(texMaxX), maxY = _mm256_set1_epi32(texMaxY);
     const __m256i xa = clampLanes(ix, maxX), xb = clampLanes(_mm256_add_epi32(ix, one), maxX);
-    const __m256i w = _mm256_set1_epi32(texW);
-    const __m256i rowA = _mm256_mullo_epi32(clampLanes(iy, maxY), w);
-    const __m256i rowB = _mm256_mullo_epi32(clampLanes(_mm256_add_epi32(iy, one), maxY), w);
+    const __m256i ya = clampLanes(iy, maxY), yb = clampLanes(_mm256_add_epi32(iy, one), maxY);
     const __m256i used = _mm256_cmpgt_epi32(_mm256_set1_epi32(len), lane);
     __m256i t00, t01, t10, t11;
-    // Where the span's texels lie on one pair of rows within eight columns (a texture seen
-    // close), they are two loads picked from; else each is fetched on its own.
-    const int lastIy = static_cast<std::int32_t>(static_cast<std::uint32_t>(fy) + static_cast<std::uint32_t>((len - 1) * dfy)) >> 16;
+    // Where the span's texels lie within a few rows and eight or sixteen columns (a texture seen
+    // close, or turned a little), they are picked from loads of those rows; else each is fetched
+    // on its own.
+    const auto lastOf = [len](std::int32_t f, std::int32_t d) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(f) + static_cast<std::uint32_t>((len - 1) * d)) >> 16;
+    };
+    const int lastIx = lastOf(fx, dfx), lastIy = lastOf(fy, dfy);
+    const int minIy = std::min(fy >> 16, lastIy), rowsCrossed = std::abs(lastIy - (fy >> 16));
+    const int left = std::clamp(std::min(fx >> 16, lastIx), 0, texMaxX);
+    const int right = std::clamp(std::max(fx >> 16, lastIx) + 1, 0, texMaxX);
+    const int window = right - left < 8 ? 8 : 16;
     bool picked = false;
-    if (texW >= 8 && (fy >> 16) == lastIy) {
-        const int lastIx = static_cast<std::int32_t>(static_cast<std::uint32_t>(fx) + static_cast<std::uint32_t>((len - 1) * dfx)) >> 16;
-        const int first = std::min(std::clamp(std::min(fx >> 16, lastIx), 0, texMaxX), texW - 8);
-        const __m256i from = _mm256_set1_epi32(first), seven = _mm256_set1_epi32(7);
+    if (rowsCrossed <= 2 && right - left < 16 && texW >= window) {
+        const int first = std::min(left, texW - window);
+        const __m256i from = _mm256_set1_epi32(first), last = _mm256_set1_epi32(window - 1);
         const __m256i pa = _mm256_and_si256(_mm256_sub_epi32(xa, from), used), pb = _mm256_and_si256(_mm256_sub_epi32(xb, from), used);
-        const __m256i outside = _mm256_or_si256(_mm256_or_si256(_mm256_cmpgt_epi32(zero, pa), _mm256_cmpgt_epi32(pa, seven)),
-                                                _mm256_or_si256(_mm256_cmpgt_epi32(zero, pb), _mm256_cmpgt_epi32(pb, seven)));
+        const __m256i outside = _mm256_or_si256(_mm256_or_si256(_mm256_cmpgt_epi32(zero, pa), _mm256_cmpgt_epi32(pa, last)),
+                                                _mm256_or_si256(_mm256_cmpgt_epi32(zero, pb), _mm256_cmpgt_epi32(pb, last)));
         if (_mm256_testz_si256(outside, outside)) {
-            const int ya = std::clamp(fy >> 16, 0, texMaxY), yb = std::clamp((fy >> 16) + 1, 0, texMaxY);
-            const __m256i upper = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + static_cast<std::size_t>(ya) * texW + first));
-            const __m256i lower = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + static_cast<std::size_t>(yb) * texW + first));
-            t00 = _mm256_permutevar8x32_epi32(upper, pa);
-            t01 = _mm256_permutevar8x32_epi32(upper, pb);
-            t10 = _mm256_permutevar8x32_epi32(lower, pa);
-            t11 = _mm256_permutevar8x32_epi32(lower, pb);
+            const bool wide = window == 16;
+            const std::uint32_t* rows[4];
+            int rowAt[4];
+            for (int k = 0; k <= rowsCrossed + 1; ++k) {
+                rowAt[k] = std::clamp(minIy + k, 0, texMaxY);
+                rows[k] = texels + static_cast<std::size_t>(rowAt[k]) * texW + first;
+            }
+            t00 = pickTexels(rows[0], wide, pa);
+            t01 = pickTexels(rows[0], wide, pb);
+            t10 = pickTexels(rows[1], wide, pa);
+            t11 = pickTexels(rows[1], wide, pb);
+            for (int k = 1; k <= rowsCrossed + 1; ++k) {
+                if (k <= rowsCrossed) {
+                    const __m256i on = _mm256_cmpeq_epi32(ya, _mm256_set1_epi32(rowAt[k]));
+                    t00 = _mm256_blendv_epi8(t00, pickTexels(rows[k], wide, pa), on);
+                    t01 = _mm256_blendv_epi8(t01, pickTexels(rows[k], wide, pb), on);
+                }
+                if (k >= 2) {
+                    const __m256i on = _mm256_cmpeq_epi32(yb, _mm256_set1_epi32(rowAt[k]));
+                    t10 = _mm256_blendv_epi8(t10, pickTexels(rows[k], wide, pa), on);
+                    t11 = _mm256_blendv_epi8(t11, pickTexels(rows[k], wide, pb), on);
+                }
+            }
             picked = true;
         }
     }
     if (!picked) {
         const int* base = reinterpret_cast<const int*>(texels);
+        const __m256i w = _mm256_set1_epi32(texW);
+        const __m256i rowA = _mm256_mullo_epi32(ya, w), rowB = _mm256_mullo_epi32(yb, w);
         t00 = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xa), 4);
         t01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xb), 4);
         t10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xa), 4);

@@ -456,6 +456,16 @@ TEST(SoftwareRenderer, TheWideWayDrawsTheSamePixels) {
         EXPECT_EQ(f.r.loadTexture("ground", T, T, pipeline == 0 ? cutOut.data() : texels.data(), T * 4), 0);
         const int ground =
             groundQuad(f.r, {{1.5f, -6, -0.3f, -0.2f}, {1.5f, 6, 1.4f, -0.2f}, {40, -6, -0.3f, 1.3f}, {40, 6, 1.4f, 1.3f}});
+        // The same texture turned on the ground, so that a run of pixels crosses its rows.
+        float turned[4][4];
+        const float corners[4][2] = {{2, -3}, {2, 3}, {14, -3}, {14, 3}}, uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        for (int i = 0; i < 4; ++i) {
+            const float c = std::cos(0.35f), s = std::sin(0.35f);
+            turned[i][0] = corners[i][0] * c - corners[i][1] * s;
+            turned[i][1] = corners[i][0] * s + corners[i][1] * c;
+            turned[i][2] = uv[i][0], turned[i][3] = uv[i][1];
+        }
+        const int turnedGround = groundQuad(f.r, turned);
         const int back = f.coloured({cv(-1, -1, 0, 1, 0, 0, 0.7f), cv(1, -1, 0, 0, 1, 0, 0.3f), cv(-1, 1, 0, 0, 0, 1, 0.9f),
                                      cv(1, -1, 0, 0, 1, 0, 0.3f), cv(1, 1, 0, 1, 1, 0, 0.5f), cv(-1, 1, 0, 0, 0, 1, 0.9f)});
         std::vector<VertexWithColor> fan;
@@ -474,6 +484,7 @@ TEST(SoftwareRenderer, TheWideWayDrawsTheSamePixels) {
         if (pipeline == 3) f.r.renderFrame(3, ground, 0, 0, 0, PrimitiveType::TriangleStrip, 0, 4, "soft ground");
         f.r.renderFrame(2, back, 1, -1, 0, PrimitiveType::Triangle, 0, 6, "background");
         f.r.renderFrame(pipeline, ground, 0, 0, 0, PrimitiveType::TriangleStrip, 0, 4, "ground");
+        f.r.renderFrame(pipeline, turnedGround, 0, 0, 0, PrimitiveType::TriangleStrip, 0, 4, "turned ground");
         f.r.renderFrame(2, fanBuffer, 1, -1, 0, PrimitiveType::Triangle, 0, static_cast<int>(fan.size()), "fan");
         f.r.endRender();
         EXPECT_TRUE(f.r.hasComposedFrame());
