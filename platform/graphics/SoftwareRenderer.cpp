@@ -1059,7 +1059,7 @@ void SoftwareRenderer::composeRows(int firstRow, int endRow, int cx0, int cx1, s
     const int x0 = backdropColumns0_, x1 = backdropColumns1_;
     // The picture's rows scaled to the target's width once each (a row of the picture serves
     // several target rows), then mixed two by two for each target row.
-    thread_local std::vector<std::uint32_t> upper, lower;
+    thread_local std::vector<std::uint32_t> upper, lower, zeros;
     upper.resize(static_cast<std::size_t>(width_));
     lower.resize(static_cast<std::size_t>(width_));
     static constexpr std::uint32_t kBlack[4] = {0xff000000u, 0xff000000u, 0xff000000u, 0xff000000u};
@@ -1123,15 +1123,16 @@ void SoftwareRenderer::composeRows(int firstRow, int endRow, int cx0, int cx1, s
         // opaque frame pixel at full opacity is itself, a clear one the picture.
         const std::uint32_t wys[4] = {w8, w8, w8, w8};
         alignas(16) std::uint32_t mixed[4];
-        int x = cx0;
+        const auto lay = [&](const std::uint32_t* over, int from, int to) {
+        int x = from;
 #if defined(SKYVELA_COMPOSE_AVX2)
         if (composesByEight()) {
             // Off the picture's columns the four-pixel way below takes over.
-            if (onPicture) x = x0 <= cx0 ? layOverRow8(over, upper.data(), lower.data(), true, w8, k, cx0, std::min(x1, cx1), out, cx0) : cx0;
-            else x = layOverRow8(over, nullptr, nullptr, false, w8, k, cx0, cx1, out, cx0);
+            if (onPicture) x = x0 <= from ? layOverRow8(over, upper.data(), lower.data(), true, w8, k, from, std::min(x1, to), out, cx0) : from;
+            else x = layOverRow8(over, nullptr, nullptr, false, w8, k, from, to, out, cx0);
         }
 #endif
-        for (; x + 4 <= cx1; x += 4) {
+        for (; x + 4 <= to; x += 4) {
             const std::uint32_t o0 = over[x], o1 = over[x + 1], o2 = over[x + 2], o3 = over[x + 3];
             if (k == 256 && (o0 & o1 & o2 & o3) >> 24 == 255) {
                 std::copy(over + x, over + x + 4, out + (x - cx0));
@@ -1153,10 +1154,17 @@ void SoftwareRenderer::composeRows(int firstRow, int endRow, int cx0, int cx1, s
             }
             layOver4(over + x, u, k, out + (x - cx0));
         }
-        for (; x < cx1; ++x) {
+        for (; x < to; ++x) {
             const std::uint32_t u = onPicture && x >= x0 && x < x1 ? mixTexels(upper[x], lower[x], w8) : 0xff000000u;
             out[x - cx0] = layOver(over[x], u, k);
         }
+        };
+        // Past the columns the frame touched it is clear: the picture alone shows there.
+        const int s0 = std::clamp(spanNow_[y * 2], cx0, cx1), s1 = std::clamp(spanNow_[y * 2 + 1], s0, cx1);
+        if (zeros.size() < static_cast<std::size_t>(width_)) zeros.assign(static_cast<std::size_t>(width_), 0);
+        if (s0 > cx0) lay(zeros.data(), cx0, s0);
+        if (s1 > s0) lay(over, s0, s1);
+        if (cx1 > s1) lay(zeros.data(), s1, cx1);
     }
 }
 
