@@ -872,7 +872,34 @@ bool composesByEight() {
     return avx2 && wideRegistersEnabled.load(std::memory_order_relaxed);
 }
 
+#if defined(SKYVELA_COMPOSE_AVX2)
+// blendColourRun over the first pixels of a run eight at a time; returns how many it did.
+__attribute__((target("avx2"))) std::size_t blendColourRun8(std::uint32_t* colours, std::size_t len, std::uint32_t rgb,
+                                                           std::uint32_t sa) {
+    const __m256i base = _mm256_set1_epi32(static_cast<int>(sa * sa + 128)), inv = _mm256_set1_epi32(static_cast<int>(255 - sa));
+    const __m256i colour = _mm256_set1_epi32(static_cast<int>(rgb));
+    std::size_t j = 0;
+    for (; j + 8 <= len; j += 8) {
+        __m256i* p = reinterpret_cast<__m256i*>(colours + j);
+        const __m256i da = _mm256_srli_epi32(_mm256_loadu_si256(p), 24);
+        const __m256i x = _mm256_add_epi32(_mm256_mullo_epi16(da, inv), base);
+        const __m256i a = _mm256_srli_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 8)), 8);
+        _mm256_storeu_si256(p, _mm256_or_si256(_mm256_slli_epi32(a, 24), colour));
+    }
+    return j;
+}
+#endif
+
 // Whether any of the pixels [x, x + len) (len 1 … 8) of a row is split.
+// blendColourRun eight at a time where the processor has the wider registers (the same sums).
+inline void blendColourSpan(std::uint32_t* colours, std::size_t len, std::uint32_t rgb, std::uint32_t sa) {
+    std::size_t j = 0;
+#if defined(SKYVELA_COMPOSE_AVX2)
+    if (composesByEight()) j = blendColourRun8(colours, len, rgb, sa);
+#endif
+    blendColourRun(colours + j, len - j, rgb, sa);
+}
+
 inline bool anySplit(const std::uint64_t* rowBits, int x, int len) {
     const int last = x + len - 1;
     const std::uint64_t first = rowBits[x >> 6] >> (x & 63);
@@ -1552,7 +1579,7 @@ void SoftwareRenderer::rasterizePolygon(const Triangle& tri, const Target& targe
                             // An opaque colour leaves nothing of what was under it.
                             std::fill(colours + at, colours + at + len, flatOpaque);
                         } else if (!bits) {
-                            blendColourRun(colours + at, len, tri.flatRgb, tri.flatAlpha);
+                            blendColourSpan(colours + at, len, tri.flatRgb, tri.flatAlpha);
                         } else {
                             // The whole pixels between split ones still go in runs.
                             for (std::size_t j = 0; j < len;) {
@@ -1560,7 +1587,7 @@ void SoftwareRenderer::rasterizePolygon(const Triangle& tri, const Target& targe
                                 const std::size_t run =
                                     ahead ? std::min<std::size_t>(len - j, static_cast<std::size_t>(__builtin_ctzll(ahead))) : len - j;
                                 if (run && tri.flatAlpha == 255) std::fill(colours + at + j, colours + at + j + run, flatOpaque);
-                                else if (run) blendColourRun(colours + at + j, run, tri.flatRgb, tri.flatAlpha);
+                                else if (run) blendColourSpan(colours + at + j, run, tri.flatRgb, tri.flatAlpha);
                                 j += run;
                                 if (j < len) {
                                     store(target, at + j, rowBits, cx + static_cast<int>(j), full, full, flatBlend);
