@@ -373,6 +373,26 @@ public:
     int buffer = -1;
 };
 
+// A render view at 3x of `frame`, drawn by `delegate` over a picture of 4 x 4 pixels (kept in
+// `picture`) stretched across it.
+std::shared_ptr<RenderView> renderViewOverPicture(const Rect& frame, std::vector<std::uint32_t>& picture,
+                                                  const std::shared_ptr<WholeFrameDelegate>& delegate) {
+    auto view = RenderView::create(frame);
+    picture.resize(4 * 4);
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = 0xff000000u | static_cast<std::uint32_t>(i * 0x0f0e0d);
+    const double w = frame.width() * 3, h = frame.height() * 3;
+    view->setBackdropSource([&picture, w, h]() -> std::optional<SoftwareRenderer::Backdrop> {
+        SoftwareRenderer::Backdrop b;
+        b.pixels = picture.data();
+        b.width = b.stride = b.height = 4;
+        b.w = w, b.h = h;
+        return b;
+    });
+    view->setDelegate(delegate);
+    view->setContentScale(3);
+    return view;
+}
+
 }  // namespace
 
 // A render view reaching past a clipping container and past the window's edge draws only the
@@ -384,19 +404,9 @@ TEST(Render, ARenderViewDrawsOnlyWhatTheScreenShowsOfIt) {
     w.show(root);
     auto clip = View::create({30, 120, 200, 160});
     clip->setClipsToBounds(true);
-    auto view = RenderView::create({-60, -20, 380, 240});  // 90 points past the window's right edge too
-    std::vector<std::uint32_t> picture(4 * 4);
-    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = 0xff000000u | static_cast<std::uint32_t>(i * 0x0f0e0d);
-    view->setBackdropSource([&]() -> std::optional<SoftwareRenderer::Backdrop> {
-        SoftwareRenderer::Backdrop b;
-        b.pixels = picture.data();
-        b.width = b.stride = b.height = 4;
-        b.w = 380 * 3, b.h = 240 * 3;
-        return b;
-    });
+    std::vector<std::uint32_t> picture;
     auto delegate = std::make_shared<WholeFrameDelegate>();
-    view->setDelegate(delegate);
-    view->setContentScale(3);
+    auto view = renderViewOverPicture({-60, -20, 380, 240}, picture, delegate);  // 90 points past the window's right edge too
     clip->addSubview(view);
     root->view()->addSubview(clip);
     w.runUntilIdle();
@@ -429,19 +439,9 @@ TEST(Render, ANewFrameHasTheHostDrawOnlyItsBox) {
     TestWindow w;
     auto root = ViewController::create();
     w.show(root);
-    auto view = RenderView::create({20, 100, 300, 200});
-    std::vector<std::uint32_t> picture(4 * 4);
-    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = 0xff000000u | static_cast<std::uint32_t>(i * 0x0f0e0d);
-    view->setBackdropSource([&]() -> std::optional<SoftwareRenderer::Backdrop> {
-        SoftwareRenderer::Backdrop b;
-        b.pixels = picture.data();
-        b.width = b.stride = b.height = 4;
-        b.w = 300 * 3, b.h = 200 * 3;
-        return b;
-    });
+    std::vector<std::uint32_t> picture;
     auto delegate = std::make_shared<WholeFrameDelegate>();
-    view->setDelegate(delegate);
-    view->setContentScale(3);
+    auto view = renderViewOverPicture({20, 100, 300, 200}, picture, delegate);
     auto over = Label::create("Over the frame");
     over->setFrame({10, 270, 200, 40});
     over->setBackgroundColor(Color(1, 1, 1, 0.5));
