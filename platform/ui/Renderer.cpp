@@ -233,11 +233,12 @@ Renderer::FramePixels Renderer::drawWindowFrame(Window& window, cairo_surface_t*
     const int w = cairo_image_surface_get_width(frame), h = cairo_image_surface_get_height(frame);
     const bool fits = w == static_cast<int>(std::lround(window.bounds().size.width * scale)) &&
                       h == static_cast<int>(std::lround(window.bounds().size.height * scale));
-    // Only a box, where nothing else may have changed: no animation running, no window over this one.
+    // Only a box, where nothing else may have changed: no animation running, and no window shown
+    // over this one (drawn with it, below).
     std::optional<Rect> box = kept && fits ? window.redrawBox() : std::nullopt;
     if (box && Animator::shared().isAnimatingViews()) box.reset();
     for (const Window* other : Application::shared().windows())
-        if (box && other != &window && !other->isHidden()) box.reset();
+        if (box && other != &window && other->windowLevel() > window.windowLevel() && !other->isHidden()) box.reset();
     FramePixels drawn{0, 0, w, h};
     if (box) {
         drawn = {std::clamp(static_cast<int>(std::floor(box->minX() * scale)), 0, w),
