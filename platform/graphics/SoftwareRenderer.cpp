@@ -1307,17 +1307,18 @@ std::pair<int, int> SoftwareRenderer::seedFromSoftLayer(int y) {
 namespace {
 
 // The spans of one textured run (a row of one triangle), kept by each drawing thread: where each
-// starts and its length; 1/w, u/w, v/w and the texel position at their ends (span k from end k
-// to end k + 1); and each span's first texel position and step in 1/65536 of a texel.
+// starts and its length (a double, for the divisions); 1/w, u/w, v/w and the texel position at
+// their ends (span k from end k to end k + 1); and each span's first texel position and step in
+// 1/65536 of a texel.
 struct SpanScratch {
     std::vector<double> invW, uw, vw, tx, ty, lens;
-    std::vector<int> start, len;
+    std::vector<int> start;
     std::vector<std::int32_t> fx, fy, dfx, dfy;
     void reserve(int spans) {
         const std::size_t n = static_cast<std::size_t>(spans) + 1;
         if (invW.size() >= n) return;
         for (auto* v : {&invW, &uw, &vw, &tx, &ty, &lens}) v->resize(n);
-        for (auto* v : {&start, &len}) v->resize(n);
+        start.resize(n);
         for (auto* v : {&fx, &fy, &dfx, &dfy}) v->resize(n);
     }
 };
@@ -1377,12 +1378,12 @@ __attribute__((target("avx2"))) std::pair<int, int> texelPositions4(SpanScratch&
         const __m256d xa = _mm256_loadu_pd(sp.tx.data() + k), xb = _mm256_loadu_pd(sp.tx.data() + k + 1);
         const __m256d ya = _mm256_loadu_pd(sp.ty.data() + k), yb = _mm256_loadu_pd(sp.ty.data() + k + 1);
         const __m256d lens = _mm256_loadu_pd(sp.lens.data() + k);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(sp.fx.data() + k), (roundLanes(_mm256_mul_pd(xa, k65536))));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(sp.fy.data() + k), (roundLanes(_mm256_mul_pd(ya, k65536))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sp.fx.data() + k), roundLanes(_mm256_mul_pd(xa, k65536)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sp.fy.data() + k), roundLanes(_mm256_mul_pd(ya, k65536)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(sp.dfx.data() + k),
-                         (roundLanes(_mm256_div_pd(_mm256_mul_pd(_mm256_sub_pd(xb, xa), k65536), lens))));
+                         roundLanes(_mm256_div_pd(_mm256_mul_pd(_mm256_sub_pd(xb, xa), k65536), lens)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(sp.dfy.data() + k),
-                         (roundLanes(_mm256_div_pd(_mm256_mul_pd(_mm256_sub_pd(yb, ya), k65536), lens))));
+                         roundLanes(_mm256_div_pd(_mm256_mul_pd(_mm256_sub_pd(yb, ya), k65536), lens)));
     }
     return {j, k};
 }
@@ -1632,7 +1633,6 @@ void SoftwareRenderer::rasterizePolygon(const Triangle& tri, const Target& targe
                         if (k0 + len > target.clipX0) {
                             if (spans == 0) sp.invW[0] = invW, sp.uw[0] = uw, sp.vw[0] = vw;
                             sp.start[spans] = k0;
-                            sp.len[spans] = len;
                             sp.lens[spans] = len;
                             ++spans;
                             sp.invW[spans] = invW1, sp.uw[spans] = uw1, sp.vw[spans] = vw1;
@@ -1643,7 +1643,7 @@ void SoftwareRenderer::rasterizePolygon(const Triangle& tri, const Target& targe
                     // Texel positions at the ends, then in 1/65536 of a texel with their steps.
                     texelPositions(sp, spans, texW, texH);
                     for (int k = 0; k < spans; ++k) {
-                        const int k0 = sp.start[k], len = sp.len[k];
+                        const int k0 = sp.start[k], len = static_cast<int>(sp.lens[k]);
                         const double txa = sp.tx[k], tya = sp.ty[k], txb = sp.tx[k + 1], tyb = sp.ty[k + 1];
                         if (sp.invW[k] > 0 && sp.invW[k + 1] > 0 && std::fabs(txa) < kTexelRange && std::fabs(tya) < kTexelRange &&
                             std::fabs(txb) < kTexelRange && std::fabs(tyb) < kTexelRange) {
