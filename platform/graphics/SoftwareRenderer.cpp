@@ -162,7 +162,48 @@ int SoftwareRenderer::bufferRecordCount(int index) const {
     return static_cast<int>(buffers_[index].size() / kRecordSize);
 }
 
+// Each texel's count of equal texels from it rightwards (sameAhead), from the end of the row:
+// four at a time where the four are each equal to the next, or none is, else one by one. Kept
+// only where enough of the texture lies in stretches of equal texels for runs of pixels to find
+// them (a picture's texels seldom do: looking would only cost).
+void SoftwareRenderer::findSameTexels(Texture& texture) {
+    const int w = texture.width, h = texture.height;
+    std::unique_ptr<std::uint8_t[]> counts(new std::uint8_t[texture.texels.size()]);  // every one written below
+    std::size_t inStretches = 0;
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* row = texture.texels.data() + static_cast<std::size_t>(y) * w;
+        std::uint8_t* same = counts.get() + static_cast<std::size_t>(y) * w;
+        same[w - 1] = 1;
+        int x = w - 2;
+#if defined(__SSE2__)
+        for (; x >= 3; x -= 4) {
+            // Texels x - 3 … x against x - 2 … x + 1.
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x - 3));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x - 2));
+            const int equal = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, b)));
+            const std::uint32_t next = same[x + 1];
+            if (equal == 0 || (equal == 15 && (next <= 251 || next >= 254))) {
+                // Ones; or next + 4 … next + 1 from texel x - 3 on (255 throughout once that
+                // high), in one store.
+                const std::uint32_t four = equal == 0   ? 0x01010101u
+                                           : next >= 254 ? 0xffffffffu
+                                                         : (next + 4) | (next + 3) << 8 | (next + 2) << 16 | (next + 1) << 24;
+                std::memcpy(same + x - 3, &four, 4);
+                continue;
+            }
+            for (int k = 0; k < 4; ++k)
+                same[x - k] = row[x - k] == row[x - k + 1] ? static_cast<std::uint8_t>(std::min(255, same[x - k + 1] + 1)) : 1;
+        }
+#endif
+        for (; x >= 0; --x) same[x] = row[x] == row[x + 1] ? static_cast<std::uint8_t>(std::min(255, same[x + 1] + 1)) : 1;
+        for (int k = 0; k < w; k += 8) inStretches += same[k] >= 8;
+    }
+    const std::size_t sampled = static_cast<std::size_t>(h) * ((w + 7) / 8);
+    texture.sameAhead = inStretches * 4 >= sampled ? std::move(counts) : nullptr;
+}
+
 int SoftwareRenderer::storeTexture(Texture&& texture, int atIndex) {
+    findSameTexels(texture);
     if (atIndex == -1) {
         textures_.push_back(std::move(texture));
         return static_cast<int>(textures_.size()) - 1;
@@ -900,6 +941,32 @@ inline void blendColourSpan(std::uint32_t* colours, std::size_t len, std::uint32
     blendColourRun(colours + j, len - j, rgb, sa);
 }
 
+// Whether every texel a span of `len` pixels reads (the four around each of its texel positions
+// fx + j dfx, fy + j dfy, clamped to the edges) has one value, and which: inside a shape of one
+// colour, or in the clear around it, the filtered texel is that value. The positions run straight
+// from the first to the last, so the columns lie between theirs; each row read must hold one
+// stretch of equal texels over them (sameAhead), all of one value.
+inline bool sameTexels(const std::uint32_t* texels, const std::uint8_t* sameAhead, int texW, int texMaxX, int texMaxY,
+                       std::int32_t fx, std::int32_t fy, std::int32_t dfx, std::int32_t dfy, int len, std::uint32_t& value) {
+    const auto lastOf = [len](std::int32_t f, std::int32_t d) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(f) +
+                                         static_cast<std::uint32_t>(len - 1) * static_cast<std::uint32_t>(d)) >> 16;
+    };
+    const int firstIx = fx >> 16, firstIy = fy >> 16, lastIx = lastOf(fx, dfx), lastIy = lastOf(fy, dfy);
+    const int left = std::clamp(std::min(firstIx, lastIx), 0, texMaxX);
+    const int wide = std::clamp(std::max(firstIx, lastIx) + 1, 0, texMaxX) - left;
+    const int top = std::min(firstIy, lastIy), rows = std::abs(lastIy - firstIy) + 2;
+    if (rows > 16 || wide >= 255) return false;
+    const std::size_t first = static_cast<std::size_t>(std::clamp(top, 0, texMaxY)) * texW + left;
+    value = texels[first];
+    if (sameAhead[first] <= wide) return false;
+    for (int k = 1; k < rows; ++k) {
+        const std::size_t at = static_cast<std::size_t>(std::clamp(top + k, 0, texMaxY)) * texW + left;
+        if (texels[at] != value || sameAhead[at] <= wide) return false;
+    }
+    return true;
+}
+
 inline bool anySplit(const std::uint64_t* rowBits, int x, int len) {
     const int last = x + len - 1;
     const std::uint64_t first = rowBits[x >> 6] >> (x & 63);
@@ -933,6 +1000,38 @@ __attribute__((target("avx2"), always_inline)) inline __m256i texelOverLanes(__m
     const __m256i colour = _mm256_add_epi16(t, div255Lanes(under));
     const __m256i alphaOut = div255Lanes(_mm256_add_epi16(_mm256_mullo_epi16(sa, sa), under));
     return _mm256_blend_epi16(colour, alphaOut, 0x88);
+}
+
+// The filtered texels of eight pixels laid over the colours as blendTexel lays them, `len` (1 … 8)
+// of them used: the lanes written, or -1 (nothing done) where pipeline 0 meets a texel it would
+// have to unpremultiply.
+__attribute__((target("avx2"), always_inline)) inline int layTexels8(__m256i texel, int len, int pipeline,
+                                                                     std::uint32_t* colours) {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), zero = _mm256_setzero_si256();
+    const __m256i used = _mm256_cmpgt_epi32(_mm256_set1_epi32(len), lane);
+    const __m256i alpha = _mm256_srli_epi32(texel, 24);
+    if (pipeline == 0) {
+        // Opaque texels replace as they are and clear ones clear; others take the scalar way.
+        const __m256i plain = _mm256_or_si256(_mm256_cmpeq_epi32(alpha, zero), _mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255)));
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(plain, used)))) return -1;
+        const __m256i replaced = _mm256_and_si256(texel, _mm256_cmpgt_epi32(alpha, zero));
+        if (len == 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours), replaced);
+        else _mm256_maskstore_epi32(reinterpret_cast<int*>(colours), used, replaced);
+        return _mm256_movemask_ps(_mm256_castsi256_ps(used));
+    }
+    const __m256i write = _mm256_andnot_si256(_mm256_cmpeq_epi32(texel, zero), used);
+    const int written = _mm256_movemask_ps(_mm256_castsi256_ps(write));
+    if (!written) return 0;
+    // A whole span is read and written as it is (masked moves are slow on some processors).
+    const __m256i dst = len == 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours))
+                                 : _mm256_maskload_epi32(reinterpret_cast<const int*>(colours), write);
+    __m256i out = _mm256_packus_epi16(texelOverLanes(_mm256_unpacklo_epi8(texel, zero), _mm256_unpacklo_epi8(dst, zero)),
+                                      texelOverLanes(_mm256_unpackhi_epi8(texel, zero), _mm256_unpackhi_epi8(dst, zero)));
+    // A texel of no alpha leaves the colour under it as it was.
+    out = _mm256_blendv_epi8(out, dst, _mm256_cmpeq_epi32(alpha, zero));
+    if (len == 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours), _mm256_blendv_epi8(dst, out, write));
+    else _mm256_maskstore_epi32(reinterpret_cast<int*>(colours), write, out);
+    return written;
 }
 
 // The texels of `row` (eight, or sixteen where `wide`) at the lanes' columns `at` (0 … 7 or 0 … 15).
@@ -975,6 +1074,7 @@ __attribute__((target("avx2"))) int shadeRun8(const std::uint32_t* texels, int t
     const int right = std::clamp(std::max(fx >> 16, lastIx) + 1, 0, texMaxX);
     const int window = right - left < 8 ? 8 : 16;
     bool picked = false;
+    __m256i texel;
     if (rowsCrossed <= 2 && right - left < 16 && texW >= window) {
         const int first = std::min(left, texW - window);
         const __m256i from = _mm256_set1_epi32(first), last = _mm256_set1_epi32(window - 1);
@@ -1005,6 +1105,7 @@ __attribute__((target("avx2"))) int shadeRun8(const std::uint32_t* texels, int t
                     t11 = _mm256_blendv_epi8(t11, pickTexels(rows[k], wide, pb), on);
                 }
             }
+            texel = mixLanes(mixLanes(t00, t01, ax), mixLanes(t10, t11, ax), ay);
             picked = true;
         }
     }
@@ -1016,31 +1117,15 @@ __attribute__((target("avx2"))) int shadeRun8(const std::uint32_t* texels, int t
         t01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xb), 4);
         t10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xa), 4);
         t11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xb), 4);
+        texel = mixLanes(mixLanes(t00, t01, ax), mixLanes(t10, t11, ax), ay);
     }
-    const __m256i texel = mixLanes(mixLanes(t00, t01, ax), mixLanes(t10, t11, ax), ay);
-    const __m256i alpha = _mm256_srli_epi32(texel, 24);
-    if (pipeline == 0) {
-        // Opaque texels replace as they are and clear ones clear; others take the scalar way.
-        const __m256i plain = _mm256_or_si256(_mm256_cmpeq_epi32(alpha, zero), _mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255)));
-        if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(plain, used)))) return -1;
-        const __m256i replaced = _mm256_and_si256(texel, _mm256_cmpgt_epi32(alpha, zero));
-        if (len == 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours), replaced);
-        else _mm256_maskstore_epi32(reinterpret_cast<int*>(colours), used, replaced);
-        return _mm256_movemask_ps(_mm256_castsi256_ps(used));
-    }
-    const __m256i write = _mm256_andnot_si256(_mm256_cmpeq_epi32(texel, zero), used);
-    const int written = _mm256_movemask_ps(_mm256_castsi256_ps(write));
-    if (!written) return 0;
-    // A whole span is read and written as it is (masked moves are slow on some processors).
-    const __m256i dst = len == 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours))
-                                 : _mm256_maskload_epi32(reinterpret_cast<const int*>(colours), write);
-    __m256i out = _mm256_packus_epi16(texelOverLanes(_mm256_unpacklo_epi8(texel, zero), _mm256_unpacklo_epi8(dst, zero)),
-                                      texelOverLanes(_mm256_unpackhi_epi8(texel, zero), _mm256_unpackhi_epi8(dst, zero)));
-    // A texel of no alpha leaves the colour under it as it was.
-    out = _mm256_blendv_epi8(out, dst, _mm256_cmpeq_epi32(alpha, zero));
-    if (len == 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours), _mm256_blendv_epi8(dst, out, write));
-    else _mm256_maskstore_epi32(reinterpret_cast<int*>(colours), write, out);
-    return written;
+    return layTexels8(texel, len, pipeline, colours);
+}
+
+// Eight pixels of a textured run that no edge splits, `len` (1 … 8) of them used, all of whose
+// texels are `value`: laid over the colours as shadeRun8 lays them.
+__attribute__((target("avx2"))) int fillRun8(std::uint32_t value, int len, int pipeline, std::uint32_t* colours) {
+    return layTexels8(_mm256_set1_epi32(static_cast<int>(value)), len, pipeline, colours);
 }
 
 // A row of `src` scaled to target columns [x, end) eight at a time: column x mixes src[first] and
@@ -1654,8 +1739,16 @@ void SoftwareRenderer::rasterizePolygon(const Triangle& tri, const Target& targe
                             // Eight at a time where no edge splits a pixel of the span.
                             const std::size_t at = rowStart + static_cast<std::size_t>(k0);
                             if (composesByEight() && (!rowBits || !anySplit(rowBits, k0, len))) {
-                                const int written = shadeRun8(texture->texels.data(), texture->width, texMaxX, texMaxY, fx,
-                                                              fy, dfx, dfy, len, pipeline, target.colours + at);
+                                // A span all of whose texels have one value is laid without
+                                // filtering (a clear one over a blending pipeline not at all).
+                                const std::uint32_t* texels = texture->texels.data();
+                                std::uint32_t value = 0;
+                                const int written =
+                                    texture->sameAhead && sameTexels(texels, texture->sameAhead.get(), texture->width,
+                                                                              texMaxX, texMaxY, fx, fy, dfx, dfy, len, value)
+                                        ? (value == 0 && pipeline != 0 ? 0 : fillRun8(value, len, pipeline, target.colours + at))
+                                        : shadeRun8(texels, texture->width, texMaxX, texMaxY, fx, fy, dfx, dfy, len, pipeline,
+                                                    target.colours + at);
                                 if (written >= 0) {
                                     if (written) {
                                         touched0 = std::min(touched0, k0 + __builtin_ctz(static_cast<unsigned>(written)));

@@ -193,6 +193,11 @@ private:
         std::string name;
         int width = 0, height = 0;
         std::vector<std::uint32_t> texels;  // premultiplied ARGB32, row 0 at the bottom (v = 0)
+        // Per texel, how many texels of its row from it rightwards equal it (itself among them),
+        // at most 255: a run of pixels whose texels all lie in one such stretch of each row it
+        // reads, of one value, shows that value without filtering. Empty where too few texels
+        // lie in such stretches to look.
+        std::unique_ptr<std::uint8_t[]> sameAhead;
     };
     struct ScreenVertex {
         float x, y;     // pixels, y downwards
@@ -249,6 +254,7 @@ private:
     // Pushes t onto `list`, or joins it to the list's last triangle where the draw made both.
     void addTriangle(std::vector<Triangle>& list, const Triangle& t, bool soft);
     int storeTexture(Texture&& texture, int atIndex);
+    static void findSameTexels(Texture& texture);
 
     std::function<void(const std::string&)> logger_;
     int width_ = 0, height_ = 0, samples_ = 4;

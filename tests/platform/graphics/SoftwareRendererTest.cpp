@@ -429,7 +429,7 @@ TEST(SoftwareRenderer, AFrameLaidOverItsPictureIsWhatCairoScalesAndBlends) {
 // frame come out the same eight pixels at a time as one or four at a time: a ground seen close
 // and far (texels magnified and minified, coordinates past the edges), laid over a Gouraud
 // background and under a fan of one-colour triangles, with texels of every alpha (and clear
-// ones of some colour), for each textured pipeline.
+// ones of some colour) and stretches of one texel, for each textured pipeline.
 TEST(SoftwareRenderer, TheWideWayDrawsTheSamePixels) {
     constexpr int W = 211, H = 157, T = 37;
     std::vector<std::uint32_t> texels(T * T);
@@ -440,6 +440,16 @@ TEST(SoftwareRenderer, TheWideWayDrawsTheSamePixels) {
         const auto c = [&] { return a ? (next() >> 24) * a / 255 : (next() >> 24) % 3; };
         t = (a << 24) | (c() << 16) | (c() << 8) | c();
     }
+    // Stretches of one texel, as a shape of one colour and the clear around it have: a band of
+    // one translucent colour, a clear block and an opaque band. Runs of pixels that read only
+    // them are laid without filtering.
+    for (int y = 0; y < T; ++y)
+        for (int x = 0; x < T; ++x) {
+            std::uint32_t& t = texels[y * T + x];
+            if (y >= 8 && y < 16) t = 0xc8503c28u;
+            else if (y >= 20 && y < 28 && x <= 20) t = 0;
+            else if (y >= 28 && y < 34) t = 0xff1e64b4u;
+        }
     // Pipeline 0 replaces without blending: its texture has opaque and clear texels with a few
     // in between.
     std::vector<std::uint32_t> cutOut(texels);
