@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -162,44 +163,80 @@ int SoftwareRenderer::bufferRecordCount(int index) const {
     return static_cast<int>(buffers_[index].size() / kRecordSize);
 }
 
-// Each texel's count of equal texels from it rightwards (sameAhead), from the end of the row:
-// four at a time where the four are each equal to the next, or none is, else one by one. Kept
-// only where enough of the texture lies in stretches of equal texels for runs of pixels to find
-// them (a picture's texels seldom do: looking would only cost).
+namespace {
+std::atomic<bool> texelStretchesEnabled{true};
+}  // namespace
+
+void SoftwareRenderer::setTexelStretchesEnabled(bool on) { texelStretchesEnabled.store(on, std::memory_order_relaxed); }
+
+// Each texel's count of equal texels from it rightwards (sameAhead), and each row's shown
+// columns. First the bits of which texels equal the next (four at a time); the counts are kept
+// only where at least half do, since elsewhere (a picture) runs of pixels seldom find a
+// stretch and looking would only cost. Then the counts stretch by stretch: the last 255 of a
+// stretch count down to 1, those before stay at 255.
 void SoftwareRenderer::findSameTexels(Texture& texture) {
-    const int w = texture.width, h = texture.height;
-    std::unique_ptr<std::uint8_t[]> counts(new std::uint8_t[texture.texels.size()]);  // every one written below
-    std::size_t inStretches = 0;
+    texture.sameAhead = nullptr;
+    texture.shownColumns.clear();
+    if (!texelStretchesEnabled.load(std::memory_order_relaxed)) return;
+    const int w = texture.width, h = texture.height, words = (w + 63) / 64;
+    std::vector<std::uint64_t> equalNext(static_cast<std::size_t>(words) * h, 0);
+    std::size_t equal = 0;
     for (int y = 0; y < h; ++y) {
         const std::uint32_t* row = texture.texels.data() + static_cast<std::size_t>(y) * w;
-        std::uint8_t* same = counts.get() + static_cast<std::size_t>(y) * w;
-        same[w - 1] = 1;
-        int x = w - 2;
+        std::uint64_t* bits = equalNext.data() + static_cast<std::size_t>(y) * words;
+        int x = 0;
 #if defined(__SSE2__)
-        for (; x >= 3; x -= 4) {
-            // Texels x - 3 … x against x - 2 … x + 1.
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x - 3));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x - 2));
-            const int equal = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, b)));
-            const std::uint32_t next = same[x + 1];
-            if (equal == 0 || (equal == 15 && (next <= 251 || next >= 254))) {
-                // Ones; or next + 4 … next + 1 from texel x - 3 on (255 throughout once that
-                // high), in one store.
-                const std::uint32_t four = equal == 0   ? 0x01010101u
-                                           : next >= 254 ? 0xffffffffu
-                                                         : (next + 4) | (next + 3) << 8 | (next + 2) << 16 | (next + 1) << 24;
-                std::memcpy(same + x - 3, &four, 4);
-                continue;
-            }
-            for (int k = 0; k < 4; ++k)
-                same[x - k] = row[x - k] == row[x - k + 1] ? static_cast<std::uint8_t>(std::min(255, same[x - k + 1] + 1)) : 1;
+        for (; x + 4 < w; x += 4) {  // 64 is a multiple of four: the four bits stay in one word
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + 1));
+            bits[x >> 6] |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, b)))) << (x & 63);
         }
 #endif
-        for (; x >= 0; --x) same[x] = row[x] == row[x + 1] ? static_cast<std::uint8_t>(std::min(255, same[x + 1] + 1)) : 1;
-        for (int k = 0; k < w; k += 8) inStretches += same[k] >= 8;
+        for (; x + 1 < w; ++x)
+            if (row[x] == row[x + 1]) bits[x >> 6] |= std::uint64_t{1} << (x & 63);
+        for (int k = 0; k < words; ++k) equal += static_cast<std::size_t>(__builtin_popcountll(bits[k]));
     }
-    const std::size_t sampled = static_cast<std::size_t>(h) * ((w + 7) / 8);
-    texture.sameAhead = inStretches * 4 >= sampled ? std::move(counts) : nullptr;
+    if (equal * 2 < texture.texels.size()) return;
+    static const std::array<std::uint8_t, 255> countDown = [] {
+        std::array<std::uint8_t, 255> d{};
+        for (int k = 0; k < 255; ++k) d[k] = static_cast<std::uint8_t>(255 - k);
+        return d;
+    }();
+    texture.sameAhead.reset(new std::uint8_t[texture.texels.size()]);  // every count written below
+    texture.shownColumns.resize(static_cast<std::size_t>(h) * 2);
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* row = texture.texels.data() + static_cast<std::size_t>(y) * w;
+        const std::uint64_t* bits = equalNext.data() + static_cast<std::size_t>(y) * words;
+        std::uint8_t* same = texture.sameAhead.get() + static_cast<std::size_t>(y) * w;
+        int first = w, last = -1;
+        for (int x = 0; x < w;) {
+            // The stretch's last texel: the first at or after x not equal to the next (the row's
+            // last texel's bit is clear).
+            int end = x;
+            for (;;) {
+                const std::uint64_t open = ~bits[end >> 6] >> (end & 63);
+                if (open) {
+                    end += __builtin_ctzll(open);
+                    break;
+                }
+                end = (end | 63) + 1;
+            }
+            const int length = end - x + 1, counted = std::min(length, 255);
+            if (length == 1) {
+                same[x] = 1;
+            } else {
+                std::memset(same + x, 255, static_cast<std::size_t>(length - counted));
+                std::memcpy(same + end + 1 - counted, countDown.data() + (255 - counted), static_cast<std::size_t>(counted));
+            }
+            if (row[x] != 0) {
+                first = std::min(first, x);
+                last = end;
+            }
+            x = end + 1;
+        }
+        texture.shownColumns[y * 2] = first;
+        texture.shownColumns[y * 2 + 1] = last;
+    }
 }
 
 int SoftwareRenderer::storeTexture(Texture&& texture, int atIndex) {
@@ -1483,6 +1520,39 @@ void texelPositions(SpanScratch& sp, int spans, double texW, double texH) {
     texelPositionsFrom(sp, end, span, spans, texW, texH);
 }
 
+// The spans [first, end) of a run that can show a texel of a texture laid over (not replacing)
+// what is under it: past them every texel read is clear, and laying clear texels over leaves
+// the colours as they were. Rows and columns are read from the positions at the span ends
+// (the pixels' lie between them, to the rounding of their fixed-point steps) and each row's
+// shown columns; a pixel reads the columns and rows at and after its position. All spans are
+// kept where one has an end behind the eye or out of range, or the run crosses many rows.
+std::pair<int, int> spansShowingTexels(const SpanScratch& sp, int spans, const std::int32_t* shownColumns, int texMaxX,
+                                       int texMaxY) {
+    for (int k = 0; k <= spans; ++k)
+        if (!(sp.invW[k] > 0 && std::fabs(sp.tx[k]) < kTexelRange && std::fabs(sp.ty[k]) < kTexelRange)) return {0, spans};
+    constexpr double kMargin = 1.0 / 256;
+    const double yLow = std::min(sp.ty[0], sp.ty[spans]) - kMargin, yHigh = std::max(sp.ty[0], sp.ty[spans]) + kMargin;
+    const int rowFrom = std::clamp(static_cast<int>(std::floor(yLow)), 0, texMaxY);
+    const int rowTo = std::clamp(static_cast<int>(std::floor(yHigh)) + 1, 0, texMaxY);
+    if (rowTo - rowFrom > 64) return {0, spans};
+    int shownFrom = texMaxX + 1, shownTo = -1;
+    for (int r = rowFrom; r <= rowTo; ++r) {
+        shownFrom = std::min(shownFrom, shownColumns[r * 2]);
+        shownTo = std::max(shownTo, shownColumns[r * 2 + 1]);
+    }
+    if (shownFrom > shownTo) return {0, 0};
+    // A position p reads columns floor(p) and floor(p) + 1 (clamped to the edges).
+    const double lower = shownFrom == 0 ? -1e300 : shownFrom - 1 - kMargin;
+    const double upper = shownTo == texMaxX ? 1e300 : shownTo + 1 + kMargin;
+    const auto shows = [&](int k) {
+        return std::max(sp.tx[k], sp.tx[k + 1]) >= lower && std::min(sp.tx[k], sp.tx[k + 1]) < upper;
+    };
+    int first = 0, end = spans;
+    while (first < spans && !shows(first)) ++first;
+    while (end > first && !shows(end - 1)) --end;
+    return {first, end};
+}
+
 }  // namespace
 
 void SoftwareRenderer::rasterizeTriangle(const Triangle& tri, const Target& target, int firstRow, int endRow) {
@@ -1727,7 +1797,11 @@ void SoftwareRenderer::rasterizePolygon(const Triangle& tri, const Target& targe
                     }
                     // Texel positions at the ends, then in 1/65536 of a texel with their steps.
                     texelPositions(sp, spans, texW, texH);
-                    for (int k = 0; k < spans; ++k) {
+                    int shownFirst = 0, shownEnd = spans;
+                    if (pipeline != 0 && !texture->shownColumns.empty())
+                        std::tie(shownFirst, shownEnd) =
+                            spansShowingTexels(sp, spans, texture->shownColumns.data(), texMaxX, texMaxY);
+                    for (int k = shownFirst; k < shownEnd; ++k) {
                         const int k0 = sp.start[k], len = static_cast<int>(sp.lens[k]);
                         const double txa = sp.tx[k], tya = sp.ty[k], txb = sp.tx[k + 1], tyb = sp.ty[k + 1];
                         if (sp.invW[k] > 0 && sp.invW[k + 1] > 0 && std::fabs(txa) < kTexelRange && std::fabs(tya) < kTexelRange &&

@@ -187,6 +187,9 @@ public:
     // Test hook: off, the eight-pixel ways of processors with the wider registers are left out
     // and every pixel takes the four-pixel or one-pixel way (the same pixels either way).
     static void setWideRegistersEnabled(bool on);
+    // Test hook: off, textures loaded after keep no stretches of equal texels, so every run of
+    // pixels is filtered texel by texel (the same pixels either way).
+    static void setTexelStretchesEnabled(bool on);
 
 private:
     struct Texture {
@@ -198,6 +201,9 @@ private:
         // reads, of one value, shows that value without filtering. Empty where too few texels
         // lie in such stretches to look.
         std::unique_ptr<std::uint8_t[]> sameAhead;
+        // With sameAhead, per row the first and the last column of a texel that is not clear
+        // (the first greater than the last in a clear row).
+        std::vector<std::int32_t> shownColumns;
     };
     struct ScreenVertex {
         float x, y;     // pixels, y downwards

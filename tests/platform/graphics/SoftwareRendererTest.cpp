@@ -425,6 +425,48 @@ TEST(SoftwareRenderer, AFrameLaidOverItsPictureIsWhatCairoScalesAndBlends) {
     setStripRowsOverride(std::nullopt);
 }
 
+// Runs of pixels that read only clear texels are passed over, and runs of one texel laid
+// without filtering, with the same pixels as filtering each: a band of texels between clear
+// columns seen close, moved across the view a little at a time so that runs end at every
+// place about the band's edges, for both blending pipelines.
+TEST(SoftwareRenderer, RunsOverClearOrOneTexelDrawAsFilteredOnes) {
+    constexpr int W = 160, H = 120, T = 37;
+    std::vector<std::uint32_t> texels(T * T, 0);
+    for (int y = 0; y < T; ++y)
+        for (int x = 13; x <= 24; ++x) texels[y * T + x] = y % 5 == 0 && x % 3 == 0 ? 0x80402010u : 0xc8503c28u;
+    const auto draw = [&](bool stretches, int pipeline, float shift, bool band = true) {
+        SoftwareRenderer::setTexelStretchesEnabled(stretches);
+        Fixture f(W, H);
+        EXPECT_EQ(f.r.loadTexture("band", T, T, texels.data(), T * 4), 0);
+        const int ground = groundQuad(f.r, {{1.7f, -3 + shift, 0, 0}, {1.7f, 3 + shift, 1, 0}, {4, -3 + shift, 0, 1},
+                                            {4, 3 + shift, 1, 1}});
+        const int back = f.coloured({cv(-1, -1, 0, 1, 0, 0, 0.7f), cv(1, -1, 0, 0, 1, 0, 0.3f), cv(-1, 1, 0, 0, 0, 1, 0.9f),
+                                     cv(1, -1, 0, 0, 1, 0, 0.3f), cv(1, 1, 0, 1, 1, 0, 0.5f), cv(-1, 1, 0, 0, 0, 1, 0.9f)});
+        EXPECT_TRUE(f.r.beginRender());
+        f.r.prepareRender(0, groundView(1.6f, 0.3f), perspective(1.1f, float(W) / H, 1, 120));
+        f.r.prepareRender(1, Matrix4::identity(), Matrix4::identity());
+        f.r.renderFrame(2, back, 1, -1, 0, PrimitiveType::Triangle, 0, 6, "background");
+        if (band) f.r.renderFrame(pipeline, ground, 0, 0, 0, PrimitiveType::TriangleStrip, 0, 4, "band");
+        f.r.endRender();
+        return std::vector<std::uint32_t>(f.r.pixels(), f.r.pixels() + W * H);
+    };
+    // The band is in view, over several pixels a texel.
+    const auto with = draw(true, 1, 0), without = draw(true, 1, 0, false);
+    std::size_t banded = 0;
+    for (int i = 0; i < W * H; ++i) banded += with[i] != without[i];
+    EXPECT_GT(banded, static_cast<std::size_t>(W * H / 8));
+    for (int pipeline : {1, 3})
+        for (int step = 0; step < 12; ++step) {
+            const float shift = step * 0.0123f;
+            SCOPED_TRACE("pipeline " + std::to_string(pipeline) + ", shift " + std::to_string(shift));
+            const auto filtered = draw(false, pipeline, shift), quick = draw(true, pipeline, shift);
+            std::size_t differ = 0;
+            for (int i = 0; i < W * H; ++i) differ += filtered[i] != quick[i];
+            EXPECT_EQ(differ, 0u);
+        }
+    SoftwareRenderer::setTexelStretchesEnabled(true);
+}
+
 // Textured runs, one-colour runs broken by split pixels, the soft layer and the picture under the
 // frame come out the same eight pixels at a time as one or four at a time: a ground seen close
 // and far (texels magnified and minified, coordinates past the edges), laid over a Gouraud
@@ -441,14 +483,14 @@ TEST(SoftwareRenderer, TheWideWayDrawsTheSamePixels) {
         t = (a << 24) | (c() << 16) | (c() << 8) | c();
     }
     // Stretches of one texel, as a shape of one colour and the clear around it have: a band of
-    // one translucent colour, a clear block and an opaque band. Runs of pixels that read only
-    // them are laid without filtering.
+    // one translucent colour, rows clear but for their middle columns, and an opaque band. Runs
+    // of pixels that read only them are laid without filtering, or passed over where clear.
     for (int y = 0; y < T; ++y)
         for (int x = 0; x < T; ++x) {
             std::uint32_t& t = texels[y * T + x];
             if (y >= 8 && y < 16) t = 0xc8503c28u;
-            else if (y >= 20 && y < 28 && x <= 20) t = 0;
-            else if (y >= 28 && y < 34) t = 0xff1e64b4u;
+            else if (y >= 18 && y < 32 && (x <= 12 || x >= 25)) t = 0;
+            else if (y >= 33) t = 0xff1e64b4u;
         }
     // Pipeline 0 replaces without blending: its texture has opaque and clear texels with a few
     // in between.
@@ -458,7 +500,10 @@ TEST(SoftwareRenderer, TheWideWayDrawsTheSamePixels) {
     std::vector<std::uint32_t> picture(13 * 11);
     for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = 0xff000000u | (next() >> 8);
     const auto draw = [&](bool wide, int pipeline, int softDivisor, const int* scissor = nullptr) {
+        // The narrow way also filters every texel, so that runs laid or passed over as stretches
+        // of one texel are checked against the filtered ones.
         SoftwareRenderer::setWideRegistersEnabled(wide);
+        SoftwareRenderer::setTexelStretchesEnabled(wide);
         Fixture f(W, H);
         if (scissor) f.r.setScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
         f.r.setSoftLayerDivisor(softDivisor);
@@ -476,6 +521,9 @@ TEST(SoftwareRenderer, TheWideWayDrawsTheSamePixels) {
             turned[i][2] = uv[i][0], turned[i][3] = uv[i][1];
         }
         const int turnedGround = groundQuad(f.r, turned);
+        // And seen close, a texel over several pixels, so that runs start and end within a texel
+        // of the clear columns.
+        const int nearGround = groundQuad(f.r, {{1.7f, -0.6f, 0, 0}, {1.7f, 0.6f, 1, 0}, {3.5f, -0.6f, 0, 1}, {3.5f, 0.6f, 1, 1}});
         const int back = f.coloured({cv(-1, -1, 0, 1, 0, 0, 0.7f), cv(1, -1, 0, 0, 1, 0, 0.3f), cv(-1, 1, 0, 0, 0, 1, 0.9f),
                                      cv(1, -1, 0, 0, 1, 0, 0.3f), cv(1, 1, 0, 1, 1, 0, 0.5f), cv(-1, 1, 0, 0, 0, 1, 0.9f)});
         std::vector<VertexWithColor> fan;
@@ -495,6 +543,7 @@ TEST(SoftwareRenderer, TheWideWayDrawsTheSamePixels) {
         f.r.renderFrame(2, back, 1, -1, 0, PrimitiveType::Triangle, 0, 6, "background");
         f.r.renderFrame(pipeline, ground, 0, 0, 0, PrimitiveType::TriangleStrip, 0, 4, "ground");
         f.r.renderFrame(pipeline, turnedGround, 0, 0, 0, PrimitiveType::TriangleStrip, 0, 4, "turned ground");
+        f.r.renderFrame(pipeline, nearGround, 0, 0, 0, PrimitiveType::TriangleStrip, 0, 4, "near ground");
         f.r.renderFrame(2, fanBuffer, 1, -1, 0, PrimitiveType::Triangle, 0, static_cast<int>(fan.size()), "fan");
         f.r.endRender();
         EXPECT_TRUE(f.r.hasComposedFrame());
@@ -527,6 +576,7 @@ TEST(SoftwareRenderer, TheWideWayDrawsTheSamePixels) {
         }
     }
     SoftwareRenderer::setWideRegistersEnabled(true);
+    SoftwareRenderer::setTexelStretchesEnabled(true);
 }
 
 // What a screen shows of the frame is laid over the picture straight into its pixels: the same
