@@ -1817,12 +1817,13 @@ void SoftwareRenderer::rasterizePolygon(const Triangle& tri, const Target& targe
                                 // filtering (a clear one over a blending pipeline not at all).
                                 const std::uint32_t* texels = texture->texels.data();
                                 std::uint32_t value = 0;
+                                const bool oneValue = texture->sameAhead && sameTexels(texels, texture->sameAhead.get(),
+                                                                                       texture->width, texMaxX, texMaxY, fx, fy,
+                                                                                       dfx, dfy, len, value);
                                 const int written =
-                                    texture->sameAhead && sameTexels(texels, texture->sameAhead.get(), texture->width,
-                                                                              texMaxX, texMaxY, fx, fy, dfx, dfy, len, value)
-                                        ? (value == 0 && pipeline != 0 ? 0 : fillRun8(value, len, pipeline, target.colours + at))
-                                        : shadeRun8(texels, texture->width, texMaxX, texMaxY, fx, fy, dfx, dfy, len, pipeline,
-                                                    target.colours + at);
+                                    oneValue ? (value == 0 && pipeline != 0 ? 0 : fillRun8(value, len, pipeline, target.colours + at))
+                                             : shadeRun8(texels, texture->width, texMaxX, texMaxY, fx, fy, dfx, dfy, len, pipeline,
+                                                         target.colours + at);
                                 if (written >= 0) {
                                     if (written) {
                                         touched0 = std::min(touched0, k0 + __builtin_ctz(static_cast<unsigned>(written)));
