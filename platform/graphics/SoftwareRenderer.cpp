@@ -978,6 +978,13 @@ inline void blendColourSpan(std::uint32_t* colours, std::size_t len, std::uint32
     blendColourRun(colours + j, len - j, rgb, sa);
 }
 
+// The texel (column or row) of a span's last pixel, from its first position f and step d in
+// 1/65536 of a texel, in 32 bits as the lanes step.
+inline int lastTexel(std::int32_t f, std::int32_t d, int len) {
+    const std::uint32_t last = static_cast<std::uint32_t>(f) + static_cast<std::uint32_t>(len - 1) * static_cast<std::uint32_t>(d);
+    return static_cast<std::int32_t>(last) >> 16;
+}
+
 // Whether every texel a span of `len` pixels reads (the four around each of its texel positions
 // fx + j dfx, fy + j dfy, clamped to the edges) has one value, and which: inside a shape of one
 // colour, or in the clear around it, the filtered texel is that value. The positions run straight
@@ -985,11 +992,7 @@ inline void blendColourSpan(std::uint32_t* colours, std::size_t len, std::uint32
 // stretch of equal texels over them (sameAhead), all of one value.
 inline bool sameTexels(const std::uint32_t* texels, const std::uint8_t* sameAhead, int texW, int texMaxX, int texMaxY,
                        std::int32_t fx, std::int32_t fy, std::int32_t dfx, std::int32_t dfy, int len, std::uint32_t& value) {
-    const auto lastOf = [len](std::int32_t f, std::int32_t d) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(f) +
-                                         static_cast<std::uint32_t>(len - 1) * static_cast<std::uint32_t>(d)) >> 16;
-    };
-    const int firstIx = fx >> 16, firstIy = fy >> 16, lastIx = lastOf(fx, dfx), lastIy = lastOf(fy, dfy);
+    const int firstIx = fx >> 16, firstIy = fy >> 16, lastIx = lastTexel(fx, dfx, len), lastIy = lastTexel(fy, dfy, len);
     const int left = std::clamp(std::min(firstIx, lastIx), 0, texMaxX);
     const int wide = std::clamp(std::max(firstIx, lastIx) + 1, 0, texMaxX) - left;
     const int top = std::min(firstIy, lastIy), rows = std::abs(lastIy - firstIy) + 2;
@@ -1102,10 +1105,7 @@ __attribute__((target("avx2"))) int shadeRun8(const std::uint32_t* texels, int t
     // Where the span's texels lie within a few rows and eight or sixteen columns (a texture seen
     // close, or turned a little), they are picked from loads of those rows; else each is fetched
     // on its own.
-    const auto lastOf = [len](std::int32_t f, std::int32_t d) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(f) + static_cast<std::uint32_t>((len - 1) * d)) >> 16;
-    };
-    const int lastIx = lastOf(fx, dfx), lastIy = lastOf(fy, dfy);
+    const int lastIx = lastTexel(fx, dfx, len), lastIy = lastTexel(fy, dfy, len);
     const int minIy = std::min(fy >> 16, lastIy), rowsCrossed = std::abs(lastIy - (fy >> 16));
     const int left = std::clamp(std::min(fx >> 16, lastIx), 0, texMaxX);
     const int right = std::clamp(std::max(fx >> 16, lastIx) + 1, 0, texMaxX);
