@@ -114,6 +114,18 @@ void setStripRowsOverride(std::optional<int> rows) { stripRowsOverride = rows ? 
 bool stripDrawingEnabled() { return stripDrawing.load(); }
 void setStripDrawingEnabled(bool on) { stripDrawing = on; }
 
+namespace {
+
+// Strips of `height` rows over [0, rows), on the pool or (while it is busy) one after another here.
+void runStrips(int rows, int height, const std::function<void(int, int)>& work) {
+    const int strips = (rows + height - 1) / height;
+    const std::function<void(int)> task = [&](int i) { work(i * height, std::min(rows, (i + 1) * height)); };
+    if (strips == 1 || !pool().run(strips, task))
+        for (int i = 0; i < strips; ++i) task(i);
+}
+
+}  // namespace
+
 void runInStrips(int rows, int minRows, const std::function<void(int, int)>& work) {
     if (rows <= 0) return;
     const int forced = stripRowsOverride.load();
@@ -131,10 +143,18 @@ void runInStrips(int rows, int minRows, const std::function<void(int, int)>& wor
         const int strips = std::min(2 * threads, rows / std::max(1, minRows));
         height = (rows + strips - 1) / strips;
     }
-    const int strips = (rows + height - 1) / height;
-    const std::function<void(int)> task = [&](int i) { work(i * height, std::min(rows, (i + 1) * height)); };
-    if (strips == 1 || !pool().run(strips, task))
-        for (int i = 0; i < strips; ++i) task(i);
+    runStrips(rows, height, work);
+}
+
+void runInStripsOf(int rows, int stripRows, const std::function<void(int, int)>& work) {
+    if (rows <= 0) return;
+    const int forced = stripRowsOverride.load();
+    const int height = forced > 0 ? forced : std::max(1, stripRows);
+    if (forced == 0 && (pool().workers() == 0 || rows <= height)) {
+        work(0, rows);
+        return;
+    }
+    runStrips(rows, height, work);
 }
 
 }  // namespace platform

@@ -13,6 +13,13 @@ namespace platform {
 // in progress (a nested or concurrent call). `work` must touch only what belongs to its strip.
 void runInStrips(int rows, int minRows, const std::function<void(int firstRow, int endRow)>& work);
 
+// Calls work(firstRow, endRow) for strips of stripRows rows each (the last one shorter) covering
+// [0, rows), taken one at a time by whichever thread is free: for work whose cost differs much
+// from row to row (a picture drawn mostly in its lower half), or that a thread slowed by other
+// work on the machine should not hold back by more than a strip. On a single core, or while
+// another run is in progress, the whole range runs on the calling thread as one strip.
+void runInStripsOf(int rows, int stripRows, const std::function<void(int firstRow, int endRow)>& work);
+
 // Threads that take strips besides the caller (0 on a single core).
 int stripWorkerCount();
 

@@ -534,7 +534,9 @@ void SoftwareRenderer::endRender() {
         } else {
             softWidth_ = softHeight_ = 0;
         }
-        if (strips) runInStrips(height_, kStripRows, [this](int first, int end) { rasterizeStrip(first, end); });
+        // A band a strip: a view draws most of its triangles in a few bands (the ground, the
+        // ruler), and small strips keep both threads busy to the end of the frame.
+        if (strips) runInStripsOf(height_, kBandRows, [this](int first, int end) { rasterizeStrip(first, end); });
         else rasterizeStrip(0, height_);
         // The frame is laid over its picture when it is shown (composeInto) or asked for
         // (composedPixels): the screen composes only what it shows, straight into its pixels.

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -129,18 +130,31 @@ TEST(LayerStrips, StripsCoverEveryRowOnceWhateverTheSplit) {
     struct Case { int rows, minRows; std::optional<int> forced; } cases[] = {
         {0, 48, std::nullopt}, {1, 48, std::nullopt}, {95, 48, std::nullopt}, {2532, 48, std::nullopt},
         {2531, 1, std::nullopt}, {100, 48, 7}, {100, 48, 1}, {100, 48, 100}, {100, 48, 1000}};
-    for (const auto& c : cases) {
-        Overrides o(c.forced);
-        std::vector<std::atomic<int>> seen(static_cast<std::size_t>(std::max(c.rows, 1)));
-        std::atomic<int> strips{0};
-        runInStrips(c.rows, c.minRows, [&](int first, int end) {
-            ASSERT_LT(first, end);
-            if (c.forced) { EXPECT_LE(end - first, *c.forced); }
-            ++strips;
-            for (int y = first; y < end; ++y) ++seen[static_cast<std::size_t>(y)];
-        });
-        for (int y = 0; y < c.rows; ++y) ASSERT_EQ(seen[static_cast<std::size_t>(y)], 1) << c.rows << " row " << y;
-        if (c.forced && c.rows > 0) { EXPECT_EQ(strips, (c.rows + *c.forced - 1) / *c.forced); }
+    // Both ways of splitting: strips at least minRows tall, and strips of exactly minRows rows
+    // (the last one shorter) where the work differs from row to row.
+    for (const bool exact : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(exact ? "strips of " : "strips of at least ") + std::to_string(c.minRows) + " rows, " +
+                         std::to_string(c.rows) + " rows");
+            Overrides o(c.forced);
+            std::vector<std::atomic<int>> seen(static_cast<std::size_t>(std::max(c.rows, 1)));
+            std::atomic<int> strips{0}, offSize{0};
+            const auto work = [&](int first, int end) {
+                ASSERT_LT(first, end);
+                if (c.forced) { EXPECT_LE(end - first, *c.forced); }
+                if (exact && !c.forced && stripWorkerCount() > 0 && end < c.rows && end - first != c.minRows) ++offSize;
+                ++strips;
+                for (int y = first; y < end; ++y) ++seen[static_cast<std::size_t>(y)];
+            };
+            if (exact) runInStripsOf(c.rows, c.minRows, work);
+            else runInStrips(c.rows, c.minRows, work);
+            for (int y = 0; y < c.rows; ++y) ASSERT_EQ(seen[static_cast<std::size_t>(y)], 1) << c.rows << " row " << y;
+            if (c.forced && c.rows > 0) { EXPECT_EQ(strips, (c.rows + *c.forced - 1) / *c.forced); }
+            EXPECT_EQ(offSize, 0);
+            if (exact && !c.forced && stripWorkerCount() > 0 && c.rows > 0) {
+                EXPECT_EQ(strips, (c.rows + c.minRows - 1) / c.minRows);
+            }
+        }
     }
 }
 
