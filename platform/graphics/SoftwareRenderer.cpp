@@ -1528,6 +1528,55 @@ void texelPositions(SpanScratch& sp, int spans, double texW, double texH) {
 // (the pixels' lie between them, to the rounding of their fixed-point steps) and each row's
 // shown columns; a pixel reads the columns and rows at and after its position. All spans are
 // kept where one has an end behind the eye or out of range, or the run crosses many rows.
+// The columns [from, to) of a run [ia, ib) whose spans may read a texel that is not clear, found
+// before its spans are laid out: 1/w, u/w and v/w are invW, uw, vw at ia's centre and step by
+// dInvW, dU, dV a column. The texel column runs one way along the run, so the clear texels at
+// its ends lie beyond where it meets the shown columns of the texel rows the run reads. The
+// bounds keep a span to spare on each side; spansShowingTexels trims exactly what is left.
+// The whole run where its ends are not both in front of the eye and within range, or where the
+// column barely changes along it.
+std::pair<int, int> columnsShowingTexels(int ia, int ib, double invW, double uw, double vw, double dInvW, double dU, double dV,
+                                         double texW, double texH, const std::int32_t* shownColumns, int texMaxX,
+                                         int texMaxY) {
+    const std::pair<int, int> whole{ia, ib};
+    const double n = ib - ia;
+    const double invW1 = invW + n * dInvW;
+    if (!(invW > 0 && invW1 > 0)) return whole;
+    const double tx0 = uw / invW * texW - 0.5, ty0 = vw / invW * texH - 0.5;
+    const double tx1 = (uw + n * dU) / invW1 * texW - 0.5, ty1 = (vw + n * dV) / invW1 * texH - 0.5;
+    if (!(std::fabs(tx0) < kTexelRange && std::fabs(ty0) < kTexelRange && std::fabs(tx1) < kTexelRange &&
+          std::fabs(ty1) < kTexelRange))
+        return whole;
+    constexpr double kMargin = 1.0 / 256;
+    const int rowFrom = std::clamp(static_cast<int>(std::floor(std::min(ty0, ty1) - kMargin)), 0, texMaxY);
+    const int rowTo = std::clamp(static_cast<int>(std::floor(std::max(ty0, ty1) + kMargin)) + 1, 0, texMaxY);
+    if (rowTo - rowFrom > 64) return whole;
+    int shownFrom = texMaxX + 1, shownTo = -1;
+    for (int r = rowFrom; r <= rowTo; ++r) {
+        shownFrom = std::min(shownFrom, shownColumns[r * 2]);
+        shownTo = std::max(shownTo, shownColumns[r * 2 + 1]);
+    }
+    if (shownFrom > shownTo) return {ia, ia};
+    // A position p reads columns floor(p) and floor(p) + 1: the clear ones lie below `lower` and
+    // from `upper` on (none past an edge column that shows).
+    const double lower = shownFrom == 0 ? -1e300 : shownFrom - 1 - kMargin;
+    const double upper = shownTo == texMaxX ? 1e300 : shownTo + 1 + kMargin;
+    if (std::max(tx0, tx1) < lower || std::min(tx0, tx1) >= upper) return {ia, ia};
+    if (!(std::fabs(tx1 - tx0) >= 1e-3 * n)) return whole;
+    // The offset from ia at which the column is p (within the run: it is crossed there).
+    const auto at = [&](double p) {
+        const double q = (p + 0.5) / texW;
+        return std::clamp((q * invW - uw) / (dU - q * dInvW), 0.0, n);
+    };
+    double from = 0, to = n;
+    const bool rising = tx1 > tx0;
+    if (rising ? tx0 < lower : tx0 >= upper) from = at(rising ? lower : upper);
+    if (rising ? tx1 >= upper : tx1 < lower) to = at(rising ? upper : lower);
+    if (!(from <= to)) return whole;
+    constexpr int kSpare = 8;
+    return {ia + static_cast<int>(std::floor(from)) - kSpare, ia + static_cast<int>(std::ceil(to)) + kSpare};
+}
+
 std::pair<int, int> spansShowingTexels(const SpanScratch& sp, int spans, const std::int32_t* shownColumns, int texMaxX,
                                        int texMaxY) {
     for (int k = 0; k <= spans; ++k)
@@ -1781,13 +1830,22 @@ void SoftwareRenderer::rasterizePolygon(const Triangle& tri, const Target& targe
                     // The spans shown, one after another: where each starts, and 1/w, u/w and v/w
                     // at its ends (a span's end is where the next one starts). Spans left of the
                     // scissor step on unshaded, as they would have.
+                    // Over a blending pipeline the spans that can only read clear texels at the
+                    // run's ends are not laid out at all (they step on unshaded likewise).
+                    int layFrom = target.clipX0, layTo = target.clipX1;
+                    if (pipeline != 0 && !texture->shownColumns.empty()) {
+                        const auto [from, to] = columnsShowingTexels(ia, ib, invW, uw, vw, dInvW, dU, dV, texW, texH,
+                                                                     texture->shownColumns.data(), texMaxX, texMaxY);
+                        layFrom = std::max(layFrom, from);
+                        layTo = std::min(layTo, to);
+                    }
                     SpanScratch& sp = spanScratch();
                     sp.reserve((ib - ia) / kSpan + 2);
                     int spans = 0;
-                    for (int k0 = ia; k0 < ib && k0 < target.clipX1;) {
+                    for (int k0 = ia; k0 < ib && k0 < layTo;) {
                         const int len = std::min(kSpan, ib - k0);
                         const double invW1 = invW + len * dInvW, uw1 = uw + len * dU, vw1 = vw + len * dV;
-                        if (k0 + len > target.clipX0) {
+                        if (k0 + len > layFrom) {
                             if (spans == 0) sp.invW[0] = invW, sp.uw[0] = uw, sp.vw[0] = vw;
                             sp.start[spans] = k0;
                             sp.lens[spans] = len;
@@ -1800,7 +1858,7 @@ void SoftwareRenderer::rasterizePolygon(const Triangle& tri, const Target& targe
                     // Texel positions at the ends, then in 1/65536 of a texel with their steps.
                     texelPositions(sp, spans, texW, texH);
                     int shownFirst = 0, shownEnd = spans;
-                    if (pipeline != 0 && !texture->shownColumns.empty())
+                    if (spans > 0 && pipeline != 0 && !texture->shownColumns.empty())
                         std::tie(shownFirst, shownEnd) =
                             spansShowingTexels(sp, spans, texture->shownColumns.data(), texMaxX, texMaxY);
                     for (int k = shownFirst; k < shownEnd; ++k) {

@@ -428,18 +428,19 @@ TEST(SoftwareRenderer, AFrameLaidOverItsPictureIsWhatCairoScalesAndBlends) {
 // Runs of pixels that read only clear texels are passed over, and runs of one texel laid
 // without filtering, with the same pixels as filtering each: a band of texels between clear
 // columns seen close, moved across the view a little at a time so that runs end at every
-// place about the band's edges, for both blending pipelines.
+// place about the band's edges, for both blending pipelines and the texture either way round.
 TEST(SoftwareRenderer, RunsOverClearOrOneTexelDrawAsFilteredOnes) {
     constexpr int W = 160, H = 120, T = 37;
     std::vector<std::uint32_t> texels(T * T, 0);
     for (int y = 0; y < T; ++y)
         for (int x = 13; x <= 24; ++x) texels[y * T + x] = y % 5 == 0 && x % 3 == 0 ? 0x80402010u : 0xc8503c28u;
-    const auto draw = [&](bool stretches, int pipeline, float shift, bool band = true) {
+    const auto draw = [&](bool stretches, int pipeline, float shift, bool band = true, bool mirrored = false) {
         SoftwareRenderer::setTexelStretchesEnabled(stretches);
         Fixture f(W, H);
         EXPECT_EQ(f.r.loadTexture("band", T, T, texels.data(), T * 4), 0);
-        const int ground = groundQuad(f.r, {{1.7f, -3 + shift, 0, 0}, {1.7f, 3 + shift, 1, 0}, {4, -3 + shift, 0, 1},
-                                            {4, 3 + shift, 1, 1}});
+        const float u0 = mirrored ? 1 : 0, u1 = 1 - u0;
+        const int ground = groundQuad(f.r, {{1.7f, -3 + shift, u0, 0}, {1.7f, 3 + shift, u1, 0}, {4, -3 + shift, u0, 1},
+                                            {4, 3 + shift, u1, 1}});
         const int back = f.coloured({cv(-1, -1, 0, 1, 0, 0, 0.7f), cv(1, -1, 0, 0, 1, 0, 0.3f), cv(-1, 1, 0, 0, 0, 1, 0.9f),
                                      cv(1, -1, 0, 0, 1, 0, 0.3f), cv(1, 1, 0, 1, 1, 0, 0.5f), cv(-1, 1, 0, 0, 0, 1, 0.9f)});
         EXPECT_TRUE(f.r.beginRender());
@@ -455,15 +456,19 @@ TEST(SoftwareRenderer, RunsOverClearOrOneTexelDrawAsFilteredOnes) {
     std::size_t banded = 0;
     for (int i = 0; i < W * H; ++i) banded += with[i] != without[i];
     EXPECT_GT(banded, static_cast<std::size_t>(W * H / 8));
-    for (int pipeline : {1, 3})
-        for (int step = 0; step < 12; ++step) {
-            const float shift = step * 0.0123f;
-            SCOPED_TRACE("pipeline " + std::to_string(pipeline) + ", shift " + std::to_string(shift));
-            const auto filtered = draw(false, pipeline, shift), quick = draw(true, pipeline, shift);
-            std::size_t differ = 0;
-            for (int i = 0; i < W * H; ++i) differ += filtered[i] != quick[i];
-            EXPECT_EQ(differ, 0u);
-        }
+    // The texture laid on either way round: its columns run right or left along a row.
+    for (const bool mirrored : {false, true})
+        for (int pipeline : {1, 3})
+            for (int step = 0; step < 12; ++step) {
+                const float shift = step * 0.0123f;
+                SCOPED_TRACE(std::string(mirrored ? "mirrored, " : "") + "pipeline " + std::to_string(pipeline) + ", shift " +
+                             std::to_string(shift));
+                const auto filtered = draw(false, pipeline, shift, true, mirrored),
+                           quick = draw(true, pipeline, shift, true, mirrored);
+                std::size_t differ = 0;
+                for (int i = 0; i < W * H; ++i) differ += filtered[i] != quick[i];
+                EXPECT_EQ(differ, 0u);
+            }
     SoftwareRenderer::setTexelStretchesEnabled(true);
 }
 
