@@ -1676,6 +1676,20 @@ void SoftwareRenderer::rasterizePolygon(const Triangle& tri, const Target& targe
     }
     const double invArea = 1.0 / area;
     const unsigned full = (1u << n) - 1;
+#if defined(__SSE2__)
+    // The same tests two edges a register (the same sums and comparisons); a triangle's fourth
+    // lane is an edge every sample is well inside.
+    const auto pair = [](const double* v) { return _mm_loadu_pd(v); };
+    double minPad[4] = {0, 0, 0, 0}, maxPad[4] = {0, 0, 0, 0}, offPad[4][4] = {}, tiePad[4];
+    for (int i = 0; i < 4; ++i) std::memset(&tiePad[i], i >= N || tie[i] ? 0xff : 0, sizeof(double));
+    for (int i = 0; i < N; ++i) {
+        minPad[i] = minOffset[i];
+        maxPad[i] = maxOffset[i];
+        for (int k = 0; k < n; ++k) offPad[k][i] = sampleOffset[i][k];
+    }
+    const __m128d min01 = pair(minPad), min23 = pair(minPad + 2), max01 = pair(maxPad), max23 = pair(maxPad + 2);
+    const __m128d tie01 = pair(tiePad), tie23 = pair(tiePad + 2);
+#endif
 
     const int yStart = std::max(firstRow, static_cast<int>(std::floor(tri.minY)));
     const int yEnd = std::min(endRow, static_cast<int>(std::ceil(tri.maxY)) + 1);
@@ -1753,7 +1767,7 @@ void SoftwareRenderer::rasterizePolygon(const Triangle& tri, const Target& targe
         rowBits = target.splitBits ? target.splitBits + static_cast<std::size_t>(y) * target.splitWordsPerRow : nullptr;
         int touched0 = width, touched1 = 0;
         // The edge functions at the corner of the row's first pixel, stepped by A along the row.
-        double e[N];
+        double e[4] = {0, 0, 0, 1};
         for (int i = 0; i < N; ++i) e[i] = A[i] * x0 + B[i] * y + C[i];
         const auto step = [&] {
             for (int i = 0; i < N; ++i) e[i] += A[i];
@@ -1922,6 +1936,25 @@ void SoftwareRenderer::rasterizePolygon(const Triangle& tri, const Target& targe
             if (x >= target.clipX1) break;
             if (x < target.clipX0) continue;
             unsigned mask;
+#if defined(__SSE2__)
+            const __m128d zero = _mm_setzero_pd(), e01 = pair(e), e23 = pair(e + 2);
+            if (_mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(_mm_add_pd(e01, min01), zero),
+                                           _mm_cmpgt_pd(_mm_add_pd(e23, min23), zero))) == 3) {
+                mask = full;
+            } else {
+                if (_mm_movemask_pd(_mm_or_pd(_mm_cmplt_pd(_mm_add_pd(e01, max01), zero),
+                                              _mm_cmplt_pd(_mm_add_pd(e23, max23), zero))))
+                    continue;
+                mask = 0;
+                for (int k = 0; k < n; ++k) {
+                    const __m128d v01 = _mm_add_pd(e01, pair(offPad[k])), v23 = _mm_add_pd(e23, pair(offPad[k] + 2));
+                    const __m128d in01 = _mm_or_pd(_mm_cmpgt_pd(v01, zero), _mm_and_pd(_mm_cmpeq_pd(v01, zero), tie01));
+                    const __m128d in23 = _mm_or_pd(_mm_cmpgt_pd(v23, zero), _mm_and_pd(_mm_cmpeq_pd(v23, zero), tie23));
+                    if (_mm_movemask_pd(_mm_and_pd(in01, in23)) == 3) mask |= 1u << k;
+                }
+                if (!mask) continue;
+            }
+#else
             bool whole = true, missed = false;
             for (int i = 0; i < N; ++i) {
                 whole = whole && e[i] + minOffset[i] > 0;
@@ -1945,6 +1978,7 @@ void SoftwareRenderer::rasterizePolygon(const Triangle& tri, const Target& targe
                 }
                 if (!mask) continue;
             }
+#endif
             const std::size_t at = rowStart + static_cast<std::size_t>(x);
             if (tri.flat) {
                 store(target, at, rowBits, x, mask, full, flatBlend);
