@@ -970,7 +970,6 @@ __attribute__((target("avx2"))) std::size_t blendColourRun8(std::uint32_t* colou
 }
 #endif
 
-// Whether any of the pixels [x, x + len) (len 1 … 8) of a row is split.
 // blendColourRun eight at a time where the processor has the wider registers (the same sums).
 inline void blendColourSpan(std::uint32_t* colours, std::size_t len, std::uint32_t rgb, std::uint32_t sa) {
     std::size_t j = 0;
@@ -1009,6 +1008,18 @@ inline bool sameTexels(const std::uint32_t* texels, const std::uint8_t* sameAhea
     return true;
 }
 
+// The first split pixel of a row in [x, end), or end.
+inline int nextSplit(const std::uint64_t* rowBits, int x, int end) {
+    std::uint64_t word = rowBits[x >> 6] & (~std::uint64_t{0} << (x & 63));
+    for (int base = x & ~63;;) {
+        if (word) return std::min(end, base + __builtin_ctzll(word));
+        base += 64;
+        if (base >= end) return end;
+        word = rowBits[base >> 6];
+    }
+}
+
+// Whether any of the pixels [x, x + len) (len 1 … 8) of a row is split.
 inline bool anySplit(const std::uint64_t* rowBits, int x, int len) {
     const int last = x + len - 1;
     const std::uint64_t first = rowBits[x >> 6] >> (x & 63);
@@ -1789,34 +1800,17 @@ void SoftwareRenderer::rasterizePolygon(const Triangle& tri, const Target& targe
         for (int x = x0; x < x1; ++x, step()) {
             if (x == ia) {
                 if (tri.flat) {
-                    // By words of the split bits: a word without one is a plain run of colours.
+                    // From split pixel to split pixel: the whole pixels between go in one run.
                     std::uint32_t* colours = target.colours;
                     const int shown0 = std::max(ia, target.clipX0), shown1 = std::min(ib, target.clipX1);
                     for (int cx = shown0; cx < shown1;) {
-                        const std::size_t at = rowStart + static_cast<std::size_t>(cx);
-                        const std::size_t len = static_cast<std::size_t>(std::min(shown1 - cx, 64 - (cx & 63)));
-                        const std::uint64_t bits = rowBits ? rowBits[cx >> 6] >> (cx & 63) : 0;
-                        if (!bits && tri.flatAlpha == 255) {
-                            // An opaque colour leaves nothing of what was under it.
-                            std::fill(colours + at, colours + at + len, flatOpaque);
-                        } else if (!bits) {
-                            blendColourSpan(colours + at, len, tri.flatRgb, tri.flatAlpha);
-                        } else {
-                            // The whole pixels between split ones still go in runs.
-                            for (std::size_t j = 0; j < len;) {
-                                const std::uint64_t ahead = bits >> j;
-                                const std::size_t run =
-                                    ahead ? std::min<std::size_t>(len - j, static_cast<std::size_t>(__builtin_ctzll(ahead))) : len - j;
-                                if (run && tri.flatAlpha == 255) std::fill(colours + at + j, colours + at + j + run, flatOpaque);
-                                else if (run) blendColourSpan(colours + at + j, run, tri.flatRgb, tri.flatAlpha);
-                                j += run;
-                                if (j < len) {
-                                    store(target, at + j, rowBits, cx + static_cast<int>(j), full, full, flatBlend);
-                                    ++j;
-                                }
-                            }
-                        }
-                        cx += static_cast<int>(len);
+                        const int split = rowBits ? nextSplit(rowBits, cx, shown1) : shown1;
+                        const std::size_t at = rowStart + static_cast<std::size_t>(cx), run = static_cast<std::size_t>(split - cx);
+                        // An opaque colour leaves nothing of what was under it.
+                        if (run && tri.flatAlpha == 255) std::fill(colours + at, colours + at + run, flatOpaque);
+                        else if (run) blendColourSpan(colours + at, run, tri.flatRgb, tri.flatAlpha);
+                        if (split < shown1) store(target, rowStart + static_cast<std::size_t>(split), rowBits, split, full, full, flatBlend);
+                        cx = split + 1;
                     }
                     if (shown1 > shown0) {
                         touched0 = std::min(touched0, shown0);

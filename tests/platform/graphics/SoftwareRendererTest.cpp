@@ -216,6 +216,31 @@ TEST(SoftwareRenderer, TrianglesSharingAnEdgeLeaveNoSeamAndAWholeCoverJoinsSplit
     }
 }
 
+TEST(SoftwareRenderer, AOneColourRunOverSplitPixelsReachesEverySample) {
+    // Rows of several words of split bits: a triangle's slanted edge splits pixels in every word
+    // of a row, and a one-colour quad laid over the whole frame then reaches all their samples.
+    // An opaque one leaves every pixel alike; a translucent one replaces every sample's colour
+    // (its alpha blends with what was under it).
+    constexpr int W = 150, H = 29;
+    Fixture f(W, H);
+    const int wedge = f.coloured({cv(-1, -1, 0, 0, 0, 0, 0.5f), cv(1, 1, 0, 0, 0, 0, 0.5f), cv(-1, 1, 0, 0, 0, 0, 0.5f)});
+    for (const float alpha : {1.0f, 0.5f}) {
+        SCOPED_TRACE("alpha " + std::to_string(alpha));
+        const int over = f.coloured({cv(-1, -1, 0, 0.2f, 0.6f, 1, alpha), cv(1, -1, 0, 0.2f, 0.6f, 1, alpha),
+                                     cv(-1, 1, 0, 0.2f, 0.6f, 1, alpha), cv(1, 1, 0, 0.2f, 0.6f, 1, alpha)});
+        ASSERT_TRUE(f.r.beginRender());
+        f.r.prepareRender(0, Matrix4::identity(), Matrix4::identity());
+        f.r.renderFrame(2, wedge, 0, -1, 0, PrimitiveType::Triangle, 0, 3, "wedge");
+        f.r.renderFrame(2, over, 0, -1, 0, PrimitiveType::TriangleStrip, 0, 4, "over");
+        f.r.endRender();
+        const std::uint32_t* px = f.r.pixels();
+        const std::uint32_t keep = alpha == 1.0f ? 0xffffffffu : 0x00ffffffu, expected = px[H / 2 * W + W / 2] & keep;
+        int differing = 0;
+        for (int i = 0; i < W * H; ++i) differing += (px[i] & keep) != expected;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST(SoftwareRenderer, TriangleThroughTheNearPlaneLeavesNoMirroredPixels) {
     Fixture f(80, 80);
     // One corner ahead and right of the eye, two behind it; every visible point is right of centre.
