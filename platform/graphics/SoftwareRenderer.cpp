@@ -930,17 +930,19 @@ __attribute__((target("avx2"))) int layOverRow8(const std::uint32_t* over, const
     return x;
 }
 
-// mixTexels of two rows at one weight w8 towards `lower` over [x, end), eight at a time.
+// mixTexels of two rows at one weight w8 towards `lower` over [x, end), eight at a time, with the
+// bits of `set` added: column x goes to out[x - outFirst]. Where the frame is clear the screen
+// shows the picture alone, mixed so and made opaque (layOverRow8 with nothing over it).
 __attribute__((target("avx2"))) int mixRows8(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t w8, int x,
-                                             int end, std::uint32_t* out) {
-    const __m256i zero = _mm256_setzero_si256();
+                                             int end, std::uint32_t* out, int outFirst, std::uint32_t set) {
+    const __m256i zero = _mm256_setzero_si256(), bits = _mm256_set1_epi32(static_cast<int>(set));
     const __m256i wb = _mm256_set1_epi16(static_cast<short>(w8)), wa = _mm256_set1_epi16(static_cast<short>(256 - w8));
     for (; x + 8 <= end; x += 8) {
         const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper + x));
         const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower + x));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
-                            _mm256_packus_epi16(mixHalf8(_mm256_unpacklo_epi8(va, zero), _mm256_unpacklo_epi8(vb, zero), wa, wb),
-                                                mixHalf8(_mm256_unpackhi_epi8(va, zero), _mm256_unpackhi_epi8(vb, zero), wa, wb)));
+        const __m256i mixed = _mm256_packus_epi16(mixHalf8(_mm256_unpacklo_epi8(va, zero), _mm256_unpacklo_epi8(vb, zero), wa, wb),
+                                                  mixHalf8(_mm256_unpackhi_epi8(va, zero), _mm256_unpackhi_epi8(vb, zero), wa, wb));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (x - outFirst)), _mm256_or_si256(mixed, bits));
     }
     return x;
 }
@@ -1289,8 +1291,11 @@ void SoftwareRenderer::composeRows(int firstRow, int endRow, int cx0, int cx1, s
         int x = from;
 #if defined(SKYVELA_COMPOSE_AVX2)
         if (composesByEight()) {
-            // Off the picture's columns the four-pixel way below takes over.
-            if (onPicture) x = x0 <= from ? layOverRow8(over, upper.data(), lower.data(), true, w8, k, from, std::min(x1, to), out, cx0) : from;
+            // Off the picture's columns the four-pixel way below takes over; where the frame is
+            // clear the picture shows alone.
+            if (onPicture && x0 <= from && over == zeros.data())
+                x = mixRows8(upper.data(), lower.data(), w8, from, std::min(x1, to), out, cx0, 0xff000000u);
+            else if (onPicture) x = x0 <= from ? layOverRow8(over, upper.data(), lower.data(), true, w8, k, from, std::min(x1, to), out, cx0) : from;
             else x = layOverRow8(over, nullptr, nullptr, false, w8, k, from, to, out, cx0);
         }
 #endif
@@ -1430,7 +1435,7 @@ std::pair<int, int> SoftwareRenderer::seedFromSoftLayer(int y) {
     const std::uint32_t* low = rows.lower.pixels.data();
     int x = x0;
 #if defined(SKYVELA_COMPOSE_AVX2)
-    if (composesByEight()) x = mixRows8(up, low, wy, x, x1, out);
+    if (composesByEight()) x = mixRows8(up, low, wy, x, x1, out, 0, 0);
 #endif
     for (; x + 4 <= x1; x += 4) mixTexels4(up + x, low + x, wys, out + x);
     for (; x < x1; ++x) out[x] = mixTexels(up[x], low[x], wy);
