@@ -1538,12 +1538,6 @@ void texelPositions(SpanScratch& sp, int spans, double texW, double texH) {
     texelPositionsFrom(sp, end, span, spans, texW, texH);
 }
 
-// The spans [first, end) of a run that can show a texel of a texture laid over (not replacing)
-// what is under it: past them every texel read is clear, and laying clear texels over leaves
-// the colours as they were. Rows and columns are read from the positions at the span ends
-// (the pixels' lie between them, to the rounding of their fixed-point steps) and each row's
-// shown columns; a pixel reads the columns and rows at and after its position. All spans are
-// kept where one has an end behind the eye or out of range, or the run crosses many rows.
 // The columns [from, to) of a run [ia, ib) whose spans may read a texel that is not clear, found
 // before its spans are laid out: 1/w, u/w and v/w are invW, uw, vw at ia's centre and step by
 // dInvW, dU, dV a column. The texel column runs one way along the run, so the clear texels at
@@ -1593,6 +1587,12 @@ std::pair<int, int> columnsShowingTexels(int ia, int ib, double invW, double uw,
     return {ia + static_cast<int>(std::floor(from)) - kSpare, ia + static_cast<int>(std::ceil(to)) + kSpare};
 }
 
+// The spans [first, end) of a run that can show a texel of a texture laid over (not replacing)
+// what is under it: past them every texel read is clear, and laying clear texels over leaves
+// the colours as they were. Rows and columns are read from the positions at the span ends
+// (the pixels' lie between them, to the rounding of their fixed-point steps) and each row's
+// shown columns; a pixel reads the columns and rows at and after its position. All spans are
+// kept where one has an end behind the eye or out of range, or the run crosses many rows.
 std::pair<int, int> spansShowingTexels(const SpanScratch& sp, int spans, const std::int32_t* shownColumns, int texMaxX,
                                        int texMaxY) {
     for (int k = 0; k <= spans; ++k)
@@ -1842,9 +1842,8 @@ void SoftwareRenderer::rasterizePolygon(const Triangle& tri, const Target& targe
                     constexpr int kSpan = 8;
                     // The spans shown, one after another: where each starts, and 1/w, u/w and v/w
                     // at its ends (a span's end is where the next one starts). Spans left of the
-                    // scissor step on unshaded, as they would have.
-                    // Over a blending pipeline the spans that can only read clear texels at the
-                    // run's ends are not laid out at all (they step on unshaded likewise).
+                    // scissor step on unshaded, as they would have, and so do those at the run's
+                    // ends that can only read clear texels laid over a blending pipeline.
                     int layFrom = target.clipX0, layTo = target.clipX1;
                     if (pipeline != 0 && !texture->shownColumns.empty()) {
                         const auto [from, to] = columnsShowingTexels(ia, ib, invW, uw, vw, dInvW, dU, dV, texW, texH,
