@@ -1538,6 +1538,27 @@ void texelPositions(SpanScratch& sp, int spans, double texW, double texH) {
     texelPositionsFrom(sp, end, span, spans, texW, texH);
 }
 
+// The texel columns that read only clear texels in every texel row read between the positions
+// ty0 and ty1: the positions below `lower` and from `upper` on (every position where all those
+// rows are clear). None where they are more than 64 rows (not worth looking). A position p
+// reads columns floor(p) and floor(p) + 1 of rows floor(p) and floor(p) + 1, clamped to the
+// edges; the margin covers the rounding of the fixed-point steps between span ends.
+std::optional<std::pair<double, double>> clearColumnBounds(double ty0, double ty1, const std::int32_t* shownColumns,
+                                                           int texMaxX, int texMaxY) {
+    constexpr double kMargin = 1.0 / 256;
+    const int rowFrom = std::clamp(static_cast<int>(std::floor(std::min(ty0, ty1) - kMargin)), 0, texMaxY);
+    const int rowTo = std::clamp(static_cast<int>(std::floor(std::max(ty0, ty1) + kMargin)) + 1, 0, texMaxY);
+    if (rowTo - rowFrom > 64) return std::nullopt;
+    int shownFrom = texMaxX + 1, shownTo = -1;
+    for (int r = rowFrom; r <= rowTo; ++r) {
+        shownFrom = std::min(shownFrom, shownColumns[r * 2]);
+        shownTo = std::max(shownTo, shownColumns[r * 2 + 1]);
+    }
+    if (shownFrom > shownTo) return std::pair{1e300, -1e300};
+    // None past an edge column that shows.
+    return std::pair{shownFrom == 0 ? -1e300 : shownFrom - 1 - kMargin, shownTo == texMaxX ? 1e300 : shownTo + 1 + kMargin};
+}
+
 // The columns [from, to) of a run [ia, ib) whose spans may read a texel that is not clear, found
 // before its spans are laid out: 1/w, u/w and v/w are invW, uw, vw at ia's centre and step by
 // dInvW, dU, dV a column. The texel column runs one way along the run, so the clear texels at
@@ -1552,25 +1573,14 @@ std::pair<int, int> columnsShowingTexels(int ia, int ib, double invW, double uw,
     const double n = ib - ia;
     const double invW1 = invW + n * dInvW;
     if (!(invW > 0 && invW1 > 0)) return whole;
-    const double tx0 = uw / invW * texW - 0.5, ty0 = vw / invW * texH - 0.5;
-    const double tx1 = (uw + n * dU) / invW1 * texW - 0.5, ty1 = (vw + n * dV) / invW1 * texH - 0.5;
+    const double tx0 = texelAt(invW, uw, texW), ty0 = texelAt(invW, vw, texH);
+    const double tx1 = texelAt(invW1, uw + n * dU, texW), ty1 = texelAt(invW1, vw + n * dV, texH);
     if (!(std::fabs(tx0) < kTexelRange && std::fabs(ty0) < kTexelRange && std::fabs(tx1) < kTexelRange &&
           std::fabs(ty1) < kTexelRange))
         return whole;
-    constexpr double kMargin = 1.0 / 256;
-    const int rowFrom = std::clamp(static_cast<int>(std::floor(std::min(ty0, ty1) - kMargin)), 0, texMaxY);
-    const int rowTo = std::clamp(static_cast<int>(std::floor(std::max(ty0, ty1) + kMargin)) + 1, 0, texMaxY);
-    if (rowTo - rowFrom > 64) return whole;
-    int shownFrom = texMaxX + 1, shownTo = -1;
-    for (int r = rowFrom; r <= rowTo; ++r) {
-        shownFrom = std::min(shownFrom, shownColumns[r * 2]);
-        shownTo = std::max(shownTo, shownColumns[r * 2 + 1]);
-    }
-    if (shownFrom > shownTo) return {ia, ia};
-    // A position p reads columns floor(p) and floor(p) + 1: the clear ones lie below `lower` and
-    // from `upper` on (none past an edge column that shows).
-    const double lower = shownFrom == 0 ? -1e300 : shownFrom - 1 - kMargin;
-    const double upper = shownTo == texMaxX ? 1e300 : shownTo + 1 + kMargin;
+    const auto bounds = clearColumnBounds(ty0, ty1, shownColumns, texMaxX, texMaxY);
+    if (!bounds) return whole;
+    const auto [lower, upper] = *bounds;
     if (std::max(tx0, tx1) < lower || std::min(tx0, tx1) >= upper) return {ia, ia};
     if (!(std::fabs(tx1 - tx0) >= 1e-3 * n)) return whole;
     // The offset from ia at which the column is p (within the run: it is crossed there).
@@ -1597,20 +1607,9 @@ std::pair<int, int> spansShowingTexels(const SpanScratch& sp, int spans, const s
                                        int texMaxY) {
     for (int k = 0; k <= spans; ++k)
         if (!(sp.invW[k] > 0 && std::fabs(sp.tx[k]) < kTexelRange && std::fabs(sp.ty[k]) < kTexelRange)) return {0, spans};
-    constexpr double kMargin = 1.0 / 256;
-    const double yLow = std::min(sp.ty[0], sp.ty[spans]) - kMargin, yHigh = std::max(sp.ty[0], sp.ty[spans]) + kMargin;
-    const int rowFrom = std::clamp(static_cast<int>(std::floor(yLow)), 0, texMaxY);
-    const int rowTo = std::clamp(static_cast<int>(std::floor(yHigh)) + 1, 0, texMaxY);
-    if (rowTo - rowFrom > 64) return {0, spans};
-    int shownFrom = texMaxX + 1, shownTo = -1;
-    for (int r = rowFrom; r <= rowTo; ++r) {
-        shownFrom = std::min(shownFrom, shownColumns[r * 2]);
-        shownTo = std::max(shownTo, shownColumns[r * 2 + 1]);
-    }
-    if (shownFrom > shownTo) return {0, 0};
-    // A position p reads columns floor(p) and floor(p) + 1 (clamped to the edges).
-    const double lower = shownFrom == 0 ? -1e300 : shownFrom - 1 - kMargin;
-    const double upper = shownTo == texMaxX ? 1e300 : shownTo + 1 + kMargin;
+    const auto bounds = clearColumnBounds(sp.ty[0], sp.ty[spans], shownColumns, texMaxX, texMaxY);
+    if (!bounds) return {0, spans};
+    const auto [lower, upper] = *bounds;
     const auto shows = [&](int k) {
         return std::max(sp.tx[k], sp.tx[k + 1]) >= lower && std::min(sp.tx[k], sp.tx[k + 1]) < upper;
     };
