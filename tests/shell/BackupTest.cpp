@@ -63,6 +63,8 @@ protected:
         dir = fs::path(SKYVELA_TEST_TMP_DIR) / "backup";
         fs::remove_all(dir);
         fs::create_directories(dir);
+        // Each test starts without a backup of today's name, as an earlier one leaves it behind.
+        fs::remove_all(fs::path(platform::ContainerPaths::temporaryDirectory()) / BackupViewController::backupFileName());
         database = std::make_unique<Database>((dir / "Skyvela.sqlite").string(), Database::staticStoreURL());
         for (const char* k : {kUserDefaultsBackupAddPois, kUserDefaultsBackupAddPlans, kUserDefaultsBackupAddImages})
             skyvelaUserDefaults().removeObjectForKey(k);
