@@ -269,10 +269,17 @@ void BodyInfoARViewController::renderView() {
     drawSunMoonInfo();
 }
 
+Matrix4 BodyInfoARViewController::gridModelViewMatrix() const {
+    // The grid is built with its north on the world's x axis (true north). Read from magnetic
+    // north, it turns by the declination towards the east (a turn by minus the declination
+    // about y), so that its north stands where magnetic north is.
+    if (isUsingTrueNorth_) return metalModelViewMatrix;
+    return metalModelViewMatrix * Matrix4::rotationY(-magneticDeclination * kInfoRad);
+}
+
 void BodyInfoARViewController::drawGrid() {
     if (shouldUpdateBuffers) return;
-    Matrix4 grid = metalModelViewMatrix;
-    if (!isUsingTrueNorth_) grid = grid * Matrix4::rotationY(magneticDeclination * kInfoRad);
+    const Matrix4 grid = gridModelViewMatrix();
     metalFrameViewModelMatrix = grid;
     prepareRender(1, grid);
     renderFrame(2, vertexBuffer_, 1, -1, 0, PrimitiveType::TriangleStrip, 0, static_cast<int>(sphere_.size()), "Render Sphere");

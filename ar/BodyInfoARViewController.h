@@ -169,6 +169,10 @@ public:
     void drawSceneEnded() override;
     void drawInMTKView() override;
     virtual void renderView();
+    // The model-view of the grid, the compass, the cardinal points and the elevation values:
+    // the frame's own with azimuths from true north, turned so that the grid's north is
+    // magnetic north with azimuths from magnetic north.
+    platform::Matrix4 gridModelViewMatrix() const;
     void drawGrid();
     void drawSunMoonInfo();
     void drawBody(int body);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ar/BodyInfoARViewController.h"
+#include "ar/NightARViewController.h"
 #include "core/astro/DateEphemeris.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "ui/DevicePlatform.h"
@@ -313,4 +314,50 @@ TEST_F(SunMoonView, CalibrationTurnsMovesTheHorizonAndRestoresTheView) {
     EXPECT_EQ(ar->offsetModelViewMatrixAngle, 0);
     EXPECT_EQ(skyvelaUserDefaults().floatForKey("ar_vertical_calibration"), 0.0f);
     EXPECT_FALSE(ar->calibrationLabel());
+}
+
+// Where the grid's north point stands, read back from the picture as a true azimuth: with the
+// device level and facing magnetic north, the grid's N lies at true north with azimuths from
+// true north and at magnetic north (the centre of the picture) with azimuths from magnetic north,
+// east or west of true north alike; the night views draw their horizon marks the same way.
+TEST_F(SunMoonView, TheGridsNorthStandsAtTheNorthTheAzimuthsAreReadFrom) {
+    struct Place {
+        const char* name;
+        double lat, lon;
+        int declinationSign;
+    };
+    const Place places[] = {{"Sydney", -33.87, 151.21, 1}, {"New York", 40.71, -74.01, -1}};
+    const platform::Date june(1748779200.0 - 978307200.0);  // 2025-06-01 12:00 UTC
+    for (bool night : {false, true})
+        for (bool magnetic : {false, true})
+            for (const Place& p : places) {
+                SCOPED_TRACE(std::string(p.name) + (magnetic ? ", magnetic north" : ", true north") +
+                             (night ? ", night view" : ", sun and moon view"));
+                if (magnetic) skyvelaUserDefaults().setInteger(1, "global_azimuths_north");
+                else skyvelaUserDefaults().removeObjectForKey("global_azimuths_north");
+                device->setAttitude(0, 0, 0);
+                if (night) ar = NightARViewController::create(sunMoonPlace(p.lat, p.lon), june);
+                else ar = V::createWithBothBodies(sunMoonPlace(p.lat, p.lon), june);
+                ar->loadViewIfNeeded();
+                ar->metalView()->setContentScale(1);
+                platform::TestWindow shown(platform::DeviceProfile::phonePortrait());
+                shown.show(platform::NavigationController::create(ar));
+                shown.runFor(0.1);
+                ar->drawFrameIfNeeded();
+                ASSERT_GT(ar->framesDrawn(), 0u);
+                const double declination = ar->magneticDeclination;
+                EXPECT_GT(declination * p.declinationSign, 5);
+                const platform::Vector4 c = ar->metalProjectionMatrix * (ar->gridModelViewMatrix() * platform::Vector4{100, 0, 0, 1});
+                ASSERT_GT(c.w, 0);
+                const platform::Size s = ar->metalView()->bounds().size;
+                const platform::Point north{(c.x / c.w + 1) / 2 * s.width, (1 - c.y / c.w) / 2 * s.height};
+                const auto seen = ar->convertPointToPolar(north);
+                const double expected = magnetic ? std::fmod(declination + 360, 360) : 0;
+                EXPECT_NEAR(std::remainder(seen.azimuth - expected, 360), 0, 0.01);
+                EXPECT_NEAR(seen.elevation, 0, 0.01);
+                if (magnetic) {
+                    EXPECT_NEAR(north.x, s.width / 2, 0.5);
+                }
+                skyvelaUserDefaults().removeObjectForKey("global_azimuths_north");
+            }
 }
