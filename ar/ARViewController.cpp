@@ -194,7 +194,12 @@ ARViewController::~ARViewController() {
 
 void ARViewController::willResignActive() {
     if (!motionManager_->isRunning() && !(metalView_ && !metalView_->isPaused())) return;
-    stopAR();
+    // Only the motion source stops (and with it the frames, which nothing moves then): the camera
+    // picture stays under the last frame, as the capture session is left to the system.
+    platform::main_clock::cancel(&followTimer_);
+    platform::main_clock::cancel(&idlePoll_);
+    motionManager_->stop();
+    if (metalView_) metalView_->setPaused(true);
     pausedWhileInactive_ = true;
 }
 

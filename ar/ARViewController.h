@@ -100,8 +100,8 @@ public:
     // Called every kFollowInterval while the view runs and follows the present.
     virtual void presentDidAdvance() {}
 
-    // The application gives up or takes back the front: sensors, camera and frames pause and
-    // carry on.
+    // The application gives up or takes back the front: the sensors and the frames pause and carry
+    // on; the camera picture stays on show meanwhile.
     void willResignActive();
     void didBecomeActive();
     bool isPausedWhileInactive() const { return pausedWhileInactive_; }

@@ -188,11 +188,25 @@ TEST_F(ARLive, SensorsCameraAndFramesPauseWhileTheApplicationIsNotInFront) {
     auto& centre = platform::NotificationCenter::defaultCenter();
     ASSERT_TRUE(ar->motionManager().isRunning());
     ASSERT_FALSE(ar->metalView()->isPaused());
+    const auto pictureBefore = window->snapshot(1);
     centre.postNotificationName(platform::Application::kWillResignActiveNotification);
     EXPECT_FALSE(ar->motionManager().isRunning());
     EXPECT_TRUE(ar->metalView()->isPaused());
-    EXPECT_FALSE(ar->captureView()->isRunning());
     EXPECT_TRUE(ar->isPausedWhileInactive());
+    // Only the sensors stop: the camera picture stays on show under the last frame.
+    EXPECT_TRUE(ar->captureView()->isRunning());
+    window->runFor(0.1);
+    const auto pictureWhileInactive = window->snapshot(1);
+    ASSERT_TRUE(pictureBefore && pictureWhileInactive);
+    const platform::Rect shown = ar->metalView()->convertRect(ar->metalView()->bounds(), nullptr);
+    for (double f : {0.2, 0.5, 0.8}) {
+        const platform::Point p{shown.origin.x + shown.size.width / 2, shown.origin.y + shown.size.height * f};
+        const platform::Color before = pictureBefore->colorAt(p), after = pictureWhileInactive->colorAt(p);
+        EXPECT_GT(after.red() + after.green() + after.blue(), 0.3) << f;
+        EXPECT_NEAR(after.red(), before.red(), 0.02) << f;
+        EXPECT_NEAR(after.green(), before.green(), 0.02) << f;
+        EXPECT_NEAR(after.blue(), before.blue(), 0.02) << f;
+    }
     const auto frames = ar->framesDrawn();
     device->look(10, 0);
     window->runFor(1);
@@ -418,12 +432,16 @@ TEST_F(ARLive, TheOverlayLaysItsFramesOverTheVirtualSkyItself) {
     const platform::Color sky = picture->colorAt({picture->size().width / 2, picture->size().height * 0.2});
     EXPECT_GT(sky.red() + sky.green() + sky.blue(), 0.3);
 
+    // While the application is not in front the last frame stays laid over the sky; with the
+    // camera stopped (the view gone) the overlay is laid over what is behind again.
     platform::NotificationCenter::defaultCenter().postNotificationName(platform::Application::kWillResignActiveNotification);
-    EXPECT_FALSE(metal->showsComposedFrame());
-    EXPECT_FALSE(ar->captureView()->isDrawnByOverlay());
-    EXPECT_FALSE(metal->hidesWhatIsBehind());
+    EXPECT_TRUE(metal->showsComposedFrame());
     platform::NotificationCenter::defaultCenter().postNotificationName(platform::Application::kDidBecomeActiveNotification);
     window->runFor(0.1);
     ar->drawFrameIfNeeded();
     EXPECT_TRUE(metal->showsComposedFrame());
+    ar->viewDidDisappear(false);
+    EXPECT_FALSE(metal->showsComposedFrame());
+    EXPECT_FALSE(ar->captureView()->isDrawnByOverlay());
+    EXPECT_FALSE(metal->hidesWhatIsBehind());
 }
