@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -100,6 +101,15 @@ void ARCameraPreviewView::setAttitude(const platform::Matrix4& worldToEye, float
     setNeedsDisplay();
 }
 
+void ARCameraPreviewView::setSkyLight(double light, platform::Color tint) {
+    light = std::clamp(std::isfinite(light) ? light : 1.0, 0.0, 1.0);
+    if (light == light_ && tint == tint_) return;
+    light_ = light;
+    tint_ = tint;
+    dirty_ = true;
+    setNeedsDisplay();
+}
+
 void ARCameraPreviewView::renderIfNeeded() {
     const platform::Size size = bounds().size;
     if (size.width <= 0 || size.height <= 0) return;
@@ -111,6 +121,19 @@ void ARCameraPreviewView::renderIfNeeded() {
     width_ = w;
     height_ = h;
     pixels_ = platform::VirtualSkyCamera::renderFrame(up_, fov_, w, h);
+    const double ta = std::clamp(tint_.alpha(), 0.0, 1.0);
+    if (light_ < 1 || ta > 0) {
+        // Opaque pixels: each channel scaled by the light, then the tint laid over it.
+        const auto k = static_cast<std::uint32_t>(std::lround(light_ * (1 - ta) * 65536));
+        const std::uint32_t tr = static_cast<std::uint32_t>(std::lround(tint_.red() * ta * 255 * 65536));
+        const std::uint32_t tg = static_cast<std::uint32_t>(std::lround(tint_.green() * ta * 255 * 65536));
+        const std::uint32_t tb = static_cast<std::uint32_t>(std::lround(tint_.blue() * ta * 255 * 65536));
+        for (std::uint32_t& p : pixels_) {
+            const std::uint32_t r = ((p >> 16 & 255) * k + tr + 32768) >> 16, g = ((p >> 8 & 255) * k + tg + 32768) >> 16,
+                                b = ((p & 255) * k + tb + 32768) >> 16;
+            p = 0xff000000u | std::min(r, 255u) << 16 | std::min(g, 255u) << 8 | std::min(b, 255u);
+        }
+    }
     dirty_ = false;
     ++frames_;
 }

@@ -31,6 +31,10 @@ public:
     }
     // The eye-frame attitude (world to eye) and the vertical angle of view of the frame shown.
     void setAttitude(const platform::Matrix4& worldToEye, float verticalFov);
+    // How the virtual sky is lit: its colours scaled by `light` (1 by day, down to the night's
+    // darkness), then `tint` laid over them at its alpha. The webcam's picture is left as it is.
+    void setSkyLight(double light, platform::Color tint);
+    double skyLight() const { return light_; }
     // Frames produced so far.
     std::uint64_t frameCount() const { return frames_; }
     bool isRunning() const { return running_; }
@@ -72,6 +76,8 @@ private:
     float up_[3] = {0, 1, 0};
     float fov_ = 1;
     double turn_ = 0;
+    double light_ = 1;
+    platform::Color tint_{0, 0, 0, 0};
     bool dirty_ = true, running_ = false, drawnByOverlay_ = false;
     std::uint64_t frames_ = 0;
 };

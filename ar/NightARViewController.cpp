@@ -1,10 +1,12 @@
 #include "ar/NightARViewController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "core/astro/DateEphemeris.h"
 #include "core/astro/EkMoon.h"
+#include "ar/ARCameraPreviewView.h"
 #include "core/geo/ColorConstants.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
@@ -316,10 +318,24 @@ platform::Color NightARViewController::tintForSunElevation(double e) {
     return uiColor(ColorConstants::goldenHourLayerColorWithAlpha(0.5f));
 }
 
+double NightARViewController::skyLightForSunElevation(double e) {
+    // Full daylight down to 6° above the horizon, the night's darkness from 18° below it, and
+    // smoothly between through the twilights.
+    constexpr double kNight = 0.1;
+    if (!std::isfinite(e)) return 1;
+    const double x = std::clamp((e + 18) / 24, 0.0, 1.0);
+    return kNight + (1 - kNight) * x * x * (3 - 2 * x);
+}
+
 void NightARViewController::setClearColor() {
     tint_ = tintForSunElevation(sunElevation());
-    // The tint is the render view's own background, under the overlay's pixels.
+    // The tint is the render view's own background, under the overlay's pixels; over the virtual
+    // sky (which the overlay lays its frames over itself) it is laid into the sky's picture, at
+    // the overlay's opacity, with the sky lit as the sun's elevation lights it.
     if (metalView()) metalView()->setBackgroundColor(tint_);
+    if (captureView() && metalView())
+        captureView()->setSkyLight(skyLightForSunElevation(sunElevation()),
+                                   tint_.withAlpha(tint_.alpha() * metalView()->layerOpacity()));
 }
 
 void NightARViewController::drawNightSky() {

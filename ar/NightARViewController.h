@@ -46,6 +46,8 @@ public:
     // The background tint for a sun elevation (degrees); clear below -18.
     static platform::Color tintForSunElevation(double elevation);
     platform::Color currentTint() const { return tint_; }
+    // How brightly the virtual sky is lit for a sun elevation (degrees): 1 by day, 0.1 at night.
+    static double skyLightForSunElevation(double elevation);
 
     void refreshLocalHourAngle(const std::optional<platform::Location>& location, std::optional<platform::Date> date);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ar/ARCameraPreviewView.h"
 #include "ar/NightARViewController.h"
 #include "core/geo/ColorConstants.h"
 #include "platform/sensors/MotionSource.h"
@@ -163,6 +164,45 @@ TEST(NightSkyTint, FollowsTheSunsElevationAtTheBoundaries) {
         EXPECT_EQ(tint.green(), want.green()) << c.elevation;
         EXPECT_EQ(tint.blue(), want.blue()) << c.elevation;
         EXPECT_EQ(tint.alpha(), want.alpha()) << c.elevation;
+    }
+}
+
+// The virtual sky under the night views is lit by the sun: day-bright while the sun is up, dark
+// at night (at 21:10 in the Alps in December the sun stands 45° below the horizon), with the
+// tint of the sun's elevation laid over it.
+TEST_F(NightSky, TheVirtualSkyUnderTheNightViewsReachesNight) {
+    struct Light { double elevation, atLeast, atMost; };
+    for (const Light& c : {Light{10, 1, 1}, Light{6, 1, 1}, Light{-6, 0.4, 0.7}, Light{-18, 0.1, 0.1}, Light{-50, 0.1, 0.1}}) {
+        EXPECT_GE(NightARViewController::skyLightForSunElevation(c.elevation), c.atLeast - 1e-9) << c.elevation;
+        EXPECT_LE(NightARViewController::skyLightForSunElevation(c.elevation), c.atMost + 1e-9) << c.elevation;
+    }
+    struct Case { const char* when; platform::Date date; bool night; };
+    const Case cases[] = {{"21:10 in December", platform::Date(788040600.0), true},  // 2025-12-21 20:10 UTC
+                          {"noon in June", platform::Date(772196400.0), false}};    // 2025-06-21 11:00 UTC
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        auto ar = open(nightPlace(46, 8), c.date);
+        ASSERT_GT(ar->framesDrawn(), 0u);
+        const auto& r = ar->renderer();
+        const std::uint32_t* composed = r.composedPixels();
+        ASSERT_TRUE(composed);
+        // High in the sky, across the picture (the grid's lines and labels aside: the median).
+        const int y = r.drawableHeight() / 6;
+        std::vector<double> row;
+        for (int x = 0; x < r.drawableWidth(); ++x) {
+            const std::uint32_t p = composed[y * r.drawableWidth() + x];
+            row.push_back(((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) / (3 * 255.0));
+        }
+        std::nth_element(row.begin(), row.begin() + row.size() / 2, row.end());
+        const double median = row[row.size() / 2];
+        if (c.night) {
+            EXPECT_LT(ar->sunElevation(), -40);
+            EXPECT_LT(median, 0.1);
+        } else {
+            EXPECT_GT(ar->sunElevation(), 60);
+            EXPECT_GT(median, 0.35);
+        }
+        EXPECT_EQ(ar->captureView()->skyLight(), NightARViewController::skyLightForSunElevation(ar->sunElevation()));
     }
 }
 
