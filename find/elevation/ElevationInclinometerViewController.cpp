@@ -170,8 +170,22 @@ void ElevationInclinometerViewController::acceleromoterDidAccelerate(const Accel
     }
     int code = elevationView_ ? elevationView_->orientation() : 1;
     const bool landscapeLayout = DevicePlatform::supportsLandscape();
-    const int orientation = DevicePlatform::isPortrait() ? 1 : 3;
-    const float e = elevationForReading(reading, landscapeLayout, orientation, &code);
+    int orientation = 1;
+    AccelerometerReading r = reading;
+    if (landscapeLayout && !DevicePlatform::isPortrait()) {
+        const auto source = platform::MotionSource::shared();
+        const int device = source ? source->deviceOrientation() : 0;
+        if (device == 3 || device == 4) {
+            orientation = device;
+        } else {
+            // The interface stands in landscape while the device reports itself upright (a
+            // window turned on the desktop): the device is taken as held the way the interface
+            // shows it, turned a quarter to the right, so that the face and the reading stay level.
+            orientation = 3;
+            r = {reading.y, -reading.x, reading.z};
+        }
+    }
+    const float e = elevationForReading(r, landscapeLayout, orientation, &code);
     if (elevationView_ && !landscapeLayout) elevationView_->setOrientation(code);
     setElevation(e);
     if (elevationView_) elevationView_->setElevation(e);

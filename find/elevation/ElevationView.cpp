@@ -43,7 +43,10 @@ std::string ElevationView::apparentHeightText(float metres) {
     }
     // A height that is no number (the line of sight never crosses the target's vertical).
     if (!std::isfinite(v)) return "--";
-    return (v > 9999.0f ? std::string("> 9999") : pin_text::formatNumber(v, 1, 1)) + " " + unit;
+    if (v > 9999.0f) return "> 9999 " + unit;
+    if (v < -9999.0f) return "< -9999 " + unit;
+    if (std::fabs(v) < 0.05f) v = 0;  // no "-0.0" for a height that rounds to nothing
+    return pin_text::formatNumber(v, 1, 1) + " " + unit;
 }
 
 void ElevationView::setUp() {

@@ -198,9 +198,12 @@ double AzimuthCompassViewController::animationDuration(double a) {
 
 int AzimuthCompassViewController::interfaceOrientation() const {
     if (DevicePlatform::isPortrait()) return 1;
-    // The device turned with its home button to the left shows the interface turned right.
+    // The device turned with its home button to the left shows the interface turned right. An
+    // interface in landscape while the device reports itself upright (a window turned on the
+    // desktop) counts as the device held the way the interface shows it: its heading needs no turn.
     auto source = platform::MotionSource::shared();
-    return source && source->deviceOrientation() == 4 ? 4 : 3;
+    const int device = source ? source->deviceOrientation() : 0;
+    return device == 3 || device == 4 ? device : 1;
 }
 
 void AzimuthCompassViewController::loadView() {

@@ -1,6 +1,7 @@
 // The azimuth and elevation inputs: the numeric panel, the compass, the elevation dial, the
 // inclinometer with scripted accelerometer readings, and the camera input's target.
 #include <cmath>
+#include <string>
 
 #include "core/geo/DistanceUnitsManager.h"
 #include "core/geo/SkyvelaUserDefaults.h"
@@ -130,6 +131,8 @@ TEST(FindInputs, ElevationDial) {
     EXPECT_EQ(ElevationView::apparentHeightText(10000), "> 9999 " + m);
     EXPECT_EQ(ElevationView::apparentHeightText(std::nanf("")), "--");
     EXPECT_EQ(ElevationView::apparentHeightText(12.34f), "12.3 " + m);
+    EXPECT_EQ(ElevationView::apparentHeightText(-2.4496859e19f), "< -9999 " + m);
+    EXPECT_EQ(ElevationView::apparentHeightText(-12.34f), "-12.3 " + m);
 
     platform::TestWindow window(platform::DeviceProfile::phonePortrait());
     window.show(dial);
@@ -193,6 +196,60 @@ TEST(FindInputs, InclinometerReadings) {
     EXPECT_TRUE(inclinometer->doneButton()->isEnabled());
     EXPECT_NEAR(inclinometer->elevation(), 90, 0.5);
     EXPECT_EQ(inclinometer->elevationView()->appHeightLabel()->text().rfind("> 9999", 0), 0u);
+    platform::MotionSource::setShared(nullptr);
+}
+
+// A window in landscape while the device reports itself upright and faces north: the compass
+// reads north, on a phone and on a tablet (the heading was turned a quarter for a device in
+// landscape it was not in).
+TEST(FindInputs, CompassInALandscapeWindowWithTheDeviceUpright) {
+    auto source = platform::SimulatedMotionSource::create();
+    platform::MotionSource::setShared(source);
+    source->setAttitude(0, 0, 0);
+    for (const auto& profile : {platform::DeviceProfile::phoneLandscape(), platform::DeviceProfile::tabletLandscape()}) {
+        platform::TestWindow window(profile);
+        auto compass = AzimuthCompassViewController::create();
+        window.show(platform::NavigationController::create(compass));
+        window.settle();
+        window.runFor(0.5);
+        ASSERT_TRUE(compass->doneButton()->isEnabled());
+        EXPECT_NEAR(std::remainder(compass->azimuth(), 360), 0, 0.5) << profile.name;
+    }
+    platform::MotionSource::setShared(nullptr);
+}
+
+// On a tablet whose window stands in landscape while the device reports itself upright, the
+// device counts as held the way the window shows it: held level it reads 0 with the face upright
+// and a height of 0 m over the target; its long edge raised 20 degrees reads 20, the face turned
+// with it.
+TEST(FindInputs, InclinometerOnALandscapeTabletHeldUpright) {
+    auto source = platform::SimulatedMotionSource::create();
+    platform::MotionSource::setShared(source);
+    source->setAttitude(0, 0, 0);
+    platform::TestWindow window(platform::DeviceProfile::tabletLandscape());
+    auto inclinometer = ElevationInclinometerViewController::initWithBody(0);
+    inclinometer->setPin2pinDistance(1500);
+    window.show(platform::NavigationController::create(inclinometer));
+    window.settle();
+    window.runFor(0.25);
+    ASSERT_TRUE(inclinometer->hasReading());
+    ASSERT_EQ(source->deviceOrientation(), 1);
+    EXPECT_NEAR(inclinometer->elevation(), 0, 1e-3);
+    const platform::AffineTransform level = inclinometer->elevationView()->transform();
+    EXPECT_NEAR(level.b, 0, 1e-6) << "the face is not turned";
+    EXPECT_GT(level.a, 0);
+    EXPECT_EQ(inclinometer->elevationView()->appHeightLabel()->text(), "0.0 " + platform::localizedString("unit_abbr_m", "Common"));
+    // The device turned within the screen's plane (a roll) raises the long edge of the window.
+    for (double roll : {20.0, -20.0}) {
+        source->setAttitude(0, 0, roll);
+        window.runFor(0.25);
+        EXPECT_NEAR(std::fabs(inclinometer->elevation()), 20, 0.01) << roll;
+        const platform::AffineTransform t = inclinometer->elevationView()->transform();
+        EXPECT_NEAR(std::atan2(t.b, t.a) * 180 / M_PI, inclinometer->elevation(), 0.01) << roll;
+        const std::string height = inclinometer->elevationView()->appHeightLabel()->text();
+        EXPECT_EQ(height.find("e"), std::string::npos) << height;
+        EXPECT_LT(height.size(), 12u) << height;
+    }
     platform::MotionSource::setShared(nullptr);
 }
 
