@@ -434,10 +434,11 @@ platform::Rect ARViewController::calculateArViewForCurrentDevice() const {
     if (portrait) {
         const double h0 = std::ceil(static_cast<float>(W * A));
         if (pad) return H > h0 ? platform::Rect{0, -4, H / A, H} : platform::Rect{0, -4, W, h0};
-        const double rest = H - (h0 - 1);
-        if (rest > 90) {
-            const double height = H - 89, width = height / A;
-            return {(W - width) / 2, -1, width, height};
+        // A phone's picture reaches down to the action bar: taller than the width gives, it
+        // shows its middle part (the root clips), and no band is left empty under it.
+        if (H > h0) {
+            const double width = H / A;
+            return {(W - width) / 2, 0, width, H};
         }
         return {0, -1, W, h0};
     }
@@ -445,8 +446,11 @@ platform::Rect ARViewController::calculateArViewForCurrentDevice() const {
         const double g = std::ceil(static_cast<float>(H * A));
         return W > g ? platform::Rect{-4, 0, W + 8, (W + 8) / A} : platform::Rect{0, 0, g, H};
     }
-    const double height = platform::Screen::main().bounds().size.height, width = height * A;
-    return {(W - width) / 2, -platform::NavigationBar::kHeight, width, height};
+    // A phone held sideways: the picture fills the width, its middle part shown between the bars.
+    const double height = W / A;
+    if (height >= H) return {0, (H - height) / 2, W, height};
+    const double width = H * A;
+    return {(W - width) / 2, 0, width, H};
 }
 
 // --- State --------------------------------------------------------------------------------------

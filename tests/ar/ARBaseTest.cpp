@@ -232,25 +232,42 @@ TEST_F(ARBase, ProjectionUsesTheLongSideInPortraitAndTheShortSideInLandscape) {
     EXPECT_EQ(ar->metalProjectionMatrix.m[11], -1);
 }
 
-TEST_F(ARBase, PhoneFrameKeepsTheBandOnlyWhenMoreThanNinetyPointsAreLeft) {
+// On a phone the picture leaves no empty band: upright it reaches down to the action bar (its
+// middle part shown when the width gives it less height), held sideways it fills the width (its
+// middle part shown between the bars) instead of standing in a pillarbox.
+TEST_F(ARBase, PhonePictureReachesTheActionBarUprightAndFillsTheWidthSideways) {
     open();
-    const double W = ar->view()->bounds().size.width;
-    const double H = ar->view()->bounds().size.height - ar->tabBarView()->frame().size.height;
-    for (int rest : {91, 90}) {
-        const double h0 = H - rest + 1;
-        ar->cameraAngleOfView.aspectRatio = static_cast<float>((h0 - 0.25) / W);
-        const platform::Rect r = ar->calculateArViewForCurrentDevice();
-        if (rest == 91) {
-            EXPECT_NEAR(r.size.height, H - 89, 1e-9);
-            EXPECT_NEAR(r.origin.y, -1, 1e-9);
-            EXPECT_NEAR(r.origin.x, (W - r.size.width) / 2, 1e-9);
-        } else {
-            EXPECT_EQ(r.size.width, W);
-            EXPECT_EQ(r.size.height, h0);
-        }
-    }
+    const auto between = [this] {
+        const double W = ar->view()->bounds().size.width;
+        const double H = ar->view()->bounds().size.height - ar->tabBarView()->frame().size.height;
+        return std::pair<double, double>{W, H};
+    };
+    auto [W, H] = between();
+    ar->cameraAngleOfView.aspectRatio = 4.0f / 3;
+    platform::Rect r = ar->calculateArViewForCurrentDevice();
+    ASSERT_GT(H, std::ceil(W * 4 / 3));
+    EXPECT_NEAR(r.maxY(), H, 1e-9);
+    EXPECT_LE(r.minY(), 0);
+    EXPECT_NEAR(r.size.width / r.size.height, 3.0 / 4, 1e-6);
+    EXPECT_NEAR(r.midX(), W / 2, 1e-9);
+    // Taller than the room at the full width: the full width, as before.
+    ar->cameraAngleOfView.aspectRatio = static_cast<float>((H + 10) / W);
+    r = ar->calculateArViewForCurrentDevice();
+    EXPECT_EQ(r.size.width, W);
     ar->cameraAngleOfView.aspectRatio = 0;
     EXPECT_EQ(ar->calculateArViewForCurrentDevice().size.height, H);
+
+    window.rotate(true);
+    std::tie(W, H) = between();
+    ar->cameraAngleOfView.aspectRatio = 4.0f / 3;
+    r = ar->calculateArViewForCurrentDevice();
+    EXPECT_EQ(r.minX(), 0);
+    EXPECT_EQ(r.size.width, W);
+    EXPECT_NEAR(r.size.height, W * 3 / 4, 1e-3);
+    EXPECT_NEAR(r.midY(), H / 2, 1e-3);
+    EXPECT_LE(r.minY(), 0);
+    EXPECT_GE(r.maxY(), H);
+    window.rotate(false);
 }
 
 TEST_F(ARBase, GroundGeometryOperationsInvertEachOther) {
