@@ -248,10 +248,14 @@ std::string KMLDocument::toXML() const {
         }
         if (p.point && std::isfinite(p.point->longitude) && std::isfinite(p.point->latitude)) {
             const auto& height = p.point->altitude;
+            std::string coordinates = "<coordinates>" + fixed(p.point->longitude, 14) + "," + fixed(p.point->latitude, 14);
+            if (height && std::isfinite(*height)) {
+                coordinates += ',';
+                coordinates += fixed(*height, 6);
+            }
+            coordinates += "</coordinates>";
             line(out, 3, "<Point>");
-            line(out, 4, "<coordinates>" + fixed(p.point->longitude, 14) + "," + fixed(p.point->latitude, 14) +
-                             (height && std::isfinite(*height) ? "," + fixed(*height, 6) : std::string()) +
-                             "</coordinates>");
+            line(out, 4, coordinates);
             line(out, 3, "</Point>");
         }
         line(out, 2, "</Placemark>");
