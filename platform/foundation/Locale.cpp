@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
@@ -32,12 +33,11 @@ std::string environmentLocaleName() {
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(var);
         if (v && *v) {
-            std::string s(v);
             // "de_DE.UTF-8@euro" -> "de_DE"
-            const auto cut = s.find_first_of(".@");
-            if (cut != std::string::npos) s.resize(cut);
-            if (s == "C" || s == "POSIX" || s.empty()) return "en_US";
-            return s;
+            const std::string_view value(v);
+            const std::string_view name = value.substr(0, value.find_first_of(".@"));
+            if (name == "C" || name == "POSIX" || name.empty()) return "en_US";
+            return std::string(name);
         }
     }
     return "en_US";
