@@ -211,13 +211,13 @@ void ARViewController::showActionSheetWithImageData(std::vector<std::uint8_t> da
     auto provider = std::make_shared<SVActivityProvider>(std::string());
     provider->setFacebookText(platform::localizedString("share_planner_fb", "Common"));
     provider->setTwitterText(platform::localizedString("share_planner_tw", "Common"));
-    std::vector<platform::ActivityItem> items{platform::ActivityItem::makeSource(provider)};
     const std::string path = platform::ContainerPaths::temporaryDirectory() + "/Skyvela.jpg";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
     }
-    items.push_back(platform::ActivityItem::makeFile(path));
+    std::vector<platform::ActivityItem> items{platform::ActivityItem::makeSource(provider),
+                                              platform::ActivityItem::makeFile(path)};
     std::vector<std::shared_ptr<platform::Activity>> activities{std::make_shared<SaveToPicturesActivity>(data, this)};
     auto sheet = platform::ActivityViewController::create(items, activities);
     // On a big screen the sheet hangs from the share item instead of covering the picture.
