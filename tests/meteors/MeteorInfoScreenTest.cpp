@@ -12,6 +12,7 @@
 #include "meteors/screen/MeteorShowerInfoViewController.h"
 #include "meteors/screen/SunMoonBlockView.h"
 #include "core/astro/EphemerisUtils.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/NavigationController.h"

@@ -1095,7 +1095,7 @@ TEST_F(Exchange, TheHostileFilesEndInAClearErrorOrASoundResultWithEarlierDataInt
 TEST_F(Exchange, PhotosListedAgainAreStoredOnceAndCopiesCountAgainstTheBudget) {
     poi("Kept", 1, 1);
     ASSERT_TRUE(user().save());
-    const auto jpeg = jpegOf(platform::Color::redColor());
+    const auto jpeg = kmlJpegOf(platform::Color::redColor());
     const std::string photo(jpeg.begin(), jpeg.end());
     std::string three;
     for (int i = 0; i < 3; ++i)
