@@ -15,6 +15,7 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/sensors/CameraDevices.h"
 #include "platform/services/Analytics.h"
 #include "platform/sensors/WebcamCamera.h"
@@ -312,6 +313,47 @@ void ARViewController::drawInMTKView() {
     m = m * Matrix4::rotationY(static_cast<float>(theta));
     m = m * Matrix4::translation(0, -static_cast<float>(heightARDeviceHeight + offsetModelViewMatrixTranslation), 0);
     metalModelViewMatrix = m;
+}
+
+// --- Labels on the picture ------------------------------------------------------------------
+
+namespace {
+
+// The part of a view over the picture that its text (or, with a background, all of it) takes, in
+// the overlay's points.
+std::optional<platform::Rect> coverOf(const platform::View& v, const platform::View& overlay) {
+    if (v.isHidden() || v.alpha() < 0.01 || !v.window()) return std::nullopt;
+    platform::Rect r = v.bounds();
+    const auto* label = dynamic_cast<const platform::Label*>(&v);
+    const bool filled = v.backgroundColor() && v.backgroundColor()->alpha() > 0;
+    if (label && !filled) {
+        if (label->text().empty()) return std::nullopt;
+        const platform::Size t = platform::measureText(label->text(), label->font(), label->numberOfLines() == 1 ? 0 : r.size.width);
+        const double w = std::min(t.width, r.size.width), h = std::min(t.height, r.size.height);
+        double x = 0;
+        if (label->textAlignment() == platform::TextAlignment::Center) x = (r.size.width - w) / 2;
+        else if (label->textAlignment() == platform::TextAlignment::Right) x = r.size.width - w;
+        // The rim some labels draw about their text.
+        r = platform::Rect{x, (r.size.height - h) / 2, w, h}.insetBy(-2, -2);
+    }
+    return v.convertRect(r, &overlay);
+}
+
+}  // namespace
+
+void ARViewController::layOutLabels() {
+    if (!metalView_) return;
+    const platform::Size size = metalView_->bounds().size;
+    // What the screen shows of the picture: within the root view, above the action bar.
+    platform::Rect shown = view()->bounds();
+    if (tabBarView_) shown.size.height = std::max(0.0, tabBarView_->frame().minY() - shown.minY());
+    shown = view()->convertRect(shown, metalView_.get()).intersection({0, 0, size.width, size.height});
+    labelLayout_.begin(metalProjectionMatrix, size, shown);
+    for (const platform::View* v : viewsOverPicture())
+        if (v)
+            if (const auto cover = coverOf(*v, *metalView_)) labelLayout_.addCover(*cover);
+    placeLabels(labelLayout_);
+    labelLayout_.resolve();
 }
 
 // --- Projection and geometry ----------------------------------------------------------------

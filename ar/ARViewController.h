@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ar/ARLabelLayout.h"
 #include "platform/foundation/Date.h"
 #include "platform/graphics/Matrix4.h"
 #include "platform/graphics/SoftwareRenderer.h"
@@ -147,6 +148,15 @@ public:
     int loadTexture(const std::string& name, const platform::Image* image, int atIndex = -1);
     void deleteTextures();
     platform::SoftwareRenderer& renderer();
+
+    // --- Labels on the picture -------------------------------------------------------------------
+    // Before a frame is drawn: the labels it would draw are placed so that none covers another,
+    // or the views over the picture (placeLabels puts them forward; viewsOverPicture names the
+    // views). What was kept, and where it stands, stays until the next frame.
+    void layOutLabels();
+    virtual void placeLabels(ARLabelLayout& layout) {}
+    virtual std::vector<const platform::View*> viewsOverPicture() const { return {}; }
+    const ARLabelLayout& labelLayout() const { return labelLayout_; }
 
     // --- Projection and geometry ---------------------------------------------------------------
     void updateProjectionMatrix();
@@ -286,6 +296,7 @@ private:
     std::vector<std::uint8_t> lastSharedData_;
     std::shared_ptr<platform::ActivityViewController> activityController_;
     std::shared_ptr<SVTabBarItem> activityControllerTabBarItem_;
+    ARLabelLayout labelLayout_;
 };
 
 }  // namespace skyvela

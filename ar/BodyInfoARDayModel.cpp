@@ -160,7 +160,9 @@ void BodyInfoARViewController::createPathForBody(int type, double mjd0, double d
         }
     }
     strokeLineSegments(path, 0.55f * correctionFactor, type == 0 ? sunInfo_ : moonInfo_, false);
-    auto image = createPathHours(samples, type == 0 ? sunLabels_ : moonLabels_, labelled, type == 0, kMoonColor, true);
+    auto image = createPathHours(samples, type == 0 ? sunLabels_ : moonLabels_, labelled, type == 0, kMoonColor, true,
+                                 type == 0 ? sunLabelStrip_ : moonLabelStrip_,
+                                 type == 0 ? ARLabelLayout::SunHour : ARLabelLayout::MoonHour, ARLabelLayout::DayDate);
     if (type == 0) {
         sunLabelsImage_ = image;
         sunSamples_ = std::move(samples);
@@ -173,7 +175,9 @@ void BodyInfoARViewController::createPathForBody(int type, double mjd0, double d
 std::shared_ptr<platform::Image> BodyInfoARViewController::createPathHours(const std::vector<PathSample>& samples,
                                                                           TextureVertices& labels, int numLabels,
                                                                           bool byElevation,
-                                                                          const std::array<float, 4>& fixed, bool shadow) {
+                                                                          const std::array<float, 4>& fixed, bool shadow,
+                                                                          ARLabelStrip& strip, ARLabelLayout::Rank hourRank,
+                                                                          ARLabelLayout::Rank dateRank) {
     const platform::Font font = platform::Font::boldSystemFont(12);
     const auto& formatters = Formatters::sharedInstance();
     const bool h24 = LocaleMisc::timeIs24HourFormat(platform::Locale::currentLocale());
@@ -194,6 +198,7 @@ std::shared_ptr<platform::Image> BodyInfoARViewController::createPathHours(const
     auto ctx = platform::BitmapContext::create(atlas, platform::Screen::main().scale());
     if (shadow) ctx->setShadow({0.5, 0.5}, 0, platform::Color::whiteColor());
     const bool north = !location() || location()->coordinate.latitude >= 0;
+    std::vector<ARLabelStrip::Quad> quads;
     int k = 0;
     for (std::size_t r = 0; r < samples.size(); ++r) {
         const PathSample& s = samples[r];
@@ -214,21 +219,25 @@ std::shared_ptr<platform::Image> BodyInfoARViewController::createPathHours(const
             const std::string date = formatters.shortDateFormatter().stringFromDate(dateOnShow());
             const platform::Size ds = platform::measureText(date, font);
             platform::drawText(*ctx, date, {0, above ? 0.0 : ch - ds.height}, font, color);
-            addLabelRectangle(static_cast<float>(s.azimuth), static_cast<float>(s.elevation), above, {0, 0}, atlas,
-                              {cw, ch}, labels);
+            const std::size_t first = addLabelRectangle(static_cast<float>(s.azimuth), static_cast<float>(s.elevation),
+                                                        above, {0, 0}, atlas, {cw, ch}, labels);
+            quads.push_back({first, date, ds.width / (2 * cw), dateRank});
         }
         const int col = k % 4, row = k / 4 + 1;
         const double size = platform::fittingFontSize(text, font, {ts.width, ts.height}, 9.0 / 12.0);
         platform::drawText(*ctx, text, {col * cw, row * ch, ts.width, ts.height}, font.withSize(size), color);
-        addLabelRectangle(static_cast<float>(s.azimuth), static_cast<float>(s.elevation), above, {col * cw, row * ch},
-                          atlas, {cw, ch}, labels);
+        const std::size_t first = addLabelRectangle(static_cast<float>(s.azimuth), static_cast<float>(s.elevation), above,
+                                                    {col * cw, row * ch}, atlas, {cw, ch}, labels);
+        const bool event = s.kind == Rise || s.kind == Set;
+        quads.push_back({first, text, ts.width / cw, event && hourRank != ARLabelLayout::RadiantHour ? ARLabelLayout::RiseOrSet : hourRank});
         ++k;
     }
+    strip.setQuads(std::move(quads));
     return ctx->makeImage();
 }
 
-void BodyInfoARViewController::addLabelRectangle(float azimuth, float elevation, bool above, platform::Point offset,
-                                                 platform::Size atlas, platform::Size cell, TextureVertices& out) const {
+std::size_t BodyInfoARViewController::addLabelRectangle(float azimuth, float elevation, bool above, platform::Point offset,
+                                                        platform::Size atlas, platform::Size cell, TextureVertices& out) const {
     const bool date = offset.x == 0 && offset.y == 0;
     const float w = label_[1].z - label_[0].z, h = label_[2].y - label_[0].y;
     float sy = date ? 0.5f * h + h + 0.1f * h : 0.5f * h + 0.1f * h;
@@ -248,8 +257,10 @@ void BodyInfoARViewController::addLabelRectangle(float azimuth, float elevation,
         quad[i].texCoord[0] = uv[i][0], quad[i].texCoord[1] = uv[i][1];
     }
     if (!out.empty()) out.push_back(quad[0]);
+    const std::size_t first = out.size();
     for (const auto& v : quad) out.push_back(v);
     out.push_back(quad[3]);
+    return first;
 }
 
 void BodyInfoARViewController::recalculateBodyPositions() {

@@ -88,6 +88,8 @@ BodyInfoARViewController::BodyInfoARViewController(std::optional<platform::Locat
 }
 
 void BodyInfoARViewController::initialize() {
+    cardinalLabels_.fill(-1);
+    for (auto& row : elevationLabels_) row.fill(-1);
     cardinalsBuffer_.fill(-1);
     cardinalPointsTextures_.fill(-1);
     elevationPointsTextures_.fill(-1);
@@ -173,12 +175,13 @@ void BodyInfoARViewController::setupMetal() {
     dynamicMoonBuffer_ = buffer(moonInfo_);
     dynamicSunFanBuffer_ = buffer(sunHourPoints_);
     dynamicMoonFanBuffer_ = buffer(moonHourPoints_);
+    // The labels' buffers get the labels the frames keep (written when those change).
     std::vector<platform::VertexWithTexture> empty(256);
     dynamicSunLabelsBuffer_ = newBuffer(8192, empty.data(), 1);
-    updateBuffer(dynamicSunLabelsBuffer_, sunLabels_.size() * 32, sunLabels_.data(), 1);
+    sunLabelStrip_.invalidate();
+    moonLabelStrip_.invalidate();
     if (sunLabelsImage_) load("Sun Labels", sunLabelsImage_.get(), sunLabelsTexture_, "Error loading sun labels texture from image.");
     dynamicMoonLabelsBuffer_ = newBuffer(8192, empty.data(), 1);
-    updateBuffer(dynamicMoonLabelsBuffer_, moonLabels_.size() * 32, moonLabels_.data(), 1);
     if (moonLabelsImage_)
         load("Moon Labels", moonLabelsImage_.get(), moonLabelsTexture_, "Error loading moon labels texture from image.");
     if (showsMoon() && moonShadowedImage_)
@@ -213,8 +216,6 @@ void BodyInfoARViewController::updateDynamicBuffers() {
     put(dynamicMoonBuffer_, moonInfo_);
     put(dynamicSunFanBuffer_, sunHourPoints_);
     put(dynamicMoonFanBuffer_, moonHourPoints_);
-    if (dynamicSunLabelsBuffer_ >= 0) updateBuffer(dynamicSunLabelsBuffer_, sunLabels_.size() * 32, sunLabels_.data(), 1);
-    if (dynamicMoonLabelsBuffer_ >= 0) updateBuffer(dynamicMoonLabelsBuffer_, moonLabels_.size() * 32, moonLabels_.data(), 1);
     if (sunLabelsImage_) sunLabelsTexture_ = loadTexture("Sun Labels", sunLabelsImage_.get(), sunLabelsTexture_);
     if (moonLabelsImage_) moonLabelsTexture_ = loadTexture("Moon Labels", moonLabelsImage_.get(), moonLabelsTexture_);
     if (compassBuffer_ >= 0 && !compassInfo_.empty()) updateBuffer(compassBuffer_, 128, compassInfo_.data(), 1);
@@ -258,6 +259,8 @@ void BodyInfoARViewController::drawSceneEnded() {
 void BodyInfoARViewController::drawInMTKView() {
     ARViewController::drawInMTKView();
     if (!isReady()) return;
+    prepareFrame();
+    layOutLabels();
     if (beginRender()) {
         renderView();
         endRender();
@@ -287,12 +290,14 @@ void BodyInfoARViewController::drawGrid() {
         renderFrame(1, compassBuffer_, 1, compassTexture_, 0, PrimitiveType::TriangleStrip, 0, 4, "Render Compass");
     char name[64];
     for (int i = 0; i < 16; ++i) {
+        if (!labelLayout().isKept(cardinalLabels_[i])) continue;
         std::snprintf(name, sizeof name, "Render Cardinal %d", i);
         renderFrame(1, cardinalsBuffer_[i], 1, cardinalPointsTextures_[i], 0, PrimitiveType::TriangleStrip, 0, 4, name);
     }
     if (!generateAzimuthalGrid_) return;
     for (int j = 0; j < 4; ++j)
         for (int k = 0; k < 4; ++k) {
+            if (!labelLayout().isKept(elevationLabels_[j][k])) continue;
             std::snprintf(name, sizeof name, "Render elevation [%d][%d]", j, k);
             renderFrame(1, elevationsBuffer_[j][k], 1, elevationPointsTextures_[j], 0, PrimitiveType::TriangleStrip, 0, 4, name);
         }
@@ -329,9 +334,53 @@ void BodyInfoARViewController::drawBodyPath(int body) {
 
 void BodyInfoARViewController::drawHourLabels(int body) {
     const TextureVertices& labels = body == 0 ? sunLabels_ : moonLabels_;
-    renderFrame(1, body == 0 ? dynamicSunLabelsBuffer_ : dynamicMoonLabelsBuffer_, 0,
-                body == 0 ? sunLabelsTexture_ : moonLabelsTexture_, 0, PrimitiveType::TriangleStrip, 0,
-                static_cast<int>(labels.size()), "Render Hour labels");
+    ARLabelStrip& strip = body == 0 ? sunLabelStrip_ : moonLabelStrip_;
+    const int buffer = body == 0 ? dynamicSunLabelsBuffer_ : dynamicMoonLabelsBuffer_;
+    if (strip.takeStrip(labelLayout(), labels) && buffer >= 0 && !strip.strip().empty())
+        updateBuffer(buffer, strip.strip().size() * 32, strip.strip().data(), 1);
+    if (strip.strip().empty()) return;
+    renderFrame(1, buffer, 0, body == 0 ? sunLabelsTexture_ : moonLabelsTexture_, 0, PrimitiveType::TriangleStrip, 0,
+                static_cast<int>(strip.strip().size()), "Render Hour labels");
+}
+
+void BodyInfoARViewController::placeLabels(ARLabelLayout& layout) {
+    placeGridLabels(layout);
+    placeDayLabels(layout);
+}
+
+void BodyInfoARViewController::placeGridLabels(ARLabelLayout& layout) {
+    cardinalLabels_.fill(-1);
+    for (auto& row : elevationLabels_) row.fill(-1);
+    if (shouldUpdateBuffers) return;  // the grid is not drawn this frame
+    const Matrix4 grid = gridModelViewMatrix();
+    for (int i = 0; i < 16; ++i) {
+        if (cardinalsBuffer_[i] < 0 || cardinalsInfo_[i].size() < 4) continue;
+        const bool named = i % 2 == 0;
+        const ARLabelLayout::Rank rank = i % 4 == 0 ? ARLabelLayout::MainCardinalPoint
+                                         : named    ? ARLabelLayout::SecondaryCardinalPoint
+                                                    : ARLabelLayout::DegreeMark;
+        const std::string value = cardinalValueText(22.5f * i);
+        cardinalLabels_[i] = layout.add(rank, grid, ARLabelLayout::quadCorners(cardinalsInfo_[i], 0),
+                                        named ? cardinalPointsNames_[i / 2] + " " + value : value);
+    }
+    if (!generateAzimuthalGrid_) return;
+    static const float values[4] = {-60, -30, 30, 60};
+    for (int j = 0; j < 4; ++j)
+        for (int k = 0; k < 4; ++k)
+            if (elevationsBuffer_[j][k] >= 0 && elevationsInfo_[j][k].size() >= 4)
+                elevationLabels_[j][k] = layout.add(ARLabelLayout::ElevationValue, grid,
+                                                    ARLabelLayout::quadCorners(elevationsInfo_[j][k], 0),
+                                                    cardinalValueText(values[j]));
+}
+
+void BodyInfoARViewController::placeDayLabels(ARLabelLayout& layout) {
+    if (!drawBodyPath_) return;
+    if (showsSun()) sunLabelStrip_.place(layout, metalModelViewMatrix, sunLabels_);
+    if (showsMoon()) moonLabelStrip_.place(layout, metalModelViewMatrix, moonLabels_);
+}
+
+std::vector<const platform::View*> BodyInfoARViewController::viewsOverPicture() const {
+    return {dateLabel_.get(), calibrationLabel_.get(), warningView_.get()};
 }
 
 void BodyInfoARViewController::drawBody(int body) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ar/ARLabelLayout.h"
 #include "ar/ARViewController.h"
 #include "core/astro/MoonPhase.h"
 #include "platform/graphics/Image.h"
@@ -153,8 +154,9 @@ public:
     virtual void recalculateBodyPositions();
     void recalculateBodyCoordinates();
     void recreateDynamicModel() override;
-    // Appends one label quad (the date quad when the atlas offset is (0, 0)).
-    void addLabelRectangle(float azimuth, float elevation, bool above, platform::Point offset, platform::Size atlas,
+    // Appends one label quad (the date quad when the atlas offset is (0, 0)); returns where its
+    // first corner stands in the strip.
+    std::size_t addLabelRectangle(float azimuth, float elevation, bool above, platform::Point offset, platform::Size atlas,
                            platform::Size cell, TextureVertices& out) const;
     // Turns a template point onto (azimuth, elevation): about z by the elevation, then about
     // (0, -1, 0) by the azimuth.
@@ -168,6 +170,14 @@ public:
     void tearDownMetal() override;
     void drawSceneEnded() override;
     void drawInMTKView() override;
+    // The work of a frame before its labels are placed and it is drawn (nothing here).
+    virtual void prepareFrame() {}
+    // The grid's symbols and the day's labels, of the bodies shown, on the picture.
+    void placeLabels(ARLabelLayout& layout) override;
+    void placeGridLabels(ARLabelLayout& layout);
+    void placeDayLabels(ARLabelLayout& layout);
+    std::vector<const platform::View*> viewsOverPicture() const override;
+    const ARLabelStrip& labelStrip(int body) const { return body == 0 ? sunLabelStrip_ : moonLabelStrip_; }
     virtual void renderView();
     // The model-view of the grid, the compass, the cardinal points and the elevation values:
     // the frame's own with azimuths from true north, turned so that the grid's north is
@@ -226,9 +236,12 @@ protected:
     // Copies the sky grid into its buffer after the models were rebuilt.
     virtual void updateStaticBuffers();
     // The atlas of a path's time labels and their quads (the date quad at the first sample).
+    // The strip is told where each label stands in `labels`, its text and rank (`hourRank` for
+    // the times, rises and sets of the sun and the moon above them, `dateRank` for the date).
     std::shared_ptr<platform::Image> createPathHours(const std::vector<PathSample>& samples, TextureVertices& labels,
                                                      int numLabels, bool byElevation, const std::array<float, 4>& fixed,
-                                                     bool shadow);
+                                                     bool shadow, ARLabelStrip& strip, ARLabelLayout::Rank hourRank,
+                                                     ARLabelLayout::Rank dateRank);
     // The disc of an hour point: a 48-vertex strip around (100, 0, 0).
     const std::array<Float4, 48>& circumference() const { return circumference_; }
 
@@ -277,6 +290,9 @@ private:
     std::array<int, 16> cardinalsBuffer_{}, cardinalPointsTextures_{};
     std::array<std::array<int, 4>, 4> elevationsBuffer_{};
     std::array<int, 4> elevationPointsTextures_{};
+    ARLabelStrip sunLabelStrip_, moonLabelStrip_;
+    std::array<int, 16> cardinalLabels_{};
+    std::array<std::array<int, 4>, 4> elevationLabels_{};
     std::shared_ptr<platform::Label> dateLabel_;
     int dayModelBuilds_ = 0;
     std::optional<platform::Date> dayModelDate_;

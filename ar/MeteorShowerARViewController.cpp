@@ -285,7 +285,8 @@ void MeteorShowerARViewController::createPathForMeteorShower(const MeteorShower&
         }
     }
     strokeLineSegments(std::move(line), 0.55f * correctionFactor, selectedRadiantPath_, false);
-    radiantPathLabelsImage_ = createPathHours(selectedRadiantSamples_, selectedRadiantPathLabels_, 24, false, {1, 1, 1, 1}, false);
+    radiantPathLabelsImage_ = createPathHours(selectedRadiantSamples_, selectedRadiantPathLabels_, 24, false, {1, 1, 1, 1}, false,
+                                              radiantPathLabelStrip_, ARLabelLayout::RadiantHour, ARLabelLayout::RadiantDate);
 }
 
 void MeteorShowerARViewController::setupMetal() {
@@ -303,6 +304,7 @@ void MeteorShowerARViewController::setupMetal() {
     dynamicRadiantBuffer_ = make(selectedRadiantPath_.data(), selectedRadiantPath_.size(), 2);
     dynamicRadiantFanBuffer_ = make(selectedRadiantHourPoints_.data(), selectedRadiantHourPoints_.size(), 2);
     dynamicRadiantLabelsBuffer_ = make(selectedRadiantPathLabels_.data(), selectedRadiantPathLabels_.size(), 1);
+    radiantPathLabelStrip_.invalidate();
 }
 
 void MeteorShowerARViewController::tearDownMetal() {
@@ -323,6 +325,7 @@ void MeteorShowerARViewController::updateMeteorShowersBuffers() {
     put(dynamicRadiantBuffer_, selectedRadiantPath_.data(), selectedRadiantPath_.size(), 2);
     put(dynamicRadiantFanBuffer_, selectedRadiantHourPoints_.data(), selectedRadiantHourPoints_.size(), 2);
     put(dynamicRadiantLabelsBuffer_, selectedRadiantPathLabels_.data(), selectedRadiantPathLabels_.size(), 1);
+    radiantPathLabelStrip_.invalidate();
 }
 
 void MeteorShowerARViewController::updateRadiantBuffers() {
@@ -356,14 +359,40 @@ void MeteorShowerARViewController::drawRadiantPath() {
             renderFrame(2, dynamicRadiantFanBuffer_, 0, -1, 0, PrimitiveType::TriangleStrip, static_cast<int>(48 * i), 48, name);
         }
     }
-    if (dynamicRadiantLabelsBuffer_ >= 0 && radiantHourLabelsTexture_ >= 0)
-        renderFrame(1, dynamicRadiantLabelsBuffer_, 0, radiantHourLabelsTexture_, 0, PrimitiveType::TriangleStrip, 0,
-                    static_cast<int>(selectedRadiantPathLabels_.size()), "Render Hour labels");
+    if (dynamicRadiantLabelsBuffer_ >= 0 && radiantHourLabelsTexture_ >= 0) {
+        ARLabelStrip& strip = radiantPathLabelStrip_;
+        if (strip.takeStrip(labelLayout(), selectedRadiantPathLabels_) && !strip.strip().empty())
+            updateBuffer(dynamicRadiantLabelsBuffer_, strip.strip().size() * 32, strip.strip().data(), 1);
+        if (!strip.strip().empty())
+            renderFrame(1, dynamicRadiantLabelsBuffer_, 0, radiantHourLabelsTexture_, 0, PrimitiveType::TriangleStrip, 0,
+                        static_cast<int>(strip.strip().size()), "Render Hour labels");
+    }
 }
 
 void MeteorShowerARViewController::drawRadiants() {
     for (const auto& r : radiants_) r->drawRadiant(*this, radiantTexture_);
-    for (const auto& r : radiants_) r->drawRadiantLabel(*this, radiantNamesLabelsTexture_);
+    for (std::size_t i = 0; i < radiants_.size(); ++i)
+        if (isRadiantNameDrawn(i)) radiants_[i]->drawRadiantLabel(*this, radiantNamesLabelsTexture_);
+}
+
+void MeteorShowerARViewController::placeLabels(ARLabelLayout& layout) {
+    NightARViewController::placeLabels(layout);
+    radiantNameLabels_.assign(radiants_.size(), -1);
+    if (!infoManager_ || !infoManager_->selectedMeteorShower()) return;  // nothing of the showers is drawn
+    for (std::size_t i = 0; i < radiants_.size(); ++i) {
+        const auto& r = radiants_[i];
+        if (!r->isPlaced() || !r->hasNameLabel()) continue;
+        std::array<platform::Vector4, 4> corners;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const auto& v = r->labelRotatedPoints()[k];
+            corners[k] = {v.position[0], v.position[1], v.position[2], 1};
+        }
+        const bool selected = sameShower(r->meteorShower(), infoManager_->selectedMeteorShower());
+        radiantNameLabels_[i] = layout.add(selected ? ARLabelLayout::SelectedRadiantName : ARLabelLayout::RadiantName,
+                                           metalModelViewMatrix, corners, upper(r->meteorShower()->translatedName()));
+    }
+    if (dynamicRadiantLabelsBuffer_ >= 0 && radiantHourLabelsTexture_ >= 0)
+        radiantPathLabelStrip_.place(layout, metalModelViewMatrix, selectedRadiantPathLabels_);
 }
 
 }  // namespace skyvela

@@ -34,6 +34,7 @@ public:
     void createNameLabelWithReferenceLabel(const std::array<Float4, 4>* label, platform::Size atlas);
     const Quad& radiantRotatedPoints() const { return radiantRotatedPoints_; }
     const Quad& labelRotatedPoints() const { return labelRotatedPoints_; }
+    bool hasNameLabel() const { return labelPoints_ != nullptr; }
     const std::array<Float4, 4>* radiantPoints() const { return radiantPoints_; }
     int& radiantBuffer() { return radiantBuffer_; }
     int& radiantLabelBuffer() { return radiantLabelBuffer_; }
@@ -98,6 +99,13 @@ public:
     void setupMetal() override;
     void tearDownMetal() override;
     void renderView() override;
+    // The radiants' names and the selected radiant's hours after the night sky's labels.
+    void placeLabels(ARLabelLayout& layout) override;
+    const ARLabelStrip& radiantPathLabelStrip() const { return radiantPathLabelStrip_; }
+    // Whether the name of the radiant at that place in radiants() was drawn in the last frame.
+    bool isRadiantNameDrawn(std::size_t radiant) const {
+        return radiant >= radiantNameLabels_.size() || labelLayout().isKept(radiantNameLabels_[radiant]);
+    }
 
     // Buffers of the drawers, kept across rebuilds so that their count stays bounded.
     int takeDrawerBuffer();
@@ -124,6 +132,8 @@ private:
     std::vector<int> spareDrawerBuffers_;
     std::vector<double> nameFontSizes_;
     int radiantModelBuilds_ = 0;
+    ARLabelStrip radiantPathLabelStrip_;
+    std::vector<int> radiantNameLabels_;
 };
 
 }  // namespace skyvela

@@ -235,17 +235,25 @@ void NightARViewController::createLabels() {
                                 {100, -hq / 2 + dy, wq / 2 + dz, 1},
                                 {100, hq / 2 + dy, -wq / 2 + dz, 1},
                                 {100, hq / 2 + dy, wq / 2 + dz, 1}};
-    const auto add = [&](const Matrix4& turn, int col, int row) {
+    std::vector<ARLabelStrip::Quad> quads;
+    const platform::Font font = labelsFont();
+    const auto add = [&](const Matrix4& turn, int col, int row, const std::string& text) {
         std::array<platform::VertexWithTexture, 4> q;
         for (int k = 0; k < 4; ++k) q[static_cast<std::size_t>(k)] = textured(turn * corners[k], 0, 0);
         calculateTextureCoords(q, atlas, {col * cell.width, row * cell.height}, north, cell);
+        const std::size_t first = labelsData_.empty() ? 0 : labelsData_.size() + 1;
         appendQuad(q, labelsData_);
+        // The text stands at the cell's left (its right in the south, where the quad is turned).
+        const double ink = std::min(1.0, platform::measureText(text, font).width / cell.width);
+        quads.push_back({first, text, north ? ink : 1.0, ARLabelLayout::SkyGridLabel});
     };
-    for (int i = 0; i < 12; ++i) add(Matrix4::rotationY(30.0f * i * kNightRad), i % 4, i / 4);
+    for (int i = 0; i < 12; ++i) add(Matrix4::rotationY(30.0f * i * kNightRad), i % 4, i / 4, std::to_string(2 * i) + "h");
     const int decs[4] = {-60, -30, 30, 60};
     for (int j = 0; j < 4; ++j)
         for (int m = 0; m < 4; ++m)
-            add(Matrix4::rotationY(90.0f * m * kNightRad) * Matrix4::rotationZ(static_cast<float>(decs[j]) * kNightRad), j, 3);
+            add(Matrix4::rotationY(90.0f * m * kNightRad) * Matrix4::rotationZ(static_cast<float>(decs[j]) * kNightRad), j, 3,
+                std::to_string(decs[j]) + "°");
+    labelsStrip_.setQuads(std::move(quads));
 }
 
 void NightARViewController::createModels() {
@@ -292,6 +300,7 @@ void NightARViewController::setupMetal() {
     buffers_[1] = make(milkyWayData_.data(), milkyWayData_.size(), 1);
     buffers_[2] = make(starsData_.data(), starsData_.size(), 1);
     buffers_[3] = make(labelsData_.data(), labelsData_.size(), 1);
+    labelsStrip_.invalidate();
 }
 
 void NightARViewController::updateStaticBuffers() {
@@ -305,6 +314,7 @@ void NightARViewController::updateStaticBuffers() {
     put(buffers_[1], milkyWayData_.data(), milkyWayData_.size(), 1);
     put(buffers_[2], starsData_.data(), starsData_.size(), 1);
     put(buffers_[3], labelsData_.data(), labelsData_.size(), 1);
+    labelsStrip_.invalidate();
 }
 
 // --- Frames ---------------------------------------------------------------------------------------------
@@ -338,7 +348,7 @@ void NightARViewController::setClearColor() {
                                    tint_.withAlpha(tint_.alpha() * metalView()->layerOpacity()));
 }
 
-void NightARViewController::drawNightSky() {
+void NightARViewController::prepareFrame() {
     removeSpinnerIfAnimating();
     setClearColor();
     // The turn follows the main loop's clock (virtual under tests) from the first frame on.
@@ -352,15 +362,27 @@ void NightARViewController::drawNightSky() {
     equatorialModelViewMatrix_ =
         metalModelViewMatrix * Matrix4::rotationZ((lat - 90.0f) * kNightRad) * Matrix4::rotationY(lha_);
     starsModelViewMatrix_ = equatorialModelViewMatrix_ * Matrix4::rotationY(-static_cast<float>(rightAscensionOffset_));
+}
+
+void NightARViewController::placeLabels(ARLabelLayout& layout) {
+    BodyInfoARViewController::placeLabels(layout);
+    if (labelsTexture_ >= 0) labelsStrip_.place(layout, equatorialModelViewMatrix_, labelsData_);
+}
+
+void NightARViewController::drawNightSky() {
     prepareRender(2, equatorialModelViewMatrix_);
     if (milkyWayTexture_ >= 0)
         renderFrame(3, buffers_[1], 2, milkyWayTexture_, 0, PrimitiveType::TriangleStrip, 0,
                     static_cast<int>(milkyWayData_.size()), "Render MilkyWay");
     renderFrame(2, buffers_[0], 2, -1, 0, PrimitiveType::TriangleStrip, 0, static_cast<int>(equatorialGridData_.size()),
                 "Render Grid");
-    if (labelsTexture_ >= 0)
-        renderFrame(1, buffers_[3], 2, labelsTexture_, 0, PrimitiveType::TriangleStrip, 0,
-                    static_cast<int>(labelsData_.size()), "Render Labels");
+    if (labelsTexture_ >= 0 && buffers_[3] >= 0) {
+        if (labelsStrip_.takeStrip(labelLayout(), labelsData_) && !labelsStrip_.strip().empty())
+            updateBuffer(buffers_[3], labelsStrip_.strip().size() * 32, labelsStrip_.strip().data(), 1);
+        if (!labelsStrip_.strip().empty())
+            renderFrame(1, buffers_[3], 2, labelsTexture_, 0, PrimitiveType::TriangleStrip, 0,
+                        static_cast<int>(labelsStrip_.strip().size()), "Render Labels");
+    }
     prepareRender(3, starsModelViewMatrix_);
     if (starsTexture_ >= 0)
         renderFrame(1, buffers_[2], 3, starsTexture_, 0, PrimitiveType::TriangleStrip, 0,

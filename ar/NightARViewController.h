@@ -74,6 +74,11 @@ public:
     void setupMetal() override;
     void updateStaticBuffers() override;
     void renderView() override;
+    // The tint, the star field's turn and the matrices of the frame.
+    void prepareFrame() override;
+    // The grid's labels after the sun and moon view's.
+    void placeLabels(ARLabelLayout& layout) override;
+    const ARLabelStrip& labelsStrip() const { return labelsStrip_; }
     void viewDidLoad() override;
     void setClearColor();
 
@@ -100,6 +105,7 @@ private:
     int milkyWayTexture_ = -1, starsTexture_ = -1, labelsTexture_ = -1;
     platform::Size milkyWayTextureSize_;
     std::array<int, 4> buffers_{-1, -1, -1, -1};
+    ARLabelStrip labelsStrip_;
     std::minstd_rand starsGenerator_;
     platform::Color tint_{0, 0, 0, 0};
 };

@@ -161,6 +161,13 @@ void SpotStarsARViewController::drawSceneEnded() {
     calculateNPFRule({centre.azimuth, centre.elevation}, t.ModifiedJulianDay(), t.DeltaT());
 }
 
+std::vector<const platform::View*> SpotStarsARViewController::viewsOverPicture() const {
+    auto views = NightARViewController::viewsOverPicture();
+    views.push_back(crosshairImageView_.get());
+    views.push_back(resultsLabel_.get());
+    return views;
+}
+
 void SpotStarsARViewController::renderView() {
     NightARViewController::renderView();
     // Shown once the sky is ready.

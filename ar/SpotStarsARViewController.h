@@ -57,6 +57,8 @@ public:
 
     void setLocation(std::optional<platform::Location> location) override;
     void drawSceneEnded() override;
+    // The crosshair and the results panel over the picture, besides the date and the calibration's.
+    std::vector<const platform::View*> viewsOverPicture() const override;
     void renderView() override;
     void layoutViews() override;
     void viewDidLoad() override;

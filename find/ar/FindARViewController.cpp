@@ -52,6 +52,14 @@ void FindARViewController::renderView() {
     drawBody(bodyType() != 0 ? 1 : 0);
 }
 
+void FindARViewController::placeLabels(ARLabelLayout& layout) {
+    if (isCalibrating()) {
+        BodyInfoARViewController::placeLabels(layout);
+        return;
+    }
+    if (generateAzimuthalGrid()) placeGridLabels(layout);
+}
+
 bool FindARViewController::setTargetAtPoint(platform::Point point) {
     if (!isReady() || isCalibrating()) return false;
     const auto polar = convertPointToPolar(point);

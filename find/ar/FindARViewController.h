@@ -29,6 +29,8 @@ public:
     void viewDidLoad() override;
     void createModels() override;
     void renderView() override;
+    // Outside calibration only the grid's symbols are drawn.
+    void placeLabels(ARLabelLayout& layout) override;
     void handleTap(platform::Point p, int taps) override;
     void setIsCalibrating(bool on) override;
     void recalculateBodyPositions() override;
