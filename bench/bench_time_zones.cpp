@@ -1,6 +1,11 @@
 // The offline time-zone estimate: one look-up in the shipped zone map (budget: under 10 µs), for
-// places spread over the land and the sea, and the one-off cost of reading the map.
+// places spread over the land and the sea, and the one-off cost of reading the map. Then the
+// zones themselves, whose rules come from the machine's zone database: reading and building a
+// zone (once per zone and process), the cached look-up every screen and the widget program
+// make, the copy each calendar and formatter takes, and the conversions.
 #include <benchmark/benchmark.h>
+
+#include <unicode/rbtz.h>
 
 #include <cmath>
 #include <fstream>
@@ -9,6 +14,11 @@
 #include <vector>
 
 #include "core/geo/TimeZoneEstimator.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/DatabaseTimeZone.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/foundation/ZoneInfo.h"
 
 using namespace skyvela;
 
@@ -50,5 +60,94 @@ static void ReadTheZoneMap(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(TimeZoneEstimator::mapFromBytes(bytes));
 }
 BENCHMARK(ReadTheZoneMap)->Unit(benchmark::kMillisecond);
+
+// Reading a zone file and building ICU's rules from it, uncached (the first use of a zone).
+static void BuildAZoneFromTheDatabase(benchmark::State& state) {
+    const char* names[] = {"Europe/Zurich", "America/New_York", "America/Mexico_City", "Asia/Almaty", "Africa/Cairo",
+                           "Europe/Dublin", "Australia/Lord_Howe", "America/Ciudad_Juarez"};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const char* name = names[i++ % 8];
+        auto info = platform::ZoneInfo::fromDatabase(name);
+        benchmark::DoNotOptimize(platform::makeDatabaseRules(name, *info));
+    }
+}
+BENCHMARK(BuildAZoneFromTheDatabase)->Unit(benchmark::kMicrosecond);
+
+// Every zone of the database built once: the worst a process could ever pay.
+static void BuildEveryZone(benchmark::State& state) {
+    const auto names = platform::ZoneInfo::databaseZoneNames();
+    for (auto _ : state)
+        for (const auto& name : names) {
+            auto info = platform::ZoneInfo::fromDatabase(name);
+            if (info) benchmark::DoNotOptimize(platform::makeDatabaseRules(name, *info));
+        }
+    state.counters["zones"] = static_cast<double>(names.size());
+}
+BENCHMARK(BuildEveryZone)->Unit(benchmark::kMillisecond);
+
+// A zone by name once it has been made: what every screen and widget asks.
+static void ZoneByNameCached(benchmark::State& state) {
+    benchmark::DoNotOptimize(platform::TimeZone::timeZoneWithName("America/New_York"));
+    for (auto _ : state) benchmark::DoNotOptimize(platform::TimeZone::timeZoneWithName("America/New_York"));
+}
+BENCHMARK(ZoneByNameCached);
+
+// The copy of a zone each ICU calendar keeps: shared rules, against ICU's own rule-based zone,
+// which builds its transitions again on every copy.
+static void CopyTheZone(benchmark::State& state) {
+    const auto zone = *platform::TimeZone::timeZoneWithName("America/New_York");
+    for (auto _ : state) delete zone.icuTimeZone().clone();
+}
+BENCHMARK(CopyTheZone);
+
+static void CopyARuleBasedZone(benchmark::State& state) {
+    const auto zone = *platform::TimeZone::timeZoneWithName("America/New_York");
+    const auto& rules = dynamic_cast<const platform::DatabaseTimeZone&>(zone.icuTimeZone()).rules();
+    for (auto _ : state) delete rules.clone();
+}
+BENCHMARK(CopyARuleBasedZone);
+
+static void CalendarInAZone(benchmark::State& state) {
+    const auto zone = *platform::TimeZone::timeZoneWithName("Europe/Zurich");
+    for (auto _ : state) benchmark::DoNotOptimize(platform::Calendar(zone, platform::Locale("en_US")));
+}
+BENCHMARK(CalendarInAZone);
+
+// Instants spread over 1900-2200, so that the look-up walks the whole table and the annual rules.
+static void OffsetAtAnInstant(benchmark::State& state) {
+    const auto zone = *platform::TimeZone::timeZoneWithName("Europe/Zurich");
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const double t = -2208988800.0 + static_cast<double>((i++ * 7919) % 9467) * 1e6;
+        benchmark::DoNotOptimize(zone.secondsFromGMTForDate(platform::Date::fromTimeIntervalSince1970(t)));
+    }
+}
+BENCHMARK(OffsetAtAnInstant);
+
+static void LocalComponentsOfAnInstant(benchmark::State& state) {
+    const platform::Calendar calendar(*platform::TimeZone::timeZoneWithName("America/Mexico_City"), platform::Locale("en_US"));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const double t = 1.7e9 + static_cast<double>((i++ * 7919) % 9467) * 3600.0;
+        benchmark::DoNotOptimize(calendar.components(platform::CalendarUnit::Year | platform::CalendarUnit::Month |
+                                                         platform::CalendarUnit::Day | platform::CalendarUnit::Hour,
+                                                     platform::Date::fromTimeIntervalSince1970(t)));
+    }
+}
+BENCHMARK(LocalComponentsOfAnInstant);
+
+static void FormatATimeWithItsZone(benchmark::State& state) {
+    platform::DateFormatter f;
+    f.setLocale(platform::Locale("en_US"));
+    f.setTimeZone(*platform::TimeZone::timeZoneWithName("America/Mexico_City"));
+    f.setDateFormat("h:mm a z");
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const double t = 1.7e9 + static_cast<double>((i++ * 7919) % 9467) * 3600.0;
+        benchmark::DoNotOptimize(f.stringFromDate(platform::Date::fromTimeIntervalSince1970(t)));
+    }
+}
+BENCHMARK(FormatATimeWithItsZone);
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <unordered_map>
 
 #include <unicode/basictz.h>
 #include <unicode/simpletz.h>
@@ -14,7 +15,9 @@
 #include <unicode/tzrule.h>
 #include <unicode/tztrans.h>
 
+#include "platform/foundation/DatabaseTimeZone.h"
 #include "platform/foundation/IcuSupport.h"
+#include "platform/foundation/ZoneInfo.h"
 
 namespace platform {
 namespace {
@@ -26,6 +29,16 @@ using icu_support::toUDate;
 std::mutex gZoneMutex;
 std::optional<TimeZone> gDefaultZone;
 std::optional<TimeZone> gSystemZone;
+
+// The zones made so far, by the name asked for: a zone is read from the database once and its
+// rules are shared by every value and every copy ICU takes. Names that are no zone are not kept
+// (they come from files and peers); the zones are few, but a bound keeps odd custom names out.
+constexpr std::size_t kMaximumCachedZones = 4096;
+std::mutex gCacheMutex;
+std::unordered_map<std::string, std::shared_ptr<const icu::TimeZone>>& zoneCache() {
+    static auto* cache = new std::unordered_map<std::string, std::shared_ptr<const icu::TimeZone>>;
+    return *cache;
+}
 
 bool isUnknown(const icu::TimeZone& zone) {
     icu::UnicodeString id;
@@ -65,15 +78,37 @@ ZoneNames& zoneNames() {
     return *instance;
 }
 
+std::shared_ptr<const icu::TimeZone> makeZone(const std::string& name) {
+    // The machine's zone database first: its rules are the ones in force today.
+    if (ZoneInfo::isZoneName(name))
+        if (const auto info = ZoneInfo::fromDatabase(name))
+            if (auto rules = makeDatabaseRules(name, *info)) return std::make_shared<DatabaseTimeZone>(name, std::move(rules));
+    // Custom offsets ("GMT+01:00"), and every zone when the database is missing: ICU's own data.
+    std::shared_ptr<const icu::TimeZone> zone(icu::TimeZone::createTimeZone(toUnicode(name)));
+    if (!zone || isUnknown(*zone)) return nullptr;
+    return zone;
+}
+
 }  // namespace
 
 TimeZone::TimeZone(std::shared_ptr<const icu::TimeZone> zone, std::string name)
     : zone_(std::move(zone)), name_(std::move(name)) {}
 
 std::optional<TimeZone> TimeZone::timeZoneWithName(const std::string& name) {
-    if (name.empty()) return std::nullopt;
-    std::shared_ptr<const icu::TimeZone> zone(icu::TimeZone::createTimeZone(toUnicode(name)));
-    if (!zone || isUnknown(*zone)) return std::nullopt;
+    if (name.empty() || name.size() > 255) return std::nullopt;
+    {
+        std::lock_guard lock(gCacheMutex);
+        const auto it = zoneCache().find(name);
+        if (it != zoneCache().end()) return TimeZone(it->second, name);
+    }
+    auto zone = makeZone(name);
+    if (!zone) return std::nullopt;
+    {
+        std::lock_guard lock(gCacheMutex);
+        auto& cache = zoneCache();
+        if (const auto it = cache.find(name); it != cache.end()) zone = it->second;  // made meanwhile on another thread
+        else if (cache.size() < kMaximumCachedZones) cache.emplace(name, zone);
+    }
     return TimeZone(std::move(zone), name);
 }
 
@@ -121,13 +156,17 @@ TimeZone TimeZone::gmt() {
 }
 
 TimeZone TimeZone::systemTimeZone() {
-    std::lock_guard lock(gZoneMutex);
+    std::unique_lock lock(gZoneMutex);
     if (!gSystemZone) {
         std::shared_ptr<const icu::TimeZone> host(icu::TimeZone::detectHostTimeZone());
         if (host && !isUnknown(*host)) {
             icu::UnicodeString id;
             host->getID(id);
-            gSystemZone = TimeZone(std::move(host), toUtf8(id));
+            // ICU tells the name (from TZ or /etc/localtime); the rules come from the database.
+            lock.unlock();
+            auto zone = timeZoneWithName(toUtf8(id));
+            lock.lock();
+            if (!gSystemZone) gSystemZone = zone ? *zone : TimeZone(std::move(host), toUtf8(id));
         } else {
             gSystemZone = gmt();
         }
@@ -160,7 +199,14 @@ void TimeZone::resetDefaultTimeZone() {
 
 const std::vector<std::string>& TimeZone::knownTimeZoneNames() {
     static const std::vector<std::string> names = [] {
+        // ICU's canonical zones, and the database's zones that ICU's data does not know yet.
         std::vector<std::string> out;
+        for (const auto& name : ZoneInfo::databaseZoneNames()) {
+            UErrorCode status = U_ZERO_ERROR;
+            icu::UnicodeString canonical;
+            icu::TimeZone::getCanonicalID(toUnicode(name), canonical, status);
+            if (U_FAILURE(status) && ZoneInfo::fromDatabase(name)) out.push_back(name);
+        }
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::StringEnumeration> ids(icu::TimeZone::createTimeZoneIDEnumeration(
             UCAL_ZONE_TYPE_CANONICAL_LOCATION, nullptr, nullptr, status));
@@ -171,6 +217,7 @@ const std::vector<std::string>& TimeZone::knownTimeZoneNames() {
             }
         }
         std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
         return out;
     }();
     return names;

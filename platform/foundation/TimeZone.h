@@ -2,6 +2,12 @@
 // A time zone: the rules that turn an instant into local wall-clock time. Made from an IANA name
 // ("Europe/Madrid"), a fixed offset from GMT, or a common abbreviation ("CET", "PST").
 //
+// A named zone takes its offsets and transitions from the machine's zone database
+// (/usr/share/zoneinfo, kept current by the system's updates; see ZoneInfo), read once per name
+// and shared; ICU keeps the calendars, formats and names, fed with those rules. Only a name the
+// database does not have (a custom "GMT+01:00", or any name on a machine without the database)
+// falls back to the zone data built into ICU.
+//
 // The process-wide default zone starts as the system zone and is replaced with
 // setDefaultTimeZone(); calendars and formatters created afterwards take it. Reading and replacing
 // the default are thread-safe. TimeZone values are immutable and may be shared between threads.
@@ -43,7 +49,7 @@ public:
     static void setDefaultTimeZone(const TimeZone& zone);
     // Back to following the system zone.
     static void resetDefaultTimeZone();
-    // Every IANA name the zone database knows (canonical and alias names), sorted.
+    // The canonical IANA names of ICU's zones and of the machine's database, sorted.
     static const std::vector<std::string>& knownTimeZoneNames();
 
     const std::string& name() const { return name_; }

@@ -7,6 +7,8 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+#include "platform/foundation/TimeZone.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -20,8 +22,10 @@ constexpr int kDayRows = 2 * 3660;  // date-and-time mode: ten years either side
 
 std::unique_ptr<icu::Calendar> calendarFor(const std::string& zone) {
     UErrorCode status = U_ZERO_ERROR;
-    icu::TimeZone* tz = zone.empty() ? icu::TimeZone::createDefault()
-                                     : icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone));
+    // The zone's rules as the platform's zones have them (the machine's zone database).
+    const TimeZone named = zone.empty() ? TimeZone::defaultTimeZone()
+                                        : TimeZone::timeZoneWithName(zone).value_or(TimeZone::gmt());
+    icu::TimeZone* tz = named.icuTimeZone().clone();
     std::unique_ptr<icu::Calendar> cal(new icu::GregorianCalendar(tz, icu::Locale::getUS(), status));
     if (U_FAILURE(status)) return nullptr;
     return cal;
