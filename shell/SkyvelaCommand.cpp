@@ -30,6 +30,7 @@
 #include "platform/ui/Window.h"
 #include "ar/ARScreenClasses.h"
 #include "ar/ARViewController.h"
+#include "core/geo/TimeZoneEstimator.h"
 #include "shell/ApplicationSkyvela.h"
 #include "shell/SVMenuViewController.h"
 #include "shell/ScreenClasses.h"
@@ -461,6 +462,10 @@ int runSkyvela(const std::vector<std::string>& arguments, std::ostream& out, std
         err << "skyvela: the resources folder " << resources
             << (std::filesystem::is_directory(resources, ec) ? " has no Info.plist" : " is missing")
             << " (set SKYVELA_RESOURCES to the folder that holds Info.plist, the images and the strings).\n";
+        return 1;
+    }
+    if (const auto problem = TimeZoneEstimator::shippedMapProblem()) {
+        err << "skyvela: " << *problem << ".\n";
         return 1;
     }
 

@@ -256,6 +256,12 @@ int main(int argc, char** argv) {
         else usage("unknown option " + a);
     }
 
+    // Every zone the dump gives comes from the shipped zone map: one that does not read ends here.
+    if (const auto problem = TimeZoneEstimator::shippedMapProblem()) {
+        std::cerr << "planner_dump: " << *problem << ".\n";
+        return 1;
+    }
+
     // A scratch container: the planner's settings and the user store live there and go away.
     std::string scratch = (std::filesystem::temp_directory_path() / "planner_dump-XXXXXX").string();
     if (!mkdtemp(scratch.data())) usage("cannot make a scratch folder");

@@ -4,9 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/RegularFile.h"
 
 namespace skyvela {
 
@@ -19,7 +19,10 @@ public:
 
     double west = 0, south = 0, east = 0, north = 0;
     std::vector<std::string> names;
-    std::vector<std::optional<platform::TimeZone>> zones;  // none: a name this system does not know
+    // Each zone is made the first time a look-up lands in it (a map names some 400 and a program
+    // needs a few): none, a name this system does not know.
+    mutable std::vector<std::once_flag> made;
+    mutable std::vector<std::optional<platform::TimeZone>> zones;
     std::vector<std::uint64_t> bits;
     std::vector<std::uint32_t> ranks;  // set bits before each word
     std::vector<std::uint16_t> leaves;
@@ -144,33 +147,51 @@ std::shared_ptr<const TimeZoneEstimator::Map> TimeZoneEstimator::mapFromBytes(st
         if (leaf != Map::kOpenSea && leaf >= zoneCount) return nullptr;
     }
     if (!r.ok) return nullptr;
-    for (const auto& name : map->names) map->zones.push_back(platform::TimeZone::timeZoneWithName(name));
+    map->made = std::vector<std::once_flag>(map->names.size());
+    map->zones.resize(map->names.size());
     return map;
 }
 
-std::shared_ptr<const TimeZoneEstimator::Map> TimeZoneEstimator::shippedMap() {
-    static const std::shared_ptr<const Map> map = [] {
-        std::string bytes;
-        const auto path = platform::Bundle::mainBundle().pathForResource("timezones", "svtz");
-        if (!path) return std::shared_ptr<const Map>();
-        std::ifstream file(*path, std::ios::binary);
-        bytes.resize(kMaximumFileSize + 1);
-        file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, file.gcount())));
-        return mapFromBytes(bytes);
-    }();
-    return map;
+TimeZoneEstimator::MapFile TimeZoneEstimator::readMap(const std::string& path) {
+    const auto file = platform::readRegularFile(path, kMaximumFileSize);
+    if (!file) return {nullptr, file.reason(kMaximumFileSize)};
+    auto map = mapFromBytes(file.bytes);
+    if (!map) return {nullptr, "is damaged"};
+    return {std::move(map), ""};
+}
+
+namespace {
+
+std::string shippedMapPath() { return platform::Bundle::mainBundle().resourcePath() + "/timezones.svtz"; }
+
+const TimeZoneEstimator::MapFile& shippedMapFile() {
+    static const TimeZoneEstimator::MapFile file = TimeZoneEstimator::readMap(shippedMapPath());
+    return file;
+}
+
+}  // namespace
+
+std::shared_ptr<const TimeZoneEstimator::Map> TimeZoneEstimator::shippedMap() { return shippedMapFile().map; }
+
+std::optional<std::string> TimeZoneEstimator::shippedMapProblem() {
+    const auto& file = shippedMapFile();
+    if (file.map) return std::nullopt;
+    return "the zone map " + shippedMapPath() + " " + file.problem +
+           " (it ships in the resources folder; without it every place would get the nautical zone of its longitude)";
 }
 
 TimeZoneEstimator::TimeZoneEstimator(std::shared_ptr<const Map> map) : map_(std::move(map)) {}
+
+std::vector<std::string> TimeZoneEstimator::mapZoneNames() const { return map_ ? map_->names : std::vector<std::string>(); }
 
 const platform::TimeZone* TimeZoneEstimator::mapZone(platform::LocationCoordinate2D c) const {
     if (!map_) return nullptr;
     const double latitude = std::clamp(c.latitude, map_->south, map_->north);
     const double longitude = std::clamp(c.longitude, map_->west, map_->east);
     const std::uint16_t leaf = map_->leafAt(latitude, longitude);
-    if (leaf == Map::kOpenSea || !map_->zones[leaf]) return nullptr;
-    return &*map_->zones[leaf];
+    if (leaf == Map::kOpenSea) return nullptr;
+    std::call_once(map_->made[leaf], [&] { map_->zones[leaf] = platform::TimeZone::timeZoneWithName(map_->names[leaf]); });
+    return map_->zones[leaf] ? &*map_->zones[leaf] : nullptr;
 }
 
 std::optional<std::string> TimeZoneEstimator::zoneNameForCoordinate(platform::LocationCoordinate2D c) const {

@@ -9,6 +9,7 @@
 // and its panels, and the tools.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,8 +31,20 @@ public:
     // A zone map read from the bytes of a zone map file; none when they are not one.
     class Map;
     static std::shared_ptr<const Map> mapFromBytes(std::string_view bytes);
+    // A zone map file read: the map, or why there is none ("is missing", "is not a regular file",
+    // "is larger than 16 MB", "cannot be read", "is damaged"). Only a regular file is read, opened
+    // without waiting, so a pipe in its place cannot hold the reader up.
+    struct MapFile {
+        std::shared_ptr<const Map> map;
+        std::string problem;
+    };
+    static MapFile readMap(const std::string& path);
     // The shipped map (read once, shared); none when it is missing or damaged.
     static std::shared_ptr<const Map> shippedMap();
+    // Why the shipped map is not in use, naming its file ("the zone map …/timezones.svtz is
+    // missing"); none when it is. The programs say so at start and end, as for a missing
+    // resources folder: without the map every place would get the nautical zone of its longitude.
+    static std::optional<std::string> shippedMapProblem();
 
     explicit TimeZoneEstimator(std::shared_ptr<const Map> map = shippedMap());
 
@@ -40,6 +53,9 @@ public:
     // place on Earth.
     std::optional<std::string> zoneNameForCoordinate(platform::LocationCoordinate2D coordinate) const;
     std::optional<platform::TimeZone> timeZoneForCoordinate(platform::LocationCoordinate2D coordinate) const;
+
+    // The zones the map names (none without a map).
+    std::vector<std::string> mapZoneNames() const;
 
     // The nautical zone of a longitude: Etc/GMT±N by 15° (N = hours west of Greenwich).
     static std::string nauticalZoneName(double longitude);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/geo/TimeZoneEstimator.h"
 #include "extensions/today/TodayEventsView.h"
 #include "extensions/today/TodayPanelController.h"
 #include "extensions/today/TodayView.h"
@@ -309,6 +310,10 @@ int runTodayPanel(const std::vector<std::string>& args, std::ostream& out, std::
     std::error_code ec;
     if (!std::filesystem::is_regular_file(std::filesystem::path(resources) / "Info.plist", ec)) {
         err << "skyvela-widget: the resources folder " << resources << " is missing (set SKYVELA_RESOURCES).\n";
+        return 1;
+    }
+    if (const auto problem = TimeZoneEstimator::shippedMapProblem()) {
+        err << "skyvela-widget: " << *problem << ".\n";
         return 1;
     }
     if (!o.png.empty()) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "core/geo/TimeZoneEstimator.h"
 #include "extensions/intents/IntentHandler.h"
 #include "extensions/widget/CommandLineOptions.h"
 #include "extensions/widget/WidgetKinds.h"
@@ -631,6 +632,10 @@ int runSkyvelaWidget(const std::vector<std::string>& arguments, std::ostream& ou
     std::error_code ec;
     if (!std::filesystem::is_regular_file(std::filesystem::path(resources) / "Info.plist", ec)) {
         err << "skyvela-widget: the resources folder " << resources << " is missing (set SKYVELA_RESOURCES).\n";
+        return 1;
+    }
+    if (const auto problem = TimeZoneEstimator::shippedMapProblem()) {
+        err << "skyvela-widget: " << *problem << ".\n";
         return 1;
     }
     if (o.now) setWidgetNow(o.now);

@@ -2,6 +2,8 @@
 // folder and the fixed place read at start-up.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -155,6 +157,28 @@ TEST(SkyvelaCommand, ProgramStartsOrSaysWhyNot) {
     EXPECT_EQ(noResources.status, 1);
     EXPECT_NE(noResources.output.find("the resources folder /nonexistent/resources is missing"), std::string::npos)
         << noResources.output;
+
+    // A zone map that does not read is named at start, as a missing resources folder is; a pipe
+    // in its place holds nothing up. The folder is the real one but for the map.
+    const auto copy = std::filesystem::path(SKYVELA_TEST_TMP_DIR) / "resources-without-map";
+    std::filesystem::remove_all(copy);
+    std::filesystem::create_directories(copy);
+    for (const auto& entry : std::filesystem::directory_iterator(SKYVELA_RESOURCE_DIR))
+        if (entry.path().filename() != "timezones.svtz")
+            std::filesystem::create_symlink(entry.path(), copy / entry.path().filename());
+    const std::string map = (copy / "timezones.svtz").string();
+    for (const char* problem : {"is missing", "is not a regular file", "is damaged"}) {
+        SCOPED_TRACE(problem);
+        std::filesystem::remove(map);
+        if (std::string(problem) == "is not a regular file") {
+            ASSERT_EQ(::mkfifo(map.c_str(), 0600), 0);
+        }
+        if (std::string(problem) == "is damaged") std::ofstream(map) << "SVTZ";
+        ProgramRun run = runProgram(env + " SKYVELA_RESOURCES=" + copy.string(), "--headless --png x.png");
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("the zone map " + map + " " + problem), std::string::npos) << run.output;
+    }
+    std::filesystem::remove_all(copy);
 
     const std::string png = (std::filesystem::path(SKYVELA_TEST_TMP_DIR) / "sun-tablet.png").string();
     std::filesystem::remove(png);

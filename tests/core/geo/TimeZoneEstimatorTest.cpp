@@ -8,7 +8,11 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/geo/TimeZoneEstimator.h"
+#include "platform/foundation/ZoneInfo.h"
 
 using namespace skyvela;
 
@@ -64,6 +68,12 @@ TEST(TimeZoneEstimate, PlacesKeepTheirOwnClocks) {
         {"Waitangi, Chatham Islands", -43.9535, -176.5597, h(13.75), h(12.75), nullptr},
         {"Lord Howe Island", -31.5553, 159.0821, h(11), h(10.5), nullptr},
         {"Kathmandu, Nepal", 27.7172, 85.3240, h(5.75), h(5.75), nullptr},
+        // Clocks changed since 2022, and zones made since: the database's own, never a sea zone.
+        {"Ciudad Juárez", 31.7206, -106.4607, h(-7), h(-6), "America/Ciudad_Juarez"},
+        {"Coyhaique", -45.5712, -72.0685, h(-3), h(-3), "America/Coyhaique"},
+        {"Mexico City", 19.4326, -99.1332, h(-6), h(-6), "America/Mexico_City"},
+        {"Almaty", 43.2389, 76.8897, h(5), h(5), "Asia/Almaty"},
+        {"Nuuk", 64.1814, -51.6941, h(-2), h(-1), "America/Nuuk"},
         // At sea: the nautical zone of the longitude.
         {"mid-Atlantic", 30.0, -40.0, h(-3), h(-3), "Etc/GMT+3"},
         {"Pacific", 0.0, -150.0, h(-10), h(-10), "Etc/GMT+10"},
@@ -131,4 +141,46 @@ TEST(TimeZoneEstimate, DamagedMapsAreRefused) {
         {"beyond the size budget", std::string(TimeZoneEstimator::kMaximumFileSize + 1, '\0')},
     };
     for (const auto& c : cases) EXPECT_FALSE(TimeZoneEstimator::mapFromBytes(c.bytes)) << c.what;
+}
+
+// Every land zone the map names is a zone of the machine's database, read from it (none falls
+// back to ICU's built-in data or to the sea).
+TEST(TimeZoneEstimate, EveryLandZoneOfTheMapIsARealZone) {
+    const TimeZoneEstimator estimator;
+    const auto names = estimator.mapZoneNames();
+    ASSERT_GT(names.size(), 300u);
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(platform::ZoneInfo::fromDatabase(name));
+        EXPECT_TRUE(platform::TimeZone::timeZoneWithName(name));
+    }
+}
+
+// Only a regular file is read as the zone map: a pipe in its place does not hold the program up
+// (it is not opened for reading and waiting), and each problem is told in words.
+TEST(TimeZoneEstimate, MapFilesThatDoNotReadAreTold) {
+    const std::string dir = ::testing::TempDir() + "/zone-map-files";
+    ::mkdir(dir.c_str(), 0700);
+    const std::string fifo = dir + "/fifo.svtz", damaged = dir + "/damaged.svtz", good = dir + "/good.svtz";
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(damaged) << "SVTZ but nothing after";
+    std::ofstream(good, std::ios::binary) << shippedBytes();
+    const struct {
+        std::string path;
+        const char* problem;
+    } cases[] = {
+        {fifo, "is not a regular file"},
+        {dir, "is not a regular file"},
+        {dir + "/missing.svtz", "is missing"},
+        {damaged, "is damaged"},
+        {good, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto file = TimeZoneEstimator::readMap(c.path);
+        EXPECT_EQ(file.problem, c.problem);
+        EXPECT_EQ(file.map != nullptr, std::string(c.problem).empty());
+    }
+    ::unlink(fifo.c_str());
 }
