@@ -10,6 +10,7 @@
 #include "ar/NightARViewController.h"
 #include "ar/SpotStarsARViewController.h"
 #include "info/LocationInfoQuboData.h"
+#include "info/screen/InfoPlace.h"
 #include "meteors/MeteorShowerCache.h"
 #include "photo/ApertureManager.h"
 #include "platform/foundation/Bundle.h"
@@ -39,14 +40,9 @@ std::shared_ptr<SpotStarsModel> sampleSpotStarsModel() {
 }
 std::optional<platform::Date> arLaunchDate() { return launchDate(); }
 
-static std::optional<platform::Location> storedPlace() {
-    std::optional<platform::Location> place = LocationInfoQuboData::create()->location();
-    // Without a stored place, the device's fixed place (location.json) when there is one.
-    if (!place)
-        if (auto fixed = std::dynamic_pointer_cast<platform::FixedLocationSource>(platform::LocationSource::current()))
-            place = fixed->fix();
-    return place;
-}
+// The information screens' place (the device's when they follow it or know no other) with its
+// clock made the working one, as their container makes it from the menu.
+static std::optional<platform::Location> storedPlace() { return applyInfoPlace().location; }
 
 // The night views opened by name need a place to show a sky: 46° N, 8° E without a stored one.
 static std::optional<platform::Location> storedPlaceOrAlps() {

@@ -2,7 +2,9 @@
 
 #include "core/astro/DateEphemeris.h"
 #include "core/geo/SVObserver.h"
+#include "core/geo/Formatters.h"
 #include "core/geo/SkyvelaUserDefaults.h"
+#include "core/geo/TimeZoneEstimator.h"
 #include "find/ar/FindARViewController.h"
 #include "find/elevation/BodyAtAzElViewController.h"
 #include "find/elevation/ElevationInclinometerViewController.h"
@@ -11,9 +13,11 @@
 #include "find/inputs/AzimuthCompassViewController.h"
 #include "find/results/BodyAtAzFindResultViewController.h"
 #include "find/screens/BodyAtAzViewController.h"
+#include "info/screen/InfoPlace.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
+#include "planner/model/PlannerManager.h"
 #include "planner/screen/PlannerViewController.h"
 #include "ui/DetailViewController.h"
 
@@ -21,14 +25,27 @@ namespace skyvela {
 
 namespace {
 
-// The observer the planner stored, or a sample place.
+// The observer the planner stored, else the device's place, else a sample place. Its clock is
+// made the working one as the planner keeps it (the planner's stored zone, else the place's own),
+// so a screen opened by name shows the times the planner's find tools show.
 std::shared_ptr<SVObserver> storedObserver() {
+    std::shared_ptr<SVObserver> observer;
+    std::optional<platform::TimeZone> zone;
     if (auto data = skyvelaUserDefaults().dataForKey(kUserDefaultsPlannerObserver))
-        if (auto o = SVObserver::unarchive(*data)) return o;
-    auto o = std::make_shared<SVObserver>();
-    o->setCoordinate({46.0207, 7.7491});
-    o->setAltitude(1608);
-    return o;
+        if ((observer = SVObserver::unarchive(*data))) zone = PlannerManager::storedTimeZone();
+    if (!observer) {
+        observer = std::make_shared<SVObserver>();
+        if (const auto place = currentDevicePlace()) {
+            observer->setCoordinate(place->coordinate);
+            if (place->verticalAccuracy >= 0) observer->setAltitude(static_cast<float>(place->altitude));
+        } else {
+            observer->setCoordinate({46.0207, 7.7491});
+            observer->setAltitude(1608);
+        }
+    }
+    if (!zone) zone = TimeZoneEstimator::estimatedTimeZone(observer->coordinate());
+    if (zone) Formatters::sharedInstance().setTimeZone(*zone);
+    return observer;
 }
 
 // A results screen with a fixed search: a month of the body at 250 degrees from the stored place.
@@ -48,17 +65,20 @@ template <class Screen> std::shared_ptr<Screen> sampleResults(int body) {
 
 void registerFindScreenClasses() {
     DetailViewController::registerControllerClass(BodyAtAzViewController::kClassName, [] {
+        const auto observer = storedObserver();  // and its clock
         auto screen = BodyAtAzViewController::create();
-        // Opened by name without a planner place: the sample place.
+        // Opened by name without a planner place: the device's place, else the sample place.
         if (!skyvelaUserDefaults().dataForKey(kUserDefaultsPlannerObserver))
-            screen->secondaryPinManager()->getObserver()->setCoordinate(storedObserver()->coordinate());
+            screen->secondaryPinManager()->getObserver()->setCoordinate(observer->coordinate());
         screen->setTitle(platform::localizedString("find_menu_sun_azimuth", "Ephemeris"));
         return screen;
     });
     DetailViewController::registerControllerClass(BodyAtAzElViewController::kClassName, [] {
+        const auto observer = storedObserver();  // and its clock
         auto screen = BodyAtAzElViewController::create();
+        // Opened by name without a planner place: the device's place, else the sample place.
         if (!skyvelaUserDefaults().dataForKey(kUserDefaultsPlannerObserver))
-            screen->secondaryPinManager()->getObserver()->setCoordinate(storedObserver()->coordinate());
+            screen->secondaryPinManager()->getObserver()->setCoordinate(observer->coordinate());
         screen->setTitle(platform::localizedString("find_menu_sun_azimuth_elevation", "Ephemeris"));
         return screen;
     });

@@ -5,6 +5,7 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "core/geo/TimeZoneEstimator.h"
 #include "core/geo/TimeZoneRequestOperation.h"
+#include "info/screen/InfoPlace.h"
 #include "info/screen/LocationInfoQuboSettingsViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -38,8 +39,13 @@ void LocationInfoQuboPlaceViewController::setUp() {
     positionManager_ = PositionManager::create();
     positionManager_->setDelegate(sharedAs<PositionManagerDelegate>());
     geoNameOperationsQueue_ = std::make_shared<platform::OperationQueue>();
-    // The working zone of the screen, chosen once.
+    // On first use a device that knows its place is followed; its place is there at once, so the
+    // first page shows it, in its own zone, without asking.
+    followDeviceOnFirstUse();
     auto& defaults = skyvelaUserDefaults();
+    if (defaults.boolForKey(kBodyInfoTrackLocationKey) && !quboData_->location())
+        if (auto place = currentDevicePlace()) quboData_->setLocation(*place);
+    // The working zone of the screen, chosen once.
     if (defaults.boolForKey(kBodyInfoTrackLocationKey) && quboData_->autoDetectTimeZone()) {
         applyWorkingTimeZone(devicePlaceZone().value_or(platform::TimeZone::systemTimeZone()));
     } else if (const auto name = defaults.stringForKey(kBodyInfoTimezoneKey)) {

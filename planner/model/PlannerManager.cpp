@@ -303,6 +303,11 @@ void PlannerManager::timeZoneChanged() {
     });
 }
 
+std::optional<platform::TimeZone> PlannerManager::storedTimeZone() {
+    const auto name = skyvelaUserDefaults().stringForKey(kPlannerTimeZone);
+    return name ? platform::TimeZone::timeZoneWithName(*name) : std::nullopt;
+}
+
 void PlannerManager::restoreTimeZone() { Formatters::sharedInstance().setTimeZone(platform::TimeZone::systemTimeZone()); }
 
 void PlannerManager::saveSate() {

@@ -63,6 +63,8 @@ public:
     const std::optional<platform::TimeZone>& currentTimeZone() const { return currentTimeZone_; }
     void setCurrentTimeZone(const platform::TimeZone& zone);
     void restoreTimeZone();
+    // The working zone the planner stored for its place, when it names a zone this system knows.
+    static std::optional<platform::TimeZone> storedTimeZone();
     bool autoDetectTimeZone() const { return autoDetectTimeZone_; }
     void setAutoDetectTimeZone(bool v) { autoDetectTimeZone_ = v; }
     bool shouldReloadTimeZone() const { return shouldReloadTimeZone_; }

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/astro/CachedCalendar.h"
 #include "core/astro/DateEphemeris.h"
@@ -16,6 +21,7 @@
 #include "info/screen/LocationInfoQuboSettingsViewController.h"
 #include "info/screen/LocationInfoQuboPositionPickerViewController.h"
 #include "info/screen/LocationInfoQuboViewController.h"
+#include "info/screen/MoonInfoViewController.h"
 #include "info/screen/SunInfoViewController.h"
 #include "platform/sensors/LocationSource.h"
 #include "platform/ui/NavigationController.h"
@@ -430,15 +436,54 @@ TEST_F(InfoScreens, FirstVisitWithoutAPlaceAsksForOneOnce) {
     platform::LocationSource::setCurrent(previous);
 }
 
+// The first visit of the sun and moon screens on a device that knows its place (location.json)
+// follows the device at once: no question, the place on the page, in its own zone.
+TEST_F(InfoScreens, FirstVisitFollowsTheDevicesPlace) {
+    auto previous = platform::LocationSource::current();
+    const std::string file = ::testing::TempDir() + "/info-first-visit-location.json";
+    std::ofstream(file) << R"({"latitude": 46.0207, "longitude": 7.7491, "altitude": 1608})";
+    platform::LocationSource::setCurrent(platform::FixedLocationSource::create(file));
+    const std::function<std::shared_ptr<LocationInfoQuboViewController>()> screens[] = {
+        [] { return SunInfoViewController::create(); }, [] { return MoonInfoViewController::create(); }};
+    for (const auto& make : screens) {
+        clearKeys();
+        skyvelaUserDefaults().setBool(true, kBodyInfoAutoTimezoneKey);  // as shipped
+        applyWorkingTimeZone(*platform::TimeZone::timeZoneWithName("Etc/UTC"));
+        auto screen = make();
+        auto nav = platform::NavigationController::create(screen);
+        platform::TestWindow w(platform::DeviceProfile::phonePortrait());
+        w.show(nav);
+        w.settle();
+        EXPECT_FALSE(nav->presentedViewController()) << "no question asked";
+        EXPECT_TRUE(skyvelaUserDefaults().boolForKey(kBodyInfoTrackLocationKey));
+        ASSERT_TRUE(screen->quboData()->location());
+        EXPECT_DOUBLE_EQ(screen->quboData()->location()->coordinate.latitude, 46.0207);
+        EXPECT_EQ(platform::TimeZone::defaultTimeZone().name(), "Europe/Zurich");
+    }
+    // A choice made before (a fixed place) is kept.
+    clearKeys();
+    skyvelaUserDefaults().setBool(false, kBodyInfoTrackLocationKey);
+    skyvelaUserDefaults().setObject(platform::PlistValue(LocationArchive::archivedDataWithLocation(turin())), kBodyInfoLocationKey);
+    auto screen = SunInfoViewController::create();
+    auto nav = platform::NavigationController::create(screen);
+    platform::TestWindow w(platform::DeviceProfile::phonePortrait());
+    w.show(nav);
+    w.settle();
+    EXPECT_FALSE(skyvelaUserDefaults().boolForKey(kBodyInfoTrackLocationKey));
+    EXPECT_DOUBLE_EQ(screen->quboData()->location()->coordinate.latitude, 45.07);
+    platform::LocationSource::setCurrent(previous);
+}
+
 // A first visit with no place: choosing to follow the device in the picker and closing it with
 // Done starts the updates at once, on a phone (where the screen appears again) as on a tablet
 // (where the picker is a sheet over the screen), and the next fix fills the page.
 TEST_F(InfoScreens, FollowingTheDeviceFromTheFirstPickerTakesTheNextFix) {
     auto previous = platform::LocationSource::current();
-    auto source = platform::SimulatedLocationSource::create();
-    platform::LocationSource::setCurrent(source);
     for (const auto& profile : {platform::DeviceProfile::phonePortrait(), platform::DeviceProfile::tabletPortrait()}) {
         SCOPED_TRACE(profile.name);
+        // A device that has not told its place yet (one that has is followed without asking).
+        auto source = platform::SimulatedLocationSource::create();
+        platform::LocationSource::setCurrent(source);
         clearKeys();
         auto screen = SunInfoViewController::create();
         auto nav = platform::NavigationController::create(screen);
