@@ -66,7 +66,9 @@ std::vector<BodyInfoARViewController::PathSample> BodyInfoARViewController::samp
             ++n;
         } else {
             s.mjd = t;
-            bool hour = i % 4 == 0 && !(type == 0 && i == 96);
+            // The sun's path closes on itself: its midnight is labelled once, as the one that
+            // follows 11 PM, the next day's.
+            bool hour = i % 4 == 0 && !(type == 0 && i == 0);
             if (rise > 0 && !(std::fabs(t - rise) > kTenMinutes)) hour = false;
             if (set > 0 && !(std::fabs(t - set) > kTenMinutes)) hour = false;
             s.kind = hour ? LabelledHour : Plain;
@@ -148,8 +150,7 @@ void BodyInfoARViewController::createPathForBody(int type, double mjd0, double d
         std::array<float, 4> color = kMoonColor;
         if (type == 0) color = s.kind == Rise || s.kind == Set ? kRiseSetColor : colorByElevation(static_cast<float>(s.elevation));
         path.push_back(skyVertex(s.azimuth, s.elevation, color));
-        const bool last = i + 1 == samples.size();
-        if (s.labelled && !(type == 0 && last)) {
+        if (s.labelled) {
             for (const Float4& c : circumference_) {
                 const Float4 p = turnOnto(c, static_cast<float>(s.azimuth), static_cast<float>(s.elevation));
                 platform::VertexWithColor v;
@@ -170,6 +171,11 @@ void BodyInfoARViewController::createPathForBody(int type, double mjd0, double d
         moonLabelsImage_ = image;
         moonSamples_ = std::move(samples);
     }
+}
+
+std::size_t BodyInfoARViewController::datedSample(const std::vector<PathSample>& samples) {
+    if (samples.empty() || samples.front().labelled) return 0;
+    return samples.size() - 1;
 }
 
 std::shared_ptr<platform::Image> BodyInfoARViewController::createPathHours(const std::vector<PathSample>& samples,
@@ -215,8 +221,9 @@ std::shared_ptr<platform::Image> BodyInfoARViewController::createPathHours(const
         const std::string text = formatters.shortTimeFormatter().stringFromDate(DateEphemeris::dateFromModifiedJulianDay(s.mjd, true));
         const platform::Size ts = platform::measureText(text, font);
         const platform::Color color = toColor(byElevation ? colorByElevation(static_cast<float>(eA)) : fixed);
-        if (r == 0) {
-            const std::string date = formatters.shortDateFormatter().stringFromDate(dateOnShow());
+        if (r == datedSample(samples)) {
+            const std::string date =
+                formatters.shortDateFormatter().stringFromDate(DateEphemeris::dateFromModifiedJulianDay(s.mjd, true));
             const platform::Size ds = platform::measureText(date, font);
             platform::drawText(*ctx, date, {0, above ? 0.0 : ch - ds.height}, font, color);
             const std::size_t first = addLabelRectangle(static_cast<float>(s.azimuth), static_cast<float>(s.elevation),

@@ -150,6 +150,9 @@ public:
     // The samples of one day (before positions are computed): rise and set as the core gives them
     // (values that are not positive mean no such event).
     static std::vector<PathSample> samplePath(int type, double mjd0, double rise, double set, int* labelled = nullptr);
+    // The sample whose label also shows the date: the path's first midnight, or its last where the
+    // first is not labelled (a path that closes on itself); the date is that sample's own day.
+    static std::size_t datedSample(const std::vector<PathSample>& samples);
     void createBodyInfoModel();
     virtual void recalculateBodyPositions();
     void recalculateBodyCoordinates();

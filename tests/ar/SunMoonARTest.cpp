@@ -142,11 +142,20 @@ TEST(DayPaths, SamplesLabelsAndEvents) {
     const double mjd0 = 60000;
     const double step = 0.010416666666666666;
     int n = 0;
-    // No rise or set: 97 points, every hour labelled (the sun's 24:00 is not).
-    EXPECT_EQ(V::samplePath(1, mjd0, -3, -3, &n).size(), 97u);
+    // No rise or set: 97 points, every hour labelled. The sun's path closes on itself, so its
+    // midnight is labelled once: as 24:00, the midnight after 11 PM, whose label gives the date of
+    // the next day; the moon's path starts with its dated midnight.
+    const auto moon = V::samplePath(1, mjd0, -3, -3, &n);
+    EXPECT_EQ(moon.size(), 97u);
     EXPECT_EQ(n, 25);
-    EXPECT_EQ(V::samplePath(0, mjd0, -4, -2, &n).size(), 97u);
+    EXPECT_EQ(V::datedSample(moon), 0u);
+    const auto sun = V::samplePath(0, mjd0, -4, -2, &n);
+    EXPECT_EQ(sun.size(), 97u);
     EXPECT_EQ(n, 24);
+    EXPECT_FALSE(sun.front().labelled);
+    EXPECT_TRUE(sun.back().labelled);
+    EXPECT_EQ(V::datedSample(sun), 96u);
+    EXPECT_NEAR(sun[V::datedSample(sun)].mjd, mjd0 + 1, 1e-9);
     // Sunrise at 06:05 drops the 06:00 label and adds its own point.
     const double rise = mjd0 + 6.0 / 24 + 5.0 / 1440, set = mjd0 + 18.5 / 24;
     auto s = V::samplePath(0, mjd0, rise, set, &n);
