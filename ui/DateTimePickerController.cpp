@@ -97,6 +97,7 @@ void DateTimePickerController::updateDate() {
     const int other = row == 0 ? 1 : 0;
     if (auto cell = std::dynamic_pointer_cast<SVTableViewCell>(tableView()->cellForRowAtIndexPath({0, other})))
         cell->detailTextLabel()->setText(rows_.rowText(other == 0, date_));
+    refreshTimeZoneRow(timeZoneText());
 }
 
 void DateTimePickerController::datePickerWithToolbarValueChanged(UIDatePickerWithToolbar&, platform::Date) { updateDate(); }
@@ -112,8 +113,7 @@ void DateTimePickerController::switchChanged(platform::Control& control) {
 void DateTimePickerController::tableViewDidSelectValue(platform::TableView&, const std::any& value) {
     if (const auto* zone = std::any_cast<platform::TimeZone>(&value)) {
         timeZone_ = *zone;
-        if (auto cell = tableView()->cellForRowAtIndexPath({1, 1}))
-            if (auto* label = dynamic_cast<platform::Label*>(cell->viewWithTag(kTimeZoneLabelTag))) label->setText(timeZoneText());
+        refreshTimeZoneRow(timeZoneText());
     }
     tableView()->reloadData();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/KTSwitch.h"
 #include "ui/TimeZonePickerController.h"
@@ -64,6 +65,12 @@ std::shared_ptr<SVTableViewCell> DateTimeTableViewController::timeZoneCell(const
     cell->setDisabled(disabled);
     cell->setUserInteractionEnabled(!disabled);
     return cell;
+}
+
+void DateTimeTableViewController::refreshTimeZoneRow(const std::string& text) {
+    if (!isViewLoaded()) return;
+    if (auto cell = tableView()->cellForRowAtIndexPath({1, 1}))
+        if (auto* label = dynamic_cast<platform::Label*>(cell->viewWithTag(kTimeZoneLabelTag))) label->setText(text);
 }
 
 void DateTimeTableViewController::setRowDisabled(const platform::IndexPath& path, bool disabled) {

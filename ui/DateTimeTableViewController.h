@@ -53,6 +53,8 @@ protected:
                                                 std::function<void(platform::Control&)> changed);
     // The zone row: the zone's text in yellow and a disclosure mark, dimmed while `disabled`.
     std::shared_ptr<SVTableViewCell> timeZoneCell(const std::string& reuseId, const std::string& text, bool disabled);
+    // The zone row's text again: its offset is the one in force at the date chosen.
+    void refreshTimeZoneRow(const std::string& text);
     // Dims the row at `path` (no touches) or brings it back.
     void setRowDisabled(const platform::IndexPath& path, bool disabled);
     // Pushes the list of zones, `selected` checked; the choice comes to tableViewDidSelectValue.

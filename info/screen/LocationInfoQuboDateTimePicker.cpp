@@ -88,6 +88,7 @@ void LocationInfoQuboDateTimePicker::updateDateWithPickedValue(platform::Date pi
         if (auto cell = std::dynamic_pointer_cast<SVTableViewCell>(tableView()->cellForRowAtIndexPath({0, row})))
             cell->detailTextLabel()->setText(rows_.rowText(row == 1, date_));
     }
+    refreshTimeZoneRow(timeZoneText());
 }
 
 void LocationInfoQuboDateTimePicker::datePickerWithToolbarValueChanged(UIDatePickerWithToolbar&, platform::Date date) {

@@ -11,6 +11,8 @@
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "info/screen/LocationInfoQuboDateTimePicker.h"
+#include "platform/ui/Label.h"
+#include "ui/DateTimeRows.h"
 #include "info/screen/LocationInfoQuboPositionPickerViewController.h"
 #include "info/screen/LocationInfoQuboSettingsViewController.h"
 #include "platform/foundation/Bundle.h"
@@ -124,6 +126,19 @@ TEST_F(Pickers, ZoneRowShowsTheOffsetAtTheChosenInstant) {
     EXPECT_EQ(picker->timeZoneText(), "Europe/Berlin (GMT+2)");
     picker->setDate(romeDate(2024, 1, 1, 12, 0));
     EXPECT_EQ(picker->timeZoneText(), "Europe/Berlin (GMT+1)");
+    // On the row: 21 June picked on the wheel shows the summer offset.
+    picker->tableView()->reloadData();
+    host.w.settle();
+    const auto shown = [&] {
+        auto cell = picker->tableView()->cellForRowAtIndexPath({1, 1});
+        auto* label = cell ? dynamic_cast<platform::Label*>(cell->viewWithTag(DateTimeRows::kTimeZoneLabelTag)) : nullptr;
+        return label ? label->text() : std::string("<no row>");
+    };
+    EXPECT_EQ(shown(), "Europe/Berlin (GMT+1)");
+    host.w.tap(*picker->tableView()->cellForRowAtIndexPath({0, 1}));
+    host.w.settle();
+    picker->updateDateWithPickedValue(romeDate(2024, 6, 21, 8, 0));
+    EXPECT_EQ(shown(), "Europe/Berlin (GMT+2)");
 }
 
 TEST_F(Pickers, SettingsOpenThePickerAndDoneWithoutChangesReportsNoDate) {

@@ -3,9 +3,11 @@
 #include "core/astro/CachedCalendar.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Locale.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 #include "ui/DateTimePickerController.h"
+#include "ui/DateTimeRows.h"
 #include "ui/KTSwitch.h"
 #include "ui/TimeZonePickerController.h"
 
@@ -78,6 +80,26 @@ TEST(DateTimePicker, EditingKeepsTheOtherPartAndFarYears) {
     f.picker->hidePicker();
     f.window.settle();
     EXPECT_FALSE(f.picker->isPickerShown());
+    platform::Locale::resetCurrentLocale();
+}
+
+// The zone row gives the offset in force at the date chosen, not today's: picking 21 June turns
+// Zurich's GMT+1 into GMT+2 on the row itself.
+TEST(DateTimePicker, ZoneRowFollowsTheChosenDate) {
+    platform::Locale::setCurrentLocale(platform::Locale("en_US"));
+    PickerFixture f(platform::Date(0));
+    f.picker->setDate(f.at(2027, 1, 10, 12, 0));
+    f.picker->tableView()->reloadData();
+    f.window.settle();
+    const auto shown = [&] {
+        auto cell = f.picker->tableView()->cellForRowAtIndexPath({1, 1});
+        auto* label = cell ? dynamic_cast<platform::Label*>(cell->viewWithTag(DateTimeRows::kTimeZoneLabelTag)) : nullptr;
+        return label ? label->text() : std::string("<no row>");
+    };
+    EXPECT_EQ(shown(), "Europe/Zurich (GMT+1)");
+    f.select(0, 0);
+    f.pick(f.at(2027, 6, 21, 0, 0));
+    EXPECT_EQ(shown(), "Europe/Zurich (GMT+2)");
     platform::Locale::resetCurrentLocale();
 }
 
