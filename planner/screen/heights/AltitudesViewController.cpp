@@ -52,9 +52,11 @@ std::shared_ptr<AltitudesViewController> AltitudesViewController::create() {
 AltitudesViewController::AltitudesViewController(const PinLocation& redPin, const Obstacle& blackPin) {
     redPinAltitudeManual_ = redPinManualAtOpening_ = redPin.isAltitudeSetManually();
     redPinAltitude_ = readable(redPin);
+    redPinAltitudeKnown_ = redPin.isAltitudeValid();
     redPinAltitudeOffset_ = redPin.altitudeOffset();
     blackPinAltitudeManual_ = blackPinManualAtOpening_ = blackPin.isAltitudeSetManually();
     blackPinAltitude_ = readable(blackPin);
+    blackPinAltitudeKnown_ = blackPin.isAltitudeValid();
     blackPinAltitudeOffset_ = blackPin.altitudeOffset();
     blackPinVisible_ = blackPin.isVisible();
     numberFormatter_.setMinimumIntegerDigits(1);
@@ -189,13 +191,16 @@ std::string AltitudesViewController::formatted(float metres) const {
     return numberFormatter_.stringFromNumber(static_cast<double>(metres * unitsFactor_));
 }
 
-std::string AltitudesViewController::totalText(float altitude, float offset) const {
+std::string AltitudesViewController::totalText(bool known, float altitude, float offset) const {
+    if (!known) return "--";
     return formatted(altitude + offset) + " " + unitsString_;
 }
 
 void AltitudesViewController::refreshTotals() {
-    if (rpTotalAltitudeLabel_) rpTotalAltitudeLabel_->setText(totalText(redPinAltitude_, redPinAltitudeOffset_));
-    if (bpTotalAltitudeLabel_) bpTotalAltitudeLabel_->setText(totalText(blackPinAltitude_, blackPinAltitudeOffset_));
+    if (rpTotalAltitudeLabel_)
+        rpTotalAltitudeLabel_->setText(totalText(redPinAltitudeKnown_, redPinAltitude_, redPinAltitudeOffset_));
+    if (bpTotalAltitudeLabel_)
+        bpTotalAltitudeLabel_->setText(totalText(blackPinAltitudeKnown_, blackPinAltitude_, blackPinAltitudeOffset_));
 }
 
 int AltitudesViewController::tableViewNumberOfRowsInSection(platform::TableView&, int section) {
@@ -253,7 +258,10 @@ std::shared_ptr<platform::TableViewCell> AltitudesViewController::tableViewCellF
             field->setFrame({0, 11, 140, 42});
             const float value = red ? (altitude ? redPinAltitude_ : redPinAltitudeOffset_)
                                     : (altitude ? blackPinAltitude_ : blackPinAltitudeOffset_);
-            field->valueField()->setText(formatted(value));
+            // A height not known yet is no number: the field waits for one, showing "--".
+            const bool unknown = altitude && !(red ? redPinAltitudeKnown_ : blackPinAltitudeKnown_);
+            field->valueField()->setPlaceholder(altitude ? "--" : "");
+            field->valueField()->setText(unknown ? "" : formatted(value));
             cell->setAccessoryView(field);
             break;
         }
@@ -279,15 +287,18 @@ void AltitudesViewController::textFieldDidChange(const void* sender) {
     struct Target {
         KTTextFieldWithUnits* field;
         float* value;
+        bool* known;  // the altitude fields: a height is known once one is typed
     };
-    const Target targets[] = {{rpAltitudeTextField_.get(), &redPinAltitude_},
-                              {rpAltitudeOffsetTextField_.get(), &redPinAltitudeOffset_},
-                              {bpAltitudeTextField_.get(), &blackPinAltitude_},
-                              {bpAltitudeOffsetTextField_.get(), &blackPinAltitudeOffset_}};
+    const Target targets[] = {{rpAltitudeTextField_.get(), &redPinAltitude_, &redPinAltitudeKnown_},
+                              {rpAltitudeOffsetTextField_.get(), &redPinAltitudeOffset_, nullptr},
+                              {bpAltitudeTextField_.get(), &blackPinAltitude_, &blackPinAltitudeKnown_},
+                              {bpAltitudeOffsetTextField_.get(), &blackPinAltitudeOffset_, nullptr}};
     for (const auto& t : targets) {
         if (!t.field || t.field->valueField().get() != sender) continue;
         const auto number = numberFormatter_.numberFromString(t.field->valueField()->text());
-        *t.value = number && std::isfinite(*number) ? static_cast<float>(*number) / unitsFactor_ : 0.0f;
+        const bool valid = number && std::isfinite(*number);
+        *t.value = valid ? static_cast<float>(*number) / unitsFactor_ : 0.0f;
+        if (t.known) *t.known = valid;
         break;
     }
     refreshTotals();
@@ -330,22 +341,24 @@ bool AltitudesViewController::customTableViewDidTouchBackground(SVTableView&) {
     return true;
 }
 
-void AltitudesViewController::writeBack(PinLocation& pin, bool manual, bool manualAtOpening, float altitude,
+void AltitudesViewController::writeBack(PinLocation& pin, bool manual, bool manualAtOpening, bool known, float altitude,
                                         float offset) const {
     // A pin looked up automatically before and after keeps its altitude: a look-up that was
-    // pending or had failed stays so (the screen read it as 0) instead of becoming sea level.
-    if (manual || manualAtOpening) pin.setAltitude(altitude);
+    // pending or had failed stays so instead of becoming sea level, and so does a manual height
+    // left empty.
+    if ((manual || manualAtOpening) && known) pin.setAltitude(altitude);
     pin.setAltitudeOffset(manual ? offset : 0.0f);
     if (manual) pin.setAltitudeAccuracy(PinLocation::kAccuracyManual);
     else if (pin.altitudeAccuracy() == PinLocation::kAccuracyManual) pin.setAltitudeAccuracy(0);
 }
 
 void AltitudesViewController::updateRedPinAltitudes(PinLocation& pin) const {
-    writeBack(pin, redPinAltitudeManual_, redPinManualAtOpening_, redPinAltitude_, redPinAltitudeOffset_);
+    writeBack(pin, redPinAltitudeManual_, redPinManualAtOpening_, redPinAltitudeKnown_, redPinAltitude_, redPinAltitudeOffset_);
 }
 
 void AltitudesViewController::updateBlackPinAltitudes(PinLocation& pin) const {
-    writeBack(pin, blackPinAltitudeManual_, blackPinManualAtOpening_, blackPinAltitude_, blackPinAltitudeOffset_);
+    writeBack(pin, blackPinAltitudeManual_, blackPinManualAtOpening_, blackPinAltitudeKnown_, blackPinAltitude_,
+              blackPinAltitudeOffset_);
 }
 
 void AltitudesViewController::doDone() {

@@ -86,8 +86,9 @@ protected:
 
 private:
     std::string formatted(float metres) const;
-    std::string totalText(float altitude, float offset) const;
-    void writeBack(PinLocation& pin, bool manual, bool manualAtOpening, float altitude, float offset) const;
+    // "--" for a height that is not known (offline, not looked up yet), as the planner's panel says.
+    std::string totalText(bool known, float altitude, float offset) const;
+    void writeBack(PinLocation& pin, bool manual, bool manualAtOpening, bool known, float altitude, float offset) const;
     std::shared_ptr<KTTextFieldWithUnits> makeField();
     std::shared_ptr<platform::Label> makeTotalLabel();
 
@@ -95,8 +96,10 @@ private:
     platform::NumberFormatter numberFormatter_;
     bool redPinAltitudeManual_ = false, redPinManualAtOpening_ = false;
     float redPinAltitude_ = 0, redPinAltitudeOffset_ = 0;
+    bool redPinAltitudeKnown_ = false;
     bool blackPinAltitudeManual_ = false, blackPinManualAtOpening_ = false;
     float blackPinAltitude_ = 0, blackPinAltitudeOffset_ = 0;
+    bool blackPinAltitudeKnown_ = false;
     bool blackPinVisible_ = true;
     float unitsFactor_ = 1;
     std::string unitsString_;

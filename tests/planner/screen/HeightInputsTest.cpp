@@ -162,13 +162,13 @@ protected:
     std::shared_ptr<InputsCloses> closes;
 };
 
-TEST_F(AltitudesTest, PendingAndMissingAltitudesOpenAsZeroAndStayWhatTheyAre) {
+TEST_F(AltitudesTest, PendingAndMissingAltitudesShowDashesAndStayWhatTheyAre) {
     Pins pins(PinLocation::kAltitudeLookingUp, false, PinLocation::kAltitudeMissing, false);
     pins.red.setAltitudeOffset(2);
     open(pins);
-    EXPECT_EQ(screen->redPinAltitude(), 0);
-    EXPECT_EQ(screen->blackPinAltitude(), 0);
-    EXPECT_EQ(screen->rpTotalAltitudeLabel()->text(), "2 " + screen->unitsString()) << "the offset counts in the total";
+    // A height not known is "--", as the planner's panel says, never 0 m (with or without offset).
+    EXPECT_EQ(screen->rpTotalAltitudeLabel()->text(), "--");
+    EXPECT_EQ(screen->bpTotalAltitudeLabel()->text(), "--");
     ASSERT_TRUE(window.tapText(platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Done)->displayTitle()));
     window.settle();
     EXPECT_EQ(closes->done, std::vector<bool>{true});
@@ -178,6 +178,25 @@ TEST_F(AltitudesTest, PendingAndMissingAltitudesOpenAsZeroAndStayWhatTheyAre) {
     EXPECT_EQ(pins.black.altitude(), PinLocation::kAltitudeMissing);
     EXPECT_EQ(pins.red.altitudeOffset(), 0) << "an automatic pin has no offset";
     EXPECT_EQ(pins.red.altitudeAccuracy(), PinLocation::kAccuracyElevationApi);
+
+    // Made manual, the height field waits for a number; typed, the total is one; cleared, "--"
+    // again, and a manual pin left without a height keeps the one it had.
+    open(pins);
+    screen->rpAltitudeSwitch()->setOn(true);
+    screen->switchChanged(*screen->rpAltitudeSwitch());
+    window.settle();
+    EXPECT_EQ(screen->rpAltitudeTextField()->valueField()->text(), "");
+    EXPECT_EQ(screen->rpAltitudeTextField()->valueField()->placeholder(), "--");
+    EXPECT_EQ(screen->rpTotalAltitudeLabel()->text(), "--");
+    type(window, screen->rpAltitudeTextField(), "15");
+    EXPECT_EQ(screen->rpTotalAltitudeLabel()->text(), "15 " + screen->unitsString());
+    screen->rpAltitudeTextField()->valueField()->setText("");
+    screen->textFieldDidChange(screen->rpAltitudeTextField()->valueField().get());
+    EXPECT_EQ(screen->rpTotalAltitudeLabel()->text(), "--");
+    screen->doDone();
+    window.settle();
+    screen->updateRedPinAltitudes(pins.red);
+    EXPECT_EQ(pins.red.altitude(), PinLocation::kAltitudeLookingUp);
 }
 
 TEST_F(AltitudesTest, TypedValuesAreHeldInMetres) {
