@@ -5,6 +5,7 @@
 
 #include "info/LocationInfoQuboGeocoding.h"
 #include "core/geo/CsvLine.h"
+#include "core/geo/TimeZoneEstimator.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -19,12 +20,12 @@ std::vector<NearestPlaceGeocoder::Place> NearestPlaceGeocoder::placesFromCsv(con
     std::vector<Place> places;
     std::istringstream in(text);
     std::string line;
-    std::getline(in, line);  // header: pid,cid,name,country,latitude,longitude,link,notes
+    std::getline(in, line);  // header: pid,cid,name,country,latitude,longitude,link,notes,timezone
     while (std::getline(in, line)) {
         const auto f = splitCsvLine(line);
         if (f.size() < 6 || f[1] != kCityCategory || f[2].empty()) continue;
         try {
-            places.push_back({f[2], f[3], {std::stod(f[4]), std::stod(f[5])}});
+            places.push_back({f[2], f[3], {std::stod(f[4]), std::stod(f[5])}, f.size() > 8 ? f[8] : std::string()});
         } catch (const std::exception&) {
             // a damaged row is skipped
         }
@@ -46,11 +47,20 @@ std::shared_ptr<const std::vector<NearestPlaceGeocoder::Place>> NearestPlaceGeoc
     return places;
 }
 
-NearestPlaceGeocoder::NearestPlaceGeocoder(std::shared_ptr<const std::vector<Place>> places) : places_(std::move(places)) {}
+NearestPlaceGeocoder::NearestPlaceGeocoder(std::shared_ptr<const std::vector<Place>> places, ZoneOfPoint zoneOfPoint)
+    : places_(std::move(places)), zoneOfPoint_(std::move(zoneOfPoint)) {
+    if (!zoneOfPoint_)
+        zoneOfPoint_ = [](platform::LocationCoordinate2D c) {
+            static const TimeZoneEstimator shipped;
+            return shipped.zoneNameForCoordinate(c);
+        };
+}
 
 std::optional<platform::Placemark> NearestPlaceGeocoder::placemarkNear(platform::LocationCoordinate2D coordinate) const {
+    const std::optional<std::string> zone = zoneOfPoint_(coordinate);
     const Place* best = nullptr;
-    double bestDistance = kMaximumDistance;
+    const Place* bestInZone = nullptr;
+    double bestDistance = kMaximumDistance, bestInZoneDistance = kMaximumDistance;
     for (const Place& p : *places_) {
         // A cheap box test first: 30 km is well under 0.5° of latitude.
         if (std::abs(p.coordinate.latitude - coordinate.latitude) > 0.5) continue;
@@ -59,7 +69,12 @@ std::optional<platform::Placemark> NearestPlaceGeocoder::placemarkNear(platform:
             bestDistance = d;
             best = &p;
         }
+        if (zone && p.zone == *zone && d <= bestInZoneDistance) {
+            bestInZoneDistance = d;
+            bestInZone = &p;
+        }
     }
+    if (bestInZone) best = bestInZone;
     if (!best) return std::nullopt;
     platform::Placemark placemark;
     placemark.name = best->name;

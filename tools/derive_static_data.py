@@ -29,10 +29,18 @@ Our own selection and format, re-keyed for the static store:
   pois.csv            peaks, natural features, parks and places; populated places carry their
                       time zone (column "timezone"): the zone the application's own zone map
                       (resources/timezones.svtz, made by tools/derive_time_zones.js) gives the
-                      place, the same look-up the application makes
+                      place, the same look-up the application makes. The 50m places are joined
+                      by the large border cities of the 10m list (ne_10m_populated_places_simple.7z,
+                      opened with Debian's 7zip) that would otherwise be named after a shipped
+                      place across a zone border (BORDER_CITY_* below). The summits of SUMMITS,
+                      the most photographed of the list, are checked against coordinates
+                      published for their highest point, each with its source; one that Natural
+                      Earth puts more than 500 m away is moved there and keeps its pid
 
 Numbers that users keep (cameraId in settings, pid of points) are stable: identifiers already in
 the output files are kept and new rows are numbered after them.
+
+    tools/derive_static_data.py --only pois      # one output (cameras, eclipses or pois)
 """
 import argparse
 import csv
@@ -41,7 +49,9 @@ import math
 import os
 import re
 import struct
+import subprocess
 import sys
+import tempfile
 import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -687,10 +697,94 @@ class ZoneLookup:
             return "Etc/GMT" if hours == 0 else "Etc/GMT%+d" % -hours
 
 
+# The summits most photographed, checked against coordinates published for their highest point:
+# Natural Earth's name -> (latitude, longitude, source). Natural Earth's elevation points are
+# often the massif's label point (its "Matterhorn" is the Klein Matterhorn, 7 km away); a point
+# more than SUMMIT_TOLERANCE from the summit is moved to it. Sources: Wikipedia's articles (the
+# language edition named) and the surveys they quote, read in 2025.
+SUMMIT_TOLERANCE = 500.0  # metres
+SUMMIT_SAME_MOUNTAIN = 50000.0  # metres: a point of the name farther away is another mountain
+SUMMITS = {
+    "Mt. Everest": (27.98806, 86.92528, "2020 survey of China and Nepal, 27°59′17″N 86°55′31″E (Wikipedia de, Mount Everest)"),
+    "K2": (35.88250, 76.51333, "35°52′57″N 76°30′48″E (Wikipedia af, K2)"),
+    "Kanchenjunga": (27.70250, 88.14667, "27°42′09″N 88°08′48″E (Wikipedia en, Kangchenjunga)"),
+    "Dhaulagiri": (28.69833, 83.48750, "28°41′54″N 83°29′15″E (Wikipedia en, Dhaulagiri)"),
+    "Nanga Parbat": (35.23917, 74.59000, "35°14′21″N 74°35′24″E (Wikipedia de, Nanga Parbat)"),
+    "Matterhorn": (45.97639, 7.65861, "45°58′35″N 7°39′31″E, swisstopo 617049/91670 (Wikipedia de, Matterhorn)"),
+    "Mt. Blanc": (45.83250, 6.86444, "45°49′57″N 6°51′52″E (Wikipedia de, Mont Blanc)"),
+    "Monte Rosa": (45.93683, 7.86706, "Dufourspitze 45°56′12.6″N 7°52′01.4″E (Wikipedia en, Dufourspitze)"),
+    "Grossglockner": (47.07487, 12.69525, "47°04′29.52″N 12°41′42.9″E (Wikipedia en, Grossglockner)"),
+    "Zugspitze": (47.42139, 10.98472, "47°25′17″N 10°59′05″E (irmer.org, Irmerscharte page)"),
+    "Triglav": (46.37833, 13.83667, "46°22′42″N 13°50′12″E (Wikipedia de, Triglav)"),
+    "Ben Nevis": (56.79685, -5.00351, "56°47′48.66″N 5°00′12.63″W (Wikipedia pl, Ben Nevis)"),
+    "Snowdon": (53.06850, -4.07623, "53°4′6.59″N 4°4′34.43″W (Wikipedia simple, Snowdon)"),
+    "Gora Elbrus": (43.35250, 42.43778, "west summit 43°21′9″N 42°26′16″E (Wikipedia de, Elbrus)"),
+    "Pico del Teide": (28.27306, -16.63944, "28°16′23″N 16°38′22″W (Wikipedia sco, Teide)"),
+    "Mt. Olympus": (40.08556, 22.35861, "Mytikas 40°05′08″N 22°21′31″E (Wikipedia en, Mount Olympus)"),
+    "Fuji": (35.36083, 138.72750, "35°21′39″N 138°43′39″E (Wikipedia en, Mount Fuji)"),
+    "Mt. Kilimanjaro": (-3.07583, 37.35333, "Uhuru Peak 3°04′33″S 37°21′12″E (Wikipedia en, as quoted by uhurupoint.com)"),
+    "Jebel Toubkal": (31.06194, -7.91611, "31°3′43″N 7°54′58″W (Wikipedia de, Jbel Toubkal)"),
+    "Mount Ararat": (39.70194, 44.29722, "39°42′7″N 44°17′50″E (Wikipedia de, Ararat)"),
+    "Mt. Damavand": (35.95111, 52.10889, "35°57′04″N 52°06′32″E (Wikipedia en, Mount Damavand)"),
+    "Denali": (63.06944, -151.00722, "63°4′10″N 151°0′26″W (Wikipedia ro, Denali)"),
+    "Mount Rainier": (46.85278, -121.76028, "46°51′10″N 121°45′37″W (Wikipedia en, Mount Rainier)"),
+    "Mt. Hood": (45.37351, -121.69592, "NGS data sheet, 45°22′25″N 121°41′45″W (Wikipedia en, Mount Hood)"),
+    "Mt. Shasta": (41.40920, -122.19489, "NGS data sheet, 41°24′33″N 122°11′42″W (Wikipedia en, Mount Shasta)"),
+    "Mt. Whitney": (36.57858, -118.29199, "NGS data sheet, 36°34′43″N 118°17′31″W (Wikipedia en, Mount Whitney)"),
+    "Grand Teton": (43.74121, -110.80241, "NGS data sheet, 43°44′28″N 110°48′09″W (Wikipedia en, Grand Teton)"),
+    "Longs Pk.": (40.25500, -105.61500, "40°15′18″N 105°36′54″W (Wikipedia de, Longs Peak)"),
+    "Mt. Baker": (48.77667, -121.81444, "48°46′36″N 121°48′52″W (Wikipedia en, Mount Baker)"),
+    "Mt. Robson": (53.11056, -119.15639, "CGNDB, 53°06′38″N 119°09′23″W (Wikipedia en, Mount Robson)"),
+    "Aoraki/Mt. Cook": (-43.59500, 170.14194, "LINZ NZ Topo, 43°35′42″S 170°8′31″E (Wikipedia en, Aoraki / Mount Cook)"),
+    "Mt. Taranaki": (-39.29639, 174.06472, "39°17′47″S 174°03′53″E (Wikipedia en, Mount Taranaki)"),
+    "Mt. Ruapehu": (-39.28944, 175.56244, "Tahurangi, GPS on the summit 39.28944°S 175.56244°E (P. Bjørstad, ii.uib.no)"),
+    "Mt. Kosciuszko": (-36.45583, 148.26361, "36°27′21″S 148°15′49″E (Wikipedia simple, Mount Kosciuszko)"),
+    "Cerro Aconcagua": (-32.65333, -70.01167, "32°39′12″S 70°0′42″W (Wikipedia de, Aconcagua)"),
+    "Monte Fitz Roy": (-49.27128, -73.04322, "49°16′16.6″S 73°02′35.6″W (Wikipedia en, Monte Fitz Roy)"),
+    "Chimborazo": (-1.46944, -78.81694, "1°28′10″S 78°49′1″W (Wikipedia de, Chimborazo)"),
+    "Nevado Huascarán": (-9.12111, -77.60472, "Huascarán Sur 9°7′16″S 77°36′17″W (Wikipedia de, Nevado Huascarán)"),
+    "Volcán Popocatépetl": (19.02268, -98.62773, "19.02268°N 98.62773°W (aroundus.com, Popocatépetl)"),
+    "Pico de Orizaba": (19.03000, -97.27000, "19°01′48″N 97°16′12″W (Wikipedia en, Pico de Orizaba)"),
+}
+
+# Border cities: a populated place of the 10m list that the 50m list lacks joins the shipped
+# places when it has at least BORDER_CITY_POPULATION inhabitants and no shipped place of its own
+# zone lies within BORDER_CITY_DISTANCE while one across the zone border does (the distance at
+# which the application names a point after a place): Ciudad Juárez, otherwise named El Paso.
+BORDER_CITY_POPULATION = 100000
+BORDER_CITY_DISTANCE = 30000.0  # metres
+
+
+def distance_m(lat1, lon1, lat2, lon2):
+    """Great-circle distance on a sphere of 6371 km."""
+    p1, p2 = math.radians(lat1), math.radians(lat2)
+    h = math.sin((p2 - p1) / 2) ** 2 + math.cos(p1) * math.cos(p2) * math.sin(math.radians(lon2 - lon1) / 2) ** 2
+    return 2 * 6371000.0 * math.asin(math.sqrt(h))
+
+
+def load_7z_json(archive):
+    """The features of the one JSON file in a 7-zip archive (Debian's 7zip: 7zz, else 7z)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        for tool in ("7zz", "7z"):
+            try:
+                subprocess.run([tool, "x", "-y", "-o" + tmp, archive], check=True, stdout=subprocess.DEVNULL)
+                break
+            except (OSError, subprocess.CalledProcessError):
+                continue
+        else:
+            raise SystemExit("derive_static_data: 7zip (7zz or 7z) is needed to open " + archive)
+        for name in sorted(os.listdir(tmp)):
+            if name.endswith(".json") or name.endswith(".geojson"):
+                with open(os.path.join(tmp, name), encoding="utf-8") as f:
+                    return json.load(f)["features"]
+    raise SystemExit("derive_static_data: no JSON file in " + archive)
+
+
 def pois(data, out):
     base = os.path.join(data, "poi_naturalearth_v4.0.0")
     points = []
     zones = ZoneLookup(ZONE_MAP)
+    moved = {}  # (cid, name, corrected lat, lon) -> (cid, name, source lat, lon): the pid stays
 
     def load(name):
         with open(os.path.join(base, name), encoding="utf-8") as f:
@@ -700,23 +794,37 @@ def pois(data, out):
         lon, lat = feature["geometry"]["coordinates"][:2]
         return round(lat, 6), round(lon, 6)
 
+    checked = set()
     for ft in load("ne_10m_geography_regions_elevation_points.json") + load("ne_10m_geography_regions_points.json"):
         pr = ft["properties"]
         kind = (pr.get("featurecla") or "").lower()
         if not pr.get("name") or (kind not in MOUNTAIN and kind not in NATURE):
             continue
         cid = CATEGORIES.index("mountain" if kind in MOUNTAIN else "nature")
+        name = pr["name"].strip()
         country = pr.get("nation1") or pr.get("subregion") or pr.get("region") or ""
         notes = kind.capitalize()
         if pr.get("elevation"):
             notes += ", %d m" % round(pr["elevation"])
-        points.append((cid, pr["name"].strip(), country, *coords(ft), notes))
+        lat, lon = coords(ft)
+        if cid == CATEGORIES.index("mountain") and name in SUMMITS and \
+                distance_m(lat, lon, SUMMITS[name][0], SUMMITS[name][1]) < SUMMIT_SAME_MOUNTAIN:
+            checked.add(name)
+            ref_lat, ref_lon, _source = SUMMITS[name]
+            if distance_m(lat, lon, ref_lat, ref_lon) > SUMMIT_TOLERANCE:
+                moved[(cid, name, ref_lat, ref_lon)] = (cid, name, lat, lon)
+                lat, lon = ref_lat, ref_lon
+        points.append((cid, name, country, lat, lon, notes))
+    missing = sorted(set(SUMMITS) - checked)
+    if missing:
+        raise SystemExit("derive_static_data: summits to check not in the source: " + ", ".join(missing))
     for ft in load("ne_10m_parks_and_protected_lands_point.json"):
         pr = ft["properties"]
         name = pr.get("unit_name") or pr.get("name")
         if name:
             points.append((CATEGORIES.index("park"), name.strip(), "United States", *coords(ft), pr.get("unit_type") or ""))
-    for ft in load("ne_50m_populated_places_simple.json"):
+
+    def place(ft):
         pr = ft["properties"]
         kind = pr.get("featurecla") or ""
         cid = CATEGORIES.index("other" if kind in ("Scientific station", "Historic place") else "city")
@@ -724,19 +832,43 @@ def pois(data, out):
         if pr.get("pop_max"):
             notes += ", population %d" % pr["pop_max"]
         lat, lon = coords(ft)
-        zone = zones.zone(lat, lon)
-        points.append((cid, pr["name"].strip(), pr.get("adm0name") or "", lat, lon, notes, zone))
+        return (cid, pr["name"].strip(), pr.get("adm0name") or "", lat, lon, notes, zones.zone(lat, lon))
+
+    shipped = [place(ft) for ft in load("ne_50m_populated_places_simple.json")]
+    points += shipped
+    cities = [p for p in shipped if p[0] == CATEGORIES.index("city")]
+    known = {ft["properties"].get("geonameid") for ft in load("ne_50m_populated_places_simple.json")}
+    known.discard(None)
+    known.discard(-1)
+    for ft in load_7z_json(os.path.join(base, "ne_10m_populated_places_simple.7z")):
+        pr = ft["properties"]
+        if (pr.get("pop_max") or 0) < BORDER_CITY_POPULATION or pr.get("geonameid") in known or not pr.get("name"):
+            continue
+        city = place(ft)
+        if city[0] != CATEGORIES.index("city"):
+            continue
+        near = [c for c in cities if abs(c[3] - city[3]) < 0.5 and distance_m(city[3], city[4], c[3], c[4]) <= BORDER_CITY_DISTANCE]
+        if near and not any(c[6] == city[6] for c in near):
+            points.append(city)
 
     unique = {}
     for p in points:
         unique.setdefault((p[0], p[1], p[3], p[4]), p)
     path = os.path.join(out, "pois.csv")
-    existing = read_existing(path, lambda r: (int(r["cid"]), r["name"], float(r["latitude"]), float(r["longitude"])), "pid")
-    ids = stable_ids(sorted(unique, key=lambda k: (k[0], k[1], k[2], k[3])), existing)
-    rows = [[ids[k], k[0], p[1], p[2], "%.6f" % p[3], "%.6f" % p[4], "", p[5], p[6] if len(p) > 6 else ""]
-            for k, p in sorted(unique.items(), key=lambda kv: ids[kv[0]])]
+
+    def existing_key(r):
+        key = (int(r["cid"]), r["name"], float(r["latitude"]), float(r["longitude"]))
+        return moved.get(key, key)
+
+    existing = read_existing(path, existing_key, "pid")
+    source_key = {k: moved.get(k, k) for k in unique}
+    ids = stable_ids(sorted(source_key.values(), key=lambda k: (k[0], k[1], k[2], k[3])), existing)
+    rows = [[ids[source_key[k]], k[0], p[1], p[2], "%.6f" % p[3], "%.6f" % p[4], "", p[5], p[6] if len(p) > 6 else ""]
+            for k, p in sorted(unique.items(), key=lambda kv: ids[source_key[kv[0]]])]
     write_csv(path, ["pid", "cid", "name", "country", "latitude", "longitude", "link", "notes", "timezone"], rows)
     write_csv(os.path.join(out, "poi_categories.csv"), ["cid", "name"], [[i, n] for i, n in enumerate(CATEGORIES)])
+    for (cid, name, lat, lon), (_c, _n, from_lat, from_lon) in sorted(moved.items(), key=lambda kv: kv[0][1]):
+        print("  %s moved %.0f m to its summit" % (name, distance_m(from_lat, from_lon, lat, lon)))
     return len(rows)
 
 
@@ -746,12 +878,16 @@ def main():
     ap.add_argument("--out", default=os.path.join(REPO, "resources", "static"))
     ap.add_argument("--lensfun", default="/usr/share/lensfun/version_1",
                     help="lensfun's camera list (Debian package liblensfun-data-v1)")
+    ap.add_argument("--only", choices=["cameras", "eclipses", "pois"], help="derive this output alone")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
-    print("cameras:", cameras(args.data, args.out, args.lensfun))
-    print("solar eclipses:", solar_eclipses(args.data, args.out))
-    print("lunar eclipses:", lunar_eclipses(args.data, args.out))
-    print("points of interest:", pois(args.data, args.out))
+    if args.only in (None, "cameras"):
+        print("cameras:", cameras(args.data, args.out, args.lensfun))
+    if args.only in (None, "eclipses"):
+        print("solar eclipses:", solar_eclipses(args.data, args.out))
+        print("lunar eclipses:", lunar_eclipses(args.data, args.out))
+    if args.only in (None, "pois"):
+        print("points of interest:", pois(args.data, args.out))
 
 
 if __name__ == "__main__":

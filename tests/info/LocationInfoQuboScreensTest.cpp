@@ -378,6 +378,31 @@ TEST_F(InfoScreens, NearestShippedPlaceNamesThePageWithin30Km) {
         if (p) { EXPECT_EQ(p->name.value_or(""), c.name); }
     }
 
+    // At a zone border the place of the point's own zone names it, though one across is nearer.
+    const Case borders[] = {
+        {31.7206, -106.4607, "Ciudad Juárez"},  // El Paso is 6 km away, in America/Denver
+        {31.7587, -106.4869, "El Paso"},
+        {1.4927, 103.7414, "Johor Bahru"},  // not Singapore, across the strait
+        {1.2903, 103.8520, "Singapore"},
+        {25.9017, -97.4975, "Brownsville"},  // not Matamoros
+    };
+    for (const Case& c : borders) {
+        SCOPED_TRACE(c.name);
+        const auto p = geocoder.placemarkNear({c.lat, c.lng});
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->name.value_or(""), c.name);
+    }
+    const auto fixture = std::make_shared<const std::vector<NearestPlaceGeocoder::Place>>(std::vector<NearestPlaceGeocoder::Place>{
+        {"Near, across", "A", {10.0, 10.0}, "Zone/B"}, {"Far, same zone", "B", {10.2, 10.0}, "Zone/A"}});
+    const NearestPlaceGeocoder zoned(fixture, [](platform::LocationCoordinate2D c) {
+        return std::optional<std::string>(c.latitude > 10.05 ? "Zone/A" : "Zone/B");
+    });
+    EXPECT_EQ(zoned.placemarkNear({10.06, 10.0})->name.value_or(""), "Far, same zone");
+    EXPECT_EQ(zoned.placemarkNear({10.04, 10.0})->name.value_or(""), "Near, across");
+    // No place of the point's zone within 30 km: the nearest one still names it.
+    const NearestPlaceGeocoder elsewhere(fixture, [](platform::LocationCoordinate2D) { return std::optional<std::string>("Zone/C"); });
+    EXPECT_EQ(elsewhere.placemarkNear({10.06, 10.0})->name.value_or(""), "Near, across");
+
     // On the page: a stored name within 50 m is kept without a look-up, one 60 m away is replaced.
     LocationInfoQuboGeocoding::setGeocoderFactory([] { return std::make_unique<NearestPlaceGeocoder>(); });
     struct Stored { double offsetMetres; bool kept; };

@@ -52,7 +52,7 @@ TEST(PointsMap, LoadsTheCatalogueAndTheUserPoints) {
     MapScreen m(s);
     ASSERT_TRUE(m.map->pinsManager());
     EXPECT_FALSE(m.map->spinner()->isAnimating());
-    EXPECT_EQ(m.map->pinsManager()->kdTree().nodeCount(), 2 * (2443u + 1) - 1) << "every shipped point and the user's";
+    EXPECT_EQ(m.map->pinsManager()->kdTree().nodeCount(), 2 * (2453u + 1) - 1) << "every shipped point and the user's";
     EXPECT_EQ(m.map->pinsManager()->categoriesImages().size(), 5u);
     m.lookAt(46.0, 8.0);
     const auto id = PoiIdentifier(s.user->fetch<CustomPoi>(CustomPoi::fetchRequest()).front()->objectID());

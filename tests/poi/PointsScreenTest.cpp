@@ -120,7 +120,7 @@ TEST(PointsScreen, SearchTakesPrefixesThenContainedText) {
     sc.pois->tableViewDidSelectRowAtIndexPath(*sc.results,
                                               IndexPath::forRow(0, POIsViewController::SectionPredefined));
     ASSERT_EQ(sc.picked->places.size(), 1u);
-    EXPECT_NEAR(sc.picked->places[0].latitude, 45.938172, 1e-6);
+    EXPECT_NEAR(sc.picked->places[0].latitude, 45.97639, 1e-6) << "the summit, not the Klein Matterhorn";
 }
 
 TEST(PointsScreen, ChoosingAUserPointFromTheListReturnsToTheMap) {
