@@ -99,7 +99,7 @@ IntentHandler::SavedPlaces IntentHandler::savedPlacesIn(std::string storePath) {
             platform::FetchRequest request(entity);
             request.setFetchLimit(kMaximumSavedPlaces);
             // The term is an argument, never part of the predicate's own text.
-            if (!term.empty()) request.setPredicate(platform::Predicate::predicateWithFormat("name CONTAINS[c] %@", {term}));
+            if (!term.empty()) request.setPredicate(platform::Predicate::predicateWithFormat("name CONTAINS[cd] %@", {term}));
             request.setSortDescriptors({{"name", true}});
             platform::Error error;
             auto objects = context->executeFetchRequest(request, &error);

@@ -1,12 +1,14 @@
 #include "platform/store/Predicate.h"
 
 #include <unicode/normalizer2.h>
+#include <unicode/translit.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/store/ManagedObject.h"
@@ -38,6 +40,23 @@ bool PredicateOperand::isNull() const {
 
 // --- Text rules --------------------------------------------------------------------------------
 
+namespace {
+
+// ICU's Latin-ASCII transliteration: letters written without their marks (é e, ø o, ł l) and
+// the letters that stand for two (æ ae, ß ss, þ th). One per thread: a transliterator is not
+// to be shared between threads, and making one takes a while.
+const icu::Transliterator* latinAscii() {
+    thread_local const std::unique_ptr<icu::Transliterator> instance = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> t(icu::Transliterator::createInstance("Latin-ASCII", UTRANS_FORWARD, status));
+        if (U_FAILURE(status)) t.reset();
+        return t;
+    }();
+    return instance.get();
+}
+
+}  // namespace
+
 std::string foldedString(const std::string& text, unsigned options) {
     if (!(options & (CaseInsensitive | DiacriticInsensitive))) return text;
     bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -48,8 +67,11 @@ std::string foldedString(const std::string& text, unsigned options) {
         return out;
     }
     icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    if (options & DiacriticInsensitive)
+        if (const auto* t = latinAscii()) t->transliterate(u);
     if (options & CaseInsensitive) u.foldCase();
     if (options & DiacriticInsensitive) {
+        // What the transliteration leaves (other scripts' marks) loses its marks.
         UErrorCode status = U_ZERO_ERROR;
         const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
         if (U_SUCCESS(status)) {

@@ -9,7 +9,8 @@
 // arguments are values. Comparison rules, the same in the store and in memory:
 //   =, !=      a nil value compares equal only to nil; with [c]/[d] texts compare folded
 //   < <= > >=  false when either side is nil
-//   CONTAINS, BEGINSWITH, ENDSWITH (texts; [c] ignores case, [d] ignores diacritics); false for
+//   CONTAINS, BEGINSWITH, ENDSWITH (texts; [c] ignores case, [d] ignores diacritics and folds
+//              Latin letters as ICU's Latin-ASCII transliteration does: ø o, æ ae, ß ss, ł l); false for
 //              nil or an empty search text
 //   a to-one relation compares with an object (or its identifier) or nil, by = and != only.
 // Malformed formats and comparisons that do not fit the attribute throw std::logic_error.
@@ -108,7 +109,8 @@ private:
 // The string rule shared by the store and memory: does `text` match `pattern` under `op`
 // (Equal, Contains, BeginsWith, EndsWith) with the given StringCompareOptions?
 bool stringMatches(ComparisonOperator op, unsigned options, const std::string& text, const std::string& pattern);
-// Text folded for comparison: case folded and/or diacritics removed, per `options`.
+// Text folded for comparison: case folded and/or diacritics removed (Latin letters written in
+// ASCII), per `options`.
 std::string foldedString(const std::string& text, unsigned options);
 // Order of two texts, case-folded: <0, 0, >0.
 int compareCaseInsensitive(std::string_view a, std::string_view b);

@@ -171,6 +171,10 @@ TEST(IntentHandler, SavedPointsAndPlansWhoseNamesHoldTheTerm) {
         plan->setLatitude(45.97);
         plan->setLongitude(7.65);
         plan->setTimezone(std::string("Europe/Zurich"));
+        auto tromso = ctx->insertNewObject<CustomPoi>();
+        tromso->setName(std::string("Aurora over Tromsø"));
+        tromso->setLatitude(69.65);
+        tromso->setLongitude(18.96);
         auto other = ctx->insertNewObject<Planning>();
         other->setName(std::string("Beach"));
         other->setLatitude(1.0);
@@ -184,7 +188,11 @@ TEST(IntentHandler, SavedPointsAndPlansWhoseNamesHoldTheTerm) {
     EXPECT_FALSE(found[0].zone);
     EXPECT_EQ(found[1].name, "Night at the MATTERHORN");
     EXPECT_EQ(found[1].zone, "Europe/Zurich");
-    EXPECT_EQ(saved("").size(), 3u);
+    EXPECT_EQ(saved("").size(), 4u);
+    // Typed without the letter ø, as a place search takes it.
+    found = saved("tromso");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, "Aurora over Tromsø");
     EXPECT_TRUE(IntentHandler::savedPlacesIn(dir + "/missing.sqlite")("m").empty());
     EXPECT_FALSE(std::filesystem::exists(dir + "/missing.sqlite"));
 }

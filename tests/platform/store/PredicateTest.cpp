@@ -117,6 +117,32 @@ TEST(StorePredicate, StoreAndMemoryAgree) {
     }
 }
 
+// [d] writes Latin letters as ICU's Latin-ASCII transliteration does, so a name is found as a
+// keyboard without its letters types it; [c] alone keeps them apart.
+TEST(StorePredicate, DiacriticInsensitiveFoldsLatinLetters) {
+    using platform::ComparisonOperator;
+    const unsigned cd = platform::CaseInsensitive | platform::DiacriticInsensitive;
+    const struct {
+        const char* text;
+        const char* typed;
+        unsigned options;
+        bool found;
+    } cases[] = {
+        {"Tromsø", "Tromso", cd, true},        {"København", "Kobenhavn", cd, true},
+        {"Gunnbjørn Fjeld", "gunnbjorn", cd, true}, {"Malmö", "malmo", cd, true},
+        {"Straße", "strasse", cd, true},       {"Łódź", "lodz", cd, true},
+        {"Ærøskøbing", "aeroskobing", cd, true}, {"Þingvellir", "thingvellir", cd, true},
+        {"Đakovo", "dakovo", cd, true},        {"Tromsø", "Tromsø", cd, true},
+        {"Tromsø", "tromso", platform::CaseInsensitive, false},
+        {"Tromso", "Tromsø", cd, true},        {"Crêt de la Neige", "cret", cd, true},
+        {"Москва", "москва", cd, true},        {"Tromsø", "Trondheim", cd, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.typed);
+        EXPECT_EQ(platform::stringMatches(ComparisonOperator::BeginsWith, c.options, c.text, c.typed), c.found);
+    }
+}
+
 TEST(StorePredicate, SortsAgreeWithAndWithoutPendingChanges) {
     PredicateFixture f;
     f.stack = openStack(freshDir() + "/p.sqlite");

@@ -336,6 +336,18 @@ TEST(PlaceSearch, ShippedPlacesAnswerWithoutAServiceOrWhenItFails) {
         EXPECT_DOUBLE_EQ(found[0].coordinate.latitude, 46.269948);
     }
     EXPECT_TRUE(run(*shipped, "' OR 1=1 --").empty());
+    // Letters that are no accented letter are written as ICU's Latin-ASCII writes them.
+    const struct {
+        const char* typed;
+        const char* found;
+    } latin[] = {{"Tromso", "Tromsø"}, {"Kobenhavn", "København"}, {"Gunnbjorn", "Gunnbjørn Fjeld"},
+                 {"Malmo", "Malmö"}, {"tromsø", "Tromsø"}, {"Ciudad Juarez", "Ciudad Juárez"}};
+    for (const auto& c : latin) {
+        SCOPED_TRACE(c.typed);
+        const auto found = run(*shipped, c.typed);
+        ASSERT_FALSE(found.empty());
+        EXPECT_EQ(found[0].name, c.found);
+    }
 
     // A web service that fails sends the search to the shipped places.
     httplib::Server server;
