@@ -1,9 +1,12 @@
 // The object store at the sizes the application meets: the camera picker's sorted list of the
 // static store, look-ups by number, the points of interest, saving plans with photos into the
-// user store, and the plans widget's query while unsaved changes are pending.
+// user store, the plans widget's query while unsaved changes are pending, and fetches of many
+// shapes (the store's statement cache).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "shell/Camera.h"
 #include "shell/Database.h"
@@ -88,6 +91,40 @@ void BM_NextPlansWithPendingChanges(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ctx->executeFetchRequest(request).size());
 }
 BENCHMARK(BM_NextPlansWithPendingChanges)->Unit(benchmark::kMillisecond);
+
+// The memory the process has allocated, in MB.
+double allocatedMB() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Fetches of 900 shapes (lists of names of every length from 1 to 900, as an import's look-ups
+// and a sync's make them): the store keeps a prepared statement for the most recent texts only,
+// so what it holds stays flat ("statements", "heldMB": the memory still allocated afterwards).
+void BM_FetchesOfManyShapes(benchmark::State& state) {
+    Database db(scratch("shapes") + "/Skyvela.sqlite", kStatic);
+    auto ctx = db.managedObjectContext();
+    for (int i = 0; i < 100; ++i) ctx->insertNewObject<Planning>()->setName("Plan " + std::to_string(i));
+    ctx->save();
+    const double before = allocatedMB();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        for (int k = 1; k <= 900; ++k) {
+            std::vector<platform::Predicate::Ptr> any;
+            for (int j = 0; j < k; ++j)
+                any.push_back(platform::Predicate::comparison("name", platform::ComparisonOperator::Equal,
+                                                              platform::PredicateOperand("Plan " + std::to_string(j % 100))));
+            auto request = Planning::fetchRequest();
+            request.setPredicate(platform::Predicate::orPredicate(std::move(any)));
+            found += ctx->executeFetchRequest(request).size();
+            ctx->reset();
+        }
+    }
+    benchmark::DoNotOptimize(found);
+    state.counters["statements"] = static_cast<double>(db.persistentStoreCoordinator()->cachedStatementCount());
+    state.counters["heldMB"] = allocatedMB() - before;
+}
+BENCHMARK(BM_FetchesOfManyShapes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

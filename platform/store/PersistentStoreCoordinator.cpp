@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <filesystem>
+#include <list>
 #include <map>
 #include <optional>
 #include <set>
@@ -123,23 +124,34 @@ std::string keepCopyOfDamagedFile(const std::string& path) {
     return {};
 }
 
-// One prepared statement, reset for reuse when released.
+// One prepared statement of the store's cache, held while in use (the cache does not finalize a
+// statement that is held) and reset for reuse when released.
 class Stmt {
 public:
-    Stmt(sqlite3_stmt* s) : s_(s) {}
+    Stmt() = default;
+    Stmt(sqlite3_stmt* s, int* holds) : s_(s), holds_(holds) {
+        if (holds_) ++*holds_;
+    }
+    Stmt(Stmt&& other) noexcept : s_(other.s_), holds_(other.holds_) {
+        other.s_ = nullptr;
+        other.holds_ = nullptr;
+    }
     ~Stmt() {
         if (s_) {
             sqlite3_reset(s_);
             sqlite3_clear_bindings(s_);
         }
+        if (holds_) --*holds_;
     }
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
+    Stmt& operator=(Stmt&&) = delete;
     sqlite3_stmt* get() const { return s_; }
     explicit operator bool() const { return s_ != nullptr; }
 
 private:
-    sqlite3_stmt* s_;
+    sqlite3_stmt* s_ = nullptr;
+    int* holds_ = nullptr;
 };
 
 // Binds a value to a statement's parameter. A UUID goes in as its 16 bytes (the store's UUID
@@ -205,7 +217,15 @@ struct PersistentStoreCoordinator::Store {
     std::vector<std::unique_ptr<Family>> families;
     std::unordered_map<const EntityDescription*, EntityInfo> entities;
     std::unordered_map<int, const EntityDescription*> entityById;
-    std::unordered_map<std::string, sqlite3_stmt*> statements;
+    // Prepared statements by SQL text, the most recently used first in `statementAges`; at most
+    // kMaxCachedStatements of them (a statement in use is kept beyond that until it is let go).
+    struct CachedStatement {
+        sqlite3_stmt* statement = nullptr;
+        std::list<std::string>::iterator age;
+        int holds = 0;
+    };
+    std::unordered_map<std::string, CachedStatement> statements;
+    std::list<std::string> statementAges;
     std::unordered_map<IDKey, std::weak_ptr<detail::ObjectIDImpl>, IDKeyHash> ids;
     std::size_t sweepAt = 1024;
     // Set once a read or write met a damaged file; the store then refuses saves and is closed
@@ -215,7 +235,7 @@ struct PersistentStoreCoordinator::Store {
     std::function<void(const Error&)> onDamage;
 
     ~Store() {
-        for (auto& [sql, s] : statements) sqlite3_finalize(s);
+        for (auto& [sql, s] : statements) sqlite3_finalize(s.statement);
         if (db && damaged) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         if (db) sqlite3_close_v2(db);
     }
@@ -242,18 +262,35 @@ struct PersistentStoreCoordinator::Store {
         if (first && onDamage) onDamage(e);
     }
 
-    // A cached prepared statement for `sql`; null (with `error` set) when it cannot be prepared.
-    sqlite3_stmt* prepare(const std::string& sql, Error* error) {
+    // A cached prepared statement for `sql`, held until the Stmt goes; an empty one (with `error`
+    // set) when it cannot be prepared. Past the cache's size the least recently used statement
+    // that is not held is finalized.
+    Stmt prepare(const std::string& sql, Error* error) {
         auto it = statements.find(sql);
-        if (it != statements.end()) return it->second;
+        if (it != statements.end()) {
+            statementAges.splice(statementAges.begin(), statementAges, it->second.age);
+            return Stmt(it->second.statement, &it->second.holds);
+        }
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
             if (error) *error = sqlError("Cannot prepare a statement");
             sqlite3_finalize(s);
-            return nullptr;
+            return Stmt();
         }
-        statements[sql] = s;
-        return s;
+        statementAges.push_front(sql);
+        auto& entry = statements[sql];
+        entry.statement = s;
+        entry.age = statementAges.begin();
+        for (auto age = statementAges.end(); statements.size() > PersistentStoreCoordinator::kMaxCachedStatements &&
+                                             age != statementAges.begin();) {
+            --age;
+            auto old = statements.find(*age);
+            if (old == statements.end() || old->second.holds > 0 || old->second.statement == s) continue;
+            sqlite3_finalize(old->second.statement);
+            statements.erase(old);
+            age = statementAges.erase(age);
+        }
+        return Stmt(s, &entry.holds);
     }
 
     bool exec(const std::string& sql, Error* error) {
@@ -572,6 +609,11 @@ PersistentStoreCoordinator::~PersistentStoreCoordinator() = default;
 bool PersistentStoreCoordinator::hasStore() const {
     std::lock_guard lock(mutex_);
     return store_ != nullptr;
+}
+
+std::size_t PersistentStoreCoordinator::cachedStatementCount() const {
+    std::lock_guard lock(mutex_);
+    return store_ ? store_->statements.size() : 0;
 }
 
 std::string PersistentStoreCoordinator::storePath() const {
@@ -971,7 +1013,7 @@ namespace {
 
 class SQLiteStoreTransaction final : public StoreTransaction {
 public:
-    SQLiteStoreTransaction(PersistentStoreCoordinator& owner, std::function<sqlite3_stmt*(const std::string&, Error*)> prepare,
+    SQLiteStoreTransaction(PersistentStoreCoordinator& owner, std::function<Stmt(const std::string&, Error*)> prepare,
                            std::function<Error(const std::string&)> sqlError)
         : owner_(owner), prepare_(std::move(prepare)), sqlError_(std::move(sqlError)) {}
     // Statements on the open store `st` (both save paths: performTransaction and a save's hook).
@@ -982,7 +1024,8 @@ public:
 
     bool execute(const std::string& sql, const std::vector<AttributeValue>& bindings, std::vector<Row>* rows,
                  Error* error) override {
-        sqlite3_stmt* raw = prepare_(sql, error);
+        const Stmt held = prepare_(sql, error);
+        sqlite3_stmt* raw = held.get();
         if (!raw) return false;
         sqlite3_reset(raw);
         sqlite3_clear_bindings(raw);
@@ -1026,7 +1069,7 @@ private:
     }
 
     PersistentStoreCoordinator& owner_;
-    std::function<sqlite3_stmt*(const std::string&, Error*)> prepare_;
+    std::function<Stmt(const std::string&, Error*)> prepare_;
     std::function<Error(const std::string&)> sqlError_;
 };
 

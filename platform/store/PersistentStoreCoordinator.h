@@ -15,6 +15,7 @@
 // that meets damage. Malformed bookkeeping (entity numbers, names, columns) fails with
 // kStoreErrorIncompatibleStore. A damaged writable file is never written again by the store; a
 // copy of it is kept beside it ("<file>.damaged", then "<file>.damaged-2", ...).
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -64,6 +65,10 @@ public:
     std::string storePath() const;
     std::string storeUUID() const;
     bool isReadOnly() const;
+    // The store keeps its prepared statements for reuse, the most recently used up to this many
+    // (fetches whose predicates differ in shape each have a statement of their own).
+    static constexpr std::size_t kMaxCachedStatements = 128;
+    std::size_t cachedStatementCount() const;
 
     // The identifier for a URI of this store; none for another store, an unknown entity, a
     // temporary identifier or anything malformed.

@@ -424,3 +424,46 @@ TEST(StoreFile, AFileShrinksInStepsAfterALargeDeletion) {
         EXPECT_LT(bytesOf(path), 1u << 20);
     }
 }
+
+// The store keeps the prepared statements of the SQL texts it meets, but only the most recently
+// used few: fetches whose predicates differ in shape (lists of any length), a transaction's own
+// statements and a save's, met by the thousand, leave the cache at its bound, and every answer is
+// still right, a statement still being stepped through included.
+TEST(StoreFile, PreparedStatementsAreKeptForTheMostRecentTextsOnly) {
+    auto s = openStack(freshDir() + "/statements.sqlite");
+    for (int i = 0; i < 40; ++i) {
+        auto item = s.context->insertNewObject("Item");
+        item->setValue(AttributeValue("item " + std::to_string(i)), "title");
+        item->setValue(AttributeValue(i), "count");
+    }
+    ASSERT_TRUE(s.context->save());
+    const std::size_t bound = PersistentStoreCoordinator::kMaxCachedStatements;
+    std::size_t most = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t k = 1; k <= 3 * bound; ++k) {
+            // An OR of k comparisons: one SQL text for each k.
+            std::vector<Predicate::Ptr> any;
+            for (std::size_t j = 0; j < k; ++j)
+                any.push_back(Predicate::comparison("count", ComparisonOperator::Equal, PredicateOperand(static_cast<int>(j % 40))));
+            EXPECT_EQ(fetchAll(*s.context, "Item", Predicate::orPredicate(std::move(any))).size(), std::min<std::size_t>(k, 40));
+            most = std::max(most, s.coordinator->cachedStatementCount());
+        }
+    }
+    // A transaction's texts, each stepped while the others come and go.
+    ASSERT_TRUE(s.coordinator->performTransaction([&](StoreTransaction& tx, Error* e) {
+        for (std::size_t k = 0; k < 3 * bound; ++k) {
+            std::vector<StoreTransaction::Row> rows;
+            if (!tx.execute("SELECT ? + " + std::to_string(k), {AttributeValue(1)}, &rows, e)) return false;
+            EXPECT_EQ(rows.at(0).at(0).integerValue(), static_cast<long long>(k + 1));
+            most = std::max(most, s.coordinator->cachedStatementCount());
+        }
+        return true;
+    }));
+    EXPECT_LE(most, bound);
+    EXPECT_GT(most, bound / 2) << "statements are kept for reuse";
+    // Saves still go through statements prepared again after their texts were let go.
+    auto item = s.context->insertNewObject("Item");
+    item->setValue(AttributeValue("after"), "title");
+    ASSERT_TRUE(s.context->save());
+    EXPECT_EQ(fetchAll(*s.context, "Item").size(), 41u);
+}
