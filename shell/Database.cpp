@@ -7,10 +7,13 @@
 #include <map>
 #include <set>
 
+#include "platform/cloud/FolderStoreGroup.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StringFormatter.h"
+#include "platform/store/FetchRequest.h"
+#include "platform/store/Predicate.h"
 #include "platform/store/StoreError.h"
 #include "shell/CustomCamera.h"
 #include "shell/CustomPoi.h"
@@ -122,8 +125,14 @@ std::shared_ptr<platform::PersistentStoreCoordinator> Database::persistentStoreC
         platform::Error error;
         // The user's store is theirs alone (0600, its folder 0700), made so or tightened.
         if (!userStorePath_.empty()) platform::ContainerPaths::preparePrivateFile(userStorePath_);
-        if (coordinator_->addSQLiteStore(userStorePath_, {}, &error)) watchForDamage(*coordinator_, false);
-        else reportOpenError(error, false);
+        if (coordinator_->addSQLiteStore(userStorePath_, {}, &error)) {
+            watchForDamage(*coordinator_, false);
+            // A store that is a member of a sync group records its saves from the start, whether
+            // synchronisation runs now or its folder is away.
+            platform::FolderStoreGroup::keepJournal(*coordinator_);
+        } else {
+            reportOpenError(error, false);
+        }
     }
     return coordinator_;
 }
@@ -153,8 +162,36 @@ std::shared_ptr<platform::ManagedObjectContext> Database::managedObjectContext()
         context = context_;
     }
     // An import the program did not finish leaves nothing behind: its items go before anyone reads.
-    if (made) KMLManager::removeUnfinishedImport(*made);
+    if (made) {
+        KMLManager::removeUnfinishedImport(*made);
+        repairDatesOutOfRange(*made);
+    }
     return context;
+}
+
+std::size_t Database::repairDatesOutOfRange(platform::ManagedObjectContext& context) {
+    const platform::Date first = platform::Date::distantPast(), last = platform::Date::distantFuture();
+    std::size_t mended = 0;
+    for (const char* entity : {"Planning", "CustomImage"}) {
+        platform::FetchRequest request(entity);
+        request.setPredicate(platform::Predicate::orPredicate(
+            {platform::Predicate::comparison("date", platform::ComparisonOperator::Less, platform::PredicateOperand(first)),
+             platform::Predicate::comparison("date", platform::ComparisonOperator::Greater, platform::PredicateOperand(last))}));
+        for (const auto& object : context.executeFetchRequest(request)) {
+            const auto date = object->valueForKey("date").dateValue();
+            if (!date) continue;
+            object->setValue(date->timeIntervalSinceReferenceDate() < 0 ? first : last, "date");
+            ++mended;
+        }
+    }
+    platform::Error error;
+    if (mended > 0 && context.hasChanges() && !context.save(&error)) {
+        std::fprintf(stderr, "Dates out of range could not be mended: %s\n", error.localizedDescription.c_str());
+        context.rollback();
+        return 0;
+    }
+    if (mended > 0) std::fprintf(stderr, "Mended %zu dates beyond the years 1 to 4001.\n", mended);
+    return mended;
 }
 
 std::shared_ptr<platform::ManagedObjectContext> Database::staticManagedObjectContext() {

@@ -52,6 +52,12 @@ public:
     std::weak_ptr<DatabaseDelegate> delegate() const;
     void setDelegate(std::weak_ptr<DatabaseDelegate> delegate);
 
+    // Dates beyond the calendar's range (years 1 to 4001) that older imports and peers let into
+    // the store (a plan dated in the year 99,999) are brought to the range's nearer end: such a
+    // date hangs the screens that lay it out, and every peer of a sync refuses it. Runs when the
+    // user's context is first made; returns how many dates were mended.
+    static std::size_t repairDatesOutOfRange(platform::ManagedObjectContext& context);
+
     // Deletes the duplicates among the user's plans, points and cameras, as one block on the main
     // run loop after the caller returns; the completion gets the save's error, if any.
     void removeDuplicatesWithCompletion(std::function<void(std::optional<platform::Error>)> completion);

@@ -397,15 +397,14 @@ std::string FolderStoreGroup::peerIdentifier() const { return peer_; }
 
 void FolderStoreGroup::installSaveHook() {
     if (!coordinator_) return;
-    // The hook holds the group weakly: a dismantled group journals nothing.
+    // The hook holds the group weakly: once the group is going, the store journals on its own.
     std::weak_ptr<FolderStoreGroup> weak = weak_from_this();
     coordinator_->setSaveHook([weak](StoreTransaction& tx, const std::vector<detail::ObjectChange>& changes,
                                      const std::vector<std::optional<detail::Snapshot>>& before, Error* error) {
         auto self = weak.lock();
-        if (!self) return true;
         // Nothing may leave the hook as an exception: the save would abort the application.
         try {
-            return self->journalSave(tx, changes, before, error);
+            return self ? self->journalSave(tx, changes, before, error) : journalChanges(tx, changes, before, error);
         } catch (const std::exception& e) {
             if (error) *error = groupEngineError(SyncEngineErrorBadFile, std::string("The change cannot be journaled: ") + e.what());
             return false;
@@ -418,7 +417,9 @@ void FolderStoreGroup::dismantle() {
     cancelRequested_ = true;
     if (worker_) worker_->waitUntilAllOperationsAreFinished();
     watch_.reset();
-    if (coordinator_) coordinator_->setSaveHook({});
+    // The store stays a member (away, when the folder went) until it is detached on purpose: its
+    // saves go on into the journal, so that a deletion made meanwhile reaches the group.
+    if (coordinator_) keepJournal(*coordinator_);
     coordinator_.reset();
     fileStore_.reset();
 }
@@ -427,12 +428,30 @@ void FolderStoreGroup::dismantle() {
 
 bool FolderStoreGroup::journalSave(StoreTransaction& tx, const std::vector<detail::ObjectChange>& changes,
                                    const std::vector<std::optional<detail::Snapshot>>& before, Error* error) {
-    using Kind = detail::ObjectChange::Kind;
     if (importingGroup == this) {
         if (!static_cast<ImportBookkeeping*>(importingBookkeeping)->write(tx, error)) return false;
         crashPoint("mid-import");
         return true;
     }
+    return journalChanges(tx, changes, before, error);
+}
+
+void FolderStoreGroup::keepJournal(PersistentStoreCoordinator& coordinator) {
+    coordinator.setSaveHook([](StoreTransaction& tx, const std::vector<detail::ObjectChange>& changes,
+                               const std::vector<std::optional<detail::Snapshot>>& before, Error* error) {
+        // Nothing may leave the hook as an exception: the save would abort the application.
+        try {
+            return journalChanges(tx, changes, before, error);
+        } catch (const std::exception& e) {
+            if (error) *error = groupEngineError(SyncEngineErrorBadFile, std::string("The change cannot be journaled: ") + e.what());
+            return false;
+        }
+    });
+}
+
+bool FolderStoreGroup::journalChanges(StoreTransaction& tx, const std::vector<detail::ObjectChange>& changes,
+                                      const std::vector<std::optional<detail::Snapshot>>& before, Error* error) {
+    using Kind = detail::ObjectChange::Kind;
     if (!hasTables(tx, error)) return true;
     // Attached, or away (the folder went while attached): a membership journals its changes, so
     // that what is done while the folder is away reaches the group when it is back.
@@ -827,6 +846,8 @@ std::vector<FolderStoreGroup::PendingSet> FolderStoreGroup::pendingSets() {
             // A set found bad before and unchanged since is not read again.
             if (knownBad(path)) {
                 ++skipped_;
+                report_.push_back("Change set " + path.filename().string() + " of " + peer +
+                                  " is refused until its file changes; it and the later sets of that peer wait");
                 break;
             }
             // Only the header is needed to order the sets.
@@ -836,6 +857,8 @@ std::vector<FolderStoreGroup::PendingSet> FolderStoreGroup::pendingSets() {
             if (!clock || !saneClock(*clock, localClock)) {
                 rememberBad(path);
                 ++skipped_;
+                report_.push_back("Change set " + path.filename().string() + " of " + peer +
+                                  (line ? " has no valid clock" : " cannot be read") + "; it and the later sets of that peer wait");
                 break;
             }
             out.push_back({peer, n, *clock, path});
@@ -916,6 +939,7 @@ std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& app
         found[uid] = object;
         return object;
     };
+    std::string missingBlob;  // a photo the set names that is not in the folder (yet)
     auto decode = [&](const AttributeDescription& a, const json& v, AttributeValue& out) -> bool {
         if (v.is_null()) return out = AttributeValue(), true;
         switch (a.type) {
@@ -963,7 +987,11 @@ std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& app
                 auto local = localBlobs.find(hash);
                 if (local != localBlobs.end()) return out = AttributeValue(local->second), true;
                 auto bytes = readPlain<Data>(root / "blobs" / hash, kMaxBlobSize);
-                if (!bytes || sha256Hex(bytes->data(), bytes->size()) != hash) return false;  // not (yet) there
+                if (!bytes || sha256Hex(bytes->data(), bytes->size()) != hash) {
+                    // Not (yet) there, or not whole yet: the set waits for the photo.
+                    missingBlob = hash;
+                    return false;
+                }
                 out = AttributeValue(std::move(*bytes));
                 return true;
             }
@@ -976,36 +1004,66 @@ std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& app
         std::string target;
     };
     std::vector<Link> links;
+    // What of the set was left out, for the merge's report: a value this store does not take is
+    // dropped (as if that change had not been made: the property keeps its value and its stamp),
+    // and the rest of the set still applies.
+    std::vector<std::string> leftOut;
+    const auto leaveOut = [&](const std::string& what) {
+        if (std::find(leftOut.begin(), leftOut.end(), what) == leftOut.end()) leftOut.push_back(what);
+    };
+    // False when the set must wait (a photo it names has not arrived); `wins` says whether the
+    // change of a property beats what the store holds, `took` hears of each property changed.
     auto applyValues = [&](const std::shared_ptr<ManagedObject>& object, const json& values,
-                           const std::function<bool(const std::string&)>& wins) -> std::optional<std::string> {
+                           const std::function<bool(const std::string&)>& wins, const std::function<void(const std::string&)>& took) {
         const EntityDescription& entity = object->entity();
         for (auto it = values.begin(); it != values.end(); ++it) {
             if (!wins(it.key())) continue;
             if (const auto* a = entity.attributeNamed(it.key())) {
                 if (a->name == kUniqueIdentifierKey) continue;
                 AttributeValue value;
-                if (!decode(*a, it.value(), value)) return "a value of " + entity.name() + "." + a->name + " cannot be read";
+                missingBlob.clear();
+                if (!decode(*a, it.value(), value)) {
+                    if (!missingBlob.empty()) return false;
+                    leaveOut("a value of " + entity.name() + "." + a->name + " that cannot be read");
+                    continue;
+                }
                 object->setValue(value, a->name);
+                took(a->name);
             } else if (const auto* r = entity.relationshipNamed(it.key()); r && !r->toMany) {
                 const json& v = it.value();
-                if (!v.is_null() && !(v.is_object() && v.contains("r") && v["r"].is_string()))
-                    return "a relation of " + entity.name() + " cannot be read";
+                if (!v.is_null() && !(v.is_object() && v.contains("r") && v["r"].is_string())) {
+                    leaveOut("a relation of " + entity.name() + " that cannot be read");
+                    continue;
+                }
                 links.push_back({object, r, v.is_null() ? std::string() : v["r"].get<std::string>()});
+                took(r->name);
             }
         }
-        return std::nullopt;
+        return true;
+    };
+    const auto waitForPhoto = [&] {
+        ++skipped_;
+        return groupEngineError(SyncEngineErrorBadFile, "Change set " + set.path.filename().string() + " of " + set.peer +
+                                                              " waits for a photo that is not in the folder yet (blobs/" +
+                                                              missingBlob + ")");
     };
 
     const Stamp none{0, ""};
     for (const auto& record : body) {
+        // A change this store cannot read is left out; the others apply.
         if (!record.is_object() || !record.contains("e") || !record["e"].is_string() || !record.contains("u") ||
             !record["u"].is_string() || !record.contains("k") || !record["k"].is_string() || !record.contains("c") ||
-            !record["c"].is_number_integer())
-            return bad("a change cannot be read");
+            !record["c"].is_number_integer()) {
+            leaveOut("a change that cannot be read");
+            continue;
+        }
         const EntityDescription* entity = model.entityNamed(record["e"].get<std::string>());
         const std::string uid = record["u"].get<std::string>();
         const std::string kind = record["k"].get<std::string>();
-        if (!entity || entity->attributeIndex(kUniqueIdentifierKey) < 0 || uid.empty()) return bad("names an unknown kind of object");
+        if (!entity || entity->attributeIndex(kUniqueIdentifierKey) < 0 || uid.empty()) {
+            leaveOut("a change of an unknown kind of object");
+            continue;
+        }
         // No change is newer than its set: a stamp beyond the set's clock would win every later edit.
         const auto recordClock = clockOf(record["c"]);
         if (!recordClock || *recordClock < 0 || *recordClock > set.clock) return broken("a change carries a clock beyond its set's");
@@ -1046,9 +1104,15 @@ std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& app
             bk.tombs[uid] = tomb;
             continue;
         }
-        if (kind != "i" && kind != "u") return bad("a change of an unknown kind");
+        if (kind != "i" && kind != "u") {
+            leaveOut("a change of an unknown kind");
+            continue;
+        }
         const json values = record.value("v", json::object());
-        if (!values.is_object()) return bad("a change cannot be read");
+        if (!values.is_object()) {
+            leaveOut("a change that cannot be read");
+            continue;
+        }
         if (!object && tomb && kind == "i" && tomb->value("away", false)) {
             // An object this store deleted while the folder was away, offered by a peer of the
             // group it came back to: the deletion stands, having seen the offer, and goes to the
@@ -1074,8 +1138,9 @@ std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& app
             const EntityDescription* was = model.entityNamed((*tomb).value("e", entity->name()));
             object = context->insertNewObject((was ? was : entity)->name());
             object->setValue(uid, kUniqueIdentifierKey);
-            if (auto e = applyValues(object, (*tomb).value("v", json::object()), [](const std::string&) { return true; }))
-                return bad(*e);
+            if (!applyValues(object, (*tomb).value("v", json::object()), [](const std::string&) { return true; },
+                             [](const std::string&) {}))
+                return waitForPhoto();
             local = tombStamps;
             tomb.reset();
             bk.deletions.erase(uid);
@@ -1085,13 +1150,14 @@ std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& app
             object->setValue(uid, kUniqueIdentifierKey);
             found[uid] = object;
         }
-        if (auto e = applyValues(object, values, [&](const std::string& key) {
-                auto s = local.find(key);
-                if (s != local.end() && !(s->second < stamp)) return false;
-                local[key] = stamp;
-                return true;
-            }))
-            return bad(*e);
+        if (!applyValues(
+                object, values,
+                [&](const std::string& key) {
+                    auto s = local.find(key);
+                    return s == local.end() || s->second < stamp;
+                },
+                [&](const std::string& key) { local[key] = stamp; }))
+            return waitForPhoto();
         bk.stamps[uid] = local;
         bk.tombs[uid] = tomb;
     }
@@ -1108,7 +1174,8 @@ std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& app
             if (!tombCache[link.target]) {
                 // Named but not known yet (its set has not arrived): the whole set waits.
                 ++skipped_;
-                return std::nullopt;
+                return groupEngineError(SyncEngineErrorBadFile, "Change set " + set.path.filename().string() + " of " + set.peer +
+                                                                      " waits for an object it names that has not arrived");
             }
             if (link.relation->inverse && link.relation->inverse->deleteRule == DeleteRule::Cascade) {
                 // A part of an object that was deleted goes with it.
@@ -1147,6 +1214,11 @@ std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& app
     applied = true;
     ++applied_;
     savedOut = std::move(saved);
+    if (!leftOut.empty()) {
+        std::string what;
+        for (const auto& w : leftOut) what += (what.empty() ? "" : ", ") + w;
+        report_.push_back("Change set " + set.path.filename().string() + " of " + set.peer + " was applied without " + what);
+    }
     return std::nullopt;
 }
 
@@ -1165,19 +1237,38 @@ std::optional<Error> FolderStoreGroup::applySetRetrying(const PendingSet& set, b
 
 std::optional<Error> FolderStoreGroup::importChanges(const std::function<bool()>& shouldStop) {
     if (auto error = checkGroup()) return error;
+    report_.clear();
     std::set<std::string> stopped;
     for (const auto& set : pendingSets()) {
         if (shouldStop && shouldStop()) return groupEngineError(SyncEngineErrorCancelled, "Cancelled");
         if (stopped.count(set.peer)) continue;
         bool applied = false;
         ObjectsChange saved;
-        auto error = applySetRetrying(set, applied, saved);
-        if (error) std::fprintf(stderr, "%s\n", error->localizedDescription.c_str());
+        applyReporting(set, applied, saved);
         if (!applied) stopped.insert(set.peer);  // later sets of that peer wait for this one
         if (!saved.empty())
             if (auto d = delegate_.lock()) d->storeGroupDidSaveMergeChanges(saved);
     }
-    return std::nullopt;
+    return takeReport();
+}
+
+void FolderStoreGroup::applyReporting(const PendingSet& set, bool& applied, ObjectsChange& saved) {
+    if (auto e = applySetRetrying(set, applied, saved)) {
+        std::fprintf(stderr, "%s\n", e->localizedDescription.c_str());
+        if (!applied) report_.push_back(e->localizedDescription + "; it and the later sets of that peer wait");
+    }
+}
+
+std::optional<Error> FolderStoreGroup::takeReport() {
+    if (report_.empty()) return std::nullopt;
+    // A merge that left something out never reads as one that took everything: the stores differ.
+    std::string text;
+    constexpr std::size_t kShown = 3;
+    for (std::size_t i = 0; i < std::min(report_.size(), kShown); ++i) text += (i ? ".\n" : "") + report_[i];
+    if (report_.size() > kShown) text += ".\n…and " + std::to_string(report_.size() - kShown) + " more";
+    text += ".";
+    report_.clear();
+    return groupEngineError(SyncEngineErrorBadFile, text);
 }
 
 // --- Operations -----------------------------------------------------------------------------------
@@ -1272,6 +1363,7 @@ void FolderStoreGroup::merge(SyncCompletion completion) {
     // Reading the folder, checking and applying the sets: off the main loop. Progress and each
     // set's saved changes reach the main loop as they come; a cancel is heard between sets.
     onWorker([this, weak, end]() -> std::function<void()> {
+        report_.clear();
         std::optional<Error> error = checkGroup();
         if (!error) error = exportChanges();
         if (!error) {
@@ -1286,7 +1378,7 @@ void FolderStoreGroup::merge(SyncCompletion completion) {
                 ObjectsChange saved;
                 if (!stopped.count(set.peer)) {
                     bool applied = false;
-                    if (auto e = applySetRetrying(set, applied, saved)) std::fprintf(stderr, "%s\n", e->localizedDescription.c_str());
+                    applyReporting(set, applied, saved);
                     if (!applied) stopped.insert(set.peer);
                 }
                 const double progress = static_cast<double>(i + 1) / static_cast<double>(sets.size());
@@ -1297,7 +1389,9 @@ void FolderStoreGroup::merge(SyncCompletion completion) {
                     postActivity(kSyncActivityDidMakeProgressNotification, SyncActivity::Merging, progress);
                 });
             }
+            if (!error) error = takeReport();
         }
+        report_.clear();
         return [end, error] { end(error); };
     });
 }

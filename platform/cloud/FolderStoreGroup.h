@@ -5,7 +5,8 @@
 // Journal. While attached, every save of the store also writes, in the same SQLite transaction,
 // what it changed (by each object's global identifier, relations as the related object's
 // identifier) under one Lamport clock, with a stamp (clock, peer) per changed property. Saves
-// made by the import itself are not journaled, so nothing is echoed back.
+// made by the import itself are not journaled, so nothing is echoed back. A store that is a member
+// journals its saves whether or not a group object is there (keepJournal).
 //
 // Export. The journal goes out as immutable change sets "peers/<peer>/<number>.set": a header
 // line (schema, peer, number, clock, size and SHA-256 of the body) and the body, written under a
@@ -14,10 +15,14 @@
 //
 // Import. Other peers' sets are applied in (clock, peer) order, each with the peer's cursor in
 // one transaction: per property the later (clock, peer) wins, different properties of one object
-// all stay, an edit the deleting peer had not seen beats the delete, a set naming an object not
-// known yet waits. A bad, truncated, foreign or newer-schema set waits too (with every later set
-// of its peer) and is tried again at the next merge; it is never half-applied. The import's save
-// goes to the delegate, which merges it into the user's context.
+// all stay, an edit the deleting peer had not seen beats the delete, a set naming an object or a
+// photo not known yet waits. A value or a change this store does not take (a date out of range,
+// a value of the wrong type) is left out, as if it had not been made, and the rest of the set
+// applies. A bad, truncated, foreign or newer-schema set waits (with every later set of its peer)
+// and is tried again at the next merge; it is never half-applied. A merge that left something out
+// or leaves a set waiting ends with an error (SyncEngineErrorBadFile) that names the sets and why,
+// after applying all it could. The import's save goes to the delegate, which merges it into the
+// user's context.
 //
 // The bookkeeping lives in the store's file, in tables "Z_SYNC...".
 //
@@ -97,11 +102,19 @@ public:
     // objects written, inside its transaction). Called on the thread doing the work.
     void setCrashPointHandler(std::function<void(const std::string&)> handler) { crashPoint_ = std::move(handler); }
 
+    // Journals the saves of a store that is a member of a group (attached, or away since its
+    // folder went) when no group object is there to do it: after the group is dismantled (the
+    // engine's forced detach ends in that), and from the opening of a store on. A store that is
+    // no member (never attached, or detached on purpose) journals nothing. A group made over the
+    // store takes the saves over.
+    static void keepJournal(PersistentStoreCoordinator& coordinator);
+
     // Whole steps, synchronously on the calling thread (the operations above run them on the
     // worker); not while an operation runs. The delegate hears of an import's saves on the
     // calling thread.
     std::optional<Error> exportChanges();
-    // Applies every set that can be applied now; `shouldStop` is asked between sets.
+    // Applies every set that can be applied now; `shouldStop` is asked between sets. The error
+    // names what was left out or waits, as a merge's does.
     std::optional<Error> importChanges(const std::function<bool()>& shouldStop = {});
 
 private:
@@ -121,8 +134,15 @@ private:
     void installSaveHook();
     bool journalSave(StoreTransaction& tx, const std::vector<detail::ObjectChange>& changes,
                      const std::vector<std::optional<detail::Snapshot>>& before, Error* error);
+    static bool journalChanges(StoreTransaction& tx, const std::vector<detail::ObjectChange>& changes,
+                               const std::vector<std::optional<detail::Snapshot>>& before, Error* error);
     std::vector<PendingSet> pendingSets();
     std::optional<Error> applySet(const PendingSet& set, bool& applied, ObjectsChange& saved, bool& raced);
+    // Applies one set (again when a local save raced with it); a set that waits joins the report.
+    void applyReporting(const PendingSet& set, bool& applied, ObjectsChange& saved);
+    // The report of what the merge left out or what waits, as the merge's error; none when
+    // everything was taken.
+    std::optional<Error> takeReport();
     bool knownBad(const std::filesystem::path& path) const;
     void rememberBad(const std::filesystem::path& path);
     void forceDetach(const Error& error);
@@ -153,6 +173,9 @@ private:
     // Sets found broken, with the size and change time they had then (the worker's, or the
     // caller's of importChanges).
     std::map<std::string, std::pair<std::int64_t, std::int64_t>> badSets_;
+    // What the merge under way left out or leaves waiting (the worker's, or the caller's of
+    // importChanges), one line a set.
+    std::vector<std::string> report_;
 };
 
 // SHA-256 of bytes, in lower-case hex.

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -444,4 +445,50 @@ TEST(Database, TheUserStoreIsReadableByTheUserOnly) {
     }
     EXPECT_EQ(mode(store), ownerOnly);
     ::umask(oldMask);
+}
+
+// Dates beyond the years 1 to 4001 that an older import or peer let into the store (a plan of
+// the year 99,999; the hostile peer set's 1e300 s) are brought to the range's nearer end when
+// the store is next opened, so that no screen lays them out and no peer refuses them; other
+// dates stay as they are.
+TEST(Database, DatesOutOfRangeAreMendedWhenTheStoreOpens) {
+    const std::string dir = tmpDir("dates");
+    const std::string path = dir + "/Skyvela.sqlite";
+    const double year99999 = (99999.0 - 2001.0) * 365.2425 * 86400.0;
+    struct Case {
+        const char* name;
+        double stored, opened;
+    };
+    const Case cases[] = {
+        {"year 99,999", year99999, Date::distantFuture().timeIntervalSinceReferenceDate()},
+        {"1e300 s", 1e300, Date::distantFuture().timeIntervalSinceReferenceDate()},
+        {"-1e300 s", -1e300, Date::distantPast().timeIntervalSinceReferenceDate()},
+        {"the last day of 4001", Date::distantFuture().timeIntervalSinceReferenceDate(),
+         Date::distantFuture().timeIntervalSinceReferenceDate()},
+        {"an evening of 2026", 8.1e8, 8.1e8},
+    };
+    {
+        Database db(path, dir + "/none.sqlite");
+        auto& ctx = *db.managedObjectContext();
+        for (const auto& c : cases) {
+            auto p = ctx.insertNewObject<Planning>();
+            p->setName(std::string(c.name));
+            p->setDate(Date(c.stored));
+            auto shot = ctx.insertNewObject<PlanningImage>();
+            shot->setDate(Date(c.stored));
+            p->addNewImage(shot);
+        }
+        ASSERT_TRUE(ctx.save());
+    }
+    Database db(path, dir + "/none.sqlite");
+    for (const auto& p : db.managedObjectContext()->fetch<Planning>(Planning::fetchRequest())) {
+        const auto& c = *std::find_if(std::begin(cases), std::end(cases), [&](const Case& k) { return p->name() == k.name; });
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(p->date()->timeIntervalSinceReferenceDate(), c.opened);
+        ASSERT_EQ(p->imageArray().size(), 1u);
+        const auto shot = std::dynamic_pointer_cast<PlanningImage>(p->imageArray().front());
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(shot->date()->timeIntervalSinceReferenceDate(), c.opened);
+    }
+    EXPECT_EQ(Database::repairDatesOutOfRange(*db.managedObjectContext()), 0u) << "mended once";
 }

@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/cloud/FolderCloudFileStore.h"
+#include "platform/cloud/FolderStoreGroup.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/RunLoop.h"
@@ -13,6 +15,8 @@
 #include "platform/ui/MainClock.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
+#include "shell/Database.h"
+#include "shell/Planning.h"
 #include "shell/sync/DatabaseSyncManager.h"
 #include "shell/sync/SyncFolderChooserViewController.h"
 #include "shell/sync/SyncFolderEngine.h"
@@ -464,6 +468,115 @@ TEST_F(Sync, FolderEngineWithoutAFolderIsNoAccountAndAVanishedGroupDetaches) {
     EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return !folderManager->canSynchronize(); }, 60));
     EXPECT_EQ(folderManager->lastErrorText(), std::string(DatabaseSyncManager::kCloudDataRemovedText));
     EXPECT_FALSE(folderManager->canSynchronize()) << "the engine detached the store by itself";
+}
+
+// The sync folder goes away (an unmounted disk): the engine detaches the store and the manager
+// turns synchronisation off, as it does. Plans deleted meanwhile (before and after a restart)
+// stay deleted when the folder is back and synchronisation is turned on again: the deletions
+// reach the other device, and its later offers of its objects do not bring them back.
+TEST_F(Sync, PlansDeletedWhileTheFolderIsAwayStayDeletedWhenItReturns) {
+    const fs::path dir = fs::path(SKYVELA_TEST_TMP_DIR) / "away";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    SyncFolderEngine::setSyncFolder((dir / "folder").string());
+    auto database = std::make_unique<Database>((dir / "A.sqlite").string(), Database::staticStoreURL());
+    const auto makeManager = [&] {
+        auto engine = std::make_shared<SyncFolderEngine>([&] { return database->persistentStoreCoordinator(); });
+        auto m = DatabaseSyncManager::create(engine, "");
+        m->setMergedChangesHandler([&](const platform::ObjectsChange& c) {
+            auto ctx = database->managedObjectContext();
+            ctx->performBlockAndWait([&] { ctx->mergeChangesFromContextDidSave(c); });
+        });
+        m->setRemoteChangesHandler([] {});
+        return m;
+    };
+    auto a = makeManager();
+    const auto named = [&](const std::string& name) -> std::shared_ptr<Planning> {
+        for (const auto& p : database->managedObjectContext()->fetch<Planning>(Planning::fetchRequest()))
+            if (p->name() == name) return p;
+        return nullptr;
+    };
+    const auto untilIdle = [&](DatabaseSyncManager& m) {
+        EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return !m.ensemble() || (!m.ensemble()->isAttaching() && !m.ensemble()->isMerging()); }, 60));
+    };
+    const auto syncA = [&] {
+        std::optional<std::optional<Error>> result;
+        a->synchronizeWithCompletion([&](std::optional<Error> e) { result = e; });
+        EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return result.has_value(); }, 60));
+        return result.value_or(std::nullopt);
+    };
+    for (const char* name : {"Deleted before a restart", "Deleted after a restart", "Kept"}) {
+        auto p = database->managedObjectContext()->insertNewObject<Planning>();
+        p->setName(std::string(name));
+        p->setDate(platform::Date(1000));
+    }
+    ASSERT_TRUE(database->managedObjectContext()->save());
+    a->connectToSyncService("cloudKit", {});
+    untilIdle(*a);
+    ASSERT_TRUE(a->ensemble() && a->ensemble()->isAttached());
+    ASSERT_FALSE(syncA());
+
+    // The other device: a store of its own in the same folder, with the three plans.
+    Database other((dir / "B.sqlite").string(), Database::staticStoreURL());
+    auto b = platform::FolderStoreGroup::create(
+        "MainStore.v2", other.persistentStoreCoordinator(),
+        std::make_shared<platform::FolderCloudFileStore>((dir / "folder").string(), platform::FolderStoreGroup::kSchemaVersion));
+    b->setWatchThreadEnabled(false);
+    const auto run = [](const std::function<void(platform::SyncCompletion)>& op) {
+        std::optional<std::optional<Error>> result;
+        op([&](std::optional<Error> e) { result = e; });
+        EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return result.has_value(); }, 60));
+        return result.value_or(std::nullopt);
+    };
+    ASSERT_FALSE(run([&](auto c) { b->attachPersistentStore(c); }));
+    ASSERT_FALSE(run([&](auto c) { b->merge(c); }));
+    const auto plansOfB = [&] {
+        std::multiset<std::string> names;
+        auto fresh = platform::ManagedObjectContext::create();
+        fresh->setPersistentStoreCoordinator(other.persistentStoreCoordinator());
+        for (const auto& p : fresh->fetch<Planning>(Planning::fetchRequest())) names.insert(p->name().value_or(""));
+        return names;
+    };
+    ASSERT_EQ(plansOfB().size(), 3u);
+
+    // The folder goes: the next merge finds the group gone, and synchronisation is off.
+    fs::rename(dir / "folder", dir / "unmounted");
+    fs::create_directory(dir / "folder");
+    syncA();
+    EXPECT_FALSE(a->canSynchronize());
+    database->managedObjectContext()->deleteObject(named("Deleted before a restart"));
+    ASSERT_TRUE(database->managedObjectContext()->save());
+    // A restart meanwhile: synchronisation stays off, nothing of the group is made.
+    a.reset();
+    database = std::make_unique<Database>((dir / "A.sqlite").string(), Database::staticStoreURL());
+    a = makeManager();
+    a->setup();
+    EXPECT_FALSE(a->ensemble());
+    database->managedObjectContext()->deleteObject(named("Deleted after a restart"));
+    ASSERT_TRUE(database->managedObjectContext()->save());
+
+    // The folder is back and synchronisation is turned on again.
+    fs::remove(dir / "folder");
+    fs::rename(dir / "unmounted", dir / "folder");
+    a->connectToSyncService("cloudKit", {});
+    untilIdle(*a);
+    ASSERT_TRUE(a->ensemble() && a->ensemble()->isAttached());
+    EXPECT_FALSE(syncA());
+    ASSERT_FALSE(run([&](auto c) { b->merge(c); }));
+    EXPECT_EQ(plansOfB(), std::multiset<std::string>{"Kept"}) << "the deletions reached the other device";
+
+    // The other device joins afresh, offering all it holds: nothing deleted comes back.
+    b->detachPersistentStore({});
+    platform::RunLoop::main().runUntilIdle();
+    ASSERT_FALSE(run([&](auto c) { b->attachPersistentStore(c); }));
+    ASSERT_FALSE(run([&](auto c) { b->merge(c); }));
+    EXPECT_FALSE(syncA());
+    EXPECT_FALSE(named("Deleted before a restart"));
+    EXPECT_FALSE(named("Deleted after a restart"));
+    EXPECT_TRUE(named("Kept"));
+    b->dismantle();
+    a->disconnectFromSyncServiceWithCompletion({});
+    platform::RunLoop::main().runUntilIdle();
 }
 
 TEST_F(SyncScreen, FolderChooserTakesTheFolderShown) {

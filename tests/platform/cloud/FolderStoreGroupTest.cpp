@@ -95,6 +95,19 @@ struct Hold {
     }
 };
 
+// Each of `peers` has a line in a merge's report (which names three, then counts the others).
+void expectReported(const std::optional<Error>& report, const std::vector<std::string>& peers) {
+    ASSERT_TRUE(report) << "a merge that leaves sets waiting says so";
+    EXPECT_EQ(report->code, SyncEngineErrorBadFile);
+    const std::string& text = report->localizedDescription;
+    std::size_t named = 0;
+    for (const auto& peer : peers) named += text.find("0000000001.set of " + peer) != std::string::npos;
+    const auto more = text.find("…and ");
+    const std::size_t others = more == std::string::npos ? 0 : std::stoul(text.substr(more + std::string("…and ").size()));
+    EXPECT_EQ(named, std::min<std::size_t>(peers.size(), 3)) << text;
+    EXPECT_EQ(named + others, peers.size()) << text;
+}
+
 fs::path testDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     fs::path dir = fs::path(SKYVELA_TEST_TMP_DIR) / "cloud" / (std::string(info->test_suite_name()) + "." + info->name());
@@ -321,10 +334,13 @@ TEST_F(FolderSync, BadSetsWaitAndGoodOnesApplyWithoutTouchingAnythingOutside) {
     fs::create_symlink(outside, group() / "peers" / "linked" / "0000000001.set");
     fs::create_directory_symlink(dir, group() / "peers" / "linkedpeer");
 
-    EXPECT_FALSE(b->sync());
+    // The merge applies what it can and says which sets wait, never "ok" while they do.
+    expectReported(b->sync(), {"garbage", "truncated", "newer", "linked"});
     EXPECT_TRUE(b->find("Plan", "P")) << "the good set is applied";
     EXPECT_FALSE(b->find("Plan", "Z"));
     EXPECT_GE(b->group->skippedSetCount(), 4u);
+    for (const char* peer : {"garbage", "truncated", "newer", "linked"}) fs::remove_all(group() / "peers" / peer);
+    fs::remove(group() / "peers" / "linkedpeer");
     std::ifstream in(outside);
     std::string kept;
     in >> kept;
@@ -340,10 +356,12 @@ TEST_F(FolderSync, BadSetsWaitAndGoodOnesApplyWithoutTouchingAnythingOutside) {
     const fs::path blob = group() / "blobs" / sha256Hex(bytes.data(), bytes.size());
     ASSERT_TRUE(fs::exists(blob));
     fs::rename(blob, dir / "held");
-    EXPECT_FALSE(b->sync());
+    auto waits = b->sync();
+    ASSERT_TRUE(waits);
+    EXPECT_NE(waits->localizedDescription.find("waits for a photo"), std::string::npos) << waits->localizedDescription;
     EXPECT_FALSE(b->find("Photo", "F"));
     std::ofstream(blob) << "tampered";
-    EXPECT_FALSE(b->sync());
+    EXPECT_TRUE(b->sync());
     EXPECT_FALSE(b->find("Photo", "F")) << "bytes are checked against their name";
     fs::rename(dir / "held", blob);
     EXPECT_FALSE(b->sync());
@@ -621,7 +639,8 @@ TEST_F(FolderSync, HostileClocksHeadersAndFilesAreRefused) {
     fs::create_directories(group() / "peers" / "Fifo");
     ASSERT_EQ(::mkfifo((group() / "peers" / "Fifo" / "0000000001.set").c_str(), 0600), 0);
 
-    EXPECT_FALSE(b->sync());
+    const std::vector<std::string> refused = {"EvilHeader", "EvilUnsigned", "EvilRecord", "EvilSeen", "NoLineEnd", "Fifo"};
+    expectReported(b->sync(), refused);
     ASSERT_TRUE(b->find("Plan", "P"));
     EXPECT_EQ(b->find("Plan", "P")->valueForKey("name").optionalString(), "mine");
     EXPECT_GE(b->group->skippedSetCount(), 6u);
@@ -629,42 +648,71 @@ TEST_F(FolderSync, HostileClocksHeadersAndFilesAreRefused) {
     // The local clock did not move to the end of its range: saves and merges go on and agree.
     b->find("Plan", "P")->setValue("edited", "name");
     b->save();
-    EXPECT_FALSE(b->sync());
-    EXPECT_FALSE(a->sync());
+    expectReported(b->sync(), refused);  // they still wait, and are still named
+    expectReported(a->sync(), refused);
     EXPECT_EQ(a->find("Plan", "P")->valueForKey("name").optionalString(), "edited");
     EXPECT_EQ(a->dump(), b->dump());
 }
 
-// A peer's dates are held to the range a date read from a file or a link may have (a set giving
-// one beyond it waits, unapplied), and its texts to the lengths every reader keeps.
-TEST_F(FolderSync, PeerDatesOutOfRangeWaitAndLongTextsAreCut) {
+// A value this store does not take (a date beyond the range a date read from a file or a link
+// may have, a value of the wrong type, a relation it cannot read) is left out of its set, as if it
+// had not been made: the set's other changes apply, the peer's later sets are not held back, and
+// the merge says what it left out (once: the set is applied). Texts keep the lengths every reader
+// keeps.
+TEST_F(FolderSync, PeerValuesThisStoreRefusesAreLeftOutAndLaterSetsStillApply) {
     a->insert("Plan", "P")->setValue("mine", "name");
     a->save();
     ASSERT_FALSE(a->sync());
     ASSERT_FALSE(b->sync());
-    auto writeSet = [&](const std::string& peer, const std::string& body) {
+    auto writeSet = [&](const std::string& peer, int number, const std::string& body) {
         fs::create_directories(group() / "peers" / peer);
-        std::ofstream(group() / "peers" / peer / "0000000001.set")
-            << R"({"schema":2,"peer":")" << peer << R"(","set":1,"clock":7,"through":1,"size":)" << body.size()
-            << R"(,"sha256":")" << sha256Hex(body.data(), body.size()) << "\"}\n"
+        char name[32];
+        std::snprintf(name, sizeof name, "%010d.set", number);
+        std::ofstream(group() / "peers" / peer / name)
+            << R"({"schema":2,"peer":")" << peer << R"(","set":)" << number << R"(,"clock":)" << 6 + number
+            << R"(,"through":1,"size":)" << body.size() << R"(,"sha256":")" << sha256Hex(body.data(), body.size()) << "\"}\n"
             << body;
     };
-    const auto dated = [](const std::string& d) {
-        return R"([{"c":7,"e":"Plan","k":"u","u":"P","v":{"date":{"d":)" + d + R"(},"name":"Date from a peer"}}])";
+    struct Case {
+        const char* what;
+        std::string value;   // the refused entry of the first set's values
+        const char* leftOut;  // what the report names
     };
-    // The shared hostile set (1e300 s), and its neighbours.
-    writeSet("EvilPeer", dated("1e+300"));
-    writeSet("EvilNegative", dated("-1e300"));
-    writeSet("EvilFar", dated("1e15"));
-    writeSet("EvilJustOver", dated(std::to_string(Date::distantFuture().timeIntervalSinceReferenceDate() + 1)));
-    EXPECT_FALSE(b->sync());
-    EXPECT_EQ(b->find("Plan", "P")->valueForKey("name").optionalString(), "mine");
-    EXPECT_FALSE(b->find("Plan", "P")->valueForKey("date").dateValue());
-    EXPECT_GE(b->group->skippedSetCount(), 4u);
+    const std::string year99999 = std::to_string((99999.0 - 2001.0) * 365.2425 * 86400.0);
+    const Case cases[] = {
+        {"the shared hostile date, 1e300 s", R"("date":{"d":1e+300})", "Plan.date"},
+        {"a date of -1e300 s", R"("date":{"d":-1e300})", "Plan.date"},
+        {"a plan dated in the year 99,999", R"("date":{"d":)" + year99999 + "}", "Plan.date"},
+        {"a date just past the year 4001",
+         R"("date":{"d":)" + std::to_string(Date::distantFuture().timeIntervalSinceReferenceDate() + 1) + "}", "Plan.date"},
+        {"a date that is no number", R"("date":{"d":"soon"})", "Plan.date"},
+        {"a latitude that is a text", R"("latitude":"north")", "Plan.latitude"},
+        {"a relation that cannot be read", R"("project":{"r":5})", "a relation of Plan"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string peer = "Evil" + std::to_string(++n), uid = "N" + std::to_string(n);
+        writeSet(peer, 1, R"([{"c":7,"e":"Plan","k":"i","u":")" + uid + R"(","v":{)" + c.value + R"(,"name":"from a peer"}},)"
+                              R"({"c":7,"e":"Plan","k":"u","u":"P","v":{"notes":"set 1 of )" + peer + R"("}}])");
+        writeSet(peer, 2, R"([{"c":8,"e":"Plan","k":"u","u":")" + uid + R"(","v":{"notes":"a later set"}}])");
+        const auto report = b->sync();
+        ASSERT_TRUE(report) << "a merge that left something out says so";
+        EXPECT_EQ(report->code, SyncEngineErrorBadFile);
+        EXPECT_NE(report->localizedDescription.find("0000000001.set of " + peer), std::string::npos) << report->localizedDescription;
+        EXPECT_NE(report->localizedDescription.find(c.leftOut), std::string::npos) << report->localizedDescription;
+        const auto plan = b->find("Plan", uid);
+        ASSERT_TRUE(plan) << "the rest of the change applies";
+        EXPECT_EQ(plan->valueForKey("name").optionalString(), "from a peer");
+        EXPECT_FALSE(plan->valueForKey("date").dateValue());
+        EXPECT_EQ(plan->valueForKey("notes").optionalString(), "a later set") << "the later set is not held back";
+        EXPECT_EQ(b->find("Plan", "P")->valueForKey("notes").optionalString(), "set 1 of " + peer);
+        EXPECT_FALSE(b->sync()) << "applied once, reported once";
+    }
 
     const std::string longName(kMaxNameCharacters + 100, 'n'), longNotes(kMaxNoteCharacters + 100, 'o');
-    writeSet("Talker", R"([{"c":7,"e":"Plan","k":"u","u":"P","v":{"name":")" + longName + R"(","notes":")" + longNotes +
-                           R"(","date":{"d":1000}}}])");
+    writeSet("Talker", 1, R"([{"c":7,"e":"Plan","k":"u","u":"P","v":{"name":")" + longName + R"(","notes":")" + longNotes +
+                              R"(","date":{"d":1000}}}])");
     EXPECT_FALSE(b->sync());
     const auto plan = b->find("Plan", "P");
     EXPECT_EQ(plan->valueForKey("name").optionalString()->size(), kMaxNameCharacters);
@@ -801,7 +849,10 @@ TEST_F(FolderSync, ABrokenSetIsNotReadAgainUntilItChanges) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << header << damaged;
 
-    EXPECT_FALSE(b->sync());
+    const auto first = b->sync();
+    ASSERT_TRUE(first) << "a set that stays refused is said";
+    EXPECT_NE(first->localizedDescription.find("0000000001.set of Late: truncated or damaged"), std::string::npos)
+        << first->localizedDescription;
     EXPECT_FALSE(b->find("Plan", "N"));
     EXPECT_EQ(b->group->skippedSetCount(), 1u);
 
@@ -811,7 +862,10 @@ TEST_F(FolderSync, ABrokenSetIsNotReadAgainUntilItChanges) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << header << good;
     const timespec times[2] = {st.st_atim, st.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
-    EXPECT_FALSE(b->sync());
+    const auto again = b->sync();
+    ASSERT_TRUE(again);
+    EXPECT_NE(again->localizedDescription.find("0000000001.set of Late is refused until its file changes"), std::string::npos)
+        << again->localizedDescription;
     EXPECT_FALSE(b->find("Plan", "N"));
     EXPECT_EQ(b->group->skippedSetCount(), 1u);
 
