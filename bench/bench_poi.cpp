@@ -10,12 +10,14 @@
 // Import of plans: 1,000 plans, 200 of them with a 2 MB photo, from a backup-sized archive:
 // <= 10 s, the memory the process holds growing by <= 256 MB at its peak ("peakMB"). A KML of 10,000 placemarks
 // imported in batches on the main loop while a frame is asked for every turn: <= 3 s, and the
-// longest wait of a frame ("longestTurnMs") stays short.
+// longest wait of a frame ("longestTurnMs") stays short. 66 points listing one 15.5 MB photo (1.02 GB
+// of copies) in batches: each turn short. A backup of 20,000 alike plans restored over itself.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -37,6 +39,7 @@
 #include "shell/Poi.h"
 #include "shell/Planning.h"
 #include "shell/PlanningImage.h"
+#include "shell/backup/BackupViewController.h"
 #include "ui/SVManagedObjectContexts.h"
 
 using namespace skyvela;
@@ -389,6 +392,127 @@ void BM_ImportKml10000PlacemarksInBatches(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_ImportKml10000PlacemarksInBatches)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 66 points that each list the same 15.5 MB photo (one stored entry): every point keeps a copy,
+// 1.02 GB written in all, imported in batches with a frame asked for every turn. The longest turn
+// ("longestTurnMs") stays short however few entries the copies come from; "storeMB" is the store
+// file afterwards, "peakMB" the most memory held beyond the start.
+void BM_ImportKmzOnePhotoListedBy66Points(benchmark::State& state) {
+    const auto dir = exchangeScratch();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+        std::mt19937 random(5);
+        platform::Data photo = platform::Image::imageWithColor(platform::Color(0.6, 0.4, 0.2, 1))->jpegData(0.9);
+        std::uniform_int_distribution<int> byte(0, 255);
+        while (photo.size() < 15500000) photo.push_back(static_cast<std::uint8_t>(byte(random)));
+        std::string kml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>";
+        for (int i = 0; i < 66; ++i)
+            kml += "<Placemark><name>Shared " + std::to_string(i) +
+                   "</name><ExtendedData><Data name=\"images\"><value>&lt;img src='photo001.jpg' /&gt;</value></Data>"
+                   "</ExtendedData><Point><coordinates>7," +
+                   std::to_string(40 + 0.01 * i) + "</coordinates></Point></Placemark>";
+        kml += "</Document></kml>";
+        auto zip = platform::ZipWriter::createAtPath((dir / "Shared.kmz").string());
+        zip->addEntry("photo001.jpg", photo, platform::ZipWriter::Compression::Stored);
+        zip->addEntry("doc.kml", kml);
+        if (!zip->close()) state.SkipWithError("the archive was not written");
+    }
+    auto& loop = platform::RunLoop::main();
+    std::uint64_t imported = 0;
+    double longest = 0, longestCpu = 0, growth = 0, storeMB = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* f : {"Target.sqlite", "Target.sqlite-wal", "Target.sqlite-shm"}) fs::remove(dir / f);
+        auto db = std::make_unique<Database>((dir / "Target.sqlite").string(), kStatic);
+        auto contexts = SVManagedObjectContexts::managedObjectContextsWithUser(db->managedObjectContext(),
+                                                                              db->staticManagedObjectContext());
+        const double before = residentMB();
+        ResidentPeak peak;
+        state.ResumeTiming();
+        auto contents = std::make_shared<const KMLFileContents>(KMLManager::readDocumentAtURL((dir / "Shared.kmz").string()));
+        KMLManager manager;
+        bool done = false;
+        manager.importDocumentInBatches(contents, contexts, nullptr, [&](const KMLManager::ImportResult& r) {
+            imported = r.count;
+            if (r.error.code != 0) state.SkipWithError(r.error.localizedDescription.c_str());
+            done = true;
+        });
+        // A turn's length on the wall clock (the disk's own pace included, on a shared machine
+        // it varies) and in the main thread's processor time (the work the turn does).
+        const auto cpuMs = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+        };
+        auto last = std::chrono::steady_clock::now();
+        double lastCpu = cpuMs();
+        std::function<void()> frame = [&] {
+            const auto now = std::chrono::steady_clock::now();
+            const double cpu = cpuMs();
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+            longestCpu = std::max(longestCpu, cpu - lastCpu);
+            last = now;
+            lastCpu = cpu;
+            if (!done) loop.post(frame);
+        };
+        loop.post(frame);
+        loop.runUntil([&] { return done; }, 600.0);
+        loop.runUntilIdle();
+        state.PauseTiming();
+        growth = std::max(growth, peak.finish() - before);
+        db.reset();
+        std::uintmax_t bytes = 0;
+        for (const char* f : {"Target.sqlite", "Target.sqlite-wal"}) {
+            std::error_code ec;
+            const auto size = fs::file_size(dir / f, ec);
+            if (!ec) bytes += size;
+        }
+        storeMB = static_cast<double>(bytes) / 1e6;
+        state.ResumeTiming();
+    }
+    state.counters["items"] = static_cast<double>(imported);
+    state.counters["longestTurnMs"] = longest;
+    state.counters["longestTurnCpuMs"] = longestCpu;
+    state.counters["peakMB"] = growth;
+    state.counters["storeMB"] = storeMB;
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_ImportKmzOnePhotoListedBy66Points)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A backup of 20,000 alike plans (the planner's fractional dates), written by the backup screen's
+// writer and restored over the store it came from: nothing is added ("added" stays 0), and the
+// comparison of every value the file carries keeps the restore to a few seconds.
+void BM_RestoreBackupOf20000AlikePlansOverItself(benchmark::State& state) {
+    const auto dir = exchangeScratch();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Database db((dir / "Alike.sqlite").string(), kStatic);
+    auto ctx = db.managedObjectContext();
+    for (int i = 0; i < 20000; ++i) {
+        auto plan = ctx->insertNewObject<Planning>();
+        plan->setName(std::string("Sunrise at the lake"));
+        plan->setNotes(std::string("Tripod, 24 mm, ND 3"));
+        plan->setLatitude(46.0207);
+        plan->setLongitude(7.7491);
+        plan->setDate(platform::Date(8.1e8 + 0.638));
+    }
+    ctx->save();
+    const std::string backup = (dir / "Alike.kmz").string();
+    std::string why;
+    if (!BackupViewController::writeBackup(ctx, backup, true, true, true, &why)) state.SkipWithError(why.c_str());
+    auto contexts = SVManagedObjectContexts::managedObjectContextsWithUser(ctx, db.staticManagedObjectContext());
+    std::uint64_t added = 0;
+    for (auto _ : state) {
+        platform::Error error;
+        KMLManager().handleDocumentOpenURL(backup, *contexts, &error, &added);
+        if (error.code != 0) state.SkipWithError(error.localizedDescription.c_str());
+    }
+    state.counters["added"] = static_cast<double>(added);
+    state.counters["plans"] = static_cast<double>(ctx->countForFetchRequest(Planning::fetchRequest()));
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_RestoreBackupOf20000AlikePlansOverItself)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

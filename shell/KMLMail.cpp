@@ -2,8 +2,12 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/StringFormatter.h"
+#include "platform/services/MailService.h"
 #include "platform/ui/AlertController.h"
 #include "shell/KMLManager.h"
+#include "shell/backup/SaveToDocumentsActivity.h"
+#include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/SVActivityProvider.h"
 #include "ui/SharerManager.h"
@@ -64,8 +68,23 @@ void askWhetherPhotosGoToo(platform::ViewController& presenter, const std::strin
 
 void mailKmzOrShowFailure(platform::ViewController& screen, std::optional<platform::Data> kmz, const std::string& subject,
                           std::shared_ptr<platform::Image> screenshot) {
+    // The share sheet that led here may still be closing: what is said waits until it has gone.
+    const auto presenter = screen.sharedAs<platform::ViewController>();
     if (!kmz) {
-        screen.presentViewController(KMLManager::exportFailureAlert(), true);
+        presentWhenFree(presenter, KMLManager::exportFailureAlert(), 60);
+        return;
+    }
+    if (!platform::MailService::shared().canSendMail()) {
+        // Nothing can send the mail: the file is kept in the documents folder, and the user hears
+        // so and where it is, to attach it by hand.
+        const auto saved = SaveToDocumentsActivity::saveBytes(*kmz, SharerManager::kKmzAttachmentName);
+        const std::string text = common(saved.path ? "no_mail_kmz_saved_message" : "no_mail_kmz_not_saved_message");
+        std::vector<platform::FormatArgument> args;
+        if (saved.path) args = {*saved.path};
+        else args = {SaveToDocumentsActivity::documentsDirectory(), saved.failure};
+        auto alert = platform::AlertController::create(common("no_mail_title"), platform::StringFormatter::format(text, args).value_or(text));
+        alert->addAction(platform::AlertAction::create(common("button_ok"), platform::AlertActionStyle::Cancel, {}));
+        presentWhenFree(presenter, std::move(alert), 60);
         return;
     }
     SharerManager::sharedInstance().shareByEmailWithSubject(subject, "", std::move(screenshot), std::move(kmz), &screen);

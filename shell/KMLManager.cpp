@@ -70,6 +70,23 @@ std::string leftOutText(std::size_t paths, std::size_t noPosition, std::size_t u
     return out.empty() ? out : "\n" + out;
 }
 
+// What a GPX import left out: its first waypoint when it was there already, the other waypoints
+// (a file gives its first one), waypoints without a valid position, routes and tracks.
+std::string gpxLeftOutText(const platform::GPXDocument& gpx, bool alreadyThere) {
+    std::string out;
+    const auto line = [&out](std::size_t n, const char* one, const char* many) {
+        if (n == 0) return;
+        const std::string text = common(n == 1 ? one : many);
+        out += "\n" + platform::StringFormatter::format(text, {std::to_string(n)}).value_or(text);
+    };
+    if (alreadyThere) out += "\n" + common("gpx_import_waypoint_already_there");
+    line(gpx.waypoints.empty() ? 0 : gpx.waypoints.size() - 1, "gpx_import_waypoint_left_out", "gpx_import_waypoints_left_out");
+    line(gpx.waypointsWithoutPosition, "gpx_import_waypoint_without_position", "gpx_import_waypoints_without_position");
+    line(gpx.routes, "gpx_import_route_left_out", "gpx_import_routes_left_out");
+    line(gpx.tracks, "gpx_import_track_left_out", "gpx_import_tracks_left_out");
+    return out.empty() ? out : "\n" + out;
+}
+
 std::string lowercaseExtension(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
     if (!ext.empty()) ext.erase(0, 1);
@@ -121,6 +138,29 @@ bool sameStoredCoordinate(double stored, double inFile) {
     return std::fabs(stored - inFile) < 2e-6 || std::fabs(stored - asStored(inFile)) < 2e-6;
 }
 
+// Whether a stored plan writes every value `file` carries as the file has it (our own backups
+// and exports write the stored value) or as the plan made from it writes it (a file of another
+// program, imported once already): name, notes, height and each Data value but the photo
+// listing; values the file leaves out are not compared. Both are written by one writer, so at
+// the file's precision (a date to the second).
+bool sameCarriedValues(const platform::KMLPlacemark& file, const platform::KMLPlacemark& stored, const platform::KMLPlacemark& made) {
+    const auto same = [](const std::optional<std::string>& kept, const std::optional<std::string>& inFile,
+                         const std::optional<std::string>& asMade) {
+        const std::string k = kept.value_or("");
+        return k == inFile.value_or("") || k == asMade.value_or("");
+    };
+    if (!same(stored.name, file.name, made.name) || !same(stored.description, file.description, made.description)) return false;
+    const auto height = [](const platform::KMLPlacemark& p) -> std::optional<float> {
+        if (!p.point || !p.point->altitude) return std::nullopt;
+        return static_cast<float>(*p.point->altitude);
+    };
+    if (file.point && file.point->altitude && height(stored) != height(file) && height(stored) != height(made)) return false;
+    for (const auto& data : file.extendedData)
+        if (data.name != "images" && !same(stored.extendedDataValueForName(data.name), data.value, made.extendedDataValueForName(data.name)))
+            return false;
+    return true;
+}
+
 // The KMZ half of reading: the first entry whose name holds ".kml", then the listed photos. False
 // when the file is no ZIP archive at all.
 std::mutex& budgetMutex() {
@@ -138,6 +178,9 @@ platform::ZipReader::Limits archiveLimits() {
     limits.maxEntries = budget.entries;
     limits.maxEntrySize = budget.entrySize;
     limits.maxTotalSize = budget.totalSize;
+    // The KML document has a cap of its own (KMLDocument::kMaxSize); a backup's text, whose notes
+    // may repeat, packs far better than photos may.
+    limits.ratioSparedName = ".kml";
     return limits;
 }
 
@@ -553,6 +596,14 @@ KMLFileContents KMLManager::readDocumentAtURL(const std::string& path) {
     return out;
 }
 
+// The photos of one placemark still to be added to its plan or point.
+struct KMLManager::PendingPhotos {
+    platform::ManagedObjectID owner;
+    std::string entityName;
+    platform::Date added;
+    std::vector<std::pair<std::size_t, std::string>> left;  // (position in the listing, entry), in adding order
+};
+
 // One import under way: what was read, the import's own child of the user context (a failed
 // save leaves the user context as it was), the archive its photos are read from, what its
 // batches saved (taken back when it fails), and the tally so far.
@@ -570,7 +621,13 @@ struct KMLManager::ImportRun {
     std::unique_ptr<platform::ZipReader> archive;
     // Photos of the batch by entry name, while its objects hold them (a photo listed twice is read once).
     std::unordered_map<std::string, std::weak_ptr<const platform::Data>> batchPhotos;
-    std::uint64_t batchBytes = 0;
+    // The photo bytes the batch stores (every copy counts: one entry listed by many placemarks
+    // is written once for each), and where the batch ends.
+    std::uint64_t batchBytes = 0, batchLimit = 0;
+    // A placemark whose photos did not all fit in their batch: the rest go into the next batches,
+    // added to the item saved with the first ones.
+    std::optional<PendingPhotos> pendingPhotos;
+    bool more() const { return next < total || pendingPhotos.has_value(); }
     std::vector<std::vector<platform::ManagedObjectID>> saved;  // per batch, in the user context
     std::string photoFailure;  // why a photo did not read again: the import ends with it
     bool saveFailed = false, finished = false;
@@ -598,6 +655,16 @@ KMLManager::~KMLManager() {
     }
 }
 
+std::uint64_t KMLManager::entrySize(ImportRun& run, const std::string& name) {
+    if (!run.archive) {
+        platform::Error error;
+        run.archive = platform::ZipReader::open(run.contents->archivePath, archiveLimits(), &error);
+        if (!run.archive) return 0;  // the photo's read says why
+    }
+    const auto* entry = run.archive->entryNamed(name);
+    return entry ? entry->size : 0;
+}
+
 std::shared_ptr<const platform::Data> KMLManager::photoBytes(ImportRun& run, const std::string& name) {
     if (auto kept = run.batchPhotos[name].lock()) return kept;
     platform::Error error;
@@ -613,7 +680,6 @@ std::shared_ptr<const platform::Data> KMLManager::photoBytes(ImportRun& run, con
         run.photoFailure = bytes ? name + " is no longer a picture." : error.localizedDescription;
         return nullptr;
     }
-    run.batchBytes += bytes->size();
     auto shared = std::make_shared<const platform::Data>(std::move(*bytes));
     run.batchPhotos[name] = shared;
     return shared;
@@ -633,51 +699,91 @@ void KMLManager::unzipImagesFromFile(const KMLFileContents* unzipFile, const pla
         alone->contents = unzipFile;
     }
     ImportRun& run = current_ ? *current_ : *alone;
-    const platform::Date now = platform::Date::now();
     // From the last to the first: photo 1, the newest, is added last and dated latest.
-    for (std::size_t i = names.size(); i-- > 0;) {
-        if (!unzipFile->pictures.count(names[i])) continue;
-        const auto bytes = photoBytes(run, names[i]);
-        if (!bytes) return;  // the archive changed since it was read: the import ends with the reason
-        auto photo = std::dynamic_pointer_cast<CustomImage>(context.insertNewObject(entityName));
+    std::vector<std::pair<std::size_t, std::string>> order;
+    for (std::size_t i = names.size(); i-- > 0;)
+        if (unzipFile->pictures.count(names[i])) order.emplace_back(i, names[i]);
+    PendingPhotos photos{{}, entityName, platform::Date::now(), std::move(order)};
+    if (auto* object = dynamic_cast<platform::ManagedObject*>(&container)) photos.owner = object->objectID();
+    if (!addImportedPhotos(run, photos, container, context) && current_ && run.photoFailure.empty()) run.pendingPhotos = std::move(photos);
+}
+
+// Adds the photos left in `photos` to `container`, until the batch has stored what it may (the
+// first photo of a batch always goes in); true once none is left (what is left waits for the
+// next batch).
+bool KMLManager::addImportedPhotos(ImportRun& run, PendingPhotos& photos, GalleryImagesContainer& container,
+                                   platform::ManagedObjectContext& context) {
+    std::size_t done = 0;
+    for (; done < photos.left.size(); ++done) {
+        const auto& [position, name] = photos.left[done];
+        // A photo that would take the batch past its bytes waits for the next one (a batch's first
+        // photo always goes in).
+        if (current_ && run.batchLimit > 0 && photos.owner && run.batchBytes > 0 &&
+            run.batchBytes + entrySize(run, name) > run.batchLimit)
+            break;
+        const auto bytes = photoBytes(run, name);
+        if (!bytes) return false;  // the archive changed since it was read: the import ends with the reason
+        auto photo = std::dynamic_pointer_cast<CustomImage>(context.insertNewObject(photos.entityName));
         if (!photo) continue;
         // The bytes read for the batch: the store shares them down to SQLite instead of copying them.
         photo->setValue(platform::AttributeValue(bytes), "image");
         photo->setMediaType(std::string(kUTTypeImage));
-        photo->setDate(now.dateByAddingTimeInterval(-0.001 * static_cast<double>(i)));
+        photo->setDate(photos.added.dateByAddingTimeInterval(-0.001 * static_cast<double>(position)));
         container.addNewImage(photo);
+        // Each copy is written to the store, however few entries the copies come from.
+        run.batchBytes += bytes->size();
     }
+    photos.left.erase(photos.left.begin(), photos.left.begin() + static_cast<std::ptrdiff_t>(done));
+    return photos.left.empty();
 }
 
-std::vector<std::shared_ptr<Planning>> KMLManager::plansNamed(const std::string& name, platform::ManagedObjectContext& context) {
+std::vector<std::shared_ptr<Planning>>& KMLManager::plansNamed(const std::string& name, platform::ManagedObjectContext& context) {
     if (!duplicates_) {
         auto request = Planning::fetchRequest();
         request.setPredicate(platform::Predicate::comparison("name", platform::ComparisonOperator::Equal, platform::PredicateOperand(name)));
-        return context.fetch<Planning>(request);
+        lonePlans_ = context.fetch<Planning>(request);
+        return lonePlans_;
     }
     if (!duplicates_->plansRead) {
         for (auto& plan : context.fetch<Planning>(Planning::fetchRequest()))
             duplicates_->plans[plan->name().value_or("")].push_back(std::move(plan));
         duplicates_->plansRead = true;
     }
-    const auto it = duplicates_->plans.find(name);
-    return it == duplicates_->plans.end() ? std::vector<std::shared_ptr<Planning>>{} : it->second;
+    return duplicates_->plans[name];
 }
 
-std::vector<std::shared_ptr<CustomPoi>> KMLManager::poisNamed(const std::string& name, platform::ManagedObjectContext& context) {
+std::vector<std::shared_ptr<CustomPoi>>& KMLManager::poisNamed(const std::string& name, platform::ManagedObjectContext& context) {
     if (!duplicates_) {
         auto request = CustomPoi::fetchRequest();
         request.setPredicate(platform::Predicate::comparison("name", platform::ComparisonOperator::Equal, platform::PredicateOperand(name)));
-        return context.fetch<CustomPoi>(request);
+        lonePois_ = context.fetch<CustomPoi>(request);
+        return lonePois_;
     }
     if (!duplicates_->poisRead) {
         for (auto& poi : context.fetch<CustomPoi>(CustomPoi::fetchRequest()))
             duplicates_->pois[poi->name().value_or("")].push_back(std::move(poi));
         duplicates_->poisRead = true;
     }
-    const auto it = duplicates_->pois.find(name);
-    return it == duplicates_->pois.end() ? std::vector<std::shared_ptr<CustomPoi>>{} : it->second;
+    return duplicates_->pois[name];
 }
+
+const platform::KMLPlacemark& KMLManager::writtenPlan(const Planning& plan) {
+    if (!duplicates_) return *(loneWritten_ = plan.toKML());
+    auto it = duplicates_->written.find(&plan);
+    if (it == duplicates_->written.end()) it = duplicates_->written.emplace(&plan, plan.toKML()).first;
+    return it->second;
+}
+
+namespace {
+
+// A stored item found to be a placemark leaves the candidates (the order does not matter).
+template <class T>
+void takeCandidate(std::vector<std::shared_ptr<T>>& candidates, std::size_t i) {
+    std::swap(candidates[i], candidates.back());
+    candidates.pop_back();
+}
+
+}  // namespace
 
 std::shared_ptr<Planning> KMLManager::importPlan(const platform::KMLPlacemark& placemark, const platform::NumberFormatter& numbers,
                                                  const platform::DateFormatter& dates, const KMLFileContents* unzipFile,
@@ -689,20 +795,47 @@ std::shared_ptr<Planning> KMLManager::importPlan(const platform::KMLPlacemark& p
         return nullptr;
     }
     const std::size_t listed = photoCountExpected(placemark, unzipFile);
-    for (const auto& plan : plansNamed(placemark.name.value_or(""), context)) {
-        if (!plan->latitude() || !plan->longitude() || !plan->date()) continue;
-        if (std::fabs(*plan->latitude() - placemark.point->latitude) < 2e-6 &&
-            std::fabs(*plan->longitude() - placemark.point->longitude) < 2e-6 &&
-            plan->date()->timeIntervalSinceReferenceDate() == date->timeIntervalSinceReferenceDate() &&
-            plan->imageArray().size() >= listed)
-            return nullptr;
-    }
-    auto plan = context.insertNewObject<Planning>();
-    if (!plan->loadFromKMZ(placemark, numbers, dates)) {
+    // The stored plans of that name, read before this placemark's plan is made.
+    auto& candidates = plansNamed(placemark.name.value_or(""), context);
+    std::shared_ptr<Planning> plan;
+    std::optional<platform::KMLPlacemark> made;  // what the plan made from the file writes
+    const auto make = [&] {
+        plan = context.insertNewObject<Planning>();
+        if (plan->loadFromKMZ(placemark, numbers, dates)) return true;
         context.deleteObject(plan);
         success = false;
+        return false;
+    };
+    // Already there: a stored plan of that name and place that writes every value the file carries
+    // as the plan this file makes would (so at the file's precision: a date to the second), with at
+    // least as many photos.
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const auto& stored = candidates[i];
+        // The file keeps whole seconds: a stored date a fraction away may be the one it wrote.
+        if (!stored->latitude() || !stored->longitude() || !stored->date() ||
+            !(std::fabs(stored->date()->timeIntervalSinceReferenceDate() - date->timeIntervalSinceReferenceDate()) < 1.0))
+            continue;
+        if (!(std::fabs(*stored->latitude() - placemark.point->latitude) < 2e-6 &&
+              std::fabs(*stored->longitude() - placemark.point->longitude) < 2e-6 && stored->imageArray().size() >= listed))
+            continue;
+        // As the file has them (our own backups: no plan needs making to tell), else as the plan
+        // made from it writes them.
+        const auto& written = writtenPlan(*stored);
+        if (!sameCarriedValues(placemark, written, placemark)) {
+            if (!plan) {
+                if (!make()) return nullptr;
+                made = plan->toKML();
+            }
+            if (!sameCarriedValues(placemark, written, *made)) continue;
+        }
+        if (duplicates_) {
+            duplicates_->written.erase(stored.get());
+            takeCandidate(candidates, i);
+        }
+        if (plan) context.deleteObject(plan);
         return nullptr;
     }
+    if (!plan && !make()) return nullptr;
     unzipImagesFromFile(unzipFile, placemark, *plan, PlanningImage::entityName(), context);
     success = true;
     return plan;
@@ -724,15 +857,32 @@ std::shared_ptr<CustomPoi> KMLManager::importPOI(const platform::KMLPlacemark& p
     }
     const std::string name = platform::decodeHTMLEntities(placemark.name.value_or(""));
     const std::size_t listed = photoCountExpected(placemark, unzipFile);
-    for (const auto& poi : poisNamed(name, context)) {
-        if (!poi->latitude() || !poi->longitude()) continue;
-        if (sameStoredCoordinate(*poi->latitude(), latitude) && sameStoredCoordinate(*poi->longitude(), longitude) &&
-            poi->imageArray().size() >= listed)
-            return nullptr;
+    const std::optional<std::string> notes =
+        placemark.description ? std::optional<std::string>(platform::plainTextOfHTML(*placemark.description)) : std::nullopt;
+    // The category as written: a stored point whose category the static store no longer has
+    // wrote it so.
+    std::optional<std::int64_t> cidWritten;
+    if (const auto text = placemark.extendedDataValueForName("cid"))
+        if (const auto n = numbers.numberFromString(*text); n && std::isfinite(*n) && std::fabs(*n) < 9e18 && *n == std::floor(*n))
+            cidWritten = static_cast<std::int64_t>(*n);
+    // Already there: a stored point of that name and place, with the notes and the category the
+    // file gives (as written, or as this import stores them) and at least as many photos.
+    auto& candidates = poisNamed(name, context);
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const auto& stored = candidates[i];
+        if (!stored->latitude() || !stored->longitude()) continue;
+        if (!(sameStoredCoordinate(*stored->latitude(), latitude) && sameStoredCoordinate(*stored->longitude(), longitude) &&
+              stored->imageArray().size() >= listed))
+            continue;
+        const std::string kept = stored->notes().value_or("");
+        if (kept != notes.value_or("") && kept != placemark.description.value_or("")) continue;
+        if (stored->cid() != cid && stored->cid() != cidWritten) continue;
+        if (duplicates_) takeCandidate(candidates, i);
+        return nullptr;
     }
     auto poi = context.insertNewObject<CustomPoi>();
     poi->setName(name);
-    if (placemark.description) poi->setNotes(platform::plainTextOfHTML(*placemark.description));
+    if (notes) poi->setNotes(notes);
     poi->setLatitude(asStored(latitude));
     poi->setLongitude(asStored(longitude));
     poi->setCid(cid);
@@ -746,9 +896,21 @@ std::shared_ptr<CustomPoi> KMLManager::importPOI(const platform::GPXWaypoint& wa
                                                  bool& success) {
     const auto cid = defaultCategoryInArray(categories);
     if (!cid) return nullptr;
+    const std::string decoded = waypoint.name ? platform::decodeHTMLEntities(*waypoint.name) : std::string();
+    const std::string name = decoded.empty() ? common("poi") : decoded;
+    // Opened again: the point it made is there already (name, place, notes and category).
+    auto& candidates = poisNamed(name, context);
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const auto& stored = candidates[i];
+        if (!stored->latitude() || !stored->longitude()) continue;
+        if (sameStoredCoordinate(*stored->latitude(), waypoint.latitude) && sameStoredCoordinate(*stored->longitude(), waypoint.longitude) &&
+            stored->notes().value_or("") == waypoint.comment.value_or("") && stored->cid() == cid) {
+            if (duplicates_) takeCandidate(candidates, i);
+            return nullptr;
+        }
+    }
     auto poi = context.insertNewObject<CustomPoi>();
-    const std::string name = waypoint.name ? platform::decodeHTMLEntities(*waypoint.name) : std::string();
-    poi->setName(name.empty() ? common("poi") : name);
+    poi->setName(name);
     poi->setNotes(waypoint.comment);
     poi->setLatitude(asStored(waypoint.latitude));
     poi->setLongitude(asStored(waypoint.longitude));
@@ -787,17 +949,20 @@ std::shared_ptr<KMLManager::ImportRun> KMLManager::beginImport(const KMLFileCont
     run->child = platform::ManagedObjectContext::create(platform::ConcurrencyType::MainQueue);
     run->child->setParentContext(user);
     run->total = gpx ? 1 : contents.kml->placemarks.size();
-    if (!gpx) duplicates_ = std::make_unique<DuplicateIndex>();
+    duplicates_ = std::make_unique<DuplicateIndex>();
     return run;
 }
 
 void KMLManager::importBatch(ImportRun& run, std::size_t limit, std::uint64_t bytes) {
     const KMLFileContents& contents = *run.contents;
     if (contents.kind == KMLFileContents::Kind::GPX) {
-        bool ok = false;
+        bool ok = true;  // stays true with no point for one already there
+        const bool known = defaultCategoryInArray(run.categories).has_value();
         if (auto poi = importPOI(contents.gpx->waypoints.front(), run.numbers, run.categories, *run.child, ok); poi && ok) {
             run.result.last = poi;
             run.result.count = 1;
+        } else if (known && ok) {
+            ++run.duplicates;
         }
         run.next = run.total;
         return;
@@ -805,7 +970,13 @@ void KMLManager::importBatch(ImportRun& run, std::size_t limit, std::uint64_t by
     const auto& placemarks = contents.kml->placemarks;
     const std::size_t end = std::min(run.total, run.next + limit);
     current_ = &run;
-    for (; run.next < end && run.batchBytes < bytes && run.photoFailure.empty(); ++run.next) {
+    run.batchLimit = bytes;
+    // First what the batch before left of a placemark's photos.
+    if (run.pendingPhotos && !continuePendingPhotos(run)) {
+        current_ = nullptr;
+        return;
+    }
+    for (; run.next < end && run.batchBytes < bytes && !run.pendingPhotos && run.photoFailure.empty(); ++run.next) {
         const auto& placemark = placemarks[run.next];
         if (!placemark.point) {
             ++(placemark.pathOrTrack ? run.paths : run.noPosition);
@@ -828,6 +999,21 @@ void KMLManager::importBatch(ImportRun& run, std::size_t limit, std::uint64_t by
         }
     }
     current_ = nullptr;
+}
+
+bool KMLManager::continuePendingPhotos(ImportRun& run) {
+    auto& photos = *run.pendingPhotos;
+    auto owner = run.child->objectWithID(photos.owner);
+    auto* container = dynamic_cast<GalleryImagesContainer*>(owner.get());
+    if (!container || owner->isDeleted()) {
+        run.pendingPhotos.reset();
+        return true;
+    }
+    if (addImportedPhotos(run, photos, *container, *run.child) || !run.photoFailure.empty()) {
+        run.pendingPhotos.reset();
+        return true;
+    }
+    return false;
 }
 
 // The batch's objects into the user context and the store. They leave memory with the save (no
@@ -1076,7 +1262,7 @@ KMLManager::ImportResult KMLManager::finishImport(ImportRun& run) {
         error.localizedDescription += "\n\n" + run.photoFailure;
         return ImportResult{nullptr, failedImportError(run, std::move(error)), 0};
     }
-    if (gpx && !out.last) return {};  // no category to give the waypoint: nothing, and no error
+    if (gpx && !out.last && run.duplicates == 0) return {};  // no category to give the waypoint: nothing, and no error
     if (run.saveFailed || !saveBatch(run)) {
         discardImport(run);
         return ImportResult{
@@ -1084,7 +1270,8 @@ KMLManager::ImportResult KMLManager::finishImport(ImportRun& run) {
             0};
     }
     removeMarker(run);
-    leftOut_ = leftOutText(run.paths, run.noPosition, run.unreadable, run.duplicates, gpx ? 0 : run.contents->photosNotPictures);
+    leftOut_ = gpx ? gpxLeftOutText(*run.contents->gpx, run.duplicates > 0)
+                   : leftOutText(run.paths, run.noPosition, run.unreadable, run.duplicates, run.contents->photosNotPictures);
     if (out.last) out.last = run.user->objectWithID(out.last->objectID());
     return out;
 }
@@ -1098,12 +1285,15 @@ std::shared_ptr<platform::ManagedObject> KMLManager::importDocument(const KMLFil
         // no turns to keep short here, so the batches are larger (fewer transactions).
         do {
             importBatch(*run, kImportAtOnceBatch, kImportAtOnceBytes);
-        } while (run->next < run->total && run->photoFailure.empty() && saveBatch(*run));
+        } while (run->more() && run->photoFailure.empty() && saveBatch(*run));
         result = finishImport(*run);
         if (result.error.code != 0)
             while (!compactAfterFailure(*run)) {
             }
-        if (result.error.code == 0 && !result.last && result.count == 0 && contents.kind == KMLFileContents::Kind::GPX)
+        // A waypoint without a category to give it: nothing, not even a count (one already there
+        // says so with the count 0).
+        if (result.error.code == 0 && !result.last && result.count == 0 && contents.kind == KMLFileContents::Kind::GPX &&
+            leftOut_.empty())
             return nullptr;
         if (result.error.code == 0) {
             if (insertedItems) *insertedItems = result.count;
@@ -1138,7 +1328,7 @@ void KMLManager::importDocumentInBatches(std::shared_ptr<const KMLFileContents> 
         };
         if (!run->failing) {
             importBatch(*run, kImportBatch, kImportBatchBytes);
-            if (run->next < run->total && run->photoFailure.empty() && saveBatch(*run)) {
+            if (run->more() && run->photoFailure.empty() && saveBatch(*run)) {
                 if (progress) progress(static_cast<double>(run->next) / static_cast<double>(run->total));
                 return again();
             }

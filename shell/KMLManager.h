@@ -11,7 +11,7 @@
 // build the archive in a private temporary file; an archive that cannot be written is an error,
 // never broken bytes.
 //
-// Import: "gpx" files give their first waypoint as a user point; "kml" files (read as KMZ when
+// Import: "gpx" files give their first waypoint as a user point (once); "kml" files (read as KMZ when
 // they do not parse) and "kmz" archives give plans (placemarks with a Data "date") and user points
 // (every other placemark with a Point), with the photos the archive holds for them. Reading the
 // file (readDocumentAtURL) touches no store and may run on any thread; it checks every listed photo
@@ -166,9 +166,12 @@ public:
         platform::Error error;
         std::uint64_t count = 0;
     };
-    // A batch (one turn): at most kImportBatch placemarks, and it ends once its photos reach
-    // kImportBatchBytes. importDocument, which holds its caller anyway, makes larger batches (fewer
-    // transactions): kImportAtOnceBatch placemarks, photos up to kImportAtOnceBytes.
+    // A batch (one turn): at most kImportBatch placemarks, and photos it writes up to
+    // kImportBatchBytes (every copy counts: an entry listed by many placemarks is written for
+    // each; a batch's first photo goes in whatever its size); the photos of a placemark past
+    // that go into the next batches. importDocument, which
+    // holds its caller anyway, makes larger batches (fewer transactions): kImportAtOnceBatch
+    // placemarks, photos up to kImportAtOnceBytes.
     static constexpr std::size_t kImportBatch = 250;
     static constexpr std::uint64_t kImportBatchBytes = 16ull << 20;
     static constexpr std::size_t kImportAtOnceBatch = 2000;
@@ -191,7 +194,10 @@ public:
     const std::string& leftOutReasons() const { return leftOut_; }
 
     // One placemark or waypoint into `context`; `success` true only when an object was inserted,
-    // false when it lacks a category or a readable date, unchanged for a duplicate.
+    // false when it lacks a category or a readable date, unchanged for a duplicate. A duplicate is
+    // a stored item of the same name and place with at least as many photos that holds every
+    // other value the file carries (notes, category; a plan's values as it writes them, so its
+    // date to the second); within an import each stored item stands for one placemark only.
     std::shared_ptr<Planning> importPlan(const platform::KMLPlacemark& placemark, const platform::NumberFormatter& numbers,
                                          const platform::DateFormatter& dates, const KMLFileContents* unzipFile,
                                          platform::ManagedObjectContext& context, bool& success);
@@ -227,20 +233,34 @@ public:
 private:
     // The plans and points an import compares placemarks with, by stored name: what the store held
     // before the import, read once per import (two items of one file that look alike are both
-    // kept; one look-up a placemark instead of a fetch).
+    // kept; one look-up a placemark instead of a fetch). A stored item that a placemark was found
+    // to be leaves its list: it stands for one placemark only (a file holding two alike items
+    // over a store that holds one of them brings the other back).
     struct DuplicateIndex {
         bool plansRead = false, poisRead = false;
         std::unordered_map<std::string, std::vector<std::shared_ptr<Planning>>> plans;
         std::unordered_map<std::string, std::vector<std::shared_ptr<CustomPoi>>> pois;
+        // What a stored plan writes, made once when it is first compared.
+        std::unordered_map<const Planning*, platform::KMLPlacemark> written;
     };
-    std::vector<std::shared_ptr<Planning>> plansNamed(const std::string& name, platform::ManagedObjectContext& context);
-    std::vector<std::shared_ptr<CustomPoi>> poisNamed(const std::string& name, platform::ManagedObjectContext& context);
+    // The candidates of that name (outside an import: fetched for this placemark alone).
+    std::vector<std::shared_ptr<Planning>>& plansNamed(const std::string& name, platform::ManagedObjectContext& context);
+    std::vector<std::shared_ptr<CustomPoi>>& poisNamed(const std::string& name, platform::ManagedObjectContext& context);
+    const platform::KMLPlacemark& writtenPlan(const Planning& plan);
+    std::vector<std::shared_ptr<Planning>> lonePlans_;
+    std::vector<std::shared_ptr<CustomPoi>> lonePois_;
+    std::optional<platform::KMLPlacemark> loneWritten_;
 
     void addPhotos(platform::KMLPlacemark& placemark, platform::ZipWriter& zipFile, const Photos& images, std::uint64_t index);
     PhotoBytes photoBytes_ = PhotoBytes::Reencoded;
     std::size_t photoEntries_ = 0;
     std::uint64_t largestPhoto_ = 0;
     struct ImportRun;
+    struct PendingPhotos;
+    bool addImportedPhotos(ImportRun& run, PendingPhotos& photos, GalleryImagesContainer& container,
+                           platform::ManagedObjectContext& context);
+    // Adds the photos a placemark of the batch before left over; true once none is left.
+    bool continuePendingPhotos(ImportRun& run);
     std::shared_ptr<ImportRun> beginImport(const KMLFileContents& contents, const SVManagedObjectContexts& contexts,
                                            ImportResult& early);
     void importBatch(ImportRun& run, std::size_t limit, std::uint64_t bytes);
@@ -255,6 +275,7 @@ private:
     static void removeMarker(ImportRun& run);
     ImportResult finishImport(ImportRun& run);
     std::shared_ptr<const platform::Data> photoBytes(ImportRun& run, const std::string& name);
+    std::uint64_t entrySize(ImportRun& run, const std::string& name);
 
     std::unique_ptr<DuplicateIndex> duplicates_;  // while an import runs
     ImportRun* current_ = nullptr;                 // the import whose batch is being made

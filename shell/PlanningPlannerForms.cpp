@@ -61,7 +61,16 @@ platform::Json finiteOnly(const platform::Json& json) {
     return json;
 }
 
-std::string posixNumber(double v) { return Formatters::enUSPosixNumberFormatter().stringFromNumber(v); }
+// One formatter a thread (making one costs more than many numbers: a backup writes a dozen a plan).
+std::string posixNumber(double v) {
+    thread_local const platform::NumberFormatter formatter = Formatters::enUSPosixNumberFormatter();
+    return formatter.stringFromNumber(v);
+}
+
+std::string rfc3339Text(const platform::Date& date) {
+    thread_local const platform::DateFormatter formatter = Formatters::RFC3339DateFormatter();
+    return formatter.stringFromDate(date);
+}
 
 platform::Error planError(long code, const std::string& text) { return {kPlanErrorDomain, code, text}; }
 
@@ -471,7 +480,7 @@ platform::KMLPlacemark Planning::toKML() const {
         if (!v) return std::nullopt;
         return std::string(*v ? "1" : "0");
     };
-    p.addExtendedDataWithName("date", date() ? std::optional<std::string>(Formatters::RFC3339DateFormatter().stringFromDate(*date()))
+    p.addExtendedDataWithName("date", date() ? std::optional<std::string>(rfc3339Text(*date()))
                                              : std::nullopt);
     p.addExtendedDataWithName("altitudeOffset", num(altitudeOffset()));
     p.addExtendedDataWithName("altitudeManual", flag(altitudeManual()));

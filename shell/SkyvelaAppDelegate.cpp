@@ -4,6 +4,8 @@
 #include "shell/settings/MailServiceFeedbackComposer.h"
 #include "shell/sync/DatabaseSyncManager.h"
 
+#include <iostream>
+
 #include "core/geo/ColorConstants.h"
 #include "core/geo/PositionManager.h"
 #include "core/geo/SkyvelaUserDefaults.h"
@@ -27,6 +29,7 @@
 #include "shell/ScreenClasses.h"
 #include "shell/TouchesOverlaySwitch.h"
 #include "shell/WhatsNewCardsViewController.h"
+#include "shell/backup/BackupViewController.h"
 #include "info/LocationInfoQuboGeocoding.h"
 #include "info/NearestPlaceGeocoder.h"
 #include "platform/ui/SignificantTimeChangeMonitor.h"
@@ -105,6 +108,10 @@ bool SkyvelaAppDelegate::applicationDidFinishLaunching(platform::Application&) {
     database_->setDelegate(weak);
     auto userContext = database_->managedObjectContext();
     auto staticContext = database_->staticManagedObjectContext();
+    // A backup or a shared archive an earlier run did not finish (or never let go) leaves nothing
+    // in the temporary folder; what a running Skyvela holds stays.
+    if (const auto removed = BackupViewController::removeLeftoverFiles())
+        std::cerr << "Removed " << removed << " files an earlier run left in the temporary folder.\n";
 
     // 4. A saved change to a plan reloads the plans widget.
     databaseObserver_ = platform::NotificationCenter::defaultCenter().addObserver(

@@ -56,10 +56,17 @@ std::optional<GPXDocument> GPXDocument::parse(std::string_view xml, Error* error
     if (localName(root.name()) != "gpx") return fail(4, "The document is not GPX.");
     GPXDocument out;
     for (const auto& node : root.children()) {
-        if (node.type() != pugi::node_element || localName(node.name()) != "wpt") continue;
+        if (node.type() != pugi::node_element) continue;
+        const auto kind = localName(node.name());
+        if (kind == "rte") ++out.routes;
+        if (kind == "trk") ++out.tracks;
+        if (kind != "wpt") continue;
         const auto lat = number(node.attribute("lat").as_string());
         const auto lon = number(node.attribute("lon").as_string());
-        if (!lat || !lon || std::fabs(*lat) > 90 || std::fabs(*lon) > 180) continue;
+        if (!lat || !lon || std::fabs(*lat) > 90 || std::fabs(*lon) > 180) {
+            ++out.waypointsWithoutPosition;
+            continue;
+        }
         auto name = childText(node, "name"), comment = childText(node, "cmt");
         if (name) truncateUtf8(*name, kMaxNameCharacters);
         if (comment) truncateUtf8(*comment, kMaxNoteCharacters);

@@ -2,6 +2,7 @@
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,23 +36,27 @@ ZipWriter::ZipWriter(std::string path) : path_(std::move(path)) {}
 
 ZipWriter::~ZipWriter() {
     if (zip_) zipClose(static_cast<zipFile>(zip_), nullptr);
+    if (lock_ >= 0) ::close(lock_);
 }
 
 std::unique_ptr<ZipWriter> ZipWriter::createTemporary(Error* error) {
     const std::string folder = ContainerPaths::temporaryDirectory();
-    std::string pattern = folder + "/archive-XXXXXX";
+    std::string pattern = folder + "/" + kTemporaryPrefix + "XXXXXX";
     // mkstemp makes the file ours alone (0600) under a name nobody can guess or take first.
     const int fd = mkstemp(pattern.data());
     if (fd < 0) {
         setError(error, 1, "A temporary archive cannot be made in " + folder + ".");
         return nullptr;
     }
-    ::close(fd);
+    ::flock(fd, LOCK_EX | LOCK_NB);
     auto writer = createAtPath(pattern, error);
     if (!writer) {
+        ::close(fd);
         std::error_code ec;
         std::filesystem::remove(pattern, ec);
+        return nullptr;
     }
+    writer->lock_ = fd;
     return writer;
 }
 
@@ -119,6 +124,8 @@ std::optional<Data> ZipWriter::takeData(Error* error) {
     }
     std::error_code ec;
     if (!std::filesystem::remove(path_, ec) && ec) std::cerr << "Error: " << ec.message() << "\n";
+    if (lock_ >= 0) ::close(lock_);
+    lock_ = -1;
     return out;
 }
 
@@ -150,6 +157,7 @@ std::unique_ptr<ZipReader> ZipReader::open(const std::string& path, const Limits
         std::uint64_t start, end;
     };
     std::vector<Span> spans;
+    bool spared = false;  // the entry spared the ratio was met
     int status = unzGoToFirstFile(uf);
     while (status == UNZ_OK) {
         if (reader->entries_.size() >= limits.maxEntries)
@@ -163,7 +171,9 @@ std::unique_ptr<ZipReader> ZipReader::open(const std::string& path, const Limits
             UNZ_OK)
             return fail(10, "An entry of the archive's directory cannot be read.");
         if (info.flag & 1u) return fail(13, "The archive's entry " + name + " is encrypted.");
-        if (info.uncompressed_size > limits.ratioFreeSize && limits.maxRatio > 0 &&
+        const bool sparedHere = !spared && !limits.ratioSparedName.empty() && name.find(limits.ratioSparedName) != std::string::npos;
+        spared = spared || sparedHere;
+        if (!sparedHere && info.uncompressed_size > limits.ratioFreeSize && limits.maxRatio > 0 &&
             info.uncompressed_size / limits.maxRatio > info.compressed_size)
             return fail(15, "The archive's entry " + name + " unpacks to more than " + std::to_string(limits.maxRatio) +
                                 " times its packed size.");

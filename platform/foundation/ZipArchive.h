@@ -7,7 +7,8 @@
 //
 // ZipReader reads an archive from outside within a budget: at most `maxEntries` entries, no entry
 // over `maxEntrySize` bytes, no entry over `ratioFreeSize` that unpacks to more than `maxRatio`
-// times its packed size, at most `maxTotalSize` bytes read in all beyond the archive's own size
+// times its packed size (but the first entry whose name holds `ratioSparedName`, a document its
+// reader holds to a size of its own), at most `maxTotalSize` bytes read in all beyond the archive's own size
 // (an archive of stored entries, such as a backup, reads whole however large); entries whose data overlap
 // (one stream counted many times) and encrypted entries are refused; every entry is read whole,
 // never past its declared size, and its CRC is checked. Entry names are only keys: nothing is ever
@@ -31,8 +32,10 @@ class ZipWriter {
 public:
     enum class Compression { Stored, Deflated };  // deflated: level 9
 
-    // A new archive in a private temporary file; none with the error when it cannot be made.
+    // A new archive in a private temporary file (named kTemporaryPrefix and six more characters,
+    // locked while the writer lives); none with the error when it cannot be made.
     static std::unique_ptr<ZipWriter> createTemporary(Error* error = nullptr);
+    static constexpr const char* kTemporaryPrefix = "archive-";
     // A new archive at `path` (replacing a file there); none with the error when it cannot be made.
     static std::unique_ptr<ZipWriter> createAtPath(const std::string& path, Error* error = nullptr);
     ~ZipWriter();
@@ -58,6 +61,7 @@ private:
     explicit ZipWriter(std::string path);
     std::string path_;
     void* zip_ = nullptr;
+    int lock_ = -1;  // a temporary archive's own descriptor, locked (a start of another Skyvela leaves it alone)
     bool failed_ = false;
     std::string failure_;
 };
@@ -70,6 +74,10 @@ public:
         std::uint64_t maxTotalSize = 1ull << 30;
         std::uint64_t ratioFreeSize = 1ull << 20;
         std::uint64_t maxRatio = 200;
+        // When not empty: the first entry (in directory order) whose name holds this text is not
+        // held to the ratio. A KMZ's KML document packs far better than 200 to 1 when its texts
+        // repeat (a backup's notes), and its reader caps its size on its own.
+        std::string ratioSparedName;
     };
     struct Entry {
         std::string name;

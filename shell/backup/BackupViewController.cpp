@@ -1,5 +1,9 @@
 #include "shell/backup/BackupViewController.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -10,6 +14,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/StringFormatter.h"
 #include "platform/foundation/Utf8.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/ActivityViewController.h"
@@ -215,25 +220,50 @@ void BackupViewController::backupDataWithCompletion(std::function<void()> comple
     backupRefusal_.clear();
     platform::main_clock::post([weak, context, path, plans, pois, images, completion] {
         std::string tooLarge;
-        const bool ok = writeBackup(context, path, plans, pois, images, &tooLarge);
+        int lock = -1;
+        const bool ok = writeBackup(context, path, plans, pois, images, &tooLarge, &lock);
         if (!ok) std::cerr << "Error: the backup " << path << " could not be written" << (tooLarge.empty() ? "" : ": ") << tooLarge << "\n";
         if (auto self = weak.lock()) {
             self->backupFailed_ = !ok;
             self->backupRefusal_ = tooLarge;
+            self->releaseBackupLock();
+            self->backupLock_ = lock;
+        } else if (lock >= 0) {
+            ::close(lock);
         }
         if (completion) completion();
     });
 }
 
 bool BackupViewController::writeBackup(const std::shared_ptr<platform::ManagedObjectContext>& context, const std::string& path,
-                                       bool plans, bool pois, bool images, std::string* tooLarge) {
+                                       bool plans, bool pois, bool images, std::string* tooLarge, int* heldLock) {
     std::string unused;
     std::string& why = tooLarge ? *tooLarge : unused;
     why.clear();
+    if (heldLock) *heldLock = -1;
     std::error_code ec;
     std::filesystem::remove(path, ec);
-    auto zip = platform::ZipWriter::createAtPath(path);
-    if (!zip) return false;
+    // Written under a private name of its own (0600 from the start, locked while this process
+    // holds it), and given its name only once whole: a backup stopped midway leaves no file that
+    // looks like one, and the leftover is cleared at the next start.
+    const std::filesystem::path target(path);
+    std::string partial = (target.parent_path() / (std::string(kPartialBackupPrefix) + "XXXXXX")).string();
+    const int fd = ::mkstemp(partial.data());
+    if (fd < 0) return false;
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    struct Held {
+        int fd;
+        int* out;
+        bool kept = false;
+        ~Held() {
+            if (!kept) ::close(fd);
+        }
+    } held{fd, heldLock};
+    auto zip = platform::ZipWriter::createAtPath(partial);
+    if (!zip) {
+        std::filesystem::remove(partial, ec);
+        return false;
+    }
     platform::KMLDocument document;
     KMLManager writer;
     // A backup keeps each stored JPEG as it is (no second loss) and stores it undeflated.
@@ -243,7 +273,7 @@ bool BackupViewController::writeBackup(const std::shared_ptr<platform::ManagedOb
     const auto budget = KMLManager::archiveBudget();
     const auto refuse = [&] {
         zip->close();
-        std::filesystem::remove(path, ec);
+        std::filesystem::remove(partial, ec);
         return false;
     };
     const auto photosFit = [&] {
@@ -299,25 +329,67 @@ bool BackupViewController::writeBackup(const std::shared_ptr<platform::ManagedOb
     }
     const bool written = zip->addEntry("Skyvela.kml", kml);
     const bool closed = zip->close();
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace, ec);
-    return closed && written;
+    if (!closed || !written || ::fsync(fd) != 0) return refuse();
+    std::filesystem::rename(partial, target, ec);
+    if (ec) return refuse();
+    // The lock goes with the file to its name: a second Skyvela starting while the share sheet
+    // offers it leaves it alone.
+    if (heldLock) {
+        *heldLock = fd;
+        held.kept = true;
+    }
+    return true;
+}
+
+std::size_t BackupViewController::removeLeftoverFiles() {
+    const std::filesystem::path folder = platform::ContainerPaths::temporaryDirectory();
+    std::error_code ec;
+    std::size_t removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        const bool partial = name.rfind(kPartialBackupPrefix, 0) == 0;
+        const bool finished = name.rfind("Skyvela-", 0) == 0 && entry.path().extension() == ".kmz";
+        const bool archive = name.rfind(platform::ZipWriter::kTemporaryPrefix, 0) == 0;
+        if (!partial && !finished && !archive) continue;
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError) || entry.is_symlink(typeError)) continue;
+        // A file another running Skyvela writes or offers is locked: it stays.
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (free && std::filesystem::remove(entry.path(), typeError)) ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 void BackupViewController::showActionSheet() {
     hasSentFileToApp_ = false;
-    sheet_ = platform::ActivityViewController::create({platform::ActivityItem::makeFile(zipFilePath_)},
-                                                      {std::make_shared<SaveToDocumentsActivity>()});
+    auto save = std::make_shared<SaveToDocumentsActivity>();
+    sheet_ = platform::ActivityViewController::create({platform::ActivityItem::makeFile(zipFilePath_)}, {save});
     std::weak_ptr<BackupViewController> weak = sharedAs<BackupViewController>();
-    sheet_->setCompletionWithItemsHandler(
-        [weak](std::optional<std::string> type, bool, const std::vector<platform::ActivityItem>&, const std::optional<platform::Error>&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (type) self->hasSentFileToApp_ = true;
-            // Shared or not, the file goes once the sheet is done with it.
-            self->deleteZipFile();
-            self->sheet_.reset();
-        });
+    std::weak_ptr<SaveToDocumentsActivity> weakSave = save;
+    sheet_->setCompletionWithItemsHandler([weak, weakSave](std::optional<std::string> type, bool, const std::vector<platform::ActivityItem>&,
+                                                           const std::optional<platform::Error>&) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (type) self->hasSentFileToApp_ = true;
+        // Shared or not, the file goes once the sheet is done with it.
+        self->deleteZipFile();
+        self->sheet_.reset();
+        // A copy kept in the documents folder says where it went, or why it is not there.
+        auto saved = weakSave.lock();
+        if (!saved || type != std::optional<std::string>(SaveToDocumentsActivity::kActivityType)) return;
+        const bool ok = saved->savedPath().has_value();
+        const std::string text = ok ? common("database_backup_saved_message") : common("database_backup_save_failed_message");
+        std::vector<platform::FormatArgument> args;
+        if (ok) args = {*saved->savedPath()};
+        else args = {SaveToDocumentsActivity::documentsDirectory(), saved->failure()};
+        auto alert = platform::AlertController::create(common(ok ? "database_backup_saved_title" : "database_backup_save_failed_title"),
+                                                       platform::StringFormatter::format(text, args).value_or(text));
+        alert->addAction(platform::AlertAction::create(common("button_ok"), platform::AlertActionStyle::Cancel, {}));
+        self->presentViewController(alert, true);
+    });
     if (DevicePlatform::hasBigScreen()) {
         sheet_->setModalPresentationStyle(platform::ModalPresentationStyle::Popover);
         if (auto* popover = sheet_->popoverPresentationController()) {
@@ -334,7 +406,15 @@ void BackupViewController::deleteZipFile() {
     std::error_code ec;
     std::filesystem::remove(zipFilePath_, ec);
     if (ec) std::cerr << "Error: " << ec.message() << "\n";
+    releaseBackupLock();
 }
+
+void BackupViewController::releaseBackupLock() {
+    if (backupLock_ >= 0) ::close(backupLock_);
+    backupLock_ = -1;
+}
+
+BackupViewController::~BackupViewController() { releaseBackupLock(); }
 
 std::shared_ptr<DetailViewController> BackupImportViewController::create() {
     auto page = WebViewController::initWithResourceName("importBackup");

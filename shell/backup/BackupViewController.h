@@ -4,6 +4,7 @@
 // the share sheet (a copy into the documents folder, or a mail draft with the file). The file is
 // removed once the sheet is done with it, shared or not. A backup is restored by opening the
 // file with the application; the last row opens the page that says so.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,8 +58,17 @@ public:
     // The file itself: plans, then points, numbered from 0 (false when it could not be written).
     // A backup a restore would refuse (too many photos, a photo over the size a restore reads, the
     // texts over the document size) is not kept: false, and `tooLarge` says why.
+    // The file is made under a private name (kPartialBackupPrefix, 0600) and renamed to `path`
+    // once whole; with `heldLock` the caller gets the file's descriptor, locked, to close when it
+    // is done with the file (a start of another Skyvela meanwhile leaves a locked file alone).
     static bool writeBackup(const std::shared_ptr<platform::ManagedObjectContext>& context, const std::string& path,
-                            bool plans, bool pois, bool images, std::string* tooLarge = nullptr);
+                            bool plans, bool pois, bool images, std::string* tooLarge = nullptr, int* heldLock = nullptr);
+    // Clears what an earlier run left in the temporary folder (a backup stopped midway, one whose
+    // share sheet never closed, an archive of a share that was cut short), unless a running
+    // Skyvela holds it; returns how many files went. Called once at start.
+    static std::size_t removeLeftoverFiles();
+    static constexpr const char* kPartialBackupPrefix = ".Skyvela-backup-";
+    ~BackupViewController() override;
     void showActionSheet();
     void deleteZipFile();
     void switchChanged(platform::Control& sender);
@@ -85,6 +95,8 @@ private:
     bool hasSentFileToApp_ = false;
     bool backupFailed_ = false;
     std::string backupRefusal_;
+    int backupLock_ = -1;  // the finished backup, locked while the sheet offers it
+    void releaseBackupLock();
 };
 
 // The page that explains restoring a backup (help page "importBackup").

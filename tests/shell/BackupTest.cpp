@@ -1,12 +1,21 @@
 // The backup screen: the KMZ it writes (read back with minizip), the share sheet, the restore road.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unzip.h>
+
+#include <csignal>
+#include <fstream>
 
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
@@ -95,12 +104,13 @@ protected:
             poi->addNewImage(photo);
         }
     }
+    // Dated as the planner saves a plan: to a fraction of a second (a backup keeps whole seconds).
     std::shared_ptr<Planning> plan(const std::string& name) {
         auto p = database->managedObjectContext()->insertNewObject<Planning>();
         p->setName(name);
         p->setLatitude(46.0);
         p->setLongitude(7.0);
-        p->setDate(platform::Date(1000));
+        p->setDate(platform::Date(8.1e8 + 0.638));
         return p;
     }
     std::shared_ptr<CustomPoi> poi(const std::string& name) {
@@ -262,7 +272,8 @@ TEST_F(Backup, PlansThenPointsWithPhotosNewestFirstAndTheyComeBackWhenOpened) {
 // A backup restored over the store it was made from adds no point and no plan, wherever they
 // lie: points placed in the application (held in full) and points imported from another program
 // (held in single precision), at latitudes and longitudes of 7, 46, 100 and 151 degrees and beyond
-// 64 degrees, where single precision is coarser than the duplicate test.
+// 64 degrees, where single precision is coarser than the duplicate test; plans dated, as the
+// planner saves them, to fractions of a second that the file's whole seconds leave out.
 TEST_F(Backup, ARestoreOverItsOwnStoreAddsNothingAtAnyLatitudeOrLongitude) {
     const struct {
         const char* name;
@@ -284,6 +295,7 @@ TEST_F(Backup, ARestoreOverItsOwnStoreAddsNothingAtAnyLatitudeOrLongitude) {
         auto trip = plan(std::string("Trip to ") + p.name);
         trip->setLatitude(p.lat);
         trip->setLongitude(p.lon);
+        trip->setDate(platform::Date(8.1e8 + 3600.0 * static_cast<double>(&p - places) + 0.1 + 0.15 * static_cast<double>(&p - places)));
     }
     ASSERT_TRUE(ctx->save());
     choose(true, true, false);
@@ -521,6 +533,16 @@ TEST_F(Backup, BackupsJustOverEachBudgetRestoreWholeOrAreRefusedWhenWritten) {
          "is longer than the 1000 characters a backup restores."},
         {"notes of 100,001 characters", [&] { plan("Notes")->setNotes(std::string(platform::kMaxNoteCharacters + 1, 'o')); },
          "The notes of the plan \u201CNotes\u201D are longer than the 100000 characters a backup restores."},
+        // Its text packs far better than 200 to 1 (the rule for an archive's large entries).
+        {"12 plans whose notes are 100,000 times the same letter",
+         [&] {
+             for (int i = 0; i < 12; ++i) plan("Letters " + std::to_string(i))->setNotes(std::string(100000, 'a'));
+         },
+         nullptr, 12},
+        {"1,500 plans alike", [&] {
+             for (int i = 0; i < 1500; ++i) plan("Alike");
+         },
+         nullptr, 1500},
     };
     KMLManager::setArchiveBudget(small);
     const std::string path = (dir / "backup.kmz").string();
@@ -565,4 +587,224 @@ TEST_F(Backup, BackupsJustOverEachBudgetRestoreWholeOrAreRefusedWhenWritten) {
         EXPECT_TRUE(namesIn(*restored.managedObjectContext()) == namesIn(*ctx)) << "the names come back whole";
     }
     KMLManager::setArchiveBudget({});
+}
+
+// A restore brings back an item deleted since the backup while a look-alike (same name and
+// place) stays in the store: every value the backup carries is compared, and one stored item
+// stands for one item of the backup only. Restoring again adds nothing.
+TEST_F(Backup, ARestoreBringsBackADeletedItemWhoseLookAlikeStays) {
+    auto ctx = database->managedObjectContext();
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<platform::ManagedObject>(bool second)> make;
+        const char* entity;
+    };
+    const Case cases[] = {
+        {"points whose notes differ",
+         [&](bool second) {
+             auto p = poi("Hut");
+             p->setNotes(std::string(second ? "winter room" : "summer"));
+             return p;
+         },
+         "CustomPoi"},
+        {"points of two categories",
+         [&](bool second) {
+             auto p = poi("Hut");
+             p->setCid(second ? 2 : 4);
+             return p;
+         },
+         "CustomPoi"},
+        {"points alike in every value", [&](bool) { return poi("Hut"); }, "CustomPoi"},
+        {"plans whose notes differ",
+         [&](bool second) {
+             auto p = plan("Dawn");
+             p->setNotes(std::string(second ? "from the bridge" : "from the shore"));
+             return p;
+         },
+         "Planning"},
+        {"plans in two time zones",
+         [&](bool second) {
+             auto p = plan("Dawn");
+             p->setTimezone(std::string(second ? "Asia/Tokyo" : "Europe/Zurich"));
+             return p;
+         },
+         "Planning"},
+        {"plans whose heights differ",
+         [&](bool second) {
+             auto p = plan("Dawn");
+             p->setAltitude(second ? 3100.0f : 1608.0f);
+             return p;
+         },
+         "Planning"},
+        {"plans alike in every value", [&](bool) { return plan("Dawn"); }, "Planning"},
+    };
+    const std::string path = (dir / "backup.kmz").string();
+    auto contexts = SVManagedObjectContexts::managedObjectContextsWithUser(ctx, database->staticManagedObjectContext());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& o : ctx->fetch<Planning>(Planning::fetchRequest())) ctx->deleteObject(o);
+        for (const auto& o : ctx->fetch<CustomPoi>(CustomPoi::fetchRequest())) ctx->deleteObject(o);
+        c.make(false);
+        auto deleted = c.make(true);
+        ASSERT_TRUE(ctx->save());
+        ASSERT_TRUE(BackupViewController::writeBackup(ctx, path, true, true, false));
+        ctx->deleteObject(deleted);
+        ASSERT_TRUE(ctx->save());
+        for (const std::uint64_t expected : {1u, 0u}) {
+            platform::Error error;
+            std::uint64_t items = 99;
+            KMLManager().handleDocumentOpenURL(path, *contexts, &error, &items);
+            ASSERT_EQ(error.code, 0) << error.localizedDescription;
+            EXPECT_EQ(items, expected);
+            EXPECT_EQ(ctx->countForFetchRequest(platform::FetchRequest(c.entity)), 2u);
+        }
+    }
+    // Both values of each pair are back (not the look-alike twice).
+    const auto timezones = [&] {
+        std::multiset<std::string> out;
+        for (const auto& p : ctx->fetch<Planning>(Planning::fetchRequest())) out.insert(p->timezone().value_or("-"));
+        return out;
+    };
+    EXPECT_EQ(timezones().size(), 2u);
+}
+
+// A backup stopped midway (here: killed as it passes a file size limit) leaves no file under a
+// backup's name, only a private partial one (0600 from its first byte), which the next start
+// clears with the other leftovers of the temporary folder; a file a running Skyvela holds stays.
+TEST_F(Backup, ABackupKilledMidwayLeavesOnlyAPrivatePartialThatTheNextStartClears) {
+    for (int i = 0; i < 4; ++i) {
+        auto p = plan("With a photo " + std::to_string(i));
+        auto shot = database->managedObjectContext()->insertNewObject<PlanningImage>();
+        platform::Data bytes = jpegOf(platform::Color::blueColor());
+        bytes.resize(bytes.size() + (1u << 20), 7);
+        shot->setImage(bytes);
+        shot->setMediaType(std::string(kUTTypeImage));
+        shot->setDate(platform::Date(i));
+        p->addNewImage(shot);
+    }
+    ASSERT_TRUE(database->managedObjectContext()->save());
+    const fs::path tmp = platform::ContainerPaths::temporaryDirectory();
+    const fs::path target = tmp / BackupViewController::backupFileName();
+    BackupViewController::removeLeftoverFiles();  // what earlier tests of the run left
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child (a fresh run of this test, with a container of its own) writes into this
+    // process's temporary folder, which it is told of.
+    ::setenv("SKYVELA_TEST_KILLED_BACKUP", target.c_str(), 0);
+    const auto killedMidway = [&] {
+        const rlimit limit{2u << 20, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        BackupViewController::writeBackup(database->managedObjectContext(), std::getenv("SKYVELA_TEST_KILLED_BACKUP"), true, false, true);
+        ::_exit(3);
+    };
+    EXPECT_EXIT(killedMidway(), ::testing::KilledBySignal(SIGXFSZ), "");
+    GTEST_FLAG_SET(death_test_style, style);
+    ::unsetenv("SKYVELA_TEST_KILLED_BACKUP");
+    EXPECT_FALSE(fs::exists(target)) << "nothing under a backup's name";
+    std::vector<fs::path> partials;
+    for (const auto& e : fs::directory_iterator(tmp))
+        if (e.path().filename().string().rfind(BackupViewController::kPartialBackupPrefix, 0) == 0) partials.push_back(e.path());
+    ASSERT_EQ(partials.size(), 1u);
+    struct stat st{};
+    ASSERT_EQ(::stat(partials[0].c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // Other leftovers, and what is not a leftover or is held by a running Skyvela.
+    const auto make = [&](const std::string& name) {
+        std::ofstream(tmp / name) << "x";
+        return tmp / name;
+    };
+    const auto whole = make("Skyvela-20250101.kmz"), archive = make("archive-Ab12Cd"), held = make("Skyvela-20250102.kmz");
+    const auto other = make("Skyvela.jpg");
+    const int lock = ::open(held.c_str(), O_RDONLY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(BackupViewController::removeLeftoverFiles(), 3u);
+    ::close(lock);
+    for (const auto& gone : {partials[0], whole, archive}) EXPECT_FALSE(fs::exists(gone)) << gone;
+    EXPECT_TRUE(fs::exists(held)) << "a running Skyvela's file stays";
+    EXPECT_TRUE(fs::exists(other));
+    fs::remove(held);
+    fs::remove(other);
+}
+
+// Keeping the backup in the documents folder says where it went; onto a full disk (here: a file
+// size limit) it leaves nothing there, not even a partial copy, and says why.
+TEST_F(Backup, SaveToDocumentsSaysWhereTheBackupWentOrWhyNothingWasSaved) {
+    auto p = plan("Kept");
+    auto shot = database->managedObjectContext()->insertNewObject<PlanningImage>();
+    platform::Data bytes = jpegOf(platform::Color::redColor());
+    bytes.resize(bytes.size() + (1u << 20), 3);
+    shot->setImage(bytes);
+    shot->setMediaType(std::string(kUTTypeImage));
+    shot->setDate(platform::Date(1));
+    p->addNewImage(shot);
+    ASSERT_TRUE(database->managedObjectContext()->save());
+    choose(true, false, true);
+    const fs::path home = dir / "home";
+    const char* previous = std::getenv("HOME");
+    const std::string keepHome = previous ? previous : "";
+    ::setenv("HOME", home.c_str(), 1);
+    const auto saveThroughTheSheet = [&](platform::TestWindow& w) {
+        runBackup(w);
+        auto sheet = std::dynamic_pointer_cast<platform::ActivityViewController>(presented());
+        if (!sheet) return std::shared_ptr<platform::AlertController>();
+        for (auto& a : sheet->availableActivities())
+            if (a->activityType() == SaveToDocumentsActivity::kActivityType) sheet->chooseActivity(a);
+        w.runFor(1);
+        return std::dynamic_pointer_cast<platform::AlertController>(presented());
+    };
+    const auto documents = [&] {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(home / "Documents", ec)) names.push_back(e.path().filename().string());
+        return names;
+    };
+    const char* keep = std::getenv("SKYVELA_PNG_DIR");
+    const fs::path out = keep && *keep ? fs::path(keep) : fs::path(SKYVELA_TEST_TMP_DIR) / "backup-png";
+    fs::create_directories(out);
+    const std::tuple<const char*, platform::DeviceProfile, bool> looks[] = {
+        {"phone-light", platform::DeviceProfile::phonePortrait(), false},
+        {"tablet-landscape-dark", platform::DeviceProfile::tabletPortrait().rotated(true), true}};
+    for (const auto& [look, profile, dark] : looks) {
+        SCOPED_TRACE(look);
+        platform::TestWindow w(profile);
+        w.window().setOverrideUserInterfaceStyle(dark ? platform::UserInterfaceStyle::Dark : platform::UserInterfaceStyle::Light);
+        auto alert = saveThroughTheSheet(w);
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title(), common("database_backup_saved_title"));
+        const auto saved = home / "Documents" / BackupViewController::backupFileName();
+        EXPECT_NE(alert->message().value_or("").find(saved.string()), std::string::npos) << alert->message().value_or("");
+        EXPECT_EQ(documents(), std::vector<std::string>{saved.filename().string()});
+        struct stat st{};
+        ASSERT_EQ(::stat(saved.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_TRUE(w.renderToPng((out / ("backup-saved-" + std::string(look) + ".png")).string()));
+        fs::remove(saved);
+    }
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Exit codes: 10 no alert, 11 not the failure's, 12 no reason given, 13 something left.
+    const auto ontoAFullDisk = [&] {
+        ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails (EFBIG) instead of ending the process
+        platform::TestWindow w;
+        // The backup itself is written first, with room; the copy meets the limit.
+        runBackup(w);
+        const rlimit limit{512u << 10, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        auto sheet = std::dynamic_pointer_cast<platform::ActivityViewController>(presented());
+        if (!sheet) ::_exit(10);
+        for (auto& a : sheet->availableActivities())
+            if (a->activityType() == SaveToDocumentsActivity::kActivityType) sheet->chooseActivity(a);
+        w.runFor(1);
+        const auto alert = std::dynamic_pointer_cast<platform::AlertController>(presented());
+        if (!alert) ::_exit(10);
+        if (alert->title() != common("database_backup_save_failed_title")) ::_exit(11);
+        if (alert->message().value_or("").find("File too large") == std::string::npos) ::_exit(12);
+        ::_exit(documents().empty() ? 0 : 13);
+    };
+    EXPECT_EXIT(ontoAFullDisk(), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+    if (previous) ::setenv("HOME", keepHome.c_str(), 1);
+    else ::unsetenv("HOME");
 }

@@ -30,6 +30,7 @@
 #include "shell/CustomPoiImage.h"
 #include "shell/Database.h"
 #include "shell/KMLManager.h"
+#include "shell/backup/BackupViewController.h"
 #include "shell/Planning.h"
 #include "shell/PlanningImage.h"
 #include "shell/Poi.h"
@@ -670,7 +671,7 @@ TEST_F(Exchange, HostileFilesAreAClearErrorAndStoreNothing) {
         {"a KML over 32 MiB", write("big.kml", kml.substr(0, 60) + std::string(33u << 20, ' ') + kml.substr(60)), "32 MiB"},
         {"no .kml entry", write("nokml.kmz", rawZip({{"doc.txt", kml, true}})), "no KML document"},
         {"a size that lies", write("lies.kmz", rawZip({{"doc.kml", kml, true, 40u}})), "damaged"},
-        {"1 GiB of zeros as the document", write("zeros.kmz", bomb("a.kml", kml)), "times its packed size"},
+        {"1 GiB of zeros as the document", write("zeros.kmz", bomb("a.kml", kml)), "KML document is larger than 32 MiB"},
         {"1 GiB of zeros as a photo", write("zeros-photo.kmz", bomb("photo001.jpg", listed)), "times its packed size"},
         {"overlapping entries", write("overlap.kmz", rawZip({{"photo001.jpg", kml, true}, {"12345678.kml", kml, true, std::nullopt,
                                                                                         std::nullopt, 0u}})), "overlap"},
@@ -759,6 +760,28 @@ TEST_F(Exchange, TheImportSaysWhatItLeftOutAndWhy) {
     manager.handleDocumentOpenURL(write("one.kml", pointKml("New", 1, 2)).string(), *contexts, &error, &imported);
     EXPECT_EQ(imported, 1u);
     EXPECT_EQ(manager.leftOutReasons(), "");
+
+    // A GPX file gives its first waypoint and says what it left out; opened again it adds no
+    // second copy of that point and says so.
+    const auto gpx = write("walk.gpx", "<gpx version=\"1.1\"><wpt lat=\"46.5\" lon=\"7.7\"><name>Start</name><cmt>car park</cmt></wpt>"
+                                       "<wpt lat=\"46.6\" lon=\"7.8\"/><wpt lat=\"46.7\" lon=\"7.9\"/><wpt lat=\"146\" lon=\"7.9\"/>"
+                                       "<wpt lat=\"46.8\" lon=\"8.0\"/><rte><rtept lat=\"1\" lon=\"2\"/></rte>"
+                                       "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>");
+    const auto line = [](const char* key, int n) {
+        return "\n" + platform::StringFormatter::format(common(key), {std::to_string(n)}).value_or(common(key));
+    };
+    const std::string leftOut = line("gpx_import_waypoints_left_out", 3) + line("gpx_import_waypoint_without_position", 1) +
+                                line("gpx_import_route_left_out", 1) + line("gpx_import_track_left_out", 1);
+    const std::size_t points = count("CustomPoi");
+    for (const std::uint64_t expected : {1u, 0u}) {
+        imported = 99;
+        manager.handleDocumentOpenURL(gpx.string(), *contexts, &error, &imported);
+        ASSERT_EQ(error.code, 0) << error.localizedDescription;
+        EXPECT_EQ(imported, expected);
+        EXPECT_EQ(manager.leftOutReasons(), "\n" + (expected ? "" : "\n" + common("gpx_import_waypoint_already_there")) + leftOut);
+        EXPECT_EQ(count("CustomPoi"), points + 1);
+    }
+    EXPECT_EQ(pointsNamed("Start").at(0)->notes(), "car park");
 }
 
 TEST_F(Exchange, ManyPlacemarksGoInBatchesWithTheLoopTurningBetween) {
@@ -1023,6 +1046,23 @@ TEST_F(Exchange, TheHostileFilesEndInAClearErrorOrASoundResultWithEarlierDataInt
     writeArchive(refs40, {{"photo001.jpg", 32}}, {{"doc.kml", pointsListing(1, 40)}});
     writeArchive(refs100, {{"photo001.jpg", 16}}, {{"doc.kml", pointsListing(100, 1)}});
     writeArchive(refs1000, {{"photo001.jpg", 63}}, {{"doc.kml", pointsListing(1, 1000)}});
+    // A backup the application writes itself: 12 plans whose notes are 100,000 times "a", its
+    // text packed about 280 to 1.
+    const fs::path packed = dir / "backup-written-by-app-refused-ratio.kmz";
+    {
+        Database source((dir / "Source.sqlite").string(), Database::staticStoreURL());
+        auto ctx = source.managedObjectContext();
+        for (int i = 0; i < 12; ++i) {
+            auto p = ctx->insertNewObject<Planning>();
+            p->setName("Letters " + std::to_string(i));
+            p->setNotes(std::string(100000, 'a'));
+            p->setLatitude(46.0);
+            p->setLongitude(7.0);
+            p->setDate(platform::Date(8.1e8 + i));
+        }
+        ASSERT_TRUE(ctx->save());
+        ASSERT_TRUE(BackupViewController::writeBackup(ctx, packed.string(), true, true, true));
+    }
     struct Case {
         const char* what;
         fs::path file;
@@ -1039,6 +1079,7 @@ TEST_F(Exchange, TheHostileFilesEndInAClearErrorOrASoundResultWithEarlierDataInt
         {"one 32 MiB entry listed 40 times", refs40, "times its packed size"},
         {"one 16 MiB entry listed by 100 points", refs100, "times its packed size"},
         {"one 63 MiB entry listed 1,000 times", refs1000, "times its packed size"},
+        {"a backup the application wrote, its text packed 280 to 1", packed, nullptr, 12},
     };
     const fs::path store = dir / "Skyvela.sqlite";
     for (const auto& c : cases) {
@@ -1126,6 +1167,84 @@ TEST_F(Exchange, PhotosListedAgainAreStoredOnceAndCopiesCountAgainstTheBudget) {
         << refused.error.localizedDescription;
     EXPECT_EQ(count("CustomPoi"), 4u);
     EXPECT_EQ(count("CustomPoiImage"), 3u);
+}
+
+// A batch stores at most its photo bytes (a batch's first photo goes in whatever its size),
+// counting every copy it writes: points that all list one entry, and a point whose photos alone
+// pass a batch's bytes, which then go on in the next batches, its gallery in the file's order.
+TEST_F(Exchange, EachBatchStoresAtMostItsPhotoBytesHoweverFewEntriesTheyComeFrom) {
+    constexpr std::size_t kPhoto = 6u << 20;
+    const auto jpeg = kmlJpegOf(platform::Color::greenColor());
+    std::uint32_t x = 977731u;
+    const auto photoBytes = [&] {
+        std::string photo(kPhoto, '\0');
+        for (auto& ch : photo) {
+            x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+            ch = static_cast<char>(x);
+        }
+        std::copy(jpeg.begin(), jpeg.end(), photo.begin());
+        return photo;
+    };
+    struct Case {
+        const char* what;
+        std::size_t points, photosEach;
+        bool shared;  // every point lists the same entry
+    };
+    const Case cases[] = {
+        {"8 points listing one 6 MiB photo", 8, 1, true},
+        {"one point with 5 photos of 6 MiB", 1, 5, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<RawEntry> entries;
+        std::vector<std::string> photos;
+        const std::size_t distinct = c.shared ? 1 : c.photosEach;
+        for (std::size_t k = 0; k < distinct; ++k) {
+            photos.push_back(photoBytes());
+            entries.emplace_back("photo" + std::to_string(k) + ".jpg", photos.back());
+        }
+        std::string body;
+        for (std::size_t i = 0; i < c.points; ++i) {
+            std::string images;
+            for (std::size_t k = 0; k < c.photosEach; ++k) images += "&lt;img src='photo" + std::to_string(k) + ".jpg' /&gt;";
+            body += "<Placemark><name>Batched " + std::string(c.what) + std::to_string(i) + "</name><ExtendedData><Data name=\"images\"><value>" +
+                    images + "</value></Data></ExtendedData><Point><coordinates>7," + std::to_string(40 + i) + "</coordinates></Point></Placemark>";
+        }
+        entries.emplace_back("doc.kml", placemarks(body), true);
+        const auto contents = std::make_shared<const KMLFileContents>(
+            KMLManager::readDocumentAtURL(write(std::string("batched-") + (c.shared ? "a" : "b") + ".kmz", rawZip(entries)).string()));
+        entries.clear();
+        ASSERT_EQ(contents->pictures.size(), distinct) << contents->reason;
+        const std::size_t before = count("CustomPoiImage");
+        std::vector<std::size_t> storedAfterEachBatch;
+        KMLManager manager;
+        manager.setBatchSavedHook([&](std::size_t) { storedAfterEachBatch.push_back(count("CustomPoiImage") - before); });
+        std::optional<KMLManager::ImportResult> result;
+        manager.importDocumentInBatches(contents, contexts, nullptr, [&](const KMLManager::ImportResult& r) { result = r; });
+        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return result.has_value(); }));
+        ASSERT_EQ(result->error.code, 0) << result->error.localizedDescription;
+        EXPECT_EQ(result->count, c.points);
+        const std::size_t total = c.points * c.photosEach;
+        ASSERT_FALSE(storedAfterEachBatch.empty());
+        EXPECT_EQ(storedAfterEachBatch.back(), total);
+        const std::size_t most = std::max<std::size_t>(1, KMLManager::kImportBatchBytes / kPhoto);
+        for (std::size_t i = 0; i < storedAfterEachBatch.size(); ++i) {
+            const std::size_t inBatch = storedAfterEachBatch[i] - (i ? storedAfterEachBatch[i - 1] : 0);
+            EXPECT_LE(inBatch, most) << "batch " << i;
+        }
+        EXPECT_GE(storedAfterEachBatch.size(), (total + most - 1) / most);
+        if (!c.shared) {
+            // The gallery as the file lists it, photo 1 the newest.
+            const auto point = pointsNamed("Batched " + std::string(c.what) + "0").at(0);
+            const auto gallery = KMLManager::sortedImages(*point);
+            ASSERT_EQ(gallery.size(), c.photosEach);
+            for (std::size_t k = 0; k < gallery.size(); ++k) {
+                const auto stored = gallery[k]->image();
+                ASSERT_TRUE(stored);
+                EXPECT_TRUE(std::string(stored->begin(), stored->end()) == photos[k]) << "photo " << k;
+            }
+        }
+    }
 }
 
 // Alike items of one file (a backup) are all restored; only what the store held before is "already there".

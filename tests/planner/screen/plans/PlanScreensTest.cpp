@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "core/geo/SVObserver.h"
 #include "core/geo/SkyvelaUserDefaults.h"
@@ -359,6 +362,81 @@ TEST(PlanList, SharingEveryPlanMailsOneKmzAfterThePhotoQuestion) {
     ASSERT_EQ(mail.parts.size(), 2u) << "the text and the KMZ file, no picture";
     EXPECT_EQ(mail.parts[1].header("content-type"), "application/vnd.google-earth.kmz+xml; name=\"Skyvela.kmz\"");
     EXPECT_EQ(mail.parts[1].body.substr(0, 2), "PK");
+}
+
+// "Share by email" where no program handles mail: the sheet closes, and the user hears that
+// nothing was sent and where the plan's KMZ was written instead (the documents folder), from the
+// plan's sheet and from a folder's list alike.
+TEST(PlanSheet, MailWithoutAMailClientSaysSoAndWhereTheKmzWent) {
+    Store s;
+    s.plan("Ridge", 100);
+    ASSERT_TRUE(s.ctx->save());
+    const fs::path home = fs::path(SKYVELA_TEST_TMP_DIR) / "no-mail-home";
+    fs::remove_all(home);
+    const char* previous = std::getenv("HOME");
+    const std::string keepHome = previous ? previous : "";
+    ::setenv("HOME", home.c_str(), 1);
+    testsupport::RecordingLauncher::Installed launcher;  // xdg-mime knows no mail program
+    struct Road {
+        const char* what;
+        std::function<std::shared_ptr<platform::ActivityViewController>(ListScreen&)> openSheet;
+        std::string entry;
+        std::string saved;  // the file's name in the documents folder
+    };
+    const auto top = [](ListScreen& l) {
+        std::shared_ptr<platform::ViewController> vc = l.nav;
+        while (vc->presentedViewController()) vc = vc->presentedViewController();
+        return vc;
+    };
+    const Road roads[] = {
+        {"the plan's sheet",
+         [&](ListScreen& l) {
+             l.list->tableViewDidSelectRowAtIndexPath(*l.list->tableView(), IndexPath::forRow(0, 0));
+             l.w.settle();
+             if (!l.sheet()) return std::shared_ptr<platform::ActivityViewController>();
+             l.sheet()->showActionSheet();
+             l.w.settle();
+             return l.sheet()->activityController();
+         },
+         common("action_share_by_email"), "Skyvela.kmz"},
+        {"the folder's list",
+         [&](ListScreen& l) {
+             l.list->tabBarDidSelectItem(*l.list->tabBar(), *l.list->tabBar()->items().front());
+             l.w.settle();
+             return std::dynamic_pointer_cast<platform::ActivityViewController>(top(l));
+         },
+         common("action_share_all_by_email_kml"), "Skyvela-2.kmz"},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.what);
+        ListScreen l(s, ProjectPlanningsViewController::Browse);
+        auto sheet = road.openSheet(l);
+        ASSERT_TRUE(sheet);
+        std::shared_ptr<platform::Activity> mail;
+        for (const auto& a : sheet->availableActivities())
+            if (a->activityTitle() == road.entry) mail = a;
+        ASSERT_TRUE(mail);
+        sheet->chooseActivity(mail);
+        l.w.settle();
+        if (l.alert() && l.alert()->message() == common("plan_attach_images_share_all_kml_message")) l.choose(common("no"));
+        l.w.runFor(1);
+        auto alert = l.alert();
+        ASSERT_TRUE(alert) << "the user hears that nothing was sent";
+        EXPECT_EQ(alert->title(), common("no_mail_title"));
+        const fs::path saved = home / "Documents" / road.saved;
+        EXPECT_NE(alert->message().value_or("").find(saved.string()), std::string::npos) << alert->message().value_or("");
+        std::ifstream in(saved, std::ios::binary);
+        std::string head(2, '\0');
+        in.read(head.data(), 2);
+        EXPECT_EQ(head, "PK") << "the plan's KMZ is there";
+        EXPECT_TRUE(launcher->spawned.empty()) << "no mail client was started";
+        const char* keep = std::getenv("SKYVELA_PNG_DIR");
+        const fs::path out = keep && *keep ? fs::path(keep) : fs::path(SKYVELA_TEST_TMP_DIR) / "plans-png";
+        fs::create_directories(out);
+        EXPECT_TRUE(l.w.renderToPng((out / (std::string("no-mail-") + (road.saved == "Skyvela.kmz" ? "sheet" : "list") + ".png")).string()));
+    }
+    if (previous) ::setenv("HOME", keepHome.c_str(), 1);
+    else ::unsetenv("HOME");
 }
 
 TEST(PlanSheet, UnchangedIsNotSavedAndRefusalsKeepTheState) {
