@@ -1,6 +1,7 @@
 // A change set comes from a folder other programs write into. Whatever it holds, applying it
-// either leaves the store as it was (the set waits) or applies it whole and moves that peer's
-// cursor; a set applied once changes nothing when it is seen again. The first byte chooses
+// either leaves the store as it was (the set waits) or applies it (all of it the store takes:
+// values and changes it cannot read are left out) and moves that peer's cursor; a set applied
+// once changes nothing when it is seen again. The first byte chooses
 // whether the rest is a whole file (header included) or a body under a correct header, so the
 // fuzzer reaches the changes themselves too.
 #include <stdlib.h>
