@@ -1,6 +1,7 @@
 #include "platform/ui/TextField.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Button.h"
@@ -11,6 +12,8 @@ namespace platform {
 namespace {
 // The caret's width and the gap between it and an empty field's placeholder.
 constexpr double kCaretRoom = 5;
+// Characters of a text being edited laid out at most: more than the widest field shows.
+constexpr std::size_t kMaximumShownWhileEditing = 2000;
 }  // namespace
 
 void TextField::setUp() {
@@ -114,6 +117,16 @@ static std::string displayText(const std::string& t, bool secure) {
     return out;
 }
 
+// The last `count` characters of a text (code points).
+static std::string lastCharacters(const std::string& t, std::size_t count) {
+    std::size_t at = t.size();
+    for (std::size_t seen = 0; at > 0 && seen < count;) {
+        --at;
+        if ((static_cast<unsigned char>(t[at]) & 0xC0) != 0x80) ++seen;
+    }
+    return t.substr(at);
+}
+
 void TextField::drawTextInRect(GraphicsContext& ctx, const Rect& rect) {
     std::string shown = displayText(text_, secure_);
     Font f = font_;
@@ -121,16 +134,27 @@ void TextField::drawTextInRect(GraphicsContext& ctx, const Rect& rect) {
         double size = fittingFontSize(shown, f, rect.size, minFontSize_ / f.pointSize(), 1, 0.5);
         f = f.withSize(size);
     }
+    // While editing, a text wider than the field scrolls so that its end and the caret show: its
+    // end is laid out at its own width (only as much of it as a field can show) and drawn to end
+    // just before the caret at the right.
+    std::optional<TextLayout> scrolled;
+    if (editing_) {
+        TextLayoutOptions whole;
+        whole.numberOfLines = 1;
+        whole.lineBreakMode = LineBreakMode::Clip;
+        scrolled.emplace(lastCharacters(shown, kMaximumShownWhileEditing), f, textColor_, whole, ctx.isDarkAppearance());
+        if (scrolled->size().width <= rect.width() - kCaretRoom) scrolled.reset();
+    }
     TextLayoutOptions o;
     o.width = rect.width();
     o.numberOfLines = 1;
     o.alignment = alignment_;
     o.lineBreakMode = editing_ ? LineBreakMode::Clip : LineBreakMode::TruncateTail;
-    TextLayout layout(shown, f, textColor_, o, ctx.isDarkAppearance());
+    std::optional<TextLayout> fitting;
+    if (!scrolled) fitting.emplace(shown, f, textColor_, o, ctx.isDarkAppearance());
+    const TextLayout& layout = scrolled ? *scrolled : *fitting;
+    const double x = scrolled ? rect.maxX() - kCaretRoom - layout.size().width : rect.x();
     double y = rect.y() + (rect.height() - layout.size().height) / 2;
-    double x = rect.x();
-    // While editing, a long text scrolls so that its end (and the caret) shows.
-    if (editing_ && layout.size().width > rect.width()) x -= layout.size().width - rect.width() + 2;
     ctx.saveGState();
     ctx.clipToRect(rect);
     if (allSelected_) {
@@ -139,7 +163,7 @@ void TextField::drawTextInRect(GraphicsContext& ctx, const Rect& rect) {
     }
     layout.draw(ctx, {x, y});
     if (editing_) {
-        double cx = x + (alignment_ == TextAlignment::Left || layout.size().width > rect.width()
+        double cx = x + (alignment_ == TextAlignment::Left || scrolled
                              ? layout.size().width
                              : alignment_ == TextAlignment::Center ? (rect.width() + layout.size().width) / 2
                                                                     : rect.width());

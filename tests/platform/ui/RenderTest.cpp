@@ -516,3 +516,57 @@ TEST(Render, ANewFrameHasTheHostDrawOnlyItsBox) {
     EXPECT_NE(pixelAt(kept, 200, 1550), 0xffff00ffu);
     cairo_surface_destroy(kept);
 }
+
+// A text longer than its field scrolls while it is typed: the end just typed and the caret show at
+// the field's right, with the rest of the field full of the text before it, whatever the field's
+// alignment.
+TEST(Render, ALongTextBeingTypedShowsItsEndAndTheCaret) {
+    struct Case {
+        const char* text;
+        TextAlignment alignment;
+    };
+    const Case cases[] = {
+        {"Matterhorn sunrise from the Riffelsee lake", TextAlignment::Left},
+        {"Bahnhofstrasse 55, 3920 Zermatt, Wallis, Schweiz (Matterhorn)", TextAlignment::Left},
+        {"Bahnhofstrasse 55, 3920 Zermatt, Wallis, Schweiz (Matterhorn)", TextAlignment::Center},
+        {"Bahnhofstrasse 55, 3920 Zermatt, Wallis, Schweiz (Matterhorn)", TextAlignment::Right},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " aligned " + std::to_string(static_cast<int>(c.alignment)));
+        TestWindow w(DeviceProfile::phonePortrait());
+        auto v = View::create({0, 0, 390, 844});
+        v->setBackgroundColor(Color::whiteColor());
+        w.show(v);
+        auto field = TextField::create({40, 100, 200, 40});
+        field->setTextColor(Color::blackColor());
+        field->setTintColor(Color::rgb(255, 0, 0));
+        field->setTextAlignment(c.alignment);
+        v->addSubview(field);
+        w.runUntilIdle();
+        w.tap(*field);
+        ASSERT_TRUE(field->isFirstResponder());
+        w.typeText(c.text);
+        auto shot = w.snapshot(2);
+        // Columns of the field with the text's ink, and where the caret stands.
+        int inked = 0;
+        double caret = -1;
+        for (double x = 40.25; x < 240; x += 0.5) {
+            bool ink = false;
+            for (double y = 105; y < 135; y += 0.5) {
+                const Color p = shot->colorAt({x, y});
+                if (p.red() > 0.8 && p.green() < 0.3) caret = x;
+                else if (p.red() < 0.5 && p.green() < 0.5) ink = true;
+            }
+            inked += ink;
+        }
+        EXPECT_GT(inked, 0.6 * 400) << "the field is mostly empty";
+        EXPECT_GT(caret, 230) << "the caret is not at the field's end";
+        // The last letters typed lie just before the caret.
+        bool lastShown = false;
+        for (double x = caret - 12; x < caret - 1; x += 0.5)
+            for (double y = 105; y < 135 && !lastShown; y += 0.5)
+                if (shot->colorAt({x, y}).red() < 0.5) lastShown = true;
+        EXPECT_TRUE(lastShown);
+        EXPECT_EQ(field->text(), c.text);
+    }
+}
