@@ -723,6 +723,18 @@ void MapEngineView::handlePinch(GestureRecognizer& g) {
     }
 }
 
+bool MapEngineView::scrollWheel(Point p, double, double dy) {
+    if (!zoomEnabled_) return false;
+    if (dy == 0) return true;
+    gestureBegan();
+    MapCamera cam = camera_;
+    const MapPoint m = viewport_.mapPointForPoint(p);
+    cam.zoom = clampZoom(camera_.zoom + dy);
+    applyCamera(keepingPoint(cam, m, p));
+    gestureEnded();
+    return true;
+}
+
 void MapEngineView::handleRotation(GestureRecognizer& g) {
     auto& rot = static_cast<RotationGestureRecognizer&>(g);
     switch (g.state()) {

@@ -159,6 +159,8 @@ public:
     bool writeSnapshotPng(const std::string& path, double scale = 2);
 
     void draw(GraphicsContext& context, const Rect& rect) override;
+    // The mouse wheel zooms about the pointer, a zoom level a notch (turned away: in).
+    bool scrollWheel(Point p, double dx, double dy) override;
     void layoutSubviews() override;
     void willMoveToWindow(Window* newWindow) override;
     void setFrame(const Rect& frame) override;

@@ -117,6 +117,11 @@ void AlertController::loadView() {
         if (a->style() == AlertActionStyle::Destructive) b->setTitleColor(Color::rgb(255, 59, 48));
         if (a->style() == AlertActionStyle::Cancel || a == preferred_) b->titleLabel()->setFont(Font::boldSystemFont(17));
         b->setEnabled(a->isEnabled());
+        // The cancel action is the alert's way back; an alert of one plain action closes with it.
+        if (a->style() == AlertActionStyle::Cancel)
+            b->setBackControlRole(BackControlRole::Cancel);
+        else if (actions_.size() == 1 && a->style() == AlertActionStyle::Default)
+            b->setBackControlRole(BackControlRole::Done);
         std::weak_ptr<AlertAction> wa = a;
         std::weak_ptr<Button> wb = b;
         a->onChange = [wa, wb] {

@@ -50,6 +50,13 @@ void BarButtonItem::performAction() {
     a(*this);
 }
 
+BackControlRole BarButtonItem::backControlRole() const {
+    if (role_) return *role_;
+    if (system_ == BarButtonSystemItem::Cancel || system_ == BarButtonSystemItem::Close) return BackControlRole::Cancel;
+    if (system_ == BarButtonSystemItem::Done) return BackControlRole::Done;
+    return BackControlRole::None;
+}
+
 std::string BarButtonItem::displayTitle() const {
     if (!system_) return title_;
     switch (*system_) {

@@ -8,6 +8,7 @@
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/BackControlRole.h"
 
 namespace platform {
 
@@ -50,6 +51,10 @@ public:
     void setTintColor(std::optional<Color> c) { tint_ = c; changed(); }
     long tag() const { return tag_; }
     void setTag(long t) { tag_ = t; }
+    // What the item means as a way off its screen: Cancel and Close items cancel, a Done item
+    // closes the screen; an item with a title of its own is given its part here.
+    BackControlRole backControlRole() const;
+    void setBackControlRole(BackControlRole role) { role_ = role; }
 
     void setAction(Action a) { action_ = std::move(a); }
     template <class T>
@@ -86,6 +91,7 @@ private:
     bool enabled_ = true;
     std::optional<Color> tint_;
     long tag_ = 0;
+    std::optional<BackControlRole> role_;
     Action action_;
 };
 

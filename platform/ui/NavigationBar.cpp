@@ -20,6 +20,7 @@ std::shared_ptr<View> makeBarItemView(const std::shared_ptr<BarButtonItem>& item
     if (titleColor && !item->tintColor()) b->setTitleColor(*titleColor);
     if (item->style() == BarButtonItemStyle::Done) b->titleLabel()->setFont(Font::boldSystemFont(17));
     b->setEnabled(item->isEnabled());
+    b->setBackControlRole(item->backControlRole());
     b->setContentEdgeInsets({0, 8, 0, 8});
     std::weak_ptr<BarButtonItem> weak = item;
     b->addAction(ControlEvents::TouchUpInside, [weak](Control&) {
@@ -49,6 +50,7 @@ void NavigationBar::setUp() {
         if (auto b = weak.lock(); b && b->onBack) b->onBack();
     });
     back_->setHidden(true);
+    back_->setBackControlRole(BackControlRole::Back);
     addSubview(back_);
 }
 

@@ -172,6 +172,18 @@ void PickerView::handleTap(TapGestureRecognizer& tap) {
     settle(c, row, true);
 }
 
+bool PickerView::scrollWheel(Point p, double, double dy) {
+    const int c = componentAt(p);
+    if (c < 0 || dragging_ >= 0) return true;
+    wheelRemainder_ += dy;
+    const double steps = std::trunc(wheelRemainder_);
+    if (steps == 0) return true;
+    wheelRemainder_ -= steps;
+    const Wheel& w = wheels_[static_cast<std::size_t>(c)];
+    settle(c, w.selected - steps, true);
+    return true;
+}
+
 std::optional<Rect> PickerView::rectForText(const std::string& t) const {
     auto* self = const_cast<PickerView*>(this);
     auto dl = self->delegate();

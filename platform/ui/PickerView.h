@@ -65,6 +65,9 @@ public:
     void setTextColor(const Color& c) { textColor_ = c; setNeedsDisplay(); }
 
     void layoutSubviews() override;
+    // The mouse wheel turns the wheel under the pointer a row a notch (turned away: up to the
+    // row before), as a finger's turn would, telling the delegate.
+    bool scrollWheel(Point p, double dx, double dy) override;
     std::optional<Rect> rectForText(const std::string& t) const override;
     void draw(GraphicsContext& ctx, const Rect& rect) override;
 
@@ -88,6 +91,7 @@ private:
     std::weak_ptr<PickerViewDelegate> delegate_;
     std::vector<Wheel> wheels_;
     int dragging_ = -1;
+    double wheelRemainder_ = 0;  // part notches of a fine wheel, not yet a row
     double dragStartOffset_ = 0;
     Font font_ = Font::systemFont(21);
     Color textColor_ = Color::labelColor();

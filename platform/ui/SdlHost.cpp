@@ -19,10 +19,10 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/MainClock.h"
 #include "platform/ui/Renderer.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/graphics/TextLayout.h"
 
@@ -101,11 +101,12 @@ SdlHost::~SdlHost() {
 
 const char* SdlHost::keysHelp() {
     return "  click            a tap; hold for a long press; drag to pan or swipe\n"
-           "  wheel            a flick (scrolls lists and pages)\n"
+           "  wheel            zooms a map about the pointer, turns a date wheel a row a notch;\n"
+           "                   elsewhere a flick (scrolls lists and pages)\n"
            "  Ctrl + drag      a pinch with two fingers\n"
            "  click the status bar  scrolls the page to the top\n"
            "  typing           text into the field being edited; Backspace deletes, Return ends a line\n"
-           "  Escape           back (closes what is shown on top, else the previous screen)\n"
+           "  Escape           the screen's own way back: its back, cancel or close button\n"
            "  Ctrl+R           turns the device between portrait and landscape\n"
            "  Ctrl+S           shakes the device\n"
            "  Ctrl+Q           quits\n"
@@ -114,6 +115,9 @@ const char* SdlHost::keysHelp() {
 }
 
 namespace {
+// The mouse's touches: a pointer, not a finger.
+constexpr TouchType kMouseTouch = TouchType::IndirectPointer;
+
 SdlHost::DeviceTurn& deviceTurn() {
     static SdlHost::DeviceTurn h;
     return h;
@@ -184,15 +188,9 @@ void SdlHost::show() {
 }
 
 bool SdlHost::goBack() {
-    if (!window_->presentedStack().empty()) {
-        window_->presentedStack().back()->dismissViewController(true);
-        return true;
-    }
-    auto root = window_->rootViewController();
-    auto nav = std::dynamic_pointer_cast<NavigationController>(root);
-    if (!nav || nav->viewControllers().size() < 2) return false;
-    nav->popViewController(true);
-    return true;
+    // Not in the middle of a press or a drag: the touch it makes would cross the mouse's.
+    if (mouseDown_) return false;
+    return performEscape(*window_);
 }
 
 int SdlHost::idleWaitMilliseconds() const {
@@ -227,10 +225,12 @@ void SdlHost::handleEvent(const SDL_Event& e) {
                 pinching_ = true;
                 twisting_ = (SDL_GetModState() & KMOD_SHIFT) != 0;
                 pinchCenter_ = pointForPixel(e.button.x, e.button.y);
-                window_->sendTouches({{1, TouchPhase::Began, pinchCenter_ - Point{40, 0}},
-                                      {2, TouchPhase::Began, pinchCenter_ + Point{40, 0}}});
+                pinchFingers_[0] = pinchCenter_ - Point{40, 0};
+                pinchFingers_[1] = pinchCenter_ + Point{40, 0};
+                window_->sendTouches({{1, TouchPhase::Began, pinchFingers_[0], kMouseTouch},
+                                      {2, TouchPhase::Began, pinchFingers_[1], kMouseTouch}});
             } else {
-                window_->sendTouch(0, TouchPhase::Began, pointForPixel(e.button.x, e.button.y));
+                window_->sendTouches({{0, TouchPhase::Began, pointForPixel(e.button.x, e.button.y), kMouseTouch}});
             }
             break;
         case SDL_MOUSEMOTION:
@@ -248,14 +248,19 @@ void SdlHost::handleEvent(const SDL_Event& e) {
                     // The fingers turn with the pointer's direction from the press point.
                     double a = std::atan2(p.y - pinchCenter_.y, std::max(1.0, std::fabs(p.x - pinchCenter_.x) + 40));
                     Point r{40 * std::cos(a), 40 * std::sin(a)};
-                    window_->sendTouches({{1, TouchPhase::Moved, pinchCenter_ - r}, {2, TouchPhase::Moved, pinchCenter_ + r}});
-                    break;
+                    pinchFingers_[0] = pinchCenter_ - r;
+                    pinchFingers_[1] = pinchCenter_ + r;
+                } else {
+                    // Apart as the pointer goes right or up, together as it goes left or down;
+                    // their middle, the gesture's centre, stays at the press point.
+                    double d = std::max(10.0, 40 + (p.x - pinchCenter_.x) - (p.y - pinchCenter_.y));
+                    pinchFingers_[0] = pinchCenter_ - Point{d, 0};
+                    pinchFingers_[1] = pinchCenter_ + Point{d, 0};
                 }
-                double d = std::max(10.0, 40 + (p.x - pinchCenter_.x) - (p.y - pinchCenter_.y));
-                window_->sendTouches({{1, TouchPhase::Moved, pinchCenter_ - Point{d, 0}},
-                                      {2, TouchPhase::Moved, pinchCenter_ + Point{d, 0}}});
+                window_->sendTouches({{1, TouchPhase::Moved, pinchFingers_[0], kMouseTouch},
+                                      {2, TouchPhase::Moved, pinchFingers_[1], kMouseTouch}});
             } else {
-                window_->sendTouch(0, TouchPhase::Moved, pointForPixel(e.motion.x, e.motion.y));
+                window_->sendTouches({{0, TouchPhase::Moved, pointForPixel(e.motion.x, e.motion.y), kMouseTouch}});
             }
             break;
         case SDL_MOUSEBUTTONUP:
@@ -273,23 +278,30 @@ void SdlHost::handleEvent(const SDL_Event& e) {
             mouseDown_ = false;
             if (pinching_) {
                 pinching_ = false;
-                window_->sendTouches({{1, TouchPhase::Ended, {}}, {2, TouchPhase::Ended, {}}});
+                // The fingers lift where they are (not at the window's corner, which would move
+                // the gesture's centre there at its very end).
+                window_->sendTouches({{1, TouchPhase::Ended, pinchFingers_[0], kMouseTouch},
+                                      {2, TouchPhase::Ended, pinchFingers_[1], kMouseTouch}});
             } else {
-                window_->sendTouch(0, TouchPhase::Ended, pointForPixel(e.button.x, e.button.y));
+                window_->sendTouches({{0, TouchPhase::Ended, pointForPixel(e.button.x, e.button.y), kMouseTouch}});
             }
             break;
         case SDL_MOUSEWHEEL: {
             if (mouseDown_) break;
-            int x = 0, y = 0;
-            SDL_GetMouseState(&x, &y);
-            Point p = pointForPixel(x, y);
-            Point d{e.wheel.x * 30.0, e.wheel.y * 30.0};
-            window_->sendTouch(0, TouchPhase::Began, p);
+            const Point p = pointForPixel(e.wheel.mouseX, e.wheel.mouseY);
+            // Notches, fractions of one from a fine wheel or a touchpad.
+            const double dx = e.wheel.preciseX != 0 ? e.wheel.preciseX : e.wheel.x;
+            const double dy = e.wheel.preciseY != 0 ? e.wheel.preciseY : e.wheel.y;
+            // A view that takes the wheel (a map zooms, a picker's wheel turns a row); elsewhere
+            // the wheel is a flick of the finger (lists and pages scroll).
+            if (window_->sendScrollWheel(p, dx, dy)) break;
+            const Point d{dx * 30.0, dy * 30.0};
+            window_->sendTouches({{0, TouchPhase::Began, p, kMouseTouch}});
             main_clock::runFor(0.016);
-            window_->sendTouch(0, TouchPhase::Moved, p + d * 0.5);
+            window_->sendTouches({{0, TouchPhase::Moved, p + d * 0.5, kMouseTouch}});
             main_clock::runFor(0.016);
-            window_->sendTouch(0, TouchPhase::Moved, p + d);
-            window_->sendTouch(0, TouchPhase::Ended, p + d);
+            window_->sendTouches({{0, TouchPhase::Moved, p + d, kMouseTouch}});
+            window_->sendTouches({{0, TouchPhase::Ended, p + d, kMouseTouch}});
             break;
         }
         case SDL_TEXTINPUT: window_->insertText(e.text.text); break;

@@ -1,9 +1,11 @@
 #pragma once
 // Shows the root window on the desktop through SDL2: a window of the device profile's shape,
-// the mouse as a finger (Ctrl-drag pinches with two fingers, the wheel flicks, a click on the
-// status bar scrolls to the top), the keyboard as typing (Backspace deletes, Return ends a line,
-// Escape goes back, Ctrl+R turns the device, Ctrl+S shakes it, Ctrl+Q quits), the main loop on
-// the real clock, and a redraw whenever something changed or moves. Frames are drawn with Cairo
+// the mouse as a finger that hides nothing (its touches are pointer touches; Ctrl-drag pinches
+// with two fingers about the press point, a click on the status bar scrolls to the top), the
+// wheel to the view under the pointer that takes it (a map zooms, a picker turns a row) and else
+// a flick, the keyboard as typing (Backspace deletes, Return ends a line, Escape taps the
+// screen's own way back, Ctrl+R turns the device, Ctrl+S shakes it, Ctrl+Q quits), the main
+// loop on the real clock, and a redraw whenever something changed or moves. Frames are drawn with Cairo
 // and copied to SDL's window surface (no GL); the first frame is drawn before the window shows.
 // Between events the loop sleeps until the next timer of the interface is due.
 #include <functional>
@@ -61,8 +63,8 @@ public:
     // azimuth and elevation), Page Up and Page Down roll it. Unset: those inputs do nothing.
     using DeviceTurn = std::function<void(double dAzimuth, double dElevation, double dRoll)>;
     static void setDeviceTurnHandler(DeviceTurn handler);
-    // Escape: dismisses the top presented screen, else goes back one screen. False when there is
-    // nowhere to go back to.
+    // Escape: taps the top screen's own back, cancel or close control (EscapeKey.h). False when
+    // the screen shows none.
     bool goBack();
     // How long the loop may sleep now (milliseconds): until the next timer, at most a minute
     // (the status bar's clock), a frame's time while something moves.
@@ -89,6 +91,7 @@ private:
     bool running_ = false, shown_ = false;
     bool mouseDown_ = false, pinching_ = false, statusBarPress_ = false;
     Point pinchCenter_;
+    Point pinchFingers_[2];  // where the two fingers of a Ctrl- or Shift-drag are
     bool twisting_ = false;  // shift-drag: two fingers turning around the press point
     int frames_ = 0;
     // The frame drawn into, kept while the window keeps its size.

@@ -12,11 +12,15 @@ class Window;
 class GestureRecognizer;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+// What made a touch: a finger on the screen, or a pointer (a desktop's mouse), which hides
+// nothing of what lies under it.
+enum class TouchType { Direct, IndirectPointer };
 
 class Touch {
 public:
     TouchPhase phase() const { return phase_; }
     int tapCount() const { return tapCount_; }
+    TouchType type() const { return type_; }
     double timestamp() const { return timestamp_; }
     // Location in a view's coordinates (the window's when `view` is null).
     Point locationInView(const View* view) const;
@@ -28,6 +32,7 @@ public:
     // Filled in by the window as the touch moves.
     TouchPhase phase_ = TouchPhase::Began;
     int tapCount_ = 1;
+    TouchType type_ = TouchType::Direct;
     double timestamp_ = 0;
     Point location_, previousLocation_;  // window coordinates
     std::weak_ptr<View> view_;

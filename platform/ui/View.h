@@ -15,6 +15,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/BackControlRole.h"
 #include "platform/ui/Responder.h"
 
 namespace platform {
@@ -93,6 +94,9 @@ public:
     void setAccessibilityIdentifier(std::string id) { accessibilityIdentifier_ = std::move(id); }
     const std::string& accessibilityLabel() const { return accessibilityLabel_; }
     void setAccessibilityLabel(std::string l) { accessibilityLabel_ = std::move(l); }
+    // What the view means as a way off its screen (Escape taps the one the screen shows).
+    BackControlRole backControlRole() const { return backControlRole_; }
+    void setBackControlRole(BackControlRole role) { backControlRole_ = role; }
 
     long tag() const { return tag_; }
     void setTag(long tag) { tag_ = tag; }
@@ -186,6 +190,10 @@ public:
     void setMultipleTouchEnabled(bool on) { multipleTouchEnabled_ = on; }
     bool isExclusiveTouch() const { return exclusiveTouch_; }
     void setExclusiveTouch(bool on) { exclusiveTouch_ = on; }
+    // A desktop's mouse wheel over the view: `p` in its coordinates, `dx` and `dy` in notches
+    // (`dy` > 0 turned away from the user). True when the view took it; else it goes on to the
+    // view around it, and from the window to what a flick of the finger does.
+    virtual bool scrollWheel(Point p, double dx, double dy) { return false; }
     // The deepest visible, interactive view containing the point (this view's coordinates).
     virtual std::shared_ptr<View> hitTest(Point p, const Event* event);
     virtual bool pointInside(Point p, const Event* event) const;
@@ -284,6 +292,7 @@ private:
     Window* window_ = nullptr;
     long tag_ = 0;
     std::string accessibilityIdentifier_, accessibilityLabel_;
+    BackControlRole backControlRole_ = BackControlRole::None;
     bool hidden_ = false;
     double alpha_ = 1.0;
     std::optional<Color> backgroundColor_;

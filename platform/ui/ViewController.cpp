@@ -144,13 +144,7 @@ public:
 
     void touchesEnded(const TouchSet& touches, const Event&) override {
         if (style_ != ModalPresentationStyle::Popover) return;
-        auto vc = vc_.lock();
-        if (!vc || !vc->presentingViewController()) return;
-        auto* p = vc->popoverPresentationController();
-        auto d = p->delegate();
-        if (d && !d->popoverPresentationControllerShouldDismissPopover(*p)) return;
-        if (!vc->dismissInteractively()) return;
-        if (d) d->popoverPresentationControllerDidDismissPopover(*p);
+        if (auto vc = vc_.lock()) vc->dismissPopoverByTapOutside();
     }
 
     // Sheets go away when swiped down (unless modal in presentation).
@@ -371,6 +365,17 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     } else {
         finish(true);
     }
+}
+
+bool ViewController::dismissPopoverByTapOutside() {
+    if (!presenting_ || effectivePresentationStyle() != ModalPresentationStyle::Popover) return false;
+    auto keep = sharedAs<ViewController>();
+    auto* p = popoverPresentationController();
+    auto d = p->delegate();
+    if (d && !d->popoverPresentationControllerShouldDismissPopover(*p)) return false;
+    if (!dismissInteractively()) return false;
+    if (d) d->popoverPresentationControllerDidDismissPopover(*p);
+    return true;
 }
 
 bool ViewController::dismissInteractively() {

@@ -148,6 +148,9 @@ public:
     void setModalInPresentation(bool m) { modalInPresentation_ = m; }
     // A dismissal by the user: asks the delegate, then dismisses and reports. False when refused.
     bool dismissInteractively();
+    // A popover's dismissal by a tap outside it (asking its delegate first). False when this is
+    // no popover or it stays.
+    bool dismissPopoverByTapOutside();
     // Dismisses what this screen presents, or this screen when it is presented.
     void dismissViewController(bool animated, std::function<void()> completion = {});
     std::shared_ptr<ViewController> presentedViewController() const { return presented_; }

@@ -236,6 +236,16 @@ void Window::sendShake() {
     r->motionEnded(Responder::MotionSubtype::Shake, ev);
 }
 
+bool Window::sendScrollWheel(Point location, double dx, double dy) {
+    auto keep = sharedAs<Window>();
+    Event probe;
+    probe.timestamp = main_clock::now();
+    auto hit = hitTest(convertPointFrom(location, nullptr), &probe);
+    for (std::shared_ptr<View> v = hit; v; v = v->superviewShared())
+        if (v->scrollWheel(v->convertPointFrom(location, nullptr), dx, dy)) return true;
+    return false;
+}
+
 void Window::insertText(const std::string& text) {
     if (auto r = firstResponder(); r && r->acceptsTextInput()) r->insertText(text);
 }
@@ -356,6 +366,7 @@ void Window::sendTouches(const std::vector<TouchInput>& all) {
             t->location_ = t->previousLocation_ = in.location;
             t->timestamp_ = now;
             t->phase_ = TouchPhase::Began;
+            t->type_ = in.type;
             bool again = now - lastTapTime_ < 0.35 && in.location.distanceTo(lastTapLocation_) < 30;
             t->tapCount_ = again ? lastTapCount_ + 1 : 1;
             auto hit = hitTest(convertPointFrom(in.location, nullptr), &ev);

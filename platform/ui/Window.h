@@ -21,6 +21,7 @@ struct TouchInput {
     int id = 0;
     TouchPhase phase = TouchPhase::Began;
     Point location;  // window coordinates
+    TouchType type = TouchType::Direct;
 };
 
 class Window : public View {
@@ -75,6 +76,9 @@ public:
     void cancelAllTouches();
     // A shake of the device: to the first responder, else the root controller.
     void sendShake();
+    // The mouse wheel at a point (window coordinates), in notches: to the view under it or the
+    // nearest view around that which takes it (View::scrollWheel). False when none took it.
+    bool sendScrollWheel(Point location, double dx, double dy);
     // Keyboard input to the first responder.
     void insertText(const std::string& text) override;
     void deleteBackward() override;

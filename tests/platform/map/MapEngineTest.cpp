@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +15,7 @@
 #include "platform/map/BaseMap.h"
 #include "platform/map/MapTileLayer.h"
 #include "platform/ui/RotationGestureRecognizer.h"
+#include "platform/ui/SdlHost.h"
 #include "platform/ui/TestWindow.h"
 
 using namespace platform;
@@ -122,6 +126,60 @@ TEST(MapEngine, GesturesMoveZoomAndTurnTheCamera) {
     EXPECT_NEAR(map->zoomLevel(), std::floor(z) + 1, 1e-9);
     EXPECT_FALSE(map->isMoving());
     EXPECT_EQ(rec->will, rec->did);
+}
+
+// The mouse wheel over the map, through the window host: a zoom level a notch (turned away: in),
+// about the pointer, whatever the map's heading and pitch; a fine wheel zooms by its part. A
+// map that does not zoom leaves the wheel to a flick.
+TEST(MapEngine, TheMouseWheelZoomsAboutThePointer) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SdlHost::Options o;
+    o.scale = 1;
+    std::string error;
+    auto host = SdlHost::open(o, &error);
+    ASSERT_TRUE(host) << error;
+    auto map = MapEngineView::create({0, 100, 390, 600});
+    auto rec = std::make_shared<Recorder>();
+    map->setEngineDelegate(rec);
+    host->window().addSubview(map);
+    auto wheel = [&](Point windowPoint, float notches) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = static_cast<Sint32>(notches);
+        e.wheel.preciseY = notches;
+        e.wheel.mouseX = static_cast<Sint32>(windowPoint.x);
+        e.wheel.mouseY = static_cast<Sint32>(windowPoint.y);
+        host->handleEvent(e);
+        RunLoop::main().runUntilIdle();
+    };
+    struct Case {
+        Point pointer;  // window coordinates
+        float notches;
+        double heading, pitch;
+    };
+    for (const Case& c : {Case{{100, 200}, 1, 0, 0}, Case{{300, 650}, -2, 0, 0}, Case{{60, 420}, 1, 30, 0},
+                          Case{{250, 300}, 0.5f, 0, 40}}) {
+        SCOPED_TRACE(std::to_string(c.pointer.x) + ", " + std::to_string(c.pointer.y) + " by " + std::to_string(c.notches));
+        map->setCenterCoordinate({46, 8}, 9, false);
+        map->setHeading(c.heading);
+        map->setPitch(c.pitch);
+        const Point inMap = map->convertPointFrom(c.pointer, nullptr);
+        const auto under = map->coordinateForPoint(inMap);
+        const int did = rec->did;
+        wheel(c.pointer, c.notches);
+        EXPECT_NEAR(map->zoomLevel(), 9 + c.notches, 1e-9);
+        const Point now = map->pointForCoordinate(under);
+        EXPECT_NEAR(now.x, inMap.x, 0.01);
+        EXPECT_NEAR(now.y, inMap.y, 0.01);
+        EXPECT_EQ(rec->did, did + 1);
+        EXPECT_FALSE(map->isMoving());
+    }
+    map->setHeading(0);
+    map->setPitch(0);
+    map->setZoomEnabled(false);
+    map->setCenterCoordinate({46, 8}, 9, false);
+    wheel({195, 400}, 1);
+    EXPECT_NEAR(map->zoomLevel(), 9, 1e-9);
 }
 
 TEST(MapEngine, FlingDeceleratesOnTheVirtualClock) {
