@@ -85,7 +85,13 @@ std::shared_ptr<MapPinView> MapPinView::initWithLocation(platform::LocationCoord
         if (auto p = weak.lock()) p->tapped();
     }));
     auto press = platform::LongPressGestureRecognizer::create([weak](platform::GestureRecognizer& g) {
-        if (auto p = weak.lock()) p->longPressed(g.state(), g.locationInView(p->superview()));
+        auto p = weak.lock();
+        if (!p) return;
+        const auto& touches = g.trackedTouches();
+        const bool byPointer = !touches.empty() && std::all_of(touches.begin(), touches.end(), [](const auto& t) {
+            return t->type() == platform::TouchType::IndirectPointer;
+        });
+        p->longPressed(g.state(), g.locationInView(p->superview()), byPointer);
     });
     press->setMinimumPressDuration(0.2);
     pin->addGestureRecognizer(press);
@@ -249,7 +255,7 @@ void MapPinView::animatePinLift() {
     group.duration = 0.3;
     group.holdsEnd = true;
     group.images = {{landingFrames(), 0, 0.1}, {{platform::Image::named(names_[1])}, 0.1, 0.2}};
-    group.offsets = {{{0, -kLiftHeight}, 0.1, 0.2}};
+    if (liftedAboveFinger_) group.offsets = {{{0, -kLiftHeight}, 0.1, 0.2}};
     std::weak_ptr<MapPinView> weak = std::static_pointer_cast<MapPinView>(shared_from_this());
     platform::addKeyframeGroup(*imageView_, group, kPinAnimationKey, [weak, gen](bool) {
         auto p = weak.lock();
@@ -290,19 +296,29 @@ void MapPinView::cancelDragging() {
     refreshScreenPosition();
 }
 
-void MapPinView::longPressed(platform::GestureState state, platform::Point p) {
+void MapPinView::longPressed(platform::GestureState state, platform::Point p, bool byPointer) {
     if (!isDraggable_ || inDroneMode_) return;
     switch (state) {
-        case platform::GestureState::Began:
+        case platform::GestureState::Began: {
             draggedDistance_ = 0;
             previousPoint_.reset();
             isSelected_ = true;
             isDragging_ = true;
+            liftedAboveFinger_ = !byPointer;
             if (auto d = delegate_.lock()) d->didStartDraggingPin(*this);
-            deltaX_ = p.x - center().x;
-            deltaY_ = p.y - center().y;
+            // A finger takes the pin by its middle, which then goes under the finger; a pointer
+            // keeps the pin's point where it is from the pointer.
+            platform::Point held = center();
+            if (byPointer) {
+                auto resting = platform::Image::named(names_[0]);
+                const double h = resting ? resting->size().height : frame().size.height;
+                held = {center().x, frame().origin.y + h - 4};
+            }
+            deltaX_ = p.x - held.x;
+            deltaY_ = p.y - held.y;
             animatePinLift();
             break;
+        }
         case platform::GestureState::Changed:
             if (isDragging_ && !isAnimating_) {
                 if (previousPoint_) draggedDistance_ += std::hypot(p.x - previousPoint_->x, p.y - previousPoint_->y);
@@ -313,7 +329,7 @@ void MapPinView::longPressed(platform::GestureState state, platform::Point p) {
             if (draggedDistance_ > 10) {
                 isDragging_ = false;
                 ++animationGeneration_;
-                const platform::Point q{p.x - deltaX_, p.y - deltaY_ - kLiftHeight};
+                const platform::Point q{p.x - deltaX_, p.y - deltaY_ - (liftedAboveFinger_ ? kLiftHeight : 0)};
                 placeAtScreenPoint(q);
                 animatePinDrop();
                 if (auto map = mapView_.lock(); map && superview()) {

@@ -99,9 +99,11 @@ public:
     const std::string& floatingPinName() const { return names_[1]; }
     const std::string& downName(int i) const { return names_[1 + i]; }
 
-    // Recognizer actions; the drag takes the gesture's state and point in the superview.
+    // Recognizer actions; the drag takes the gesture's state and point in the superview. A
+    // finger lifts the pin above itself so that it does not hide it, and the pin lands where it
+    // is shown; a pointer (a mouse) hides nothing, so the pin stays under it as it was taken.
     void tapped();
-    void longPressed(platform::GestureState state, platform::Point p);
+    void longPressed(platform::GestureState state, platform::Point p, bool byPointer = false);
     // Places the pin at a point of its superview (the image's bottom 4 points below it).
     void placeAtScreenPoint(platform::Point p);
     void layoutCallout();
@@ -124,6 +126,7 @@ private:
     bool isDraggable_ = false;
     double deltaX_ = 0, deltaY_ = 0;
     bool isDragging_ = false, isSelected_ = false, isAnimating_ = false;
+    bool liftedAboveFinger_ = true;
     std::optional<platform::Point> previousPoint_;
     double draggedDistance_ = 0;
     bool inDroneMode_ = false, showDarkColor_ = false;

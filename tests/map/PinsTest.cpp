@@ -2,8 +2,11 @@
 // first 0.2 s of a drag, and the drop 45 points above the finger.
 #include <cstdlib>
 
+#include <SDL.h>
+
 #include "map/MapView.h"
 #include "map/pins/MapPinView.h"
+#include "platform/ui/SdlHost.h"
 #include "platform/ui/TestWindow.h"
 
 using namespace skyvela;
@@ -139,6 +142,75 @@ TEST(Pins, DragThresholdDelayAndDrop) {
     s.w.runFor(0.55);
     EXPECT_FALSE(s.pin->isAnimating());
     EXPECT_EQ(s.pin->imageView().image(), platform::Image::named("pinRed"));
+}
+
+// Dragged with the mouse through the window host, the pin hides nothing under the pointer: it
+// is not lifted, it moves with the pointer keeping the spot that was taken under it, and lands
+// where it shows, at the point it marks; a finger's drag lifts it above the finger and drops it
+// there, as on the device.
+TEST(Pins, AMouseDragKeepsThePinUnderThePointer) {
+    for (const bool mouse : {true, false}) {
+        SCOPED_TRACE(mouse ? "mouse" : "finger");
+        PinScene s;
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        platform::SdlHost::Options o;
+        o.profile = s.w.profile();
+        o.scale = 1;
+        o.showStatusBar = false;
+        std::string error;
+        auto host = platform::SdlHost::open(o, &error, s.w.windowShared());
+        ASSERT_TRUE(host) << error;
+        s.w.runUntilIdle();
+        const platform::Rect image = s.pin->imageView().convertRect(s.pin->imageView().bounds(), nullptr);
+        // Taken by the pin's head, a little right of its middle.
+        const platform::Point grab{image.midX() + 4, image.minY() + 12};
+        const platform::Point tip = s.map->convertCoordinateToPointToView(s.pin->getLocation(), nullptr);
+        const platform::Point middle = s.pin->convertPoint({s.pin->bounds().midX(), s.pin->bounds().midY()}, nullptr);
+        const platform::Point move{70, 45};
+        const auto press = [&](Uint32 type, platform::Point p) {
+            if (!mouse) {
+                const platform::TouchPhase phase = type == SDL_MOUSEBUTTONDOWN ? platform::TouchPhase::Began
+                                                   : type == SDL_MOUSEMOTION    ? platform::TouchPhase::Moved
+                                                                                : platform::TouchPhase::Ended;
+                s.w.window().sendTouch(0, phase, p);
+                return;
+            }
+            SDL_Event e{};
+            e.type = type;
+            if (type == SDL_MOUSEMOTION) {
+                e.motion.x = static_cast<int>(p.x);
+                e.motion.y = static_cast<int>(p.y);
+            } else {
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.x = static_cast<int>(p.x);
+                e.button.y = static_cast<int>(p.y);
+            }
+            host->handleEvent(e);
+        };
+        press(SDL_MOUSEBUTTONDOWN, grab);
+        s.w.runFor(0.6);  // held: the drag begins, the lift's frames run
+        for (int i = 1; i <= 10; ++i) {
+            press(SDL_MOUSEMOTION, grab + move * (i / 10.0));
+            s.w.runFor(0.02);
+            if (!mouse) continue;
+            const platform::Point at = grab + move * (i / 10.0);
+            const platform::Rect shown = s.pin->imageView().convertRect(s.pin->imageView().bounds(), nullptr);
+            EXPECT_TRUE(shown.contains(at)) << "step " << i << ": the pin left the pointer";
+        }
+        press(SDL_MOUSEBUTTONUP, grab + move);
+        s.w.runFor(1);
+        ASSERT_EQ(s.listener->dropped, 1);
+        // Where it landed: the mouse's pin marks the spot its tip was moved to, still under the
+        // pointer; the finger's, the spot 45 points above where the finger put the pin's middle.
+        const platform::Point mark = mouse ? tip + move : middle + move - platform::Point{0, MapPinView::kLiftHeight};
+        const platform::Point landed = s.map->convertCoordinateToPointToView(s.listener->at, nullptr);
+        EXPECT_NEAR(landed.x, mark.x, 1.5);
+        EXPECT_NEAR(landed.y, mark.y, 1.5);
+        if (mouse) {
+            const platform::Rect shown = s.pin->imageView().convertRect(s.pin->imageView().bounds(), nullptr);
+            EXPECT_TRUE(shown.contains(grab + move)) << "the pin landed away from the pointer";
+        }
+    }
 }
 
 TEST(Pins, Pictures) {
