@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/OperationQueue.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ImageThumbnail.h"
 #include "platform/services/PhotoLibrary.h"
@@ -61,10 +61,41 @@ void PicturesFolderViewController::viewDidLoad() {
     view()->addSubview(table_);
 
     PicturesPickerController* picker = picker_;
-    navigationItem().setRightBarButtonItem(platform::BarButtonItem::withTitle(
+    auto cancel = platform::BarButtonItem::withTitle(
         common("button_cancel"), platform::BarButtonItemStyle::Plain, [picker](platform::BarButtonItem&) {
             if (picker) picker->cancel();
-        }));
+        });
+    cancel->setBackControlRole(platform::BackControlRole::Cancel);
+    navigationItem().setRightBarButtonItem(cancel);
+}
+
+void PicturesFolderViewController::requestThumbnail(const std::string& file) {
+    if (!thumbnailQueue_) {
+        // One at a time, in the order the rows showed: a folder of large pictures holds one of
+        // them in memory at a time.
+        thumbnailQueue_ = std::make_unique<platform::OperationQueue>("Pictures thumbnails");
+        thumbnailQueue_->setMaxConcurrentOperationCount(1);
+    }
+    thumbnails_[file] = nullptr;
+    std::weak_ptr<PicturesFolderViewController> weak = sharedAs<PicturesFolderViewController>();
+    thumbnailQueue_->addOperation([weak, file] {
+        auto image = platform::ImageThumbnail::thumbnailOfFile(file, PicturesPickerController::kThumbnailPixels, 56,
+                                                               PicturesPickerController::kMaximumPictureBytes);
+        platform::RunLoop::main().post([weak, file, image] {
+            if (auto self = weak.lock()) self->thumbnailArrived(file, image);
+        });
+    });
+}
+
+void PicturesFolderViewController::thumbnailArrived(const std::string& file, std::shared_ptr<platform::Image> image) {
+    if (!image) return;
+    thumbnails_[file] = image;
+    const auto at = std::find(pictures_.begin(), pictures_.end(), file);
+    if (at == pictures_.end() || !table_) return;
+    if (auto cell = table_->cellForRowAtIndexPath({1, static_cast<int>(at - pictures_.begin())})) {
+        cell->imageView()->setImage(image);
+        cell->setNeedsLayout();
+    }
 }
 
 int PicturesFolderViewController::tableViewNumberOfRowsInSection(platform::TableView&, int section) {
@@ -84,8 +115,10 @@ std::shared_ptr<platform::TableViewCell> PicturesFolderViewController::tableView
         cell->imageView()->setImage(nullptr);
     } else {
         cell->setAccessoryType(platform::TableViewCellAccessoryType::None);
-        cell->imageView()->setImage(
-            platform::ImageThumbnail::thumbnailOfFile(file, PicturesPickerController::kThumbnailPixels, 56));
+        // Thumbnails are made off the main loop; the row shows its name until its own comes.
+        const auto made = thumbnails_.find(file);
+        cell->imageView()->setImage(made != thumbnails_.end() ? made->second : nullptr);
+        if (made == thumbnails_.end()) requestThumbnail(file);
     }
     return cell;
 }
@@ -127,11 +160,27 @@ std::shared_ptr<PicturesPickerController> PicturesPickerController::present(plat
 }
 
 void PicturesPickerController::pick(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto image = platform::ImageThumbnail::uprightImage(data);
-    if (!image) return;  // not a picture after all: stay in the list
+    if (picking_) return;
+    picking_ = true;
+    // Read and decoded off the main loop, within the budgets: a file over the byte budget is not
+    // read, a picture over the pixel budget is decoded smaller or not at all.
+    std::weak_ptr<PicturesPickerController> weak = sharedAs<PicturesPickerController>();
+    platform::OperationQueue::globalQueue().addOperation([weak, path] {
+        std::shared_ptr<platform::Image> image;
+        if (auto data = platform::ImageThumbnail::readFile(path, kMaximumPictureBytes))
+            image = platform::ImageThumbnail::uprightImage(*data);
+        platform::RunLoop::main().post([weak, path, image] {
+            if (auto self = weak.lock()) self->didRead(path, image);
+        });
+    });
+}
+
+void PicturesPickerController::didRead(const std::string& path, std::shared_ptr<platform::Image> image) {
+    picking_ = false;
+    if (!presentingViewController()) return;  // closed meanwhile
     auto keep = sharedAs<PicturesPickerController>();
+    // Handed over even when it is no picture that can be shown: the one who asked says what is
+    // wrong with it.
     if (auto d = delegate_.lock()) d->picturesPickerDidPick(*this, image, path);
     dismissViewController(true);
 }

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "platform/graphics/DecodedSurface.h"
@@ -312,11 +312,23 @@ std::shared_ptr<Image> ImageThumbnail::imageFromData(const std::vector<std::uint
     return nullptr;
 }
 
-std::shared_ptr<Image> ImageThumbnail::thumbnailOfFile(const std::string& path, int maxPixelSize, double pointSize) {
+std::optional<std::vector<std::uint8_t>> ImageThumbnail::readFile(const std::string& path, std::uint64_t maxFileBytes) {
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    const std::uint64_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > maxFileBytes) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return thumbnail(data, maxPixelSize, pointSize);
+    if (!in) return std::nullopt;
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) return std::nullopt;
+    return data;
+}
+
+std::shared_ptr<Image> ImageThumbnail::thumbnailOfFile(const std::string& path, int maxPixelSize, double pointSize,
+                                                       std::uint64_t maxFileBytes) {
+    const auto data = readFile(path, maxFileBytes);
+    if (!data) return nullptr;
+    return thumbnail(*data, maxPixelSize, pointSize);
 }
 
 }  // namespace platform

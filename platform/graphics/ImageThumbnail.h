@@ -19,6 +19,13 @@ struct ImageThumbnail {
     // side may pass kMaxSurfaceSide, the largest surface cairo makes.
     static constexpr std::int64_t kMaxDecodedPixels = 40'000'000;
     static constexpr int kMaxSurfaceSide = 32767;
+    // Byte budget for a picture file: a photo of the pixel budget takes far less; a longer file is
+    // not read at all.
+    static constexpr std::uint64_t kMaxFileBytes = 64ull * 1024 * 1024;
+    // The bytes of a picture file; none when it is no regular file or longer than `maxFileBytes`
+    // (its size is checked before anything is read).
+    static std::optional<std::vector<std::uint8_t>> readFile(const std::string& path,
+                                                             std::uint64_t maxFileBytes = kMaxFileBytes);
     // Image::fromData within a pixel budget read from the header before anything is decoded: a
     // picture over `maxPixels` is refused, except a JPEG, which is decoded scaled down (1/2, 1/4
     // or 1/8) until it fits. Image::fromData uses kMaxDecodedPixels.
@@ -34,7 +41,9 @@ struct ImageThumbnail {
     // or, with a point size, the scale that makes its longer side that many points.
     static std::shared_ptr<Image> thumbnail(const std::vector<std::uint8_t>& data, int maxPixelSize,
                                             double pointSize = 0);
-    static std::shared_ptr<Image> thumbnailOfFile(const std::string& path, int maxPixelSize, double pointSize = 0);
+    // The same from a file within the byte budget (none for a longer file, never read).
+    static std::shared_ptr<Image> thumbnailOfFile(const std::string& path, int maxPixelSize, double pointSize = 0,
+                                                  std::uint64_t maxFileBytes = kMaxFileBytes);
     // The JPEG scale 1/n the decoder takes for a thumbnail: the smallest decode still at least
     // `maxPixelSize` on its longer side (n is 1, 2, 4 or 8).
     static int jpegScaleDenominator(Size pixelSize, int maxPixelSize);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/TestWindow.h"
@@ -67,6 +69,8 @@ TEST(PicturesPicker, FoldersThenPicturesAndAPickComesUpright) {
     auto* trips = dynamic_cast<PicturesFolderViewController*>(picker->topViewController().get());
     ASSERT_TRUE(trips && trips != top);
     ASSERT_TRUE(w.tapText("matterhorn.JPG"));
+    // Read and decoded off the main loop; handed over once that is done.
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !picks->path.empty(); }, 20));
     w.settle();
     ASSERT_TRUE(picks->image);
     EXPECT_EQ(picks->image->size(), platform::Size(100, 300));
@@ -91,4 +95,62 @@ TEST(PicturesPicker, CancelAndAnUnreadableFolder) {
     EXPECT_FALSE(PicturesPickerController::present(*host, picks, (folder.root / "missing").string()));
     w.settle();
     EXPECT_TRUE(dynamic_cast<platform::AlertController*>(host->presentedViewController().get()));
+}
+
+// Pictures from outside within budgets: the thumbnails come off the main loop, one file at a
+// time; a file over the byte budget is never read (no thumbnail, and a pick hands it over
+// without a picture at once), nor is a file that is no picture at all kept back: the one who
+// asked is told which file it was, so that it can say what is wrong with it.
+TEST(PicturesPicker, ThumbnailsOffTheMainLoopAndPicksOfWhatIsNoPicture) {
+    Folder folder;
+    const fs::path notPicture = folder.root / "letter.jpg";
+    std::ofstream(notPicture) << "Dear contest, this is no photo.";
+    const fs::path huge = folder.root / "huge.jpg";
+    {
+        // Longer than the budget without taking the disk: a hole after a JPEG's first bytes.
+        std::ofstream out(huge, std::ios::binary);
+        out.write("\xFF\xD8\xFF\xE0", 4);
+    }
+    fs::resize_file(huge, PicturesPickerController::kMaximumPictureBytes + 1);
+    platform::TestWindow w(platform::DeviceProfile::phonePortrait());
+    auto host = platform::ViewController::create();
+    w.show(host);
+    auto picks = std::make_shared<Picks>();
+    auto picker = PicturesPickerController::present(*host, picks, folder.root.string());
+    w.settle();
+    auto* top = dynamic_cast<PicturesFolderViewController*>(picker->topViewController().get());
+    ASSERT_TRUE(top);
+    const auto& pictures = top->pictures();
+    const auto row = [&](const fs::path& p) {
+        return static_cast<int>(std::find(pictures.begin(), pictures.end(), p.string()) - pictures.begin());
+    };
+    const auto thumbnail = [&](const fs::path& p) {
+        auto cell = top->tableView()->cellForRowAtIndexPath({1, row(p)});
+        return cell ? cell->imageView()->image() : nullptr;
+    };
+    ASSERT_EQ(pictures.size(), 4u);
+    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return thumbnail(folder.root / "red.png") && thumbnail(folder.root / "sunrise.jpeg"); }, 20));
+    platform::RunLoop::main().runFor(0.2);
+    EXPECT_FALSE(thumbnail(huge));
+    EXPECT_FALSE(thumbnail(notPicture));
+
+    struct Case {
+        fs::path file;
+        bool picture;
+    };
+    for (const Case& c : {Case{notPicture, false}, Case{huge, false}, Case{folder.root / "red.png", true}}) {
+        SCOPED_TRACE(c.file.filename().string());
+        picks->path.clear();
+        if (!host->presentedViewController()) {
+            picker = PicturesPickerController::present(*host, picks, folder.root.string());
+            w.settle();
+            top = dynamic_cast<PicturesFolderViewController*>(picker->topViewController().get());
+        }
+        ASSERT_TRUE(w.tapText(c.file.filename().string()));
+        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !picks->path.empty(); }, 20));
+        w.settle();
+        EXPECT_EQ(picks->path, c.file.string());
+        EXPECT_EQ(static_cast<bool>(picks->image), c.picture);
+        EXPECT_FALSE(host->presentedViewController());
+    }
 }
