@@ -1,6 +1,7 @@
 #include "awards/AwardsAPI.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <random>
 
@@ -139,11 +140,45 @@ std::size_t AwardsAPI::multipartSpareBytes(const AwardsFields& fields, const std
 }
 
 std::string AwardsAPI::safeFileName(const std::string& name) {
+    // The name's last part, as valid UTF-8; letters of every script, digits and spaces are kept,
+    // what would end the header's quoted name or the line (quotes, backslashes, control
+    // characters) or reach a folder (slashes, a leading dot) is not.
+    std::string base = platform::validUtf8(name);
+    if (const auto slash = base.find_last_of("/\\"); slash != std::string::npos) base.erase(0, slash + 1);
     std::string out;
-    for (unsigned char c : name)
-        if (std::isalnum(c) || c == '.' || c == '_' || c == '-') out += static_cast<char>(c);
-    if (out.empty() || out.find_first_not_of('.') == std::string::npos) return "photo.jpg";
-    return out;
+    for (std::size_t i = 0; i < base.size();) {
+        const unsigned char c = static_cast<unsigned char>(base[i]);
+        const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        const bool control = c < 0x20 || c == 0x7f || (length == 2 && c == 0xC2 && static_cast<unsigned char>(base[i + 1]) < 0xA0);
+        if (control || c == '"' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '<' || c == '>' || c == '|')
+            out += '_';
+        else
+            out.append(base, i, length);
+        i += length;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    // Never an empty stem: a name that is only an extension (".jpg") or nothing at all is a photo.
+    const auto dot = out.rfind('.');
+    std::string stem = dot == std::string::npos ? out : out.substr(0, dot);
+    std::string extension = dot == std::string::npos ? std::string() : out.substr(dot);
+    const bool plainExtension = extension.size() >= 2 && extension.size() <= 6 &&
+                                std::all_of(extension.begin() + 1, extension.end(), [](unsigned char ch) { return std::isalnum(ch); });
+    if (stem.find_first_not_of("._- ") == std::string::npos) return "photo" + (plainExtension ? extension : std::string(".jpg"));
+    // No leading dots or spaces (a hidden file, a name that starts a path).
+    stem.erase(0, stem.find_first_not_of(". "));
+    // At most kMaximumFileNameBytes, cut at a character's start and keeping the extension.
+    if (extension.size() > 16) {
+        stem += extension;
+        extension.clear();
+    }
+    std::string kept = stem;
+    const std::size_t room = kMaximumFileNameBytes - extension.size();
+    if (kept.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(kept[cut]) & 0xC0) == 0x80) --cut;
+        kept.resize(cut);
+    }
+    return kept + extension;
 }
 
 std::string AwardsAPI::displayableServerText(const std::string& text) {
@@ -202,15 +237,21 @@ void AwardsAPI::request(const std::string& method, const AwardsFields& fields, p
     session_ = platform::URLSession::create(config);
     std::weak_ptr<AwardsAPI> weak = weak_from_this();
     auto holder = std::make_shared<std::weak_ptr<platform::URLSessionDataTask>>();
+    // Set on the session's thread once the last byte of the body is sent.
+    auto bodySent = std::make_shared<std::atomic<bool>>(false);
     auto task = session_->dataTask(
         std::move(req),
-        [weak, holder, answer](const platform::Data& body, const std::optional<platform::HTTPURLResponse>& response,
-                               const std::optional<platform::Error>& error) {
+        [weak, holder, answer, bodySent](const platform::Data& body, const std::optional<platform::HTTPURLResponse>& response,
+                                         const std::optional<platform::Error>& error) {
             auto self = weak.lock();
             if (self && self->currentTask_ && self->currentTask_ == holder->lock()) self->currentTask_.reset();
             if (error) {
                 if (error->domain == platform::URLError::kDomain && error->code == platform::URLError::kCancelled) {
                     answer(error, std::nullopt, 0);
+                } else if (error->domain == platform::URLError::kDomain && error->code == platform::URLError::kTimedOut &&
+                           bodySent->load()) {
+                    // The server has the whole photo and said nothing: it may well have taken it.
+                    answer(awardsError(kAwardsErrorNoAnswer, kNoAnswerDescription), std::nullopt, 0);
                 } else {
                     answer(backendError(fill("Can't connect to server (%@)", error->localizedDescription)), std::nullopt, 0);
                 }
@@ -223,7 +264,8 @@ void AwardsAPI::request(const std::string& method, const AwardsFields& fields, p
         });
     *holder = task;
     if (file) {
-        task->setUploadProgressHandler([weak, holder](std::int64_t sent, std::int64_t expected) {
+        task->setUploadProgressHandler([weak, holder, bodySent](std::int64_t sent, std::int64_t expected) {
+            if (expected > 0 && sent >= expected) bodySent->store(true);
             platform::RunLoop::main().post([weak, holder, sent, expected] {
                 auto self = weak.lock();
                 if (!self || !self->uploading_ || !self->currentTask_ || self->currentTask_ != holder->lock()) return;

@@ -41,8 +41,12 @@ public:
     static constexpr double kLoginTimeout = 60;
     // An upload fails when no byte moved for this long; a slow line that keeps moving is fine.
     static constexpr double kUploadIdleTimeout = 60;
-    // Once the photo is sent, the answer must be complete within this long.
+    // Once the photo is sent, the answer must be complete within this long (the idle limit no
+    // longer holds then). When it passes, the upload fails with kAwardsErrorNoAnswer: the photo
+    // may have arrived. (The backend offers no way to ask whether it did.)
     static constexpr double kUploadAnswerTimeout = 120;
+    static constexpr const char* kNoAnswerDescription =
+        "The contest server did not answer once it had the whole photo: the photo may have arrived.";
     static constexpr std::size_t kMaximumAnswerLength = 64 * 1024;
     static constexpr std::size_t kMaximumTokenLength = 4096;
     static constexpr std::size_t kMaximumServerErrorLength = 300;
@@ -89,7 +93,12 @@ public:
     // The same body made in the file's buffer (no copy of the file when its capacity allows).
     static platform::Data multipartBody(const std::string& boundary, const AwardsFields& fields,
                                         const std::string& filename, platform::Data&& file);
-    // The file name as sent: only A-Z a-z 0-9 . _ - kept, "photo.jpg" when nothing is left.
+    // The file name as sent (raw UTF-8 in the part's quoted "filename", as browsers send it): the
+    // name's last part with its letters of any script, digits and spaces; quotes, backslashes,
+    // control and reserved characters become "_", leading dots and spaces go; at most
+    // kMaximumFileNameBytes with its extension kept; a name with no stem left (".jpg", "...")
+    // is "photo" with its extension.
+    static constexpr std::size_t kMaximumFileNameBytes = 200;
     static std::string safeFileName(const std::string& name);
     // A server's own words as shown to the user: control characters dropped, at most 300
     // characters.

@@ -10,6 +10,7 @@ inline constexpr const char* AwardsErrorDomain = "SkyvelaAwardsErrorDomain";
 
 enum AwardsErrorCode : long {
     kAwardsErrorBackend = 100,         // the backend or the connection to it
+    kAwardsErrorNoAnswer = 101,        // the photo was sent whole, the answer did not come in time
     kAwardsErrorImageTooSmall = 200,   // both sides under the minimum
     kAwardsErrorImageTooLarge = 201,   // more bytes than allowed
     kAwardsErrorImageWrongType = 202,  // not a JPEG, or a JPEG that cannot be decoded

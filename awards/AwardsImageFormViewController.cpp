@@ -5,6 +5,7 @@
 #include <cmath>
 #include <regex>
 
+#include "awards/AwardsError.h"
 #include "awards/AwardsSettings.h"
 #include "core/geo/ColorConstants.h"
 #include "core/geo/SkyvelaUserDefaults.h"
@@ -658,6 +659,11 @@ void AwardsImageFormViewController::keyboardWillHide() {
     insets.bottom = 0;
     target->setContentInset(insets);
     formView_->setConfirmButtonVisible(false);
+    // Without the keyboard's room below, the form goes back within its end: the offset the
+    // keyboard allowed would leave empty panel where the keyboard was.
+    formView_->layoutIfNeeded();
+    const platform::Point offset = target->contentOffset(), most = target->maximumContentOffset();
+    if (offset.y > most.y) target->setContentOffset({offset.x, most.y}, true);
 }
 
 AwardsFields AwardsImageFormViewController::uploadFields() const {
@@ -755,19 +761,38 @@ void AwardsImageFormViewController::startSubmittingImage() {
             if (auto s = weak.lock()) s->doCancelUpload();
         });
     };
-    if (progress_) {
+    // The upload screen still shown takes the new attempt; one that went away took its attempt
+    // with it, and a new one is shown.
+    platform::ViewController* shown = progress_ ? progress_->navigationController() : nullptr;
+    if (shown && shown->presentingViewController()) {
         progress_->navigationItem().setLeftBarButtonItem(cancelButton());
         submitImage();
         return;
     }
+    dropUpload();
     progress_ = AwardsUploadProgressViewController::create();
     progress_->setTitle(title());
     progress_->setDelegate(std::static_pointer_cast<AwardsUploadProgressViewControllerDelegate>(self));
     progress_->navigationItem().setLeftBarButtonItem(cancelButton());
     auto nav = platform::NavigationController::create(progress_);
+    // However the screen goes (a sheet swiped down), the upload goes with it.
+    nav->setPresentationControllerDelegate(std::static_pointer_cast<platform::AdaptivePresentationControllerDelegate>(self));
     presentViewController(nav, true, [weak] {
         if (auto s = weak.lock()) s->submitImage();
     });
+}
+
+void AwardsImageFormViewController::dropUpload() {
+    if (api_) {
+        api_->cancelUpload();
+        api_->setDelegate({});
+        api_.reset();
+    }
+    progress_.reset();
+}
+
+void AwardsImageFormViewController::presentationControllerDidDismiss(platform::ViewController& presented) {
+    if (progress_ && progress_->navigationController() == &presented) dropUpload();
 }
 
 void AwardsImageFormViewController::submitImage() {
@@ -788,7 +813,7 @@ void AwardsImageFormViewController::submitImage() {
             self->api_.reset();
             // A cancel is silent; any other failure is shown on the upload screen, the form kept.
             if (error->code == -999) return;
-            self->showUploadError(error->localizedDescription);
+            self->showUploadError(*error);
             return;
         }
         // The photo is read as it is now; a file gone or grown past the limit is said plainly.
@@ -800,17 +825,20 @@ void AwardsImageFormViewController::submitImage() {
                                            AwardsAPI::multipartSpareBytes(fields, filename));
         if (!bytes) {
             self->api_.reset();
-            self->showUploadError(readError.localizedDescription);
+            self->showUploadError(readError);
             return;
         }
         self->api_->uploadImage(std::move(*bytes), filename, fields);
     });
 }
 
-void AwardsImageFormViewController::showUploadError(const std::string& message) {
+void AwardsImageFormViewController::showUploadError(const platform::Error& error) {
     if (!progress_) return;
     progress_->navigationItem().setLeftBarButtonItem(nullptr);
-    progress_->showErrorViewWithError(message);
+    if (error.domain == AwardsErrorDomain && error.code == kAwardsErrorNoAnswer)
+        progress_->showNoAnswerView();
+    else
+        progress_->showErrorViewWithError(error.localizedDescription);
 }
 
 void AwardsImageFormViewController::awardsAPIUploadProgress(float fraction, std::int64_t, std::int64_t) {
@@ -828,20 +856,13 @@ void AwardsImageFormViewController::awardsAPIUploadCompleteWithError(const std::
         return;
     }
     if (error->code == -999) return;
-    showUploadError(error->localizedDescription);
+    showUploadError(*error);
 }
 
 void AwardsImageFormViewController::closeUploadScreen(bool wholeFlow) {
     std::weak_ptr<AwardsImageFormViewController> weak = std::static_pointer_cast<AwardsImageFormViewController>(shared_from_this());
     auto cleanUp = [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (self->api_) {
-            self->api_->cancelUpload();
-            self->api_->setDelegate({});
-            self->api_.reset();
-        }
-        self->progress_.reset();
+        if (auto self = weak.lock()) self->dropUpload();
     };
     if (wholeFlow) {
         // The screen that presented the flow dismisses it, and the upload screen with it (asked

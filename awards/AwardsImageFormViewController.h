@@ -199,7 +199,8 @@ class AwardsImageFormViewController : public platform::ViewController,
                                       public CheckmarkTableViewControllerDelegate,
                                       public AwardsAPIDelegate,
                                       public AwardsUploadProgressViewControllerDelegate,
-                                      public platform::TextViewDelegate {
+                                      public platform::TextViewDelegate,
+                                      public platform::AdaptivePresentationControllerDelegate {
 public:
     static constexpr const char* kNameKey = "awards_name";
     static constexpr const char* kEmailKey = "awards_email";
@@ -255,6 +256,7 @@ public:
     void awardsUploadProgressViewControllerDidTapOnDone() override;
     void awardsUploadProgressViewControllerDidTapOnTryAgain() override;
     void awardsUploadProgressViewControllerDidTapOnTryAgainLater() override;
+    void presentationControllerDidDismiss(platform::ViewController& presented) override;
 
 protected:
     AwardsImageFormViewController();
@@ -264,7 +266,9 @@ private:
     void keyboardWasShown(double height);
     void keyboardWillHide();
     void closeUploadScreen(bool wholeFlow);
-    void showUploadError(const std::string& message);
+    // Stops the attempt in flight (unheard) and forgets the upload screen.
+    void dropUpload();
+    void showUploadError(const platform::Error& error);
     AwardsPhoto asset_;
     std::shared_ptr<SVTabBar> tabBar_;
     std::shared_ptr<AwardsImageFormView> formView_;

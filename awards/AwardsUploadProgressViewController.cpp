@@ -182,6 +182,12 @@ void AwardsUploadErrorView::setErrorMessage(const std::string& message) {
     setNeedsLayout();
 }
 
+void AwardsUploadErrorView::setNoAnswer() {
+    title_->setText(common("awards_upload_no_answer_title"));
+    subtitle_->setText(common("awards_upload_no_answer_message"));
+    setNeedsLayout();
+}
+
 void AwardsUploadErrorView::layoutSubviews() {
     platform::View::layoutSubviews();
     const double W = bounds().width(), H = bounds().height(), B = SVTabBar::defaultHeight();
@@ -270,6 +276,11 @@ void AwardsUploadProgressViewController::showErrorViewWithError(const std::strin
         std::static_pointer_cast<AwardsUploadProgressViewController>(shared_from_this())));
 }
 
+void AwardsUploadProgressViewController::showNoAnswerView() {
+    showErrorViewWithError("");
+    errorView_->setNoAnswer();
+}
+
 void AwardsUploadProgressViewController::updateProgress(float progress) {
     if (state_ != Progress || !progressView_) return;
     progressView_->progressView()->setProgress(progress, false);
@@ -324,7 +335,9 @@ void AwardsUploadProgressViewController::tableViewDidSelectRowAtIndexPath(platfo
     auto picture = sharedPicture(p.row);
     if (picture) {
         if (p.row == 0)
-            SharerManager::sharedInstance().shareOnFacebookWithMessage("", picture, this);
+            SharerManager::sharedInstance().shareOnFacebookWithMessage(
+                shareText(true), picture, this,
+                AwardsLinks::contestPageURL(contestPagePath(AwardsSettings::preferredLocalization())));
         else
             SharerManager::sharedInstance().shareOnTwitterWithMessage(shareText(false), picture, this);
     }

@@ -74,6 +74,9 @@ public:
     SVTabBar* tabBar() const { return tabBar_.get(); }
     platform::Label* subtitleLabel() const { return subtitle_.get(); }
     void setErrorMessage(const std::string& message);
+    // The photo went whole and no answer came: it may have arrived.
+    void setNoAnswer();
+    platform::Label* titleLabel() const { return title_.get(); }
     void layoutSubviews() override;
 
 protected:
@@ -112,6 +115,8 @@ public:
     void showUploadProgressView();
     void showSuccessView();
     void showErrorViewWithError(const std::string& message);
+    // The error state for a photo sent whole that the server did not confirm in time.
+    void showNoAnswerView();
     void removeCurrentView();
     void doDone();
     void doFollowUsOnInstagram();

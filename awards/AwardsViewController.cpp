@@ -183,7 +183,10 @@ void AwardsViewController::refreshGallery() {
 void AwardsViewController::tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) {
     switch (item.tag()) {
         case TabLegends:
+            // The page opens in the browser (or the alert says it is not set up): the item is done
+            // with, as Submit is.
             AwardsLinks::openContestPage(legendsPath(AwardsSettings::preferredLocalization()), this);
+            bar.setActiveItem(nullptr);
             break;
         case TabSubmit:
             doSubmitPhoto();

@@ -97,8 +97,10 @@ void SharerManager::shareOnTwitterWithMessage(const std::string& message, std::s
 }
 
 void SharerManager::shareOnFacebookWithMessage(const std::string& message, std::shared_ptr<platform::Image> image,
-                                               platform::ViewController* viewController) {
-    platform::Application::shared().openURL(std::string(kFacebookShareURL) + percentEncodeQueryValue(message));
+                                               platform::ViewController* viewController, const std::string& link) {
+    std::string url = kFacebookShareURL;
+    if (!link.empty()) url += "u=" + percentEncodeQueryValue(link) + "&";
+    platform::Application::shared().openURL(url + "quote=" + percentEncodeQueryValue(message));
     keepPictureForPost(image, viewController);
 }
 

@@ -24,7 +24,7 @@ public:
     static constexpr const char* kImageMimeType = "image/jpeg";
     static constexpr const char* kKmzMimeType = "application/vnd.google-earth.kmz+xml";
     static constexpr const char* kTwitterShareURL = "https://twitter.com/intent/tweet?text=";
-    static constexpr const char* kFacebookShareURL = "https://www.facebook.com/sharer/sharer.php?quote=";
+    static constexpr const char* kFacebookShareURL = "https://www.facebook.com/sharer/sharer.php?";
     static constexpr double kCompleteMessageDuration = 1.5;
 
     static SharerManager& sharedInstance();
@@ -50,8 +50,9 @@ public:
     // pictures folder and a message on the screen says where.
     void shareOnTwitterWithMessage(const std::string& message, std::shared_ptr<platform::Image> image,
                                    platform::ViewController* viewController);
+    // Facebook's page shares a link (`link`, when given) with the message as its quote.
     void shareOnFacebookWithMessage(const std::string& message, std::shared_ptr<platform::Image> image,
-                                    platform::ViewController* viewController);
+                                    platform::ViewController* viewController, const std::string& link = {});
 
     void saveImageToCameraRoll(const std::shared_ptr<platform::Image>& image);
     void saveImageDataToCameraRoll(const Bytes& data, platform::ViewController* viewController);

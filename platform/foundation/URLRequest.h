@@ -25,6 +25,7 @@ struct URLRequest {
     double timeoutInterval = 60.0;
     // Seconds without a byte moving either way (connecting included) after which the request fails
     // as timed out; 0: no such limit. A long upload on a slow line that keeps moving survives it.
+    // With an answer limit as well, it holds only until the whole body is sent.
     double idleTimeoutInterval = 0;
     // Seconds for the answer once the whole request body is sent (bytes trickling in do not extend
     // it); 0: no such limit.

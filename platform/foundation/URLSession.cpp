@@ -535,7 +535,10 @@ void URLSession::threadMain() {
             const URLRequest& request = it->second->task->request_;
             const double idle = request.idleTimeoutInterval, answer = request.answerTimeoutInterval;
             bool late = false;
-            if (idle > 0) {
+            // Once the body is sent, an answer limit holds alone: a server that takes its time
+            // over a whole photo has its answer limit, not the idle limit, to give its answer.
+            const bool awaitingAnswer = answer > 0 && it->second->bodySent;
+            if (idle > 0 && !awaitingAnswer) {
                 const auto limit = milliseconds(idle);
                 if (now - it->second->lastMove >= limit) late = true;
                 else pollMs = std::min<int>(pollMs, std::max<int>(10, static_cast<int>(limit.count() / 8)));

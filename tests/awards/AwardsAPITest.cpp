@@ -45,8 +45,9 @@ struct Attempt {
         EXPECT_TRUE(waitFor([&] { return login.has_value(); }));
         return login && !*login;
     }
-    void upload(const platform::Data& photo, const AwardsFields& fields = {{"caption", "Moonrise"}}) {
-        api->uploadImage(photo, "IMG_0001.JPG", fields);
+    void upload(const platform::Data& photo, const AwardsFields& fields = {{"caption", "Moonrise"}},
+                const std::string& filename = "IMG_0001.JPG") {
+        api->uploadImage(photo, filename, fields);
         EXPECT_TRUE(waitFor([&] { return recorder->outcome.has_value(); }));
     }
     std::string uploadError() const {
@@ -105,14 +106,29 @@ TEST(AwardsAPIWire, FormAndMultipartBodies) {
     EXPECT_EQ(chosen, fresh);
     EXPECT_EQ(next, 3u);
 
+    // The name as sent keeps every script's letters and spaces, and never ends the quoted name,
+    // the header line or the folder it goes into.
     struct NameCase {
-        const char* in;
-        const char* out;
+        std::string in, out;
     };
-    for (const NameCase& c : {NameCase{"IMG_0001.JPG", "IMG_0001.JPG"}, NameCase{"a\"; name=\"x\r\n.jpg", "anamex.jpg"},
-                              NameCase{"../../etc/passwd", "....etcpasswd"}, NameCase{"日本.jpg", ".jpg"},
-                              NameCase{"", "photo.jpg"}, NameCase{"..", "photo.jpg"}})
-        EXPECT_EQ(AwardsAPI::safeFileName(c.in), c.out) << c.in;
+    std::string longName;
+    for (int i = 0; i < 150; ++i) longName += "\u00e9";  // two bytes each
+    const NameCase names[] = {
+        {"IMG_0001.JPG", "IMG_0001.JPG"},
+        {"夜空.jpg", "夜空.jpg"},
+        {"Lac Léman au lever 2.jpg", "Lac Léman au lever 2.jpg"},
+        {"a\"; name=\"x\r\n.jpg", "a_; name=_x__.jpg"},
+        {"../../etc/passwd", "passwd"},
+        {"C:\\Photos\\Nuit.jpg", "Nuit.jpg"},
+        {"  .hidden night.jpg", "hidden night.jpg"},
+        {".jpg", "photo.jpg"},
+        {".png", "photo.png"},
+        {"", "photo.jpg"},
+        {"..", "photo.jpg"},
+        {"\xff\xfe.jpg", "\ufffd\ufffd.jpg"},
+        {longName + ".jpg", longName.substr(0, AwardsAPI::kMaximumFileNameBytes - 4) + ".jpg"},
+    };
+    for (const NameCase& c : names) EXPECT_EQ(AwardsAPI::safeFileName(c.in), c.out) << c.in;
 
     EXPECT_EQ(AwardsAPI::displayableServerText("Bad\x1b[31m\r\nphoto\x7f"), "Bad[31m photo");
     EXPECT_EQ(AwardsAPI::displayableServerText(std::string(1000, 'x')).size(), 300u);
@@ -165,7 +181,7 @@ TEST(AwardsAPIBackend, LogInAndUploadOutcomes) {
             continue;
         }
         EXPECT_EQ(attempt.api->token(), contest.server().issuedToken());
-        attempt.upload(photoBytes(3000), {{"name", "Ann"}, {"caption", "Moon over --hills"}, {"cid", "1"}});
+        attempt.upload(photoBytes(3000), {{"name", "Ann"}, {"caption", "Moon over --hills"}, {"cid", "1"}}, "夜空 über dem See.jpg");
         const auto record = contest.server().record();
         if (*c.expected == '\0') {
             EXPECT_FALSE(*attempt.recorder->outcome) << attempt.uploadError();
@@ -173,7 +189,7 @@ TEST(AwardsAPIBackend, LogInAndUploadOutcomes) {
             EXPECT_EQ(record.lastUploadFields[0].name, "token");
             EXPECT_EQ(record.lastUploadFields[2].value, "Moon over --hills");
             for (const auto& f : record.lastUploadFields) EXPECT_EQ(f.contentType, "application/json") << f.name;
-            EXPECT_EQ(record.lastUploadFileName, "IMG_0001.JPG");
+            EXPECT_EQ(record.lastUploadFileName, "夜空 über dem See.jpg");  // as it is named, every letter
             EXPECT_EQ(record.lastUploadFile.size(), 3000u);
             // The log-in is a form of exactly the two pairs.
             EXPECT_EQ(record.lastLoginBody, "username=dev&pw=dev");
@@ -232,29 +248,36 @@ TEST(AwardsAPIBackend, ProgressOnlyForTheUploadEndingAtOne) {
 
 TEST(AwardsAPITransport, IdleLimitRedirectAndCancel) {
     {
-        SCOPED_TRACE("a silent server past the idle limit");
-        ContestFixture contest;
-        contest.server().setUploadMode(ContestServer::UploadMode::Silent);
+        SCOPED_TRACE("a server that stops taking the photo, past the idle limit");
+        ContestFixture contest(/*slowSocket=*/true);
+        contest.server().setUploadMode(ContestServer::UploadMode::SlowRead);
+        contest.server().setSlowReading(64 * 1024, 5000);
         Attempt attempt;
         ASSERT_TRUE(attempt.logIn());
         attempt.api->setUploadIdleTimeout(0.3);
-        attempt.upload(photoBytes(1000));
+        attempt.upload(photoBytes(6 * 1024 * 1024));
         EXPECT_TRUE(startsWith(attempt.uploadError(), "Can't connect to server (")) << attempt.uploadError();
+        EXPECT_EQ((*attempt.recorder->outcome)->code, kAwardsErrorBackend);
     }
     {
-        // Bytes coming in (a header line now and then) do not extend it: the answer has its own
-        // deadline once the photo is sent.
+        // Once the photo is sent whole, the idle limit is over: a server that takes longer than it
+        // to answer has the answer's deadline, and when that passes too the photo may have
+        // arrived (bytes coming in, a header line now and then, do not extend it).
         SCOPED_TRACE("an answer that does not come in time once the photo is sent");
         ContestFixture contest;
         contest.server().setUploadMode(ContestServer::UploadMode::Silent);
         Attempt attempt;
         ASSERT_TRUE(attempt.logIn());
-        attempt.api->setUploadIdleTimeout(20);
-        attempt.api->setUploadAnswerTimeout(0.3);
+        attempt.api->setUploadIdleTimeout(0.2);
+        attempt.api->setUploadAnswerTimeout(1.5);
         const auto started = std::chrono::steady_clock::now();
         attempt.upload(photoBytes(1000));
+        EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1400));
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-        EXPECT_TRUE(startsWith(attempt.uploadError(), "Can't connect to server (")) << attempt.uploadError();
+        ASSERT_TRUE(*attempt.recorder->outcome);
+        EXPECT_EQ((*attempt.recorder->outcome)->code, kAwardsErrorNoAnswer);
+        EXPECT_EQ(attempt.uploadError(), AwardsAPI::kNoAnswerDescription);
+        EXPECT_EQ(contest.server().record().uploads, 1);  // the server had it
     }
     {
         SCOPED_TRACE("a slow line that keeps moving");

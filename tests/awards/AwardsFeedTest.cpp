@@ -64,18 +64,33 @@ TEST(AwardsFeed, WithoutAServiceTheFeedAndSubmitSaySo) {
                                 platform::localizedString(row, "Common") + " is not set"),
                   std::string::npos)
             << expected;
+    awardstest::setSetting(AwardsSettings::kWebsiteURLKey, "");
     Feed f;
     auto* message = f.window.findViewWithText(expected);
     ASSERT_TRUE(message);
     EXPECT_TRUE(f.window.isVisible(*message));
     EXPECT_EQ(f.feed->awardsView()->galleryView()->numberOfItemsInSection(0), 0);
-    f.window.tap(f.item(AwardsViewController::TabSubmit));
-    f.window.settle();
-    auto alert = std::dynamic_pointer_cast<platform::AlertController>(f.nav->presentedViewController());
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->message().value_or(""), expected);
-    // The item can be tapped again at once.
-    EXPECT_FALSE(f.feed->awardsView()->tabBar()->activeItem());
+    // Submit and the legends say what is missing; the item they were is not left chosen once
+    // the alert is answered, and can be tapped again at once.
+    struct Case {
+        long tab;
+        std::string message;
+    };
+    for (const Case& c : {Case{AwardsViewController::TabSubmit, expected},
+                          Case{AwardsViewController::TabLegends, AwardsSettings::problemsMessage({AwardsSettings::kWebsiteURLKey})}}) {
+        SCOPED_TRACE(c.tab);
+        f.window.tap(f.item(c.tab));
+        f.window.settle();
+        auto alert = std::dynamic_pointer_cast<platform::AlertController>(f.nav->presentedViewController());
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message().value_or(""), c.message);
+        EXPECT_FALSE(f.feed->awardsView()->tabBar()->activeItem());
+        ASSERT_FALSE(alert->actions().empty());
+        alert->selectAction(alert->actions().front());
+        f.window.settle();
+        EXPECT_FALSE(f.feed->awardsView()->tabBar()->activeItem());
+        EXPECT_FALSE(f.item(c.tab).isActive());
+    }
 }
 
 TEST(AwardsFeed, ShowsTheIndexAndKeepsItsPlaceThroughAMemoryWarning) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -7,6 +9,7 @@
 #include "AwardsPhotoFixtures.h"
 #include "AwardsTestSupport.h"
 #include "awards/AwardsError.h"
+#include "awards/AwardsLinks.h"
 #include "awards/AwardsImageFormViewController.h"
 #include "awards/AwardsPhoto.h"
 #include "awards/AwardsSubmitImageViewController.h"
@@ -18,10 +21,12 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/SdlHost.h"
 #include "platform/ui/TestWindow.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "ui/SVTableViewCell.h"
+#include "ui/SharerManager.h"
 
 using namespace skyvela;
 using awardstest::Camera;
@@ -419,6 +424,13 @@ TEST(AwardsUploadScreen, StatesAndSharing) {
     EXPECT_TRUE(shortView->tableView()->isHidden());
     EXPECT_GT(shortView->followUsOnInstagramButton()->frame().y(), 0);
 
+    // A photo sent whole without an answer is not said to be lost: it may have arrived.
+    screen->showNoAnswerView();
+    window.runUntilIdle();
+    EXPECT_EQ(screen->state(), AwardsUploadProgressViewController::Failure);
+    EXPECT_EQ(screen->errorView()->titleLabel()->text(), platform::localizedString("awards_upload_no_answer_title", "Common"));
+    EXPECT_EQ(screen->errorView()->subtitleLabel()->text(), platform::localizedString("awards_upload_no_answer_message", "Common"));
+
     EXPECT_EQ(AwardsUploadProgressViewController::contestPagePath("ca"), "/es/awards");
     EXPECT_EQ(AwardsUploadProgressViewController::contestPagePath("en"), "/awards");
     awardstest::setSetting(AwardsSettings::kTwitterHandleKey, "@skyvelaapp");
@@ -520,6 +532,7 @@ TEST(AwardsUploadScreen, ShareRowsSayWhereAndThePictureIsKeptWhereTheTargetTakes
         int row;
         const char *key, *service;
     };
+    awardstest::setSetting(AwardsSettings::kWebsiteURLKey, "https://contest.example/");
     for (const Row r : {Row{0, "action_share_on_facebook", "facebook.com"}, Row{1, "action_share_on_twitter", "twitter.com"}}) {
         SCOPED_TRACE(r.key);
         auto& table = *screen->successView()->tableView();
@@ -537,6 +550,13 @@ TEST(AwardsUploadScreen, ShareRowsSayWhereAndThePictureIsKeptWhereTheTargetTakes
         window.settle();
         ASSERT_EQ(app.openedURLs().size(), 1u);
         EXPECT_NE(app.openedURLs()[0].find(r.service), std::string::npos);
+        // Both pages carry the contest's page: Facebook's as the link it shares, Twitter's in
+        // the text.
+        const std::string page = AwardsLinks::contestPageURL(AwardsUploadProgressViewController::contestPagePath(
+            AwardsSettings::preferredLocalization()));
+        ASSERT_FALSE(page.empty());
+        const std::string shared = r.row == 0 ? "u=" + percentEncodeQueryValue(page) : percentEncodeQueryValue(page);
+        EXPECT_NE(app.openedURLs()[0].find(shared), std::string::npos) << app.openedURLs()[0];
         // The sharing page takes no picture: it is saved, and the screen says where.
         auto alert = std::dynamic_pointer_cast<platform::AlertController>(nav->presentedViewController());
         ASSERT_TRUE(alert);
@@ -549,4 +569,138 @@ TEST(AwardsUploadScreen, ShareRowsSayWhereAndThePictureIsKeptWhereTheTargetTakes
         alert->dismissViewController(false);
         window.settle();
     }
+}
+
+namespace {
+
+// The window host over a test window: Escape as the desktop's key.
+std::unique_ptr<platform::SdlHost> deskOver(platform::TestWindow& window) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    platform::SdlHost::Options o;
+    o.profile = window.profile();
+    o.scale = 1;
+    std::string error;
+    auto host = platform::SdlHost::open(o, &error, window.windowShared());
+    EXPECT_TRUE(host) << error;
+    return host;
+}
+
+void pressEscape(platform::SdlHost& host, platform::TestWindow& window) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    host.handleEvent(e);
+    window.settle();
+}
+
+}  // namespace
+
+// Escape on the running upload is its Cancel: the request stops (the server sees the photo's
+// bytes stop before their end and takes nothing), the form stays as it was, and a later tap on
+// Confirm sends the photo again only with the upload screen in sight.
+TEST(AwardsSubmissionForm, EscapeOnTheUploadCancelsItAndNothingIsSentUnseen) {
+    ContestFixture contest(/*slowSocket=*/true);
+    contest.server().setUploadMode(contest::ContestServer::UploadMode::SlowRead);
+    contest.server().setSlowReading(64 * 1024, 100);
+    const std::size_t nine = 9 * 1024 * 1024;
+    Flow flow(writePhoto(scratch("escaped.jpg"), makeJpeg(2400, 1600, Camera{"Cam", {{24, 1}}, {{8, 1}}, {{1, 100}}, 24, 200}, nine)));
+    auto& f = *flow.form->formView();
+    ASSERT_TRUE(waitFor([&] { return !f.isoTextField()->text().empty(); }));
+    flow.fill();
+    auto host = deskOver(flow.window);
+    ASSERT_TRUE(host);
+
+    flow.window.tap(*flow.form->tabBar()->items().front());
+    flow.window.settle();
+    ASSERT_TRUE(waitFor([&] { return contest.server().record().posts >= 2; }));  // the log-in, then the photo
+    ASSERT_TRUE(flow.form->progressViewController());
+    pressEscape(*host, flow.window);
+    EXPECT_FALSE(flow.nav->presentedViewController());
+    EXPECT_FALSE(flow.form->progressViewController());
+    EXPECT_FALSE(flow.form->api());
+    ASSERT_TRUE(waitFor([&] { return contest.server().record().abandoned == 1; }));
+    EXPECT_EQ(contest.server().record().uploads, 0);
+    EXPECT_EQ(f.locationTextField()->text(), "Lake");
+    EXPECT_EQ(flow.form->categoryId(), 1);
+
+    // Sent again, in sight: the server has the photo once, while the upload screen shows.
+    contest.server().setUploadMode(contest::ContestServer::UploadMode::Normal);
+    flow.window.tap(*flow.form->tabBar()->items().front());
+    flow.window.settle();
+    bool shownWhileSent = true;
+    ASSERT_TRUE(waitFor([&] {
+        auto p = flow.form->progressViewController();
+        if (contest.server().record().posts > 2 && !(p && flow.window.isVisible(*p->view()))) shownWhileSent = false;
+        return p && p->state() == AwardsUploadProgressViewController::Success;
+    }, 120));
+    EXPECT_TRUE(shownWhileSent);
+    EXPECT_EQ(contest.server().record().uploads, 1);
+    EXPECT_EQ(contest.server().record().lastUploadFile.size(), nine);
+}
+
+// On a phone the form goes back within its end once the keyboard closes: no empty panel is
+// left where the keyboard was.
+TEST(AwardsSubmissionForm, ThePhoneFormEndsAtItsLastRowOnceTheKeyboardCloses) {
+    Flow flow(writePhoto(scratch("offset.jpg"), makeJpeg(800, 600)));
+    auto& f = *flow.form->formView();
+    flow.window.tap(reveal(flow.window, *f.captionTextField(), f));
+    ASSERT_TRUE(f.captionTextField()->isFirstResponder());
+    flow.window.settle();
+    ASSERT_GT(f.contentOffset().y, 0);
+    // A tap beside the fields, on the terms' first words ("I accept the"), ends the typing.
+    reveal(flow.window, *f.termsAndConditionsLabel(), f);
+    const platform::Rect terms = f.termsAndConditionsLabel()->convertRect(f.termsAndConditionsLabel()->bounds(), nullptr);
+    flow.window.tap({terms.minX() + 8, terms.minY() + 8});
+    flow.window.settle();
+    ASSERT_FALSE(flow.window.window().isKeyboardVisible());
+    EXPECT_LE(f.contentOffset().y, f.maximumContentOffset().y + 0.5);
+    const platform::Rect form = f.convertRect(f.bounds(), nullptr);
+    const platform::Rect table = f.tableView()->convertRect(f.tableView()->bounds(), nullptr);
+    EXPECT_GE(table.maxY(), form.maxY() - 0.5) << "empty panel below the last row";
+}
+
+// What the picker hands over is checked as it is, and said: a file that is no picture, or not
+// a JPEG, is of the wrong type; one longer than the contest takes is too large (known from its
+// size alone).
+TEST(AwardsPhotoChoice, APickedFileThatIsNoPhotoIsSaid) {
+    const auto folder = std::filesystem::path(SKYVELA_TEST_TMP_DIR) / "awards-picks";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "letter.jpg") << "Dear contest, this is no photo.";
+    awardstest::writePhoto(folder / "png-named.jpg",
+                           platform::Image::imageWithColor(platform::Color::whiteColor())->rasterized(1)->pngData());
+    {
+        std::ofstream out(folder / "huge.jpg", std::ios::binary);
+        out.write("\xFF\xD8\xFF\xE0", 4);
+    }
+    std::filesystem::resize_file(folder / "huge.jpg", 600ull * 1024 * 1024);  // a hole: no disk taken
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    for (const Case& c : {Case{"letter.jpg", "awards_validate_image_wrong_type"}, Case{"png-named.jpg", "awards_validate_image_wrong_type"},
+                          Case{"huge.jpg", "awards_validate_image_too_large"}}) {
+        SCOPED_TRACE(c.file);
+        platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+        auto root = platform::ViewController::create();
+        window.show(root);
+        auto screen = AwardsSubmitImageViewController::create();
+        screen->setPicturesFolder(folder.string());
+        auto nav = platform::NavigationController::create(screen);
+        root->presentViewController(nav, false);
+        window.settle();
+        window.tap(*screen->tabBar()->items().front());
+        window.settle();
+        ASSERT_TRUE(window.tapText(c.file));
+        std::shared_ptr<platform::AlertController> alert;
+        ASSERT_TRUE(waitFor([&] {
+            window.runUntilIdle();
+            alert = std::dynamic_pointer_cast<platform::AlertController>(nav->presentedViewController());
+            return alert != nullptr;
+        }));
+        EXPECT_EQ(alert->alertTitle().value_or(""), platform::localizedString("awards_validate_image_error_title", "Common"));
+        EXPECT_EQ(alert->message().value_or(""), platform::localizedString(c.message, "Common"));
+        EXPECT_EQ(nav->viewControllers().size(), 1u);
+    }
+    std::filesystem::remove_all(folder);
 }

@@ -32,6 +32,9 @@ public:
 
     struct Record {
         int logins = 0, uploads = 0, indexGets = 0, indexHeads = 0, posts = 0;
+        // Requests of the backend whose body stopped coming before its end (the client gave up):
+        // neither a log-in nor an upload.
+        int abandoned = 0;
         std::string lastLoginBody, lastLoginContentType;
         std::string lastUploadContentType;
         // The upload's parts as the server read them: text fields (name, value, content type) in
@@ -222,8 +225,9 @@ private:
         std::vector<Record::Part> fields;
         std::string fileName, file;
         bool inFile = false;
+        bool whole = true;
         if (req.is_multipart_form_data()) {
-            reader(
+            whole = reader(
                 [&](const httplib::MultipartFormData& part) {
                     inFile = !part.filename.empty() || part.name == "fileupload";
                     if (inFile)
@@ -238,13 +242,17 @@ private:
                     return true;
                 });
         } else {
-            reader([&](const char* data, std::size_t length) {
+            whole = reader([&](const char* data, std::size_t length) {
                 body.append(data, length);
                 rest(length);
                 return true;
             });
         }
         std::unique_lock<std::mutex> l(m_);
+        if (!whole) {
+            ++record_.abandoned;
+            return;
+        }
         if (method == "login") {
             ++record_.logins;
             record_.lastLoginBody = body;
