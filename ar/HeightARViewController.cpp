@@ -204,6 +204,26 @@ bool HeightARViewController::doSave() {
     return true;
 }
 
+void HeightARViewController::viewWillAppear(bool animated) {
+    platform::ViewController::viewWillAppear(animated);
+    // Opened first in a flow of its own, the screen offers a way out without saving; pushed
+    // from the settings, its back button is that way.
+    auto* nav = navigationController();
+    const bool opensItsFlow = nav && nav->presentingViewController() && !nav->viewControllers().empty() &&
+                              nav->viewControllers().front().get() == this;
+    if (!opensItsFlow || navigationItem().leftBarButtonItem()) return;
+    std::weak_ptr<HeightARViewController> weak = sharedAs<HeightARViewController>();
+    navigationItem().setLeftBarButtonItem(platform::BarButtonItem::withSystemItem(
+        platform::BarButtonSystemItem::Cancel, [weak](platform::BarButtonItem&) {
+            if (auto s = weak.lock()) s->doCancel();
+        }));
+}
+
+void HeightARViewController::doCancel() {
+    toldDelegate_ = true;
+    if (auto* nav = navigationController(); nav && nav->presentingViewController()) nav->dismissViewController(true);
+}
+
 void HeightARViewController::viewWillDisappear(bool) {
     if (toldDelegate_) return;
     if (auto d = delegate_.lock()) {

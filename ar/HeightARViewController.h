@@ -58,9 +58,13 @@ public:
     HeightARView* heightView() const;
     // Validates and stores; false (an alert shown, the screen stays) for a refused height.
     bool doSave();
+    // Asked before a view that needs the height (the screen opens its own flow): closes without
+    // storing anything, and the screen that asked is not told, so it shows nothing.
+    void doCancel();
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
 protected:

@@ -7,6 +7,8 @@
 #include "ar/ARViewController.h"
 #include "ar/BodyInfoARViewController.h"
 #include "ar/HeightARViewController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationBar.h"
 #include "ar/SVMotionManager.h"
 #include "core/geo/DistanceUnitsManager.h"
 #include "core/geo/SkyvelaUserDefaults.h"
@@ -340,6 +342,39 @@ TEST(HeightAR, ZeroIsRefusedAndAPositiveHeightIsStoredAndClosesTheScreen) {
     EXPECT_EQ(listener->closed, 1);
     EXPECT_NEAR(skyvelaUserDefaults().floatForKey("global_device_height_AR"), 1.75f, 1e-6);
     EXPECT_FALSE(presenter->presentedViewController());
+}
+
+// Asked before a camera view opens, the eye-height screen offers Cancel: it closes without storing
+// anything, and the screen that asked is not told, so no camera view opens. Pushed from the
+// settings, its back button is the way back and there is no Cancel.
+TEST(HeightAR, AskedFirstItOffersCancelWhichStoresAndOpensNothing) {
+    platform::TestWindow window;
+    auto presenter = platform::ViewController::create();
+    window.show(presenter);
+    auto listener = std::make_shared<Listener>();
+    skyvelaUserDefaults().setFloat(1.5f, "global_device_height_AR");
+    ARViewController::showConfigHeightARInViewController(*presenter, listener);
+    window.settle();
+    auto nav = std::dynamic_pointer_cast<platform::NavigationController>(presenter->presentedViewController());
+    ASSERT_TRUE(nav);
+    auto screen = std::dynamic_pointer_cast<HeightARViewController>(nav->topViewController());
+    ASSERT_TRUE(screen);
+    auto cancel = screen->navigationItem().leftBarButtonItem();
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->systemItem(), platform::BarButtonSystemItem::Cancel);
+    screen->heightView()->heightField()->valueField()->setText("2");
+    window.tap(*cancel->barView.lock());
+    window.settle();
+    EXPECT_FALSE(presenter->presentedViewController());
+    EXPECT_EQ(listener->closed, 0);
+    EXPECT_EQ(skyvelaUserDefaults().floatForKey("global_device_height_AR"), 1.5f);
+
+    auto settings = platform::NavigationController::create(platform::ViewController::create());
+    window.show(settings);
+    settings->pushViewController(HeightARViewController::create(), false);
+    window.settle();
+    EXPECT_FALSE(settings->topViewController()->navigationItem().leftBarButtonItem());
+    EXPECT_FALSE(settings->navigationBar()->backButton()->isHidden());
 }
 
 // --- Lenses --------------------------------------------------------------------------------------
