@@ -176,6 +176,7 @@ void CardsScrollView::setUp() {
 
     crossImageView_ = platform::ImageView::create(platform::Image::named("buttonCross"));
     crossImageView_->setUserInteractionEnabled(true);
+    crossImageView_->setBackControlRole(platform::BackControlRole::Cancel);
     addSubview(crossImageView_);
 
     titleLabel_ = platform::Label::create();

@@ -91,6 +91,9 @@ public:
 
     void loadView() override;
     bool prefersStatusBarHidden() const override { return true; }
+    // Where a status bar is drawn all the same (the desktop's window), it is light over the dark
+    // deck.
+    platform::StatusBarStyle preferredStatusBarStyle() const override { return platform::StatusBarStyle::LightContent; }
     void dismissController(platform::GestureRecognizer& tap);
     void scrollViewDidScroll(platform::ScrollView& sv) override;
     void viewDidLayoutSubviews() override;

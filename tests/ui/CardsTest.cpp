@@ -85,6 +85,15 @@ TEST(Cards, OnlyTheCrossAreaCloses) {
     EXPECT_FALSE(p.host->presentedViewController());
 }
 
+// The deck is dark: the status bar the window draws over it is light.
+TEST(Cards, TheStatusBarIsLightOverTheDeck) {
+    for (const bool dark : {false, true}) {
+        Presented p(platform::DeviceProfile::phonePortrait());
+        p.w.window().setOverrideUserInterfaceStyle(dark ? platform::UserInterfaceStyle::Dark : platform::UserInterfaceStyle::Light);
+        EXPECT_TRUE(p.w.window().statusBarContentIsLight()) << (dark ? "dark" : "light");
+    }
+}
+
 TEST(Cards, LongTitleShrinksToTwoLinesAndLandscapePhoneHidesTheImage) {
     Presented p(platform::DeviceProfile::phonePortrait());
     auto& card = *p.view().cards()[1];
