@@ -184,6 +184,7 @@ std::shared_ptr<SVTabBar> SheetViewController::createEditTabBar() {
     del->setNormalColor(red);
     del->titleLabel()->setTextColor(red);
     auto cancel = SVTabBarItem::create(std::nullopt, EditCancel, common("button_cancel"));
+    cancel->setBackControlRole(platform::BackControlRole::Cancel);
     auto save = SVTabBarItem::create(std::nullopt, EditSave, common("save"));
     const double h = SVTabBar::defaultHeight();
     auto bar = SVTabBar::create(Rect{0, root->bounds().height() - h, root->bounds().width(), h});

@@ -29,8 +29,9 @@ void FindResultsView::setUp() {
     tabBar_ = SVTabBar::create({0, h - barHeight, w, barHeight});
     tabBar_->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth |
                                  platform::AutoresizingMask::FlexibleTopMargin);
-    tabBar_->setItems({SVTabBarItem::create("tabCancel", 0, platform::localizedString("button_cancel", "Common")),
-                       SVTabBarItem::create("tabAction", 1, platform::localizedString("tab_share", "Common"))});
+    auto cancel = SVTabBarItem::create("tabCancel", 0, platform::localizedString("button_cancel", "Common"));
+    cancel->setBackControlRole(platform::BackControlRole::Cancel);
+    tabBar_->setItems({cancel, SVTabBarItem::create("tabAction", 1, platform::localizedString("tab_share", "Common"))});
     addSubview(tabBar_);
     progressViewBackground_ = platform::View::create({0, 0, w, 30});
     progressViewBackground_->setBackgroundColor(uiColor(ColorConstants::panelColor()));

@@ -100,13 +100,14 @@ SdlHost::~SdlHost() {
 }
 
 const char* SdlHost::keysHelp() {
-    return "  click            a tap; hold for a long press; drag to pan or swipe\n"
+    return "  click            a tap; hold for a long press; drag to pan or swipe (a map pin stays\n"
+           "                   under the pointer)\n"
            "  wheel            zooms a map about the pointer, turns a date wheel a row a notch;\n"
            "                   elsewhere a flick (scrolls lists and pages)\n"
-           "  Ctrl + drag      a pinch with two fingers\n"
+           "  Ctrl + drag      a pinch with two fingers about the press point\n"
            "  click the status bar  scrolls the page to the top\n"
            "  typing           text into the field being edited; Backspace deletes, Return ends a line\n"
-           "  Escape           the screen's own way back: its back, cancel or close button\n"
+           "  Escape           the screen's own way back: what its back, cancel or close button does\n"
            "  Ctrl+R           turns the device between portrait and landscape\n"
            "  Ctrl+S           shakes the device\n"
            "  Ctrl+Q           quits\n"
