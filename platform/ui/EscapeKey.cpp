@@ -1,6 +1,7 @@
 #include "platform/ui/EscapeKey.h"
 
 #include <memory>
+#include <optional>
 
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -12,7 +13,7 @@ namespace {
 // The one touch Escape makes; no finger or mouse uses it.
 constexpr int kEscapeTouchId = 0x7E5C;
 
-int rank(BackControlRole role) {
+int escapeRank(BackControlRole role) {
     switch (role) {
         case BackControlRole::Back: return 3;
         case BackControlRole::Cancel: return 2;
@@ -22,7 +23,7 @@ int rank(BackControlRole role) {
     return 0;
 }
 
-bool shown(const View& v) {
+bool shownWithItsAncestors(const View& v) {
     for (const View* p = &v; p; p = p->superview())
         if (p->isHidden() || p->alpha() < 0.01) return false;
     return true;
@@ -31,7 +32,7 @@ bool shown(const View& v) {
 // The middle of the part of the view that shows (inside the window and every clipping view
 // around it), when a tap there reaches the view: the view itself, a view inside it, or a view
 // around it that takes its touches (nothing over it catches the tap).
-std::optional<Point> tapPoint(Window& window, View& v) {
+std::optional<Point> escapeTapPoint(Window& window, View& v) {
     Rect r = v.convertRect(v.bounds(), nullptr);
     for (const View* p = v.superview(); p; p = p->superview())
         if (p->clipsToBounds()) r = r.intersection(p->convertRect(p->bounds(), nullptr));
@@ -45,11 +46,11 @@ std::optional<Point> tapPoint(Window& window, View& v) {
     return at;
 }
 
-void search(Window& window, View& v, View*& best, int& bestRank, Point& bestAt) {
+void searchEscapeControls(Window& window, View& v, View*& best, int& bestRank, Point& bestAt) {
     if (v.isHidden() || v.alpha() < 0.01) return;
-    const int r = rank(v.backControlRole());
-    if (r > bestRank && shown(v)) {
-        if (auto at = tapPoint(window, v)) {
+    const int r = escapeRank(v.backControlRole());
+    if (r > bestRank && shownWithItsAncestors(v)) {
+        if (auto at = escapeTapPoint(window, v)) {
             best = &v;
             bestRank = r;
             bestAt = *at;
@@ -57,10 +58,10 @@ void search(Window& window, View& v, View*& best, int& bestRank, Point& bestAt) 
     }
     // Front-most first: a later subview lies over an earlier one.
     const auto& subs = v.subviews();
-    for (auto it = subs.rbegin(); it != subs.rend(); ++it) search(window, **it, best, bestRank, bestAt);
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) searchEscapeControls(window, **it, best, bestRank, bestAt);
 }
 
-std::shared_ptr<ViewController> topScreen(Window& window) {
+std::shared_ptr<ViewController> escapeTopScreen(Window& window) {
     const auto& stack = window.presentedStack();
     return stack.empty() ? window.rootViewController() : stack.back();
 }
@@ -68,12 +69,12 @@ std::shared_ptr<ViewController> topScreen(Window& window) {
 }  // namespace
 
 View* escapeControl(Window& window, Point* at) {
-    auto top = topScreen(window);
+    auto top = escapeTopScreen(window);
     if (!top || !top->isViewLoaded()) return nullptr;
     View* best = nullptr;
     int bestRank = 0;
     Point bestAt;
-    search(window, *top->view(), best, bestRank, bestAt);
+    searchEscapeControls(window, *top->view(), best, bestRank, bestAt);
     if (best && at) *at = bestAt;
     return best;
 }
@@ -84,7 +85,7 @@ bool performEscape(Window& window) {
     View* control = escapeControl(window, &at);
     // A popover without a back or cancel control goes as a tap outside it takes it (its Done
     // would keep what it shows).
-    auto top = topScreen(window);
+    auto top = escapeTopScreen(window);
     const bool popover = top && top->presentingViewController() &&
                          top->effectivePresentationStyle() == ModalPresentationStyle::Popover;
     if (popover && (!control || control->backControlRole() == BackControlRole::Done))

@@ -218,6 +218,8 @@ TEST(Gallery, PicturesFolderPickIsStoredUpright) {
     auto picker = std::dynamic_pointer_cast<PicturesPickerController>(s.nav->presentedViewController());
     ASSERT_TRUE(picker);
     picker->pick((pictures / "turned.jpg").string());
+    // Read and turned off the main loop, then handed over.
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !s.gallery->images().empty(); }, 20));
     s.w->settle();
     ASSERT_EQ(s.gallery->images().size(), 1u);
     const auto stored = s.gallery->images()[0]->valueForKey("image");

@@ -1,12 +1,13 @@
 #include "planner/screen/plans/PlannerLoadViewController.h"
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "core/geo/ColorConstants.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/OperationQueue.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TimeZone.h"
+#include "platform/graphics/ImageThumbnail.h"
 #include "platform/graphics/PhotoMetadata.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/ui/BarButtonItem.h"
@@ -233,12 +234,14 @@ void PlannerLoadViewController::startPhotoLocation() {
 void PlannerLoadViewController::picturesPickerDidPick(PicturesPickerController&, std::shared_ptr<platform::Image>,
                                                       const std::string& path) {
     deselect();
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // The picker closes itself; the answer waits until it has gone.
+    // Read off the main loop, within the pictures' byte budget (a longer file is not read, and
+    // has no place to give); the answer comes once the picker has gone.
     std::weak_ptr<PlannerLoadViewController> weak = sharedAs<PlannerLoadViewController>();
-    platform::RunLoop::main().post([weak, bytes = std::move(bytes)] {
-        if (auto s = weak.lock()) s->handlePickedPhoto(bytes);
+    platform::OperationQueue::globalQueue().addOperation([weak, path] {
+        auto bytes = platform::ImageThumbnail::readFile(path).value_or(std::vector<std::uint8_t>{});
+        platform::RunLoop::main().post([weak, bytes = std::move(bytes)] {
+            if (auto s = weak.lock()) s->handlePickedPhoto(bytes);
+        });
     });
 }
 

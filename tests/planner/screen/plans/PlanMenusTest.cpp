@@ -245,6 +245,10 @@ TEST(LoadMenu, PhotoWithAndWithoutAPlace) {
         auto picker = std::dynamic_pointer_cast<PicturesPickerController>(top);
         ASSERT_TRUE(picker) << name;
         picker->pick((pictures / name).string());
+        // Read off the main loop: the picker goes once it has handed the photo over, and the
+        // menu answers once the photo has been read.
+        ASSERT_TRUE(platform::RunLoop::main().runUntil(
+            [&] { return !picker->presentingViewController() && (m.alert() || !m.planner->log.empty()); }, 20));
         m.w.settle();
         if (std::string(name) == "plain.jpg") {
             ASSERT_TRUE(m.alert());
