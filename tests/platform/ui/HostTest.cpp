@@ -12,6 +12,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/EscapeKey.h"
 #include "platform/ui/MainClock.h"
 #include "platform/ui/NavigationBar.h"
@@ -434,6 +435,30 @@ TEST(Host, WheelTurnsAPickerARowANotchAndScrollsLists) {
 
     desk.wheel(Point{195, 550}, -1);
     EXPECT_GT(list->contentOffset().y, 0);
+
+    // A date picker's year wheel: one notch, the next year, told once.
+    auto date = DatePicker::create({0, 100, 390, 216});
+    date->setDatePickerMode(DatePickerMode::Date);
+    date->setTimeZone("UTC");
+    date->setDate(Date::fromTimeIntervalSince1970(1813060800));  // 2027-06-15 12:00 UTC
+    int changes = 0;
+    date->addAction(ControlEvents::ValueChanged, [&](Control&) { ++changes; });
+    picker->removeFromSuperview();
+    root->view()->addSubview(date);
+    desk.settle();
+    PickerView& wheels = *date->picker();
+    const int year = wheels.numberOfComponents() - 1;
+    const Rect column = wheels.rectForComponent(year);
+    const Point overYear = date->convertPoint({column.midX(), column.midY()}, nullptr);
+    const auto yearShown = [&] { return *date->pickerViewTitleForRowForComponent(wheels, wheels.selectedRowInComponent(year), year); };
+    EXPECT_EQ(yearShown(), "2027");
+    desk.wheel(overYear, -1);
+    EXPECT_EQ(yearShown(), "2028");
+    EXPECT_EQ(changes, 1);
+    desk.wheel(overYear, 1);
+    desk.wheel(overYear, 1);
+    EXPECT_EQ(yearShown(), "2026");
+    EXPECT_EQ(changes, 3);
 }
 
 // The mouse's touches are a pointer's; a Ctrl-drag is two fingers whose middle, the gesture's
