@@ -1,10 +1,14 @@
 #include "shell/sync/SyncSettingsViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/geo/ColorConstants.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/StringFormatter.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/services/SystemServices.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
@@ -101,14 +105,25 @@ void SyncSettingsViewController::viewWillAppear(bool animated) {
     refreshUI();
 }
 
-std::optional<double> SyncSettingsViewController::tableViewHeightForRowAtIndexPath(platform::TableView&,
+std::optional<double> SyncSettingsViewController::tableViewHeightForRowAtIndexPath(platform::TableView& tv,
                                                                                   const platform::IndexPath& path) {
     switch (path.row) {
     case DescriptionRow: return has3GCapabilities_ ? 128 : 0;
     case CellularRow: return has3GCapabilities_ ? 64 : 0;
-    case StatusRow: return 128;
+    case StatusRow: return statusRowHeight(tv);
     default: return 64;
     }
+}
+
+// The status block grows past its 128 points when its text needs the lines (a merge that names
+// the sets it left waiting), so that none of it runs into the rows below.
+double SyncSettingsViewController::statusRowHeight(const platform::TableView& tv) const {
+    const platform::EdgeInsets safe = tv.safeAreaInsets();
+    const double width = std::max(0.0, tv.bounds().width() - 34 - safe.left - safe.right);
+    const std::string text = manager_->isSyncing() ? common("database_sync_syncing") : lastSyncString();
+    const double lines = platform::measureText(text, platform::Font::systemFont(14), width, platform::LineBreakMode::WordWrap, 0).height;
+    // The text 20 points down, the progress bar 20 below it and 10 high, 20 more beneath.
+    return std::max(128.0, std::ceil(lines) + 70);
 }
 
 std::shared_ptr<platform::TableViewCell> SyncSettingsViewController::tableViewCellForRowAtIndexPath(
@@ -216,6 +231,14 @@ void SyncSettingsViewController::refreshUI() {
 }
 
 void SyncSettingsViewController::refreshSyncStatus() {
+    // A text of another height lays the rows out again (the cells are kept).
+    if (auto* tv = tableView()) {
+        const double height = statusRowHeight(*tv);
+        if (height != statusHeight_) {
+            statusHeight_ = height;
+            tv->reloadData();
+        }
+    }
     if (syncView_) {
         const bool syncing = manager_->isSyncing();
         syncView_->setIsSynchronizing(syncing);

@@ -79,6 +79,8 @@ private:
     std::shared_ptr<KTSwitch> switchCellularDataView_;
     std::shared_ptr<SyncProgressOverlay> progressHUD_;
     std::shared_ptr<SyncView> syncView_;
+    double statusHeight_ = 128;  // the status row's height as last laid out
+    double statusRowHeight(const platform::TableView& tv) const;
     bool has3GCapabilities_ = false;
     std::shared_ptr<platform::TableViewCell> cells_[RowCount];
 };

@@ -607,7 +607,7 @@ TEST_F(SyncScreen, RendersOffSyncingAndFailed) {
     const std::pair<const char*, platform::DeviceProfile> profiles[] = {
         {"phone", platform::DeviceProfile::phonePortrait()}, {"tablet", platform::DeviceProfile::tabletPortrait()}};
     for (const auto& [name, profile] : profiles) {
-        for (const char* state : {"off", "syncing", "failed"}) {
+        for (const char* state : {"off", "syncing", "failed", "refused"}) {
             SetUp();
             platform::TestWindow w(profile);
             w.window().setOverrideUserInterfaceStyle(platform::UserInterfaceStyle::Dark);
@@ -620,9 +620,24 @@ TEST_F(SyncScreen, RendersOffSyncingAndFailed) {
                     engine->group->finishMerge(engineError(9));
                     w.runFor(0.3);
                 }
+                // A merge that left sets waiting says which, as the folder's group reports them.
+                if (std::string(state) == "refused") {
+                    engine->group->finishMerge(Error{
+                        platform::kSyncEngineErrorDomain, platform::SyncEngineErrorBadFile,
+                        "Change set 0000000012.set of 6F1C2A0E-77B1-4C55-9E0B-0A1D2C3B4A59 was applied without a value of "
+                        "Planning.date that cannot be read.\nChange set 0000000003.set of 0B7E2D41-1A2B-4C3D-8E9F-112233445566: "
+                        "truncated or damaged; it and the later sets of that peer wait."});
+                    w.runFor(0.3);
+                }
                 screen->refreshUI();
             }
             w.runFor(0.5);
+            // However long the status, it stays within its row.
+            if (auto* status = screen->syncView(); status && !status->isHidden()) {
+                EXPECT_LE(status->titleLabel()->frame().maxY(),
+                          *screen->tableViewHeightForRowAtIndexPath(*screen->tableView(), {0, SyncSettingsViewController::StatusRow}))
+                    << state;
+            }
             EXPECT_TRUE(w.renderToPng((dir / (std::string("sync-") + state + "-" + name + ".png")).string()));
             TearDown();
         }
