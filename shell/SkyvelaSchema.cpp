@@ -1,5 +1,7 @@
 #include "shell/SkyvelaSchema.h"
 
+#include "photo/CameraValueRange.h"
+
 namespace skyvela {
 
 using platform::AttributeType;
@@ -54,12 +56,24 @@ void declareSkyvelaEntities(platform::ManagedObjectModel& m) {
         .addAttribute("cid", AttributeType::Integer32)
         .addToMany("images", "CustomPoiImage", "poi", DeleteRule::Cascade);
     m.addEntity("CustomPoiImage", "CustomImage").addToOne("poi", "CustomPoi", "images");
+    // A camera's values are those the camera editor takes, whoever offers them (a peer, too).
     auto& camera = m.addEntity("CustomCamera");
     camera.addAttribute("uniqueIdentifier", AttributeType::String, indexed)
-        .addAttribute("model", AttributeType::String, indexed)
+        .addAttribute("model", AttributeType::String,
+                      {.indexed = true, .validation = [](const platform::AttributeValue& v) {
+                           const std::string* name = v.stringValue();
+                           return name && isCameraNameInRange(*name);
+                       }})
         .addAttribute("isFilm", AttributeType::Boolean);
-    for (const char* key : {"sensorWidth", "sensorHeight", "megapixels", "coc", "aperture", "focalLength"})
-        camera.addAttribute(key, AttributeType::Double);
+    const std::pair<const char*, CameraValueKind> numbers[] = {
+        {"sensorWidth", CameraValueKind::SensorWidth}, {"sensorHeight", CameraValueKind::SensorHeight},
+        {"megapixels", CameraValueKind::Megapixels},   {"coc", CameraValueKind::Coc},
+        {"aperture", CameraValueKind::Aperture},       {"focalLength", CameraValueKind::FocalLength}};
+    for (const auto& [key, kind] : numbers)
+        camera.addAttribute(key, AttributeType::Double,
+                            {.validation = [kind](const platform::AttributeValue& v) {
+                                 return v.isNumber() && isCameraValueInRange(kind, v.doubleValue());
+                             }});
 }
 
 void declareSkyvelaStaticEntities(platform::ManagedObjectModel& m) {

@@ -1,5 +1,7 @@
 #include "shell/StoreCameraSource.h"
 
+#include "photo/CameraValueRange.h"
+
 #include "shell/Camera.h"
 #include "shell/CameraBrand.h"
 #include "shell/CustomCamera.h"
@@ -23,15 +25,19 @@ std::optional<CameraRecord> StoreCameraSource::loadCameraWithModel(const std::st
     return cameraRecordWithCustomCamera(*camera);
 }
 
+// A stored number outside the range a camera may hold reads as none: a sensor without a usable
+// size makes no usable camera, a circle of confusion out of range is calculated, an odd fixed
+// lens is no fixed lens.
+
 CameraRecord StoreCameraSource::cameraRecordWithCamera(const Camera& camera) {
     CameraRecord record;
     if (auto brand = camera.brand()) record.brandName = brand->name();
     record.model = camera.model();
-    record.sensorWidth = camera.sensorWidth();
-    record.sensorHeight = camera.sensorHeight();
-    record.megapixels = camera.megapixels();
-    record.aperture = camera.aperture();
-    record.focalLength = camera.focalLength();
+    record.sensorWidth = cameraValueInRange(CameraValueKind::SensorWidth, camera.sensorWidth()).value_or(0.0);
+    record.sensorHeight = cameraValueInRange(CameraValueKind::SensorHeight, camera.sensorHeight()).value_or(0.0);
+    record.megapixels = cameraValueInRange(CameraValueKind::Megapixels, camera.megapixels());
+    record.aperture = cameraValueInRange(CameraValueKind::Aperture, camera.aperture());
+    record.focalLength = cameraValueInRange(CameraValueKind::FocalLength, camera.focalLength());
     record.film = camera.film().has_value();
     return record;
 }
@@ -39,12 +45,12 @@ CameraRecord StoreCameraSource::cameraRecordWithCamera(const Camera& camera) {
 CameraRecord StoreCameraSource::cameraRecordWithCustomCamera(const CustomCamera& camera) {
     CameraRecord record;
     record.model = camera.model();
-    record.sensorWidth = camera.sensorWidth().value_or(0.0);
-    record.sensorHeight = camera.sensorHeight().value_or(0.0);
-    record.megapixels = camera.megapixels();
-    record.coc = camera.coc();
-    record.aperture = camera.aperture();
-    record.focalLength = camera.focalLength();
+    record.sensorWidth = cameraValueInRange(CameraValueKind::SensorWidth, camera.sensorWidth()).value_or(0.0);
+    record.sensorHeight = cameraValueInRange(CameraValueKind::SensorHeight, camera.sensorHeight()).value_or(0.0);
+    record.megapixels = cameraValueInRange(CameraValueKind::Megapixels, camera.megapixels());
+    record.coc = cameraValueInRange(CameraValueKind::Coc, camera.coc());
+    record.aperture = cameraValueInRange(CameraValueKind::Aperture, camera.aperture());
+    record.focalLength = cameraValueInRange(CameraValueKind::FocalLength, camera.focalLength());
     record.film = camera.isFilm().has_value();
     return record;
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/CameraBrand.h"
 #include "shell/Database.h"
+#include "shell/StoreCameraSource.h"
 #include "ui/CommonText.h"
 #include "ui/DetailViewController.h"
 #include "ui/MessageView.h"
@@ -270,25 +271,23 @@ std::string CameraSettingsViewController::detailForCamera(const platform::Manage
         f.setMaximumFractionDigits(decimals);
         return f.stringFromNumber(*v);
     };
-    std::optional<double> width, height, mpx;
-    double coc = 0, crop = 0;
+    // The values as the calculators read them: one out of range shows as none.
+    std::optional<CameraRecord> record;
+    if (const auto* preset = dynamic_cast<const Camera*>(&camera)) record = StoreCameraSource::cameraRecordWithCamera(*preset);
+    else if (const auto* user = dynamic_cast<const CustomCamera*>(&camera)) record = StoreCameraSource::cameraRecordWithCustomCamera(*user);
+    std::optional<double> width, height, mpx, coc;
+    double crop = 0;
     bool hasCrop = false;
-    if (const auto* preset = dynamic_cast<const Camera*>(&camera)) {
-        width = preset->valueForKey("sensorWidth").optionalDouble();
-        height = preset->valueForKey("sensorHeight").optionalDouble();
-        mpx = preset->megapixels();
-        coc = preset->CoC();
-        crop = preset->cropFactor();
+    if (record) {
+        if (record->sensorWidth > 0) width = record->sensorWidth;
+        if (record->sensorHeight > 0) height = record->sensorHeight;
+        mpx = record->megapixels;
         hasCrop = width && height;
-    } else if (const auto* user = dynamic_cast<const CustomCamera*>(&camera)) {
-        width = user->sensorWidth();
-        height = user->sensorHeight();
-        mpx = user->megapixels();
-        coc = user->CoC();
-        crop = user->cropFactor();
-        hasCrop = width && height;
+        if (hasCrop) {
+            coc = record->CoC();
+            crop = record->cropFactor();
+        }
     }
-    if (mpx && *mpx == 0) mpx.reset();
     const auto text = platform::StringFormatter::format(
         common("camaras_list_description_camera"),
         {number(width, 1), number(height, 1), number(coc, 3), hasCrop ? number(crop, 1) : std::string("--"), number(mpx, 1)});

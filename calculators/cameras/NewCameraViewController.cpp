@@ -6,8 +6,10 @@
 
 #include "core/geo/ColorConstants.h"
 #include "photo/ApertureManager.h"
+#include "photo/CameraValueRange.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/StringFormatter.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -22,14 +24,18 @@ namespace skyvela {
 
 namespace {
 
-// A value the form accepts as a size: a finite number above 0.
-bool usable(const std::optional<double>& v) { return v && std::isfinite(*v) && *v > 0; }
-
 double keyboardHeight(const platform::Notification& n) {
     auto it = n.userInfo.find(platform::Window::kKeyboardFrameEndKey);
     if (it == n.userInfo.end()) return 0;
     const auto* h = it->second.valueForKey("height");
     return h ? h->doubleValue() : 0;
+}
+
+// A message of the strings table with its %@ filled in.
+std::string formattedMessage(const char* key, const std::vector<std::string>& values) {
+    const std::string format = common(key);
+    return platform::StringFormatter::format(format, std::vector<platform::FormatArgument>(values.begin(), values.end()))
+        .value_or(format);
 }
 
 constexpr double kFieldWidth = 140;
@@ -48,6 +54,15 @@ NewCameraViewController::NewCameraViewController(std::shared_ptr<CustomCamera> c
     setTitle(common("camera_user_defined"));
     navigationItem().setTitle(title());
     if (customCamera_ && !customCamera_->isInserted()) {
+        // A stored number outside a camera's range (an older version took any) is no value, as
+        // every reader takes it: the form asks for it again.
+        auto& c = *customCamera_;
+        if (c.sensorWidth() && !cameraValueInRange(CameraValueKind::SensorWidth, c.sensorWidth())) c.setSensorWidth(std::nullopt);
+        if (c.sensorHeight() && !cameraValueInRange(CameraValueKind::SensorHeight, c.sensorHeight())) c.setSensorHeight(std::nullopt);
+        if (c.megapixels() && !cameraValueInRange(CameraValueKind::Megapixels, c.megapixels())) c.setMegapixels(std::nullopt);
+        if (c.coc() && !cameraValueInRange(CameraValueKind::Coc, c.coc())) c.setCoc(std::nullopt);
+        if (c.focalLength() && !cameraValueInRange(CameraValueKind::FocalLength, c.focalLength())) c.setFocalLength(std::nullopt);
+        if (c.aperture() && !cameraValueInRange(CameraValueKind::Aperture, c.aperture())) c.setAperture(std::nullopt);
         autoCalculateCoc_ = !customCamera_->coc().has_value();
         hasFixedAperture_ = customCamera_->aperture().has_value();
         hasFixedFocalLength_ = customCamera_->focalLength().has_value();
@@ -121,7 +136,17 @@ std::shared_ptr<KTTextFieldWithUnits> NewCameraViewController::numberField(doubl
     field->valueField()->setKeyboardType(platform::KeyboardType::DecimalPad);
     field->setAutoresizingMask(platform::AutoresizingMask::FlexibleLeftMargin);
     field->valueField()->setDelegate(std::static_pointer_cast<NewCameraViewController>(shared_from_this()));
+    takeValueAsTyped(*field->valueField());
     return field;
+}
+
+void NewCameraViewController::takeValueAsTyped(platform::TextField& field) {
+    // Each keystroke goes to the camera: what was typed stays when the field's row is scrolled
+    // away (which takes the keyboard from it) before its editing ends.
+    std::weak_ptr<NewCameraViewController> weak = std::static_pointer_cast<NewCameraViewController>(shared_from_this());
+    field.addAction(platform::ControlEvents::EditingChanged, [weak](platform::Control& c) {
+        if (auto self = weak.lock()) self->applyTypedValue(static_cast<platform::TextField&>(c));
+    });
 }
 
 std::string NewCameraViewController::formatted(double value, int minFraction, int maxFraction) const {
@@ -133,8 +158,9 @@ std::string NewCameraViewController::formatted(double value, int minFraction, in
 
 std::optional<double> NewCameraViewController::parsed(const KTTextFieldWithUnits* field) const {
     if (!field) return std::nullopt;
+    // A number too large for a double is kept as infinite: the check before saving names the range.
     auto v = formatter_.numberFromString(field->valueField()->text());
-    if (!v || !std::isfinite(*v)) return std::nullopt;
+    if (!v || std::isnan(*v)) return std::nullopt;
     return v;
 }
 
@@ -155,6 +181,7 @@ void NewCameraViewController::buildForm() {
     cameraNameTextField_->textField()->setEnablesReturnKeyAutomatically(true);
     cameraNameTextField_->textField()->setText(cam.model().value_or(""));
     cameraNameTextField_->textField()->setDelegate(self);
+    takeValueAsTyped(*cameraNameTextField_->textField());
     nameCell->contentView()->addSubview(cameraNameTextField_);
     cells_[0].push_back(nameCell);
 
@@ -272,8 +299,7 @@ void NewCameraViewController::setInputTypeOfCocCell(bool automatic) {
             cell->contentView()->addSubview(cocLabel_);
         }
         const auto& cam = *customCamera_;
-        cocLabel_->setText(cam.coc() && cam.sensorWidth() && cam.sensorHeight()
-                               ? formatted(*cam.coc(), 3, 3) + " mm" : std::string("-- mm"));
+        cocLabel_->setText(cam.coc() && sensorIsSized() ? formatted(*cam.coc(), 3, 3) + " mm" : std::string("-- mm"));
     } else {
         if (cocLabel_) cocLabel_->removeFromSuperview();
         cocLabel_.reset();
@@ -296,9 +322,14 @@ void NewCameraViewController::refreshEnabledRows() {
     if (aperturePickerView_) aperturePickerView_->setUserInteractionEnabled(hasFixedAperture_);
 }
 
+bool NewCameraViewController::sensorIsSized() const {
+    return cameraValueInRange(CameraValueKind::SensorWidth, customCamera_->sensorWidth()) &&
+           cameraValueInRange(CameraValueKind::SensorHeight, customCamera_->sensorHeight());
+}
+
 void NewCameraViewController::recalculateCocAndCrop() {
     auto& cam = *customCamera_;
-    const bool sized = cam.sensorWidth() && cam.sensorHeight();
+    const bool sized = sensorIsSized();
     if (cropFactorLabel_) cropFactorLabel_->setText(sized ? formatted(cam.cropFactor(), 1, 1) : std::string("--"));
     if (!autoCalculateCoc_) return;
     if (sized) {
@@ -378,14 +409,30 @@ void NewCameraViewController::tableViewDidSelectRowAtIndexPath(platform::TableVi
 
 // ---- Typing ------------------------------------------------------------------------------------
 
-void NewCameraViewController::textFieldDidBeginEditing(platform::TextField& f) {
-    if (cameraNameTextField_ && &f == cameraNameTextField_->textField().get()) currentTextViewIndexPath_ = {0, 0};
-    else if (cocTextField_ && &f == cocTextField_->valueField().get()) currentTextViewIndexPath_ = {2, 1};
-    else if (focalLengthTextField_ && &f == focalLengthTextField_->valueField().get()) currentTextViewIndexPath_ = {3, 1};
-    else currentTextViewIndexPath_ = {1, 0};
+std::optional<platform::IndexPath> NewCameraViewController::rowOfField(const platform::Responder* field) const {
+    const std::pair<const platform::Responder*, platform::IndexPath> rows[] = {
+        {cameraNameTextField_ ? cameraNameTextField_->textField().get() : nullptr, {0, 0}},
+        {sensorWidthTextField_ ? sensorWidthTextField_->valueField().get() : nullptr, {1, 0}},
+        {sensorHeightTextField_ ? sensorHeightTextField_->valueField().get() : nullptr, {1, 1}},
+        {megapixelsTextField_ ? megapixelsTextField_->valueField().get() : nullptr, {1, 4}},
+        {cocTextField_ ? cocTextField_->valueField().get() : nullptr, {2, 1}},
+        {focalLengthTextField_ ? focalLengthTextField_->valueField().get() : nullptr, {3, 1}},
+    };
+    for (const auto& [f, path] : rows)
+        if (f && f == field) return path;
+    return std::nullopt;
 }
 
-void NewCameraViewController::textFieldDidEndEditing(platform::TextField& f) {
+void NewCameraViewController::textFieldDidBeginEditing(platform::TextField& f) {
+    // The row of the field being edited is the one to keep in sight above the keyboard.
+    if (auto row = rowOfField(&f)) currentTextViewIndexPath_ = *row;
+    // With the keyboard already up (from one field to the next) no new notice comes.
+    if (auto* w = view()->window(); w && w->isKeyboardVisible()) keepEditedRowInSight();
+}
+
+void NewCameraViewController::textFieldDidEndEditing(platform::TextField& f) { applyTypedValue(f); }
+
+void NewCameraViewController::applyTypedValue(platform::TextField& f) {
     auto& cam = *customCamera_;
     if (cameraNameTextField_ && &f == cameraNameTextField_->textField().get()) {
         cam.setModel(f.text());
@@ -445,10 +492,33 @@ void NewCameraViewController::viewWillDisappear(bool animated) {
 
 void NewCameraViewController::keyboardWillShow(double keyboard) {
     if (!tableView_) return;
+    // The keyboard comes up for the field that is taking the focus, before that field says it
+    // began editing.
+    if (auto* w = view()->window())
+        if (auto row = rowOfField(w->firstResponder().get())) currentTextViewIndexPath_ = *row;
     platform::Rect f = tableView_->frame();
-    f.size.height = view()->bounds().height() - keyboard;
+    // The part of the view the keyboard leaves free (the keyboard covers the tab bar too).
+    f.size.height = std::max(0.0, view()->bounds().height() - keyboard - f.y());
     tableView_->setFrame(f);
-    tableView_->scrollToRowAtIndexPath(currentTextViewIndexPath_, platform::TableViewScrollPosition::Top, true);
+    keepEditedRowInSight();
+}
+
+void NewCameraViewController::keepEditedRowInSight() {
+    if (!tableView_) return;
+    // Only as far as it takes to show the whole row below its section's header: the row stays
+    // where the finger put the caret when it is in sight already, and no other row is brought to
+    // the top, which would scroll the edited field away (and end its editing).
+    const platform::Rect row = tableView_->rectForRowAtIndexPath(currentTextViewIndexPath_);
+    if (row.isEmpty()) return;
+    const double header = tableViewHeightForHeaderInSection(*tableView_, currentTextViewIndexPath_.section).value_or(0);
+    const double visible = tableView_->bounds().height();
+    double y = tableView_->contentOffset().y;
+    if (row.maxY() > y + visible) y = row.maxY() - visible;
+    if (row.minY() - header < y) y = row.minY() - header;
+    const double maxY = std::max(0.0, tableView_->contentSize().height - visible);
+    y = std::clamp(y, 0.0, maxY);
+    // At once: a scroll still under way would land where the previous field wanted it.
+    if (y != tableView_->contentOffset().y) tableView_->setContentOffset({tableView_->contentOffset().x, y}, false);
 }
 
 void NewCameraViewController::keyboardWillHide() {
@@ -464,27 +534,50 @@ bool NewCameraViewController::validateValues() {
     auto& cam = *customCamera_;
     auto fail = [&](const std::string& message, platform::TextField* field) {
         MessageView::showMessageWithTitle(common("validate_error_title"), message, navigationController());
-        if (field) field->becomeFirstResponder();
+        if (!field) return false;
+        // The field's row may lie out of sight (and out of the window) further down the form.
+        if (auto row = rowOfField(field); row && tableView_) {
+            tableView_->scrollToRowAtIndexPath(*row, platform::TableViewScrollPosition::Middle, false);
+            tableView_->layoutIfNeeded();
+        }
+        field->becomeFirstResponder();
         return false;
     };
+    auto* nameField = cameraNameTextField_ ? cameraNameTextField_->textField().get() : nullptr;
     auto trimmed = cam.model().value_or("");
     const auto first = trimmed.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return fail(common("camera_validate_no_name"), cameraNameTextField_ ? cameraNameTextField_->textField().get() : nullptr);
-    if (context_ && CustomCamera::existsCameraWithModel(cam, *context_))
-        return fail(common("camera_validate_duplicate"), cameraNameTextField_ ? cameraNameTextField_->textField().get() : nullptr);
-    // Sizes, resolution, circle of confusion and focal length must be finite numbers above 0.
-    if (!usable(cam.sensorWidth()))
-        return fail(common("camera_validate_no_sensor_width"), sensorWidthTextField_ ? sensorWidthTextField_->valueField().get() : nullptr);
-    if (!usable(cam.sensorHeight()))
-        return fail(common("camera_validate_no_sensor_height"), sensorHeightTextField_ ? sensorHeightTextField_->valueField().get() : nullptr);
-    if (!isFilmCamera_ && !usable(cam.megapixels()))
-        return fail(common("camera_validate_no_mpx"), megapixelsTextField_ ? megapixelsTextField_->valueField().get() : nullptr);
-    if (!autoCalculateCoc_ && !usable(cam.coc()))
-        return fail(common("camera_validate_no_coc"), cocTextField_ ? cocTextField_->valueField().get() : nullptr);
+    if (first == std::string::npos) return fail(common("camera_validate_no_name"), nameField);
+    if (!isCameraNameInRange(*cam.model()))
+        return fail(formattedMessage("camera_validate_name_too_long", {std::to_string(kMaxCameraNameCharacters)}), nameField);
+    if (context_ && CustomCamera::existsCameraWithModel(cam, *context_)) return fail(common("camera_validate_duplicate"), nameField);
+    // A number that is missing (or 0, or not a number) asks for it; one outside the range every
+    // reader takes says the range.
+    auto check = [&](const std::optional<double>& value, CameraValueKind kind, const char* missing, const char* range,
+                     const KTTextFieldWithUnits* field) {
+        platform::TextField* f = field ? field->valueField().get() : nullptr;
+        if (!value || *value == 0) return fail(common(missing), f);
+        if (!isCameraValueInRange(kind, *value)) {
+            const CameraValueRange r = cameraValueRange(kind);
+            return fail(formattedMessage(range, {formatted(r.minimum, 0, 3), formatted(r.maximum, 0, 3)}), f);
+        }
+        return true;
+    };
+    if (!check(cam.sensorWidth(), CameraValueKind::SensorWidth, "camera_validate_no_sensor_width",
+               "camera_validate_sensor_width_range", sensorWidthTextField_.get()))
+        return false;
+    if (!check(cam.sensorHeight(), CameraValueKind::SensorHeight, "camera_validate_no_sensor_height",
+               "camera_validate_sensor_height_range", sensorHeightTextField_.get()))
+        return false;
+    if (!isFilmCamera_ && !check(cam.megapixels(), CameraValueKind::Megapixels, "camera_validate_no_mpx",
+                                 "camera_validate_mpx_range", megapixelsTextField_.get()))
+        return false;
+    if (!autoCalculateCoc_ &&
+        !check(cam.coc(), CameraValueKind::Coc, "camera_validate_no_coc", "camera_validate_coc_range", cocTextField_.get()))
+        return false;
     if (autoCalculateCoc_) cam.setCoc(std::nullopt);
-    if (hasFixedFocalLength_ && !usable(cam.focalLength()))
-        return fail(common("camera_validate_no_focal_length"), focalLengthTextField_ ? focalLengthTextField_->valueField().get() : nullptr);
+    if (hasFixedFocalLength_ && !check(cam.focalLength(), CameraValueKind::FocalLength, "camera_validate_no_focal_length",
+                                       "camera_validate_focal_length_range", focalLengthTextField_.get()))
+        return false;
     return true;
 }
 

@@ -117,11 +117,18 @@ private:
     std::shared_ptr<SVTableViewCell> plainCell(const std::string& title);
     std::shared_ptr<KTTextFieldWithUnits> numberField(double cellWidth, const std::string& units);
     void setInputTypeOfCocCell(bool automatic);
+    // Both sensor sides hold numbers a camera may have.
+    bool sensorIsSized() const;
     void refreshEnabledRows();
     std::optional<double> parsed(const KTTextFieldWithUnits* field) const;
     std::string formatted(double value, int minFraction, int maxFraction) const;
     void keyboardWillShow(double keyboardHeight);
     void keyboardWillHide();
+    void keepEditedRowInSight();
+    void takeValueAsTyped(platform::TextField& field);
+    void applyTypedValue(platform::TextField& field);
+    // The form's row of a text field, if it is one of the form's.
+    std::optional<platform::IndexPath> rowOfField(const platform::Responder* field) const;
     double tabBarHeight() const;
 
     std::shared_ptr<SVTabBar> tabBar_;

@@ -1027,6 +1027,11 @@ std::optional<Error> FolderStoreGroup::applySet(const PendingSet& set, bool& app
                     leaveOut("a value of " + entity.name() + "." + a->name + " that cannot be read");
                     continue;
                 }
+                // A value the model refuses (out of its range) is left out; the property keeps what it had.
+                if (!a->accepts(value)) {
+                    leaveOut("a value of " + entity.name() + "." + a->name + " out of its range");
+                    continue;
+                }
                 object->setValue(value, a->name);
                 took(a->name);
             } else if (const auto* r = entity.relationshipNamed(it.key()); r && !r->toMany) {

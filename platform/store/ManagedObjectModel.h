@@ -38,6 +38,9 @@ struct AttributeOptions {
     bool optional = true;          // a save fails when a non-optional attribute has no value
     AttributeValue defaultValue = {};  // value of a new object (and of existing rows when added later)
     bool indexed = false;          // the store keeps an index on it
+    // The values the attribute takes from outside (a peer's changes): a value for which it
+    // answers false is refused. Nil always passes; none set: every value of the type passes.
+    std::function<bool(const AttributeValue&)> validation = {};
 };
 
 struct AttributeDescription {
@@ -50,6 +53,10 @@ struct AttributeDescription {
     // single precision, bools to true/false). Throws std::logic_error when the kind cannot hold
     // such a value (a text for a number, say).
     AttributeValue coerce(const AttributeValue& value) const;
+    // Whether the attribute's validation takes the value (nil always; any value without one).
+    bool accepts(const AttributeValue& value) const {
+        return value.isNull() || !options.validation || options.validation(value);
+    }
 };
 
 struct RelationshipDescription {

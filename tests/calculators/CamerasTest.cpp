@@ -6,6 +6,7 @@
 #include "calculators/cameras/NewCameraViewController.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Locale.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 #include "shell/Camera.h"
@@ -236,6 +237,69 @@ TEST_F(Cameras, EditorValidatesInOrderAndRefusesSizesThatAreNotPositiveNumbers) 
     EXPECT_TRUE(e->validateValues());
     EXPECT_FALSE(cam.coc().has_value());  // computed automatically: none stored
     EXPECT_EQ(cam.model().value_or(""), "New one");
+}
+
+TEST_F(Cameras, EditorRefusesValuesOutsideACamerasRangeAndSaysWhich) {
+    auto p = showPicker();
+    p->addCustomCamera();
+    window.settle();
+    auto e = editorOnTop();
+    ASSERT_TRUE(e);
+    auto type = [&](platform::TextField& field, const std::string& text) {
+        field.setText(text);
+        e->textFieldDidEndEditing(field);
+    };
+    auto* name = e->cameraNameTextField()->textField().get();
+    auto* width = e->sensorWidthTextField()->valueField().get();
+    auto* height = e->sensorHeightTextField()->valueField().get();
+    auto* mpx = e->megapixelsTextField()->valueField().get();
+    e->fixedFocalLengthSwitch()->setOn(true);
+    e->switchChanged(*e->fixedFocalLengthSwitch());
+    auto* focal = e->focalLengthTextField()->valueField().get();
+    const std::string widthRange = "The sensor's width lies between 1 and 100 mm.";
+    struct Case {
+        platform::TextField* field;
+        std::string text;
+        std::string message;  // empty: taken
+    } cases[] = {
+        {width, "1e308", widthRange},
+        {width, "-36", widthRange},
+        {width, "100.5", widthRange},
+        {width, "0.5", widthRange},
+        {width, "0", "Enter the sensor's width in millimetres."},
+        {width, std::string(3400, '9'), widthRange},
+        {width, "100", ""},
+        {height, "1e308", "The sensor's height lies between 1 and 100 mm."},
+        {mpx, "1e308", "The sensor's resolution lies between 0.01 and 1000 megapixels."},
+        {mpx, "-24", "The sensor's resolution lies between 0.01 and 1000 megapixels."},
+        {focal, "0.001", "The lens's focal length lies between 0.5 and 5000 mm."},
+        {focal, "100000", "The lens's focal length lies between 0.5 and 5000 mm."},
+        {name, std::string(3400, 'n'), "A camera's name has at most 100 characters."},
+        {name, std::string(100, 'n'), ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text.substr(0, 20));
+        type(*name, "Good");
+        type(*width, "36");
+        type(*height, "24");
+        type(*mpx, "24");
+        type(*focal, "35");
+        type(*k.field, k.text);
+        const bool taken = e->validateValues();
+        window.settle();
+        auto alert = std::dynamic_pointer_cast<platform::AlertController>(nav->presentedViewController());
+        if (k.message.empty()) {
+            EXPECT_TRUE(taken);
+            EXPECT_FALSE(alert);
+            continue;
+        }
+        EXPECT_FALSE(taken);
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message().value_or(""), k.message);
+        EXPECT_TRUE(k.field->isFirstResponder()) << "the field in question takes the typing";
+        nav->dismissViewController(false);
+        window.settle();
+    }
 }
 
 TEST_F(Cameras, RenamingTheChosenCameraFollowsInEveryKeyAndTheDelegateHearsAfterTheWrite) {

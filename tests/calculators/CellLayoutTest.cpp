@@ -135,9 +135,8 @@ TEST(CellLayout, EveryFieldLiesInsideItsRowAndTheScreen) {
     }
 }
 
-TEST(CellLayout, ACameraIsEnteredByTappingItsFieldsOnAPhoneAndATablet) {
+TEST(CellLayout, ACameraIsEnteredByTappingItsFieldsOnAPhoneAndATabletHeldEitherWay) {
     for (const auto& [deviceName, profile] : kCellLayoutDevices) {
-        if (profile.size().height < 700) continue;  // the phone on its side: the form scrolls
         SCOPED_TRACE(deviceName);
         Stores stores(std::string("enter_camera_") + deviceName);
         platform::TestWindow window(profile);
@@ -150,23 +149,45 @@ TEST(CellLayout, ACameraIsEnteredByTappingItsFieldsOnAPhoneAndATablet) {
         window.settle();
         auto editor = std::dynamic_pointer_cast<NewCameraViewController>(nav->topViewController());
         ASSERT_TRUE(editor);
-        // Each field takes the typing where a person sees it and taps it.
-        auto enter = [&](platform::View& field, platform::TextField& text, const std::string& value) {
-            ASSERT_TRUE(window.isVisible(field));
+        // Each field takes the typing where a person sees it and taps it, and stays in sight
+        // above the keyboard while it is typed into (the form scrolls only as far as that takes).
+        auto inSight = [&](platform::View& field) {
+            auto* table = editor->tableView();
+            const platform::Rect shown = table->convertRect(table->bounds(), nullptr);
+            const platform::Rect f = field.convertRect(field.bounds(), nullptr);
+            return window.isVisible(field) && f.minY() >= shown.minY() - 0.5 && f.maxY() <= shown.maxY() + 0.5;
+        };
+        auto enter = [&](platform::IndexPath row, platform::View& field, platform::TextField& text, const std::string& value) {
+            if (!inSight(field)) {
+                // Below the rows in sight (the phone on its side): the form is dragged until the
+                // row shows, as a finger would.
+                auto* table = editor->tableView();
+                const platform::Rect r = table->rectForRowAtIndexPath(row);
+                table->setContentOffset({0, std::max(0.0, r.maxY() + 8 - table->bounds().height())}, false);
+                window.settle();
+            }
+            ASSERT_TRUE(inSight(field)) << value;
             window.tap(field);
             window.settle();
             ASSERT_TRUE(text.isFirstResponder()) << value << ": the tap reaches the field";
+            ASSERT_TRUE(window.window().isKeyboardVisible());
+            const platform::Rect onScreen = field.convertRect(field.bounds(), nullptr);
+            EXPECT_LE(onScreen.maxY(), window.window().keyboardFrame().minY() + 0.5) << value << ": under the keyboard";
+            EXPECT_TRUE(inSight(field)) << value << ": scrolled away";
             window.typeText(value);
             window.settle();
+            EXPECT_TRUE(text.isFirstResponder()) << value << ": the keyboard stays while typing";
             EXPECT_EQ(text.text(), value);
         };
-        enter(*editor->cameraNameTextField(), *editor->cameraNameTextField()->textField(), "Field body");
-        enter(*editor->sensorWidthTextField(), *editor->sensorWidthTextField()->valueField(), "35.9");
-        enter(*editor->sensorHeightTextField(), *editor->sensorHeightTextField()->valueField(), "23.9");
-        enter(*editor->megapixelsTextField(), *editor->megapixelsTextField()->valueField(), "45.7");
+        enter({0, 0}, *editor->cameraNameTextField(), *editor->cameraNameTextField()->textField(), "Field body");
+        enter({1, 0}, *editor->sensorWidthTextField(), *editor->sensorWidthTextField()->valueField(), "35.9");
+        enter({1, 1}, *editor->sensorHeightTextField(), *editor->sensorHeightTextField()->valueField(), "23.9");
+        enter({1, 4}, *editor->megapixelsTextField(), *editor->megapixelsTextField()->valueField(), "45.7");
         editor->saveCamera();
         window.settle();
-        EXPECT_EQ(nav->topViewController(), picker) << "saved and closed";
+        auto refusal = std::dynamic_pointer_cast<platform::AlertController>(presentedTop(window));
+        EXPECT_FALSE(refusal) << "refused: " << (refusal ? refusal->message().value_or("") : "");
+        EXPECT_EQ(nav->topViewController().get(), picker.get()) << "saved and closed";
         auto saved = CustomCamera::loadCameraWithModel("Field body", *stores.contexts->userContext());
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->sensorWidth(), std::optional<double>(35.9));

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 
 #include "photo/PhotoSettings.h"
+#include "platform/cloud/FolderCloudFileStore.h"
+#include "platform/cloud/FolderStoreGroup.h"
+#include "platform/foundation/RunLoop.h"
 #include "shell/Camera.h"
 #include "shell/CameraBrand.h"
 #include "shell/CustomCamera.h"
@@ -212,4 +217,101 @@ TEST_F(StoreCameras, CurrentCameraFollowsTheSetting) {
     EXPECT_FALSE(StoreCameraSource::currentCameraWithManagedObjectContexts(
         SVManagedObjectContexts::managedObjectContextsWithUser(nullptr, nullptr)));
     EXPECT_FALSE(StoreCameraSource::currentCameraWithManagedObjectContexts(nullptr));
+}
+
+// A stored number outside a camera's range (an older version, a file, a peer) reads as none: the
+// sensor makes no usable camera, the circle of confusion is calculated, the lens is not fixed.
+TEST_F(StoreCameras, StoredValuesOutsideACamerasRangeReadAsNone) {
+    struct Case {
+        const char* what;
+        std::function<void(CustomCamera&)> store;
+        std::function<void(const CameraRecord&)> expect;
+    } cases[] = {
+        {"a 1e308 mm sensor", [](CustomCamera& c) { c.setSensorWidth(1e308); },
+         [](const CameraRecord& r) { EXPECT_EQ(r.sensorWidth, 0); }},
+        {"a -36 mm sensor", [](CustomCamera& c) { c.setSensorWidth(-36); },
+         [](const CameraRecord& r) { EXPECT_EQ(r.sensorWidth, 0); }},
+        {"a 101 mm sensor", [](CustomCamera& c) { c.setSensorHeight(101); },
+         [](const CameraRecord& r) { EXPECT_EQ(r.sensorHeight, 0); }},
+        {"a 100 mm sensor", [](CustomCamera& c) { c.setSensorHeight(100); },
+         [](const CameraRecord& r) { EXPECT_EQ(r.sensorHeight, 100); }},
+        {"1e308 megapixels", [](CustomCamera& c) { c.setMegapixels(1e308); },
+         [](const CameraRecord& r) { EXPECT_FALSE(r.megapixels); }},
+        {"a 5 mm circle of confusion", [](CustomCamera& c) { c.setCoc(5); },
+         [](const CameraRecord& r) { EXPECT_FALSE(r.coc); EXPECT_NEAR(r.CoC(), 28.206559 / 1440, 1e-6); }},
+        {"a 100,000 mm fixed lens", [](CustomCamera& c) { c.setFocalLength(100000); },
+         [](const CameraRecord& r) { EXPECT_FALSE(r.focalLength); }},
+        {"a 0.001 mm fixed lens", [](CustomCamera& c) { c.setFocalLength(0.001); },
+         [](const CameraRecord& r) { EXPECT_FALSE(r.focalLength); }},
+        {"an f/0 aperture", [](CustomCamera& c) { c.setAperture(0); },
+         [](const CameraRecord& r) { EXPECT_FALSE(r.aperture); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto camera = addUserCamera(k.what);
+        k.store(*camera);
+        ASSERT_TRUE(db->managedObjectContext()->save());
+        k.expect(StoreCameraSource::cameraRecordWithCustomCamera(*camera));
+    }
+    auto usable = [&](const char* name) {
+        auto c = StoreCameraSource::cameraWithId(PlistValue(name), contexts);
+        return c && c->sensorSize().width() > 0 && c->sensorSize().height() > 0;
+    };
+    EXPECT_FALSE(usable("a 1e308 mm sensor"));
+    EXPECT_TRUE(usable("a 100 mm sensor"));
+}
+
+// The same range at the sync merge: a peer's camera value outside it is left out (the camera
+// keeps what it had, a new one has none), its other values arrive.
+TEST_F(StoreCameras, APeersCameraValuesOutsideTheRangeAreLeftOut) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(SKYVELA_TEST_TMP_DIR) / "store-cameras-sync";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    auto mine = addUserCamera("Mine");
+    ASSERT_TRUE(db->managedObjectContext()->save());
+    const std::string uid = mine->uniqueIdentifier().value_or("");
+    ASSERT_FALSE(uid.empty());
+    auto group = platform::FolderStoreGroup::create(
+        "MainStore.v2", db->persistentStoreCoordinator(),
+        std::make_shared<platform::FolderCloudFileStore>(folder.string(), platform::FolderStoreGroup::kSchemaVersion));
+    group->setWatchThreadEnabled(false);
+    bool attached = false;
+    group->attachPersistentStore([&](std::optional<platform::Error> e) {
+        EXPECT_FALSE(e) << e->localizedDescription;
+        attached = true;
+    });
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return attached; }, 60));
+
+    const std::string body = R"([{"c":7,"e":"CustomCamera","k":"u","u":")" + uid +
+                             R"(","v":{"sensorWidth":-36,"sensorHeight":1e308,"megapixels":30.5,"coc":0.025}},)"
+                             R"({"c":7,"e":"CustomCamera","k":"i","u":"peer-camera","v":{"model":"From a peer",)"
+                             R"("sensorWidth":1e308,"sensorHeight":24,"focalLength":100000,"aperture":2.8}}])";
+    const fs::path peer = folder / "MainStore.v2" / "peers" / "OtherDevice";
+    fs::create_directories(peer);
+    std::ofstream(peer / "0000000001.set") << R"({"schema":2,"peer":"OtherDevice","set":1,"clock":7,"through":1,"size":)"
+                                           << body.size() << R"(,"sha256":")" << platform::sha256Hex(body.data(), body.size())
+                                           << "\"}\n" << body;
+    // Applied, and the merge says what it left out (the stores now differ there).
+    const auto report = group->importChanges();
+    ASSERT_TRUE(report);
+    EXPECT_NE(report->localizedDescription.find("CustomCamera.sensorWidth out of its range"), std::string::npos)
+        << report->localizedDescription;
+    EXPECT_EQ(group->appliedSetCount(), 1u);
+
+    auto fresh = platform::ManagedObjectContext::create();
+    fresh->setPersistentStoreCoordinator(db->persistentStoreCoordinator());
+    auto updated = CustomCamera::loadCameraWithModel("Mine", *fresh);
+    ASSERT_TRUE(updated);
+    EXPECT_EQ(updated->sensorWidth(), std::optional<double>(23.5));
+    EXPECT_EQ(updated->sensorHeight(), std::optional<double>(15.6));
+    EXPECT_EQ(updated->megapixels(), std::optional<double>(30.5));
+    EXPECT_EQ(updated->coc(), std::optional<double>(0.025));
+    auto added = CustomCamera::loadCameraWithModel("From a peer", *fresh);
+    ASSERT_TRUE(added);
+    EXPECT_FALSE(added->sensorWidth());
+    EXPECT_EQ(added->sensorHeight(), std::optional<double>(24));
+    EXPECT_FALSE(added->focalLength());
+    EXPECT_EQ(added->aperture(), std::optional<double>(2.8));
+    group->dismantle();
 }
