@@ -45,7 +45,11 @@ std::vector<CameraFilter> CameraFilter::standardFilters() {
     for (const Row& row : rows) {
         std::optional<std::string> description;
         if (row.description) description = row.description;
-        filters.emplace_back(row.stops, std::string(row.text) + " " + unitWord(row.stops == 1), std::move(description));
+        // No filter reads "none", not "0 stops".
+        filters.emplace_back(row.stops,
+                             row.stops == 0 ? photoLocalizedString("calculator_none", "Calculators")
+                                            : std::string(row.text) + " " + unitWord(row.stops == 1),
+                             std::move(description));
     }
     return filters;
 }

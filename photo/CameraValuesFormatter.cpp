@@ -56,6 +56,7 @@ std::string CameraValuesFormatter::formatFocalLength(float metres, bool showUnit
 }
 
 std::string CameraValuesFormatter::formatFocalLength(float metres, bool showUnits, bool usesGroupingSeparator) const {
+    if (std::isnan(metres)) return kNoValue;
     const float millimetres = metres * 1000.0f;
     const std::string number =
         formatCameraNumber(millimetres, {.maxFractionDigits = 1, .grouping = usesGroupingSeparator, .halfEven = true});
@@ -63,6 +64,7 @@ std::string CameraValuesFormatter::formatFocalLength(float metres, bool showUnit
 }
 
 std::string CameraValuesFormatter::formatAperture(float fnumber) const {
+    if (!std::isfinite(fnumber)) return kNoValue;
     char text[64];
     if (fnumber < 1)
         std::snprintf(text, sizeof text, "f/%.2f", fnumber);
@@ -74,6 +76,7 @@ std::string CameraValuesFormatter::formatAperture(float fnumber) const {
 }
 
 std::string CameraValuesFormatter::formatAperture(float fnumber, int decimalPlaces) const {
+    if (!std::isfinite(fnumber)) return kNoValue;
     char text[400];
     std::snprintf(text, sizeof text, "f/%.*f", decimalPlaces, fnumber);
     return text;
@@ -134,11 +137,12 @@ std::string CameraValuesFormatter::formatDistanceWithPercentageOf(float metres, 
 }
 
 std::string CameraValuesFormatter::formatTeleconverter(float factor) const {
-    if (factor == 1.0f) return kNoValue;
+    if (factor == 1.0f) return photoLocalizedString("calculator_none", "Calculators");
     return formatCameraNumber(factor, {.maxFractionDigits = 2, .grouping = false, .halfEven = true}) + "x";
 }
 
 std::string CameraValuesFormatter::formatCoC(float millimetres) const {
+    if (!std::isfinite(millimetres)) return kNoValue;
     return r(millimetres, 3, 3) + " " + unit("unit_abbr_mm");
 }
 
@@ -146,7 +150,10 @@ std::string CameraValuesFormatter::formatSizeWithWidth(float width, float height
     return formatDistance(width) + " x " + formatDistance(height);
 }
 
-std::string CameraValuesFormatter::formatAngle(float degrees) const { return r(degrees, 2, 2) + "°"; }
+std::string CameraValuesFormatter::formatAngle(float degrees) const {
+    if (!std::isfinite(degrees)) return kNoValue;
+    return r(degrees, 2, 2) + "°";
+}
 
 std::string CameraValuesFormatter::formatEV(float x, bool roundValue) const {
     if (!std::isfinite(x)) return kNoValue;
@@ -234,12 +241,13 @@ std::string CameraValuesFormatter::formatFilterWithValue(float stops, float frac
     const CameraFilter filter = CameraFilter::findNearestCameraFilter(stops);
     if (fraction != 0) return filter.stopReductionTextWithFraction(fraction);
     if (filter.fStopReduction() != 0) return filter.stopReductionText();
-    return kNoValue;
+    return photoLocalizedString("calculator_none", "Calculators");
 }
 
 std::string CameraValuesFormatter::formatFps(int fps) const { return r(fps, 0, 0) + " fps"; }
 
 std::string CameraValuesFormatter::formatMB(float megabytes) const {
+    if (!std::isfinite(megabytes)) return kNoValue;
     const bool gigabytes = megabytes > 1024;
     const float value = gigabytes ? megabytes / 1024.0f : megabytes;
     return r(value, 2, 2) + " " + unit(gigabytes ? "unit_abbr_gigabyte" : "unit_abbr_megabyte");

@@ -1,7 +1,7 @@
 #pragma once
 // The texts the user reads for photographic values. Lengths are metres unless stated; distances
 // follow the user's units ("global_units": 0 metric, anything else imperial) and any negative
-// distance reads "∞".
+// distance reads "∞"; a value that is not a number (no result) reads "--".
 #include <string>
 
 namespace skyvela {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace skyvela {
@@ -117,6 +118,10 @@ bool Dof::calculateDOFValues() {
     dofFarLimit_ = farLimit;
     inverseDepthOfField_ = depthOfField();
     return true;
+}
+
+void Dof::clearResults() {
+    hyperfocal_ = dofNearLimit_ = dofFarLimit_ = inverseDepthOfField_ = std::numeric_limits<float>::quiet_NaN();
 }
 
 float Dof::quadraticSolverForA(float a, float b, float c) {

@@ -28,6 +28,15 @@ public:
     // Forward calculation. Returns false, leaving the outputs unchanged, for input that gives no finite
     // result (a focal length, f-number or circle of confusion that is not positive, a non-finite value).
     bool calculateDOFValues();
+    // No result (no usable camera, input without an answer): the outputs become not-a-number,
+    // which the formatter writes as "--".
+    void clearResults();
+    // calculateDOFValues, and clearResults when it gives no result.
+    bool calculateOrClearDOFValues() {
+        if (calculateDOFValues()) return true;
+        clearResults();
+        return false;
+    }
 
     float hyperfocal() const { return hyperfocal_; }
     float dofNearLimit() const { return dofNearLimit_; }

@@ -1,5 +1,7 @@
 #include "photo/EquivalentFocalLength.h"
 
+#include <limits>
+
 #include <cmath>
 
 #include "photo/ApertureManager.h"
@@ -66,6 +68,15 @@ const FocalLengthMatch& EquivalentFocalLength::calculateMatch() {
 
     match_ = std::move(match);
     return match_;
+}
+
+void EquivalentFocalLength::clearMatch() {
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    match_.horizontal = match_.vertical = match_.diagonal = match_.fstop = none;
+    match_.camera1Dof.clearResults();
+    match_.camera1Fov.clearResults();
+    if (match_.camera2Dof) match_.camera2Dof->clearResults();
+    if (match_.camera2Fov) match_.camera2Fov->clearResults();
 }
 
 }  // namespace skyvela

@@ -56,6 +56,9 @@ public:
 
     // Computes a new match, which also becomes match().
     const FocalLengthMatch& calculateMatch();
+    // No match (a camera without a usable sensor): every value of match() is not a number, which
+    // reads "--".
+    void clearMatch();
     const FocalLengthMatch& match() const { return match_; }
 
 private:

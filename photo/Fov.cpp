@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace skyvela {
 
@@ -55,6 +56,11 @@ bool Fov::calculateFOVValues() {
     verticalFov_ = out[4];
     diagonalFov_ = out[5];
     return true;
+}
+
+void Fov::clearResults() {
+    horizontalAov_ = verticalAov_ = diagonalAov_ = horizontalFov_ = verticalFov_ = diagonalFov_ =
+        std::numeric_limits<float>::quiet_NaN();
 }
 
 std::optional<float> Fov::calculateFocalLengthForSensorSizeAndAoV(float size, float angle) const {

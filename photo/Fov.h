@@ -33,6 +33,8 @@ public:
     // Fills the six outputs. Returns false, leaving them unchanged, when they would not be finite
     // (a focal length that is not positive).
     bool calculateFOVValues();
+    // No result (no usable camera): the outputs become not-a-number, which read "--".
+    void clearResults();
     float horizontalAov() const { return horizontalAov_; }
     float verticalAov() const { return verticalAov_; }
     float diagonalAov() const { return diagonalAov_; }

@@ -1,5 +1,7 @@
 #include "calculators/dof/DofClassicViewController.h"
 
+#include <limits>
+
 #include "ar/DofARViewController.h"
 
 #include "calculators/dof/DofCalculateCoCViewController.h"
@@ -90,6 +92,8 @@ void DofClassicViewController::updateCameraValues() {
         CocCalculator calculator = DofCocStore::load();
         calculator.setCameraCoc(cameraCoc);
         coc = calculator.adjustedCoc().value_or(cameraCoc);
+        // Computed from no camera: no value ("--"), not 0.000 mm.
+        if (!(coc > 0)) coc = std::numeric_limits<float>::quiet_NaN();
         if (button) {
             button->setTitleText(platform::localizedString("camera_coc", "Common"));
             button->setValueText(formatter().formatCoC(coc));
@@ -102,7 +106,7 @@ void DofClassicViewController::updateCameraValues() {
 }
 
 void DofClassicViewController::reloadDataOnCameraChange() {
-    dofModel_->calculateDOFValues();
+    dofModel_->calculateOrClearDOFValues();
     dofView()->refreshOutputValuesWithDofModel(*dofModel_);
 }
 
@@ -178,7 +182,7 @@ void DofClassicViewController::refreshModelWithViewController(CalculatorInputVal
 
 void DofClassicViewController::inputViewControllerWillCloseWithDone(CalculatorInputValueViewController& popover) {
     refreshModelWithViewController(&popover);
-    dofModel_->calculateDOFValues();
+    dofModel_->calculateOrClearDOFValues();
     dofView()->refreshInputValuesWithDofModel(*dofModel_);
     dofView()->refreshOutputValuesWithDofModel(*dofModel_);
     removeCalculatorInputViewController();

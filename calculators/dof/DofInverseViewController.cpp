@@ -133,7 +133,7 @@ void DofInverseViewController::inputViewControllerWillCloseWithDone(CalculatorIn
     }
     inverseView()->updateInputTabsWithDofModel(*dofModel());
     calculateInverseData();
-    dofModel()->calculateDOFValues();
+    dofModel()->calculateOrClearDOFValues();
     inverseView()->refreshInputValuesWithDofModel(*dofModel());
     inverseView()->refreshOutputValuesWithDofModel(*dofModel());
     removeCalculatorInputViewController();
@@ -142,7 +142,7 @@ void DofInverseViewController::inputViewControllerWillCloseWithDone(CalculatorIn
 void DofInverseViewController::reloadDataOnCameraChange() {
     DofClassicViewController::reloadDataOnCameraChange();
     calculateInverseData();
-    dofModel()->calculateDOFValues();
+    dofModel()->calculateOrClearDOFValues();
     inverseView()->refreshInputValuesWithDofModel(*dofModel());
     inverseView()->refreshOutputValuesWithDofModel(*dofModel());
 }
@@ -198,6 +198,17 @@ bool DofInverseViewController::calculateValuesForSubjectDistance() {
 }
 
 bool DofInverseViewController::calculateInverseData() {
+    // A target that is no number (no result to start from: no usable camera) is not solved for.
+    const Dof& m = *dofModel();
+    float target = m.inverseDepthOfField();
+    switch (activeLastFieldIndex_) {
+        case 3: target = m.hyperfocal(); break;
+        case 4: target = m.hyperfocalNearLimit(); break;
+        case 5: target = m.dofNearLimit(); break;
+        case 6: target = m.dofFarLimit(); break;
+        default: break;
+    }
+    if (std::isnan(target)) return false;
     switch (freeVariableIndex_) {
         case 0: return calculateValuesForFocalLength();
         case 1: return calculateValuesForAperture();

@@ -299,10 +299,12 @@ bool FovInverseViewController::calculateInverseData(float target) {
 
 void FovInverseViewController::afterChange(std::optional<float> target) {
     inverseView()->updateInputTabsWithFovModel(*fovModel());
-    // Without a camera's sensor there is nothing to solve (and nothing to complain about).
-    if (fovModel()->sensorWidth() > 0 && fovModel()->sensorHeight() > 0)
-        calculateInverseData(target.value_or(resultForKey(activeLastFieldIndex_)));
-    fovModel()->calculateFOVValues();
+    // Without a camera's sensor, or without a result to start from, there is nothing to solve (and
+    // nothing to complain about).
+    const float value = target.value_or(resultForKey(activeLastFieldIndex_));
+    if (hasSensor() && fovModel()->sensorWidth() > 0 && fovModel()->sensorHeight() > 0 && !std::isnan(value))
+        calculateInverseData(value);
+    calculateResults();
     inverseView()->refreshInputValuesWithFovModel(*fovModel());
     inverseView()->refreshOutputValuesWithFovModel(*fovModel());
     removeCalculatorInputViewController();

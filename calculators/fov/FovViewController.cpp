@@ -171,8 +171,12 @@ void FovViewController::updateCameraValues() {
     reloadDataOnCameraChange();
 }
 
+void FovViewController::calculateResults() {
+    if (!hasSensor() || !fovModel_->calculateFOVValues()) fovModel_->clearResults();
+}
+
 void FovViewController::reloadDataOnCameraChange() {
-    fovModel_->calculateFOVValues();
+    calculateResults();
     fovView()->refreshOutputValuesWithFovModel(*fovModel_);
 }
 
@@ -220,7 +224,7 @@ void FovViewController::inputPadHasSelectButton(KTCalculatorInputPad& pad, KTCal
     CameraCalculatorViewController::inputPadHasSelectButton(pad, button);
     if (button.tag() != FovCalculatorView::KeyOrientation) return;
     fovModel_->setIsPortrait(!fovModel_->isPortrait());
-    fovModel_->calculateFOVValues();
+    calculateResults();
     fovView()->setIsPortrait(fovModel_->isPortrait());
     fovView()->refreshInputValuesWithFovModel(*fovModel_);
     applyChangeWithoutPopover();
@@ -241,14 +245,14 @@ void FovViewController::refreshModelWithViewController(CalculatorInputValueViewC
 
 void FovViewController::inputViewControllerWillCloseWithDone(CalculatorInputValueViewController& popover) {
     refreshModelWithViewController(&popover);
-    fovModel_->calculateFOVValues();
+    calculateResults();
     fovView()->refreshInputValuesWithFovModel(*fovModel_);
     fovView()->refreshOutputValuesWithFovModel(*fovModel_);
     removeCalculatorInputViewController();
 }
 
 void FovViewController::applyChangeWithoutPopover() {
-    fovModel_->calculateFOVValues();
+    calculateResults();
     fovView()->refreshInputValuesWithFovModel(*fovModel_);
     fovView()->refreshOutputValuesWithFovModel(*fovModel_);
     removeCalculatorInputViewController();

@@ -85,6 +85,10 @@ public:
 
     void updateCameraValues();
     virtual void reloadDataOnCameraChange();
+    // The planner's model, or a usable camera's sensor: something to compute with.
+    bool hasSensor() const { return forPlanner_ || camera_.has_value(); }
+    // The outputs from the inputs; none (dashes) without a sensor or without a finite answer.
+    void calculateResults();
     void refreshModelWithViewController(CalculatorInputValueViewController* popover);
     virtual void showAR();
     void doDone();

@@ -11,6 +11,7 @@
 #include "photo/inputs/ApertureInputViewController.h"
 #include "photo/inputs/DistanceInputViewController.h"
 #include "photo/inputs/FocalLengthInputViewController.h"
+#include "planner/calculators/CameraMapCalculator.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/NavigationController.h"
@@ -185,17 +186,27 @@ void EquivalentFocalLengthViewController::reloadCameras() {
     camera2_.reset();
     if (auto stored = d.objectForKey(kUserDefaultsCamera2))
         camera2_ = StoreCameraSource::cameraWithId(*stored, managedObjectContexts());
-    if (!camera2_ && camera1_) {
+    // A second camera without a usable sensor matches nothing.
+    const bool secondStored = camera2_.has_value();
+    if (!CameraMapCalculator::isUsableCamera(camera2_)) camera2_.reset();
+    if (!camera2_ && !secondStored && camera1_) {
         // The stored second camera is gone: the current one, written back.
         camera2_ = camera1_;
         d.setObject(camera1_->cameraId(), kUserDefaultsCamera2);
         d.setObject(platform::PlistValue(camera1_->modelString()), kUserDefaultsCamera2Model);
         d.synchronize();
     }
+    if (auto* second = matchView()->freeFieldButton(); second && !camera2_)
+        second->setValueText(platform::localizedString("calculator_no_camera", "Calculators"));
     updateCamera2Model();
-    model_->calculateMatch();
+    calculateMatch();
     matchView()->refreshInputValuesWithModel(*model_);
     matchView()->reloadDataWithModel();
+}
+
+void EquivalentFocalLengthViewController::calculateMatch() {
+    model_->calculateMatch();
+    if (!camera1_ || !camera2_) model_->clearMatch();
 }
 
 void EquivalentFocalLengthViewController::updateCamera1Model() {
@@ -284,7 +295,7 @@ void EquivalentFocalLengthViewController::refreshModelWithViewController(Calcula
 
 void EquivalentFocalLengthViewController::inputViewControllerWillCloseWithDone(CalculatorInputValueViewController& popover) {
     refreshModelWithViewController(&popover);
-    model_->calculateMatch();
+    calculateMatch();
     matchView()->refreshInputValuesWithModel(*model_);
     matchView()->reloadDataWithModel();
     removeCalculatorInputViewController();

@@ -63,6 +63,8 @@ public:
     bool shouldUseOneTableOnly() const;
     // The cameras again from the settings (as after the picker chose one), and a new match.
     void reloadCameras();
+    // The match of the two cameras; none (dashes) while either has no usable sensor.
+    void calculateMatch();
     void updateCamera1Model();
     void updateCamera2Model();
     void refreshModelWithViewController(CalculatorInputValueViewController* popover);

@@ -196,12 +196,12 @@ std::shared_ptr<KTGridViewCell> DofTableViewController::gridViewCellForColAtInde
     Dof& m = *dofModel_;
     m.setAperture(apertureStops_[path.col]);
     if (path.row == 0) {
-        m.calculateDOFValues();
+        m.calculateOrClearDOFValues();
         cell->textLabel()->setText(formatter_.formatDistance(m.hyperfocal(), false));
         return cell;
     }
     m.setSubjectDistance(subjectDistances_[path.row - 1]);
-    m.calculateDOFValues();
+    m.calculateOrClearDOFValues();
     if (tableType_ == 0)
         cell->textLabel()->setText(formatter_.formatDistance(m.dofNearLimit(), false) + "\n" +
                                    formatter_.formatDistance(m.dofFarLimit(), false));
@@ -225,14 +225,15 @@ bool DofTableViewController::prepareModelForSelection() {
     if (!sel || !dofModel_) return false;
     Dof& m = *dofModel_;
     m.setAperture(apertureStops_[sel->col]);
+    // No result (no usable camera): nothing to show for the cell.
     if (sel->row == 0) {
-        m.calculateDOFValues();
+        if (!m.calculateOrClearDOFValues()) return false;
         m.setSubjectDistance(m.hyperfocal());
         m.setDofNearLimit(m.hyperfocalNearLimit());
         m.setDofFarLimit(-1);
     } else {
         m.setSubjectDistance(subjectDistances_[sel->row - 1]);
-        m.calculateDOFValues();
+        if (!m.calculateOrClearDOFValues()) return false;
     }
     return true;
 }

@@ -300,7 +300,7 @@ std::shared_ptr<KTGridViewCell> HyperfocalTableViewController::gridViewCellForCo
     auto cell = valueCell(grid, path);
     dofModel_->setFocalLength(focalLengths_[path.row]);
     dofModel_->setAperture(apertureStops_[path.col]);
-    dofModel_->calculateDOFValues();
+    dofModel_->calculateOrClearDOFValues();
     cell->textLabel()->setText(formatter_.formatDistance(dofModel_->hyperfocal(), false));
     return cell;
 }
@@ -364,7 +364,8 @@ bool HyperfocalTableViewController::prepareModelForSelection() {
     if (!sel || !dofModel_) return false;
     dofModel_->setFocalLength(focalLengths_[sel->row]);
     dofModel_->setAperture(apertureStops_[sel->col]);
-    dofModel_->calculateDOFValues();
+    // No result (no usable camera): nothing to show for the cell.
+    if (!dofModel_->calculateOrClearDOFValues()) return false;
     dofModel_->setSubjectDistance(dofModel_->hyperfocal());
     dofModel_->setDofNearLimit(dofModel_->hyperfocalNearLimit());
     dofModel_->setDofFarLimit(-1);

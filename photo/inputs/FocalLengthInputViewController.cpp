@@ -59,7 +59,7 @@ std::string FocalLengthInputViewController::teleconverterText() const {
     std::vector<std::string> parts;
     for (float f : {teleconverter1_, teleconverter2_})
         if (f > 0 && f != 1.0f) parts.push_back(formatter_.formatTeleconverter(f));
-    if (parts.empty()) return "--";
+    if (parts.empty()) return platform::localizedString("calculator_none", "Calculators");
     if (parts.size() == 1) return parts[0];
     return platform::StringFormatter::format("%@ + %@", {parts[0], parts[1]}).value_or("");
 }

@@ -37,7 +37,7 @@ public:
     // The field's focal length in metres: times the crop factor for the 35 mm equivalent.
     float shownFocalLength() const;
     float totalTeleconverter() const;
-    // The factors that are not 1 (nor 0 or less), formatted and joined with " + "; "--" for none.
+    // The factors that are not 1 (nor 0 or less), formatted and joined with " + "; "none" for none.
     std::string teleconverterText() const;
     void refreshInputValues();
 

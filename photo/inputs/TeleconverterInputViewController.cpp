@@ -49,7 +49,7 @@ std::shared_ptr<TeleconverterInputViewController> TeleconverterInputViewControll
 }
 
 std::string TeleconverterInputViewController::factorText(float factor) {
-    if (factor == 1.0f) return "--";
+    if (factor == 1.0f) return platform::localizedString("calculator_none", "Calculators");
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", std::round(static_cast<double>(factor) * 100) / 100);
     std::string s = buf;

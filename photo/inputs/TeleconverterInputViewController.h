@@ -40,7 +40,7 @@ public:
     float teleconverter2() const { return teleconverter2_; }
     TeleconverterInputView* inputView() const { return inputView_.get(); }
 
-    // "--" for 1; else at most two fraction digits with "." and an "x".
+    // "none" for 1; else at most two fraction digits with "." and an "x".
     static std::string factorText(float factor);
 
     void loadView() override;

@@ -65,7 +65,7 @@ TEST(ExposureCalculator, NothingStoredSolvesTheShutterSpeedOfTheTestExposure) {
     auto* v = c.exposureView();
     EXPECT_EQ(exposurePadValue(v->standardValuesPad(), Key::KeyTestAperture), "f/5.6");
     EXPECT_EQ(exposurePadValue(v->standardValuesPad(), Key::KeyTestISO), "200");
-    EXPECT_EQ(exposurePadValue(v->inputValuesPad(), Key::KeyFilter), "--");
+    EXPECT_EQ(exposurePadValue(v->inputValuesPad(), Key::KeyFilter), "none") << "no ND filter";
     EXPECT_EQ(v->inputValuesPad()->buttonWithTag(Key::KeyShutterSpeed), nullptr) << "the solved setting has no button";
     EXPECT_EQ(v->cameraButton()->valueText(), platform::localizedString("shutter_speed", "Calculators"));
     EXPECT_GT(v->standardExposurePanel()->frame().y(), v->cameraButton()->frame().maxY() - 1);

@@ -88,12 +88,20 @@ TEST_F(Formatter, LensValues) {
         {f.formatAperture(11.3f), "f/11"},
         {f.formatAperture(22), "f/22"},
         {f.formatAperture(5.656854f, 3), "f/5.657"},
-        {f.formatTeleconverter(1), "--"},
+        {f.formatTeleconverter(1), "none"},
         {f.formatTeleconverter(1.4f), "1.4x"},
         {f.formatTeleconverter(2), "2x"},
         {f.formatTeleconverter(1.005f), "1x"},
         {f.formatCoC(0.030046f), "0.030 mm"},
         {f.formatAngle(39.597752f), "39.60°"},
+        // No result (no usable camera): dashes, never "NaN".
+        {f.formatFocalLength(NAN), "--"},
+        {f.formatAperture(NAN), "--"},
+        {f.formatAperture(NAN, 3), "--"},
+        {f.formatCoC(NAN), "--"},
+        {f.formatAngle(NAN), "--"},
+        {f.formatDistance(NAN), "--"},
+        {f.formatMB(NAN), "--"},
     });
 }
 
@@ -149,7 +157,7 @@ TEST_F(Formatter, SensitivityFiltersRatesAndSizes) {
     expectTexts({
         {f.formatISO(45000), "51200"},
         {f.formatISO(48.000015f), "50"},
-        {f.formatFilterWithValue(0, 0), "--"},
+        {f.formatFilterWithValue(0, 0), "none"},  // no ND filter
         {f.formatFilterWithValue(3, 0.5f), "3 ½ stops"},
         {f.formatFilterWithValue(0, 0.25f), "¼ stops"},
         {f.formatFilterWithValue(1, 0), "1 stop"},

@@ -133,7 +133,7 @@ TEST_F(Scales, ShutterSpeedsIsoAndFocalLengths) {
 TEST_F(Scales, FiltersAndFractions) {
     const auto filters = CameraFilter::standardFilters();
     ASSERT_EQ(filters.size(), 28u);
-    EXPECT_EQ(filters[0].stopReductionText(), "0 stops");
+    EXPECT_EQ(filters[0].stopReductionText(), "none");
     EXPECT_FALSE(filters[0].description());
     EXPECT_EQ(filters[1].stopReductionText(), "1 stop");
     EXPECT_EQ(filters[9].stopReductionText(), "8 2/3 stops");

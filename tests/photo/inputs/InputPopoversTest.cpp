@@ -147,7 +147,7 @@ TEST_F(FocalLength, ReadsTheFieldUnderTheShownType) {
     EXPECT_FLOAT_EQ(p->teleconverter1(), 1) << "factors of 0 or less count as 1";
     EXPECT_FLOAT_EQ(p->teleconverter2(), 1);
     present(w, p);
-    EXPECT_EQ(p->teleconverterText(), "--");
+    EXPECT_EQ(p->teleconverterText(), "none");
     EXPECT_TRUE(p->focalLengthInputView()->focalLengthLabel()->isHidden());
     EXPECT_EQ(p->focalLengthInputView()->inputField()->valueField()->text(), "45");
     setField(w, p->focalLengthInputView()->inputField(), "75");
@@ -205,7 +205,7 @@ TEST_F(FocalLength, LockRowSetsTheLockAtOnce) {
     EXPECT_TRUE(p->lockFocalLength());
     EXPECT_EQ(TeleconverterInputViewController::factorText(0.58f), "0.58x");
     EXPECT_EQ(TeleconverterInputViewController::factorText(2), "2x");
-    EXPECT_EQ(TeleconverterInputViewController::factorText(1), "--");
+    EXPECT_EQ(TeleconverterInputViewController::factorText(1), "none");
 }
 
 using Distance = Fixture;
