@@ -32,6 +32,8 @@ public:
     std::int64_t indexForKey(std::int64_t key) const { return key - (freeVariable_ == 2 ? 5 : 3); }
     // The keys offered, in key order.
     std::vector<std::int64_t> offeredKeys() const;
+    // The quantity chosen (its title is not shown).
+    std::string fieldName() const override { return nameForKey(selectedKeyValue_); }
     static std::string nameForKey(std::int64_t key);
 
     float getDistanceValue() const override;

@@ -11,10 +11,14 @@ public:
     }
     float fps() const { return fps_; }
     double framesPerSecond() const { return fieldNumber(); }
+    // 1 to 1,000 frames per second; anything else stays out.
+    static constexpr double kFewestFps = 1, kMostFps = 1000;
     void updateValue() override {
         SingleFieldInputViewController::updateValue();
-        if (valueField()) fps_ = static_cast<float>(framesPerSecond());
+        if (valueField() && framesPerSecond() >= kFewestFps && framesPerSecond() <= kMostFps)
+            fps_ = static_cast<float>(framesPerSecond());
     }
+    std::optional<std::string> outOfRangeMessage() override;
 
 protected:
     FpsInputViewController(const std::string& title, float fps) : SingleFieldInputViewController(title), fps_(fps) {}

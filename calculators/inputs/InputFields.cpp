@@ -1,6 +1,9 @@
 #include "calculators/inputs/InputFields.h"
 
+#include <cmath>
+
 #include "photo/inputs/InputNumbers.h"
+#include "platform/foundation/NumberFormatter.h"
 
 namespace skyvela {
 
@@ -18,7 +21,13 @@ bool InputFields::textMayEndEditing(const std::string& text) {
 
 double InputFields::number(const KTTextFieldWithUnits* field) {
     if (!field) return 0;
-    return InputNumbers::parse(field->valueField()->text()).value_or(0);
+    const std::string& text = field->valueField()->text();
+    if (auto v = InputNumbers::parse(text)) return *v;
+    // A number too large for a double is no 0: it stays infinite, out of every popover's range.
+    platform::NumberFormatter f;
+    f.setNumberStyle(platform::NumberFormatter::Style::Decimal);
+    if (auto v = f.numberFromString(text); v && std::isinf(*v)) return *v;
+    return 0;
 }
 
 }  // namespace skyvela

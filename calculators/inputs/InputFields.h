@@ -13,7 +13,7 @@ struct InputFields {
     static std::shared_ptr<KTTextFieldWithUnits> makeField(const platform::Rect& frame, const std::string& units);
     // Empty text may end editing; other text only when it reads as a number.
     static bool textMayEndEditing(const std::string& text);
-    // The field's number; empty or unreadable text counts as 0.
+    // The field's number; empty or unreadable text counts as 0, a number beyond a double as infinite.
     static double number(const KTTextFieldWithUnits* field);
 };
 

@@ -11,10 +11,13 @@ public:
     }
     float megabytes() const { return megabytes_; }
     double totalMegas() const { return fieldNumber(); }
+    // 0.01 MB to 1,000,000 MB (a terabyte) a photo; anything else stays out.
+    static constexpr double kSmallest = 0.01, kLargest = 1.0e6;
     void updateValue() override {
         SingleFieldInputViewController::updateValue();
-        if (valueField()) megabytes_ = static_cast<float>(totalMegas());
+        if (valueField() && totalMegas() >= kSmallest && totalMegas() <= kLargest) megabytes_ = static_cast<float>(totalMegas());
     }
+    std::optional<std::string> outOfRangeMessage() override;
 
 protected:
     MBInputViewController(const std::string& title, float mb) : SingleFieldInputViewController(title), megabytes_(mb) {}

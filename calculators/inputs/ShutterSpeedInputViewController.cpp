@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "calculators/inputs/InputFields.h"
+#include "photo/CameraValuesFormatter.h"
 #include "photo/inputs/InputNumbers.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/NavigationBar.h"
@@ -54,10 +55,24 @@ void ShutterSpeedInputViewController::refreshInputValues() {
     secondsField_->valueField()->setText(InputNumbers::format(seconds, 5));
 }
 
+double ShutterSpeedInputViewController::typedSpeed() const {
+    return InputFields::number(minutesField_.get()) * 60 + InputFields::number(secondsField_.get());
+}
+
+std::optional<std::string> ShutterSpeedInputViewController::outOfRangeMessage() {
+    if (!minutesField_) return std::nullopt;
+    const double s = typedSpeed();
+    if (s >= 0 && s <= kLongestSpeed) return std::nullopt;
+    CameraValuesFormatter f;
+    return rangeMessage(f.formatShutterSpeed(0), f.formatTimeDuration(static_cast<float>(kLongestSpeed), false, true));
+}
+
 void ShutterSpeedInputViewController::updateValue() {
     CalculatorPickerInputViewController::updateValue();
     if (!minutesField_) return;
-    speed_ = static_cast<float>(InputFields::number(minutesField_.get()) * 60 + InputFields::number(secondsField_.get()));
+    // 0 is taken (the exposure calculator applies it); a negative time or one past the longest stays out.
+    const double s = typedSpeed();
+    if (s >= 0 && s <= kLongestSpeed) speed_ = static_cast<float>(s);
 }
 
 int ShutterSpeedInputViewController::pickerViewNumberOfRowsInComponent(platform::PickerView&, int) {

@@ -14,6 +14,8 @@ class ShutterSpeedInputViewController : public CalculatorPickerInputViewControll
                                         public platform::TextFieldDelegate {
 public:
     static std::shared_ptr<ShutterSpeedInputViewController> create(const std::string& title, float seconds);
+    // The longest time the fields take: 99 h 59 min 59 s, the timer's longest countdown.
+    static constexpr double kLongestSpeed = 99 * 3600 + 59 * 60 + 59;
 
     float speed() const { return speed_; }
     const std::vector<ShutterSpeed>& speeds() const { return speeds_; }
@@ -26,6 +28,7 @@ public:
     void refreshInputValues();
 
     void loadView() override;
+    std::optional<std::string> outOfRangeMessage() override;
     void updateValue() override;
     void calculatorInputValueUnloadView() override;
     platform::Size contentSize() override;
@@ -46,6 +49,8 @@ protected:
     void selectInitialRows() override;
 
 private:
+    // The minutes and seconds fields' time, as typed.
+    double typedSpeed() const;
     float speed_;
     std::vector<ShutterSpeed> speeds_;
     std::shared_ptr<platform::View> fieldsContainer_;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "calculators/inputs/InputFields.h"
+#include "photo/CameraValuesFormatter.h"
 #include "photo/inputs/InputNumbers.h"
 #include "platform/foundation/Bundle.h"
 
@@ -66,9 +67,20 @@ double TimeInputViewController::totalSeconds() const {
     return a * 86400 + b * 3600 + c * 60;
 }
 
+std::optional<std::string> TimeInputViewController::outOfRangeMessage() {
+    if (!fields_[0]) return std::nullopt;
+    const double s = totalSeconds();
+    if (s >= 0 && s <= kLongestTime) return std::nullopt;
+    CameraValuesFormatter f;
+    return rangeMessage(f.formatShutterSpeed(0), f.formatTimeDuration(static_cast<float>(kLongestTime), true, true));
+}
+
 void TimeInputViewController::updateValue() {
     CalculatorInputValueViewController::updateValue();
-    if (fields_[0]) seconds_ = static_cast<float>(totalSeconds());
+    // A negative total or one past the longest stays out (the calculator keeps what it had).
+    if (!fields_[0]) return;
+    const double s = totalSeconds();
+    if (s >= 0 && s <= kLongestTime) seconds_ = static_cast<float>(s);
 }
 
 bool TimeInputViewController::textFieldShouldEndEditing(platform::TextField& f) {

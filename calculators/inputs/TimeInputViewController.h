@@ -12,6 +12,8 @@ namespace skyvela {
 
 class TimeInputViewController : public CalculatorInputValueViewController, public platform::TextFieldDelegate {
 public:
+    // The longest time the fields take: 100 days.
+    static constexpr double kLongestTime = 100.0 * 86400;
     static std::shared_ptr<TimeInputViewController> create(const std::string& title, float seconds,
                                                            std::int32_t inputType = 0);
 
@@ -24,6 +26,7 @@ public:
 
     void loadView() override;
     void viewDidAppear(bool animated) override;
+    std::optional<std::string> outOfRangeMessage() override;
     void updateValue() override;
     void calculatorInputValueUnloadView() override;
     void touchesBegan(const platform::TouchSet& touches, const platform::Event& event) override;

@@ -37,6 +37,13 @@ void AngleInputViewController::refreshText() {
     if (angleField_) angleField_->valueField()->setText(InputNumbers::format(angle_, 2));
 }
 
+std::optional<std::string> AngleInputViewController::outOfRangeMessage() {
+    if (!angleField_) return std::nullopt;
+    const auto number = InputNumbers::parse(angleField_->valueField()->text());
+    if (!number || (*number >= 0 && *number <= maxAngle_)) return std::nullopt;
+    return rangeMessage(InputNumbers::format(0, 2) + "°", InputNumbers::format(maxAngle_, 2) + "°");
+}
+
 void AngleInputViewController::updateValue() {
     CalculatorInputValueViewController::updateValue();
     if (!angleField_) return;
@@ -44,6 +51,7 @@ void AngleInputViewController::updateValue() {
     // desktop keyboard, which has the minus sign a decimal pad lacks) or one beyond a float is
     // out of range and leaves the angle as it was.
     const double number = InputNumbers::parse(angleField_->valueField()->text()).value_or(0);
+    // Above the largest it is the largest (Done says so first; a swipe takes it so).
     const bool inRange = number >= 0 && InputNumbers::fitsFloat(number);
     if (inRange && (number != 0 || allowZero_)) angle_ = std::min(static_cast<float>(number), maxAngle_);
     angleField_->valueField()->resignFirstResponder();

@@ -1,5 +1,5 @@
 #pragma once
-// The angle popover: one field in degrees, capped at maxAngle (179.9 by default); 0 is taken
+// The angle popover: one field in degrees, from 0 to maxAngle (179.9 by default); 0 is taken
 // only when allowed.
 #include <memory>
 
@@ -23,6 +23,8 @@ public:
     KTTextFieldWithUnits* angleField() const { return angleField_.get(); }
 
     void updateValue() override;
+    // Negative or above maxAngle (a swipe takes the latter as maxAngle).
+    std::optional<std::string> outOfRangeMessage() override;
     void calculatorInputValueUnloadView() override { angleField_.reset(); }
     void loadView() override;
     void viewDidAppear(bool animated) override;

@@ -1,9 +1,12 @@
 #include "photo/inputs/CalculatorInputValueViewController.h"
 
 #include "core/geo/ColorConstants.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/StringFormatter.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/DevicePlatform.h"
+#include "ui/MessageView.h"
 #include "ui/ScreenSkyvela.h"
 #include "ui/UIColor.h"
 #include "ui/ViewSkyvela.h"
@@ -71,12 +74,21 @@ void CalculatorInputValueViewController::viewDidAppear(bool animated) {
 }
 
 void CalculatorInputValueViewController::doDone() {
+    if (auto refusal = outOfRangeMessage()) {
+        MessageView::showMessageWithTitle("", *refusal, this);
+        return;
+    }
     updateValue();
     if (auto d = delegate()) d->inputViewControllerWillCloseWithDone(*this);
     dismissView();
 }
 
 void CalculatorInputValueViewController::doCancel() { dismissView(); }
+
+std::string CalculatorInputValueViewController::rangeMessage(const std::string& minimum, const std::string& maximum) const {
+    const std::string format = platform::localizedString("calculator_value_out_of_range", "Calculators");
+    return platform::StringFormatter::format(format, {fieldName(), minimum, maximum}).value_or(format);
+}
 
 void CalculatorInputValueViewController::dismissView() {
     if (isViewLoaded()) ViewSkyvela::findAndResignFirstResponder(*view());

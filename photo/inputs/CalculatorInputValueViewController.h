@@ -4,6 +4,7 @@
 // navigation buttons, the closing paths (the value is always read before the delegate is told),
 // and the default size and arrow direction; subclasses own their controls and their updateValue.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/PopoverPresentationController.h"
@@ -32,6 +33,14 @@ public:
     // --- For subclasses --------------------------------------------------------------------------
     // Reads the edited text into the value (subclasses call the base first); the base does nothing.
     virtual void updateValue() {}
+    // A typed value outside what the popover takes (out of its range, not a number it can hold):
+    // the message that says so, naming the field and its range. Done then keeps the popover open
+    // with the message; a swipe closes it with the value as it was. None: the value is taken.
+    virtual std::optional<std::string> outOfRangeMessage() { return std::nullopt; }
+    // "<field> lies between <minimum> and <maximum>.", the field named by fieldName().
+    std::string rangeMessage(const std::string& minimum, const std::string& maximum) const;
+    // The name of the value the popover takes: its title.
+    virtual std::string fieldName() const { return title(); }
     // The preferred popover size: the single-text-box size once the view is laid out.
     virtual platform::Size contentSize();
     virtual platform::PopoverArrowDirection arrowDirection() { return platform::PopoverArrowDirection::Up; }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/geo/DistanceUnitsManager.h"
+#include "photo/CameraValuesFormatter.h"
 #include "photo/inputs/InputNumbers.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
@@ -113,12 +114,11 @@ void DistanceInputViewController::refreshDistanceText() {
     }
 }
 
-void DistanceInputViewController::updateValue() {
-    CalculatorInputValueViewController::updateValue();
-    if (!distanceField_) return;
+std::optional<float> DistanceInputViewController::typedDistance() const {
+    if (!distanceField_) return std::nullopt;
     const std::optional<float> first = fieldNumber(distanceField_.get());
     const std::optional<float> second = fieldNumber(secondField_.get());
-    if (!first || !second) return;
+    if (!first || !second) return std::nullopt;
     float value;
     if (!imperial_) {
         value = *first;
@@ -129,8 +129,25 @@ void DistanceInputViewController::updateValue() {
         const float feet = *second * 0.3048f;
         value = static_cast<float>(static_cast<double>(miles) + static_cast<double>(feet));
     }
-    if (value == 0 || !std::isfinite(value)) return;
-    setDistanceValue(value);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> DistanceInputViewController::outOfRangeMessage() {
+    if (!distanceField_) return std::nullopt;
+    // 0 (an empty field) leaves the distance as it was; anything else is a distance from above 0
+    // to the longest one.
+    const auto value = typedDistance();
+    if (value && (*value == 0 || (*value >= kShortestDistance && *value <= kLongestDistance))) return std::nullopt;
+    CameraValuesFormatter f;
+    return rangeMessage(f.formatDistance(kShortestDistance, true, true), f.formatDistance(kLongestDistance, true, true));
+}
+
+void DistanceInputViewController::updateValue() {
+    CalculatorInputValueViewController::updateValue();
+    const auto value = typedDistance();
+    if (!value || *value == 0 || *value < kShortestDistance || *value > kLongestDistance) return;
+    setDistanceValue(*value);
 }
 
 bool DistanceInputViewController::anyFieldEditing() const {

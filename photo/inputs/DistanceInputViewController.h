@@ -11,6 +11,8 @@ namespace skyvela {
 class DistanceInputViewController : public CalculatorInputValueViewController {
 public:
     static constexpr double kKeyboardDelayOnBigScreens = 0.2;
+    // The distances the popover takes (metres): a centimetre to 1,000 km; 0 changes nothing.
+    static constexpr float kShortestDistance = 0.01f, kLongestDistance = 1.0e6f;
 
     static std::shared_ptr<DistanceInputViewController> create(const std::string& title, float distance);
     ~DistanceInputViewController() override;
@@ -29,6 +31,7 @@ public:
 
     void refreshDistanceText();
     void updateValue() override;
+    std::optional<std::string> outOfRangeMessage() override;
     void calculatorInputValueUnloadView() override;
     void loadView() override;
     void viewDidAppear(bool animated) override;
@@ -37,6 +40,8 @@ protected:
     DistanceInputViewController(const std::string& title, float distance, bool showKeyboard);
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
     bool anyFieldEditing() const;
+    // The distance the fields hold (metres); none for one no distance can be (negative, beyond a float).
+    std::optional<float> typedDistance() const;
 
 private:
     float distance_;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/geo/ColorConstants.h"
+#include "photo/CameraValueRange.h"
 #include "photo/inputs/InputNumbers.h"
 #include "photo/inputs/TeleconverterInputViewController.h"
 #include "platform/foundation/Bundle.h"
@@ -120,16 +121,35 @@ void FocalLengthInputViewController::refreshInputValues() {
     inputView_->layoutIfNeeded();
 }
 
+std::optional<float> FocalLengthInputViewController::typedFocalLength() const {
+    if (!inputView_) return std::nullopt;
+    const auto number = InputNumbers::parse(inputView_->inputField()->valueField()->text());
+    if (!number) return std::nullopt;
+    const double factor = focalLengthType_ == 1 ? cropFactor_ : 1.0;
+    return static_cast<float>(*number / factor / 1000.0);
+}
+
+std::optional<std::string> FocalLengthInputViewController::outOfRangeMessage() {
+    if (!inputView_) return std::nullopt;
+    const auto number = InputNumbers::parse(inputView_->inputField()->valueField()->text());
+    // An empty field (or text that is not a number) leaves the focal length as it was.
+    if (!number) return std::nullopt;
+    const auto metres = typedFocalLength();
+    if (metres && isCameraValueInRange(CameraValueKind::FocalLength, *metres * 1000.0)) return std::nullopt;
+    // The range as the field shows it: the lens's own, or its 35 mm equivalent.
+    const CameraValueRange r = cameraValueRange(CameraValueKind::FocalLength);
+    const float factor = focalLengthType_ == 1 ? cropFactor_ : 1.0f;
+    return rangeMessage(formatter_.formatFocalLength(static_cast<float>(r.minimum) * factor / 1000.0f, true),
+                        formatter_.formatFocalLength(static_cast<float>(r.maximum) * factor / 1000.0f, true));
+}
+
 void FocalLengthInputViewController::updateValue() {
     CalculatorInputValueViewController::updateValue();
-    if (!inputView_) return;
-    const auto number = InputNumbers::parse(inputView_->inputField()->valueField()->text());
-    // A desktop keyboard can type what a decimal pad cannot: a negative length or one beyond a
-    // float leaves the focal length as it was, like 0 and text that is not a number.
-    if (!number || !(*number > 0) || !InputNumbers::fitsFloat(*number)) return;
-    float metres = static_cast<float>(*number) / 1000.0f;
-    if (focalLengthType_ == 1) metres /= cropFactor_;
-    focalLength_ = metres;
+    // A length outside the lenses' range (0, a thousandth of a millimetre, a kilometre, a negative
+    // one typed on a desktop keyboard) or text that is not a number leaves the focal length as it was.
+    const auto metres = typedFocalLength();
+    if (!metres || !isCameraValueInRange(CameraValueKind::FocalLength, *metres * 1000.0)) return;
+    focalLength_ = *metres;
 }
 
 void FocalLengthInputViewController::segmentedControlValueChanged(platform::Control&) {

@@ -42,6 +42,7 @@ public:
     void refreshInputValues();
 
     void updateValue() override;
+    std::optional<std::string> outOfRangeMessage() override;
     platform::Size contentSize() override;
     platform::PopoverArrowDirection arrowDirection() override;
     void calculatorInputValueUnloadView() override;
@@ -71,6 +72,8 @@ protected:
 
 private:
     void backgroundTapped(platform::GestureRecognizer& recognizer);
+    // The lens's focal length (metres) the field's number stands for; none for text that is no number.
+    std::optional<float> typedFocalLength() const;
     float focalLength_;
     float teleconverter1_;
     float teleconverter2_;

@@ -17,6 +17,7 @@
 #include "photo/ApertureManager.h"
 #include "photo/inputs/ApertureInputViewController.h"
 #include "platform/foundation/Locale.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 
@@ -271,6 +272,69 @@ TEST_F(Inputs, EveryWheelIsReadableInBothAppearances) {
             const double text = light(picker->textColor(), dark);
             const double ground = light(picker->superview()->backgroundColor().value_or(platform::Color(1, 1, 1)), dark);
             EXPECT_GT(std::abs(text - ground), 0.5) << (dark ? "dark" : "light");
+        }
+    }
+}
+
+// Every typed popover of the calculators with what a desktop keyboard can type: a value outside
+// what the popover takes keeps it open with the range named, and the value stays as it was.
+TEST_F(Inputs, TypedValuesOutsideAPopoversRangeAreRefusedAndNamed) {
+    const std::string huge(3400, '9');
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<CalculatorInputValueViewController>()> make;
+        std::function<std::vector<platform::TextField*>(CalculatorInputValueViewController&)> fields;
+        std::function<double(CalculatorInputValueViewController&)> value;
+        double start;
+        std::string message;  // the refusal
+    } popovers[] = {
+        {"frames per second", [] { return FpsInputViewController::create("Frame rate", 25); },
+         [](CalculatorInputValueViewController& p) {
+             return std::vector<platform::TextField*>{static_cast<FpsInputViewController&>(p).valueField()->valueField().get()};
+         },
+         [](CalculatorInputValueViewController& p) { return static_cast<FpsInputViewController&>(p).fps(); }, 25,
+         "Frame rate lies between 1 fps and 1,000 fps."},
+        {"megabytes", [] { return MBInputViewController::create("Image size", 20); },
+         [](CalculatorInputValueViewController& p) {
+             return std::vector<platform::TextField*>{static_cast<MBInputViewController&>(p).valueField()->valueField().get()};
+         },
+         [](CalculatorInputValueViewController& p) { return static_cast<MBInputViewController&>(p).megabytes(); }, 20,
+         "Image size lies between 0.01 MB and 976.56 GB."},
+        {"duration", [] { return TimeInputViewController::create("Interval", 10); },
+         [](CalculatorInputValueViewController& p) {
+             auto& t = static_cast<TimeInputViewController&>(p);
+             return std::vector<platform::TextField*>{t.field(2)->valueField().get()};
+         },
+         [](CalculatorInputValueViewController& p) { return static_cast<TimeInputViewController&>(p).seconds(); }, 10,
+         "Interval lies between 0s and 100d."},
+        {"shutter speed", [] { return ShutterSpeedInputViewController::create("Shutter speed", 2); },
+         [](CalculatorInputValueViewController& p) {
+             return std::vector<platform::TextField*>{
+                 static_cast<ShutterSpeedInputViewController&>(p).secondsField()->valueField().get()};
+         },
+         [](CalculatorInputValueViewController& p) { return static_cast<ShutterSpeedInputViewController&>(p).speed(); }, 2,
+         "Shutter speed lies between 0s and 99h 59min 59s."},
+    };
+    for (const auto& p : popovers) {
+        for (const std::string& text : {std::string("-5"), std::string("1e308"), huge}) {
+            SCOPED_TRACE(std::string(p.what) + " typed " + text.substr(0, 12));
+            recorder = std::make_shared<Recorder>();
+            auto popover = p.make();
+            show(popover);
+            for (auto* f : p.fields(*popover)) f->setText(text);
+            popover->doDone();
+            window.settle();
+            EXPECT_EQ(recorder->calls, 0) << "the popover stays open";
+            const auto& shown = window.window().presentedStack();
+            auto refusal = shown.empty() ? nullptr : std::dynamic_pointer_cast<platform::AlertController>(shown.back());
+            ASSERT_TRUE(refusal);
+            EXPECT_EQ(refusal->message().value_or(""), p.message);
+            EXPECT_DOUBLE_EQ(p.value(*popover), p.start);
+            // Swiped away instead: closed, the value as it was.
+            refusal->dismissViewController(false);
+            window.settle();
+            popover->presentationControllerWillDismiss(*nav);
+            EXPECT_DOUBLE_EQ(p.value(*popover), p.start);
         }
     }
 }

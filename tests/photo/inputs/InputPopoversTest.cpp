@@ -7,6 +7,7 @@
 #include "core/geo/DistanceUnitsManager.h"
 #include "photo/ApertureManager.h"
 #include "photo/inputs/AngleInputViewController.h"
+#include "platform/ui/AlertController.h"
 #include "photo/inputs/ApertureInputViewController.h"
 #include "photo/inputs/DistanceInputViewController.h"
 #include "photo/inputs/FocalLengthInputViewController.h"
@@ -174,7 +175,14 @@ TEST_F(FocalLength, SwitchingTypeKeepsTheTypedRealValue) {
 
 TEST_F(FocalLength, UnacceptableTextKeepsTheValueAndCropOneHidesTheType) {
     const std::string fortyFiveDigits(45, '9');
-    for (const char* text : {"", "0", "abc", "-50", "1e39", fortyFiveDigits.c_str(), "NaN", "inf"}) {
+    struct Case {
+        std::string text;
+        bool refused;  // Done keeps the popover open and says the range; else it closes unchanged
+    } cases[] = {{"", false},      {"abc", false},  {"NaN", false},  {"0", true},       {"-50", true},
+                 {"1e39", true},   {fortyFiveDigits, true},         {"inf", false},    {"0.001", true},
+                 {"0.4", true},    {"100000", true}, {"5001", true}};
+    for (const auto& k : cases) {
+        const char* text = k.text.c_str();
         SCOPED_TRACE(text);
         recorder = std::make_shared<Recorder>();
         platform::TestWindow w;
@@ -186,7 +194,28 @@ TEST_F(FocalLength, UnacceptableTextKeepsTheValueAndCropOneHidesTheType) {
         p->doDone();
         w.settle();
         EXPECT_FLOAT_EQ(p->focalLength(), 0.05f);
-        EXPECT_EQ(recorder->calls, 1) << "told all the same";
+        const auto& shown = w.window().presentedStack();
+        auto refusal = shown.empty() ? nullptr : std::dynamic_pointer_cast<platform::AlertController>(shown.back());
+        if (k.refused) {
+            EXPECT_EQ(recorder->calls, 0) << "the popover stays open";
+            ASSERT_TRUE(refusal);
+            EXPECT_EQ(refusal->message().value_or(""), "Focal length lies between 0.5 mm and 5,000 mm.");
+        } else {
+            EXPECT_FALSE(refusal);
+            EXPECT_EQ(recorder->calls, 1) << "closed, told all the same";
+        }
+    }
+    // Within the range, at its ends too, the value is taken.
+    for (const char* text : {"0.5", "5000", "24"}) {
+        recorder = std::make_shared<Recorder>();
+        platform::TestWindow w;
+        auto p = FocalLengthInputViewController::create("Focal length", 0.05f, 1, 1, 1, 0);
+        present(w, p);
+        setField(w, p->focalLengthInputView()->inputField(), text);
+        p->doDone();
+        w.settle();
+        EXPECT_FLOAT_EQ(p->focalLength(), std::stof(text) / 1000) << text;
+        EXPECT_EQ(recorder->calls, 1) << text;
     }
 }
 
@@ -244,14 +273,17 @@ TEST_F(Distance, ReadingTheFields) {
         const char* first;
         const char* second;
         float expected;  // from 7 m before
+        bool refused = false;  // Done keeps the popover open and names the range
     } cases[] = {
         {0, false, "2.5", "", 2.5f},       {0, false, "0", "", 7},        {0, false, "", "", 7},
         {1, false, "4", "11", 1.4986f},    {1, false, "", "6", 0.1524f},  {1, true, "0", "100", 30.48f},
-        {1, true, "2", "", 3218.688f},     {1, false, "", "", 7},
-        // What a desktop keyboard can type: no distance at all, the previous one stays.
-        {0, false, "-5", "", 7},           {0, false, "1e39", "", 7},     {0, false, "NaN", "", 7},
-        {0, false, "999999999999999999999999999999999999999999999", "", 7},
-        {1, false, "5", "-3", 7},          {1, true, "-1", "100", 7},     {1, false, "1e39", "", 7},
+        {1, true, "2", "", 3218.688f},     {1, false, "", "", 7},         {0, false, "NaN", "", 7},
+        {0, false, "1000000", "", 1.0e6f},
+        // What a desktop keyboard can type: no distance a popover takes, the previous one stays.
+        {0, false, "-5", "", 7, true},     {0, false, "1e39", "", 7, true}, {0, false, "1e308", "", 7, true},
+        {0, false, "999999999999999999999999999999999999999999999", "", 7, true},
+        {0, false, "1000001", "", 7, true}, {0, false, "0.001", "", 7, true},
+        {1, false, "5", "-3", 7, true},    {1, true, "-1", "100", 7, true}, {1, false, "1e39", "", 7, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.first) + "|" + c.second);
@@ -262,9 +294,18 @@ TEST_F(Distance, ReadingTheFields) {
         present(w, p);
         setField(w, p->distanceField(), c.first);
         if (p->secondField()) setField(w, p->secondField(), c.second);
+        recorder = std::make_shared<Recorder>();
+        p->setDelegate(recorder);
         p->doDone();
         w.settle();
         EXPECT_NEAR(p->distance(), c.expected, 1e-4);
+        const auto& shown = w.window().presentedStack();
+        auto refusal = shown.empty() ? nullptr : std::dynamic_pointer_cast<platform::AlertController>(shown.back());
+        EXPECT_EQ(bool(refusal), c.refused);
+        EXPECT_EQ(recorder->calls, c.refused ? 0 : 1);
+        if (refusal && c.units == 0) {
+            EXPECT_EQ(refusal->message().value_or(""), "Distance lies between 0.01 m and 1,000 km.");
+        }
     }
 }
 
@@ -294,9 +335,9 @@ TEST_F(Angle, LimitsAndZero) {
         const char* text;
         bool allowZero;
         float expected;  // from 30
-    } cases[] = {{"200", false, 179.9f}, {"0", false, 30}, {"0", true, 0},     {"", false, 30},
+    } cases[] = {{"200", false, 30},     {"0", false, 30}, {"0", true, 0},     {"", false, 30},
                  {"", true, 0},          {"12.5", false, 12.5f}, {"x", false, 30},
-                 // Out of range: the angle stays.
+                 // Out of range: refused, the angle stays.
                  {"-30", false, 30},     {"-30", true, 30},      {"1e39", false, 30}, {"NaN", false, 30}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
