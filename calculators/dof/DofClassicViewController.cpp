@@ -24,9 +24,9 @@
 namespace skyvela {
 
 DofClassicViewController::DofClassicViewController() {
-    const float focalLength = CalculatorSettings::floatForKey("dof_focalLength", 0.05f);
+    const float focalLength = CalculatorSettings::focalLengthForKey("dof_focalLength", 0.05f);
     const float fnumber = CalculatorSettings::floatForKey("dof_aperture", 8);
-    const float distance = CalculatorSettings::floatForKey("dof_subjectDistance", 5);
+    const float distance = CalculatorSettings::distanceForKey("dof_subjectDistance", 5);
     const float tc1 = CalculatorSettings::floatForKey("dof_teleconverter", 1);
     const float tc2 = CalculatorSettings::floatForKey("dof_teleconverter2", 1);
     const Aperture aperture = ApertureManager::sharedInstance().apertureForStop(fnumber);

@@ -113,10 +113,10 @@ void FovViewController::loadView() {
         Fov& m = *fovModel_;
         m.setSensorWidth(camera_ ? camera_->sensorSize().width() : 0);
         m.setSensorHeight(camera_ ? camera_->sensorSize().height() : 0);
-        m.setFocalLength(CalculatorSettings::floatForKey("fov_focalLength", 0.05f));
+        m.setFocalLength(CalculatorSettings::focalLengthForKey("fov_focalLength", 0.05f));
         m.setTeleconverter1(CalculatorSettings::floatForKey("fov_teleconverter", 1));
         m.setTeleconverter2(CalculatorSettings::floatForKey("fov_teleconverter2", 1));
-        m.setSubjectDistance(CalculatorSettings::floatForKey("fov_subjectDistance", 5));
+        m.setSubjectDistance(CalculatorSettings::distanceForKey("fov_subjectDistance", 5));
         m.setIsPortrait(skyvelaUserDefaults().boolForKey("fov_isPortrait"));
     }
     auto self = std::dynamic_pointer_cast<FovViewController>(shared_from_this());

@@ -152,7 +152,7 @@ void SubjectDistanceCalculatorViewController::viewDidLoad() {
     platform::Analytics::shared().logEvent("screen_view",
                                            {{"screen_name", platform::PlistValue(std::string("Subject distance calculator"))}});
     model_ = std::make_shared<FovSubjectDistance>(
-        0.0f, 0.0f, CalculatorSettings::floatForKey("fov_subjectDistanceFocalLength", 0.05f),
+        0.0f, 0.0f, CalculatorSettings::focalLengthForKey("fov_subjectDistanceFocalLength", 0.05f),
         CalculatorSettings::floatForKey("fov_subjectDistanceTeleconverter", 1),
         CalculatorSettings::floatForKey("fov_subjectDistanceTeleconverter2", 1),
         CalculatorSettings::floatForKey("fov_subjectDistanceObjectWidth", 2),

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/geo/SkyvelaUserDefaults.h"
+#include "photo/CameraValueRange.h"
+#include "photo/inputs/DistanceInputViewController.h"
 #include "planner/calculators/CameraMapCalculator.h"
 
 namespace skyvela {
@@ -21,6 +23,18 @@ bool CalculatorSettings::isPositive(double value) { return std::isfinite(value) 
 float CalculatorSettings::positiveFloatForKey(const std::string& key, float defaultValue) {
     const float v = floatForKey(key, defaultValue);
     return isPositive(v) ? v : defaultValue;
+}
+
+float CalculatorSettings::focalLengthForKey(const std::string& key, float defaultValue) {
+    const float v = floatForKey(key, defaultValue);
+    return isCameraValueInRange(CameraValueKind::FocalLength, v * 1000.0) ? v : defaultValue;
+}
+
+float CalculatorSettings::distanceForKey(const std::string& key, float defaultValue) {
+    const float v = floatForKey(key, defaultValue);
+    return v >= DistanceInputViewController::kShortestDistance && v <= DistanceInputViewController::kLongestDistance
+               ? v
+               : defaultValue;
 }
 
 std::optional<AbstractCamera> CalculatorSettings::currentCamera(const std::shared_ptr<SVManagedObjectContexts>& contexts) {

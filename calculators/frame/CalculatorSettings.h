@@ -25,6 +25,10 @@ struct CalculatorSettings {
     static bool isPositive(double value);
     // The stored value when it is positive, else `defaultValue`.
     static float positiveFloatForKey(const std::string& key, float defaultValue);
+    // A stored focal length (metres) within what the focal-length popover takes, and a stored
+    // distance within what the distance popover takes; else `defaultValue`.
+    static float focalLengthForKey(const std::string& key, float defaultValue);
+    static float distanceForKey(const std::string& key, float defaultValue);
 
     // The current camera; when "global_camera" names a camera that is gone, the shipped one,
     // written back under both keys. A camera without a usable sensor counts as none.

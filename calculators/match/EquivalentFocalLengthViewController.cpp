@@ -136,11 +136,11 @@ void EquivalentFocalLengthView::reloadDataWithModel() {
 EquivalentFocalLengthViewController::EquivalentFocalLengthViewController() {
     setAddInverseFieldButton(true);
     model_ = std::make_shared<EquivalentFocalLength>(
-        SensorSize(0, 0), SensorSize(0, 0), 0.0f, 0.0f, CalculatorSettings::floatForKey("equivalentFocalLength_FocalLength", 0.05f),
+        SensorSize(0, 0), SensorSize(0, 0), 0.0f, 0.0f, CalculatorSettings::focalLengthForKey("equivalentFocalLength_FocalLength", 0.05f),
         CalculatorSettings::floatForKey("equivalentFocalLength_Teleconverter", 1),
         CalculatorSettings::floatForKey("equivalentFocalLength_Teleconverter2", 1),
         ApertureManager::sharedInstance().apertureForStop(CalculatorSettings::floatForKey("equivalentFocalLength_Aperture", 8)),
-        CalculatorSettings::floatForKey("equivalentFocalLength_SubjectDistance", 5));
+        CalculatorSettings::distanceForKey("equivalentFocalLength_SubjectDistance", 5));
 }
 
 std::shared_ptr<CameraCalculatorView> EquivalentFocalLengthViewController::createCalculatorView() {

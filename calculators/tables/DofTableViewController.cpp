@@ -142,7 +142,7 @@ void DofTableViewController::createModels() {
         dofModel_->setTeleconverter1(1);
         dofModel_->setTeleconverter2(1);
     } else {
-        dofModel_->setFocalLength(CalculatorSettings::floatForKey("dofTable_focalLength", 0.035f));
+        dofModel_->setFocalLength(CalculatorSettings::focalLengthForKey("dofTable_focalLength", 0.035f));
         dofModel_->setTeleconverter1(CalculatorSettings::floatForKey("dofTable_teleconverter", 1));
         dofModel_->setTeleconverter2(CalculatorSettings::floatForKey("dofTable_teleconverter2", 1));
     }

@@ -232,3 +232,22 @@ TEST(DofTargetPopover, OffersTheQuantitiesOfTheFreeVariable) {
     popover->setDistanceValue(-2);
     EXPECT_GT(model->dofFarLimit(), 0);
 }
+
+// A stored focal length or distance outside what the popovers take (an older version kept any)
+// opens as a fresh calculator would, not at "0 mm" or a hyperfocal distance of thousands of km.
+TEST(DofCalculator, StoredValuesOutsideThePopoversRangeOpenAsTheDefaults) {
+    struct Case {
+        float focalLength, distance;
+    } cases[] = {{1e-6f, 5}, {100, 5}, {-0.05f, 5}, {3e38f, 5}, {0.05f, -3}, {0.05f, 1e30f}, {0.05f, 1e-4f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.focalLength) + " m, " + std::to_string(c.distance) + " m");
+        Stores stores("dof_stored_range");
+        skyvelaUserDefaults().setFloat(c.focalLength, "dof_focalLength");
+        skyvelaUserDefaults().setFloat(c.distance, "dof_subjectDistance");
+        Shown s(DofClassicViewController::create(), stores);
+        EXPECT_EQ(padValue(*s.screen->dofView(), 0), "50 mm");
+        EXPECT_EQ(padValue(*s.screen->dofView(), 2), "5 m");
+    }
+    skyvelaUserDefaults().removeObjectForKey("dof_focalLength");
+    skyvelaUserDefaults().removeObjectForKey("dof_subjectDistance");
+}
