@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "calculators/cameras/CameraSettingsViewController.h"
 #include "calculators/dof/DofCocStore.h"
@@ -11,7 +12,9 @@
 #include "calculators/frame/CalculatorTableCell.h"
 #include "core/geo/ColorConstants.h"
 #include "core/geo/DistanceUnitsManager.h"
+#include "photo/CameraValuesFormatter.h"
 #include "photo/inputs/InputNumbers.h"
+#include "platform/foundation/StringFormatter.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/RunLoop.h"
@@ -42,6 +45,15 @@ std::shared_ptr<KTTextFieldWithUnits> makeUnitField(platform::Rect frame, const 
 }
 
 std::string fieldText(const KTTextFieldWithUnits* f) { return f ? f->valueField()->text() : std::string(); }
+
+// "<field> lies between <minimum> and <maximum>." with lengths in the user's units.
+std::string lengthRangeMessage(const std::string& field, double minimum, double maximum) {
+    const CameraValuesFormatter f;
+    const std::string format = calc("calculator_value_out_of_range");
+    return platform::StringFormatter::format(format, {field, f.formatDistance(static_cast<float>(minimum), true, true),
+                                                      f.formatDistance(static_cast<float>(maximum), true, true)})
+        .value_or(format);
+}
 
 }  // namespace
 
@@ -154,16 +166,25 @@ void DofViewingDistanceViewController::refreshDistanceText() {
     subdistanceField_->valueField()->setText(std::to_string(inches));
 }
 
-void DofViewingDistanceViewController::doDone() {
+bool DofViewingDistanceViewController::doDone() {
     const double first = CocLengths::parse(fieldText(distanceField_.get())).value_or(0);
     double value = first;
     if (subdistanceField_)
         value = CocLengths::metresFromFeetAndInches(first, CocLengths::parse(fieldText(subdistanceField_.get())).value_or(0));
-    // Only a positive length is taken; anything else keeps the previous distance.
-    if (CalculatorSettings::isPositive(value)) distance_ = static_cast<float>(value);
+    // 0 (or nothing readable) keeps the previous distance; a length outside what the store keeps
+    // (negative, 1e308) is refused and named, and the screen stays.
+    if (value != 0 && !DofCocStore::isViewingDistance(value)) {
+        MessageView::showMessageWithTitle("", lengthRangeMessage(calc("dof_viewing_distance"), DofCocStore::kShortestViewingDistance,
+                                                                 DofCocStore::kLongestViewingDistance),
+                                          this);
+        if (distanceField_) distanceField_->valueField()->becomeFirstResponder();
+        return false;
+    }
+    if (value != 0) distance_ = static_cast<float>(value);
     auto keep = shared_from_this();
     if (auto d = delegate()) d->viewControllerDidCloseWithDone(*this, true);
     if (auto* nav = navigationController()) nav->popViewController(true);
+    return true;
 }
 
 // ---- Print size ------------------------------------------------------------------------------
@@ -266,6 +287,7 @@ double DofMaxPrintSizeViewController::getMetersFromRow(int row) const {
 }
 
 void DofMaxPrintSizeViewController::textDidChange(int row) {
+    lastChangedRow_ = row;
     if (row == 0) {
         printWidth_ = static_cast<float>(getMetersFromRow(0));
         updateField(2, std::hypot(printWidth_, printHeight_));
@@ -273,18 +295,39 @@ void DofMaxPrintSizeViewController::textDidChange(int row) {
         printHeight_ = static_cast<float>(getMetersFromRow(1));
         updateField(2, std::hypot(printWidth_, printHeight_));
     } else if (row == 2) {
+        // A diagonal that is no length (negative, 0) gives no print, which Done refuses.
         const double d = getMetersFromRow(2);
-        printWidth_ = static_cast<float>(std::sqrt(9 * d * d / 13));
+        printWidth_ = d > 0 ? static_cast<float>(std::sqrt(9 * d * d / 13)) : std::numeric_limits<float>::quiet_NaN();
         printHeight_ = 2 * printWidth_ / 3;
         updateField(0, printWidth_);
         updateField(1, printHeight_);
     }
 }
 
-void DofMaxPrintSizeViewController::doDone() {
+bool DofMaxPrintSizeViewController::doDone() {
+    // A side outside what the store keeps (negative, 0, 1e308) is refused and named: the field
+    // typed last (a diagonal sets both sides), and the screen stays.
+    const bool widthOk = DofCocStore::isPrintSide(printWidth_), heightOk = DofCocStore::isPrintSide(printHeight_);
+    if (!widthOk || !heightOk) {
+        std::string message;
+        int row = !widthOk ? 0 : 1;
+        if (lastChangedRow_ == 2) {
+            // The diagonals of the 3:2 prints whose sides lie in the range.
+            row = 2;
+            message = lengthRangeMessage(calc("size_diagonal"), std::hypot(1.5 * DofCocStore::kShortestPrintSide, DofCocStore::kShortestPrintSide),
+                                         std::hypot(DofCocStore::kLongestPrintSide, DofCocStore::kLongestPrintSide * 2 / 3));
+        } else {
+            message = lengthRangeMessage(calc(row == 0 ? "size_width" : "size_height"), DofCocStore::kShortestPrintSide,
+                                         DofCocStore::kLongestPrintSide);
+        }
+        MessageView::showMessageWithTitle("", message, this);
+        if (auto& field = fields_[row * 2]) field->valueField()->becomeFirstResponder();
+        return false;
+    }
     auto keep = shared_from_this();
     if (auto d = delegate()) d->viewControllerDidCloseWithDone(*this, true);
     if (auto* nav = navigationController()) nav->popViewController(true);
+    return true;
 }
 
 // ---- The circle-of-confusion screen --------------------------------------------------------
@@ -570,6 +613,23 @@ void DofCalculateCoCViewController::readTypedValue() {
 }
 
 void DofCalculateCoCViewController::textFieldDidEndEditing(platform::TextField&) { readTypedValue(); }
+
+bool DofCalculateCoCViewController::textFieldShouldReturn(platform::TextField& field) {
+    field.resignFirstResponder();
+    return false;
+}
+
+bool DofCalculateCoCViewController::endTyping() {
+    if (!cocTextField_ || !cocTextField_->valueField()->isEditing()) return false;
+    cocTextField_->valueField()->resignFirstResponder();
+    return true;
+}
+
+bool DofCalculateCoCViewController::customTableViewDidTouchBackground(SVTableView&) { return endTyping(); }
+
+void DofCalculateCoCViewController::touchesBegan(const platform::TouchSet& touches, const platform::Event& event) {
+    if (!endTyping()) SVTableViewController::touchesBegan(touches, event);
+}
 
 bool DofCalculateCoCViewController::doDone() {
     if (!cocCalculator_.autoCalculateCoc() && cocTextField_ && cocTextField_->valueField()->isEditing()) {

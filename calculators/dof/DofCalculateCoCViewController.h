@@ -68,7 +68,8 @@ public:
     KTTextFieldWithUnits* subdistanceField() const { return subdistanceField_.get(); }
 
     void refreshDistanceText();
-    void doDone();
+    // Hands back the typed length and pops; false (the screen stays, saying why) for one out of range.
+    bool doDone();
     void loadView() override;
     void viewDidLoad() override;
 
@@ -103,7 +104,8 @@ public:
     void textDidChange(int row);
     void updateField(int row, double metres);
     double getMetersFromRow(int row) const;
-    void doDone();
+    // Hands back the size and pops; false (the screen stays, naming the field) for a side out of range.
+    bool doDone();
 
     int tableViewNumberOfRowsInSection(platform::TableView&, int) override { return 3; }
     std::shared_ptr<platform::TableViewCell> tableViewCellForRowAtIndexPath(platform::TableView& tv,
@@ -122,6 +124,7 @@ protected:
 private:
     float printWidth_, printHeight_;
     bool imperial_ = false;
+    int lastChangedRow_ = -1;
     std::weak_ptr<SVViewControllerDelegate> delegate_;
     // width, subwidth, height, subheight, diagonal, subdiagonal
     std::shared_ptr<KTTextFieldWithUnits> fields_[6];
@@ -154,6 +157,8 @@ public:
     void showCocValueError();
     // Reads the typed value (the locale's decimal separator or a point).
     void readTypedValue();
+    // Ends the typed value's editing when it is being edited; true when it was.
+    bool endTyping();
     // The value shown: the adjusted circle of confusion, or none for conditions that give none.
     std::optional<float> currentCoc();
 
@@ -166,6 +171,10 @@ public:
     void viewControllerDidCloseWithDone(platform::ViewController& controller, bool done) override;
     void tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) override;
     void textFieldDidEndEditing(platform::TextField& field) override;
+    // Return ends the typing (and reads the value), as a tap beside the rows does.
+    bool textFieldShouldReturn(platform::TextField& field) override;
+    bool customTableViewDidTouchBackground(SVTableView& table) override;
+    void touchesBegan(const platform::TouchSet& touches, const platform::Event& event) override;
 
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;

@@ -34,8 +34,8 @@ bool DofCocStore::isUsable(const CocCalculator& calculator) {
         const auto typed = copy.adjustedCoc();
         return typed && CalculatorSettings::isPositive(*typed);
     }
-    return CalculatorSettings::isPositive(calculator.printWidth()) && CalculatorSettings::isPositive(calculator.printHeight()) &&
-           CalculatorSettings::isPositive(calculator.viewingDistance()) && calculator.eyesight() >= 0;
+    return isPrintSide(calculator.printWidth()) && isPrintSide(calculator.printHeight()) &&
+           isViewingDistance(calculator.viewingDistance()) && calculator.eyesight() >= 0;
 }
 
 CocCalculator DofCocStore::load() {

@@ -9,6 +9,7 @@
 #include "calculators/dof/DofCocStore.h"
 #include "core/geo/DistanceUnitsManager.h"
 #include "platform/foundation/Locale.h"
+#include "ui/KTTextFieldWithUnits.h"
 
 using namespace calctest;
 
@@ -143,4 +144,101 @@ TEST(CircleOfConfusion, APickedCameraIsShownWithItsValueInThreeDecimals) {
     EXPECT_NE(shownValue(), "0.030 mm");
     EXPECT_EQ(shownValue(), InputNumbers::format(current->coc(), 3, 3) + " mm");
     EXPECT_TRUE(s.window.findViewWithText(current->modelString())) << "the camera row names the picked camera";
+}
+
+// The print size and the viewing distance refuse a length outside what the store keeps, naming
+// the field, and stay open; the conditions before them are kept.
+TEST(CircleOfConfusion, PrintSizesAndViewingDistancesOutOfRangeAreRefusedAndNamed) {
+    CocScreen s("coc_print_range");
+    struct PrintCase {
+        int row;  // 0 width, 1 height, 2 diagonal
+        const char* text;
+        const char* message;  // empty: taken
+    } prints[] = {
+        {0, "-1", "Width lies between 0.01 m and 100 m."},
+        {0, "1e308", "Width lies between 0.01 m and 100 m."},
+        {0, "0", "Width lies between 0.01 m and 100 m."},
+        {1, "101", "Height lies between 0.01 m and 100 m."},
+        {2, "-3", "Diagonal lies between 0.02 m and 120.19 m."},
+        {2, "1e308", "Diagonal lies between 0.02 m and 120.19 m."},
+        {0, "0.5", ""},
+    };
+    for (const auto& k : prints) {
+        SCOPED_TRACE(std::to_string(k.row) + " " + k.text);
+        auto print = DofMaxPrintSizeViewController::create(0.254f, 0.2032f);
+        print->setDelegate(std::static_pointer_cast<SVViewControllerDelegate>(s.screen));
+        s.nav->pushViewController(print, false);
+        s.window.settle();
+        KTTextFieldWithUnits* field = k.row == 0 ? print->widthField() : k.row == 1 ? print->heightField() : print->diagonalField();
+        field->valueField()->setText(k.text);
+        print->textDidChange(k.row);
+        const bool taken = print->doDone();
+        s.window.settle();
+        const auto& shown = s.window.window().presentedStack();
+        auto alert = shown.empty() ? nullptr : std::dynamic_pointer_cast<platform::AlertController>(shown.back());
+        if (!*k.message) {
+            EXPECT_TRUE(taken);
+            EXPECT_FLOAT_EQ(s.screen->cocCalculator().printWidth(), 0.5f);
+            continue;
+        }
+        EXPECT_FALSE(taken);
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message().value_or(""), k.message);
+        EXPECT_EQ(s.nav->topViewController().get(), print.get()) << "the screen stays";
+        EXPECT_FLOAT_EQ(s.screen->cocCalculator().printWidth(), 0.254f) << "nothing handed back";
+        alert->dismissViewController(false);
+        s.nav->popViewController(false);
+        s.window.settle();
+    }
+    for (const char* text : {"-1", "1e308", "20000"}) {
+        SCOPED_TRACE(text);
+        auto distance = DofViewingDistanceViewController::create(0.254f);
+        distance->setDelegate(std::static_pointer_cast<SVViewControllerDelegate>(s.screen));
+        s.nav->pushViewController(distance, false);
+        s.window.settle();
+        distance->distanceField()->valueField()->setText(text);
+        EXPECT_FALSE(distance->doDone());
+        s.window.settle();
+        const auto& shown = s.window.window().presentedStack();
+        auto alert = shown.empty() ? nullptr : std::dynamic_pointer_cast<platform::AlertController>(shown.back());
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message().value_or(""), "Viewing distance lies between 0.01 m and 10 km.");
+        EXPECT_FLOAT_EQ(distance->distance(), 0.254f);
+        alert->dismissViewController(false);
+        s.nav->popViewController(false);
+        s.window.settle();
+    }
+}
+
+// A typed circle of confusion is read when the typing ends: by a tap beside the rows or by Return.
+TEST(CircleOfConfusion, TypingEndsByATapBesideTheRowsOrByReturn) {
+    for (const bool byReturn : {false, true}) {
+        SCOPED_TRACE(byReturn ? "Return" : "a tap beside the rows");
+        CocScreen s(std::string("coc_typing_") + (byReturn ? "return" : "tap"));
+        s.screen->autocalculateCocSwitch()->setOn(false);
+        s.screen->switchChanged();
+        s.window.runFor(0.2);
+        s.window.settle();
+        ASSERT_TRUE(s.screen->cocTextField());
+        auto* field = s.screen->cocTextField()->valueField().get();
+        s.window.tap(*field);
+        s.window.settle();
+        ASSERT_TRUE(field->isFirstResponder());
+        field->setText("");
+        s.window.typeText("0.02");
+        if (byReturn) {
+            s.window.pressReturn();
+        } else {
+            // Just below the two rows, in the table's empty part above the keyboard.
+            auto* table = s.screen->tableView();
+            const platform::Rect last = table->convertRect(table->rectForRowAtIndexPath({0, 1}), nullptr);
+            ASSERT_LT(last.maxY() + 20, s.window.window().keyboardFrame().minY());
+            s.window.tap({last.midX(), last.maxY() + 20});
+        }
+        s.window.settle();
+        EXPECT_FALSE(field->isFirstResponder()) << "the typing ended";
+        EXPECT_FALSE(s.window.window().isKeyboardVisible());
+        ASSERT_TRUE(s.screen->currentCoc());
+        EXPECT_NEAR(*s.screen->currentCoc(), 0.02, 1e-6);
+    }
 }
