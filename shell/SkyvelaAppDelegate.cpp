@@ -345,7 +345,7 @@ void SkyvelaAppDelegate::askUserToTrackAnalytics() {
                                                });
     alert->addAction(allow);
     alert->setPreferredAction(allow);
-    if (navigationController_) navigationController_->presentViewController(alert, true);
+    if (navigationController_) presentOverEverything(alert);
 }
 
 void SkyvelaAppDelegate::processUserTrackResponse(bool allow) {
@@ -538,9 +538,7 @@ void SkyvelaAppDelegate::userNotificationCenterWillPresentNotification(platform:
                                                        [weak](platform::AlertAction&) {
                                                            if (auto self = weak.lock()) self->stopPlayer();
                                                        }));
-        std::shared_ptr<platform::ViewController> top = window_ ? window_->rootViewController() : nullptr;
-        while (top && top->presentedViewController()) top = top->presentedViewController();
-        if (top) top->presentViewController(alert, true);
+        presentOverEverything(alert);
         auto sound = info.find(kTimerNotificationSoundKey);
         if (sound != info.end() && sound->second.stringValue()) playNotificationSound(*sound->second.stringValue());
     }

@@ -12,6 +12,7 @@
 #include "shell/KMLManager.h"
 #include "shell/OpenedItems.h"
 #include "shell/Planning.h"
+#include "ui/AlertQueue.h"
 #include "ui/CommonText.h"
 #include "ui/SVManagedObjectContexts.h"
 #include "shell/SkyvelaAppDelegate.h"
@@ -44,9 +45,8 @@ std::shared_ptr<platform::AlertController> messageAlert(const std::string& title
 }  // namespace
 
 void SkyvelaAppDelegate::presentOverEverything(const std::shared_ptr<platform::ViewController>& controller) {
-    std::shared_ptr<platform::ViewController> top = window_ ? window_->rootViewController() : nullptr;
-    while (top && top->presentedViewController()) top = top->presentedViewController();
-    if (top) top->presentViewController(controller, true);
+    // One alert at a time: over an alert shown (the consent question of a first start) it waits.
+    AlertQueue::sharedInstance().presentOverEverything(controller);
 }
 
 bool SkyvelaAppDelegate::applicationOpenURL(const std::string& url) {

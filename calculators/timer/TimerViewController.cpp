@@ -1,5 +1,7 @@
 #include "calculators/timer/TimerViewController.h"
 
+#include "calculators/timer/TimerCountdown.h"
+
 #include <chrono>
 #include <cmath>
 
@@ -206,8 +208,10 @@ void TimerViewController::viewWillAppear(bool animated) {
 void TimerViewController::viewWillDisappear(bool animated) {
     DetailViewController::viewWillDisappear(animated);
     appMovedToBackground();
-    // A screen that is not shown does not tick; the stored end time is what it resumes from.
+    // A screen that is not shown does not tick; the stored end time is what it resumes from, and
+    // the countdown goes on without it, to end with the alert and the sound wherever the user is.
     stopTick();
+    if (isTimerRunning_) TimerCountdown::sharedInstance().watch(timeOutTimeInterval_ - now());
 }
 
 void TimerViewController::selectWheelRows() {
@@ -337,7 +341,17 @@ void TimerViewController::showNotificationsAlert() {
 }
 
 void TimerViewController::start() {
-    if (secondsLeft_ <= 0) return;
+    if (secondsLeft_ <= 0) {
+        // Resumed in its last second (nothing left to count): the countdown ends now, with the
+        // alert and the sound (no notification is due at 0 s).
+        if (paused_) {
+            removeNotification();
+            reset();
+            TimerCountdown::showDoneAlert();
+        }
+        return;
+    }
+    paused_ = false;
     isTimerRunning_ = true;
     scheduleTick();
     setCountingLook(true);
@@ -352,6 +366,7 @@ void TimerViewController::pause() {
     stopTick();
     removeNotification();
     isTimerRunning_ = false;
+    paused_ = true;
     if (startButton_) {
         startButton_->setTitle(calculators("timer_resume"));
         startButton_->setBackgroundColor(uiColor(ColorConstants::skyvelaBlue()));
@@ -399,29 +414,15 @@ void TimerViewController::endCountdown() {
     reset();
 }
 
-void TimerViewController::showDoneAlert() {
-    auto alert = platform::AlertController::create(std::nullopt, calculators("timer_done"));
-    std::weak_ptr<TimerViewController> weak = std::static_pointer_cast<TimerViewController>(shared_from_this());
-    alert->addAction(platform::AlertAction::create(common("button_ok"), platform::AlertActionStyle::Default,
-                                                   [weak](platform::AlertAction&) {
-                                                       if (auto s = weak.lock()) s->stopSound();
-                                                   }));
-    presentViewController(alert, true);
-    if (auto path = platform::Bundle::mainBundle().pathForResource(kSoundName)) {
-        soundPlaying_ = platform::SystemServices::shared().playSound(*path, -1);
-        if (soundPlaying_) platform::SystemServices::shared().vibrate();
-    }
-}
+void TimerViewController::showDoneAlert() { TimerCountdown::showDoneAlert(); }
 
-void TimerViewController::stopSound() {
-    if (!soundPlaying_) return;
-    platform::SystemServices::shared().stopSound();
-    soundPlaying_ = false;
-}
+void TimerViewController::stopSound() { TimerCountdown::stopSound(); }
 
 void TimerViewController::reset() {
     stopTick();
+    TimerCountdown::sharedInstance().stopWatching();
     isTimerRunning_ = false;
+    paused_ = false;
     if (timePickerView_) {
         seconds_ = secondsLeft_ = timePickerView_->selectedRowInComponent(0) * 3600LL +
                                   timePickerView_->selectedRowInComponent(1) * 60LL +
@@ -475,6 +476,8 @@ void TimerViewController::restore() {
         return;
     }
     if (!timer_ && isViewLoaded()) {
+        // This screen counts again: the countdown's watch without a screen is over.
+        TimerCountdown::sharedInstance().stopWatching();
         scheduleTick();
         setCountingLook(true);
     }

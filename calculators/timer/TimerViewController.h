@@ -136,7 +136,7 @@ private:
     float currentClipLength_ = 0;
     float currentMemoryUsage_ = 0;
     std::optional<CameraValuesFormatter> formatter_;
-    bool soundPlaying_ = false;
+    bool paused_ = false;
     double widthConstraint_ = 200;
     double containerViewHeight_ = 216;
 

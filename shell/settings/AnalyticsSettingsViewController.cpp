@@ -10,12 +10,14 @@
 #include "platform/ui/NavigationController.h"
 #include "ui/DevicePlatform.h"
 #include "ui/MessageView.h"
+#include "shell/SkyvelaAppDelegate.h"
 #include "ui/SVTableViewCell.h"
 
 namespace skyvela {
 
-namespace {
-constexpr const char* kOptOutKey = "global_analytics_opt_out";
+bool AnalyticsSettingsViewController::isSharingUsageStatistics() {
+    const auto& d = skyvelaUserDefaults();
+    return d.boolForKey(kUserDefaultsTrackAnalytics) && !d.boolForKey(kUserDefaultsAnalyticsOptOut);
 }
 
 void AnalyticsSettingsView::setUp() {
@@ -67,7 +69,8 @@ std::shared_ptr<platform::TableViewCell> AnalyticsSettingsViewController::tableV
     cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
     if (!switchView_) {
         switchView_ = KTSwitch::create();
-        switchView_->setOn(!skyvelaUserDefaults().boolForKey(kOptOutKey));
+        shownOn_ = isSharingUsageStatistics();
+        switchView_->setOn(shownOn_);
     }
     cell->setAccessoryView(switchView_);
     return cell;
@@ -76,10 +79,15 @@ std::shared_ptr<platform::TableViewCell> AnalyticsSettingsViewController::tableV
 void AnalyticsSettingsViewController::viewWillDisappear(bool animated) {
     SVTableViewController::viewWillDisappear(animated);
     if (!switchView_) return;
-    const bool wasOptedOut = skyvelaUserDefaults().boolForKey(kOptOutKey);
     const bool on = switchView_->isOn();
-    skyvelaUserDefaults().setBool(!on, kOptOutKey);
-    skyvelaUserDefaults().synchronize();
+    // Unchanged: nothing is answered here (the consent question still comes at the next start).
+    if (on == shownOn_) return;
+    auto& d = skyvelaUserDefaults();
+    const bool wasOptedOut = d.boolForKey(kUserDefaultsAnalyticsOptOut);
+    d.setBool(true, kUserDefaultsTrackAnalytics);
+    d.setBool(!on, kUserDefaultsAnalyticsOptOut);
+    d.synchronize();
+    shownOn_ = on;
     if (!wasOptedOut && !on) {
         platform::ViewController* presenter = navigationController();
         if (!presenter) presenter = this;

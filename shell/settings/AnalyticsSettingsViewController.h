@@ -35,6 +35,9 @@ public:
         return platform::makeShared<AnalyticsSettingsViewController>();
     }
     KTSwitch* switchView() const { return switchView_.get(); }
+    // Whether usage statistics are shared: only once the consent question was answered yes (or
+    // the switch here turned on).
+    static bool isSharingUsageStatistics();
     AnalyticsSettingsView* explanationView() const { return explanation_.get(); }
 
     void viewDidLoad() override;
@@ -50,6 +53,7 @@ protected:
 
 private:
     std::shared_ptr<KTSwitch> switchView_;
+    bool shownOn_ = false;
     std::shared_ptr<AnalyticsSettingsView> explanation_;
 };
 

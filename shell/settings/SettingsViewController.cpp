@@ -150,8 +150,8 @@ std::string SettingsViewController::currentAzimuthNorth() const {
 }
 
 std::string SettingsViewController::currentGAIState() const {
-    return common(skyvelaUserDefaults().boolForKey("global_analytics_opt_out") ? "gai_track_disabled"
-                                                                              : "gai_track_enabled");
+    // Before the consent question is answered nothing is shared: off.
+    return common(AnalyticsSettingsViewController::isSharingUsageStatistics() ? "gai_track_enabled" : "gai_track_disabled");
 }
 
 std::string SettingsViewController::currentHeightARValue() {

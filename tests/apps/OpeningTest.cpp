@@ -466,3 +466,48 @@ TEST_F(Opening, AnImportOntoAFullDiskSaysWhatStayedAsTheStoreHoldsIt) {
     database->managedObjectContext()->reset();
     EXPECT_EQ(plans(), stored + KMLManager::kImportBatch) << "the store holds what the alert says";
 }
+
+// A first start with a file: the consent question and the file's question are never drawn one
+// over the other; the file's waits until the consent question is answered.
+TEST_F(Opening, TheConsentQuestionAndAnOpenedFilesQuestionComeOneAtATime) {
+    platform::Application::shared().setDelegate(nullptr);
+    app.reset();
+    skyvelaUserDefaults().setBool(false, kUserDefaultsTrackAnalytics);  // never answered
+    SkyvelaAppDelegate::Environment env;
+    env.database = database.get();
+    env.syncManager = std::make_shared<NoSync>();
+    app = SkyvelaAppDelegate::create(window->windowShared(), env);
+    platform::Application::shared().setDelegate(app);
+    platform::Application::shared().finishLaunching();
+    window->runUntilIdle();
+
+    platform::KMLDocument document;
+    {
+        auto scratch = platform::ManagedObjectContext::create();
+        scratch->setParentContext(database->managedObjectContext());
+        auto plan = scratch->insertNewObject<Planning>();
+        plan->setName(std::string("Tre Cime"));
+        plan->setLatitude(46.6);
+        plan->setLongitude(12.3);
+        plan->setDate(platform::Date(5000));
+        document.placemarks.push_back(plan->toKML());
+    }
+    const fs::path file = dir / "first start.kml";
+    std::ofstream(file) << document.toXML();
+    ASSERT_TRUE(app->applicationOpenURL(fileURLForPath(file.string())));
+    window->runFor(1);
+    auto consent = alert();
+    ASSERT_TRUE(consent);
+    EXPECT_EQ(consent->alertTitle(), common("gai_track_alert_title"));
+    EXPECT_FALSE(consent->presentedViewController()) << "nothing drawn over the consent question";
+    const char* keep = std::getenv("SKYVELA_PNG_DIR");
+    const fs::path out = keep && *keep ? fs::path(keep) : dir;
+    EXPECT_TRUE(window->renderToPng((out / "first-start-with-a-file.png").string()));
+    ASSERT_TRUE(window->tapText(common("gai_track_allow")));
+    window->runFor(1);
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->alertTitle(), common("import_data_title")) << "the file's question follows";
+    EXPECT_FALSE(alert()->presentedViewController());
+    window->tapText(common("no"));
+    window->runFor(1);
+}

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calculators/timer/TimerCountdown.h"
 #include "calculators/timer/TimerViewController.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
+#include "ui/AlertQueue.h"
 
 using namespace skyvela;
 
@@ -60,6 +62,9 @@ struct Timer : ::testing::Test {
         skyvelaUserDefaults().setBool(true, TimerViewController::kShowNotificationWarningKey);
     }
     void TearDown() override {
+        TimerCountdown::sharedInstance().stopWatching();
+        AlertQueue::sharedInstance().reset();
+        TimerCountdown::stopSound();
         window.reset();
         platform::RunLoop::main().runUntilIdle();
         platform::UserNotificationCenter::setCurrent(nullptr);
@@ -349,4 +354,79 @@ TEST_F(Timer, TheEndNotificationHasATitle) {
     startAndSettle(*t);
     ASSERT_EQ(center->pendingNotificationRequests().size(), 1u);
     EXPECT_EQ(center->pendingNotificationRequests().front().content.title, platform::localizedString("menu_qubos_timer", "Common"));
+}
+
+// Closed, the countdown goes on while the application runs and ends where the user is: over the
+// screen shown then, with the done alert and the looping sound (without permission) or with the
+// notification (with it); either way the stored state says it is over.
+TEST_F(Timer, AClosedScreensCountdownEndsWhereverTheUserIs) {
+    for (const bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed ? "notifications allowed" : "no notifications");
+        center->authorized = allowed;
+        skyvelaUserDefaults().setBool(false, TimerViewController::kShowNotificationWarningKey);  // "don't show again"
+        sounds->loops.clear();
+        presented->bodies.clear();
+        auto t = show([](TimerViewController& t) { t.setTimeWithExposureTime(5); });
+        startAndSettle(*t);
+        ASSERT_TRUE(t->isTimerRunning());
+        // The user goes elsewhere: the timer screen is gone, another one is shown.
+        nav->dismissViewController(false);
+        t->viewWillDisappear(false);
+        t.reset();
+        auto elsewhere = platform::ViewController::create();
+        window->show(elsewhere);
+        run(3);
+        EXPECT_TRUE(skyvelaUserDefaults().boolForKey(TimerViewController::kIsRunningKey)) << "still counting";
+        EXPECT_FALSE(elsewhere->presentedViewController());
+        run(3);
+        platform::RunLoop::main().runUntilIdle();
+        EXPECT_FALSE(skyvelaUserDefaults().boolForKey(TimerViewController::kIsRunningKey)) << "over";
+        auto done = std::dynamic_pointer_cast<platform::AlertController>(elsewhere->presentedViewController());
+        if (allowed) {
+            EXPECT_EQ(presented->bodies.size(), 1u) << "the notification announces it";
+            EXPECT_FALSE(done);
+        } else {
+            ASSERT_TRUE(done);
+            EXPECT_EQ(done->message().value_or(""), "The countdown is over.");
+            ASSERT_EQ(sounds->loops.size(), 1u);
+            EXPECT_EQ(sounds->loops.front(), -1);
+            done->selectAction(done->actions().front());
+            window->settle();
+        }
+        // A timer screen opened afterwards starts idle.
+        auto again = show(nullptr);
+        EXPECT_FALSE(again->isTimerRunning());
+        window.reset();
+        platform::RunLoop::main().runUntilIdle();
+    }
+}
+
+// Paused in its last second and resumed with nothing left: the countdown ends at once, with the
+// alert and the sound (no notification is due at 0 s), whatever the permission.
+TEST_F(Timer, ResumingWithNothingLeftStillEnds) {
+    for (const bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed ? "notifications allowed" : "no notifications");
+        center->authorized = allowed;
+        skyvelaUserDefaults().setBool(false, TimerViewController::kShowNotificationWarningKey);
+        sounds->loops.clear();
+        // A countdown stored with less than half a second to go: shown with 0 s left.
+        skyvelaUserDefaults().setDouble(kBase + platform::RunLoop::main().now() + 0.4, TimerViewController::kTimeoutKey);
+        skyvelaUserDefaults().setBool(true, TimerViewController::kIsRunningKey);
+        auto t = show([](TimerViewController& t) { t.setTimeWithExposureTime(30); });
+        ASSERT_TRUE(t->isTimerRunning());
+        ASSERT_EQ(t->secondsLeft(), 0);
+        t->doStartTimer();  // pause
+        ASSERT_FALSE(t->isTimerRunning());
+        startAndSettle(*t);  // resume
+        window->settle();
+        EXPECT_FALSE(t->isTimerRunning());
+        EXPECT_EQ(t->startButton()->title(), platform::localizedString("timer_start", "Calculators"));
+        ASSERT_TRUE(alert());
+        EXPECT_EQ(alert()->message().value_or(""), "The countdown is over.");
+        EXPECT_EQ(sounds->loops.size(), 1u);
+        alert()->selectAction(alert()->actions().front());
+        window->settle();
+        window.reset();
+        platform::RunLoop::main().runUntilIdle();
+    }
 }

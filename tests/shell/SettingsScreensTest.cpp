@@ -83,7 +83,8 @@ struct Settings : ::testing::Test {
         DistanceUnitsManager::sharedInstance().setCurrentUnits(units);
         ApertureManager::sharedInstance().setCurrentApertureStopType(stops);
         for (const char* k : {"global_device_height_AR", "global_mapType", "global_show_touches", "global_coordinate_system",
-                              "global_elevations_provider", "global_analytics_opt_out", "global_calendar_identifier",
+                              "global_elevations_provider", "global_analytics_opt_out", "global_track_analytics",
+                              "global_calendar_identifier",
                               FeedbackController::kSupportAddressKey})
             skyvelaUserDefaults().removeObjectForKey(k);
         platform::Analytics::setShared(nullptr);
@@ -223,6 +224,8 @@ TEST_F(Settings, RowsShowTheirValuesAndChoicesComeBack) {
     w.settle();
 
     // Returning from the analytics screen shows its new value.
+    skyvelaUserDefaults().setBool(true, "global_track_analytics");  // the consent question answered yes
+    s->tableView()->reloadData();
     s->tableViewDidSelectRowAtIndexPath(*s->tableView(), {0, SettingsViewController::AnalyticsRow});
     w.settle();
     auto consent = std::dynamic_pointer_cast<AnalyticsSettingsViewController>(nav->topViewController());
@@ -576,3 +579,46 @@ TEST_F(Settings, RendersTheScreens) {
 }
 
 }  // namespace
+
+// Nothing is shared before the consent question is answered: the settings say off, the switch
+// stands off, and leaving it so answers nothing; turning it on answers yes.
+TEST_F(Settings, UsageStatisticsAreOffUntilTheConsentQuestionIsAnswered) {
+    struct Case {
+        const char* what;
+        std::optional<bool> answeredYes;  // none: not answered
+        bool shownOn;
+    } cases[] = {{"not answered", std::nullopt, false}, {"answered yes", true, true}, {"answered no", false, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto& d = skyvelaUserDefaults();
+        d.setBool(k.answeredYes.has_value(), "global_track_analytics");
+        d.setBool(k.answeredYes.has_value() && !*k.answeredYes, "global_analytics_opt_out");
+        platform::TestWindow w;
+        auto s = show(w);
+        w.settle();
+        EXPECT_EQ(detail(*s, SettingsViewController::AnalyticsRow), common(k.shownOn ? "gai_track_enabled" : "gai_track_disabled"));
+        s->tableViewDidSelectRowAtIndexPath(*s->tableView(), {0, SettingsViewController::AnalyticsRow});
+        w.settle();
+        auto screen = std::dynamic_pointer_cast<AnalyticsSettingsViewController>(nav->topViewController());
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(screen->switchView());
+        EXPECT_EQ(screen->switchView()->isOn(), k.shownOn);
+        nav->popViewController(false);
+        w.settle();
+        EXPECT_EQ(d.boolForKey("global_track_analytics"), k.answeredYes.has_value()) << "leaving it as it was answers nothing";
+    }
+    auto& d = skyvelaUserDefaults();
+    d.setBool(false, "global_track_analytics");
+    platform::TestWindow w;
+    auto s = show(w);
+    s->tableViewDidSelectRowAtIndexPath(*s->tableView(), {0, SettingsViewController::AnalyticsRow});
+    w.settle();
+    auto screen = std::dynamic_pointer_cast<AnalyticsSettingsViewController>(nav->topViewController());
+    ASSERT_TRUE(screen);
+    screen->switchView()->setOn(true);
+    nav->popViewController(false);
+    w.settle();
+    EXPECT_TRUE(d.boolForKey("global_track_analytics"));
+    EXPECT_FALSE(d.boolForKey("global_analytics_opt_out"));
+    EXPECT_EQ(detail(*s, SettingsViewController::AnalyticsRow), common("gai_track_enabled"));
+}
