@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "core/geo/TimeZoneEstimator.h"
@@ -425,6 +426,30 @@ bool readWidgetInstance(const std::string& path, const std::string& name, Widget
         return false;
     }
     const nlohmann::json& w = *it;
+    // A value of the wrong kind is refused as a value out of range is: "kind": 5, "x": "left".
+    using Kind = nlohmann::json::value_t;
+    const struct {
+        const char* key;
+        const char* what;
+        std::function<bool(const nlohmann::json&)> fits;
+    } kinds[] = {
+        {"kind", "a text", [](const nlohmann::json& v) { return v.is_string(); }},
+        {"family", "a text", [](const nlohmann::json& v) { return v.is_string(); }},
+        {"location", "a text or an object", [](const nlohmann::json& v) { return v.is_string() || v.is_object(); }},
+        {"zone", "a text", [](const nlohmann::json& v) { return v.is_string(); }},
+        {"theme", "a text or a whole number", [](const nlohmann::json& v) { return v.is_string() || v.is_number_integer(); }},
+        {"x", "a number", [](const nlohmann::json& v) { return v.is_number(); }},
+        {"y", "a number", [](const nlohmann::json& v) { return v.is_number(); }},
+        {"dark", "true or false", [](const nlohmann::json& v) { return v.type() == Kind::boolean; }},
+        {"tinted", "true or false", [](const nlohmann::json& v) { return v.type() == Kind::boolean; }},
+    };
+    for (const auto& k : kinds) {
+        auto v = w.find(k.key);
+        if (v != w.end() && !k.fits(*v)) {
+            error = "the widget " + name + "'s " + k.key + " is not " + k.what + ": " + v->dump().substr(0, 80);
+            return false;
+        }
+    }
     auto text_ = [&](const char* key) -> std::optional<std::string> {
         auto v = w.find(key);
         if (v == w.end() || !v->is_string()) return std::nullopt;

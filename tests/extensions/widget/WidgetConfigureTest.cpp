@@ -125,3 +125,42 @@ TEST(WidgetConfigure, PositionsOffAnyScreenAndLongNamesAreBounded) {
 
 }  // namespace
 }  // namespace skyvela
+
+namespace skyvela {
+namespace {
+
+// A value of the wrong kind refuses the instance as a value out of range does, naming it.
+TEST(WidgetConfigure, ValuesOfTheWrongKindAreRefusedAndNamed) {
+    const std::string dir = std::string(SKYVELA_TEST_TMP_DIR) + "/kinds/Widgets";
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/widgets.json";
+    const struct {
+        const char* json;
+        const char* named;  // empty: read
+    } cases[] = {
+        {R"({"desk":{"kind":5}})", "kind is not a text"},
+        {R"({"desk":{"kind":"sun","theme":2.5}})", "theme is not a text or a whole number"},
+        {R"({"desk":{"kind":"sun","x":"left","y":5}})", "x is not a number"},
+        {R"({"desk":{"kind":"sun","x":5,"y":null}})", "y is not a number"},
+        {R"({"desk":{"kind":"sun","dark":"yes"}})", "dark is not true or false"},
+        {R"({"desk":{"kind":"sun","tinted":1}})", "tinted is not true or false"},
+        {R"({"desk":{"kind":"sun","family":["small"]}})", "family is not a text"},
+        {R"({"desk":{"kind":"sun","zone":7}})", "zone is not a text"},
+        {R"({"desk":{"kind":"sun","location":42}})", "location is not a text or an object"},
+        {R"({"desk":{"kind":"sun","theme":2,"x":5,"y":5,"dark":true,"tinted":false}})", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::ofstream(path, std::ios::trunc) << c.json;
+        WidgetOptions read;
+        std::string error;
+        EXPECT_EQ(readWidgetInstance(path, "desk", read, error), !*c.named) << error;
+        if (*c.named) {
+            EXPECT_NE(error.find(c.named), std::string::npos) << error;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace skyvela
