@@ -12,6 +12,7 @@
 #include "planner/screen/eclipse/EclipseTableHeaderView.h"
 #include "planner/screen/eclipse/EclipseTableViewCell.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/sensors/LocationSource.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/Database.h"
 #include "shell/Eclipse.h"
@@ -84,6 +85,9 @@ void EclipseSelectorViewController::viewDidLoad() {
                                                       error, navigationController());
         return;
     }
+    // The list spans centuries: years in full ("5/28/2000", not "5/28/00").
+    dateFormatter_ = Formatters::sharedInstance().shortDateFormatter();
+    dateFormatter_.setLocalizedDateFormatFromTemplate("yMd");
     computeTypesAtRedPin();
     if (auto* table = tableView()) {
         table->reloadData();
@@ -94,12 +98,16 @@ void EclipseSelectorViewController::viewDidLoad() {
 
 void EclipseSelectorViewController::computeTypesAtRedPin() {
     hasObserver_ = false;
-    auto data = skyvelaUserDefaults().dataForKey(kUserDefaultsPlannerObserver);
-    if (!data) return;
-    auto observer = SVObserver::unarchive(*data);
-    if (!observer) return;
+    // The planner's red pin; before the planner ever opened, where it opens: the device's place.
+    std::optional<platform::LocationCoordinate2D> pin;
+    if (auto data = skyvelaUserDefaults().dataForKey(kUserDefaultsPlannerObserver))
+        if (auto observer = SVObserver::unarchive(*data)) pin = observer->coordinate();
+    if (!pin)
+        if (auto source = platform::LocationSource::current())
+            if (auto fix = source->lastLocation(); fix && fix->horizontalAccuracy >= 0) pin = fix->coordinate;
+    if (!pin) return;
     hasObserver_ = true;
-    const ephemeris::EkPosition position(observer->coordinate().latitude, observer->coordinate().longitude, 0, 0);
+    const ephemeris::EkPosition position(pin->latitude, pin->longitude, 0, 0);
     const ephemeris::SunEclipseCalculator sun;
     const ephemeris::MoonEclipseCalculator moon;
     for (auto& eclipse : eclipses_) {
@@ -120,9 +128,13 @@ void EclipseSelectorViewController::computeTypesAtRedPin() {
 }
 
 int EclipseSelectorViewController::indexForSelectedCell() const {
-    if (!currentSelectedEclipseName_) return 0;
+    if (currentSelectedEclipseName_)
+        for (std::size_t i = 0; i < eclipses_.size(); ++i)
+            if (eclipses_[i]->name() == currentSelectedEclipseName_) return static_cast<int>(i);
+    // None chosen (or one no longer listed): the next eclipse from now, in the list's order.
+    const platform::Date now = platform::Date::now();
     for (std::size_t i = 0; i < eclipses_.size(); ++i)
-        if (eclipses_[i]->name() == currentSelectedEclipseName_) return static_cast<int>(i);
+        if (auto date = EclipseUtil::getEclipseDate(*eclipses_[i]); date && *date >= now) return static_cast<int>(i);
     return 0;
 }
 
@@ -143,7 +155,7 @@ void EclipseSelectorViewController::configureCell(EclipseTableViewCell& cell, co
     // stand; only its type at the red pin is unknown.
     const bool solar = eclipse.isSolarEclipse();
     if (auto date = EclipseUtil::getEclipseDate(eclipse))
-        cell.dateLabel()->setText(Formatters::sharedInstance().shortDateFormatter().stringFromDate(*date));
+        cell.dateLabel()->setText(dateFormatter_.stringFromDate(*date));
     else
         cell.dateLabel()->setText("");
     cell.bodyLabel()->setText(platform::localizedString(solar ? "body_sun" : "body_moon", "Ephemeris"));
@@ -154,11 +166,11 @@ void EclipseSelectorViewController::configureCell(EclipseTableViewCell& cell, co
         type = l->eclipseTypeString();
     }
     cell.eclipseTypeLabel()->setText(type);
-    if (!hasObserver_)
-        cell.eclipseTypeForRedPinLabel()->setText("\u2013");
-    else
-        cell.eclipseTypeForRedPinLabel()->setText(solar ? EclipseSolar::eclipseTypeToString(eclipse.eclipseTypeAtRedPosition())
-                                                        : EclipseLunar::eclipseTypeToString(eclipse.eclipseTypeAtRedPosition()));
+    // Without a red pin (no planner place, no device place) there is no column for it.
+    cell.setShowsRedPinColumn(hasObserver_);
+    cell.eclipseTypeForRedPinLabel()->setText(!hasObserver_ ? std::string()
+                                              : solar       ? EclipseSolar::eclipseTypeToString(eclipse.eclipseTypeAtRedPosition())
+                                                            : EclipseLunar::eclipseTypeToString(eclipse.eclipseTypeAtRedPosition()));
     cell.setCellSelected(currentSelectedEclipseName_ && eclipse.name() == currentSelectedEclipseName_);
 }
 
@@ -169,6 +181,7 @@ std::shared_ptr<platform::View> EclipseSelectorViewController::tableViewViewForH
     auto header = sv->tableViewSectionHeaderForHeight(64);
     header->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth);
     headerView_ = EclipseTableHeaderView::create(header->bounds(), currentColumnSorted_, ascending_);
+    headerView_->setShowsRedPinColumn(hasObserver_);
     headerView_->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth);
     std::weak_ptr<EclipseSelectorViewController> weak =
         std::static_pointer_cast<EclipseSelectorViewController>(shared_from_this());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/DateFormatter.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "ui/CheckmarkTableViewController.h"
 
@@ -69,6 +70,7 @@ private:
     bool hasObserver_ = false;
     std::shared_ptr<EclipseTableHeaderView> headerView_;
     std::optional<std::string> currentSelectedEclipseName_;
+    platform::DateFormatter dateFormatter_;
 };
 
 }  // namespace skyvela

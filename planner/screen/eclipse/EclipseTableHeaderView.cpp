@@ -45,7 +45,14 @@ void EclipseTableHeaderView::layoutSubviews() {
     const double h = 32;
     int i = 0;
     const platform::EdgeInsets in = UIInfiniteScrollView::sideInsetsForPageContent(*this);
-    for (auto& header : headers()) header->setFrame(EclipseTableViewCell::columnFrame(w, i++, h, in));
+    const int columns = showsRedPinColumn_ ? 4 : 3;
+    for (auto& header : headers()) header->setFrame(EclipseTableViewCell::columnFrame(w, i++, h, in, columns));
+    eclipseTypeForRedPinHeader_->setHidden(!showsRedPinColumn_);
+}
+
+void EclipseTableHeaderView::setShowsRedPinColumn(bool shows) {
+    showsRedPinColumn_ = shows;
+    setNeedsLayout();
 }
 
 }  // namespace skyvela

@@ -30,6 +30,8 @@ public:
                                                                           double fontSize, bool isSortedColumn,
                                                                           bool ascending);
     void layoutSubviews() override;
+    // Without a red pin there is no fourth column.
+    void setShowsRedPinColumn(bool shows);
 
 protected:
     EclipseTableHeaderView(platform::Rect frame, long column, bool ascending)
@@ -40,6 +42,7 @@ protected:
 private:
     long sortedColumn_;
     bool ascending_;
+    bool showsRedPinColumn_ = true;
     std::shared_ptr<UITableViewColumnHeader> dateHeader_, bodyHeader_, eclipseTypeHeader_, eclipseTypeForRedPinHeader_;
 };
 

@@ -14,13 +14,14 @@ std::shared_ptr<EclipseTableViewCell> EclipseTableViewCell::create(platform::Tab
     return platform::makeShared<EclipseTableViewCell>(style, reuseIdentifier);
 }
 
-platform::Rect EclipseTableViewCell::columnFrame(double width, int column, double height) {
-    const double c = (width - 30 - 2 * kSideMargin) / 4;
+platform::Rect EclipseTableViewCell::columnFrame(double width, int column, double height, int columns) {
+    const double c = (width - (columns - 1) * kColumnGap - 2 * kSideMargin) / columns;
     return {kSideMargin + column * (c + kColumnGap), 0, c, height};
 }
 
-platform::Rect EclipseTableViewCell::columnFrame(double width, int column, double height, const platform::EdgeInsets& sides) {
-    platform::Rect r = columnFrame(std::max(0.0, width - sides.left - sides.right), column, height);
+platform::Rect EclipseTableViewCell::columnFrame(double width, int column, double height, const platform::EdgeInsets& sides,
+                                                 int columns) {
+    platform::Rect r = columnFrame(std::max(0.0, width - sides.left - sides.right), column, height, columns);
     r.origin.x += sides.left;
     return r;
 }
@@ -60,10 +61,18 @@ void EclipseTableViewCell::layoutSubviews() {
     const double w = contentView()->bounds().size.width;
     const double h = 64;
     const platform::EdgeInsets in = UIInfiniteScrollView::sideInsetsForPageContent(*this);
-    dateLabel_->setFrame(columnFrame(w, 0, h, in));
-    bodyLabel_->setFrame(columnFrame(w, 1, h, in));
-    eclipseTypeLabel_->setFrame(columnFrame(w, 2, h, in));
-    eclipseTypeForRedPinLabel_->setFrame(columnFrame(w, 3, h, in));
+    const int columns = showsRedPinColumn_ ? 4 : 3;
+    dateLabel_->setFrame(columnFrame(w, 0, h, in, columns));
+    bodyLabel_->setFrame(columnFrame(w, 1, h, in, columns));
+    eclipseTypeLabel_->setFrame(columnFrame(w, 2, h, in, columns));
+    eclipseTypeForRedPinLabel_->setFrame(columnFrame(w, 3, h, in, 4));
+    eclipseTypeForRedPinLabel_->setHidden(!showsRedPinColumn_);
+}
+
+void EclipseTableViewCell::setShowsRedPinColumn(bool shows) {
+    if (shows == showsRedPinColumn_) return;
+    showsRedPinColumn_ = shows;
+    setNeedsLayout();
 }
 
 }  // namespace skyvela

@@ -16,10 +16,12 @@ public:
     // Left margin, gap between columns and right margin of the four columns.
     static constexpr double kSideMargin = 17;
     static constexpr double kColumnGap = 10;
-    // The frame of column 0..3 in a width W: c = (W - 64) / 4 wide, at 17 + i (c + 10).
-    static platform::Rect columnFrame(double width, int column, double height);
+    // The frame of column 0..3 in a width W: c = (W - 64) / 4 wide, at 17 + i (c + 10); with
+    // three columns (no red pin) c = (W - 54) / 3.
+    static platform::Rect columnFrame(double width, int column, double height, int columns = 4);
     // The same grid kept clear of left and right insets (the notch in landscape).
-    static platform::Rect columnFrame(double width, int column, double height, const platform::EdgeInsets& sides);
+    static platform::Rect columnFrame(double width, int column, double height, const platform::EdgeInsets& sides,
+                                      int columns = 4);
 
     platform::Label* dateLabel() const { return dateLabel_.get(); }
     platform::Label* bodyLabel() const { return bodyLabel_.get(); }
@@ -28,6 +30,9 @@ public:
 
     std::shared_ptr<platform::Label> createDefaultLabelWithFontSize(double fontSize, double scaleFactor);
     bool cellSelected() const { return cellSelected_; }
+    // Without a red pin the row has no fourth column.
+    bool showsRedPinColumn() const { return showsRedPinColumn_; }
+    void setShowsRedPinColumn(bool shows);
     void setCellSelected(bool selected);
     void layoutSubviews() override;
 
@@ -40,6 +45,7 @@ protected:
 private:
     std::shared_ptr<platform::Label> dateLabel_, bodyLabel_, eclipseTypeLabel_, eclipseTypeForRedPinLabel_;
     bool cellSelected_ = false;
+    bool showsRedPinColumn_ = true;
 };
 
 }  // namespace skyvela

@@ -9,6 +9,9 @@
 #include "planner/screen/eclipse/EclipseTableHeaderView.h"
 #include "planner/screen/eclipse/EclipseTableViewCell.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/sensors/LocationSource.h"
+#include "shell/EclipseUtil.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 #include "shell/Database.h"
@@ -172,20 +175,28 @@ TEST_F(EclipseListTest, ARowHandsItsEclipseToTheDelegate) {
     skyvelaUserDefaults().setObject(platform::PlistValue(std::string("no such eclipse")), "planner_eclipseName");
     platform::TestWindow w(platform::DeviceProfile::phonePortrait());
     open(w);
-    EXPECT_EQ(list->indexForSelectedCell(), 0) << "an unknown name scrolls to the first row";
-    auto first = list->tableView()->cellForRowAtIndexPath({0, 0});
-    ASSERT_TRUE(first);
-    w.tap(*first);
+    const int next = list->indexForSelectedCell();
+    ASSERT_GT(next, 0) << "an unknown name scrolls to the next eclipse from now";
+    ASSERT_GE(*EclipseUtil::getEclipseDate(*list->eclipses()[next]), platform::Date::now());
+    ASSERT_LT(*EclipseUtil::getEclipseDate(*list->eclipses()[next - 1]), platform::Date::now());
+    auto shown = list->tableView()->cellForRowAtIndexPath({0, next});
+    ASSERT_TRUE(shown);
+    w.tap(*shown);
     w.settle();
     ASSERT_EQ(chooser->chosen.size(), 1u);
-    EXPECT_EQ(chooser->chosen.front(), list->eclipses().front());
+    EXPECT_EQ(chooser->chosen.front(), list->eclipses()[next]);
 }
 
 TEST_F(EclipseListTest, WithoutARedPinRowsShowTheirEclipse) {
-    // The planner never opened: each row still shows its eclipse's date, body and type; only the
-    // type at the red pin is unknown (a dash). On a phone on its side, clear of the notch.
+    // The planner never opened and the device has no place: each row still shows its eclipse's
+    // date (the year in full), body and type, in three columns: there is no red pin to show the
+    // type at. It opens on the next eclipse from now. On a phone on its side, clear of the notch.
+    platform::LocationSource::setCurrent(platform::SimulatedLocationSource::create());
     platform::TestWindow w(platform::DeviceProfile::phoneLandscape());
     open(w);
+    ASSERT_TRUE(list->headerView());
+    EXPECT_TRUE(list->headerView()->eclipseTypeForRedPinHeader()->isHidden());
+    EXPECT_GT(list->indexForSelectedCell(), 0);
     ASSERT_FALSE(list->eclipses().empty());
     const auto cells = list->tableView()->visibleCells();
     ASSERT_GE(cells.size(), 3u);
@@ -197,9 +208,35 @@ TEST_F(EclipseListTest, WithoutARedPinRowsShowTheirEclipse) {
                     cell->bodyLabel()->text() == platform::localizedString("body_moon", "Ephemeris"))
             << cell->bodyLabel()->text();
         EXPECT_FALSE(cell->eclipseTypeLabel()->text().empty());
-        EXPECT_EQ(cell->eclipseTypeForRedPinLabel()->text(), "\u2013");
+        EXPECT_FALSE(cell->showsRedPinColumn());
+        EXPECT_TRUE(cell->eclipseTypeForRedPinLabel()->isHidden());
+        EXPECT_NE(cell->eclipseTypeLabel()->text(), "\u2013");
+        // "5/28/2000", not "5/28/00": four digits after the last slash.
+        const std::string date = cell->dateLabel()->text();
+        EXPECT_EQ(date.size() - date.rfind('/') - 1, 4u) << date;
     }
     EXPECT_EQ(test_support::textsOutsideSafeArea(w), std::vector<std::string>{});
+    platform::LocationSource::setCurrent(nullptr);
+}
+
+TEST_F(EclipseListTest, BeforeThePlannerOpenedTheRedPinIsTheDevicesPlace) {
+    // Where the planner would open: southern Illinois, in the path of the 2024 totality.
+    auto source = platform::SimulatedLocationSource::create();
+    platform::Location here;
+    here.coordinate = {37.0, -89.0};
+    here.horizontalAccuracy = 10;
+    source->sendLocations({here});
+    platform::LocationSource::setCurrent(source);
+    platform::RunLoop::main().runUntilIdle();
+    skyvelaUserDefaults().setObject(platform::PlistValue(std::string("SE2024Apr08T")), "planner_eclipseName");
+    platform::TestWindow w(platform::DeviceProfile::phonePortrait());
+    open(w);
+    EXPECT_FALSE(list->headerView()->eclipseTypeForRedPinHeader()->isHidden());
+    auto cell = std::dynamic_pointer_cast<EclipseTableViewCell>(list->tableView()->cellForRowAtIndexPath({0, list->indexForSelectedCell()}));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->showsRedPinColumn());
+    EXPECT_EQ(cell->eclipseTypeForRedPinLabel()->text(), platform::localizedString("eclipse_total", "Ephemeris"));
+    platform::LocationSource::setCurrent(nullptr);
 }
 
 }  // namespace
