@@ -92,7 +92,10 @@ void MapDetailViewController::loadView() {
     Rect frame = platform::Screen::main().bounds();
     if (auto* nav = navigationController()) {
         frame.size.height -= nav->navigationBar()->frame().size.height;
-        if (dynamic_cast<platform::SplitViewController*>(nav->parentViewController())) frame.size.width -= 320;
+        // Beside the split view's primary column, when it shows one: a phone shows one pane at a
+        // time, the full width (the first layout's region and target are taken at this size).
+        if (auto* split = dynamic_cast<platform::SplitViewController*>(nav->parentViewController()); split && !split->isCollapsed())
+            frame.size.width -= split->primaryColumnWidth();
     }
     auto v = platform::View::create(frame);
     v->setBackgroundColor(uiColor(ColorConstants::menuBackgroundColor()));

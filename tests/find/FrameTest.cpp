@@ -374,3 +374,43 @@ TEST_F(FindFrame, CameraTabsAskForTheEyeHeightFirst) {
         window.settle();
     }
 }
+
+// A tool opened from the menu on a phone takes its first map region and its fresh target from
+// its laid-out map, as a tool shown alone does: the planner's region, the target about 2/3 of the
+// way from the observer to the map's edge.
+TEST_F(FindFrame, AToolOpenedFromTheMenuOnAPhoneTakesItsRegionFromItsOwnLayout) {
+    for (const auto& device : {platform::DeviceProfile::phonePortrait(), platform::DeviceProfile::plusPhone()}) {
+        SCOPED_TRACE(device.name);
+        clearSettings();
+        storeObserver(46.0, 7.7);
+        skyvelaUserDefaults().setBool(true, BodyAtAzViewController::kResetPinKey);
+        platform::TestWindow window(device);
+        auto root = platform::ViewController::create();
+        auto nav = platform::NavigationController::create(root);
+        window.show(nav);
+        auto frame = FindMasterDetailManager::create();
+        frame->presentInNavigationController(*nav, {});
+        window.settle();
+        auto& menu = *frame->findMenuViewController();
+        menu.tableViewDidSelectRowAtIndexPath(*menu.tableView(), {0, 0});
+        window.settle();
+        window.runFor(0.5);
+        auto* tool = dynamic_cast<BodyAtAzViewController*>(frame->detailViewController().get());
+        ASSERT_NE(tool, nullptr);
+        ASSERT_TRUE(tool->mapView());
+        auto& map = *tool->mapView();
+        const auto region = map.region();
+        // The planner's 0.2 degrees across the map's narrower side (the map keeps its shape).
+        EXPECT_LT(std::min(region.span.latitudeDelta, region.span.longitudeDelta), 0.2 * 1.5) << "not far out";
+        EXPECT_GT(std::max(region.span.latitudeDelta, region.span.longitudeDelta), 0.2 / 1.5);
+        const auto observer = tool->secondaryPinManager()->getObserver()->coordinate();
+        const auto target = tool->secondaryPinManager()->getObstacle()->coordinate();
+        const platform::Point o = map.convertCoordinateToPointToMapView(observer, map);
+        const platform::Point t = map.convertCoordinateToPointToMapView(target, map);
+        const platform::Rect b = map.bounds();
+        const double room = std::min(std::min(o.x, b.width() - o.x), std::min(o.y, b.height() - o.y));
+        EXPECT_NEAR(std::hypot(t.x - o.x, t.y - o.y), 2.0 / 3.0 * room, 0.15 * room) << "2/3 of the way to the edge";
+        frame->splitViewController()->dismissViewController(false);
+        window.settle();
+    }
+}
