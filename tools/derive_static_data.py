@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Derives the static store's sources (resources/static/*.csv) from the raw public data.
 
-    tools/derive_static_data.py [--data /work/shared/data] [--out resources/static]
+    tools/derive_static_data.py [--data /work/shared/data] [--out resources/static] [--only cameras]
 
 Our own selection and format, re-keyed for the static store:
   cameras.csv         preset cameras: the sensor database (brands normalised, duplicates dropped,
@@ -14,7 +14,10 @@ Our own selection and format, re-keyed for the static store:
                       list, Debian package liblensfun-data-v1, points clearly to the other) and
                       the pixel count stays empty (unknown) for these; spellings of one body
                       are joined and Sony's E-mount bodies named "A7R IV (ILCE-7RM4)" in every
-                      list, a renamed camera keeping its cameraId
+                      list, a renamed camera keeping its cameraId; bodies with a fixed lens carry
+                      its focal length and f-number from the data sheet (current_cameras.csv), and
+                      drones the lists name by their camera's code carry the drone's name from the
+                      source cited beside it (tools/static_sources/drone_names.csv): "Air 2S (FC3411)"
   eclipses_solar.csv  solar eclipses 1900-2200: Besselian elements joined with the catalogue's
                       type and central duration
   eclipses_lunar.csv  lunar eclipses 1900-2200: elements computed here from the catalogue
@@ -108,6 +111,24 @@ SENSOR_CORRECTIONS = {
 }
 
 
+# Drones that the lists name only by their camera's code ("FC3411"), under the name of the drone a
+# cited source gives for that code (tools/static_sources/drone_names.csv, each row with its
+# source): (brand, code lower case) -> the name the list shows, "Air 2S (FC3411)".
+def read_drone_names():
+    names = {}
+    with open(os.path.join(HERE, "static_sources", "drone_names.csv"), encoding="utf-8") as f:
+        for r in csv.DictReader(f):
+            if not r["source"].strip():
+                raise SystemExit("drone_names.csv: " + r["model"] + " has no source")
+            names[(r["brand"].lower(), r["model"].lower())] = r["listedAs"]
+    return names
+
+
+DRONE_NAMES = read_drone_names()
+# The codes again, by the name shown: a renamed drone keeps its cameraId through its code.
+DRONE_CODES = {(brand, shown.lower()): code for (brand, code), shown in DRONE_NAMES.items()}
+
+
 # The newer sensor list: the makers of cameras it is read for (its spellings, lower case) and the
 # brand each goes under. Phone makers are not among them.
 NEWER_MAKERS = {
@@ -168,6 +189,9 @@ def nikon_z(model):
 
 def camera_key(brand, model):
     """One key for the spellings of one camera in the lists (case, spaces, "Mark", prefixes)."""
+    code = DRONE_CODES.get((brand.lower(), model.lower()))
+    if code:
+        model = code
     if brand == "Sony":
         alpha = sony_alpha(model)
         if alpha:
@@ -354,12 +378,15 @@ def cameras(data, out, lensfun):
             model = sony_name(brand, model)
             rows[(brand.lower(), model.lower())] = [brand, model, w, h, mp]
     current = []
+    fixed_lens = {}  # key -> (focal length mm, f-number) of a body with a fixed lens
     with open(os.path.join(HERE, "static_sources", "current_cameras.csv"), encoding="utf-8") as f:
         for r in csv.DictReader(f):
             model = sony_name(r["brand"], r["model"])
             key = (r["brand"].lower(), model.lower())
             rows[key] = [r["brand"], model, float(r["sensorWidth"]), float(r["sensorHeight"]), float(r["megapixels"])]
             current.append(key)
+            if (r.get("focalLength") or "").strip() or (r.get("aperture") or "").strip():
+                fixed_lens[key] = (float(r["focalLength"]), float(r["aperture"]))
     # A row of the older list may name a body by several names ("EOS Rebel T2i / Kiss X4 / 550D"),
     # and its rows without a complete size are not cameras of the list.
     known = {}
@@ -374,6 +401,11 @@ def cameras(data, out, lensfun):
         fix = SENSOR_CORRECTIONS.get((brand, model))
         if fix:
             row[2], row[3], row[4] = fix[0], fix[1], round(fix[2] * fix[3] / 1e6, 1)
+    # Drones listed by their camera's code carry the drone's name too.
+    for key in [k for k in rows if k in DRONE_NAMES]:
+        row = rows.pop(key)
+        row[1] = DRONE_NAMES[key]
+        rows[(row[0].lower(), row[1].lower())] = row
     path = os.path.join(out, "cameras.csv")
     existing = read_existing(path, lambda r: (r["brand"].lower(), r["model"].lower()), "cameraId")
     # A camera whose name is now written otherwise ("Alpha 7 III" is "A7 III (ILCE-7M3)") keeps its
@@ -401,7 +433,8 @@ def cameras(data, out, lensfun):
     table = []
     for k in sorted(keys, key=lambda k: ids[k]):
         brand, model, w, h, mp = rows[k]
-        table.append([ids[k], brand, model, num(w, 6), num(h, 6), num(mp, 6), "", "", ""])
+        focal, aperture = fixed_lens.get(k, (None, None))
+        table.append([ids[k], brand, model, num(w, 6), num(h, 6), num(mp, 6), num(aperture, 6), num(focal, 6), ""])
     write_csv(path, ["cameraId", "brand", "model", "sensorWidth", "sensorHeight", "megapixels", "aperture",
                      "focalLength", "film"], table)
     return len(table)

@@ -572,7 +572,7 @@ bool CameraSettingsViewController::searchDisplayControllerShouldReloadTableForSe
     if (customFrc_) {
         auto r = customFrc_->fetchRequest();
         r.setPredicate(query.empty() ? nullptr
-                                     : platform::Predicate::predicateWithFormat("model contains[cd] %@", {query}));
+                                     : platform::Predicate::predicateWithFormat("model contains[cdw] %@", {query}));
         customFrc_ = platform::FetchedResultsController::create(r, customFrc_->managedObjectContext());
         customFrc_->setDelegate(std::static_pointer_cast<platform::FetchedResultsControllerDelegate>(
             std::static_pointer_cast<CameraSettingsViewController>(shared_from_this())));
@@ -583,10 +583,11 @@ bool CameraSettingsViewController::searchDisplayControllerShouldReloadTableForSe
         while (true) {
             const auto space = query.find(' ', start);
             const std::string piece = query.substr(start, space == std::string::npos ? std::string::npos : space - start);
-            // Pieces between two blanks match everything; they add nothing.
-            if (!piece.empty())
+            // Pieces between two blanks (or of hyphens only) match everything; they add nothing.
+            // Within a name spaces, hyphens and case do not count: "Nikon Z6" finds the "Z 6".
+            if (piece.find_first_not_of('-') != std::string::npos)
                 parts.push_back(platform::Predicate::predicateWithFormat(
-                    "(brand.name contains[cd] %@) OR (model contains[cd] %@)", {piece, piece}));
+                    "(brand.name contains[cdw] %@) OR (model contains[cdw] %@)", {piece, piece}));
             if (space == std::string::npos) break;
             start = space + 1;
         }

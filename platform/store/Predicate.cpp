@@ -57,7 +57,14 @@ const icu::Transliterator* latinAscii() {
 
 }  // namespace
 
-std::string foldedString(const std::string& text, unsigned options) {
+std::string foldedString(const std::string& input, unsigned options) {
+    std::string unbroken;
+    if (options & IgnoresWordBreaks) {
+        unbroken.reserve(input.size());
+        for (char c : input)
+            if (c != ' ' && c != '-') unbroken += c;
+    }
+    const std::string& text = (options & IgnoresWordBreaks) ? unbroken : input;
     if (!(options & (CaseInsensitive | DiacriticInsensitive))) return text;
     bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) {
@@ -316,7 +323,7 @@ std::string Predicate::predicateFormat() const {
     static const char* names[] = {"==", "!=", "<", "<=", ">", ">=", "CONTAINS", "BEGINSWITH", "ENDSWITH"};
     std::string s = keyPath_ + " " + names[static_cast<int>(op_)];
     if (options_) s += std::string("[") + ((options_ & CaseInsensitive) ? "c" : "") +
-                       ((options_ & DiacriticInsensitive) ? "d" : "") + "]";
+                       ((options_ & DiacriticInsensitive) ? "d" : "") + ((options_ & IgnoresWordBreaks) ? "w" : "") + "]";
     if (operand_.isObjectID()) return s + " " + operand_.objectID().URIRepresentation();
     return s + " " + operand_.value().description();
 }
@@ -449,6 +456,7 @@ private:
             char c = static_cast<char>(std::tolower(static_cast<unsigned char>(f_[pos_++])));
             if (c == 'c') options |= CaseInsensitive;
             else if (c == 'd') options |= DiacriticInsensitive;
+            else if (c == 'w') options |= IgnoresWordBreaks;
             else fail("unknown option");
         }
         if (pos_ >= f_.size()) fail("missing ']'");

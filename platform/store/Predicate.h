@@ -10,7 +10,8 @@
 //   =, !=      a nil value compares equal only to nil; with [c]/[d] texts compare folded
 //   < <= > >=  false when either side is nil
 //   CONTAINS, BEGINSWITH, ENDSWITH (texts; [c] ignores case, [d] ignores diacritics and folds
-//              Latin letters as ICU's Latin-ASCII transliteration does: ø o, æ ae, ß ss, ł l); false for
+//              Latin letters as ICU's Latin-ASCII transliteration does: ø o, æ ae, ß ss, ł l;
+//              [w] leaves spaces and hyphens out); false for
 //              nil or an empty search text
 //   a to-one relation compares with an object (or its identifier) or nil, by = and != only.
 // Malformed formats and comparisons that do not fit the attribute throw std::logic_error.
@@ -35,8 +36,9 @@ class EntityDescription;
 
 enum class ComparisonOperator { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Contains, BeginsWith, EndsWith };
 
-// Flags of a string comparison.
-enum StringCompareOptions : unsigned { CaseInsensitive = 1u, DiacriticInsensitive = 2u };
+// Flags of a string comparison. IgnoresWordBreaks ([w]) leaves spaces and hyphens out of both
+// texts: "Z6" contains "Z 6" and "z-6".
+enum StringCompareOptions : unsigned { CaseInsensitive = 1u, DiacriticInsensitive = 2u, IgnoresWordBreaks = 4u };
 
 // The right-hand side of a comparison: a value, or an object identifier for a to-one relation.
 class PredicateOperand {

@@ -12,6 +12,7 @@
 #include "shell/Camera.h"
 #include "shell/CameraBrand.h"
 #include "shell/Database.h"
+#include "shell/StoreCameraSource.h"
 #include "ui/DetailViewController.h"
 
 using namespace skyvela;
@@ -178,6 +179,22 @@ TEST_F(Cameras, SearchMatchesEveryWordInBrandOrModel) {
     }
     p->searchDisplayControllerShouldReloadTableForSearchString("r6 rig");
     EXPECT_TRUE(find("My R6 rig", 1));
+    // Within a name, spaces, hyphens and case do not count.
+    struct Case {
+        const char* query;
+        const char* model;
+    } spellings[] = {{"Nikon Z6", "Z 6"}, {"nikon z-6", "Z 6"}, {"NIKONZ6", ""}, {"EOSR6", "EOS R6"},
+                     {"xt4", "X-T4"}, {"X T4", "X-T4"}, {"fujifilm x-t 4", "X-T4"}};
+    for (const auto& k : spellings) {
+        SCOPED_TRACE(k.query);
+        p->searchDisplayControllerShouldReloadTableForSearchString(k.query);
+        if (*k.model) EXPECT_TRUE(find(k.model, 2));
+        else EXPECT_FALSE(find("Z 6", 2)) << "the brand and the model are matched apart";
+    }
+    p->searchDisplayControllerShouldReloadTableForSearchString("myr6-rig");
+    EXPECT_TRUE(find("My R6 rig", 1));
+    p->searchDisplayControllerShouldReloadTableForSearchString("---");
+    EXPECT_TRUE(find("EOS R6", 2)) << "hyphens alone match everything";
 }
 
 TEST_F(Cameras, EditorShowsTheComputedCircleOfConfusionAndCropFactor) {
@@ -378,6 +395,10 @@ TEST_F(Cameras, SearchFindsNewerBodiesAndDronesWithTheirSensorSizes) {
         {"Mavic 3", "Mavic 3", 17.3, 13.0, std::nullopt},
         // A correction of the older list keeps winning.
         {"FC6310", "FC6310", 13.2, 8.8, 20.0},
+        // Drones found by their camera's code or by their own name.
+        {"FC3411", "Air 2S (FC3411)", 13.13, 8.8, std::nullopt},
+        {"dji air 2s", "Air 2S (FC3411)", 13.13, 8.8, std::nullopt},
+        {"mavic 2 pro", "L1D-20c (DJI Mavic 2 Pro)", 13.2, 8.8, std::nullopt},
     };
     auto p = showPicker();
     auto& tv = *p->tableView();
@@ -413,7 +434,7 @@ TEST_F(Cameras, EachBodyIsListedOnceWhateverItsListsCallIt) {
         {"GH5", {"Lumix DC-GH5 II", "Lumix DC-GH5S", "Lumix DMC-GH5"}},  // "GH5M2" is the GH5 II
         {"SLT-A33", {"SLT-A33"}},                   // "SLT Alpha 33", "Alpha SLT-A33"
         // Names that meet but bodies that differ stay apart.
-        {"DC-S5", {"Lumix DC-S5"}},
+        {"DC-S5", {"DCS520", "DCS560", "Lumix DC-S5"}},  // hyphens do not count: "DCS520" contains it too
         {"DMC-S5", {"Lumix DMC-S5"}},
     };
     auto p = showPicker();
@@ -453,4 +474,18 @@ TEST_F(Cameras, TheBrandIndexIsThereWhenTheStoresArriveAfterTheViewLoaded) {
         EXPECT_EQ(screen->tableIndexes().front(), screen->sectionIndexTitles().front());
         DetailViewController::setManagedObjectContextsProvider(nullptr);
     }
+}
+
+// A body with a fixed lens is marked so: its calculators take its focal length and f-number.
+TEST_F(Cameras, TheLeicaQ3HasItsFixedLens) {
+    auto p = showPicker();
+    p->searchDisplayControllerShouldReloadTableForSearchString("leica q3");
+    auto q3 = std::dynamic_pointer_cast<Camera>(find("Q3", 2) ? p->cameraAtIndexPath(*find("Q3", 2)) : nullptr);
+    ASSERT_TRUE(q3);
+    EXPECT_EQ(q3->focalLength(), std::optional<double>(28));
+    EXPECT_EQ(q3->aperture(), std::optional<double>(1.7));
+    auto camera = StoreCameraSource::cameraWithId(platform::PlistValue(std::int64_t{q3->cameraId()}), contexts);
+    ASSERT_TRUE(camera);
+    EXPECT_FLOAT_EQ(camera->fixedFocalLength(), 28);
+    EXPECT_FLOAT_EQ(camera->fixedAperture(), 1.7f);
 }

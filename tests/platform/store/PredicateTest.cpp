@@ -79,6 +79,11 @@ TEST(StorePredicate, StoreAndMemoryAgree) {
         {"title !=[cd] 'cafe'", {}, {"<nil>", "Café au lait", "Tea"}},
         {"title CONTAINS[cd] %@", {"CAFE"}, {"CAFÉ", "Café au lait", "cafe"}},
         {"title CONTAINS 'af'", {}, {"Café au lait", "cafe"}},
+        // Spaces and hyphens left out of both texts.
+        {"title CONTAINS[cdw] %@", {"FEAU"}, {"Café au lait"}},
+        {"title CONTAINS[w] %@", {"é-a u"}, {"Café au lait"}},
+        {"title CONTAINS[cd] %@", {"feau"}, {}},
+        {"title BEGINSWITH[cw] 'c a-f'", {}, {"CAFÉ", "Café au lait", "cafe"}},
         {"title BEGINSWITH[c] 'ca'", {}, {"CAFÉ", "Café au lait", "cafe"}},
         {"title ENDSWITH[d] 'e'", {}, {"cafe"}},
         {"title CONTAINS ''", {}, {}},
