@@ -183,6 +183,11 @@ TEST(CellLayout, ACameraIsEnteredByTappingItsFieldsOnAPhoneAndATabletHeldEitherW
         enter({1, 0}, *editor->sensorWidthTextField(), *editor->sensorWidthTextField()->valueField(), "35.9");
         enter({1, 1}, *editor->sensorHeightTextField(), *editor->sensorHeightTextField()->valueField(), "23.9");
         enter({1, 4}, *editor->megapixelsTextField(), *editor->megapixelsTextField()->valueField(), "45.7");
+        if (const char* keep = std::getenv("SKYVELA_PNG_DIR"); keep && *keep) {
+            // For a person to look at: the form with the keyboard up over it.
+            std::filesystem::create_directories(keep);
+            EXPECT_TRUE(window.renderToPng((std::filesystem::path(keep) / (std::string("camera-typed-") + deviceName + ".png")).string()));
+        }
         editor->saveCamera();
         window.settle();
         auto refusal = std::dynamic_pointer_cast<platform::AlertController>(presentedTop(window));
