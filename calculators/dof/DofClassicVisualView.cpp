@@ -33,7 +33,8 @@ void DofClassicVisualView::refreshValues(const Dof& model, const CameraValuesFor
         dofInFront_ = nearLimit_;
         distance_ = f.formatDistance(model.hyperfocal());
     }
-    teleconverter_ = f.formatTeleconverter(model.teleconverter());
+    // Without a teleconverter the drawing names none (the pad says "none").
+    teleconverter_ = model.teleconverter() != 1.0f ? f.formatTeleconverter(model.teleconverter()) : std::string();
     setNeedsDisplay();
 }
 
@@ -82,7 +83,7 @@ void DofClassicVisualView::draw(platform::GraphicsContext& ctx, const platform::
         drawLabel(ctx, std::nullopt, label, dofInFront_, small, at(122, 25), 85, 1);
         drawLabel(ctx, distanceLabel_, label, distance_, value, at(22, 125), 188, 1);
     }
-    if (teleconverter_ != "--") drawLabel(ctx, std::nullopt, label, teleconverter_, value, at(22, 96), 1000, 0);
+    if (!teleconverter_.empty()) drawLabel(ctx, std::nullopt, label, teleconverter_, value, at(22, 96), 1000, 0);
 }
 
 }  // namespace skyvela
