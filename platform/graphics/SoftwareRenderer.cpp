@@ -34,6 +34,9 @@ inline void clearSplit(std::uint64_t* rowBits, int x) { rowBits[x >> 6] &= ~(std
 
 constexpr int kRecordSize = 32;
 constexpr int kStripRows = 16;
+// A box of fewer pixels is laid over its picture on the calling thread: handing it to the strip
+// threads costs more than the work (a few stars moved, say).
+constexpr long kSmallComposeBox = 64 * 1024;
 // Rows drawn together in a strip: a band of the frame at 3x on a tablet stays within the cache.
 constexpr int kBandRows = 24;
 
@@ -564,7 +567,8 @@ void SoftwareRenderer::composeBox(int x0, int y0, int x1, int y1, std::uint32_t*
     const auto rows = [&](int first, int end) {
         composeRows(y0 + first, y0 + end, x0, x1, out + static_cast<std::ptrdiff_t>(first) * stride, stride);
     };
-    if (stripDrawingEnabled()) runInStrips(y1 - y0, kStripRows, rows);
+    const bool small = static_cast<long>(x1 - x0) * (y1 - y0) < kSmallComposeBox;
+    if (stripDrawingEnabled() && !small) runInStrips(y1 - y0, kStripRows, rows);
     else rows(0, y1 - y0);
 }
 
@@ -598,7 +602,8 @@ bool SoftwareRenderer::composeInto(std::uint32_t* pixels, std::ptrdiff_t stride,
                 std::memcpy(pixels + static_cast<std::ptrdiff_t>(originY + y) * stride + originX + x0,
                             composed_.data() + static_cast<std::size_t>(y) * width_ + x0, static_cast<std::size_t>(x1 - x0) * 4);
         };
-        if (stripDrawingEnabled()) runInStrips(y1 - y0, kStripRows, rows);
+        const bool small = static_cast<long>(x1 - x0) * (y1 - y0) < kSmallComposeBox;
+        if (stripDrawingEnabled() && !small) runInStrips(y1 - y0, kStripRows, rows);
         else rows(0, y1 - y0);
         return true;
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
@@ -228,7 +229,8 @@ bool drawsNothingOfItsOwn(const View& v) {
 }  // namespace
 
 Renderer::FramePixels Renderer::drawWindowFrame(Window& window, cairo_surface_t* frame, double scale, bool kept,
-                                                const std::function<void(GraphicsContext&)>& over) {
+                                                const std::function<void(GraphicsContext&)>& over,
+                                                std::vector<FramePixels>* boxes) {
     window.displayPass();
     const int w = cairo_image_surface_get_width(frame), h = cairo_image_surface_get_height(frame);
     const bool fits = w == static_cast<int>(std::lround(window.bounds().size.width * scale)) &&
@@ -240,16 +242,26 @@ Renderer::FramePixels Renderer::drawWindowFrame(Window& window, cairo_surface_t*
     for (const Window* other : Application::shared().windows())
         if (box && other != &window && other->windowLevel() > window.windowLevel() && !other->isHidden()) box.reset();
     FramePixels drawn{0, 0, w, h};
+    std::vector<FramePixels> parts;
+    const auto pixels = [&](const Rect& r) {
+        return FramePixels{std::clamp(static_cast<int>(std::floor(r.minX() * scale)), 0, w),
+                           std::clamp(static_cast<int>(std::floor(r.minY() * scale)), 0, h),
+                           std::clamp(static_cast<int>(std::ceil(r.maxX() * scale)), 0, w),
+                           std::clamp(static_cast<int>(std::ceil(r.maxY() * scale)), 0, h)};
+    };
     if (box) {
-        drawn = {std::clamp(static_cast<int>(std::floor(box->minX() * scale)), 0, w),
-                 std::clamp(static_cast<int>(std::floor(box->minY() * scale)), 0, h),
-                 std::clamp(static_cast<int>(std::ceil(box->maxX() * scale)), 0, w),
-                 std::clamp(static_cast<int>(std::ceil(box->maxY() * scale)), 0, h)};
+        drawn = pixels(*box);
+        for (const Rect& r : window.redrawBoxes())
+            if (const FramePixels p = pixels(r); !p.empty()) parts.push_back(p);
+        if (parts.empty() && !drawn.empty()) parts.push_back(drawn);
+    } else {
+        parts.push_back(drawn);
     }
+    if (boxes) *boxes = drawn.empty() ? std::vector<FramePixels>{} : parts;
     if (!drawn.empty()) {
         cairo_t* cr = cairo_create(frame);
         if (box) {
-            cairo_rectangle(cr, drawn.x0, drawn.y0, drawn.x1 - drawn.x0, drawn.y1 - drawn.y0);
+            for (const FramePixels& p : parts) cairo_rectangle(cr, p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0);
             cairo_clip(cr);
         }
         // Black behind the window, unless a view of it paints every pixel anyway.

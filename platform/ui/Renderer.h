@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
@@ -37,11 +38,13 @@ public:
     };
     // Draws `window` into a host's xRGB `frame` (the window at `scale`), then `over` on top (the
     // host's status bar). Where the frame holds the window's last draw (`kept`) and all that
-    // changed since is the box that views drawing their own pixels asked for, only that box is
-    // drawn, with what lies over it; else the whole window, on black unless a view paints every
-    // pixel. The window no longer needs a redraw afterwards.
+    // changed since are the boxes that views drawing their own pixels asked for, only those boxes
+    // are drawn, with what lies over them; else the whole window, on black unless a view paints
+    // every pixel. Returns what was drawn as one box; `boxes`, when given, gets the boxes drawn
+    // (to send the desktop only those). The window no longer needs a redraw afterwards.
     static FramePixels drawWindowFrame(Window& window, cairo_surface_t* frame, double scale, bool kept,
-                                       const std::function<void(GraphicsContext&)>& over = {});
+                                       const std::function<void(GraphicsContext&)>& over = {},
+                                       std::vector<FramePixels>* boxes = nullptr);
 
 private:
     // `presentation` is the view's at `now`, as its superview found it.

@@ -360,19 +360,27 @@ void SdlHost::draw() {
     }
     if (!frame_) frame_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, surface->w, surface->h);
     cairo_surface_t* target = frame_;
-    const Renderer::FramePixels drawn = Renderer::drawWindowFrame(*window_, target, scale_, kept, [this](GraphicsContext& ctx) {
-        if (options_.showStatusBar) drawStatusBar(ctx);
-    });
+    std::vector<Renderer::FramePixels> boxes;
+    const Renderer::FramePixels drawn = Renderer::drawWindowFrame(
+        *window_, target, scale_, kept, [this](GraphicsContext& ctx) {
+            if (options_.showStatusBar) drawStatusBar(ctx);
+        },
+        &boxes);
     surfaceKept_ = true;
     // Cairo's xRGB pixels, converted by SDL to whatever the desktop window uses.
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
         cairo_image_surface_get_data(target), surface->w, surface->h, 32, cairo_image_surface_get_stride(target),
         SDL_PIXELFORMAT_RGB888);
     if (frame && !drawn.empty()) {
-        SDL_Rect box{drawn.x0, drawn.y0, drawn.x1 - drawn.x0, drawn.y1 - drawn.y0};
-        SDL_Rect to = box;
-        SDL_BlitSurface(frame, &box, surface, &to);
-        SDL_UpdateWindowSurfaceRects(sdlWindow_, &box, 1);
+        // Only the boxes drawn go to the desktop.
+        std::vector<SDL_Rect> rects;
+        for (const Renderer::FramePixels& b : boxes) {
+            SDL_Rect box{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+            SDL_Rect to = box;
+            SDL_BlitSurface(frame, &box, surface, &to);
+            rects.push_back(box);
+        }
+        if (!rects.empty()) SDL_UpdateWindowSurfaceRects(sdlWindow_, rects.data(), static_cast<int>(rects.size()));
     }
     if (frame) SDL_FreeSurface(frame);
     ++frames_;

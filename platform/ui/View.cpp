@@ -387,12 +387,16 @@ void View::setNeedsDisplay() {
     notifyWindowOfChange(false);
 }
 
-void View::setNeedsDisplayOfOwnPixels() {
+void View::setNeedsDisplayOfOwnPixels() { setNeedsDisplayOfOwnPixelsIn(bounds()); }
+
+void View::setNeedsDisplayOfOwnPixelsIn(const Rect& rect) {
     // Turned or scaled on the way up, the box is not known as easily: the whole window then.
     for (const View* v = this; v; v = v->superview())
         if (!v->transform().isIdentity()) return setNeedsDisplay();
+    const Rect part = rect.intersection(bounds());
+    if (part.isNull() || part.isEmpty()) return;
     needsDisplay_ = true;
-    if (window_) window_->scheduleRedrawOf(convertRect(bounds(), nullptr));
+    if (window_) window_->scheduleRedrawOf(convertRect(part, nullptr));
 }
 
 void View::notifyWindowOfChange(bool layout) {

@@ -179,6 +179,8 @@ public:
     // For a view whose new pixels change nothing around it (a frame drawn off the view tree): the
     // window draws its box again, and what lies over it, rather than the whole window.
     void setNeedsDisplayOfOwnPixels();
+    // The same for a part of the view (bounds coordinates) alone.
+    void setNeedsDisplayOfOwnPixelsIn(const Rect& rect);
     void setNeedsDisplayInRect(const Rect& r) { setNeedsDisplay(); }
     bool needsDisplay() const { return needsDisplay_; }
     void clearNeedsDisplay() { needsDisplay_ = false; }

@@ -263,13 +263,26 @@ void Window::scheduleDisplayPass() {
 
 void Window::scheduleRedrawOf(const Rect& box) {
     if (box.width() > 0 && box.height() > 0) {
-        if (redrawBox_.width() > 0 && redrawBox_.height() > 0) {
-            const double x0 = std::min(redrawBox_.x(), box.x()), y0 = std::min(redrawBox_.y(), box.y());
-            const double x1 = std::max(redrawBox_.maxX(), box.maxX()), y1 = std::max(redrawBox_.maxY(), box.maxY());
-            redrawBox_ = {x0, y0, x1 - x0, y1 - y0};
-        } else {
-            redrawBox_ = box;
+        const auto join = [](const Rect& a, const Rect& b) {
+            const double x0 = std::min(a.x(), b.x()), y0 = std::min(a.y(), b.y());
+            const double x1 = std::max(a.maxX(), b.maxX()), y1 = std::max(a.maxY(), b.maxY());
+            return Rect{x0, y0, x1 - x0, y1 - y0};
+        };
+        redrawBox_ = redrawBox_.width() > 0 && redrawBox_.height() > 0 ? join(redrawBox_, box) : box;
+        // Boxes that meet become one (and that one may meet others).
+        Rect added = box;
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (auto it = redrawBoxes_.begin(); it != redrawBoxes_.end(); ++it)
+                if (it->intersects(added)) {
+                    added = join(*it, added);
+                    redrawBoxes_.erase(it);
+                    joined = true;
+                    break;
+                }
         }
+        redrawBoxes_.push_back(added);
+        if (redrawBoxes_.size() > kMaxRedrawBoxes) redrawBoxes_.assign(1, redrawBox_);
     }
     needsRedraw_ = true;
     if (displayScheduled_) return;

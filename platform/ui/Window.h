@@ -107,10 +107,15 @@ public:
     // What needs drawing since the window was last drawn: nothing when only boxes asked, the
     // union of those boxes (window coordinates).
     std::optional<Rect> redrawBox() const { return wholeRedraw_ ? std::nullopt : std::optional<Rect>(redrawBox_); }
+    // The boxes themselves (those that meet joined; beyond kMaxRedrawBoxes, their union), when
+    // only boxes asked: what is drawn where a few small parts apart changed.
+    static constexpr std::size_t kMaxRedrawBoxes = 24;
+    const std::vector<Rect>& redrawBoxes() const { return redrawBoxes_; }
     void clearNeedsRedraw() {
         needsRedraw_ = false;
         wholeRedraw_ = false;
         redrawBox_ = Rect{};
+        redrawBoxes_.clear();
     }
 
     // Internal hooks for gesture recognizers and view controllers.
@@ -159,6 +164,7 @@ private:
     bool needsRedraw_ = true;
     bool wholeRedraw_ = true;
     Rect redrawBox_;
+    std::vector<Rect> redrawBoxes_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     friend class GestureRecognizer;

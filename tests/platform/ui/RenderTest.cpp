@@ -570,3 +570,55 @@ TEST(Render, ALongTextBeingTypedShowsItsEndAndTheCaret) {
         EXPECT_EQ(field->text(), c.text);
     }
 }
+
+// Parts of a view's own pixels asked for apart stay apart: the host draws each part (with what
+// lies over it) and leaves the pixels between them as they were, and sends those parts alone;
+// parts that meet become one, and past the limit all become their union.
+TEST(Render, PartsOfAViewsOwnPixelsAreDrawnApart) {
+    TestWindow w;
+    auto root = ViewController::create();
+    w.show(root);
+    std::vector<std::uint32_t> picture;
+    auto delegate = std::make_shared<WholeFrameDelegate>();
+    auto view = renderViewOverPicture({20, 100, 300, 400}, picture, delegate);
+    root->view()->addSubview(view);
+    w.runUntilIdle();
+    ASSERT_TRUE(view->drawFrame());
+    const Size size = w.window().bounds().size;
+    const int pw = static_cast<int>(std::lround(size.width * 3)), ph = static_cast<int>(std::lround(size.height * 3));
+    cairo_surface_t* kept = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pw, ph);
+    Renderer::drawWindowFrame(w.window(), kept, 3, false);
+    const auto at = [&](int x, int y) -> std::uint32_t& {
+        cairo_surface_flush(kept);
+        return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(kept) + y * cairo_image_surface_get_stride(kept))[x];
+    };
+    // Marks inside both parts and between them.
+    const auto markAll = [&] {
+        for (const auto& p : {std::pair{150, 360}, std::pair{810, 1260}, std::pair{480, 810}}) at(p.first, p.second) = 0xffff00ffu;
+        cairo_surface_mark_dirty(kept);
+    };
+    markAll();
+    view->setNeedsDisplayOfOwnPixelsIn({10, 10, 40, 40});    // window (30, 110) to (70, 150)
+    view->setNeedsDisplayOfOwnPixelsIn({230, 300, 40, 40});  // window (250, 400) to (290, 440)
+    ASSERT_EQ(w.window().redrawBoxes().size(), 2u);
+    std::vector<Renderer::FramePixels> boxes;
+    const Renderer::FramePixels drawn = Renderer::drawWindowFrame(w.window(), kept, 3, true, {}, &boxes);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].x0, 90);
+    EXPECT_EQ(boxes[0].y1, 450);
+    EXPECT_EQ(boxes[1].x1, 870);
+    EXPECT_EQ(drawn.x0, 90);
+    EXPECT_EQ(drawn.x1, 870);
+    EXPECT_NE(at(150, 360), 0xffff00ffu) << "drawn again: the first part";
+    EXPECT_NE(at(810, 1260), 0xffff00ffu) << "drawn again: the second part";
+    EXPECT_EQ(at(480, 810), 0xffff00ffu) << "left as it was between them";
+
+    // Parts that meet become one; more parts than the limit become their union.
+    view->setNeedsDisplayOfOwnPixelsIn({10, 10, 40, 40});
+    view->setNeedsDisplayOfOwnPixelsIn({40, 40, 40, 40});
+    EXPECT_EQ(w.window().redrawBoxes(), (std::vector<Rect>{{30, 110, 70, 70}}));
+    for (std::size_t i = 0; i < Window::kMaxRedrawBoxes; ++i) view->setNeedsDisplayOfOwnPixelsIn({5.0 + 10 * i, 390, 5, 5});
+    ASSERT_EQ(w.window().redrawBoxes().size(), 1u);
+    EXPECT_EQ(w.window().redrawBoxes()[0], *w.window().redrawBox());
+    cairo_surface_destroy(kept);
+}
