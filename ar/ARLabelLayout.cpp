@@ -47,8 +47,10 @@ int ARLabelLayout::add(Rank rank, const platform::Matrix4& modelView, const std:
         platform::Vector4 p = c;
         p.w = 1;
         const platform::Vector4 clip = projection_ * (modelView * p);
-        // A corner at or behind the eye: the label is not on the picture (it stands behind or beside the viewer).
-        if (!(clip.w > 1e-4f) || !std::isfinite(clip.x) || !std::isfinite(clip.y)) {
+        // A corner at or behind the eye, or so far aside that it is nowhere near the picture
+        // (where dividing by a depth near 0 would throw it across the whole of it): the label is
+        // not on the picture.
+        if (!(clip.w > 1e-4f) || !(std::fabs(clip.x) < 4 * clip.w) || !(std::fabs(clip.y) < 4 * clip.w)) {
             inFront = false;
             break;
         }

@@ -202,6 +202,7 @@ void ARViewController::willResignActive() {
     motionManager_->stop();
     if (metalView_) metalView_->setPaused(true);
     pausedWhileInactive_ = true;
+    viewRunningDidChange(false);
 }
 
 void ARViewController::didBecomeActive() {
@@ -341,14 +342,18 @@ std::optional<platform::Rect> coverOf(const platform::View& v, const platform::V
 
 }  // namespace
 
-void ARViewController::layOutLabels() {
-    if (!metalView_) return;
+platform::Rect ARViewController::shownPartOfPicture() {
+    if (!metalView_) return {};
     const platform::Size size = metalView_->bounds().size;
-    // What the screen shows of the picture: within the root view, above the action bar.
+    // Within the root view, above the action bar.
     platform::Rect shown = view()->bounds();
     if (tabBarView_) shown.size.height = std::max(0.0, tabBarView_->frame().minY() - shown.minY());
-    shown = view()->convertRect(shown, metalView_.get()).intersection({0, 0, size.width, size.height});
-    labelLayout_.begin(metalProjectionMatrix, size, shown);
+    return view()->convertRect(shown, metalView_.get()).intersection({0, 0, size.width, size.height});
+}
+
+void ARViewController::layOutLabels() {
+    if (!metalView_) return;
+    labelLayout_.begin(metalProjectionMatrix, metalView_->bounds().size, shownPartOfPicture());
     for (const platform::View* v : viewsOverPicture())
         if (v)
             if (const auto cover = coverOf(*v, *metalView_)) labelLayout_.addCover(*cover);
@@ -593,6 +598,7 @@ void ARViewController::startAR() {
     motionManager_->didRotateToInterfaceOrientation(attitudeOrientation());
     setSpinnerText("ar_waiting_heading");
     if (metalView_) metalView_->setPaused(false);
+    viewRunningDidChange(true);
 }
 
 void ARViewController::stopAR() {
@@ -602,6 +608,7 @@ void ARViewController::stopAR() {
     if (metalView_) metalView_->backdropDidChange();
     motionManager_->stop();
     if (metalView_) metalView_->setPaused(true);
+    viewRunningDidChange(false);
 }
 
 // --- View controller ---------------------------------------------------------------------------

@@ -100,6 +100,8 @@ public:
     static constexpr double kIdlePollInterval = 0.1;
     // Called every kFollowInterval while the view runs and follows the present.
     virtual void presentDidAdvance() {}
+    // The view started running (sensors, camera, frames) or stopped or paused.
+    virtual void viewRunningDidChange(bool running) {}
 
     // The application gives up or takes back the front: the sensors and the frames pause and carry
     // on; the camera picture stays on show meanwhile.
@@ -157,6 +159,8 @@ public:
     virtual void placeLabels(ARLabelLayout& layout) {}
     virtual std::vector<const platform::View*> viewsOverPicture() const { return {}; }
     const ARLabelLayout& labelLayout() const { return labelLayout_; }
+    // What the screen shows of the overlay (its points): within the root view, above the action bar.
+    platform::Rect shownPartOfPicture();
 
     // --- Projection and geometry ---------------------------------------------------------------
     void updateProjectionMatrix();

@@ -60,6 +60,8 @@ void appendQuad(const std::array<platform::VertexWithTexture, 4>& q, BodyInfoARV
 NightARViewController::NightARViewController(std::optional<platform::Location> location, std::optional<platform::Date> date)
     : BodyInfoARViewController(std::move(location), 1, false, date), starsGenerator_(kStarsSeed) {}
 
+NightARViewController::~NightARViewController() { platform::main_clock::cancel(&starsStep_); }
+
 void NightARViewController::initializeNight() {
     initialize();
     setGenerateAzimuthalGrid(false);
@@ -172,6 +174,7 @@ void NightARViewController::createMilkyWay() {
 
 void NightARViewController::createStars() {
     starsData_.clear();
+    stars_.clear();
     const float s = 1.6f * correctionFactor * kNightRad;
     const float x = 100 * std::cos(s), e = 100 * std::sin(s);
     for (int dec = -90; dec <= 90; dec += 10) {
@@ -180,9 +183,12 @@ void NightARViewController::createStars() {
             const float ra = static_cast<float>(starsGenerator_() % 360);
             const Matrix4 turn = Matrix4::rotationY(ra * kNightRad) * Matrix4::rotationZ(static_cast<float>(dec) * kNightRad);
             const float dv = dec == -90 ? -0.5f : 0.0f;
-            appendQuad({textured(turn * Vector4{x, -e, -e, 1}, 0, 0.5f + dv), textured(turn * Vector4{x, -e, e, 1}, 1, 0.5f + dv),
-                        textured(turn * Vector4{x, e, -e, 1}, 0, 1 + dv), textured(turn * Vector4{x, e, e, 1}, 1, 1 + dv)},
+            const Vector4 corners[4] = {turn * Vector4{x, -e, -e, 1}, turn * Vector4{x, -e, e, 1}, turn * Vector4{x, e, -e, 1},
+                                        turn * Vector4{x, e, e, 1}};
+            appendQuad({textured(corners[0], 0, 0.5f + dv), textured(corners[1], 1, 0.5f + dv), textured(corners[2], 0, 1 + dv),
+                        textured(corners[3], 1, 1 + dv)},
                        starsData_);
+            stars_.push_back({{corners[0], corners[1], corners[2], corners[3]}, dec == -90});
         }
     }
 }
@@ -271,6 +277,7 @@ void NightARViewController::createModels() {
     // The same stars at every rebuild.
     starsGenerator_.seed(kStarsSeed);
     createStars();
+    if (starField_) starField_->setStars(stars_);
 }
 
 void NightARViewController::viewDidLoad() {
@@ -286,6 +293,44 @@ void NightARViewController::viewDidLoad() {
     const auto star = platform::Image::named("nightArStar");
     starsTexture_ = star ? loadTexture("nightArStar", star.get()) : -1;
     if (starsTexture_ < 0) std::fprintf(stderr, "Error loading stars texture from image.\n");
+    // The stars are laid over the overlay's frame by a view of their own, which can turn them
+    // without a new frame; they keep the overlay's opacity.
+    if (metalView()) {
+        starField_ = StarFieldView::create(metalView()->bounds());
+        starField_->setAutoresizingMask(platform::AutoresizingMask::FlexibleSize);
+        starField_->setImage(starsTexture_ >= 0 ? star : nullptr);
+        starField_->setOpacity(metalView()->layerOpacity());
+        starField_->setStars(stars_);
+        metalView()->addSubview(starField_);
+    }
+}
+
+void NightARViewController::viewRunningDidChange(bool running) {
+    BodyInfoARViewController::viewRunningDidChange(running);
+    if (running) scheduleStarsStep();
+    else platform::main_clock::cancel(&starsStep_);
+}
+
+void NightARViewController::scheduleStarsStep() {
+    std::weak_ptr<NightARViewController> weak = sharedAs<NightARViewController>();
+    platform::main_clock::after(&starsStep_, kStarsStepInterval, [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->turnStarsOn();
+        self->scheduleStarsStep();
+    });
+}
+
+void NightARViewController::turnStarsOn() {
+    // Not before the first frame: the field starts turning from there.
+    if (!lastDrawTime_) return;
+    const double now = platform::main_clock::now();
+    const double dt = std::max(0.0, now - *lastDrawTime_);
+    lastDrawTime_ = now;
+    rightAscensionOffset_ = std::fmod(static_cast<float>(rightAscensionOffset_ + dt * kStarsTurnRate),
+                                      static_cast<float>(2 * M_PI));
+    starsModelViewMatrix_ = equatorialModelViewMatrix_ * Matrix4::rotationY(-static_cast<float>(rightAscensionOffset_));
+    if (starField_) starField_->setMatrices(starsModelViewMatrix_, metalProjectionMatrix);
 }
 
 void NightARViewController::setupMetal() {
@@ -362,6 +407,10 @@ void NightARViewController::prepareFrame() {
     equatorialModelViewMatrix_ =
         metalModelViewMatrix * Matrix4::rotationZ((lat - 90.0f) * kNightRad) * Matrix4::rotationY(lha_);
     starsModelViewMatrix_ = equatorialModelViewMatrix_ * Matrix4::rotationY(-static_cast<float>(rightAscensionOffset_));
+    if (starField_) {
+        starField_->setShownPart(shownPartOfPicture());
+        starField_->setMatrices(starsModelViewMatrix_, metalProjectionMatrix);
+    }
 }
 
 void NightARViewController::placeLabels(ARLabelLayout& layout) {
@@ -383,10 +432,7 @@ void NightARViewController::drawNightSky() {
             renderFrame(1, buffers_[3], 2, labelsTexture_, 0, PrimitiveType::TriangleStrip, 0,
                         static_cast<int>(labelsStrip_.strip().size()), "Render Labels");
     }
-    prepareRender(3, starsModelViewMatrix_);
-    if (starsTexture_ >= 0)
-        renderFrame(1, buffers_[2], 3, starsTexture_, 0, PrimitiveType::TriangleStrip, 0,
-                    static_cast<int>(starsData_.size()), "Render Stars");
+    // The stars: the star field's view over the frame.
 }
 
 void NightARViewController::renderView() {

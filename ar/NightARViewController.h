@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ar/BodyInfoARViewController.h"
+#include "ar/StarFieldView.h"
 
 namespace skyvela {
 
@@ -18,6 +19,8 @@ public:
     static constexpr const char* kClassName = "NightARViewController";
     // One turn of the star field a minute.
     static constexpr float kStarsTurnRate = 0.10471976f;
+    // Between frames (a view at rest) the star field turns on in steps this far apart (seconds).
+    static constexpr double kStarsStepInterval = 0.1;
 
     static std::shared_ptr<NightARViewController> create(std::optional<platform::Location> location,
                                                          std::optional<platform::Date> date) {
@@ -26,6 +29,7 @@ public:
         return c;
     }
 
+    ~NightARViewController() override;
     float lha() const { return lha_; }
     double rightAscensionOffset() const { return rightAscensionOffset_; }
     // When the last frame was drawn, in seconds on the main loop's clock (nothing before the
@@ -37,6 +41,8 @@ public:
     const platform::Matrix4& equatorialModelViewMatrix() const { return equatorialModelViewMatrix_; }
     const platform::Matrix4& starsModelViewMatrix() const { return starsModelViewMatrix_; }
     const ColorVertices& equatorialGridData() const { return equatorialGridData_; }
+    // The star field, laid over the overlay's frame.
+    const std::shared_ptr<StarFieldView>& starField() const { return starField_; }
     const TextureVertices& milkyWayData() const { return milkyWayData_; }
     const TextureVertices& starsData() const { return starsData_; }
     const TextureVertices& labelsData() const { return labelsData_; }
@@ -80,7 +86,10 @@ public:
     void placeLabels(ARLabelLayout& layout) override;
     const ARLabelStrip& labelsStrip() const { return labelsStrip_; }
     void viewDidLoad() override;
+    void viewRunningDidChange(bool running) override;
     void setClearColor();
+    // The star field turned on to the clock's time (what the steps between frames do).
+    void turnStarsOn();
 
 protected:
     NightARViewController(std::optional<platform::Location> location, std::optional<platform::Date> date);
@@ -106,6 +115,10 @@ private:
     platform::Size milkyWayTextureSize_;
     std::array<int, 4> buffers_{-1, -1, -1, -1};
     ARLabelStrip labelsStrip_;
+    std::vector<StarFieldView::Star> stars_;
+    std::shared_ptr<StarFieldView> starField_;
+    char starsStep_ = 0;  // the owner of the star field's steps on the main loop
+    void scheduleStarsStep();
     std::minstd_rand starsGenerator_;
     platform::Color tint_{0, 0, 0, 0};
 };

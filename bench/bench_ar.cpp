@@ -3,8 +3,10 @@
 // a step within the day (two positions), and the start sequence up to the first frame; a night
 // frame with the Milky Way across the picture, a meteor frame with five showers and a rebuild
 // of their radiants and atlases, the spot-stars panel, and depth-of-field and field-of-view
-// frames; and the capture thread's work on a webcam frame (YUYV converted, MJPEG decoded, each
-// scaled to what a phone at 3x shows of it).
+// frames; the labels of a meteor frame placed so that none covers another; a night view and a
+// sun and moon view left at rest for a minute (the night view's stars turning on meanwhile), as a
+// share of a core; and the capture thread's work on a webcam frame (YUYV converted, MJPEG decoded,
+// each scaled to what a phone at 3x shows of it).
 //
 // The frame cases report the processor time of the whole process (the strip threads too) as CPU.
 // Night, meteor, depth-of-field and field-of-view frames time what the user waits for: the overlay
@@ -16,6 +18,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <ctime>
 
 #include "ar/ARScreenClasses.h"
 #include "ar/BodyInfoARViewController.h"
@@ -29,6 +32,7 @@
 #include "platform/sensors/SyntheticWebcam.h"
 #include "platform/sensors/WebcamCamera.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/MainClock.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TestWindow.h"
@@ -124,9 +128,11 @@ public:
     ~HostFrame() { cairo_surface_destroy(surface_); }
     HostFrame(const HostFrame&) = delete;
     HostFrame& operator=(const HostFrame&) = delete;
-    void draw() {
-        platform::Renderer::drawWindowFrame(window_, surface_, scale_, kept_);
+    // The pixels drawn (none when nothing asked to be drawn).
+    platform::Renderer::FramePixels draw() {
+        const auto drawn = platform::Renderer::drawWindowFrame(window_, surface_, scale_, kept_);
         kept_ = true;
+        return drawn;
     }
 
 private:
@@ -171,6 +177,64 @@ template <class Controller> struct Opened {
     }
 };
 
+// Processor seconds of the whole process (the strip threads too).
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+// A view left at rest for a minute of the main loop's clock, the window copied into the host's
+// frame whenever it asks to be drawn, as the window host does between its waits: the processor
+// time per second of that minute, as a share of one core.
+template <class Controller> void atRestForAMinute(benchmark::State& state, Opened<Controller>& v) {
+    if (v.ar->framesDrawn() == 0) state.SkipWithError("no frame");
+    HostFrame host(v.window.window(), 3);
+    host.draw();
+    v.window.runFor(2);  // the view settles into its rest
+    host.draw();
+    for (auto _ : state) {
+        const std::uint64_t frames = v.ar->framesDrawn();
+        int draws = 0;
+        const double start = processSeconds();
+        for (int step = 0; step < 60 * 60; ++step) {
+            v.window.runFor(1.0 / 60);
+            if (v.window.window().needsRedraw() && !host.draw().empty()) ++draws;
+        }
+        const double used = processSeconds() - start;
+        state.SetIterationTime(used);
+        state.counters["core_percent"] = used / 60 * 100;
+        state.counters["frames_a_minute"] = static_cast<double>(v.ar->framesDrawn() - frames);
+        state.counters["host_draws_a_minute"] = draws;
+    }
+}
+
+// The present of the views at rest runs on the main loop's clock from the Perseid night.
+struct PresentFromThePerseidNight {
+    PresentFromThePerseidNight() {
+        const double start = platform::main_clock::now();
+        ARViewController::setPresentClock(
+            [start] { return kPerseidNight.dateByAddingTimeInterval(platform::main_clock::now() - start); });
+    }
+    ~PresentFromThePerseidNight() { ARViewController::setPresentClock(nullptr); }
+};
+
+// Following the present (the sky moves with the clock, the stars turn).
+void BM_NightAtRest(benchmark::State& state) {
+    PresentFromThePerseidNight present;
+    Opened<NightARViewController> v([] { return NightARViewController::create(alps(), std::nullopt); }, 45, 35);
+    atRestForAMinute(state, v);
+}
+BENCHMARK(BM_NightAtRest)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_SunMoonAtRest(benchmark::State& state) {
+    PresentFromThePerseidNight present;
+    Opened<BodyInfoARViewController> v(
+        [] { return BodyInfoARViewController::createWithBothBodies(zurich(), std::nullopt); }, 180, 25);
+    atRestForAMinute(state, v);
+}
+BENCHMARK(BM_SunMoonAtRest)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 std::shared_ptr<MeteorShowerManager> perseidManager() {
     auto data = std::make_shared<LocationInfoQuboData>();
     data->setLocation(alps());
@@ -205,6 +269,17 @@ void BM_MeteorRebuild(benchmark::State& state) {
     for (auto _ : state) v.ar->recreateRadiantModels();
 }
 BENCHMARK(BM_MeteorRebuild)->Unit(benchmark::kMillisecond);
+
+// The labels of a frame placed so that none covers another: the night sky's, the moon's and the
+// Perseids' (the meteor view puts forward the most), on their own.
+void BM_MeteorLabelLayout(benchmark::State& state) {
+    Opened<MeteorShowerARViewController> v(
+        [] { return MeteorShowerARViewController::create(alps(), kPerseidNight, perseidManager()); }, 45, 35);
+    for (auto _ : state) v.ar->layOutLabels();
+    state.counters["labels"] = static_cast<double>(v.ar->labelLayout().size());
+    state.counters["dropped"] = static_cast<double>(v.ar->labelLayout().droppedCount());
+}
+BENCHMARK(BM_MeteorLabelLayout)->Unit(benchmark::kMicrosecond);
 
 void BM_SpotStarsPanel(benchmark::State& state) {
     auto model = sampleSpotStarsModel();

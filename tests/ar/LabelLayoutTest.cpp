@@ -64,6 +64,7 @@ TEST(ARLabelLayout, KeepsTheMoreImportantAndTheEarlierOfTwoThatMeet) {
         {"behind the eye or off the picture: kept, covering nothing",
          {{L::SunHour, labelBox(0, 0, 0.4f, 0.1f, 1), 1, true, false},
           {L::SunHour, labelBox(1.5f, 0, 1.9f, 0.1f), 1, true, false},
+          {L::SunHour, labelBox(10, 0, 30, 0.1f), 1, true, false},  // far aside, near the eye's side
           {L::DegreeMark, labelBox(0, 0, 0.4f, 0.1f), 1, true, true}},
          {}},
     };

@@ -8,6 +8,7 @@
 
 #include "ar/ARCameraPreviewView.h"
 #include "ar/NightARViewController.h"
+#include "ar/StarFieldView.h"
 #include "core/geo/ColorConstants.h"
 #include "platform/sensors/MotionSource.h"
 #include "platform/ui/MainClock.h"
@@ -98,9 +99,14 @@ TEST_F(NightSky, GridLinesWidthsAndTheirEnds) {
     EXPECT_NEAR(top, 100 * std::sin(80 * M_PI / 180), 0.6f * f);
     std::vector<std::string> names;
     for (const auto& d : ar->renderer().lastFrameDraws()) names.push_back(d.name);
-    ASSERT_GE(names.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
-              (std::vector<std::string>{"Render MilkyWay", "Render Grid", "Render Labels", "Render Stars"}));
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+              (std::vector<std::string>{"Render MilkyWay", "Render Grid", "Render Labels"}));
+    // The stars lie over the frame, in a view of their own over the overlay's.
+    ASSERT_TRUE(ar->starField());
+    EXPECT_EQ(ar->starField()->superview(), ar->metalView().get());
+    EXPECT_EQ(ar->starField()->stars().size(), 83u);
+    EXPECT_GT(ar->starField()->starsShown(), 0u);
 }
 
 TEST_F(NightSky, StarFieldHas83SpritesAndOnlyTheSouthPoleUsesTheLowerHalf) {
@@ -207,28 +213,68 @@ TEST_F(NightSky, TheVirtualSkyUnderTheNightViewsReachesNight) {
 }
 
 TEST_F(NightSky, TheStarFieldTurnsOnTheLoopClockFromTheFirstFrame) {
-    // However long a view takes to open, its first frame shows the same sky, pixel for pixel.
+    // However long a view takes to open, its first frame shows the same sky, pixel for pixel, and
+    // its stars have turned only since that frame (a step or so by now), not while it opened.
+    const double sinceTheFirstFrame = 2.5 * NightARViewController::kStarsStepInterval * NightARViewController::kStarsTurnRate;
     auto quick = open(nightPlace(46, 8), kNightAugust);
     ASSERT_GT(quick->framesDrawn(), 0u);
-    EXPECT_EQ(quick->rightAscensionOffset(), 0);
+    EXPECT_LT(quick->rightAscensionOffset(), sinceTheFirstFrame);
     const auto& first = quick->renderer();
     const std::vector<std::uint32_t> shown(first.pixels(), first.pixels() + first.drawableWidth() * first.drawableHeight());
     auto slow = open(nightPlace(46, 8), kNightAugust, 7.5);
     ASSERT_GT(slow->framesDrawn(), 0u);
-    EXPECT_EQ(slow->rightAscensionOffset(), 0);
+    EXPECT_LT(slow->rightAscensionOffset(), sinceTheFirstFrame);
     const auto& again = slow->renderer();
     ASSERT_EQ(again.drawableWidth() * again.drawableHeight(), static_cast<int>(shown.size()));
     EXPECT_TRUE(std::equal(shown.begin(), shown.end(), again.pixels()));
 
-    // From then on the stars turn by the clock's time between frames.
+    // From then on the stars turn by the clock's time, frame or no frame.
     ASSERT_TRUE(slow->lastDrawTime().has_value());
     const double drawn = *slow->lastDrawTime();
+    const double before = slow->rightAscensionOffset();
     window->runFor(20);
     slow->setNeedsFrame();
     ASSERT_TRUE(slow->drawFrameIfNeeded());
     const double elapsed = platform::main_clock::now() - drawn;
     EXPECT_GE(elapsed, 20);
-    EXPECT_NEAR(slow->rightAscensionOffset(), std::fmod(elapsed * NightARViewController::kStarsTurnRate, 2 * M_PI), 1e-4);
+    EXPECT_NEAR(std::remainder(slow->rightAscensionOffset() - (before + elapsed * NightARViewController::kStarsTurnRate), 2 * M_PI),
+                0, 1e-3);
+}
+
+// A view at rest (no new frame of the overlay) turns its stars on in small steps a tenth of a
+// second apart, as the clock goes (it jumped by 120° at each 20-second step of the sky before),
+// and has the window draw again only where the stars were and are: a small part of the picture.
+TEST_F(NightSky, AtRestTheStarsTurnOnInSmallStepsDrawnWhereTheyMove) {
+    auto ar = open(nightPlace(46, 8), std::nullopt);
+    window->runFor(2);  // at rest: the frame callback has stopped
+    ASSERT_TRUE(ar->metalView()->isPaused());
+    const auto frames = ar->framesDrawn();
+    const platform::Rect picture = ar->metalView()->convertRect(ar->metalView()->bounds(), nullptr);
+    double previous = ar->rightAscensionOffset();
+    double largest = 0;
+    int steps = 0;
+    for (int i = 0; i < 40; ++i) {
+        window->window().clearNeedsRedraw();
+        window->runFor(NightARViewController::kStarsStepInterval);
+        const double step = std::remainder(ar->rightAscensionOffset() - previous, 2 * M_PI);
+        previous = ar->rightAscensionOffset();
+        largest = std::max(largest, step);
+        if (step > 0) ++steps;
+        ASSERT_TRUE(window->window().redrawBox().has_value()) << "only boxes are drawn again, not the window";
+        double area = 0;
+        for (const platform::Rect& b : window->window().redrawBoxes()) area += b.size.width * b.size.height;
+        EXPECT_LT(area, 0.25 * picture.size.width * picture.size.height) << i;
+    }
+    EXPECT_EQ(ar->framesDrawn(), frames) << "no new frame of the overlay";
+    EXPECT_GE(steps, 38);
+    EXPECT_LT(largest, 2.5 * NightARViewController::kStarsStepInterval * NightARViewController::kStarsTurnRate);
+    EXPECT_GT(ar->starField()->starsShown(), 0u);
+    // Paused (the application not in front), the stars stop with the rest.
+    ar->willResignActive();
+    const double paused = ar->rightAscensionOffset();
+    window->runFor(1);
+    EXPECT_EQ(ar->rightAscensionOffset(), paused);
+    ar->didBecomeActive();
 }
 
 TEST_F(NightSky, APauseTurnsTheStarsOnAndTimeChangesRefreshTheHourAngle) {
