@@ -3,6 +3,7 @@
 // counts them. Plain value; calendars and time zones give it civil meaning.
 #include <compare>
 #include <cmath>
+#include <optional>
 
 namespace platform {
 
@@ -15,6 +16,9 @@ public:
     constexpr explicit Date(double secondsSinceReferenceDate) : t_(secondsSinceReferenceDate) {}
 
     static Date now();
+    // While set, now() answers this instant instead of the machine's clock: a program that must
+    // see the same day on every run (a check of every screen) sets it before anything asks.
+    static void setFixedNow(std::optional<Date> date);
     static constexpr Date fromTimeIntervalSince1970(double s) { return Date(s - kUnixToReference); }
     static constexpr Date distantPast() { return Date(-63114076800.0); }
     static constexpr Date distantFuture() { return Date(63113904000.0); }

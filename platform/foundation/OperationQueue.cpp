@@ -1,8 +1,41 @@
 #include "platform/foundation/OperationQueue.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace platform {
+
+namespace {
+
+// Operations queued or running on any queue of the process.
+struct ProcessWork {
+    std::mutex mutex;
+    std::condition_variable idle;
+    std::size_t operations = 0;
+
+    void add() {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++operations;
+    }
+    void remove(std::size_t n = 1) {
+        std::lock_guard<std::mutex> lock(mutex);
+        operations -= std::min(n, operations);
+        if (operations == 0) idle.notify_all();
+    }
+};
+
+ProcessWork& processWork() {
+    static ProcessWork* work = new ProcessWork;  // outlives every queue, the global one too
+    return *work;
+}
+
+}  // namespace
+
+bool OperationQueue::waitUntilAllQueuesAreIdle(double timeoutSeconds) {
+    ProcessWork& work = processWork();
+    std::unique_lock<std::mutex> lock(work.mutex);
+    return work.idle.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] { return work.operations == 0; });
+}
 
 OperationQueue::OperationQueue() = default;
 
@@ -27,6 +60,7 @@ OperationQueue::~OperationQueue() {
         op->cancel();
         op->start();
     }
+    processWork().remove(dropped.size());
     for (auto& t : workers) t.join();
 }
 
@@ -45,6 +79,7 @@ void OperationQueue::addOperation(std::shared_ptr<Operation> operation) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_) return;
     queued_.push_back(std::move(operation));
+    processWork().add();
     if (queued_.size() > idleWorkers_ && static_cast<int>(workers_.size()) < widthLocked())
         workers_.emplace_back([this] { workerLoop(); });
     work_.notify_one();
@@ -74,6 +109,7 @@ void OperationQueue::workerLoop() {
         running_.erase(std::find(running_.begin(), running_.end(), op));
         lock.unlock();
         op.reset();  // the last reference may go here; never under the queue's lock
+        processWork().remove();
         lock.lock();
         work_.notify_one();
         idle_.notify_all();

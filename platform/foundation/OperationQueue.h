@@ -43,6 +43,11 @@ public:
     // own operations.
     void waitUntilAllOperationsAreFinished();
 
+    // Blocks until no queue of the process has an operation queued or running, for at most
+    // `timeoutSeconds` of real time (a check that looks at every screen once the work it started
+    // has landed); false when work was still going on then. Not from an operation.
+    static bool waitUntilAllQueuesAreIdle(double timeoutSeconds);
+
     // Operations queued or running.
     std::size_t operationCount() const;
     // The operations queued or running now (running first).
