@@ -20,6 +20,7 @@ typedef struct _cairo cairo_t;
 namespace platform {
 
 class LayerPicture;
+class TextLayout;
 
 enum class LineCap { Butt, Round, Square };
 enum class LineJoin { Miter, Round, Bevel };
@@ -129,6 +130,13 @@ public:
     // True for contexts that note each paint (tests): drawing kept from earlier frames must not
     // be reused on them, or the paints would go unnoted.
     virtual bool notesPaints() const { return false; }
+    // Asked by TextLayout::draw before it draws `layout` with its box's top-left at `origin` (user
+    // space): a context that checks what a frame shows notes the text here, and may leave it
+    // undrawn (false) to see the pixels behind it. The base draws every text.
+    virtual bool willDrawText(const TextLayout& layout, Point origin) { return true; }
+    // Whose drawing goes on now (the renderer names the view it draws), for such a context.
+    const void* drawingOwner() const { return owner_; }
+    void setDrawingOwner(const void* owner) { owner_ = owner; }
     // Shadows with at most this blur (points) are drawn as the moved shape, without a blur.
     static constexpr double kHardShadowBlur = 1.0;
     template <class F> void withShadow(F&& draw) {
@@ -168,6 +176,7 @@ private:
     void popShadowArea();
     void endShadowGroup();
     bool dark_;
+    const void* owner_ = nullptr;
     Color fill_ = Color::blackColor(), stroke_ = Color::blackColor();
     double alpha_ = 1.0;
     std::optional<Shadow> shadow_;

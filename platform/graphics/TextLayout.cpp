@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -194,6 +195,7 @@ void TextLayout::build(const AttributedString& fullText, const Font& font, bool 
     cut_ = keep < fullText.length();
     const AttributedString shortened = cut_ ? fullText.prefix(keep) : AttributedString();
     const AttributedString& text = cut_ ? shortened : fullText;
+    fontSize_ = font.pointSize();
     PangoLayout* layout = pango_layout_new(text_engine::context());
     layout_.reset(layout, [](PangoLayout* l) { g_object_unref(l); });
     pango_layout_set_font_description(layout, font.pangoDescription());
@@ -319,8 +321,26 @@ bool TextLayout::isTruncated() const {
 
 double TextLayout::baseline() const { return pango_layout_get_baseline(layout_.get()) / double(PANGO_SCALE); }
 
+std::string TextLayout::text() const { return pango_layout_get_text(layout_.get()); }
+
+bool TextLayout::breaksInsideWord() const {
+    const char* text = pango_layout_get_text(layout_.get());
+    // A byte of a letter or a digit (any byte of a character outside ASCII counts as one).
+    auto wordByte = [](unsigned char c) { return c >= 0x80 || std::isalnum(c); };
+    PangoLayoutIter* it = pango_layout_get_iter(layout_.get());
+    bool broken = false;
+    for (int line = 1; line < shownLines_ && !broken && pango_layout_iter_next_line(it); ++line) {
+        const int start = pango_layout_iter_get_index(it);
+        if (start <= 0) continue;
+        broken = wordByte(static_cast<unsigned char>(text[start - 1])) && wordByte(static_cast<unsigned char>(text[start]));
+    }
+    pango_layout_iter_free(it);
+    return broken;
+}
+
 void TextLayout::draw(GraphicsContext& ctx, Point origin) const {
     if (shownLines_ == 0) return;
+    if (!ctx.willDrawText(*this, origin)) return;
     cairo_t* cr = ctx.cairo();
     const double boxWidth = std::max({options_.width, size_.width, 0.0}) + std::fabs(xOffset_);
     const Rect box{origin.x + std::min(0.0, xOffset_), origin.y, boxWidth, size_.height + 1};

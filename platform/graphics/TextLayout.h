@@ -100,6 +100,14 @@ public:
     bool isTruncated() const;
     // Distance from the top to the first baseline.
     double baseline() const;
+    // What was laid out (only the start of a text longer than its box can show), in the colour
+    // and at the size of the layout's own font (runs may set others).
+    std::string text() const;
+    const Color& color() const { return color_; }
+    double fontSize() const { return fontSize_; }
+    LineBreakMode lineBreakMode() const { return options_.lineBreakMode; }
+    // A shown line starts inside a word: the text was wrapped between two letters or digits.
+    bool breaksInsideWord() const;
 
     // Draws with the box's top-left at `origin`; alignment is within the box width.
     void draw(GraphicsContext& ctx, Point origin) const;
@@ -120,6 +128,7 @@ private:
     TextLayoutOptions options_;
     Color color_;
     Size size_;
+    double fontSize_ = 0;
     int shownLines_ = 0;
     int totalLines_ = 0;
     double xOffset_ = 0;  // for single-line layouts aligned by hand

@@ -167,7 +167,10 @@ void Renderer::renderTree(View& v, const View::Presentation& p, GraphicsContext&
     Rect dirty = clipBox.intersection(local);
     if (!ownHidden && !dirty.isNull() && !dirty.isEmpty()) {
         ctx.saveGState();
+        const void* drawing = ctx.drawingOwner();
+        ctx.setDrawingOwner(&v);
         v.draw(ctx, dirty);
+        ctx.setDrawingOwner(drawing);
         ctx.restoreGState();
     }
     v.needsDisplay_ = false;

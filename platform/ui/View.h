@@ -253,6 +253,24 @@ public:
     // A short description for test failures: class-ish name, frame, text.
     virtual std::string debugDescription() const;
 
+    // --- What checks of every screen read (layout sweeps) ---------------------------------------
+    // A picture or map meant to fill the window, under the notch, the rounded corners and the
+    // home indicator too: it and what lies in it may reach outside the safe area.
+    bool isFullBleed() const { return fullBleed_; }
+    void setFullBleed(bool fullBleed) { fullBleed_ = fullBleed; }
+    // The texts this view and the views in it show may end in an ellipsis where they do not fit
+    // (a name the user typed, a title of any length): the screen asks for it.
+    bool isTruncationExpected() const { return truncationExpected_; }
+    void setTruncationExpected(bool expected) { truncationExpected_ = expected; }
+    // Labels a view lays over a picture it makes itself (a rendered frame), which must not cover
+    // one another: each label's text and rectangle (bounds coordinates). Texts drawn in draw()
+    // are found without this.
+    struct PlacedLabel {
+        std::string text;
+        Rect rect;
+    };
+    virtual std::vector<PlacedLabel> placedLabels() const { return {}; }
+
     // Internal: property animation state.
     enum class AnimatedProperty { Center, Bounds, Alpha, BackgroundColor, Transform };
     struct PropertyAnimation {
@@ -317,6 +335,7 @@ private:
     bool exclusiveTouch_ = false;
     EdgeInsets layoutMargins_{8, 8, 8, 8};
     bool preservesSuperviewMargins_ = false;
+    bool fullBleed_ = false, truncationExpected_ = false;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
     std::vector<PropertyAnimation> propertyAnimations_;
     std::map<std::string, std::shared_ptr<KeyframeAnimation>> keyframeAnimations_;
