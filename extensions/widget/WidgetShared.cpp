@@ -31,9 +31,9 @@ WidgetAstrolib makePlaceholderAstrolib() {
 std::string commonText(const std::string& key) { return texts::localized("Common", key); }
 std::string ephemerisText(const std::string& key) { return texts::ephemeris(key); }
 
-std::shared_ptr<platform::TextView> widgetText(const std::string& text, double size, const Color& color,
+std::shared_ptr<platform::TextWidgetView> widgetText(const std::string& text, double size, const Color& color,
                                                double minimumScale, int lineLimit, double priority) {
-    auto t = platform::TextView::create(text, size, color);
+    auto t = platform::TextWidgetView::create(text, size, color);
     t->minimumScaleFactor(minimumScale).lineLimit(lineLimit);
     t->layoutPriority(priority);
     return t;

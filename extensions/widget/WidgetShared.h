@@ -29,7 +29,7 @@ std::string commonText(const std::string& key);
 std::string ephemerisText(const std::string& key);
 
 // A text as the widget views write them.
-std::shared_ptr<platform::TextView> widgetText(const std::string& text, double size, const platform::Color& color,
+std::shared_ptr<platform::TextWidgetView> widgetText(const std::string& text, double size, const platform::Color& color,
                                                double minimumScale = 1.0, int lineLimit = 0, double priority = 0);
 
 // The views of this file. `family` is the widget's.

@@ -408,20 +408,20 @@ void GeometryReaderView::placeContent(const Rect& bounds) {
 
 // --- Text ---------------------------------------------------------------------------------------
 
-std::shared_ptr<TextView> TextView::create(std::string text, double fontSize, Color color) {
-    return std::shared_ptr<TextView>(new TextView(std::move(text), fontSize, color));
+std::shared_ptr<TextWidgetView> TextWidgetView::create(std::string text, double fontSize, Color color) {
+    return std::shared_ptr<TextWidgetView>(new TextWidgetView(std::move(text), fontSize, color));
 }
 
 WidgetViewPtr Text(std::string text, double fontSize, Color color) {
-    return TextView::create(std::move(text), fontSize, color);
+    return TextWidgetView::create(std::move(text), fontSize, color);
 }
 
-Size TextView::naturalSize() const {
+Size TextWidgetView::naturalSize() const {
     if (!natural_) natural_ = TextLayout(text_, Font::systemFont(fontSize_), color_).size();
     return *natural_;
 }
 
-double TextView::scaleFor(double width) const {
+double TextWidgetView::scaleFor(double width) const {
     const double natural = naturalSize().width;
     if (natural <= 0 || std::isinf(width) || width >= natural) return 1.0;
     return std::max(minimumScale_, width / natural);
@@ -429,7 +429,7 @@ double TextView::scaleFor(double width) const {
 
 // A text on several lines breaks between words; a word wider than the line shrinks the whole
 // text (down to the minimum scale factor) before it would be broken inside.
-double TextView::wordScaleFor(double width) const {
+double TextWidgetView::wordScaleFor(double width) const {
     if (minimumScale_ >= 1 || std::isinf(width) || width <= 0) return 1.0;
     if (!widestWord_) {
         double widest = 0;
@@ -447,7 +447,7 @@ double TextView::wordScaleFor(double width) const {
     return std::max(minimumScale_, width / *widestWord_ - 0.01);
 }
 
-Size TextView::contentFit(Size p) {
+Size TextWidgetView::contentFit(Size p) {
     const Size natural = naturalSize();
     if (text_.empty()) return {0, 0};
     if (std::isinf(p.width) || p.width >= natural.width) return natural;
@@ -463,12 +463,12 @@ Size TextView::contentFit(Size p) {
     return {std::min(s.width, p.width), s.height};
 }
 
-void TextView::placeContent(const Rect& bounds) {
+void TextWidgetView::placeContent(const Rect& bounds) {
     scale_ = lineLimit_ == 1 ? scaleFor(bounds.width()) : wordScaleFor(bounds.width());
     truncated_ = naturalSize().width * scale_ > bounds.width() + 0.5 && lineLimit_ == 1;
 }
 
-void TextView::drawContent(GraphicsContext& ctx, const Rect& bounds) {
+void TextWidgetView::drawContent(GraphicsContext& ctx, const Rect& bounds) {
     if (text_.empty()) return;
     TextLayoutOptions options;
     options.width = bounds.width() + 0.5;
@@ -482,12 +482,12 @@ void TextView::drawContent(GraphicsContext& ctx, const Rect& bounds) {
     layout.draw(ctx, {bounds.x(), y});
 }
 
-std::optional<Rect> TextView::rectForText(const std::string& text) const {
+std::optional<Rect> TextWidgetView::rectForText(const std::string& text) const {
     if (text != text_) return std::nullopt;
     return bounds();
 }
 
-std::string TextView::debugDescription() const { return "TextView \"" + text_ + "\""; }
+std::string TextWidgetView::debugDescription() const { return "TextWidgetView \"" + text_ + "\""; }
 
 // --- Shapes -------------------------------------------------------------------------------------
 
@@ -606,10 +606,10 @@ std::optional<std::string> widgetLinkAt(View& root, Point point) {
     return found;
 }
 
-std::vector<const TextView*> widgetTexts(const View& root) {
-    std::vector<const TextView*> out;
+std::vector<const TextWidgetView*> widgetTexts(const View& root) {
+    std::vector<const TextWidgetView*> out;
     std::function<void(const View&)> visit = [&](const View& v) {
-        if (auto t = dynamic_cast<const TextView*>(&v)) out.push_back(t);
+        if (auto t = dynamic_cast<const TextWidgetView*>(&v)) out.push_back(t);
         for (const auto& s : v.subviews()) visit(*s);
     };
     visit(root);

@@ -204,12 +204,12 @@ private:
 // One text in the system font. With a line limit of 1 it shrinks down to its minimum scale
 // factor when it does not fit, then is cut with an ellipsis. On several lines it breaks between
 // words, and shrinks (as far as its minimum scale factor) for a word wider than the line.
-class TextView : public WidgetView {
+class TextWidgetView : public WidgetView {
 public:
-    static std::shared_ptr<TextView> create(std::string text, double fontSize, Color color);
-    TextView& minimumScaleFactor(double f) { minimumScale_ = f; return *this; }
-    TextView& lineLimit(int lines) { lineLimit_ = lines; return *this; }  // 0: none
-    TextView& multilineCenter() { centered_ = true; return *this; }
+    static std::shared_ptr<TextWidgetView> create(std::string text, double fontSize, Color color);
+    TextWidgetView& minimumScaleFactor(double f) { minimumScale_ = f; return *this; }
+    TextWidgetView& lineLimit(int lines) { lineLimit_ = lines; return *this; }  // 0: none
+    TextWidgetView& multilineCenter() { centered_ = true; return *this; }
     const std::string& text() const { return text_; }
     double fontSize() const { return fontSize_; }
     // The point size drawn after the last layout (smaller when the text shrank).
@@ -219,7 +219,7 @@ public:
     std::string debugDescription() const override;
 
 protected:
-    TextView(std::string text, double fontSize, Color color) : text_(std::move(text)), fontSize_(fontSize), color_(color) {}
+    TextWidgetView(std::string text, double fontSize, Color color) : text_(std::move(text)), fontSize_(fontSize), color_(color) {}
     Size contentFit(Size proposal) override;
     void placeContent(const Rect& bounds) override;
     void drawContent(GraphicsContext& ctx, const Rect& bounds) override;
@@ -300,6 +300,6 @@ WidgetViewPtr Text(std::string text, double fontSize, Color color);
 // The link of the deepest view with a link under `point` (root coordinates).
 std::optional<std::string> widgetLinkAt(View& root, Point point);
 // Every text shown in the tree, depth first.
-std::vector<const TextView*> widgetTexts(const View& root);
+std::vector<const TextWidgetView*> widgetTexts(const View& root);
 
 }  // namespace platform

@@ -76,9 +76,9 @@ TEST(WidgetLayout, PaddingAndAlignmentInAFrame) {
 }
 
 TEST(WidgetLayout, HigherLayoutPriorityGetsItsWidthFirst) {
-    auto low = TextView::create("a fairly long label that will not fit", 12, Color::blackColor());
+    auto low = TextWidgetView::create("a fairly long label that will not fit", 12, Color::blackColor());
     low->lineLimit(1);
-    auto high = TextView::create("the important one", 12, Color::blackColor());
+    auto high = TextWidgetView::create("the important one", 12, Color::blackColor());
     high->lineLimit(1);
     high->layoutPriority(20);
     auto row = HStack({low, high}, VerticalAlignment::center, 0);
@@ -91,7 +91,7 @@ TEST(WidgetLayout, HigherLayoutPriorityGetsItsWidthFirst) {
 }
 
 TEST(WidgetLayout, TextShrinksToItsMinimumScaleThenTruncates) {
-    auto text = TextView::create("Golden hour 17:02 - 17:45", 12, Color::blackColor());
+    auto text = TextWidgetView::create("Golden hour 17:02 - 17:45", 12, Color::blackColor());
     text->minimumScaleFactor(10.0 / 12.0).lineLimit(1);
     const double natural = text->fit({kWidgetInfinity, 50}).width;
     text->layoutAsRoot({natural * 0.9, 20});
