@@ -108,15 +108,14 @@ bool writePng(platform::Window& window, const std::string& png, const platform::
     return true;
 }
 
-// Lets start-up and the opening animations finish on the loop's virtual clock.
+}  // namespace
+
 void settle(platform::Window& window) {
     platform::main_clock::runUntilIdle();
     window.displayPass();
     platform::main_clock::runFor(2);
     window.displayPass();
 }
-
-}  // namespace
 
 bool openByName(SkyvelaAppDelegate& app, const std::string& name) {
     auto nav = app.navigationController();

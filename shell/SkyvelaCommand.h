@@ -10,6 +10,10 @@
 
 #include "platform/foundation/Date.h"
 
+namespace platform {
+class Window;
+}
+
 namespace skyvela {
 
 struct SkyvelaOptions {
@@ -50,6 +54,10 @@ struct OpenableNames {
     std::vector<std::string> screens;
 };
 OpenableNames openableNames();
+
+// Lets start-up, an opened screen and their animations finish on the loop's virtual clock: what is
+// due runs, two seconds of clock pass (delayed work and entrance animations), the window lays out.
+void settle(platform::Window& window);
 
 class SkyvelaAppDelegate;
 // What `--open NAME` does on the running application: opens a main-menu tile by its identifier,
