@@ -100,15 +100,16 @@ function(_skyvela_links_to out dep)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# skyvela_add_test(<name> [LIBS <targets...>])
+# skyvela_add_test(<name> [LIBS <targets...>] [SHARDS <n>])
 # One GoogleTest executable per folder under tests/: every .cpp in the calling folder.
 # ctest runs each program as a few shards (GoogleTest's own sharding): every case runs once, many
 # cases share a process, in shuffled order, and the shards of all programs run in parallel. Each
 # shard has a settings home of its own. The number of shards follows the number of cases in the
-# sources (counted when CMake configures): about one shard per SKYVELA_CASES_PER_SHARD cases.
+# sources (counted when CMake configures): about one shard per SKYVELA_CASES_PER_SHARD cases, or
+# SHARDS for a program of a few long cases (a parameterised case counts once in the sources).
 set(SKYVELA_CASES_PER_SHARD 25 CACHE STRING "Test cases per ctest shard of a test program")
 function(skyvela_add_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "LIBS" ${ARGN})
   _skyvela_test_support()
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   set(target test_${name})
@@ -129,7 +130,9 @@ function(skyvela_add_test name)
     math(EXPR cases "${cases} + ${n}")
   endforeach()
   math(EXPR shards "(${cases} + ${SKYVELA_CASES_PER_SHARD} - 1) / ${SKYVELA_CASES_PER_SHARD}")
-  if(shards LESS 1)
+  if(ARG_SHARDS)
+    set(shards ${ARG_SHARDS})
+  elseif(shards LESS 1)
     set(shards 1)
   elseif(shards GREATER 8)
     set(shards 8)
