@@ -441,10 +441,12 @@ struct Checker {
         std::vector<Target> targets;
         for (const Seen& s : seen) {
             const View& v = *s.view;
-            if (s.disabled || !s.interactive) continue;
+            // A cell's accessory counts whether or not it takes taps itself: what lies over it hides it.
             const bool accessory = isAccessory(v);
+            if (!accessory && (s.disabled || !s.interactive)) continue;
             if (!isControl(v) && !isIndexStrip(v) && !accessory) continue;
-            if (coveredLater(opaque, s, s.visible.intersection(bounds))) continue;
+            // An accessory hidden under a control is the fault itself, not out of reach.
+            if (!accessory && coveredLater(opaque, s, s.visible.intersection(bounds))) continue;
             targets.push_back({&s, accessory});
             if (!accessory && (s.frame.size.width < kSmallestTarget - 0.01 || s.frame.size.height < kSmallestTarget - 0.01))
                 add("small-target", v,

@@ -3,7 +3,8 @@
 // without one, checked for what a person looking at the screen would call a fault (README.md of
 // this folder lists the checks). One running application per profile and place: open a screen,
 // let it settle, check it, turn the device and check it again, go back, open the next. On a
-// tablet the popovers of a screen's input pad are opened and checked too. Faults still to mend
+// tablet the popovers of a screen's input pad are opened and checked too, and a list that marks
+// the value chosen is checked again, last, once a value is chosen. Faults still to mend
 // are listed in pending.txt; a fault not listed fails, and so does a listed one that no longer
 // shows as listed.
 //
@@ -37,9 +38,11 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MainClock.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TestWindow.h"
 #include "shell/SkyvelaAppDelegate.h"
 #include "shell/SkyvelaCommand.h"
+#include "ui/CheckmarkTableViewController.h"
 #include "ui/KTCalculatorInputPad.h"
 
 using namespace skyvela;
@@ -190,6 +193,28 @@ public:
         }
     }
 
+    // The screen on top is a list that marks the value chosen with a check mark.
+    bool showsAChoiceList() {
+        auto nav = app_->navigationController();
+        return nav && std::dynamic_pointer_cast<CheckmarkTableViewController>(nav->topViewController()) != nullptr;
+    }
+    // Taps the first row the list shows (a choice, as a finger makes it), and goes back to the menu.
+    bool chooseFirstRow() {
+        auto nav = app_->navigationController();
+        auto list = nav ? std::dynamic_pointer_cast<CheckmarkTableViewController>(nav->topViewController()) : nullptr;
+        if (!list || !list->isViewLoaded()) return false;
+        platform::TableViewCell* first = nullptr;
+        for (auto* cell : window_->findAll<platform::TableViewCell>())
+            if (window_->isVisible(*cell) && cell->isDescendantOf(list->view().get()) &&
+                (!first || cell->convertRect(cell->bounds(), nullptr).minY() < first->convertRect(first->bounds(), nullptr).minY()))
+                first = cell;
+        if (!first) return false;
+        window_->tap(*first);
+        settleAll("choosing a row");
+        back();
+        return true;
+    }
+
     // The device held the other way (nothing when it is held so already), and what that moves at rest.
     void turn(bool landscape) {
         if (window_->profile().landscape == landscape) return;
@@ -280,6 +305,7 @@ TEST_P(EveryScreen, ShowsNoFaultsButThoseListed) {
             }
             platform::Application::shared().setUserInterfaceStyle(platform::UserInterfaceStyle::Light);
         };
+        std::vector<std::string> choiceLists;
         for (const std::string& name : names) {
             const auto started = std::chrono::steady_clock::now();
             if (!running.open(name)) {
@@ -293,6 +319,7 @@ TEST_P(EveryScreen, ShowsNoFaultsButThoseListed) {
             running.turn(!running.window().profile().landscape);
             check(name);
             const auto checkedAt = std::chrono::steady_clock::now();
+            if (running.showsAChoiceList()) choiceLists.push_back(name);
             // What the first start shows stays for the next step of the start.
             if (name != "start" && name != "announcement") running.back();
             if (std::getenv("SKYVELA_SWEEP_TIMES")) {
@@ -300,6 +327,14 @@ TEST_P(EveryScreen, ShowsNoFaultsButThoseListed) {
                 std::cout << "time " << name << " open " << ms(started, openedAt) << " check " << ms(openedAt, checkedAt)
                           << " back " << ms(checkedAt, std::chrono::steady_clock::now()) << "\n";
             }
+        }
+        // A list that marks the value chosen, once a value is chosen (its first row tapped), as it
+        // shows when it opens again. Last, so that no other screen sees the choice.
+        for (const std::string& name : choiceLists) {
+            if (!running.open(name) || !running.chooseFirstRow() || !running.open(name)) continue;
+            opened.insert(name + "+chosen");
+            check(name + "+chosen");
+            running.back();
         }
     }
     std::vector<Finding> merged = mergeStates(found);
@@ -318,12 +353,21 @@ TEST_P(EveryScreen, ShowsNoFaultsButThoseListed) {
         std::stringstream in(key);
         std::string check, screen, profileOf, appearance, place;
         in >> check >> screen >> profileOf >> appearance >> place;
-        if ((profileOf != base && profileOf != base + "-landscape") || !opened.count(screen.substr(0, screen.find('>'))))
+        if ((profileOf != base && profileOf != base + "-landscape") ||
+            (!opened.count(screen) && !opened.count(screen.substr(0, screen.find('>')))))
             return false;
         if (place == "any") return places.size() == 2;
         return std::find(places.begin(), places.end(), place) != places.end();
     };
-    const PendingComparison comparison = comparePending(faults, readPending(pendingListPath()), covers);
+    const std::set<std::string> pending = readPending(pendingListPath());
+    // Run with one place state only, a fault listed for both places is seen in the one run.
+    if (places.size() == 1)
+        for (Finding& f : faults) {
+            Finding both = f;
+            both.place = "any";
+            if (!pending.count(f.key()) && pending.count(both.key())) f = both;
+        }
+    const PendingComparison comparison = comparePending(faults, pending, covers);
     std::ostringstream unlisted, gone;
     for (const Finding& f : comparison.unlisted) unlisted << "  " << f.describe() << "\n    key: " << f.key() << "\n";
     for (const std::string& key : comparison.gone) gone << "  " << key << "\n";
