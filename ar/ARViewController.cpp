@@ -46,6 +46,30 @@ constexpr const char* kWideAngle = "builtInWideAngleCamera";
 constexpr const char* kWebcamFieldOfViewKey = "ar_webcam_field_of_view";
 constexpr const char* kWebcamDeviceKey = "ar_webcam_device";
 
+// The overlay's view, which tells what looks at every screen where the labels it drew stand.
+class OverlayView : public platform::RenderView {
+public:
+    static std::shared_ptr<OverlayView> create(platform::Rect frame, std::weak_ptr<ARViewController> owner) {
+        auto v = platform::makeShared<OverlayView>(frame);
+        v->owner_ = std::move(owner);
+        return v;
+    }
+    std::vector<PlacedLabel> placedLabels() const override {
+        std::vector<PlacedLabel> out;
+        const auto owner = owner_.lock();
+        if (!owner || renderer().frameCount() == 0) return out;
+        for (const auto& p : owner->labelLayout().placed()) out.push_back({p.text, p.rect});
+        return out;
+    }
+
+protected:
+    explicit OverlayView(platform::Rect frame) : RenderView(frame) {}
+    template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
+
+private:
+    std::weak_ptr<ARViewController> owner_;
+};
+
 std::mutex& sensorsMutex() {
     static std::mutex m;
     return m;
@@ -625,7 +649,7 @@ void ARViewController::loadView() {
     }
     captureView_ = ARCameraPreviewView::create(root->bounds());
     root->addSubview(captureView_);
-    metalView_ = platform::RenderView::create(root->bounds());
+    metalView_ = OverlayView::create(root->bounds(), sharedAs<ARViewController>());
     metalView_->setDelegate(std::static_pointer_cast<platform::RenderViewDelegate>(sharedAs<ARViewController>()));
     metalView_->setSampleCount(4);
     metalView_->setClearColor(platform::Color(0, 0, 0, 0));

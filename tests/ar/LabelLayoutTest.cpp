@@ -174,6 +174,10 @@ TEST(LabelsOnThePicture, NoLabelCoversAnotherOrTheDateInAnyDirection) {
                 const platform::Rect dateText =
                     date->convertRect({0, (date->bounds().size.height - text.height) / 2, text.width, text.height}, ar->metalView().get());
                 for (const auto& p : placed) EXPECT_FALSE(labelsMeet(p.rect, dateText)) << az << "/" << el << ": \"" << p.text << "\"";
+                // What the overlay tells a look at the whole screen is what the layout kept.
+                const auto told = ar->metalView()->placedLabels();
+                ASSERT_EQ(told.size(), placed.size()) << az << "/" << el;
+                for (std::size_t i = 0; i < told.size(); ++i) EXPECT_EQ(told[i].text, placed[i].text);
                 // What the frame drew is what the layout kept.
                 EXPECT_EQ(labelsDrawn(ar->renderer()), layout.size() - layout.droppedCount()) << az << "/" << el;
                 dropped += layout.droppedCount();
