@@ -80,8 +80,10 @@ std::string screens(platform::Window& window) {
     auto add = [&](const std::shared_ptr<platform::ViewController>& vc) {
         if (!out.empty()) out += " / ";
         if (auto nav = std::dynamic_pointer_cast<platform::NavigationController>(vc)) {
-            for (std::size_t i = 0; i < nav->viewControllers().size(); ++i)
-                out += (i ? ">" : "") + nameOf(*nav->viewControllers()[i]);
+            for (std::size_t i = 0; i < nav->viewControllers().size(); ++i) {
+                if (i) out += '>';
+                out += nameOf(*nav->viewControllers()[i]);
+            }
         } else {
             out += nameOf(*vc);
         }

@@ -692,7 +692,7 @@ TEST_F(FolderSync, PeerValuesThisStoreRefusesAreLeftOutAndLaterSetsStillApply) {
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string peer = "Evil" + std::to_string(++n), uid = "N" + std::to_string(n);
+        const std::string number = std::to_string(++n), peer = "Evil" + number, uid = "N" + number;
         writeSet(peer, 1, R"([{"c":7,"e":"Plan","k":"i","u":")" + uid + R"(","v":{)" + c.value + R"(,"name":"from a peer"}},)"
                               R"({"c":7,"e":"Plan","k":"u","u":"P","v":{"notes":"set 1 of )" + peer + R"("}}])");
         writeSet(peer, 2, R"([{"c":8,"e":"Plan","k":"u","u":")" + uid + R"(","v":{"notes":"a later set"}}])");
