@@ -1,5 +1,6 @@
 #include "poi/POIsMyListViewController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -76,11 +77,18 @@ void POIsMyListViewController::viewDidLoad() {
     tableView()->reloadData();
 }
 
+// The message keeps its margin from the screen's unsafe edges too (a landscape phone's notch band).
 void POIsMyListViewController::layoutEmptyLabel() {
     if (!noRowsLabel_) return;
-    const double w = view()->bounds().width() - 34;
+    const platform::EdgeInsets safe = view()->safeAreaInsets();
+    const double w = std::max(0.0, view()->bounds().width() - 34 - safe.left - safe.right);
     const auto size = platform::measureText(noRowsLabel_->text(), noRowsLabel_->font(), w);
-    noRowsLabel_->setFrame(Rect{17, 17, w, std::min(100.0, std::ceil(size.height))});
+    noRowsLabel_->setFrame(Rect{17 + safe.left, 17, w, std::min(100.0, std::ceil(size.height))});
+}
+
+void POIsMyListViewController::viewDidLayoutSubviews() {
+    SVTableViewController::viewDidLayoutSubviews();
+    layoutEmptyLabel();
 }
 
 void POIsMyListViewController::viewWillAppear(bool animated) {

@@ -55,6 +55,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
     void viewWillTransitionToSize(platform::Size size, platform::TransitionCoordinator& coordinator) override;
 
     int numberOfSectionsInTableView(platform::TableView&) override { return viewType_ == Save ? 2 : 1; }

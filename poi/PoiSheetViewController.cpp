@@ -255,6 +255,22 @@ void PoiSheetViewController::viewWillLayoutSubviews() {
     placeCategoryControl();
 }
 
+void PoiSheetViewController::viewDidLayoutSubviews() {
+    SheetViewController::viewDidLayoutSubviews();
+    insetNotesFromTheEdges();
+}
+
+// The shipped point's notes keep their margin from the screen's unsafe edges too (a landscape
+// phone's notch band), wherever the page stands.
+void PoiSheetViewController::insetNotesFromTheEdges() {
+    if (!predefinedNotes_) return;
+    const platform::EdgeInsets safe = predefinedNotes_->safeAreaInsets();
+    const platform::EdgeInsets inset{17, 17 + safe.left, 17, 17 + safe.right};
+    const platform::EdgeInsets now = predefinedNotes_->textContainerInset();
+    if (now.top != inset.top || now.left != inset.left || now.bottom != inset.bottom || now.right != inset.right)
+        predefinedNotes_->setTextContainerInset(inset);
+}
+
 void PoiSheetViewController::poiSheetCategorySelectorDidSelectCategory(PoiSheetCategorySelector&,
                                                                         const std::shared_ptr<PoiCategory>& category) {
     if (auto custom = poi_ ? poi_->customPoi() : nullptr) custom->setCategory(category);
@@ -318,6 +334,7 @@ void PoiSheetViewController::showWebView() {
     predefinedNotes_->setTextContainerInset({17, 17, 17, 17});
     predefinedNotes_->setText(shipped ? shipped->notes().value_or("") : std::string());
     contentView()->addSubview(predefinedNotes_);
+    insetNotesFromTheEdges();
 }
 
 // --- Sharing --------------------------------------------------------------------------------------

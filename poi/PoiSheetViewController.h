@@ -59,6 +59,7 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewWillLayoutSubviews() override;
+    void viewDidLayoutSubviews() override;
     void viewWillDisappear(bool animated) override;
     void tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) override;
 
@@ -80,6 +81,7 @@ private:
     std::shared_ptr<AbstractPoi> poi_;
     std::shared_ptr<platform::WebView> webView_;
     std::shared_ptr<platform::TextView> predefinedNotes_;
+    void insetNotesFromTheEdges();
     std::shared_ptr<platform::Image> screenshot_;
     std::vector<std::shared_ptr<platform::Activity>> activities_;
 };
