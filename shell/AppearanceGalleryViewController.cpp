@@ -1,5 +1,7 @@
 #include "shell/AppearanceGalleryViewController.h"
 
+#include <algorithm>
+
 #include "core/geo/ColorConstants.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Label.h"
@@ -85,18 +87,21 @@ void AppearanceGalleryViewController::viewDidAppear(bool animated) {
 void AppearanceGalleryViewController::viewDidLayoutSubviews() {
     DetailViewController::viewDidLayoutSubviews();
     const platform::Rect b = view()->bounds();
-    const double bottom = b.height() - view()->safeAreaInsets().bottom;
-    const double w = b.width() - 40;
+    const platform::EdgeInsets safe = view()->safeAreaInsets();
+    const double bottom = b.height() - safe.bottom;
+    // The captions and controls keep their margin from the unsafe edges (a landscape phone's notch).
+    const double left = 20 + safe.left;
+    const double w = std::max(0.0, b.width() - 40 - safe.left - safe.right);
     bar_->setFrame({0, 0, b.width(), platform::NavigationBar::kHeight});
     double y = platform::NavigationBar::kHeight + 20;
     std::vector<platform::View*> captions;
     for (auto& v : view()->subviews())
         if (v->tag() == 1) captions.push_back(v.get());
     auto place = [&](platform::View* label, std::initializer_list<platform::View*> controls, double height) {
-        if (label) label->setFrame({20, y, w, 18});
+        if (label) label->setFrame({left, y, w, 18});
         y += 24;
         for (auto* c : controls) {
-            c->setFrame({20, y, w, height});
+            c->setFrame({left, y, w, height});
             y += height + 12;
         }
         y += 8;

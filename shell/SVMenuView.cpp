@@ -1,10 +1,10 @@
 #include "shell/SVMenuView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/geo/ColorConstants.h"
 #include "platform/graphics/Image.h"
-#include "platform/ui/Screen.h"
 #include "ui/DevicePlatform.h"
 #include "ui/UIColor.h"
 
@@ -142,9 +142,9 @@ void SVMenuView::buttonTapped(SVMenuButton& button) {
 }
 
 platform::Rect SVMenuView::currentSectionMenuFrame() const {
+    // The pages fill the window from under the section bar to its bottom edge, no further.
     const platform::Rect bar = sectionMenu_->frame();
-    const double statusBar = platform::Screen::main().statusBarHeight();
-    return {0, bar.maxY(), bounds().width(), statusBar + bounds().height() - bar.height()};
+    return {0, bar.maxY(), bounds().width(), std::max(0.0, bounds().height() - bar.maxY())};
 }
 
 void SVMenuView::layoutSubviews() {

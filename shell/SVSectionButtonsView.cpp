@@ -75,17 +75,16 @@ void SVSectionButtonsView::layoutSubviews() {
     const int perRow = calculateButtonsPerRow();
     const double w = buttonWidthForButtonCount(perRow);
     const double h = std::floor(w * kButtonAspect);
-    double x = -2, y = -2;
+    // Each tile's edges stand on whole points, so that neighbours share exactly their 2-point
+    // border (a fraction more and each would lie over the other's edge).
+    double y = -2;
     int placed = 0;
     auto place = [&](SVMenuButton& b) {
-        b.setFrame({x, y, w, h});
+        const double left = -2 + (placed % perRow) * (w - 2);
+        const double x = std::round(left);
+        b.setFrame({x, y, std::round(left + w) - x, h});
         ++placed;
-        if (placed % perRow == 0) {
-            x = -2;
-            y += h - 2;
-        } else {
-            x += w - 2;
-        }
+        if (placed % perRow == 0) y += h - 2;
     };
     for (auto& b : buttons_) place(*b);
     for (auto& d : dummyButtons_) d->removeFromSuperview();

@@ -68,11 +68,18 @@ TEST(MainMenuViews, TileGridFitsTheWidestTilesUpTo185Points) {
         page->setFrame({0, 0, c.pageWidth, 600});
         page->layoutIfNeeded();
         const Rect first = page->buttons().front()->frame(), last = page->buttons().back()->frame();
-        EXPECT_NEAR(first.width(), c.width, 1e-9) << c.pageWidth;
+        EXPECT_NEAR(first.width(), c.width, 0.5) << c.pageWidth;
         EXPECT_EQ(first.height(), c.height) << c.pageWidth;
         EXPECT_EQ(first.origin, (platform::Point{-2, -2}));
-        // The row overlaps by 2 and reaches 2 beyond the right edge.
-        EXPECT_NEAR(last.maxX(), c.pageWidth + 2, 1e-9) << c.pageWidth;
+        // The row reaches 2 beyond the right edge, and each tile shares exactly 2 points with the
+        // next, on whole points.
+        EXPECT_EQ(last.maxX(), c.pageWidth + 2) << c.pageWidth;
+        for (int i = 0; i + 1 < c.perRow; ++i) {
+            const Rect a = page->buttons()[i]->frame(), b = page->buttons()[i + 1]->frame();
+            EXPECT_EQ(a.maxX() - b.x(), 2) << c.pageWidth << " tile " << i;
+            EXPECT_EQ(b.x(), std::round(b.x())) << c.pageWidth << " tile " << i;
+            EXPECT_EQ(b.width(), std::round(b.width())) << c.pageWidth << " tile " << i;
+        }
         EXPECT_TRUE(page->dummyButtons().empty());
     }
 }
@@ -87,7 +94,7 @@ TEST(MainMenuViews, LastRowIsFilledWithPlaceholdersThatDoNothing) {
     ASSERT_EQ(page->dummyButtons().size(), 1u);
     const Rect lastTile = page->buttons()[4]->frame(), placeholder = page->dummyButtons()[0]->frame();
     EXPECT_EQ(lastTile.origin, (platform::Point{-2, -2 + 2 * (166 - 2)}));
-    EXPECT_EQ(placeholder.origin, (platform::Point{lastTile.x() + 190.5 - 2, lastTile.y()}));
+    EXPECT_EQ(placeholder.origin, (platform::Point{lastTile.maxX() - 2, lastTile.y()}));
     EXPECT_EQ(page->verticalScrollView()->contentSize(), (platform::Size{375, 3 * 164}));
     EXPECT_TRUE(page->dummyButtons()[0]->currentTitle().empty());
     window.tap({placeholder.midX() + 20, placeholder.midY()});
@@ -215,7 +222,8 @@ TEST(MainMenuViews, MenuLaysOutBarLogoAndPagesForTheShape) {
         EXPECT_EQ(f.menu->sectionMenu()->frame(), (Rect{(W - 320) / 2, 0, 320, bar})) << c.what;
         EXPECT_EQ(f.menu->logo()->isHidden(), !c.logo) << c.what;
         const Rect pages = f.menu->horizontalScrollView()->frame();
-        EXPECT_EQ(pages, (Rect{0, bar, W, c.profile.statusBarHeight() + H - bar})) << c.what;
+        // From under the bar to the window's bottom edge, not past it.
+        EXPECT_EQ(pages, (Rect{0, bar, W, H - bar})) << c.what;
         EXPECT_EQ(f.menu->horizontalScrollView()->contentSize(), (platform::Size{3 * W, pages.height()})) << c.what;
         EXPECT_EQ(f.menu->menus()[2]->frame(), (Rect{2 * W, 0, W, pages.height()})) << c.what;
         EXPECT_EQ(f.menu->horizontalScrollView()->contentOffset().x, W) << c.what;
