@@ -192,7 +192,9 @@ void AwardsUploadErrorView::layoutSubviews() {
     platform::View::layoutSubviews();
     const double W = bounds().width(), H = bounds().height(), B = SVTabBar::defaultHeight();
     const double F = DevicePlatform::hasBigScreen() ? 0.15 : 0.11;
-    image_->setFrame({0, F * H, W, F * H});
+    // The picture is centred in its box, which keeps within the safe area's sides.
+    const platform::EdgeInsets safe = safeAreaInsets();
+    image_->setFrame({safe.left, F * H, std::max(0.0, W - safe.left - safe.right), F * H});
     const double th = title_->sizeThatFits({W - 80, 1e6}).height;
     title_->setFrame({40, image_->frame().maxY() + 0.08 * H, W - 80, th});
     const double sw = std::min(W - 80, 320.0);

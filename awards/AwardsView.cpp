@@ -27,6 +27,9 @@ void AwardsViewTopPanel::setUp() {
     cover_->setImage(platform::Image::named("awardsCover.jpg"));
     cover_->setContentMode(platform::ContentMode::ScaleAspectFill);
     cover_->setBackgroundColor(uiColor(ColorConstants::menuBackgroundColor()));
+    // The cover photo runs from edge to edge, under a phone's notch too; the texts over it keep
+    // within the safe area.
+    cover_->setFullBleed(true);
     addSubview(cover_);
 
     auto label = [&](const std::string& text, const platform::Color& color, Rect frame, AutoresizingMask mask) {
@@ -154,7 +157,9 @@ void SVTabBarSubmitItem::layoutSubviews() {
     const Rect b = bounds();
     const double fitting = titleLabel()->sizeThatFits({b.width(), b.height()}).width + 24;
     const double w = std::min(b.width(), fitting);
-    background_->setFrame({(b.width() - w) / 2, 5, w, b.height()});
+    // Down to the item's bottom, under its title, and no further: within the item, and so on the
+    // screen.
+    background_->setFrame({(b.width() - w) / 2, 5, w, std::max(0.0, b.height() - 5)});
 }
 
 void SVTabBarSubmitItem::touchesBegan(const platform::TouchSet& touches, const platform::Event& event) {
@@ -231,6 +236,10 @@ double AwardsView::gridWidth() const {
 
 void AwardsView::layoutSubviews() {
     platform::View::layoutSubviews();
+    // The bar's items stand above the home indicator, whatever room was known when the view was
+    // made.
+    const double barHeight = SVTabBar::kItemHeight + safeAreaInsets().bottom;
+    tabBar_->setFrame({0, bounds().height() - barHeight, bounds().width(), barHeight});
     galleryView_->setFrame(galleryFrame());
     // The thumbnails keep clear of the notch of a phone turned sideways; the cover spans it.
     const platform::EdgeInsets safe = safeAreaInsets();

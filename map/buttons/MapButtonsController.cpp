@@ -19,6 +19,9 @@ std::shared_ptr<MapButtonsController> MapButtonsController::initWithView(const s
     c->parentView_ = parent;
     std::weak_ptr<MapButtonsController> weak = c;
     c->buttonsContainer_ = platform::VisualEffectView::create(platform::BlurEffectStyle::Light);
+    // Closed, the bar waits below the map's bottom edge, out of sight: it is shown only while it
+    // slides up and stays open.
+    c->buttonsContainer_->setHidden(true);
     parent->addSubview(c->buttonsContainer_);
     c->scrollView_ = platform::ScrollView::create();
     c->scrollView_->setBackgroundColor(platform::Color::clearColor());
@@ -169,16 +172,21 @@ void MapButtonsController::moreButtonTapped(bool animated) {
     isActive_ = !isActive_;
     reportOccupied();
     const auto t = transformForButton();
+    if (isActive_) buttonsContainer_->setHidden(false);
     std::weak_ptr<MapButtonsController> weak = shared_from_this();
+    const auto settled = [weak] {
+        auto s = weak.lock();
+        if (!s) return;
+        s->ensurePadlockButtonStateOnMoreButtonTapped();
+        if (!s->isActive_) s->buttonsContainer_->setHidden(true);
+    };
     if (animated) {
         platform::View::animate(kAnimation, [weak, t] {
             if (auto s = weak.lock()) s->applyMoreButtonTransform(t);
-        }, [weak](bool) {
-            if (auto s = weak.lock()) s->ensurePadlockButtonStateOnMoreButtonTapped();
-        });
+        }, [settled](bool) { settled(); });
     } else {
         applyMoreButtonTransform(t);
-        ensurePadlockButtonStateOnMoreButtonTapped();
+        settled();
     }
 }
 

@@ -18,17 +18,19 @@ std::shared_ptr<MapLayerButton> MapLayerButton::create(const std::string& imageN
     return b;
 }
 
+platform::Color MapLayerButton::offColor() { return uiColor(ColorConstants::menuTextButtonColor()); }
+
 void MapLayerButton::setUpWithImage(const std::string& imageName) {
     imageView_ = platform::ImageView::create(Rect{});
     if (!imageName.empty())
         if (auto image = platform::Image::named(imageName))
             imageView_->setImage(image->withRenderingMode(platform::Image::RenderingMode::AlwaysTemplate));
-    imageView_->setTintColor(platform::Color::grayColor());
+    imageView_->setTintColor(offColor());
     imageView_->setContentMode(platform::ContentMode::ScaleAspectFit);
     imageView_->setUserInteractionEnabled(false);
     addSubview(imageView_);
     valueLabel_ = platform::Label::create(Rect{});
-    valueLabel_->setTextColor(platform::Color::grayColor());
+    valueLabel_->setTextColor(offColor());
     valueLabel_->setFont(platform::Font::systemFont(16));
     valueLabel_->setAdjustsFontSizeToFitWidth(true);
     valueLabel_->setMinimumScaleFactor(0.625);
@@ -45,7 +47,7 @@ void MapLayerButton::setUpWithImage(const std::string& imageName) {
 
 void MapLayerButton::setButtonEnabled(bool enabled) {
     buttonEnabled_ = enabled;
-    const platform::Color c = enabled ? platform::Color::whiteColor() : platform::Color::grayColor();
+    const platform::Color c = enabled ? platform::Color::whiteColor() : offColor();
     valueLabel_->setTextColor(c);
     imageView_->setTintColor(c);
     setBorderWidth(enabled ? 1 : 0);

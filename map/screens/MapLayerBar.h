@@ -28,6 +28,8 @@ public:
 class MapLayerButton : public platform::Control {
 public:
     static constexpr double kCornerRadius = 5;
+    // The grey of a button that is off, readable on the panel.
+    static platform::Color offColor();
     // With an image name: that image drawn as a tinted template; empty: no image.
     static std::shared_ptr<MapLayerButton> create(const std::string& imageName = {});
 

@@ -60,7 +60,7 @@ void MapLayerTableViewCell::touchesEnded(const platform::TouchSet& touches, cons
 std::shared_ptr<MapLayersTableHeaderView> MapLayersTableHeaderView::create(const std::optional<std::string>& title) {
     auto v = platform::makeShared<MapLayersTableHeaderView>(Rect{});
     v->titleLabel_ = platform::Label::create(Rect{});
-    v->titleLabel_->setTextColor(platform::Color::grayColor());
+    v->titleLabel_->setTextColor(uiColor(ColorConstants::menuTextButtonColor()));  // readable on the header
     if (title) v->titleLabel_->setText(*title);
     v->setBackgroundColor(uiColor(ColorConstants::menuBackgroundColor()));
     v->addSubview(v->titleLabel_);
@@ -71,8 +71,11 @@ void MapLayersTableHeaderView::layoutSubviews() {
     platform::View::layoutSubviews();
     const platform::Size s = bounds().size;
     const std::string& text = titleLabel_->text();
-    const double h = text.empty() ? 0 : titleLabel_->sizeThatFits({s.width - 30, 1e6}).height;
-    titleLabel_->setFrame({15, s.height - 6 - h, s.width - 30, h});
+    // Clear of the notch of a phone turned sideways.
+    const platform::EdgeInsets safe = safeAreaInsets();
+    const double w = std::max(0.0, s.width - 30 - safe.left - safe.right);
+    const double h = text.empty() ? 0 : titleLabel_->sizeThatFits({w, 1e6}).height;
+    titleLabel_->setFrame({15 + safe.left, s.height - 6 - h, w, h});
 }
 
 }  // namespace skyvela

@@ -69,8 +69,12 @@ void MapLayersViewController::viewWillLayoutSubviews() {
     platform::ViewController::viewWillLayoutSubviews();
     const platform::Rect b = view()->bounds();
     const double h = modeBarHeight();
-    modeBar_->setFrame({0, 0, b.size.width, h});
-    table_->setFrame({0, h, b.size.width, std::max(0.0, b.size.height - h)});
+    // Between the sides of the safe area (a phone turned sideways has its notch and rounded
+    // corners there); the screen's own colour fills the rest.
+    const platform::EdgeInsets safe = view()->safeAreaInsets();
+    const double x = safe.left, w = std::max(0.0, b.size.width - safe.left - safe.right);
+    modeBar_->setFrame({x, 0, w, h});
+    table_->setFrame({x, h, w, std::max(0.0, b.size.height - h)});
 }
 
 void MapLayersViewController::viewDidLoad() {

@@ -49,7 +49,7 @@ void FocalLengthInputView::setUp() {
 
     focalLengthTypeWarningLabel_ = platform::Label::create();
     focalLengthTypeWarningLabel_->setNumberOfLines(0);
-    focalLengthTypeWarningLabel_->setTextColor(platform::Color(123 / 255.0, 123 / 255.0, 123 / 255.0, 1));
+    focalLengthTypeWarningLabel_->setTextColor(uiColor(ColorConstants::menuTextButtonColor()));  // readable on the panel
     focalLengthTypeWarningLabel_->setTextAlignment(platform::TextAlignment::Center);
     focalLengthTypeWarningLabel_->setFont(platform::Font::systemFont(16));
     scrollView_->addSubview(focalLengthTypeWarningLabel_);

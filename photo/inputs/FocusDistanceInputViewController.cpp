@@ -31,13 +31,13 @@ FocusDistanceInputViewController::FocusDistanceInputViewController(const std::st
 void FocusDistanceInputViewController::loadView() {
     DistanceInputViewController::loadView();
     const platform::Rect b = view()->bounds();
-    picker_ = platform::PickerView::create({0, 0, b.width(), 216});
+    picker_ = platform::PickerView::create({0, 0, b.width(), kPickerHeight});
     picker_->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth);
     picker_->setFont(platform::Font::boldSystemFont(20));
     // The wheel lies on the component background (white in the light appearance, black in the
     // dark one): its rows take the label colour of the appearance.
     picker_->setTextColor(platform::Color::labelColor());
-    pickerBackground_ = platform::View::create({0, 0, b.width(), 216});
+    pickerBackground_ = platform::View::create({0, 0, b.width(), kPickerHeight});
     pickerBackground_->setBackgroundColor(uiColor(ColorConstants::componentBackgroundColor()));
     pickerBackground_->addSubview(picker_);
     view()->addSubview(pickerBackground_);
@@ -57,8 +57,15 @@ void FocusDistanceInputViewController::viewDidLayoutSubviews() {
     DistanceInputViewController::viewDidLayoutSubviews();
     if (!pickerBackground_) return;
     const platform::Rect b = view()->bounds();
-    const double h = picker_->frame().height();
-    const double top = std::max(b.height() - h, distanceField()->frame().maxY() + 40);
+    // The wheel stands at the bottom, below the fields; where the screen is too low for its whole
+    // height (a small phone turned sideways) it gives up rows, down to a few, rather than reach
+    // past the screen.
+    double h = kPickerHeight;
+    double top = std::max(b.height() - h, distanceField()->frame().maxY() + 40);
+    if (top + h > b.height()) {
+        h = std::max(kMinimumPickerHeight, b.height() - top);
+        top = b.height() - h;
+    }
     pickerBackground_->setFrame({0, top, b.width(), h});
     picker_->setFrame({0, 0, b.width(), h});
 }
@@ -93,7 +100,7 @@ void FocusDistanceInputViewController::touchesBegan(const platform::TouchSet& to
 
 platform::Size FocusDistanceInputViewController::contentSize() {
     view()->layoutIfNeeded();
-    return {320, 122 + picker_->frame().height()};
+    return {320, 122 + kPickerHeight};
 }
 
 platform::PopoverArrowDirection FocusDistanceInputViewController::arrowDirection() {

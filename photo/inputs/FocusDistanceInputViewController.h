@@ -16,6 +16,8 @@ class FocusDistanceInputViewController : public DistanceInputViewController,
                                          public platform::TextFieldDelegate {
 public:
     enum FocusDistanceType { Custom = 0, BlackPin = 1, Hyperfocal = 2 };
+    // The wheel's height, and the least it keeps on a screen too low for it.
+    static constexpr double kPickerHeight = 216, kMinimumPickerHeight = 120;
 
     static std::shared_ptr<FocusDistanceInputViewController> create(const std::string& title, float distance,
                                                                     int focusDistanceType, bool canSelectHyperfocal);
