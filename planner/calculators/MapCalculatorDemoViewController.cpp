@@ -1,9 +1,13 @@
 #include "planner/calculators/MapCalculatorDemoViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "map/layers/MapCalculatorTypeNames.h"
 #include "planner/calculators/FovMapCalculator.h"
 #include "map/layers/MapTypeKey.h"
+#include "map/pins/MapPinView.h"
 #include "photo/inputs/CalculatorInputValueViewController.h"
 #include "planner/model/PlannerManager.h"
 #include "planner/model/PlannerManagerSwiftStub.h"
@@ -89,17 +93,54 @@ void MapCalculatorDemoViewController::viewWillLayoutSubviews() {
     if (!mapView_) return;
     const auto b = view()->bounds();
     mapView_->setFrame(b);
-    if (!placed_ && b.size.width > 0) {
-        placed_ = true;
-        mapView_->setCenterCoordinate(kRedPin, 14, false);
-        mapView_->setHeading(skyvelaUserDefaults().doubleForKey(kPlannerMapHeading), false);
-    }
     // Within the safe area: clear of the home indicator, and of the notch in landscape.
     const auto safe = view()->safeAreaInsets();
     chooser_->setFrame({safe.left + kBarMargin, b.size.height - safe.bottom - 32 - kBarMargin,
                         b.size.width - safe.left - safe.right - 2 * kBarMargin, 32});
+    if (b.size.width > 0) {
+        if (!placed_) {
+            placed_ = true;
+            mapView_->setCenterCoordinate(kRedPin, 14, false);
+            mapView_->setHeading(skyvelaUserDefaults().doubleForKey(kPlannerMapHeading), false);
+            showBothPins(false);
+        } else if (b.size != laidOutSize_) {
+            showBothPins(true);  // turned: the pins stay in sight
+        }
+        laidOutSize_ = b.size;
+    }
     layoutToolViews();
     mapMoved();
+}
+
+void MapCalculatorDemoViewController::showBothPins(bool onlyWhenOut) {
+    const auto b = view()->bounds();
+    const auto safe = view()->safeAreaInsets();
+    // Where a pin shows whole: between the tool's bar and the chooser, clear of the sides.
+    const double top = safe.top + kBarMargin + kBarHeight + MapPinView::kPinHeight + 8;
+    const double bottom = chooser_->frame().minY() - 16;
+    const double left = safe.left + 30, right = b.size.width - safe.right - 30;
+    const auto inside = [&](platform::LocationCoordinate2D c) {
+        const platform::Point p = mapView_->convertCoordinateToPointToView(c, view().get());
+        return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
+    };
+    if (onlyWhenOut && inside(kRedPin) && inside(kBlackPin)) return;
+    // The red pin in the middle, the tools around it; where the black pin would lie off that
+    // room (a phone turned sideways), the map zooms out until it lies within.
+    const double zoom = std::min(14.0, mapView_->zoomLevel());
+    mapView_->setCenterCoordinate(kRedPin, zoom, false);
+    const platform::Point c{b.size.width / 2, b.size.height / 2};
+    const platform::Point black = mapView_->convertCoordinateToPointToView(kBlackPin, view().get());
+    double fit = 1;
+    // How much the pin's distance from the middle must shrink to reach no further than an edge.
+    const auto room = [&fit](double middle, double edge, double at) {
+        const double d = at - middle, free = edge - middle;
+        if (d * free > 0 && std::fabs(d) > std::fabs(free)) fit = std::min(fit, free / d);
+    };
+    room(c.y, bottom, black.y);
+    room(c.y, top, black.y);
+    room(c.x, right, black.x);
+    room(c.x, left, black.x);
+    if (fit < 1 && fit > 0) mapView_->setCenterCoordinate(kRedPin, zoom + std::log2(fit), false);
 }
 
 void MapCalculatorDemoViewController::viewWillDisappear(bool animated) {

@@ -75,6 +75,9 @@ protected:
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
 
 private:
+    // Puts the red pin in the middle and zooms out as far as the black pin needs to show whole
+    // (with `onlyWhenOut`, only when either pin is out of sight now).
+    void showBothPins(bool onlyWhenOut);
     void layoutToolViews();
     void mapMoved();
 
@@ -87,6 +90,7 @@ private:
     std::shared_ptr<MapCalculatorBar> shownBar_;
     std::shared_ptr<MapCalculatorView> shownView_;
     bool placed_ = false;
+    platform::Size laidOutSize_;
 };
 
 }  // namespace skyvela
