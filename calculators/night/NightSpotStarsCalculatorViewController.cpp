@@ -46,17 +46,19 @@ void SpotStarCalculatorCell::setUp() {
 
 void SpotStarCalculatorCell::layoutSubviews() {
     CalculatorTableCell::layoutSubviews();
-    const double w = bounds().width(), h = bounds().height();
+    // The texts keep clear of a phone's notch on its side (the cell itself spans the table).
+    const platform::EdgeInsets safe = safeAreaInsets();
+    const double x = safe.left, w = std::max(0.0, bounds().width() - safe.left - safe.right), h = bounds().height();
     const double e = subDetailLabel_->sizeThatFits({w - 2 * kTextInset, 10000}).height;
     platform::Label* title = textLabel();
     const platform::Size s = title->sizeThatFits({w, 10000});
     const double y = (h - (s.height + 4 + e)) / 2;
-    title->setFrame({kTextInset, y, s.width, s.height});
+    title->setFrame({x + kTextInset, y, s.width, s.height});
     platform::Label* value = detailTextLabel();
     // On the title's line: as high as the title, whatever height the cell's own layout gave it.
-    value->setFrame({w / 2 - kTextInset, y, w / 2, s.height});
+    value->setFrame({x + w / 2 - kTextInset, y, w / 2, s.height});
     value->setTextAlignment(platform::TextAlignment::Right);
-    subDetailLabel_->setFrame({kTextInset, y + s.height + 4, w - 2 * kTextInset, e});
+    subDetailLabel_->setFrame({x + kTextInset, y + s.height + 4, w - 2 * kTextInset, e});
 }
 
 // ---- View ------------------------------------------------------------------------------------

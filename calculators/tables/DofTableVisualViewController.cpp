@@ -1,5 +1,7 @@
 #include "calculators/tables/DofTableVisualViewController.h"
 
+#include <algorithm>
+
 #include "calculators/tables/HyperfocalTableViewController.h"
 #include "core/geo/ColorConstants.h"
 #include "photo/CameraValuesFormatter.h"
@@ -69,19 +71,22 @@ void DofTableVisualViewController::layoutViews() {
     if (!dofPage_ || !isViewLoaded()) return;
     const double e = DevicePlatform::supportsLandscape() ? 20 : 0;
     const platform::Rect b = view()->bounds();
-    const double W = b.width(), H = b.height();
+    const double H = b.height();
     dofPage_->configureBackground();
     hyperfocalPage_->configureBackground();
-    titleView_->setFrame({0, 0, W, TopConfigButton::defaultHeight()});
+    titleView_->setFrame({0, 0, b.width(), TopConfigButton::defaultHeight()});
     const double t = titleView_->frame().height();
+    // The pages keep clear of a phone's notch on its side: their margins start at the safe area.
+    const platform::EdgeInsets safe = view()->safeAreaInsets();
+    const double x = safe.left, W = std::max(0.0, b.width() - safe.left - safe.right);
     if (DevicePlatform::isPortrait()) {
         const double f = W - 2 * e, g = (H - t - 60) / 2;
-        dofPage_->setFrame({e, t + 20, f, g});
-        hyperfocalPage_->setFrame({e, t + 20 + g + 20, f, g});
+        dofPage_->setFrame({x + e, t + 20, f, g});
+        hyperfocalPage_->setFrame({x + e, t + 20 + g + 20, f, g});
     } else {
         const double f = (W - 3 * e) / 2, g = H - t - 40;
-        dofPage_->setFrame({e, t + 20, f, g});
-        hyperfocalPage_->setFrame({2 * e + f, t + 20, f, g});
+        dofPage_->setFrame({x + e, t + 20, f, g});
+        hyperfocalPage_->setFrame({x + 2 * e + f, t + 20, f, g});
     }
 }
 

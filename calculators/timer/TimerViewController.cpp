@@ -2,6 +2,7 @@
 
 #include "calculators/timer/TimerCountdown.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -131,17 +132,43 @@ void TimerViewController::viewDidLayoutSubviews() {
     DetailViewController::viewDidLayoutSubviews();
     if (!timePickerView_) return;
     const platform::Rect b = view()->bounds();
+    const platform::EdgeInsets safe = view()->safeAreaInsets();
     const double top = 24;
-    timePickerView_->setFrame({0, top, b.width(), 216});
-    timeLabel_->setFrame({(b.width() - widthConstraint_) / 2, top + 108 - 40, widthConstraint_, 80});
-    const double buttonsY = top + 216 + 16;
-    cancelButton_->setFrame({b.width() / 2 - 20 - kButtonSize, buttonsY, kButtonSize, kButtonSize});
-    startButton_->setFrame({b.width() / 2 + 20, buttonsY, kButtonSize, kButtonSize});
+    const double left = safe.left, width = std::max(0.0, b.width() - safe.left - safe.right);
+    const double bottom = b.height() - safe.bottom;
+    if (top + 216 + 16 + kButtonSize <= bottom) {
+        // The wheel, then the buttons under it, then the progress.
+        timePickerView_->setFrame({left, top, width, 216});
+        timeLabel_->setFrame({left + (width - widthConstraint_) / 2, top + 108 - 40, widthConstraint_, 80});
+        const double buttonsY = top + 216 + 16;
+        const double mid = left + width / 2;
+        cancelButton_->setFrame({mid - 20 - kButtonSize, buttonsY, kButtonSize, kButtonSize});
+        startButton_->setFrame({mid + 20, buttonsY, kButtonSize, kButtonSize});
+        if (resultsTableView_) {
+            containerViewHeight_ = resultsHeight();
+            const double y = buttonsY + kButtonSize + 16;
+            resultsTableView_->setFrame({left, y, width, std::min(containerViewHeight_, std::max(0.0, bottom - y))});
+        }
+        return;
+    }
+    // Too low for that (a phone on its side): the wheel on the left, the buttons and the progress
+    // on the right, all within the safe area.
+    const double wheelWidth = std::floor(width * 0.55);
+    const double wheelY = std::max(0.0, (bottom - 216) / 2);
+    timePickerView_->setFrame({left, wheelY, wheelWidth, 216});
+    const double label = std::min(widthConstraint_, wheelWidth);
+    timeLabel_->setFrame({left + (wheelWidth - label) / 2, wheelY + 108 - 40, label, 80});
+    const double column = left + wheelWidth, columnWidth = width - wheelWidth;
+    const double mid = column + columnWidth / 2;
+    double buttonsY = std::max(0.0, (bottom - kButtonSize) / 2);
     if (resultsTableView_) {
         containerViewHeight_ = resultsHeight();
+        buttonsY = 16;
         const double y = buttonsY + kButtonSize + 16;
-        resultsTableView_->setFrame({0, y, b.width(), std::min(containerViewHeight_, std::max(0.0, b.height() - y))});
+        resultsTableView_->setFrame({column, y, columnWidth, std::min(containerViewHeight_, std::max(0.0, bottom - y))});
     }
+    cancelButton_->setFrame({mid - 10 - kButtonSize, buttonsY, kButtonSize, kButtonSize});
+    startButton_->setFrame({mid + 10, buttonsY, kButtonSize, kButtonSize});
 }
 
 void TimerViewController::viewDidLoad() {

@@ -57,7 +57,8 @@ void UICompassInnerView::draw(platform::GraphicsContext& ctx, const platform::Re
         ctx.rotate(static_cast<double>(i) * 45.0 * kCompassRad);
         ctx.translate(-c.x, -c.y);
         const bool main = i % 2 == 0;
-        const platform::Font font = platform::Font::boldSystemFont(main ? 24 : 15);
+        // The points between read as large text too (18 pt), white on the dial's red.
+        const platform::Font font = platform::Font::boldSystemFont(main ? 24 : 18);
         const platform::Size size = platform::measureText(cardinalPoints_[i], font);
         platform::drawText(ctx, cardinalPoints_[i], {(W - size.width) / 2, main ? 14.0 : 20.0}, font,
                            platform::Color::whiteColor());
@@ -127,15 +128,19 @@ void UICompassView::layoutSubviews() {
     platform::View::layoutSubviews();
     inner_->setTransform(platform::AffineTransform::identity());
     container_->setTransform(platform::AffineTransform::identity());
-    const auto W = static_cast<float>(bounds().size.width), H = static_cast<float>(bounds().size.height);
+    // Within the safe area: on a phone on its side the reading stays above the home indicator.
+    const platform::EdgeInsets safe = safeAreaInsets();
+    const auto W = static_cast<float>(bounds().size.width);
+    const auto H = static_cast<float>(std::max(0.0, bounds().size.height - safe.top - safe.bottom));
+    const double top = safe.top;
     const double ha = arrow_->frame().size.height;
     const double hl = platform::measureText("90 °", platform::Font::boldSystemFont(20)).height;
-    const double d = std::max(0.0, std::min({H - 72 - ha - hl, 290.0, W - 36.0}));
-    container_->setFrame({(W - d) / 2, (H - d) / 2, d, d});
+    const double d = std::max(0.0, std::min({H - 72 - ha - hl, 290.0, W - 36.0 - safe.left - safe.right}));
+    container_->setFrame({(W - d) / 2, top + (H - d) / 2, d, d});
     inner_->setFrame({0, 0, d, d});
     inner_->setNeedsDisplay();
-    arrow_->setFrame({(W - 21) / 2, (H - d) / 2 - 18 - ha, 21, ha});
-    label_->setFrame({0, (H - d) / 2 + d + 18, W, hl});
+    arrow_->setFrame({(W - 21) / 2, top + (H - d) / 2 - 18 - ha, 21, ha});
+    label_->setFrame({0, top + (H - d) / 2 + d + 18, W, hl});
     applyRotation();
 }
 

@@ -109,15 +109,22 @@ std::vector<std::shared_ptr<UITableViewColumnHeader>> BodyAtAzTableHeaderView::h
 void BodyAtAzTableHeaderView::layoutSubviews() {
     platform::View::layoutSubviews();
     const Columns c = columns();
-    const double w = bounds().size.width;
-    titleLabel_->setFrame({17, 12, w - 34, 22});
+    // Over the rows' columns, between the safe area's sides as they are.
+    const platform::EdgeInsets safe = safeAreaInsets();
+    const double x0 = safe.left;
+    const double w = std::max(0.0, bounds().size.width - safe.left - safe.right);
+    auto place = [x0](platform::View& v, platform::Rect r) {
+        r.origin.x += x0;
+        v.setFrame(r);
+    };
+    place(*titleLabel_, {17, 12, w - 34, 22});
     const double x = DevicePlatform::isPortrait() ? c.dateX() + c.dw : c.timeX() + 76;
     const double cw = columnWidth(w, x);
-    dateHeader_->setFrame({17, 37, 89, 22});
-    firstHeader_->setFrame({x, 37, cw, 22});
+    place(*dateHeader_, {17, 37, 89, 22});
+    place(*firstHeader_, {x, 37, cw, 22});
     // Right-aligned after a right-aligned one: a gap keeps a long title off the first.
-    secondHeader_->setFrame({x + cw + kHeaderGap, 37, cw - kHeaderGap, 22});
-    if (phaseColumn_) phaseColumn_->setFrame({w - 62, 37, cw, 22});
+    place(*secondHeader_, {x + cw + kHeaderGap, 37, cw - kHeaderGap, 22});
+    if (phaseColumn_) place(*phaseColumn_, {w - 62, 37, cw, 22});
 }
 
 // ---- Row -----------------------------------------------------------------------------------------
@@ -141,23 +148,31 @@ std::shared_ptr<BodyAtAzViewCell> BodyAtAzViewCell::create(int body, double view
 void BodyAtAzViewCell::layoutSubviews() {
     SVTableViewCell::layoutSubviews();
     const Columns c = columns();
-    const double w = bounds().size.width;
+    // The columns keep clear of a phone's notch on its side: they are laid between the safe
+    // area's sides.
+    const platform::EdgeInsets safe = safeAreaInsets();
+    const double x0 = safe.left;
+    const double w = std::max(0.0, bounds().size.width - safe.left - safe.right);
+    auto place = [x0](platform::View& v, platform::Rect r) {
+        r.origin.x += x0;
+        v.setFrame(r);
+    };
     double r;
     if (DevicePlatform::isPortrait()) {
-        weekName_->setFrame({17, 12, c.weekdayWidth(), 20});
-        date_->setFrame({c.dateX(), 12, c.dw, 20});
-        time_->setFrame({17, 32, 89, 20});
+        place(*weekName_, {17, 12, c.weekdayWidth(), 20});
+        place(*date_, {c.dateX(), 12, c.dw, 20});
+        place(*time_, {17, 32, 89, 20});
         r = c.dateX() + c.dw;
     } else {
-        weekName_->setFrame({17, 0, c.weekdayWidth(), 64});
-        date_->setFrame({c.dateX(), 0, c.dw, 64});
-        time_->setFrame({c.timeX(), 0, 76, 64});
+        place(*weekName_, {17, 0, c.weekdayWidth(), 64});
+        place(*date_, {c.dateX(), 0, c.dw, 64});
+        place(*time_, {c.timeX(), 0, 76, 64});
         r = c.timeX() + 76;
     }
     const double cw = columnWidth(w, r) - 10;
-    first_->setFrame({r, 0, cw, 64});
-    second_->setFrame({r + cw + 10, 0, cw, 64});
-    icon_->setFrame({w - 62, 0, 63, 63});
+    place(*first_, {r, 0, cw, 64});
+    place(*second_, {r + cw + 10, 0, cw, 64});
+    place(*icon_, {w - 62, 0, 63, 63});
 }
 
 // ---- Screen at an azimuth --------------------------------------------------------------------------
