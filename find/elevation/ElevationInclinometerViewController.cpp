@@ -209,6 +209,7 @@ void ElevationInclinometerViewController::applyTransformationsToElevationView() 
     }
     const auto scale = pushed_ ? transformWhenInclinometerPushed() : transformWhenInclinometerInRest();
     elevationView_->setTransform(platform::AffineTransform::rotation(r * kPi / 180.0).concat(scale));
+    elevationView_->keepLabelUpright();
     elevationView_->setNeedsDisplay();
 }
 
@@ -256,6 +257,7 @@ void ElevationInclinometerViewController::layoutViews() {
         applyTransformationsToElevationView();
     else
         elevationView_->setTransform(pushed_ ? transformWhenInclinometerPushed() : transformWhenInclinometerInRest());
+    elevationView_->keepLabelUpright();
 }
 
 void ElevationInclinometerViewController::viewDidLayoutSubviews() {

@@ -7,6 +7,7 @@
 #include "core/geo/PinLocation.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/TextLayout.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {
@@ -113,6 +114,7 @@ void ElevationView::layoutWithoutTransform() {
         else if (std::isfinite(elevation_))
             appPin_.x = obsPin_.x + image.width / 4;
         label_->setFrame({appPin_.x - 100, obsPin_.y + 7, 200, 20});
+        placeLabelOnTheGround();
     }
     thresholdAngle_ = std::acos(static_cast<float>((appPin_.x - obsPin_.x) / R));
 }
@@ -122,15 +124,47 @@ void ElevationView::setElevation(float e) {
     if (viewType_ == kInclinometer && std::isfinite(e) && skyline_) {
         const double w = skyline_->size().width;
         appPin_.x = (e >= 0 && e <= 90) ? obsPin_.x + w / 4 : obsPin_.x - w / 4;
-        platform::Rect f = label_->frame();
-        f.origin.x = appPin_.x - 40;
-        label_->setFrame(f);
+        // The label keeps its size, its left edge at the target pin - 40 (set by its centre, which
+        // a turn of the label leaves where it is).
+        label_->setCenter({appPin_.x - 40 + 100, label_->center().y});
+        placeLabelOnTheGround();
     }
+}
+
+void ElevationView::keepLabelUpright() {
+    if (!label_) return;
+    const platform::AffineTransform t = transform();
+    labelTurn_ = -std::atan2(t.b, t.a);
+    label_->setTransform(platform::AffineTransform::rotation(labelTurn_));
+    placeLabelOnTheGround();
+}
+
+// The inclinometer's height text stands below the horizon, on the ground's darker blue: 7 pt
+// below it as the face is drawn, further down when the text, upright on the screen, would cross
+// the face's horizon (on a face turned a quarter it stands across it, by half its width) or touch
+// the observer's or the target's pin.
+void ElevationView::placeLabelOnTheGround() {
+    if (viewType_ != kInclinometer || !label_) return;
+    const platform::Size text = platform::measureText(label_->text(), label_->font());
+    const double across = (std::fabs(text.width * std::sin(labelTurn_)) + std::fabs(text.height * std::cos(labelTurn_))) / 2;
+    const platform::AffineTransform back = platform::AffineTransform::rotation(-labelTurn_);
+    const double x = label_->center().x;
+    // How far the text's box, turned by the label's turn about its centre (x, y), stands from p.
+    const auto clearance = [&](double y, platform::Point p) {
+        const double dx = p.x - x, dy = p.y - y;
+        const double lx = back.a * dx + back.c * dy, ly = back.b * dx + back.d * dy;
+        return std::hypot(std::max(0.0, std::fabs(lx) - text.width / 2), std::max(0.0, std::fabs(ly) - text.height / 2));
+    };
+    constexpr double kPinClearance = 10 + 2;  // a pin's disc is 20 pt across
+    double y = obsPin_.y + std::max(7.0 + 10.0, across + 4);
+    for (int step = 0; step < 60 && (clearance(y, obsPin_) < kPinClearance || clearance(y, appPin_) < kPinClearance); ++step) y += 1;
+    label_->setCenter({x, y});
 }
 
 void ElevationView::setApparentHeight(float h) {
     apparentHeight_ = h;
     label_->setText(apparentHeightText(h));
+    placeLabelOnTheGround();
 }
 
 double ElevationView::arcRadius() const {
@@ -161,7 +195,8 @@ void ElevationView::draw(platform::GraphicsContext& ctx, const platform::Rect& r
     if (viewType_ == kInclinometer) {
         ctx.setFillColor(platform::Color::rgb(63, 197, 226));
         fillWedge(ctx, o, b, 180, 360);
-        ctx.setFillColor(platform::Color::rgb(2, 152, 184));
+        // The ground: darker than the sky, dark enough for the white 9 pt height on it to read (5:1).
+        ctx.setFillColor(platform::Color::rgb(0, 122, 148));
         fillWedge(ctx, o, b, 0, 180);
     }
     if (skyline_) ctx.drawImage(*skyline_, backgroundImageFrame_);

@@ -44,6 +44,9 @@ public:
     float apparentHeight() const { return apparentHeight_; }
     void setApparentHeight(float h);
     platform::Label* appHeightLabel() const { return label_.get(); }
+    // Turns the height's label back by the view's own turn, so that however the face is turned the
+    // text stands upright on the screen, where the face carries it (called after each new transform).
+    void keepLabelUpright();
     platform::Point obsPin() const { return obsPin_; }
     platform::Point appPin() const { return appPin_; }
     float thresholdAngle() const { return thresholdAngle_; }
@@ -66,6 +69,7 @@ protected:
 
 private:
     void layoutWithoutTransform();
+    void placeLabelOnTheGround();
     float elevation_ = 0, error_ = 0, apparentHeight_ = 0;
     std::optional<SVSector> visibilitySector_;
     std::weak_ptr<ElevationViewDelegate> delegate_;
@@ -77,6 +81,7 @@ private:
     float frameWidth_ = 0, frameHeight_ = 0;
     std::shared_ptr<platform::Image> skyline_;
     float thresholdAngle_ = 0;
+    double labelTurn_ = 0;  // radians, the label's own turn (back by the face's)
     platform::Rect backgroundImageFrame_{};
 };
 

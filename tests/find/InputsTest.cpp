@@ -14,6 +14,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Locale.h"
 #include "platform/sensors/MotionSource.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 
@@ -164,6 +165,36 @@ TEST(FindInputs, ElevationDial) {
     auto face = ElevationView::initWithFrame({0, 0, 330, 330}, 1, ElevationView::kInclinometer);
     face->setElevation(-20);
     EXPECT_LT(face->appPin().x, face->obsPin().x) << "the target moves to the left of the observer";
+    // The height's label keeps its size, its left edge 40 pt left of the target pin, turned or not;
+    // its text, upright on the screen, stays below the face's horizon, on the ground's colour, and
+    // off the two pins' discs (10 pt round them), with the target right (30) or left (100).
+    face->setApparentHeight(-2598.1f);
+    for (const double turn : {0.0, 30.0, -60.0, 90.0, -90.0, -120.0})
+        for (const float elevation : {30.0f, 100.0f, -60.0f}) {
+            SCOPED_TRACE(std::to_string(turn) + " " + std::to_string(elevation));
+            face->setTransform(platform::AffineTransform::rotation(turn * M_PI / 180));
+            face->keepLabelUpright();
+            face->setElevation(elevation);
+            const platform::Label& label = *face->appHeightLabel();
+            EXPECT_NEAR(label.center().x, face->appPin().x - 40 + 100, 1e-9);
+            EXPECT_EQ(label.bounds().size, (platform::Size{200, 20}));
+            const platform::Size text = platform::measureText(label.text(), label.font());
+            const double r = turn * M_PI / 180;
+            const double across = (std::fabs(text.width * std::sin(r)) + std::fabs(text.height * std::cos(r))) / 2;
+            EXPECT_GT(label.center().y - across, face->obsPin().y);
+            // The text's box as the screen shows it (upright), against each pin turned with the face.
+            const platform::AffineTransform turned = platform::AffineTransform::rotation(r);
+            const auto onScreen = [&](platform::Point p) {
+                return platform::Point{turned.a * p.x + turned.c * p.y, turned.b * p.x + turned.d * p.y};
+            };
+            const platform::Point c = onScreen(label.center());
+            for (const platform::Point pin : {face->obsPin(), face->appPin()}) {
+                const platform::Point q = onScreen(pin);
+                EXPECT_GE(std::hypot(std::max(0.0, std::fabs(q.x - c.x) - text.width / 2),
+                                     std::max(0.0, std::fabs(q.y - c.y) - text.height / 2)),
+                          12.0);
+            }
+        }
 }
 
 // The inclinometer on a phone: flat 0, upright 90, upright sideways with the long edge raised 20
@@ -221,7 +252,7 @@ TEST(FindInputs, CompassInALandscapeWindowWithTheDeviceUpright) {
 // On a tablet whose window stands in landscape while the device reports itself upright, the
 // device counts as held the way the window shows it: held level it reads 0 with the face upright
 // and a height of 0 m over the target; its long edge raised 20 degrees reads 20, the face turned
-// with it.
+// with it and the height's text on it upright.
 TEST(FindInputs, InclinometerOnALandscapeTabletHeldUpright) {
     auto source = platform::SimulatedMotionSource::create();
     platform::MotionSource::setShared(source);
@@ -246,6 +277,10 @@ TEST(FindInputs, InclinometerOnALandscapeTabletHeldUpright) {
         EXPECT_NEAR(std::fabs(inclinometer->elevation()), 20, 0.01) << roll;
         const platform::AffineTransform t = inclinometer->elevationView()->transform();
         EXPECT_NEAR(std::atan2(t.b, t.a) * 180 / M_PI, inclinometer->elevation(), 0.01) << roll;
+        // The height's text turns back by as much: it stands upright on the screen.
+        const platform::AffineTransform onScreen = inclinometer->elevationView()->appHeightLabel()->transform().concat(t);
+        EXPECT_NEAR(onScreen.b, 0, 1e-6) << roll;
+        EXPECT_GT(onScreen.a, 0) << roll;
         const std::string height = inclinometer->elevationView()->appHeightLabel()->text();
         EXPECT_EQ(height.find("e"), std::string::npos) << height;
         EXPECT_LT(height.size(), 12u) << height;
