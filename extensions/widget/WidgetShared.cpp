@@ -41,7 +41,10 @@ std::shared_ptr<platform::TextWidgetView> widgetText(const std::string& text, do
 
 WidgetViewPtr PostalAddressView(const LocationWidgetData& location) {
     auto row = platform::StackView::create(platform::StackView::Axis::horizontal);
-    auto label = widgetText(location.address.value_or("--"), widgetFontSize, WidgetPalette::contentTertiary(), 1.0, 1);
+    // A long name, or a place known only by its coordinates, takes a second line (and a smaller
+    // size) rather than being cut where the zone and the glyph leave little room (a small widget).
+    auto label = widgetText(location.address.value_or("--"), widgetFontSize, WidgetPalette::contentTertiary(),
+                            widgetMinimumScaleFactor, 2);
     label->accentable();
     row->add(label);
     if (location.isCurrentLocation) {

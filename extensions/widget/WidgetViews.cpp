@@ -173,7 +173,8 @@ WidgetViewPtr MoonInfoViewSmall(const MoonWidgetData& data, bool isTinted) {
     v->add(platform::Spacer());
     auto row = hstack();
     row->add(MoonIconView(data, 30, isTinted));
-    row->add(widgetText(data.moonPhaseString, 10, WidgetPalette::contentPrimary(), 0.9, 1));
+    // "Waning gibbous (60.7%)" is wider than what the icon leaves: the phase goes on two lines.
+    row->add(widgetText(data.moonPhaseString, 10, WidgetPalette::contentPrimary(), 0.9, 2));
     v->add(row);
     auto rows = vstack();
     for (auto& r : RiseSetView(data.mjdRise, data.mjdSet, data.mjdTomorrowAt0)) rows->add(r);
