@@ -57,10 +57,11 @@ void UICompassInnerView::draw(platform::GraphicsContext& ctx, const platform::Re
         ctx.rotate(static_cast<double>(i) * 45.0 * kCompassRad);
         ctx.translate(-c.x, -c.y);
         const bool main = i % 2 == 0;
-        // The points between read as large text too (18 pt), white on the dial's red.
+        // The points between read as large text too (18 pt), white on the dial's red, standing
+        // as far out as the smaller ones did so that they stay clear of the ring.
         const platform::Font font = platform::Font::boldSystemFont(main ? 24 : 18);
         const platform::Size size = platform::measureText(cardinalPoints_[i], font);
-        platform::drawText(ctx, cardinalPoints_[i], {(W - size.width) / 2, main ? 14.0 : 20.0}, font,
+        platform::drawText(ctx, cardinalPoints_[i], {(W - size.width) / 2, main ? 14.0 : 16.0}, font,
                            platform::Color::whiteColor());
         ctx.restoreGState();
     }
