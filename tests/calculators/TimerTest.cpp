@@ -430,3 +430,50 @@ TEST_F(Timer, ResumingWithNothingLeftStillEnds) {
         platform::RunLoop::main().runUntilIdle();
     }
 }
+
+// On every device shape, upright and on its side, with a time-lapse's progress under way: the
+// wheel, the two buttons and the progress stand within the screen's safe area and clear of each
+// other (a phone on its side lays the buttons and the progress beside the wheel).
+TEST_F(Timer, TheWheelTheButtonsAndTheProgressKeepWithinTheSafeAreaOnEveryShape) {
+    for (const char* name : {"phone", "compact", "plus", "tablet", "largetablet"})
+        for (const bool landscape : {false, true}) {
+            const platform::DeviceProfile profile = platform::DeviceProfile::named(name).rotated(landscape);
+            SCOPED_TRACE(profile.name);
+            Timelapse lapse(25, 4, 100, 20);
+            lapse.setShootingInterval(1);
+            auto t = TimerViewController::create();
+            t->setTimeWithTimelapseModel(lapse);
+            nav = platform::NavigationController::create(t);
+            window = std::make_unique<platform::TestWindow>(profile);
+            window->show(nav);
+            window->settle();
+            startAndSettle(*t);
+            window->settle();
+            ASSERT_TRUE(t->resultsTableView());
+            const platform::View& root = *t->view();
+            const platform::Rect safe = root.safeAreaFrame();
+            struct Part {
+                const char* what;
+                platform::View* view;
+            } parts[] = {{"wheel", t->timePickerView()},
+                         {"cancel", t->cancelButton()},
+                         {"start", t->startButton()},
+                         {"progress", t->resultsTableView()}};
+            for (const auto& p : parts) {
+                const platform::Rect f = p.view->frame();
+                EXPECT_TRUE(safe.contains(f)) << p.what << " " << f.x() << "," << f.y() << " " << f.width() << "x" << f.height()
+                                              << " in " << safe.x() << "," << safe.y() << " " << safe.width() << "x"
+                                              << safe.height();
+            }
+            for (std::size_t i = 0; i < std::size(parts); ++i)
+                for (std::size_t j = i + 1; j < std::size(parts); ++j)
+                    EXPECT_TRUE(parts[i].view->frame().intersection(parts[j].view->frame()).isEmpty())
+                        << parts[i].what << " over " << parts[j].what << ": " << parts[i].view->frame().y() << "+"
+                        << parts[i].view->frame().height() << " and " << parts[j].view->frame().y() << "+"
+                        << parts[j].view->frame().height();
+            EXPECT_GT(t->resultsTableView()->frame().height(), 0) << "the progress shows";
+            t->cancelTimer();
+            platform::RunLoop::main().runUntilIdle();
+            window.reset();
+        }
+}
