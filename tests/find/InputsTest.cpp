@@ -288,6 +288,44 @@ TEST(FindInputs, InclinometerOnALandscapeTabletHeldUpright) {
     platform::MotionSource::setShared(nullptr);
 }
 
+// On a tablet held on its side (the device reports landscape, either way round) and level, the
+// inclinometer reads 0 with its face upright and a height of 0 m; tilted 20 degrees either way
+// it reads 20, the face turned by as much and its height's text upright, never a runaway number.
+TEST(FindInputs, InclinometerOnATabletHeldInLandscape) {
+    auto source = platform::SimulatedMotionSource::create();
+    platform::MotionSource::setShared(source);
+    for (const double side : {90.0, -90.0}) {
+        SCOPED_TRACE(side);
+        source->setAttitude(0, 0, side);
+        platform::TestWindow window(platform::DeviceProfile::tabletLandscape());
+        auto inclinometer = ElevationInclinometerViewController::initWithBody(0);
+        inclinometer->setPin2pinDistance(1500);
+        window.show(platform::NavigationController::create(inclinometer));
+        window.settle();
+        window.runFor(0.25);
+        ASSERT_TRUE(inclinometer->hasReading());
+        ASSERT_EQ(source->deviceOrientation(), side > 0 ? 4 : 3);
+        for (const double tilt : {0.0, 20.0, -20.0}) {
+            SCOPED_TRACE(tilt);
+            source->setAttitude(0, 0, side + tilt);
+            window.runFor(0.25);
+            EXPECT_NEAR(std::fabs(inclinometer->elevation()), std::fabs(tilt), 0.01);
+            const platform::AffineTransform t = inclinometer->elevationView()->transform();
+            EXPECT_NEAR(std::fabs(std::atan2(t.b, t.a) * 180 / M_PI), std::fabs(tilt), 0.01) << "the face turns with the tilt";
+            const platform::AffineTransform onScreen = inclinometer->elevationView()->appHeightLabel()->transform().concat(t);
+            EXPECT_NEAR(onScreen.b, 0, 1e-6);
+            EXPECT_GT(onScreen.a, 0);
+            const std::string height = inclinometer->elevationView()->appHeightLabel()->text();
+            EXPECT_EQ(height.find("e"), std::string::npos) << height;
+            EXPECT_LT(height.size(), 12u) << height;
+            if (tilt == 0) {
+                EXPECT_EQ(height, "0.0 " + platform::localizedString("unit_abbr_m", "Common"));
+            }
+        }
+    }
+    platform::MotionSource::setShared(nullptr);
+}
+
 // The camera input: the marker starts at the screen's direction; taps before the view is ready
 // or while calibrating change nothing.
 TEST(FindInputs, CameraTarget) {
