@@ -587,7 +587,9 @@ std::optional<Error> FolderStoreGroup::attachNow(std::string& peerOut, std::stri
             // A new membership: a new peer name (its own folder and numbering), nothing of an
             // earlier group kept, and every local object offered to the group. Only the deletions
             // made while the folder was away, which no group has seen, stay deletions: the group
-            // found instead may hold those objects, offered by peers that joined it.
+            // found instead may hold those objects, offered by peers that joined it. Those carried
+            // into an earlier membership are carried on (that group may have been one made on the
+            // empty mount point, which no peer ever saw).
             std::vector<std::pair<std::string, json>> carried;
             if (!peer.empty() && (membership == kMembershipAttached || membership == kMembershipAway)) {
                 std::vector<StoreTransaction::Row> rows;
@@ -599,6 +601,12 @@ std::optional<Error> FolderStoreGroup::attachNow(std::string& peerOut, std::stri
                     for (const auto& rec : part)
                         if (rec.is_object() && rec.value("k", "") == "d" && rec.contains("u") && rec["u"].is_string())
                             deleted.insert(rec["u"].get<std::string>());
+                }
+                rows.clear();
+                if (!tx.execute("SELECT UID, BODY FROM Z_SYNCTOMB", {}, &rows, e)) return false;
+                for (const auto& row : rows) {
+                    const auto tomb = json::parse(toText(row[1]), nullptr, false);
+                    if (tomb.is_object() && tomb.value("away", false)) deleted.insert(toText(row[0]));
                 }
                 for (const auto& uid : deleted) {
                     auto tomb = loadTomb(tx, uid);

@@ -485,6 +485,43 @@ TEST_F(FolderSync, ADeletionWhileAwayStaysWhenTheFolderComesBackWithAnotherGroup
     EXPECT_EQ(c->dump(), a->dump());
 }
 
+// While the folder is away the device joins the empty mount point (a group of its own there,
+// which no peer ever sees), then the disk is back with the real group: the deletions made while
+// away stay deletions through both new memberships, here and on the peers.
+TEST_F(FolderSync, ADeletionWhileAwayStaysThroughAGroupMadeOnTheEmptyMountPoint) {
+    a->insert("Plan", "P")->setValue("deleted away", "name");
+    a->insert("Plan", "Q")->setValue("kept", "name");
+    a->save();
+    ASSERT_FALSE(a->sync());
+    ASSERT_FALSE(b->sync());
+    ASSERT_TRUE(b->find("Plan", "P"));
+
+    fs::rename(dir / "cloud", dir / "unmounted");
+    fs::create_directory(dir / "cloud");
+    ASSERT_TRUE(b->sync());
+    ASSERT_TRUE(b->forcedDetach);
+    b->context->deleteObject(b->find("Plan", "P"));
+    b->save();
+    // Synchronisation turned on again over the empty mount point: a group of B alone.
+    ASSERT_FALSE(b->attach());
+    ASSERT_FALSE(b->sync());
+    ASSERT_FALSE(b->find("Plan", "P"));
+
+    // The disk is back over the mount point: the group B made is gone, the real one is there.
+    fs::remove_all(dir / "cloud");
+    fs::rename(dir / "unmounted", dir / "cloud");
+    b->forcedDetach.reset();
+    ASSERT_TRUE(b->sync());
+    ASSERT_TRUE(b->forcedDetach);
+    ASSERT_FALSE(b->attach());
+    syncBoth();
+    ASSERT_FALSE(a->sync());  // B's deletion went out at its second merge
+    EXPECT_FALSE(b->find("Plan", "P")) << "A's offer in the real group does not bring it back";
+    EXPECT_FALSE(a->find("Plan", "P")) << "the peers hear of the deletion";
+    EXPECT_TRUE(a->find("Plan", "Q"));
+    EXPECT_EQ(a->dump(), b->dump());
+}
+
 TEST_F(FolderSync, AttachOffersLocalObjectsOnceAndACancelledMergeSaysSo) {
     auto c = openDevice(dir / "c.sqlite", dir / "cloud", false);
     c->insert("Plan", "C1")->setValue("from c", "name");
