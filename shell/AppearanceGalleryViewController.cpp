@@ -93,22 +93,36 @@ void AppearanceGalleryViewController::viewDidLayoutSubviews() {
     const double left = 20 + safe.left;
     const double w = std::max(0.0, b.width() - 40 - safe.left - safe.right);
     bar_->setFrame({0, 0, b.width(), platform::NavigationBar::kHeight});
-    double y = platform::NavigationBar::kHeight + 20;
+    const double top = platform::NavigationBar::kHeight + 20;
+    const double tabBarTop = bottom - platform::Toolbar::kHeight - 16 - platform::TabBar::kHeight;
     std::vector<platform::View*> captions;
     for (auto& v : view()->subviews())
         if (v->tag() == 1) captions.push_back(v.get());
+    const auto captionAt = [&](std::size_t i) { return i < captions.size() ? captions[i] : nullptr; };
+    double x = left, columnWidth = w, y = top;
     auto place = [&](platform::View* label, std::initializer_list<platform::View*> controls, double height) {
-        if (label) label->setFrame({left, y, w, 18});
+        if (label) label->setFrame({x, y, columnWidth, 18});
         y += 24;
         for (auto* c : controls) {
-            c->setFrame({left, y, w, height});
+            c->setFrame({x, y, columnWidth, height});
             y += height + 12;
         }
         y += 8;
     };
-    place(captions.size() > 0 ? captions[0] : nullptr, {segments_.get()}, 32);
-    place(captions.size() > 1 ? captions[1] : nullptr, {slider_.get(), slider2_.get()}, 31);
-    place(captions.size() > 2 ? captions[2] : nullptr, {progress_.get()}, 4);
+    place(captionAt(0), {segments_.get()}, 32);
+    place(captionAt(1), {slider_.get(), slider2_.get()}, 31);
+    place(captionAt(2), {progress_.get()}, 4);
+    if (y - 8 > tabBarTop) {
+        // Too low for one column above the tab bar (a phone held sideways): the sliders stand
+        // beside the segmented control and the progress bar.
+        columnWidth = std::max(0.0, (w - 20) / 2);
+        y = top;
+        place(captionAt(0), {segments_.get()}, 32);
+        place(captionAt(2), {progress_.get()}, 4);
+        x = left + columnWidth + 20;
+        y = top;
+        place(captionAt(1), {slider_.get(), slider2_.get()}, 31);
+    }
     toolbar_->setFrame({0, bottom - platform::Toolbar::kHeight, b.width(), platform::Toolbar::kHeight});
     tabBar_->setFrame({0, toolbar_->frame().y() - platform::TabBar::kHeight - 16, b.width(), platform::TabBar::kHeight});
 }
