@@ -1,10 +1,13 @@
 #include "ui/KTTextField.h"
 
+#include <algorithm>
+
 #include "core/geo/ColorConstants.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/MainClock.h"
+#include "ui/TapTarget.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {
@@ -79,8 +82,9 @@ Rect KTTextField::rightViewRectForBounds(const Rect& b) const {
     if (!clearButton_ || !clearButtonVisible_) return {b.size.width, 0, 0, b.size.height};
     auto image = clearButton_->image();
     const platform::Size s = image ? image->size() : platform::Size{};
-    return {b.origin.x + b.size.width - s.width - 8, b.origin.y + (b.size.height - s.height) / 2, s.width + 8,
-            s.height};
+    // The button takes taps on at least 24 x 24 points, its picture in the middle.
+    const double w = std::max(s.width + 8, kSmallestTapTarget), h = std::max(s.height, kSmallestTapTarget);
+    return {b.origin.x + b.size.width - w, b.origin.y + (b.size.height - h) / 2, w, h};
 }
 
 void KTTextField::drawPlaceholderInRect(platform::GraphicsContext& ctx, const Rect& rect) {

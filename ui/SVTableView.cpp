@@ -11,6 +11,12 @@ std::shared_ptr<SVTableView> SVTableView::create(platform::Rect frame) {
     return platform::makeShared<SVTableView>(frame);
 }
 
+void SVTableView::setHasTableIndex(bool has) {
+    if (has == hasTableIndex_) return;
+    hasTableIndex_ = has;
+    for (const auto& cell : visibleCells()) cell->setNeedsLayout();
+}
+
 void SVTableView::setUp() {
     platform::TableView::setUp();
     setBackgroundColor(uiColor(ColorConstants::panelColor()));

@@ -25,6 +25,10 @@ public:
 
     double labelWidthPercentage() const { return labelWidthPercentage_; }
     void setLabelWidthPercentage(double v) { labelWidthPercentage_ = v; }
+    // A letter index stands over the table's right side: its cells keep their accessories and
+    // texts clear of it.
+    bool hasTableIndex() const { return hasTableIndex_; }
+    void setHasTableIndex(bool has);
 
     // A section header as wide as the table.
     std::shared_ptr<SVTableViewSectionHeader> tableViewSectionHeaderForHeight(float height);
@@ -37,6 +41,7 @@ protected:
 
 private:
     double labelWidthPercentage_ = 0.4;
+    bool hasTableIndex_ = false;
 };
 
 }  // namespace skyvela

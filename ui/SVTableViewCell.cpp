@@ -204,7 +204,8 @@ SVTableView* SVTableViewCell::parentTableView() const {
 void SVTableViewCell::layoutSubviews() {
     platform::TableViewCell::layoutSubviews();
     const platform::Size size = frame().size;
-    const double indexRoom = hasTableIndex_ ? 50 : 0;
+    const SVTableView* owner = parentTableView();
+    const double indexRoom = hasTableIndex_ || (owner && owner->hasTableIndex()) ? 50 : 0;
     const double contentWidth = contentView()->frame().size.width;
     const double contentHeight = contentView()->frame().size.height;
 

@@ -1,5 +1,6 @@
 #include "ui/SVTableViewController.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/foundation/StringFormatter.h"
@@ -93,8 +94,13 @@ void SVTableViewController::layoutViews() {
     if (!isViewLoaded() || !tableView_) return;
     const platform::Size size = view()->frame().size;
     tableView_->setFrame({0, topOffset_, size.width, size.height - topOffset_});
+    tableView_->setHasTableIndex(indexView_ && !tableIndexHidden_);
     if (indexView_) {
-        indexView_->setFrame({indexViewOriginX(), topOffset_ + 10, tableIndexWidth(), size.height - topOffset_ - 20});
+        // The strip stays within the safe area, off the home indicator and the rounded corners.
+        const platform::EdgeInsets safe = view()->safeAreaInsets();
+        const double top = std::max(topOffset_, safe.top) + 10;
+        const double bottom = size.height - safe.bottom - 10;
+        indexView_->setFrame({indexViewOriginX(), top, tableIndexWidth(), std::max(0.0, bottom - top)});
         view()->bringSubviewToFront(indexView_.get());
     }
 }
@@ -106,6 +112,7 @@ void SVTableViewController::setTableIndexHidden(bool hidden) {
     }
     if (hidden == tableIndexHidden_) return;
     tableIndexHidden_ = hidden;
+    if (tableView_) tableView_->setHasTableIndex(!hidden);
     Rect target = indexView_->frame();
     target.origin.x = indexViewOriginX();
     auto index = indexView_;

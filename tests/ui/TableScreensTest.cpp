@@ -34,6 +34,7 @@ public:
                                                                            const IndexPath& path) override {
         auto cell = SVTableViewCell::create(platform::TableViewCellStyle::Default, "city");
         cell->textLabel()->setText(std::string(1, char('A' + path.section)) + " city " + std::to_string(path.row));
+        if (path.row == 0) cell->setAccessoryType(platform::TableViewCellAccessoryType::Checkmark);
         return cell;
     }
     int tableViewSectionForSectionIndexTitleAtIndex(platform::TableView&, const std::string& title, int index) override {
@@ -86,17 +87,29 @@ TEST(TableScreens, TableAndIndexAreLaidOutBelowTheTopOffset) {
     const Rect root = list->view()->frame();
     EXPECT_EQ(list->tableView()->frame(), Rect(0, 44, root.size.width, root.size.height - 44));
     ASSERT_TRUE(list->indexView());
-    EXPECT_EQ(list->indexView()->frame(), Rect(root.size.width - 50, 54, 40, root.size.height - 64));
+    // Off the home indicator: it ends 10 points above the safe area's bottom.
+    const double safeBottom = list->view()->safeAreaInsets().bottom;
+    EXPECT_GT(safeBottom, 0) << "a phone with a home indicator";
+    EXPECT_EQ(list->indexView()->frame(), Rect(root.size.width - 50, 54, 40, root.size.height - 64 - safeBottom));
     EXPECT_EQ(list->view()->subviews().back().get(), list->indexView()) << "the index lies over the table";
-    ASSERT_TRUE(list->tableView()->cellForRowAtIndexPath({0, 0}));
+    auto checked = list->tableView()->cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(checked && checked->accessoryView());
     EXPECT_EQ(list->tableView()->rectForRowAtIndexPath({0, 1}).origin.y, 64);
+    // The check mark stands clear of the index, and takes the room back once the index hides.
+    auto accessoryRight = [&] {
+        checked->layoutIfNeeded();
+        return checked->accessoryView()->convertRect(checked->accessoryView()->bounds(), list->view().get()).maxX();
+    };
+    EXPECT_LE(accessoryRight(), list->indexView()->frame().minX());
 
     list->setTableIndexHidden(true);
     window.runFor(0.3);
     EXPECT_EQ(list->indexView()->frame().origin.x, root.size.width);
+    EXPECT_GT(accessoryRight(), root.size.width - 50);
     list->setTableIndexHidden(false);
     window.runFor(0.3);
     EXPECT_EQ(list->indexView()->frame().origin.x, root.size.width - 50);
+    EXPECT_LE(accessoryRight(), list->indexView()->frame().minX());
 }
 
 TEST(TableScreens, IndexLabelsShareItsHeight) {

@@ -26,8 +26,11 @@ TEST(KTTextField, ClearButtonShowsOnlyWhileEditingWithText) {
     window.typeText("A");
     EXPECT_FALSE(clear->isHidden());
     const platform::Size image = clear->image()->size();
-    EXPECT_EQ(field->rightViewRectForBounds({0, 0, 200, 34}),
-              Rect(200 - image.width - 8, (34 - image.height) / 2, image.width + 8, image.height));
+    // It takes taps on 24 x 24 points at least, around its smaller picture.
+    ASSERT_LT(image.height, 24);
+    EXPECT_EQ(field->rightViewRectForBounds({0, 0, 200, 34}), Rect(200 - image.width - 8, 5, image.width + 8, 24));
+    EXPECT_GE(clear->frame().size.width, 24);
+    EXPECT_GE(clear->frame().size.height, 24);
 
     // Tapping it empties the field and hides it at once.
     window.runUntilIdle();
