@@ -251,15 +251,23 @@ void KTCalculatorInputPad::setShowCompactView(bool compact) {
     for (const auto& b : buttons_) b->setShowCompactView(compact);
 }
 
+void KTCalculatorInputPad::setUp() {
+    platform::View::setUp();
+    // The band outside the safe area looks like the buttons beside it.
+    setBackgroundColor(uiColor(ColorConstants::menuButtonColor()));
+}
+
 void KTCalculatorInputPad::layoutSubviews() {
-    Control::layoutSubviews();
+    platform::View::layoutSubviews();
     const std::size_t n = buttons_.size();
     if (n == 0) return;
-    const float width = static_cast<float>(bounds().width()) / static_cast<float>(n);
+    const platform::EdgeInsets safe = safeAreaInsets();
+    const double left = safe.left;
+    const float width = static_cast<float>(std::max(0.0, bounds().width() - safe.left - safe.right)) / static_cast<float>(n);
     const double H = bounds().height();
     for (std::size_t i = 0; i < n; ++i) {
         auto& b = buttons_[i];
-        b->setFrame({static_cast<double>(static_cast<float>(width * static_cast<float>(i))), 0, width, H});
+        b->setFrame({left + static_cast<double>(static_cast<float>(width * static_cast<float>(i))), 0, width, H});
         b->setButtonPosition(i == 0 ? KTCalculatorInputPadButton::PositionFirst
                              : i == n - 1 ? KTCalculatorInputPadButton::PositionLast
                                           : KTCalculatorInputPadButton::PositionMiddle);

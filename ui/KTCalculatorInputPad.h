@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/View.h"
 
 namespace skyvela {
 
@@ -84,7 +85,9 @@ public:
     virtual void inputPadHasSelectButton(KTCalculatorInputPad& pad, KTCalculatorInputPadButton& button) = 0;
 };
 
-class KTCalculatorInputPad : public platform::Control {
+// The row of input buttons: a band as wide as it is laid out, its buttons sharing the part of it
+// within the safe area (clear of the notch and the rounded corners of a phone held sideways).
+class KTCalculatorInputPad : public platform::View {
 public:
     static std::shared_ptr<KTCalculatorInputPad> create(platform::Rect frame = {});
 
@@ -102,7 +105,8 @@ public:
     void layoutSubviews() override;
 
 protected:
-    explicit KTCalculatorInputPad(platform::Rect frame) : platform::Control(frame) {}
+    explicit KTCalculatorInputPad(platform::Rect frame) : platform::View(frame) {}
+    void setUp() override;
 
 private:
     void buttonPressed(KTCalculatorInputPadButton& button);

@@ -1,5 +1,6 @@
 #include "ui/SVTabBar.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/geo/ColorConstants.h"
@@ -304,12 +305,15 @@ void SVTabBar::layoutSubviews() {
     for (auto& item : items_) item->setHidden(true);
     const std::size_t shown = std::min<std::size_t>(n, maxButtons_);
     if (shown == 0) return;
-    const double w = std::floor(bounds().size.width / static_cast<double>(shown));
+    // The items share the width between the notch and the rounded corners of a phone held sideways.
+    const platform::EdgeInsets safe = safeAreaInsets();
+    const double left = safe.left, width = std::max(0.0, bounds().size.width - safe.left - safe.right);
+    const double w = std::floor(width / static_cast<double>(shown));
     for (std::size_t i = 0; i < shown; ++i) {
         const bool more = n > maxButtons_ && i == shown - 1;
         const auto& item = more ? moreButton_ : items_[i];
         if (!item) continue;
-        item->setFrame({static_cast<double>(i) * w, 0, w, kItemHeight});
+        item->setFrame({left + static_cast<double>(i) * w, 0, w, kItemHeight});
         item->setHidden(false);
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/SheetViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/geo/ColorConstants.h"
@@ -99,8 +100,29 @@ void SheetViewController::addTabBar() {
     root->addSubview(tabBar_);
 }
 
+void SheetViewController::fitTabBarsToSafeArea() {
+    if (!tabBar_) return;
+    // Turned, the device's bottom inset changes (the home indicator): the bars keep their bottom
+    // edge and take the height they need, and the content above gives or takes the difference.
+    const double h = SVTabBar::defaultHeight();
+    const Rect f = tabBar_->frame();
+    const double grow = h - f.height();
+    if (std::abs(grow) < 0.5) return;
+    const double shift = viewState_ == Creating ? 0 : grow;
+    tabBar_->setFrame(Rect{f.x(), f.y() - shift, f.width(), h});
+    if (editTabBar_) {
+        const Rect e = editTabBar_->frame();
+        editTabBar_->setFrame(Rect{e.x(), e.y() - grow, e.width(), h});
+    }
+    if (contentView_ && shift != 0) {
+        const Rect c = contentView_->frame();
+        contentView_->setFrame(Rect{c.x(), c.y(), c.width(), std::max(0.0, c.height() - shift)});
+    }
+}
+
 void SheetViewController::viewWillLayoutSubviews() {
     platform::ViewController::viewWillLayoutSubviews();
+    fitTabBarsToSafeArea();
     auto root = view();
     const auto insets = root->safeAreaInsets();
     const double w = root->bounds().width() - 90 - 34 - insets.left - insets.right;
@@ -161,6 +183,8 @@ void SheetViewController::updateUI() {
     const double h = SVTabBar::defaultHeight();
     const double y = viewState_ == Creating ? root->bounds().height() : root->bounds().height() - h;
     const bool viewing = viewState_ == Viewing;
+    // While a new sheet is created its bar waits below the window, hidden.
+    tabBar_->setHidden(viewState_ == Creating);
     platform::View::animate(
         kAnimationDuration,
         [this, root, y, h, viewing] {

@@ -143,6 +143,7 @@ protected:
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
 
 private:
+    void fitTabBarsToSafeArea();
     void keyboardWasShown(const platform::Notification& n);
     void keyboardWillHide(const platform::Notification& n);
     double contentHeightAboveTabBar() const;

@@ -98,6 +98,7 @@ TEST(LocationSheet, CreatingShowsTheNameFieldAndHidesTheTabBar) {
     ASSERT_TRUE(s.right());
     EXPECT_EQ(s.right()->systemItem(), platform::BarButtonSystemItem::Save);
     EXPECT_DOUBLE_EQ(s.sheet->tabBar()->frame().y(), root->bounds().height());
+    EXPECT_TRUE(s.sheet->tabBar()->isHidden()) << "below the window, nothing of it shows";
     EXPECT_DOUBLE_EQ(s.sheet->contentView()->frame().maxY(), root->bounds().height());
     EXPECT_EQ(s.sheet->topBar()->frame(), Rect(0, 0, root->bounds().width(), 62));
     const double w = root->bounds().width() - 90 - 34;
@@ -114,6 +115,27 @@ TEST(LocationSheet, CreatingShowsTheNameFieldAndHidesTheTabBar) {
     EXPECT_EQ(s.recorder->saves, 1);
     EXPECT_FALSE(s.sheet->navigationItem().leftBarButtonItem());
     EXPECT_DOUBLE_EQ(s.sheet->tabBar()->frame().maxY(), root->bounds().height());
+    EXPECT_FALSE(s.sheet->tabBar()->isHidden());
+}
+
+// Turned both ways, the tab bar keeps its items above the home indicator (whose inset differs
+// upright and sideways) and the content ends where the bar begins.
+TEST(LocationSheet, TheTabBarFollowsTheHomeIndicatorWhenTurned) {
+    Screen s;
+    for (bool landscape : {true, false, true}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        s.w.rotate(landscape);
+        s.w.settle();
+        auto root = s.sheet->view();
+        const auto bar = s.sheet->tabBar();
+        const double inset = root->safeAreaInsets().bottom;
+        ASSERT_GT(inset, 0);
+        EXPECT_DOUBLE_EQ(bar->frame().maxY(), root->bounds().height());
+        EXPECT_DOUBLE_EQ(bar->frame().height(), SVTabBar::kItemHeight + inset);
+        EXPECT_DOUBLE_EQ(s.sheet->contentView()->frame().maxY(), bar->frame().y());
+        for (const auto& item : bar->items())
+            EXPECT_LE(item->convertRect(item->bounds(), root.get()).maxY(), root->bounds().height() - inset);
+    }
 }
 
 TEST(LocationSheet, DoneOnlyWithoutSendToPlanner) {

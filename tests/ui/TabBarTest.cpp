@@ -80,9 +80,14 @@ TEST(TabBar, SlotsFollowTheDeviceShape) {
     {
         Fixture f(DeviceProfile::phoneLandscape(), 7);
         EXPECT_EQ(f.shownTags().size(), 7u);
-        const double w = std::floor(f.bar->bounds().size.width / 7);
-        EXPECT_DOUBLE_EQ(f.bar->items()[6]->frame().origin.x, 6 * w);
+        // The seven share the width between the notch and the far rounded corners.
+        const platform::EdgeInsets safe = f.bar->safeAreaInsets();
+        ASSERT_GT(safe.left, 0);
+        const double w = std::floor((f.bar->bounds().size.width - safe.left - safe.right) / 7);
+        EXPECT_DOUBLE_EQ(f.bar->items()[0]->frame().origin.x, safe.left);
+        EXPECT_DOUBLE_EQ(f.bar->items()[6]->frame().origin.x, safe.left + 6 * w);
         EXPECT_DOUBLE_EQ(f.bar->items()[6]->frame().size.width, w);
+        EXPECT_LE(f.bar->items()[6]->frame().maxX(), f.bar->bounds().size.width - safe.right);
         EXPECT_TRUE(f.bar->moreButton()->isHidden());
         f.bar->items()[2]->setBadgeValue(3);
         f.window.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/tabbar_landscape_badge.png");
