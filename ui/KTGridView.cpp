@@ -303,9 +303,15 @@ void KTGridView::layoutSubviews() {
 void KTGridView::resizeSections() {
     auto ds = dataSource();
     if (!ds) return;
-    double x = 0;
-    for (const auto& s : sections_) {
-        const double width = ds->widthForSection(s->sectionIndex());
+    // The sections lie between the notch and the rounded corners of a phone held sideways: the
+    // first starts at the safe area's left edge, and the last ends at its right edge at the latest.
+    const platform::EdgeInsets safe = safeAreaInsets();
+    const double right = bounds().width() - safe.right;
+    double x = safe.left;
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        const auto& s = sections_[i];
+        double width = ds->widthForSection(s->sectionIndex());
+        if (i + 1 == sections_.size()) width = std::max(0.0, std::min(width, right - x));
         s->setFrame({x, 0, width, bounds().height()});
         s->reloadData();
         sendSubviewToBack(s.get());

@@ -121,6 +121,21 @@ TEST(GridView, SectionsPlacedSideBySideAndCountFollowsTheDataSource) {
     EXPECT_EQ(sectionViews, 1);
 }
 
+// Across a phone held sideways the frozen column starts clear of the notch and the scrolling
+// block ends clear of the far rounded corner.
+TEST(GridView, SectionsKeepWithinTheSafeAreaOfAPhoneOnItsSide) {
+    Fixture f;
+    f.w.rotate(true);
+    const double W = f.w.window().bounds().width();
+    f.grid->setFrame({0, 100, W, 250});
+    f.table->sectionWidths = {80, W - 80};
+    f.show();
+    const platform::EdgeInsets safe = f.grid->safeAreaInsets();
+    ASSERT_GT(safe.left, 0);
+    EXPECT_EQ(f.grid->section(0)->frame(), Rect(safe.left, 0, 80, 250));
+    EXPECT_EQ(f.grid->section(1)->frame(), Rect(safe.left + 79, 0, W - safe.right - safe.left - 79, 250));
+}
+
 TEST(GridView, IndexPathsAreClamped) {
     Fixture f;
     f.show();
