@@ -115,9 +115,10 @@ TEST(WebPageScreen, ToolbarsFollowTheDeviceAndTheLoading) {
         // A failure (404, then a time-out) enables sharing again and keeps the title.
         screen->webView()->setTimeoutInterval(0.5);
         for (const char* path : {"/missing.html", "/slow.html"}) {
+            // Sharing goes off as the load starts; the 404 can answer within the next turns.
             screen->webView()->loadRequest(server.url(path));
-            window.runUntilIdle();
             EXPECT_FALSE(screen->actionItem()->isEnabled());
+            window.runUntilIdle();
             ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return screen->actionItem()->isEnabled(); }, 10)) << path;
             EXPECT_EQ(screen->titleItem()->title(), "Night sky");
         }
