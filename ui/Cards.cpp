@@ -249,12 +249,17 @@ void CardsScrollView::layoutSubviews() {
     } else {
         rowX = first.backgroundView()->frame().x();
     }
+    // The buttons keep within the safe area: clear of the notch and the rounded corners of a phone
+    // turned sideways, and above the home indicator.
+    const double rowEnd = std::min(rowX + rowW, W - S.right);
+    rowX = std::max(rowX, S.left);
+    rowW = std::max(0.0, rowEnd - rowX);
     // The row is at least a finger high, and as high as a line of either title: the back title
     // is empty on the first card, and titles change as the deck scrolls without a new layout.
     double rowH = std::max(kButtonRowMinHeight, std::ceil(previousButton_->titleLabel()->font().lineHeight()));
     for (const auto* b : {previousButton_.get(), nextButton_.get()})
         rowH = std::max(rowH, b->titleLabel()->sizeThatFits({rowW / 2, 0}).height);
-    const double space = H - B.maxY();
+    const double space = H - S.bottom - B.maxY();
     const double rowY = B.maxY() + (space - rowH) / 2;
     previousButton_->setFrame({rowX, rowY, rowW / 2, rowH});
     nextButton_->setFrame({rowX + rowW / 2, rowY, rowW / 2, rowH});
