@@ -1,5 +1,7 @@
 #include "ui/SVTableView.h"
 
+#include <algorithm>
+
 #include "core/geo/ColorConstants.h"
 #include "ui/DevicePlatform.h"
 #include "ui/SVTableViewSectionHeader.h"
@@ -15,6 +17,21 @@ void SVTableView::setHasTableIndex(bool has) {
     if (has == hasTableIndex_) return;
     hasTableIndex_ = has;
     for (const auto& cell : visibleCells()) cell->setNeedsLayout();
+}
+
+void SVTableView::scrollToRowNearTheMiddle(const platform::IndexPath& path, bool animated) {
+    const platform::Rect row = rectForRowAtIndexPath(path);
+    const platform::EdgeInsets inset = adjustedContentInset();
+    const double visible = bounds().height() - inset.top - inset.bottom;
+    const double lowest = minimumContentOffset().y, highest = maximumContentOffset().y;
+    double y = std::clamp(row.midY() - inset.top - visible / 2, lowest, std::max(lowest, highest));
+    // The row under the top edge then starts at it, unless that would push the row itself past
+    // the bottom edge (one of the last rows, the list at its end).
+    if (auto top = indexPathForRowAtPoint({0, y + inset.top})) {
+        const double start = std::max(lowest, rectForRowAtIndexPath(*top).minY() - inset.top);
+        if (start < y && row.maxY() <= start + inset.top + visible + 0.5) y = start;
+    }
+    setContentOffset({contentOffset().x, y}, animated);
 }
 
 void SVTableView::setUp() {

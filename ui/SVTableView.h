@@ -30,6 +30,10 @@ public:
     bool hasTableIndex() const { return hasTableIndex_; }
     void setHasTableIndex(bool has);
 
+    // Scrolls so that the row stands about the middle, the list resting with a whole row at its
+    // top edge (none cut there).
+    void scrollToRowNearTheMiddle(const platform::IndexPath& path, bool animated);
+
     // A section header as wide as the table.
     std::shared_ptr<SVTableViewSectionHeader> tableViewSectionHeaderForHeight(float height);
 

@@ -120,7 +120,7 @@ void SVTableViewController::setTableIndexHidden(bool hidden) {
 }
 
 void SVTableViewController::scrollToRow(const platform::IndexPath& path, bool animated) {
-    if (tableView_) tableView_->scrollToRowAtIndexPath(path, platform::TableViewScrollPosition::Middle, animated);
+    if (tableView_) tableView_->scrollToRowNearTheMiddle(path, animated);
 }
 
 void SVTableViewController::tableViewIndexDidSelectIndexTitle(const std::string& title, long index) {

@@ -35,7 +35,7 @@ public:
     double tableIndexWidth() const { return 40; }
     double indexViewOriginX();
 
-    // Scrolls so that the row stands in the middle of the table.
+    // Scrolls so that the row stands about the middle of the table, a whole row at its top.
     void scrollToRow(const platform::IndexPath& path, bool animated);
     void layoutViews();
     // Builds the letter index again from sectionIndexTitles (the titles changed after the view

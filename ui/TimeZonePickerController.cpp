@@ -32,7 +32,7 @@ void TimeZonePickerController::viewWillAppear(bool animated) {
     // A zone that is not listed has no row: the list then stays at its top.
     if (auto row = selectedRow()) {
         view()->layoutIfNeeded();
-        tableView()->scrollToRowAtIndexPath({0, *row}, platform::TableViewScrollPosition::Middle, false);
+        tableView()->scrollToRowNearTheMiddle({0, *row}, false);
     }
 }
 

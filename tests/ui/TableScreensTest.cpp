@@ -152,9 +152,22 @@ TEST(TableScreens, FingerOnTheIndexJumpsToEachTitleOnce) {
     window.runFor(1);
     EXPECT_EQ(list->tableView()->contentOffset().y, list->tableView()->minimumContentOffset().y) << "-1: the top";
 
-    list->scrollToRow({10, 5}, false);
-    const Rect row = list->tableView()->rectForRowAtIndexPath({10, 5});
-    const platform::Point offset = list->tableView()->contentOffset();
-    const double visible = list->tableView()->bounds().size.height - insets.top - insets.bottom;
-    EXPECT_NEAR(row.midY() - offset.y, insets.top + visible / 2, 1) << "the row in the middle";
+    // About the middle, resting with a whole row at the top edge (none cut there); so too next to
+    // the list's end, where it cannot go further down.
+    auto* table = list->tableView();
+    for (const IndexPath path : {IndexPath{10, 5}, IndexPath{25, 3}}) {
+        SCOPED_TRACE(path.section);
+        list->scrollToRow(path, false);
+        const Rect row = table->rectForRowAtIndexPath(path);
+        const double top = table->contentOffset().y + table->adjustedContentInset().top;
+        const double visible = table->bounds().size.height - insets.top - insets.bottom;
+        EXPECT_NEAR(row.midY() - table->contentOffset().y, insets.top + visible / 2, 64) << "about the middle";
+        EXPECT_GE(row.minY(), top) << "shown whole";
+        const auto first = table->indexPathForRowAtPoint({0, top});
+        ASSERT_TRUE(first);
+        EXPECT_NEAR(table->rectForRowAtIndexPath(*first).minY(), top, 0.5) << "no row cut at the top";
+    }
+    // The very last row is shown whole, at the bottom edge, though a row may then be cut at the top.
+    list->scrollToRow({25, 9}, false);
+    EXPECT_NEAR(table->contentOffset().y, table->maximumContentOffset().y, 0.5);
 }
