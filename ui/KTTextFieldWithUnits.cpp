@@ -6,6 +6,7 @@
 #include "core/geo/ColorConstants.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "ui/TapTarget.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {
@@ -81,7 +82,10 @@ double KTTextFieldWithUnits::unitsWidth() const { return frame().size.width > 15
 void KTTextFieldWithUnits::layoutSubviews() {
     const Rect b = bounds();
     const double d = static_cast<float>(b.size.width - unitsWidth());
-    if (valueField_) valueField_->setFrame({8, 2, d - 16, b.size.height - 4});
+    // The field takes taps on 24 points of height at least, also in a box lower than that (its
+    // text stays in the middle).
+    const double fieldHeight = std::max(b.size.height - 4, kSmallestTapTarget);
+    if (valueField_) valueField_->setFrame({8, (b.size.height - fieldHeight) / 2, d - 16, fieldHeight});
     if (units_) units_->setFrame({d + 4, 2, b.size.width - d - 8, b.size.height - 4});
     setNeedsDisplay();
 }

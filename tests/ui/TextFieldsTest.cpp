@@ -56,6 +56,11 @@ TEST(KTTextFieldWithUnits, LayoutFontsAndEditingOutline) {
     EXPECT_EQ(narrow->unitsWidth(), 30);
     EXPECT_EQ(wide->valueField()->frame(), Rect(8, 2, 151 - 45 - 16, 36));
     EXPECT_EQ(wide->units()->frame(), Rect(151 - 45 + 4, 2, 45 - 8, 36));
+    // In a box lower than 28 points the value field still takes taps on 24, centred on the box.
+    auto low = KTTextFieldWithUnits::create({10, 300, 80, 21});
+    window.show(low);
+    low->layoutIfNeeded();
+    EXPECT_EQ(low->valueField()->frame(), Rect(8, -1.5, 80 - 30 - 16, 24));
 
     wide->setFontSize(10);
     EXPECT_EQ(wide->valueField()->minimumFontSize(), 8);
