@@ -105,6 +105,7 @@ const char* SdlHost::keysHelp() {
            "  wheel            zooms a map about the pointer, turns a date wheel a row a notch;\n"
            "                   elsewhere a flick (scrolls lists and pages)\n"
            "  Ctrl + drag      a pinch with two fingers about the press point\n"
+           "  Shift + drag     a twist with two fingers about the press point (turns a map)\n"
            "  click the status bar  scrolls the page to the top\n"
            "  typing           text into the field being edited; Backspace deletes, Return ends a line\n"
            "  Escape           the screen's own way back: what its back, cancel or close button does\n"

@@ -84,7 +84,7 @@ TEST(SkyvelaCommand, ReadsOptionsInBothForms) {
 TEST(SkyvelaCommand, HelpVersionAndUnknownNames) {
     std::ostringstream out, err;
     EXPECT_EQ(runSkyvela({"--help"}, out, err), 0);
-    for (const char* text : {"--open NAME", "Escape", "Ctrl+Q", "Ctrl+R", "Ctrl+S", "Ctrl + drag", "wheel", "location.json"})
+    for (const char* text : {"--open NAME", "Escape", "Ctrl+Q", "Ctrl+R", "Ctrl+S", "Ctrl + drag", "Shift + drag", "wheel", "location.json"})
         EXPECT_NE(out.str().find(text), std::string::npos) << text;
     out.str("");
     EXPECT_EQ(runSkyvela({"--version"}, out, err), 0);
