@@ -83,6 +83,12 @@ void InfoYearPageView::layoutSubviews() {
     platform::View::layoutSubviews();
     const platform::Rect b = bounds();
     layoutTable({0, 0, std::max(0.0, b.size.width - 1), b.size.height});
+    // Rows and headings take the side insets when they are made: a turned device makes them anew.
+    const platform::EdgeInsets in = sideInsets();
+    if (in.left != laidOutInsets_.left || in.right != laidOutInsets_.right) {
+        laidOutInsets_ = in;
+        table_->reloadData();
+    }
 }
 
 platform::EdgeInsets InfoYearPageView::sideInsets() const {

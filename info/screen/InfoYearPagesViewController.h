@@ -48,6 +48,7 @@ protected:
 private:
     int year_ = 0;
     bool hasContent_ = false;
+    platform::EdgeInsets laidOutInsets_;
     std::weak_ptr<InfoYearPagesViewController> viewController_;
 };
 

@@ -83,7 +83,7 @@ void LocationInfoQuboTopView::setUp() {
     addSubview(dateTimeLabel_);
     locationLabel_ = platform::Label::create();
     locationLabel_->setFont(platform::Font::systemFont(12));
-    locationLabel_->setTextColor(uiColor(ColorConstants::switchBackgroundColor()));
+    locationLabel_->setTextColor(uiColor(ColorConstants::skyvelaLightGrayColor()));
     locationLabel_->setAdjustsFontSizeToFitWidth(true);
     locationLabel_->setMinimumScaleFactor(0.75);
     locationLabel_->setBackgroundColor(platform::Color::clearColor());
@@ -268,7 +268,7 @@ void LocationInfoQuboView::layoutSubviews() {
         // The columns scroll each on its own: the line runs down the whole page between them.
         separatorLine_->setHidden(!big && portrait);
         bringSubviewToFront(separatorLine_.get());
-        separatorLine_->setFrame({b.size.width / 2, H, 1, height});
+        separatorLine_->setFrame({b.size.width / 2, H, 1, std::max(0.0, b.size.height - H)});
     }
 }
 

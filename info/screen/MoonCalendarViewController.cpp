@@ -32,6 +32,9 @@ bool bigScreen() { return DevicePlatform::hasBigScreen(); }
 double margin() { return bigScreen() ? 10 : 5; }
 double spacing() { return bigScreen() ? 40 : 8; }
 platform::Font dayFont() { return platform::Font::systemFont(bigScreen() ? 15 : 12); }
+// The month names are the application's red made a little lighter, so that they read on the dark
+// panel (4.8:1; the red itself gives 4.35:1).
+platform::Color monthNameColor() { return platform::Color(252 / 255.0, 96 / 255.0, 36 / 255.0); }
 
 platform::DateFormatter formatterFor(const platform::Calendar& calendar) {
     platform::DateFormatter f;
@@ -153,14 +156,14 @@ void MoonInfiniteCalendarMonthHeader::setUp() {
     label_->setBackgroundColor(platform::Color::clearColor());
     label_->setTextAlignment(platform::TextAlignment::Center);
     label_->setFont(platform::Font::systemFont(15));
-    label_->setTextColor(uiColor(ColorConstants::skyvelaRed()));
+    label_->setTextColor(monthNameColor());
     addSubview(label_);
 }
 
 void MoonInfiniteCalendarMonthHeader::setCurrentMonth(bool current) {
     currentMonth_ = current;
     // The current month looks like the others.
-    label_->setTextColor(uiColor(ColorConstants::skyvelaRed()));
+    label_->setTextColor(monthNameColor());
 }
 
 void MoonInfiniteCalendarMonthHeader::layoutSubviews() {
@@ -377,7 +380,22 @@ void MoonInfiniteCalendarView::layoutSubviews() {
     weekdays_->setFrame({0, 0, b.size.width, rowHeight});
     grid_->setFrame({in.left + margin(), rowHeight, std::max(0.0, width - 2 * margin()), std::max(0.0, b.size.height - rowHeight)});
     prepareGrid();
-    grid_->setContentOffset({0, fraction * grid_->contentSize().height});
+    // As far down the months as before, resting on a row's top (a new width gives rows of a new
+    // height).
+    grid_->setContentOffset({0, restingOffset(fraction * grid_->contentSize().height, false)});
+}
+
+double MoonInfiniteCalendarView::restingOffset(double y, bool down) const {
+    const double top = grid_->adjustedContentInset().top;
+    const double lowest = grid_->minimumContentOffset().y, highest = grid_->maximumContentOffset().y;
+    y = std::clamp(y, lowest, std::max(lowest, highest));
+    const double line = y + top;
+    for (const auto& a : layout_->layoutAttributesForElementsInRect({0, line - 1, grid_->bounds().size.width, 2})) {
+        if (a.frame.minY() >= line - 0.5 || a.frame.maxY() <= line + 0.5) continue;
+        const double below = a.frame.maxY() - top;
+        return down && below <= highest ? below : std::max(lowest, a.frame.minY() - top);
+    }
+    return y;
 }
 
 void MoonInfiniteCalendarView::prepareGrid() {
@@ -534,7 +552,8 @@ void MoonInfiniteCalendarView::scrollToDate(platform::Date date, bool animated) 
     if (item->frame.origin.y + item->frame.size.height - header->frame.origin.y <= available) {
         y = header->frame.origin.y - inset.top;
     } else {
-        y = item->frame.origin.y + item->frame.size.height - grid_->bounds().size.height;
+        // The day at the bottom, and no row cut at the top.
+        y = restingOffset(std::clamp(item->frame.origin.y + item->frame.size.height - grid_->bounds().size.height, 0.0, maxY), true);
     }
     shifting_ = true;
     grid_->setContentOffset({0, std::clamp(y, 0.0, maxY)}, animated);

@@ -211,6 +211,9 @@ protected:
     template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
 
 private:
+    // `y` moved to the nearest offset at which the top edge cuts no month heading and no row of
+    // days: up to the top of what it cuts, or down below it (within the offsets the grid takes).
+    double restingOffset(double y, bool down) const;
     void shiftDatesByMonths(int months);
     void restoreSelection();
     void prepareGrid();

@@ -25,6 +25,9 @@ void CurrentActivityView::setUp() {
     currentRateLabel_ = platform::Label::create();
     currentRateLabel_->setFont(platform::Font::systemFont(14));
     currentRateLabel_->setTextColor(platform::Color::whiteColor());
+    // One line: a narrow box (a small phone) takes the rate a little smaller.
+    currentRateLabel_->setAdjustsFontSizeToFitWidth(true);
+    currentRateLabel_->setMinimumScaleFactor(0.75);
     peakRateLabel_ = platform::Label::create();
     peakRateLabel_->setFont(platform::Font::systemFont(14));
     peakRateLabel_->setTextColor(platform::Color::whiteColor());

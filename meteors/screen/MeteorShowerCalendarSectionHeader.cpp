@@ -18,7 +18,8 @@ void MeteorShowerCalendarSectionHeader::setUp() {
     titleLabel_->setTextColor(platform::Color::whiteColor());
     descriptionLabel_ = platform::Label::create();
     descriptionLabel_->setFont(platform::Font::systemFont(12));
-    descriptionLabel_->setTextColor(uiColor(ColorConstants::menuTextButtonColor()));
+    // The light grey reads on the header's grey (4.7:1); the menu's text grey does not.
+    descriptionLabel_->setTextColor(uiColor(ColorConstants::skyvelaLightGrayColor()));
     descriptionLabel_->setBackgroundColor(platform::Color::clearColor());
     descriptionLabel_->setNumberOfLines(3);
     addSubview(titleLabel_);
@@ -48,7 +49,7 @@ void MeteorShowerCalendarYearHeader::setUp() {
         labels_[i] = platform::Label::create();
         labels_[i]->setTextAlignment(platform::TextAlignment::Center);
         labels_[i]->setFont(i == 1 ? platform::Font::boldSystemFont(20) : platform::Font::systemFont(15));
-        labels_[i]->setTextColor(i == 1 ? platform::Color::whiteColor() : uiColor(ColorConstants::menuTextButtonColor()));
+        labels_[i]->setTextColor(i == 1 ? platform::Color::whiteColor() : uiColor(ColorConstants::skyvelaLightGrayColor()));
         addSubview(labels_[i]);
     }
 }

@@ -17,6 +17,8 @@ void MeteorShowerCell::setUp() {
         labels_[i]->setTextAlignment(platform::TextAlignment::Left);
         contentView()->addSubview(labels_[i]);
     }
+    // A long name (December Leonis Minorids) takes two lines of the row.
+    labels_[0]->setNumberOfLines(2);
     setHideSeparatorLine(true);
     setSelectedBackgroundColor(platform::Color::clearColor());
 }

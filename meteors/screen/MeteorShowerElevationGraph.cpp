@@ -230,6 +230,9 @@ void MeteorShowerElevationGraph::drawAxisValues(platform::GraphicsContext& ctx, 
         const double y = j == 0 ? a / 4 : (j == 1 ? a / 2 : 3 * a / 4);
         const platform::Size size = platform::measureText(labels[j], font);
         const double x = leftSide ? 7 + m - size.width : bounds().width() - 7 - m;
+        // On a patch of the panel: the curves pass under the scale's values.
+        ctx.setFillColor(uiColor(ColorConstants::panelColor()).withAlpha(0.85));
+        ctx.fillRect({x - 2, y - size.height / 2, size.width + 4, size.height});
         platform::drawText(ctx, labels[j], platform::Point{x, y - size.height / 2}, font, platform::Color::whiteColor());
     }
 }
@@ -237,7 +240,7 @@ void MeteorShowerElevationGraph::drawAxisValues(platform::GraphicsContext& ctx, 
 void MeteorShowerElevationGraph::drawHours(platform::GraphicsContext& ctx) {
     const platform::Font font = platform::Font::systemFont(8);
     const platform::Color color = uiColor(ColorConstants::skyvelaLightGrayColor());
-    const double h = bounds().height();
+    const double w = bounds().width(), h = bounds().height();
     for (const auto& day : manager_->daysInfo()) {
         for (double t = day->mjdStart; t < day->mjdEnd - 1e-9; t += 1.0 / 24.0) {
             const int hour = DateEphemeris::hourValue(DateEphemeris::dateFromModifiedJulianDay(t, true));
@@ -248,6 +251,8 @@ void MeteorShowerElevationGraph::drawHours(platform::GraphicsContext& ctx) {
             }
             const platform::Size size = platform::measureText(text, font, 20);
             const double x = xForMjd(t);
+            // An hour whose text the edge would cut is left out until it scrolls in whole.
+            if (x - size.width / 2 < 0 || x + size.width / 2 > w) continue;
             platform::drawText(ctx, text, {x - 10, h - 11 - size.height / 2, 20, size.height}, font, color,
                                platform::TextAlignment::Center);
         }

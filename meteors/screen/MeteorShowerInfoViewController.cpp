@@ -43,7 +43,11 @@ void MeteorShowerInfoTopView::setUp() {
     background_->setContentMode(platform::ContentMode::ScaleAspectFill);
     background_->setAlpha(0.3);
     background_->setUserInteractionEnabled(false);
+    // The sky behind the bar runs to the window's edges, under the notch too.
+    background_->setFullBleed(true);
     insertSubview(background_, 0);
+    // The place is read against the picture's light streaks too.
+    locationLabel()->setTextColor(platform::Color(192 / 255.0, 192 / 255.0, 192 / 255.0));
     activity_ = CurrentActivityView::create();
     activity_->setUserInteractionEnabled(false);
     moon_ = MeteorShowerMoonPhaseView::create();

@@ -9,6 +9,23 @@
 #include "ui/UIInfiniteScrollView.h"
 
 namespace skyvela {
+namespace {
+
+constexpr double kSmallestScale = 0.7;
+
+platform::AttributedString nameWithPeriod(const std::string& name, const std::string& period, double size) {
+    platform::TextAttributes bold;
+    bold.font = platform::Font::systemFont(size, platform::Font::Weight::Semibold);
+    bold.foregroundColor = platform::Color::whiteColor();
+    platform::TextAttributes regular;
+    regular.font = platform::Font::systemFont(size);
+    regular.foregroundColor = platform::Color::whiteColor();
+    platform::AttributedString text(name, bold);
+    text.append(" (" + period + ")", regular);
+    return text;
+}
+
+}  // namespace
 
 std::shared_ptr<MeteorShowerTableCell> MeteorShowerTableCell::create(int style, const std::string& reuseIdentifier) {
     return platform::makeShared<MeteorShowerTableCell>(style == 0, reuseIdentifier);
@@ -32,8 +49,12 @@ void MeteorShowerTableCell::setUp() {
         label->setTextAlignment(platform::TextAlignment::Left);
         return label;
     };
+    // The name and its period are fitted to the row's width as one text (fitName).
     nameLabel_ = makeLabel(platform::Color::whiteColor());
+    nameLabel_->setAdjustsFontSizeToFitWidth(false);
     peakLabel_ = makeLabel(uiColor(ColorConstants::skyvelaYellow()));
+    // The longest peak texts (a rate over a hundred an hour) stay whole on a small phone.
+    peakLabel_->setMinimumScaleFactor(kSmallestScale);
     moonPhaseLabel_ = makeLabel(uiColor(ColorConstants::skyvelaYellow()));
     for (const auto& v : std::initializer_list<std::shared_ptr<platform::View>>{imageView_, energyView_, nameLabel_,
                                                                                  peakLabel_, moonPhaseLabel_}) {
@@ -52,15 +73,21 @@ void MeteorShowerTableCell::setUp() {
 platform::AttributedString MeteorShowerTableCell::formatMeteorShowerNameWithActivityPeriod(
     const MeteorShower& shower, const MeteorShowerActivityPeriod& period, const platform::Font& font,
     const platform::DateFormatter& dateFormatter) {
-    platform::TextAttributes bold;
-    bold.font = platform::Font::systemFont(font.pointSize(), platform::Font::Weight::Semibold);
-    bold.foregroundColor = platform::Color::whiteColor();
-    platform::TextAttributes regular;
-    regular.font = platform::Font::systemFont(font.pointSize());
-    regular.foregroundColor = platform::Color::whiteColor();
-    platform::AttributedString text(shower.translatedName(), bold);
-    text.append(" (" + period.toString(dateFormatter) + ")", regular);
-    return text;
+    return nameWithPeriod(shower.translatedName(), period.toString(dateFormatter), font.pointSize());
+}
+
+void MeteorShowerTableCell::fitName() {
+    if (name_.empty()) return;
+    // The largest size, down to 70 %, at which the name with its period fits on its line (the
+    // longest, December Leonis Minorids (Dec 5 - Feb 4), on a small phone).
+    const double largest = nameLabel_->font().pointSize(), width = nameLabel_->bounds().width();
+    double size = largest;
+    for (; size - 0.5 >= largest * kSmallestScale; size -= 0.5) {
+        if (platform::measureText(nameWithPeriod(name_, period_, size), nameLabel_->font(), 0, platform::LineBreakMode::Clip, 1)
+                .width <= width)
+            break;
+    }
+    nameLabel_->setAttributedText(nameWithPeriod(name_, period_, size));
 }
 
 void MeteorShowerTableCell::updateWithMeteorShower(const MeteorShowerPtr& shower, MeteorShowerManager& manager,
@@ -69,6 +96,7 @@ void MeteorShowerTableCell::updateWithMeteorShower(const MeteorShowerPtr& shower
                                                    platform::NumberFormatter& numberFormatter,
                                                    std::shared_ptr<platform::Image> showerImage) {
     if (!shower) {
+        name_.clear();
         nameLabel_->setText("");
         peakLabel_->setText("");
         moonPhaseLabel_->setText("");
@@ -78,7 +106,9 @@ void MeteorShowerTableCell::updateWithMeteorShower(const MeteorShowerPtr& shower
     auto period = shower->currentActivityPeriodAtDate(date);
     if (!period) period = shower->closestActivityPeriodToDate(date);
     if (!period) return;
-    nameLabel_->setAttributedText(formatMeteorShowerNameWithActivityPeriod(*shower, *period, nameLabel_->font(), dateFormatter));
+    name_ = shower->translatedName();
+    period_ = period->toString(dateFormatter);
+    nameLabel_->setAttributedText(nameWithPeriod(name_, period_, nameLabel_->font().pointSize()));
     peakLabel_->setText(MeteorShower::formatActivityPeriodPeak(*period, numberFormatter, dateTimeFormatter));
     peakMjd_ = period->realPeakMjd;
     moonPhaseLabel_->setHidden(period->realPeakMjd == -4.0);
@@ -130,6 +160,7 @@ void MeteorShowerTableCell::layoutSubviews() {
     const int lines = moonPhaseLabel_->isHidden() ? 2 : 3;
     const double y = (h - 16.0 * lines - 2.0 * (lines - 1)) / 2;
     nameLabel_->setFrame({x, y, width, 16});
+    fitName();
     peakLabel_->setFrame({x, y + 18, width, 16});
     moonPhaseLabel_->setFrame({x, y + 36, width, 16});
 }

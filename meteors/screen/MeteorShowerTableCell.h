@@ -4,6 +4,7 @@
 // shows the constellation's picture and a disclosure indicator; the activity style (the
 // information screen's lists) a tinted meteor picture.
 #include <memory>
+#include <string>
 
 #include "meteors/MeteorShowerManager.h"
 #include "platform/graphics/TextLayout.h"
@@ -46,8 +47,10 @@ protected:
 
 private:
     void updateImageViewContentMode();
+    void fitName();
 
     bool activityMode_;
+    std::string name_, period_;  // the shown shower's name and activity dates
     double peakMjd_ = 0.0;
     double defaultImageWidth_ = 12.0, defaultImageHeight_ = 12.0;
     std::shared_ptr<platform::ImageView> imageView_;
