@@ -170,14 +170,8 @@ void SunCalendarMonthView::significatTimeChangeEvent() {
 
 void SunCalendarMonthView::scrollToCurrentDay() {
     if (currentDay_ <= 0 || table_->numberOfRowsInSection(0) < currentDay_) return;
-    table_->scrollToRowAtIndexPath({0, currentDay_ - 1}, platform::TableViewScrollPosition::Middle, false);
-    // Today about the middle, the list resting on the top of the row its top edge would cut.
-    const double inset = table_->adjustedContentInset().top;
-    const double line = table_->contentOffset().y + inset;
-    const auto cut = table_->indexPathForRowAtPoint({1, line});
-    if (!cut || table_->contentOffset().y <= table_->minimumContentOffset().y) return;
-    const platform::Rect row = table_->rectForRowAtIndexPath(*cut);
-    if (row.minY() < line) table_->setContentOffset({0, std::max(table_->minimumContentOffset().y, row.minY() - inset)});
+    // Today about the middle, the top row whole.
+    table_->scrollToRowNearTheMiddle({0, currentDay_ - 1}, false);
 }
 
 int SunCalendarMonthView::tableViewNumberOfRowsInSection(platform::TableView&, int) {
