@@ -7,6 +7,7 @@
 #include "core/geo/WebServiceRequestOperation.h"
 #include "map/tiles/OSMTileOverlay.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/StringFormatter.h"
 #include "platform/foundation/Trimmed.h"
 #include "platform/foundation/URL.h"
 #include "platform/foundation/Utf8.h"
@@ -46,12 +47,12 @@ const std::vector<ServicesSettingsViewController::Section>& ServicesSettingsView
           {"settings_service_tile_key", {kUserDefaultsTileApiKey}, Check::Text, true, "settings_service_hint_key"}}},
         {"settings_services_lookups",
          {{"settings_service_geonames_server", {W::kGeoNamesServerKey}, Check::ServerAddress, false,
-           "settings_service_hint_geonames_server"},
+           "settings_service_hint_geonames_server", W::kDefaultGeoNamesServer},
           {"settings_service_geonames_username", {W::kGeoNamesUsernameKey}, Check::Text, false,
            "settings_service_hint_geonames_username"},
           {"settings_service_geonames_token", {W::kGeoNamesTokenKey}, Check::Text, true, "settings_service_hint_key"},
           {"settings_service_elevation_server", {W::kElevationApiServerKey}, Check::ServerAddress, false,
-           "settings_service_hint_elevation_server"},
+           "settings_service_hint_elevation_server", W::kDefaultElevationApiServer},
           {"settings_service_elevation_key", {W::kElevationApiKeyKey}, Check::Text, true, "settings_service_hint_key"}}},
         {"settings_services_contest",
          {{"settings_service_contest_backend", {"awards_backend_url"}, Check::ServiceAddress, false,
@@ -115,6 +116,10 @@ std::string ServicesSettingsViewController::storedValue(const Row& row) {
 
 std::string ServicesSettingsViewController::shownValue(const Row& row) {
     const std::string value = storedValue(row);
+    // An empty address leaves the service's own in use: the row names it as the default.
+    if (value.empty() && row.defaultValue)
+        return platform::StringFormatter::format(common("settings_service_default"), {std::string(row.defaultValue)})
+            .value_or(row.defaultValue);
     if (value.empty()) return common("settings_service_not_set");
     return row.secret ? common("settings_service_secret_set") : value;
 }

@@ -37,6 +37,7 @@ public:
         Check check;
         bool secret;                      // a key or token: typed hidden, shown only as set
         const char* hintKey;              // what the value should be, shown when asking for it
+        const char* defaultValue = nullptr;  // what the code uses while the setting is empty
     };
     struct Section {
         const char* titleKey;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 
 #include "ar/ARScreenClasses.h"
@@ -414,13 +415,19 @@ TEST_F(Settings, ServiceRowsKeepOnlyUsableValues) {
                 if (std::string(row.nameKey) == nameKey) return row;
         throw std::runtime_error(nameKey);
     };
-    // Every row starts empty, and every row and section has its text.
+    // Every row starts empty, and every row and section has its text; an empty address the
+    // look-ups replace with their own names that one as the default.
+    const std::map<std::string, std::string> defaults = {
+        {"settings_service_geonames_server", "https://secure.geonames.org (default)"},
+        {"settings_service_elevation_server", "https://maps.googleapis.com (default)"},
+    };
     for (const auto& section : S::sections()) {
         EXPECT_NE(common(section.titleKey), section.titleKey);
         for (const auto& row : section.rows) {
             SCOPED_TRACE(row.nameKey);
             EXPECT_EQ(S::storedValue(row), "");
-            EXPECT_EQ(S::shownValue(row), common("settings_service_not_set"));
+            const auto shipped = defaults.find(row.nameKey);
+            EXPECT_EQ(S::shownValue(row), shipped != defaults.end() ? shipped->second : common("settings_service_not_set"));
             EXPECT_NE(common(row.nameKey), row.nameKey);
             EXPECT_NE(common(row.hintKey), row.hintKey);
         }
@@ -469,6 +476,9 @@ TEST_F(Settings, ServiceRowsKeepOnlyUsableValues) {
             // Empty clears it again.
             EXPECT_FALSE(S::apply(row, "  "));
             EXPECT_EQ(S::storedValue(row), "");
+            if (const auto shipped = defaults.find(c.row); shipped != defaults.end()) {
+                EXPECT_EQ(S::shownValue(row), shipped->second);
+            }
         }
     }
     // The aerial imagery address serves every aerial map type: the map type list no longer asks for it.
