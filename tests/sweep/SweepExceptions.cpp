@@ -19,6 +19,9 @@ struct Exception {
 
 const std::vector<Exception>& exceptions() {
     static const std::vector<Exception> table = {
+        {"contrast", "", "FovMapCalculatorView$",
+         "the field of view's distance labels are turned along its edges, each on a dark plate of its own; the "
+         "upright box the check takes around a turned text reaches past the plate onto the map beside it"},
     };
     return table;
 }

@@ -91,8 +91,8 @@ void EclipseSelectorViewController::viewDidLoad() {
     computeTypesAtRedPin();
     if (auto* table = tableView()) {
         table->reloadData();
-        if (!eclipses_.empty())
-            table->scrollToRowAtIndexPath({0, indexForSelectedCell()}, platform::TableViewScrollPosition::Middle, false);
+        // The chosen eclipse about the middle, the top row whole.
+        if (!eclipses_.empty()) table->scrollToRowNearTheMiddle({0, indexForSelectedCell()}, false);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "planner/screen/plans/ProjectPlanningsViewController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "core/geo/ColorConstants.h"
@@ -137,11 +139,13 @@ void ProjectPlanningsViewController::performFetch() {
     }
 }
 
+// The message keeps its margin from the screen's unsafe edges too (a landscape phone's notch band).
 void ProjectPlanningsViewController::layoutEmptyLabel() {
     if (!emptyLabel_) return;
-    const double w = view()->bounds().width() - 34;
+    const platform::EdgeInsets safe = view()->safeAreaInsets();
+    const double w = std::max(0.0, view()->bounds().width() - 34 - safe.left - safe.right);
     const auto size = platform::measureText(emptyLabel_->text(), emptyLabel_->font(), w);
-    emptyLabel_->setFrame(Rect{17, 17, w, std::min(100.0, std::ceil(size.height))});
+    emptyLabel_->setFrame(Rect{17 + safe.left, 17, w, std::min(100.0, std::ceil(size.height))});
 }
 
 void ProjectPlanningsViewController::viewWillAppear(bool animated) {
@@ -154,6 +158,11 @@ void ProjectPlanningsViewController::viewWillAppear(bool animated) {
         const Rect t = table_->frame();
         table_->setFrame(Rect{t.x(), t.y(), t.width(), t.height() + h});
     }
+}
+
+void ProjectPlanningsViewController::viewDidLayoutSubviews() {
+    DetailViewController::viewDidLayoutSubviews();
+    layoutEmptyLabel();  // the safe area is known once laid out (a turned phone's notch band)
 }
 
 void ProjectPlanningsViewController::viewWillTransitionToSize(platform::Size size, platform::TransitionCoordinator& coordinator) {

@@ -84,6 +84,7 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
     void viewWillTransitionToSize(platform::Size size, platform::TransitionCoordinator& coordinator) override;
 
     int numberOfSectionsInTableView(platform::TableView& tv) override { return viewType_ == Save ? 2 : 1; }

@@ -3,6 +3,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/astro/CachedCalendar.h"
@@ -101,6 +102,7 @@ void PlannerTimeWheel::setUp() {
     dateLabel_ = makeLabel(platform::TextAlignment::Right, Font::boldSystemFont(12));
     timeLabel_ = makeLabel(platform::TextAlignment::Left, Font::boldSystemFont(15));
     timeLabel_->setMinimumScaleFactor(0.8);
+    dateLabel_->setMinimumScaleFactor(0.75);  // a long date on a narrow wheel
     timeZoneLabel_ = makeLabel(platform::TextAlignment::Left, Font::systemFont(timeZoneLabelFontSize()));
     activityIndicator_ = platform::ActivityIndicatorView::create();
     addSubview(activityIndicator_);
@@ -287,8 +289,9 @@ void PlannerTimeWheel::layoutSubviews() {
     activityIndicator_->setFrame({W / 2 - 10, H - bottomMarginY_ / 2 - 10, 21, 21});
     eventTextLabel_->setFrame(
         {marginLeft_, H - bottomMarginY_, W / 2 - marginLeft_ - clockWidth() / 2 - 4, bottomMarginY_});
+    // The left scale stands in the margin before the wheel, right of the notch when there is one.
     const double leftInset = safeAreaInsets().left;
-    const double leftX = leftInset - (leftInset > 0 ? marginRight_ - 2 : 0);
+    const double leftX = leftInset > 0 ? std::max(leftInset, marginLeft_ - marginRight_) : 0;
     const double fractions[3] = {0.25, 0.5, 0.75};
     for (int i = 0; i < 3; ++i) {
         const double y = topMarginY_ + wheelHeight_ * fractions[i] - 4;

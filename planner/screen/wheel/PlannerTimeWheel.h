@@ -177,6 +177,8 @@ private:
     void drawLineAtTimeInterval(platform::GraphicsContext& ctx, double t, const platform::Color& color, double width,
                                 double height);
     void drawElevations(platform::GraphicsContext& ctx, bool sun, const platform::Color& color);
+    // The height of the sun's or the moon's disc on the wheel's middle line (none without samples).
+    std::optional<double> discYAtCentre(bool sun) const;
     void drawMeteorRate(platform::GraphicsContext& ctx, const std::vector<MeteorGraphInfoAtMjd>& samples);
     void drawMeteorShowerRadiantElevations(platform::GraphicsContext& ctx,
                                            const std::vector<MeteorGraphInfoAtMjd>& samples);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include "core/astro/CachedCalendar.h"
 #include "core/astro/DateEphemeris.h"
@@ -15,6 +17,7 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/Path.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Label.h"
 #include "ui/UIColor.h"
@@ -28,6 +31,9 @@ using platform::Rect;
 using Type = TimeIntervalEventWithType::EventType;
 
 namespace {
+
+// The sun's and the moon's discs at the wheel's middle line.
+constexpr double kDiscRadius = 7;
 
 double mjdOfSeconds(double t) {
     return DateEphemeris::ekDateTimeForDate(platform::Date(t)).ModifiedJulianDay();
@@ -212,6 +218,13 @@ void PlannerTimeWheel::drawHourMarks(GraphicsContext& ctx) {
 
     const Color hourColor = uiColor(ColorConstants::timeWheelHourSeparatorLineColorWithAlpha(1));
     const platform::Font font = platform::Font::systemFont(8);
+    // The sun's and the moon's discs on the middle line are drawn over the hours: an hour they
+    // would cover is left out.
+    std::vector<double> discs;
+    const double centre = frame().size.width / 2;
+    for (const bool sun : {true, false})
+        if (sun ? (showSun_ || !showMoon_) : (showMoon_ || !showSun_))
+            if (const auto y = discYAtCentre(sun)) discs.push_back(*y);
     for (double t = J; t < rightBounds_ + 3600; t += 3600) {
         const int h = DateEphemeris::hourValue(platform::Date(t));
         const double width = h == 0 ? 1 : 0.5;
@@ -228,7 +241,19 @@ void PlannerTimeWheel::drawHourMarks(GraphicsContext& ctx) {
         const double x = xForTime(t);
         const double lx = w > 20 ? x - 10 : x - w / 2;
         const double ly = topMarginY_ + wheelHeight_ - 7 - th / 2;
+        const double lw = std::min(w, 25.0);
+        const bool covered = lx - 1.5 < centre + kDiscRadius && lx + lw + 1.5 > centre - kDiscRadius &&
+                             std::any_of(discs.begin(), discs.end(), [&](double y) {
+                                 return y - kDiscRadius < ly + th && y + kDiscRadius > ly;
+                             });
+        if (covered) {
+            drawLineAtTimeInterval(ctx, t, hourColor, width, wheelHeight_ - 12);
+            continue;
+        }
         ctx.saveGState();
+        // On a light plate, so that the black hour reads on the night's blue as on the day's.
+        ctx.setFillColor(Color(1, 1, 1, 0.7));
+        ctx.fill(platform::Path::roundedRect({lx - 1.5, ly, lw + 3, th}, 2));
         ctx.clipToRect({lx, ly, 25, 20});
         platform::drawText(ctx, text, Rect{lx, ly, 25, 20}, font, Color::blackColor(), platform::TextAlignment::Left,
                            platform::LineBreakMode::Clip);
@@ -261,7 +286,21 @@ void PlannerTimeWheel::drawElevations(GraphicsContext& ctx, bool sun, const Colo
         }
     }
     ctx.strokePath();
-    ctx.fillEllipse({centre - 7, bestY - 7, 14, 14});
+    ctx.fillEllipse({centre - kDiscRadius, bestY - kDiscRadius, 2 * kDiscRadius, 2 * kDiscRadius});
+}
+
+std::optional<double> PlannerTimeWheel::discYAtCentre(bool sun) const {
+    const double centre = frame().size.width / 2;
+    double best = 1e300;
+    std::optional<double> y;
+    for (const auto& e : elevations_) {
+        const double d = std::fabs(xForTime(e.timeInterval) - centre);
+        if (d < best) {
+            best = d;
+            y = yForElevation(sun ? e.sunElevation : e.moonElevation);
+        }
+    }
+    return y;
 }
 
 bool PlannerTimeWheel::meteorGraphsOn() const {
