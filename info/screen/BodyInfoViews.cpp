@@ -58,7 +58,8 @@ void BodyInfoEventPathInternalView::draw(platform::GraphicsContext& ctx, const p
 }
 
 double BodyInfoEventPathInternalView::drawEvent(BodyInfoEvent& event, double y, platform::GraphicsContext& ctx) {
-    const platform::Color sub = uiColor(ColorConstants::menuTextButtonColor());
+    // A light grey, so that it reads on the tablet's lighter panel too.
+    const platform::Color sub = uiColor(ColorConstants::skyvelaLightGrayColor());
     drawOne(event, y, ctx, 40, 20, 15, platform::Color::whiteColor(), 12, sub);
     double k = 0;
     for (const auto& s : event.subevents()) {
