@@ -200,10 +200,25 @@ double BodyInfoEventPathView::offsetYForMjd(double mjd) const {
     return y;
 }
 
+double BodyInfoEventPathView::restingOffsetForMjd(double mjd, double maxY, double visible) const {
+    const double y = offsetYForMjd(mjd);
+    if (y <= maxY) return y;
+    const auto holder = getEventForMjd(mjd);
+    double top = 0, cutTop = 0, holderEnd = y;
+    for (const auto& e : eventView_->events()) {
+        const double h = kMainBlock + kSubBlock * e->subevents().size();
+        if (top <= maxY) cutTop = top;
+        if (e == holder) holderEnd = top + h;
+        top += h;
+    }
+    return kTopMargin + holderEnd <= cutTop + visible ? cutTop : maxY;
+}
+
 void BodyInfoEventPathView::scrollToMjd(double mjd) {
     if (scrollView_->contentSize().height > eventView_->frame().size.height) return;
-    const double maxY = std::max(0.0, scrollView_->contentSize().height - scrollView_->bounds().size.height);
-    scrollView_->setContentOffset({scrollView_->contentOffset().x, std::min(offsetYForMjd(mjd), maxY)});
+    const double visible = scrollView_->bounds().size.height;
+    const double maxY = std::max(0.0, scrollView_->contentSize().height - visible);
+    scrollView_->setContentOffset({scrollView_->contentOffset().x, restingOffsetForMjd(mjd, maxY, visible)});
 }
 
 void BodyInfoEventPathView::adjustToContentHeight() {

@@ -77,6 +77,10 @@ public:
     double contentHeight() const { return contentHeightForEvents(eventView_->events()); }
     // Height of the blocks before the one holding the instant.
     double offsetYForMjd(double mjd) const;
+    // Where a scroll view holding the strip at its top rests for the instant (offsets up to maxY,
+    // `visible` points shown): at the top of the instant's block; at the strip's end on the top of
+    // the block the edge would cut while the instant's block stays whole, else at the end.
+    double restingOffsetForMjd(double mjd, double maxY, double visible) const;
     void scrollToMjd(double mjd);
     std::shared_ptr<BodyInfoEvent> getEventForMjd(double mjd) const;
     void adjustToContentHeight();

@@ -255,7 +255,7 @@ void SunInfoMainViewController::scrollToCurrentEvent() {
     }
     auto& sv = sunInfoView()->scrollView();
     const double maxY = std::max(0.0, sv->contentSize().height - sv->bounds().size.height);
-    sv->setContentOffset({sv->contentOffset().x, std::min(sunInfoView()->eventPathView()->offsetYForMjd(mjd), maxY)});
+    sv->setContentOffset({sv->contentOffset().x, sunInfoView()->eventPathView()->restingOffsetForMjd(mjd, maxY, sv->bounds().size.height)});
 }
 
 void SunInfoMainViewController::bodyInfoMainViewControllerUnloadView() {

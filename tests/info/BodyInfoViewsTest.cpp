@@ -2,6 +2,10 @@
 // the day's events the models hand them.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+
 #include "tests/info/InfoTestSupport.h"
 
 #include "core/astro/BodyInfoMilkyWayEvent.h"
@@ -68,6 +72,28 @@ TEST(BodyInfoEventStrip, HeightsAndOffsets) {
         EXPECT_EQ(strip->offsetYForMjd(c.probe), c.offset);
         EXPECT_EQ(strip->eventView()->frame().size.height, c.height);
         EXPECT_EQ(strip->backgroundView()->frame().origin.y, c.height);  // the line goes on below
+    }
+}
+
+// The strip opens at the top of the instant's block; where the scroll view's end comes first, on
+// the top of the block its edge would cut, unless the instant's block would then not show whole.
+TEST(BodyInfoEventStrip, RestsOnTheTopOfABlock) {
+    // Blocks of 160, 90 and 230 points at 0, 160 and 250 (below a 20-point margin).
+    std::vector<std::shared_ptr<BodyInfoEvent>> events;
+    for (int i = 0; i < 3; ++i) events.push_back(mainEvent(10.0 + 0.1 * i, std::vector<int>{1, 0, 2}[i]));
+    auto strip = BodyInfoEventPathView::create();
+    strip->setFrame({0, 0, 300, 400});
+    strip->refreshEvents(events);
+    const struct { double probe, maxY, visible, offset; } cases[] = {
+        {10.15, 300, 200, 160},  // room to rest on the instant's block
+        {10.05, 300, 200, 0},
+        {10.15, 120, 380, 0},    // the end first: up to the block the edge cuts, the instant whole
+        {10.25, 240, 400, 160},
+        {10.25, 200, 300, 200},  // the instant's block would lose its end: at the end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.probe) + " up to " + std::to_string(c.maxY));
+        EXPECT_EQ(strip->restingOffsetForMjd(c.probe, c.maxY, c.visible), c.offset);
     }
 }
 
