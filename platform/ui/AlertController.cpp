@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/Contrast.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/Screen.h"
@@ -77,13 +78,18 @@ void AlertController::selectAction(const std::shared_ptr<AlertAction>& action) {
     });
 }
 
+namespace {
+// In the dark the box is lighter than the dimmed screen behind it.
+Color alertBoxColor() { return Color::dynamic(Color(0.97, 0.97, 0.97), Color::rgb(44, 44, 46)); }
+}  // namespace
+
 void AlertController::loadView() {
     auto root = View::create(Screen::main().bounds());
     bool sheet = style_ == AlertControllerStyle::ActionSheet;
     bool inPopover = effectivePresentationStyle() == ModalPresentationStyle::Popover;
-    // In the dark the box is lighter than the dimmed screen behind it and edged with a faint
-    // line, so that it stands apart; the dimming is deeper too.
-    const Color boxColor = Color::dynamic(Color(0.97, 0.97, 0.97), Color::rgb(44, 44, 46));
+    // In the dark the box is edged with a faint line, so that it stands apart; the dimming is
+    // deeper too.
+    const Color boxColor = alertBoxColor();
     root->setBackgroundColor(inPopover ? Color::systemBackgroundColor()
                                        : Color::dynamic(Color::blackColor().withAlpha(0.4), Color::blackColor().withAlpha(0.6)));
     box_ = View::create();
@@ -114,7 +120,6 @@ void AlertController::loadView() {
     for (auto& a : orderedActions()) {
         auto b = Button::create(ButtonType::System);
         b->setTitle(a->title());
-        if (a->style() == AlertActionStyle::Destructive) b->setTitleColor(Color::rgb(255, 59, 48));
         if (a->style() == AlertActionStyle::Cancel || a == preferred_) b->titleLabel()->setFont(Font::boldSystemFont(17));
         b->setEnabled(a->isEnabled());
         // The cancel action is the alert's way back; an alert of one plain action closes with it.
@@ -191,6 +196,15 @@ void AlertController::viewDidLayoutSubviews() {
         }
     }
     box_->setBackgroundColor(Color::separatorColor());
+    // The actions' titles in the tint (red for one that destroys), made as much darker or lighter
+    // as it takes to read on the box in either appearance (the tint is known once in the window).
+    for (auto& [a, btn] : buttons_) {
+        const Color base = a->style() == AlertActionStyle::Destructive ? Color::rgb(255, 59, 48) : btn->tintColor();
+        const Color box = btn->backgroundColor().value_or(alertBoxColor());
+        const Color readable = Color::dynamic(withContrast(base.resolved(false), box.resolved(false), 4.6),
+                                              withContrast(base.resolved(true), box.resolved(true), 4.6));
+        if (!(btn->titleColor() == readable)) btn->setTitleColor(readable);
+    }
     double boxHeight = y;
     if (sheet && !inPopover) {
         double bottom = b.height() - view()->safeAreaInsets().bottom - 8;

@@ -1,7 +1,10 @@
 #include "platform/ui/NavigationController.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Contrast.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -31,7 +34,18 @@ void NavigationController::setUp() {
 }
 
 StatusBarStyle NavigationController::preferredStatusBarStyle() const {
-    return bar_->barStyle() == BarStyle::Black ? StatusBarStyle::LightContent : StatusBarStyle::Default;
+    if (bar_->barStyle() == BarStyle::Black) return StatusBarStyle::LightContent;
+    // Over a bar of a colour of its own, the clock and battery take whichever of white and black
+    // reads better on it, where that is the same in both appearances.
+    if (const std::optional<Color> tint = bar_->barTintColor()) {
+        auto whiteReads = [](const Color& c) {
+            return contrastRatio(Color::whiteColor(), c) >= contrastRatio(Color::blackColor(), c);
+        };
+        const bool light = whiteReads(tint->resolved(false)), dark = whiteReads(tint->resolved(true));
+        if (light && dark) return StatusBarStyle::LightContent;
+        if (!light && !dark) return StatusBarStyle::DarkContent;
+    }
+    return StatusBarStyle::Default;
 }
 
 std::shared_ptr<ViewController> NavigationController::childViewControllerForStatusBarStyle() const {

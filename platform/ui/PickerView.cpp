@@ -3,10 +3,53 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/Contrast.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/ScrollView.h"
 
 namespace platform {
+
+namespace {
+
+// The part of a picker's bounds its wheels turn in: clear of the window's unsafe bands above and
+// below, and of what a clipping view around it (a popover's content, a panel) that does not
+// scroll leaves out; the middle band lies at its centre.
+Rect wheelArea(const PickerView& picker) {
+    const EdgeInsets unsafe = picker.safeAreaInsets();
+    const Rect b = picker.bounds();
+    double top = b.minY() + std::min(unsafe.top, b.height() / 2);
+    double bottom = std::max(top, b.maxY() - std::min(unsafe.bottom, b.height() / 2));
+    // A view around it that clips (a popover's content, a panel) and does not scroll may show
+    // less of it than its bounds: the wheels turn in what shows.
+    for (const View* a = picker.superview(); a; a = a->superview()) {
+        if (dynamic_cast<const ScrollView*>(a)) break;
+        if (!a->clipsToBounds()) continue;
+        const Rect shown = a->convertRect(a->bounds(), &picker);
+        top = std::max(top, shown.minY());
+        bottom = std::max(top, std::min(bottom, shown.maxY()));
+    }
+    return {b.x(), top, b.width(), bottom - top};
+}
+
+// The least opacity a row's title keeps, so that even the rows furthest from the middle read
+// against what lies behind the wheels.
+double leastRowAlpha(const PickerView& picker, bool dark) {
+    // What the wheels lie on: the first opaque background from here up, else the screen's.
+    Color behind = Color::systemBackgroundColor().resolved(dark);
+    for (const View* v = &picker; v; v = v->superview())
+        if (auto bg = v->backgroundColor(); bg && bg->resolved(dark).alpha() > 0.99) {
+            behind = bg->resolved(dark);
+            break;
+        }
+    const Color text = picker.textColor().resolved(dark);
+    // A little above the 4.5:1 that small text needs, for the rounding of the pixels it lands on.
+    return std::min(1.0, leastAlphaForContrast(text, behind, 4.7) / std::max(0.01, text.alpha()));
+}
+
+double middleY(const PickerView& picker) { return wheelArea(picker).midY(); }
+
+}  // namespace
 
 void PickerView::setUp() {
     View::setUp();
@@ -76,13 +119,14 @@ Rect PickerView::rectForComponent(int c) const {
     double total = fixed + flex * flexible + gap * std::max(0, numberOfComponents() - 1);
     double x = (bounds().width() - total) / 2;
     for (int i = 0; i < c; ++i) x += widths[static_cast<std::size_t>(i)].value_or(flex) + gap;
-    return {x, 0, widths[static_cast<std::size_t>(c)].value_or(flex), bounds().height()};
+    const Rect area = wheelArea(*this);
+    return {x, area.minY(), widths[static_cast<std::size_t>(c)].value_or(flex), area.height()};
 }
 
 Point PickerView::pointForRow(int row, int c) const {
     Rect r = rectForComponent(c);
     const Wheel& w = wheels_[static_cast<std::size_t>(c)];
-    return {r.midX(), bounds().height() / 2 + (row - w.offset) * w.rowHeight};
+    return {r.midX(), middleY(*this) + (row - w.offset) * w.rowHeight};
 }
 
 int PickerView::componentAt(Point p) const {
@@ -168,7 +212,7 @@ void PickerView::handleTap(TapGestureRecognizer& tap) {
     int c = componentAt(p);
     if (c < 0) return;
     Wheel& w = wheels_[static_cast<std::size_t>(c)];
-    double row = w.offset + (p.y - bounds().height() / 2) / w.rowHeight;
+    double row = w.offset + (p.y - middleY(*this)) / w.rowHeight;
     settle(c, row, true);
 }
 
@@ -190,13 +234,14 @@ std::optional<Rect> PickerView::rectForText(const std::string& t) const {
     if (!dl) return std::nullopt;
     for (int c = 0; c < numberOfComponents(); ++c) {
         const Wheel& w = wheels_[static_cast<std::size_t>(c)];
-        int first = std::max(0, static_cast<int>(std::floor(w.offset - bounds().height() / 2 / w.rowHeight)));
-        int last = std::min(w.rows - 1, static_cast<int>(std::ceil(w.offset + bounds().height() / 2 / w.rowHeight)));
+        const Rect area = wheelArea(*this);
+        int first = std::max(0, static_cast<int>(std::floor(w.offset - area.height() / 2 / w.rowHeight)));
+        int last = std::min(w.rows - 1, static_cast<int>(std::ceil(w.offset + area.height() / 2 / w.rowHeight)));
         for (int r = first; r <= last; ++r) {
             if (dl->pickerViewTitleForRowForComponent(*self, r, c) != t) continue;
             Point p = pointForRow(r, c);
             Rect col = rectForComponent(c);
-            return Rect{col.x(), p.y - w.rowHeight / 2, col.width(), w.rowHeight}.intersection(bounds());
+            return Rect{col.x(), p.y - w.rowHeight / 2, col.width(), w.rowHeight}.intersection(area);
         }
     }
     return std::nullopt;
@@ -205,10 +250,11 @@ std::optional<Rect> PickerView::rectForText(const std::string& t) const {
 void PickerView::layoutSubviews() {
     auto dl = delegate();
     if (!dl) return;
+    const double least = leastRowAlpha(*this, isDarkAppearance());
     for (int c = 0; c < numberOfComponents(); ++c) {
         Wheel& w = wheels_[static_cast<std::size_t>(c)];
         Rect col = rectForComponent(c);
-        int half = static_cast<int>(std::ceil(bounds().height() / w.rowHeight / 2)) + 1;
+        int half = static_cast<int>(std::ceil(col.height() / w.rowHeight / 2)) + 1;
         int centre = static_cast<int>(std::lround(w.offset));
         for (int r = 0; r < w.rows; ++r) {
             auto& slot = w.rowViews[static_cast<std::size_t>(r)];
@@ -223,39 +269,55 @@ void PickerView::layoutSubviews() {
             Point centreOf = pointForRow(r, c);
             slot->setFrame({col.x(), centreOf.y - w.rowHeight / 2, col.width(), w.rowHeight});
             double dist = std::fabs(r - w.offset);
-            slot->setAlpha(std::max(0.15, 1 - dist * 0.3));
+            slot->setAlpha(std::max(least, 1 - dist * 0.3));
         }
     }
 }
 
 void PickerView::draw(GraphicsContext& ctx, const Rect&) {
-    Rect b = bounds();
+    const Rect area = wheelArea(*this);
+    if (area.height() <= 0) return;
     double band = wheels_.empty() ? 32 : wheels_.front().rowHeight;
     ctx.setFillColor(Color::white(0.5, 0.15));
-    ctx.fill(Path::roundedRect({8, b.height() / 2 - band / 2, b.width() - 16, band}, 7));
+    ctx.fill(Path::roundedRect({8, area.midY() - band / 2, area.width() - 16, band}, 7));
     auto dl = delegate();
+    // The rows away from the middle fade and shrink, marking the middle one, but never below
+    // what reads against the wheels' background.
+    const double least = leastRowAlpha(*this, ctx.isDarkAppearance());
+    ctx.saveGState();
+    ctx.clipToRect(area);
     for (int c = 0; c < numberOfComponents(); ++c) {
         Wheel& w = wheels_[static_cast<std::size_t>(c)];
         Rect col = rectForComponent(c);
-        int first = static_cast<int>(std::floor(w.offset - b.height() / 2 / w.rowHeight)) - 1;
-        int last = static_cast<int>(std::ceil(w.offset + b.height() / 2 / w.rowHeight)) + 1;
+        // At rest a row the wheel's edge would cut is not drawn; turning, it fades as it leaves.
+        const bool atRest = dragging_ != c && std::fabs(w.offset - std::round(w.offset)) < 1e-6;
+        int first = static_cast<int>(std::floor(w.offset - area.height() / 2 / w.rowHeight)) - 1;
+        int last = static_cast<int>(std::ceil(w.offset + area.height() / 2 / w.rowHeight)) + 1;
         for (int r = std::max(0, first); r <= std::min(w.rows - 1, last); ++r) {
             if (w.rowViews[static_cast<std::size_t>(r)]) continue;
             auto title = dl ? dl->pickerViewTitleForRowForComponent(*this, r, c) : std::nullopt;
             if (!title) continue;
             double dist = std::fabs(r - w.offset);
-            double y = b.height() / 2 + (r - w.offset) * w.rowHeight;
+            double y = area.midY() + (r - w.offset) * w.rowHeight;
             TextLayoutOptions o;
             o.width = col.width();
             o.numberOfLines = 1;
             o.alignment = TextAlignment::Center;
             o.lineBreakMode = LineBreakMode::TruncateTail;
             Font f = font_.withSize(font_.pointSize() * std::max(0.7, 1 - dist * 0.08));
-            TextLayout l(*title, f, textColor_.withAlpha(textColor_.alpha() * std::max(0.15, 1 - dist * 0.3)), o,
-                         ctx.isDarkAppearance());
-            l.draw(ctx, {col.x(), y - l.size().height / 2});
+            double alpha = std::max(least, 1 - dist * 0.3);
+            TextLayout probe(*title, f, textColor_, o, ctx.isDarkAppearance());
+            const double h = probe.size().height;
+            const double inside = std::min(y + h / 2, area.maxY()) - std::max(y - h / 2, area.minY());
+            if (inside < h - 0.5) {
+                if (atRest || inside <= 0) continue;
+                alpha *= inside / h;
+            }
+            TextLayout l(*title, f, textColor_.withAlpha(textColor_.alpha() * alpha), o, ctx.isDarkAppearance());
+            l.draw(ctx, {col.x(), y - h / 2});
         }
     }
+    ctx.restoreGState();
 }
 
 }  // namespace platform

@@ -71,9 +71,12 @@ public:
     static constexpr double kMargin = 10;
     // Anchor rectangle in window coordinates.
     Rect anchorInWindow() const;
-    // Frame of the popover (arrow included) in a window of `bounds`, for a content size; sets
-    // arrowDirection.
-    Rect layout(const Rect& windowBounds, Size contentSize);
+    // Frame of the popover (arrow included) within `area` (the window's safe part), for a content
+    // size framed by `chrome` (what a background draws round the content) and an arrow of
+    // `arrowHeight`; sets arrowDirection. The side chosen is the first permitted one where the
+    // whole popover fits, else the first side where it fits, else the permitted one that shows
+    // the most of it.
+    Rect layout(const Rect& area, Size contentSize, double arrowHeight = kArrowHeight, EdgeInsets chrome = {});
     // Point of the arrow tip in window coordinates (after layout).
     Point arrowTip() const { return tip_; }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/Contrast.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/TextLayout.h"
 
@@ -125,7 +126,11 @@ void SegmentedControl::draw(GraphicsContext& ctx, const Rect&) {
         ctx.stroke(outline);
     }
     const Color divider = look.backgroundColor ? Color::white(1, 0.2) : tint;
-    const Color selectedFill = selectedTint_.value_or(look.selectedSegmentTintColor.value_or(tint));
+    const bool dark = ctx.isDarkAppearance();
+    const Color selectedTitle = look.selectedTitleTextColor.value_or(Color::whiteColor()).resolved(dark);
+    // The selected segment's fill, made as much deeper (or lighter) as it takes for its title to read.
+    const Color selectedFill = withContrast(selectedTint_.value_or(look.selectedSegmentTintColor.value_or(tint)).resolved(dark),
+                                            selectedTitle.withAlpha(1), font_.pointSize() >= 18 ? 3.1 : 4.6);
     for (int i = 0; i < numberOfSegments(); ++i) {
         Rect r = rectForSegment(i);
         const auto& s = segments_[static_cast<std::size_t>(i)];
@@ -142,7 +147,7 @@ void SegmentedControl::draw(GraphicsContext& ctx, const Rect&) {
             ctx.fillRect({r.x() - 0.5, look.backgroundColor ? 6.0 : 0.0, 1,
                           bounds().height() - (look.backgroundColor ? 12.0 : 0.0)});
         }
-        Color fg = sel ? look.selectedTitleTextColor.value_or(Color::whiteColor()) : look.titleTextColor.value_or(tint);
+        Color fg = sel ? selectedTitle : look.titleTextColor.value_or(tint);
         if (!s.enabled || !isEnabled()) fg = fg.withAlpha(0.4);
         if (s.image) {
             Size is = s.image->size();

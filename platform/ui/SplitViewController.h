@@ -42,6 +42,11 @@ public:
 
     void loadView() override;
     void viewDidLayoutSubviews() override;
+    // The status bar lies over the primary column (or the one stack a phone shows): its screen
+    // says how the bar is drawn.
+    std::shared_ptr<ViewController> childViewControllerForStatusBarStyle() const override {
+        return vcs_.empty() ? nullptr : vcs_.front();
+    }
 
 protected:
     SplitViewController() = default;

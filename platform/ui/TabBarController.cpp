@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/Contrast.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Screen.h"
@@ -47,7 +48,8 @@ void TabBar::draw(GraphicsContext& ctx, const Rect&) {
         if (item.badgeValue) {
             Size s = measureText(*item.badgeValue, Font::systemFont(13));
             Rect badge{r.midX() + 6, r.y() + 2, std::max(18.0, s.width + 10), 18};
-            ctx.setFillColor(Color::rgb(255, 59, 48));
+            // The badge's red, deep enough for its white count to read.
+            ctx.setFillColor(withContrast(Color::rgb(255, 59, 48), Color::whiteColor(), 4.6));
             ctx.fill(Path::roundedRect(badge, 9));
             drawText(ctx, *item.badgeValue, badge.offsetBy(0, 0.5), Font::systemFont(13), Color::whiteColor(),
                      TextAlignment::Center, LineBreakMode::Clip);

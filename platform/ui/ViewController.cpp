@@ -34,14 +34,22 @@ public:
                 auto* p = vc->popoverPresentationController();
                 Size content = vc->preferredContentSize();
                 if (content.width <= 0 || content.height <= 0) content = {320, 480};
-                box_ = p->layout(b, content);
-                Rect inner = box_;
                 if (p->backgroundViewFactory()) {
                     if (!background_) {
                         background_ = p->backgroundViewFactory()();
                         if (background_) insertSubviewBelow(background_, v.get());
                     }
                 }
+                // The popover keeps clear of the status bar, the notch and the home indicator, and
+                // grows by what its background draws round the content, so the content gets the
+                // size it asks for.
+                const Rect area = b.inset(safeAreaInsets());
+                if (background_)
+                    box_ = p->layout(area, content, background_->arrowHeightOfBackground(),
+                                     background_->contentInsetsOfBackground());
+                else
+                    box_ = p->layout(area, content);
+                Rect inner = box_;
                 if (background_) {
                     // The application's background fills the frame and draws the arrow itself.
                     background_->setFrame(box_);

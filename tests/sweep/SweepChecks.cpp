@@ -10,8 +10,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
+#include <system_error>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -771,9 +773,12 @@ std::vector<Finding> checkWindow(platform::Window& window, const platform::Devic
     checker.treeChecks();
     auto frame = drawFrame(window, state.appearance == "dark");
     // What the sweep saw (the frame without its texts), for the people who mend what it finds.
-    if (const char* folder = std::getenv("SKYVELA_SWEEP_PICTURES"); folder && *folder)
+    if (const char* folder = std::getenv("SKYVELA_SWEEP_PICTURES"); folder && *folder) {
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
         cairo_surface_write_to_png(frame->surface, (std::string(folder) + "/" + state.screen + "-" + state.profile + "-" +
                                                     state.appearance + "-" + state.place + ".png").c_str());
+    }
     checker.textChecks(*frame, false);
     checker.textChecks(*frame, true);
     checker.statusBar(*frame);

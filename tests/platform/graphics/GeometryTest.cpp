@@ -4,6 +4,7 @@
 
 #include "platform/graphics/AffineTransform.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Contrast.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Path.h"
 
@@ -44,6 +45,38 @@ TEST(Geometry, ColorsResolveAndMix) {
     EXPECT_EQ(d.resolved(true), Color::blackColor());
     EXPECT_EQ(Color::blackColor().interpolate(Color::whiteColor(), 0.5), Color(0.5, 0.5, 0.5));
     EXPECT_EQ(Color::hsb(1.0 / 3, 1, 1), Color::greenColor());
+}
+
+TEST(Geometry, ColorsAreMadeToReadAgainstAnother) {
+    EXPECT_NEAR(contrastRatio(Color::whiteColor(), Color::blackColor()), 21, 1e-9);
+    EXPECT_NEAR(contrastRatio(Color::hex(0x767676), Color::whiteColor()), 4.54, 0.01);
+    struct Case {
+        Color colour, against;
+        double ratio;
+        bool darker;  // made darker, else lighter
+    };
+    const Case cases[] = {
+        {Color::hex(0x3FC5E2), Color::hex(0xF8F8F8), 4.5, true},   // a light tint on a light box
+        {Color::hex(0x3FC5E2), Color::hex(0x2C2C2E), 7.0, false},  // the same tint on a dark one, asked for more
+        {Color::hex(0x929292), Color::whiteColor(), 4.5, true},    // a grey behind white text
+        {Color::hex(0xFF3B30), Color::whiteColor(), 4.5, true},    // a badge's red behind white
+        {Color::hex(0x808080), Color::hex(0x777777), 4.5, true},   // beside a near twin: whichever way reaches
+    };
+    for (const Case& c : cases) {
+        const Color made = withContrast(c.colour, c.against, c.ratio);
+        EXPECT_GE(contrastRatio(made, c.against), c.ratio - 1e-6) << c.colour;
+        EXPECT_LT(contrastRatio(made, c.against), c.ratio + 0.05) << c.colour << ": no further than it takes";
+        EXPECT_EQ(relativeLuminance(made) < relativeLuminance(c.colour), c.darker) << c.colour;
+    }
+    // A colour that already reads is left as it is, alpha and all.
+    EXPECT_EQ(withContrast(Color::blackColor().withAlpha(0.5), Color::whiteColor(), 4.5), Color::blackColor().withAlpha(0.5));
+    // Nothing reaches 21:1 beside grey: the end that stands furthest apart.
+    EXPECT_EQ(withContrast(Color::grayColor(), Color::grayColor(), 21), Color::whiteColor());
+
+    const double least = leastAlphaForContrast(Color::whiteColor(), Color::blackColor(), 4.5);
+    EXPECT_NEAR(contrastRatio(composited(Color::white(1, least), Color::blackColor()), Color::blackColor()), 4.5, 0.01);
+    EXPECT_EQ(leastAlphaForContrast(Color::white(0.6), Color::white(0.5), 4.5), 1) << "not even opaque";
+    EXPECT_EQ(composited(Color::white(1, 0.5), Color::blackColor()), Color(0.5, 0.5, 0.5));
 }
 
 TEST(Geometry, PathsHitTestAndBound) {

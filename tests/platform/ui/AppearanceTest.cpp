@@ -158,7 +158,8 @@ TEST_F(AppearanceTest, ControlsDrawWithTheAppearancePictures) {
     EXPECT_EQ(w.colorAt({300, 201}), Color::blackColor());  // the track, square-ended
     EXPECT_NE(w.colorAt({20.5, 200.5}), Color::whiteColor());  // square corner: filled to the edge
     EXPECT_EQ(w.colorAt({60, 316}), Color::rgb(82, 82, 82));    // unselected segment
-    EXPECT_EQ(w.colorAt({260, 306}), Color::rgb(146, 146, 146));  // selected segment
+    // The selected segment: the appearance's grey (146), deepened just enough for its white title to read.
+    EXPECT_EQ(w.colorAt({260, 306}), Color::rgb(117, 117, 117));
 }
 
 TEST_F(AppearanceTest, ResizableImageKeepsItsCaps) {

@@ -3,6 +3,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PopoverBackgroundView.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/TestWindow.h"
 #include "platform/ui/TextField.h"
@@ -137,6 +138,67 @@ TEST(Controller, PopoversAdaptOnPhonesUnlessKept) {
     w.runFor(0.5);
     EXPECT_EQ(root->presentedViewController(), nullptr);
     EXPECT_EQ(keep->dismissed, 1);
+}
+
+namespace {
+// A background that draws a frame of a point round the content and an arrow of 14.
+class FramedBackground : public PopoverBackgroundView {
+public:
+    static std::shared_ptr<FramedBackground> create() { return makeShared<FramedBackground>(Rect{}); }
+    double arrowHeightOfBackground() const override { return 14; }
+    EdgeInsets contentInsetsOfBackground() const override { return {1, 1, 1, 1}; }
+    void setArrowOffset(double) override {}
+    void setArrowDirection(unsigned) override {}
+
+protected:
+    explicit FramedBackground(Rect frame) : PopoverBackgroundView(frame) {}
+    template <class T, class... A> friend std::shared_ptr<T> platform::makeShared(A&&...);
+};
+}  // namespace
+
+TEST(Controller, PopoversShowTheirWholeContentWithinTheSafeArea) {
+    struct Case {
+        const char* what;
+        Rect anchor;
+        PopoverArrowDirection permitted;
+        bool framed;
+        PopoverArrowDirection expected;
+    };
+    const Case cases[] = {
+        {"framed by its background", {300, 300, 100, 40}, PopoverArrowDirection::Any, true, PopoverArrowDirection::Up},
+        {"plain", {300, 300, 100, 40}, PopoverArrowDirection::Any, false, PopoverArrowDirection::Up},
+        // Only sideways permitted, and no room on either side: below the anchor rather than cut.
+        {"no room on the sides permitted", {256, 190, 256, 120}, PopoverArrowDirection(12), true, PopoverArrowDirection::Up},
+        // Anchored under the status bar: it keeps below the bar.
+        {"anchored under the status bar", {700, 0, 40, 16}, PopoverArrowDirection::Any, true, PopoverArrowDirection::Up},
+        // Low on the screen: above the anchor, clear of the home indicator.
+        {"low on the screen", {300, 990, 100, 30}, PopoverArrowDirection::Any, true, PopoverArrowDirection::Down},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWindow w(DeviceProfile::tabletPortrait());
+        auto root = Screen_::create("root");
+        w.show(root);
+        auto anchor = View::create(c.anchor);
+        root->view()->addSubview(anchor);
+        auto pop = Screen_::create("pop");
+        pop->setModalPresentationStyle(ModalPresentationStyle::Popover);
+        pop->setPreferredContentSize({320, 294});
+        auto* p = pop->popoverPresentationController();
+        p->setSourceView(anchor);
+        p->setSourceRect(anchor->bounds());
+        p->setPermittedArrowDirections(c.permitted);
+        if (c.framed) p->setBackgroundViewFactory([] { return FramedBackground::create(); });
+        root->presentViewController(pop, false);
+        w.runUntilIdle();
+        const Rect shown = pop->view()->convertRect(pop->view()->bounds(), nullptr);
+        EXPECT_EQ(shown.size, Size(320, 294));
+        EXPECT_EQ(p->arrowDirection(), c.expected);
+        const Rect safe = w.window().bounds().inset(w.window().windowSafeAreaInsets());
+        EXPECT_TRUE(safe.contains(shown)) << shown << " in " << safe;
+        pop->dismissViewController(false);
+        w.runUntilIdle();
+    }
 }
 
 TEST(Controller, ButtonsSendActionsOnlyForReleasesInside) {

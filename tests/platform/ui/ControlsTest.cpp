@@ -1,7 +1,10 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "platform/graphics/Contrast.h"
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/AlertController.h"
@@ -129,6 +132,73 @@ TEST(Controls, PickerWheelsTurnByDragAndTap) {
     picker->selectRow(40, 0, false);
     EXPECT_EQ(picker->selectedRowInComponent(0), 40);
     EXPECT_EQ(src->picked.size(), 2u) << "selection from code is not reported";
+}
+
+namespace {
+// Notes each text drawn (where, how large, in what colour) and draws it.
+class NotingContext : public GraphicsContext {
+public:
+    NotingContext(cairo_t* cr, bool dark) : GraphicsContext(cr, dark) {}
+    struct Drawn {
+        std::string text;
+        Rect box;
+        Color color;
+        double size;
+    };
+    std::vector<Drawn> drawn;
+    bool willDrawText(const TextLayout& layout, Point origin) override {
+        drawn.push_back({layout.text(), {origin, layout.size()}, layout.color(), layout.fontSize()});
+        return true;
+    }
+};
+}  // namespace
+
+TEST(Controls, PickerRowsReadInEitherAppearanceWithinWhatShows) {
+    TestWindow w;  // a phone: its home indicator takes the lowest 34 points
+    auto src = std::make_shared<Numbers>();
+    // A panel that clips, low on the screen; the wheels stand out of it at the top and reach the
+    // bottom of the screen.
+    auto panel = View::create({0, 600, 390, 244});
+    panel->setClipsToBounds(true);
+    const Color background = Color::dynamic(Color::whiteColor(), Color::rgb(28, 28, 30));
+    panel->setBackgroundColor(background);
+    auto picker = PickerView::create({0, -20, 390, 264});
+    picker->setDataSource(src);
+    picker->setDelegate(src);
+    panel->addSubview(picker);
+    w.show(panel);
+    picker->selectRow(20, 0, false);
+    // The part that shows: from the panel's top to the home indicator, in the picker's coordinates.
+    const double top = 20, bottom = 844 - 34 - 580;
+    EXPECT_NEAR(picker->pointForRow(20, 0).y, (top + bottom) / 2, 1e-9) << "the middle band in the middle of what shows";
+    for (bool dark : {false, true}) {
+        picker->setOverrideUserInterfaceStyle(dark ? UserInterfaceStyle::Dark : UserInterfaceStyle::Light);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 390, 264);
+        cairo_t* cr = cairo_create(surface);
+        NotingContext ctx(cr, dark);
+        picker->draw(ctx, picker->bounds());
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        const Color behind = background.resolved(dark);
+        const NotingContext::Drawn* middle = nullptr;
+        int rows = 0;
+        for (const auto& d : ctx.drawn) {
+            if (d.box.minX() > 195) continue;  // the first wheel
+            ++rows;
+            SCOPED_TRACE(d.text + (dark ? " dark" : " light"));
+            EXPECT_GE(contrastRatio(composited(d.color.resolved(dark), behind), behind), 4.5);
+            EXPECT_GE(d.box.minY(), top - 0.5) << "no row cut at the panel's edge";
+            EXPECT_LE(d.box.maxY(), bottom + 0.5) << "no row under the home indicator";
+            if (d.text == "20") middle = &d;
+        }
+        EXPECT_GE(rows, 5);
+        ASSERT_TRUE(middle);
+        for (const auto& d : ctx.drawn)
+            if (&d != middle && d.box.minX() <= 195) {
+                EXPECT_LT(d.size, middle->size) << d.text << ": the middle row stands out";
+                EXPECT_LT(d.color.alpha(), middle->color.alpha()) << d.text;
+            }
+    }
 }
 
 TEST(Controls, DatePickerSetsTheDateInItsZoneWithinLimits) {
