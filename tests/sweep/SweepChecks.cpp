@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -320,16 +321,33 @@ private:
 struct Frame {
     std::vector<DrawnText> texts;
     cairo_surface_t* surface = nullptr;
+    cairo_surface_t** spare = nullptr;  // where the surface waits for the next frame
     Picture picture;
     ~Frame() {
-        if (surface) cairo_surface_destroy(surface);
+        if (!surface) return;
+        if (spare && !*spare) *spare = surface;
+        else cairo_surface_destroy(surface);
     }
 };
 
 std::unique_ptr<Frame> drawFrame(platform::Window& window, bool dark) {
     auto frame = std::make_unique<Frame>();
     const int w = static_cast<int>(std::ceil(window.bounds().width())), h = static_cast<int>(std::ceil(window.bounds().height()));
-    frame->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    // The frames of a profile are all of one or two sizes: the pixels of the last one are cleared
+    // and drawn into again rather than mapped anew for each state.
+    static cairo_surface_t* spare = nullptr;
+    if (spare && cairo_image_surface_get_width(spare) == w && cairo_image_surface_get_height(spare) == h) {
+        frame->surface = spare;
+        spare = nullptr;
+        std::memset(cairo_image_surface_get_data(frame->surface), 0,
+                    std::size_t(cairo_image_surface_get_stride(frame->surface)) * std::size_t(h));
+        cairo_surface_mark_dirty(frame->surface);
+    } else {
+        if (spare) cairo_surface_destroy(spare);
+        spare = nullptr;
+        frame->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    }
+    frame->spare = &spare;
     cairo_t* cr = cairo_create(frame->surface);
     {
         TextNotingContext ctx(cr, dark);
@@ -364,6 +382,7 @@ struct Checker {
     Seen keyboard;
     std::unordered_map<const View*, const Seen*> byView;
     std::vector<Finding> out;
+    std::vector<float> ratios;  // the contrast check's samples, kept for the next text
 
     void add(const std::string& check, const View& v, const std::string& detail, const std::string& path = {}) {
         Finding f;
@@ -529,14 +548,19 @@ struct Checker {
         return false;
     }
 
-    void textChecks(const Frame& frame, bool contrast) {
-        struct Shown {
-            const DrawnText* text;
-            const Seen* owner;
-            Rect visible;
-            bool partlyCovered;  // partly under a view drawn later (a popover, the keyboard)
-        };
-        std::vector<Shown> shown;
+    struct Shown {
+        const DrawnText* text;
+        const Seen* owner;
+        Rect visible;
+        bool partlyCovered;  // partly under a view drawn later (a popover, the keyboard)
+    };
+    // The texts of a frame that show, found once for both kinds of text check.
+    const Frame* shownOf = nullptr;
+    std::vector<Shown> shownTexts;
+    const std::vector<Shown>& shownIn(const Frame& frame) {
+        if (shownOf == &frame) return shownTexts;
+        shownOf = &frame;
+        shownTexts.clear();
         for (const DrawnText& t : frame.texts) {
             const auto found = byView.find(t.owner);
             if (found == byView.end()) continue;
@@ -545,8 +569,13 @@ struct Checker {
             if (empty(visible)) continue;
             const double covered = coveredLaterBy(opaque, *owner, visible);
             if (covered > 0.99) continue;
-            shown.push_back({&t, owner, visible, covered > 0.05});
+            shownTexts.push_back({&t, owner, visible, covered > 0.05});
         }
+        return shownTexts;
+    }
+
+    void textChecks(const Frame& frame, bool contrast) {
+        const std::vector<Shown>& shown = shownIn(frame);
         for (const Shown& s : shown) {
             const DrawnText& t = *s.text;
             const View& v = *s.owner->view;
@@ -627,29 +656,44 @@ struct Checker {
         const int step = std::max(1, int(std::sqrt(double(x1 - x0) * (y1 - y0) / 300.0)));
         const int tr = channel255(t.color.red()), tg = channel255(t.color.green()), tb = channel255(t.color.blue());
         const int a = int(std::lround(alpha * 256));
-        std::vector<std::pair<float, std::uint32_t>> samples;
-        samples.reserve(std::size_t((x1 - x0) / step + 1) * std::size_t((y1 - y0) / step + 1));
+        auto ratioOn = [&](std::uint32_t v) {
+            const int br = v >> 16 & 255, bg = v >> 8 & 255, bb = v & 255;
+            const int fr = (tr * a + br * (256 - a)) >> 8, fg = (tg * a + bg * (256 - a)) >> 8, fb = (tb * a + bb * (256 - a)) >> 8;
+            const double lf = luminance255(fr, fg, fb), lb = luminance255(br, bg, bb);
+            return float((std::max(lf, lb) + 0.05) / (std::min(lf, lb) + 0.05));
+        };
+        // Most texts lie on a plain ground: a pixel like the one before has its ratio already.
+        ratios.clear();
+        std::uint32_t last = 0;
+        float lastRatio = ratioOn(0);
         for (int y = y0; y < y1; y += step) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(p.data + y * p.stride);
             for (int x = x0; x < x1; x += step) {
                 const std::uint32_t v = row[x];
-                const int br = v >> 16 & 255, bg = v >> 8 & 255, bb = v & 255;
-                const int fr = (tr * a + br * (256 - a)) >> 8, fg = (tg * a + bg * (256 - a)) >> 8, fb = (tb * a + bb * (256 - a)) >> 8;
-                const double lf = luminance255(fr, fg, fb), lb = luminance255(br, bg, bb);
-                samples.push_back({float((std::max(lf, lb) + 0.05) / (std::min(lf, lb) + 0.05)), v});
+                if (v != last) last = v, lastRatio = ratioOn(v);
+                ratios.push_back(lastRatio);
             }
         }
         // Nine in ten pixels behind the text must be far enough from it.
-        const std::size_t k = samples.size() / 10;
-        std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(k), samples.end());
-        const double ratio = samples[k].first;
-        const std::uint32_t behind = samples[k].second;
+        const std::size_t k = ratios.size() / 10;
+        std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(k), ratios.end());
+        const float ratio = ratios[k];
         const double needed = t.fontSize >= 18 ? 3.0 : 4.5;
-        if (ratio + 1e-6 < needed)
-            add("contrast", *owner.view,
-                quoted(t.text) + " " + hex(t.color) + (alpha < 0.999 ? " at " + number(alpha * 100) + " %" : "") + " on " +
-                    hex(Color((behind >> 16 & 255) / 255.0, (behind >> 8 & 255) / 255.0, (behind & 255) / 255.0, 1)) +
-                    ": " + number(ratio, 2) + ":1 (" + number(t.fontSize, 1) + " pt needs " + number(needed, 1) + ":1)");
+        if (ratio + 1e-6 >= needed) return;
+        // The pixel the text is judged against, for the finding.
+        std::uint32_t behind = 0;
+        for (int y = y0; y < y1 && !behind; y += step) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(p.data + y * p.stride);
+            for (int x = x0; x < x1; x += step)
+                if (ratioOn(row[x]) == ratio) {
+                    behind = row[x] | 0xFF000000u;
+                    break;
+                }
+        }
+        add("contrast", *owner.view,
+            quoted(t.text) + " " + hex(t.color) + (alpha < 0.999 ? " at " + number(alpha * 100) + " %" : "") + " on " +
+                hex(Color((behind >> 16 & 255) / 255.0, (behind >> 8 & 255) / 255.0, (behind & 255) / 255.0, 1)) +
+                ": " + number(ratio, 2) + ":1 (" + number(t.fontSize, 1) + " pt needs " + number(needed, 1) + ":1)");
     }
 
     static int channel255(double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }

@@ -70,8 +70,8 @@ TEST(Geometry, ColorsAreMadeToReadAgainstAnother) {
     }
     // A colour that already reads is left as it is, alpha and all.
     EXPECT_EQ(withContrast(Color::blackColor().withAlpha(0.5), Color::whiteColor(), 4.5), Color::blackColor().withAlpha(0.5));
-    // Nothing reaches 21:1 beside grey: the end that stands furthest apart.
-    EXPECT_EQ(withContrast(Color::grayColor(), Color::grayColor(), 21), Color::whiteColor());
+    // Nothing reaches 21:1 beside a middle grey: the end that stands further apart, black (5.3:1, white 4:1).
+    EXPECT_EQ(withContrast(Color::grayColor(), Color::grayColor(), 21), Color::blackColor());
 
     const double least = leastAlphaForContrast(Color::whiteColor(), Color::blackColor(), 4.5);
     EXPECT_NEAR(contrastRatio(composited(Color::white(1, least), Color::blackColor()), Color::blackColor()), 4.5, 0.01);
