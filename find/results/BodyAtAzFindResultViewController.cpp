@@ -120,11 +120,14 @@ void BodyAtAzTableHeaderView::layoutSubviews() {
     place(*titleLabel_, {17, 12, w - 34, 22});
     const double x = DevicePlatform::isPortrait() ? c.dateX() + c.dw : c.timeX() + 76;
     const double cw = columnWidth(w, x);
-    place(*dateHeader_, {17, 37, 89, 22});
-    place(*firstHeader_, {x, 37, cw, 22});
+    // The column titles sort the rows when tapped: each is as tall as a finger needs, its text
+    // centred where the band always had it.
+    constexpr double kHeaderTop = 36, kHeaderHeight = 24;
+    place(*dateHeader_, {17, kHeaderTop, 89, kHeaderHeight});
+    place(*firstHeader_, {x, kHeaderTop, cw, kHeaderHeight});
     // Right-aligned after a right-aligned one: a gap keeps a long title off the first.
-    place(*secondHeader_, {x + cw + kHeaderGap, 37, cw - kHeaderGap, 22});
-    if (phaseColumn_) place(*phaseColumn_, {w - 62, 37, cw, 22});
+    place(*secondHeader_, {x + cw + kHeaderGap, kHeaderTop, cw - kHeaderGap, kHeaderHeight});
+    if (phaseColumn_) place(*phaseColumn_, {w - 62, kHeaderTop, cw, kHeaderHeight});
 }
 
 // ---- Row -----------------------------------------------------------------------------------------
