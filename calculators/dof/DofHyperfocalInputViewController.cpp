@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "calculators/frame/CalculatorSettings.h"
+#include "calculators/frame/TopBandButton.h"
 #include "calculators/inputs/CalculatorFreeVariableSelectorViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/NavigationBar.h"
@@ -90,6 +91,13 @@ void DofHyperfocalInputViewController::viewWillAppear(bool animated) {
 void DofHyperfocalInputViewController::viewDidAppear(bool animated) {
     DistanceInputViewController::viewDidAppear(animated);
     setPreferredContentSize(contentSize());
+}
+
+void DofHyperfocalInputViewController::viewDidLayoutSubviews() {
+    CalculatorInputValueViewController::viewDidLayoutSubviews();
+    if (fieldSelectorButton_)
+        placeTopBandButton(*fieldSelectorButton_, fieldSelectorBackdrop_,
+                           {0, fieldSelectorButton_->frame().minY(), view()->bounds().width(), TopConfigButton::defaultHeight()});
 }
 
 void DofHyperfocalInputViewController::viewWillDisappear(bool animated) {

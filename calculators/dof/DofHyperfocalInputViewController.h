@@ -49,6 +49,7 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
 protected:
     DofHyperfocalInputViewController(std::shared_ptr<Dof> model, std::int64_t selectedKey, std::int64_t freeVariable);
@@ -59,6 +60,7 @@ private:
     std::int64_t selectedKeyValue_;
     std::int64_t freeVariable_;
     std::shared_ptr<TopConfigButton> fieldSelectorButton_;
+    std::shared_ptr<platform::View> fieldSelectorBackdrop_;
 };
 
 }  // namespace skyvela

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "calculators/frame/CalculatorSettings.h"
+#include "calculators/frame/TopBandButton.h"
 #include "calculators/frame/InverseCalculator.h"
 #include "calculators/inputs/CalculatorFreeVariableSelectorViewController.h"
 #include "core/geo/SkyvelaUserDefaults.h"
@@ -65,6 +66,13 @@ void FovInverseInputValueViewController::viewWillAppear(bool animated) {
 void FovInverseInputValueViewController::viewDidAppear(bool animated) {
     CalculatorInputValueViewController::viewDidAppear(animated);
     setPreferredContentSize(contentSize());
+}
+
+void FovInverseInputValueViewController::viewDidLayoutSubviews() {
+    CalculatorInputValueViewController::viewDidLayoutSubviews();
+    if (fieldSelectorButton_)
+        placeTopBandButton(*fieldSelectorButton_, fieldSelectorBackdrop_,
+                           {0, fieldSelectorButton_->frame().minY(), view()->bounds().width(), TopConfigButton::defaultHeight()});
 }
 
 void FovInverseInputValueViewController::viewWillDisappear(bool animated) {

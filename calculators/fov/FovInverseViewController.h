@@ -48,6 +48,7 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
 protected:
     FovInverseInputValueViewController(std::int64_t key, std::int64_t freeVariable, Getter getter)
@@ -60,6 +61,7 @@ private:
     Getter getter_;
     std::optional<float> value_;
     std::shared_ptr<TopConfigButton> fieldSelectorButton_;
+    std::shared_ptr<platform::View> fieldSelectorBackdrop_;
     std::shared_ptr<AngleInputViewController> angle_;
     std::shared_ptr<DistanceInputViewController> distance_;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "calculators/frame/CalculatorVisualView.h"
+#include "calculators/frame/TopBandButton.h"
 #include "core/geo/ColorConstants.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/graphics/Image.h"
@@ -133,19 +134,19 @@ void CameraCalculatorView::layoutSubviews() {
 
     double topBottom = 0;
     if (cameraButton_) {
-        cameraButton_->setFrame(buttonFrame());
+        placeTopBandButton(*cameraButton_, cameraBackdrop_, buttonFrame());
         topBottom = cameraButton_->frame().maxY();
     }
     if (freeFieldButton_) {
         const platform::Rect bf = buttonFrame();
         if (big || !portrait) {
             double cameraWidth = std::trunc(W) / 2 - 1;
-            if (cameraButton_) cameraButton_->setFrame({0, 0, cameraWidth, bf.height()});
+            if (cameraButton_) placeTopBandButton(*cameraButton_, cameraBackdrop_, {0, 0, cameraWidth, bf.height()});
             else cameraWidth = 0;
-            freeFieldButton_->setFrame({cameraWidth, 0, W - cameraWidth, bf.height()});
+            placeTopBandButton(*freeFieldButton_, freeFieldBackdrop_, {cameraWidth, 0, W - cameraWidth, bf.height()});
             freeFieldButton_->setDrawLeftLine(cameraButton_ != nullptr);
         } else {
-            freeFieldButton_->setFrame({0, cameraButton_ ? bf.maxY() : 0, W, bf.height()});
+            placeTopBandButton(*freeFieldButton_, freeFieldBackdrop_, {0, cameraButton_ ? bf.maxY() : 0, W, bf.height()});
             freeFieldButton_->setDrawLeftLine(false);
         }
         topBottom = freeFieldButton_->frame().maxY();

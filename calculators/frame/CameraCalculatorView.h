@@ -93,6 +93,9 @@ private:
     double visualResultMaxWidth_ = 320;
     std::shared_ptr<TopConfigButton> cameraButton_;
     std::shared_ptr<TopConfigButton> freeFieldButton_;
+    // The top band's colour out to the window's edges beside the buttons (TopBandButton.h).
+    std::shared_ptr<platform::View> cameraBackdrop_;
+    std::shared_ptr<platform::View> freeFieldBackdrop_;
     std::shared_ptr<KTCalculatorInputPad> inputValuesPad_;
     std::shared_ptr<platform::View> pageControlBg_;
     std::shared_ptr<KTPageControl> pageControl_;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "calculators/frame/CalculatorSettings.h"
+#include "calculators/frame/TopBandButton.h"
 #include "core/geo/ColorConstants.h"
 #include "core/geo/DistanceUnitsManager.h"
 #include "core/geo/SkyvelaUserDefaults.h"
@@ -58,27 +59,28 @@ void DofTableView::setTableType(std::int64_t type) {
 void DofTableView::layoutSubviews() {
     const double h = TopConfigButton::defaultHeight(), W = bounds().width();
     const bool big = DevicePlatform::hasBigScreen(), portrait = DevicePlatform::isPortrait();
-    auto* camera = cameraButton();
+    auto* focal = focalLengthButton_.get();
+    auto* type = tableTypeButton_.get();
     if (big && !portrait) {
         const double a = std::floor(W / 3);
-        camera->setFrame({0, 0, a, h});
-        focalLengthButton_->setFrame({a, 0, a, h});
-        focalLengthButton_->setDrawLeftLine(true);
-        tableTypeButton_->setFrame({2 * a, 0, W - 2 * a, h});
-        tableTypeButton_->setDrawLeftLine(true);
+        placeCameraButton({0, 0, a, h});
+        placeTopBandButton(*focal, focalLengthBackdrop_, {a, 0, a, h});
+        focal->setDrawLeftLine(true);
+        placeTopBandButton(*type, tableTypeBackdrop_, {2 * a, 0, W - 2 * a, h});
+        type->setDrawLeftLine(true);
     } else if (big || !portrait) {
         const double a = std::floor(W / 2);
-        camera->setFrame({0, 0, a, h});
-        focalLengthButton_->setFrame({a, 0, W - a, h});
-        focalLengthButton_->setDrawLeftLine(true);
-        tableTypeButton_->setFrame({0, h, W, h});
-        tableTypeButton_->setDrawLeftLine(false);
+        placeCameraButton({0, 0, a, h});
+        placeTopBandButton(*focal, focalLengthBackdrop_, {a, 0, W - a, h});
+        focal->setDrawLeftLine(true);
+        placeTopBandButton(*type, tableTypeBackdrop_, {0, h, W, h});
+        type->setDrawLeftLine(false);
     } else {
-        camera->setFrame({0, 0, W, h});
-        focalLengthButton_->setFrame({0, h, W, h});
-        focalLengthButton_->setDrawLeftLine(false);
-        tableTypeButton_->setFrame({0, 2 * h, W, h});
-        tableTypeButton_->setDrawLeftLine(false);
+        placeCameraButton({0, 0, W, h});
+        placeTopBandButton(*focal, focalLengthBackdrop_, {0, h, W, h});
+        focal->setDrawLeftLine(false);
+        placeTopBandButton(*type, tableTypeBackdrop_, {0, 2 * h, W, h});
+        type->setDrawLeftLine(false);
     }
     platform::View::layoutSubviews();
     const double barH = SVTabBar::defaultHeight(), H = bounds().height();

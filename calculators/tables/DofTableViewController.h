@@ -30,6 +30,8 @@ private:
     std::int64_t initialType_;
     std::shared_ptr<TopConfigButton> focalLengthButton_;
     std::shared_ptr<TopConfigButton> tableTypeButton_;
+    std::shared_ptr<platform::View> focalLengthBackdrop_;
+    std::shared_ptr<platform::View> tableTypeBackdrop_;
 };
 
 class DofTableViewController : public HyperfocalTableViewController {

@@ -6,6 +6,7 @@
 
 #include "calculators/frame/CalculatorSettings.h"
 #include "calculators/frame/CalculationShare.h"
+#include "calculators/frame/TopBandButton.h"
 #include "calculators/tables/DofTableVisualViewController.h"
 #include "core/geo/ColorConstants.h"
 #include "core/geo/DistanceUnitsManager.h"
@@ -91,9 +92,12 @@ void HyperfocalTableView::addTabBar() {
     addSubview(tabBar_);
 }
 
+void HyperfocalTableView::placeCameraButton(platform::Rect band) { placeTopBandButton(*cameraButton_, cameraBackdrop_, band); }
+
 void HyperfocalTableView::layoutSubviews() {
     platform::View::layoutSubviews();
     const double W = bounds().width(), H = bounds().height(), barH = SVTabBar::defaultHeight();
+    placeCameraButton({0, 0, W, TopConfigButton::defaultHeight()});
     tabBar_->setFrame({0, H - barH, W, barH});
     const double top = tableTitle_ ? tableTitle_->frame().maxY() : cameraButton_->frame().maxY();
     gridView_->setFrame({0, top, W, std::max(0.0, H - top - barH)});

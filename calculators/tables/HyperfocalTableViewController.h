@@ -59,9 +59,12 @@ protected:
     explicit HyperfocalTableView(platform::Rect frame) : platform::View(frame) {}
     void setUp() override;
     void addTabBar();
+    // Lays the camera button in that part of the top band, clear of the notch (TopBandButton.h).
+    void placeCameraButton(platform::Rect band);
 
 private:
     std::shared_ptr<TopConfigButton> cameraButton_;
+    std::shared_ptr<platform::View> cameraBackdrop_;
     std::shared_ptr<SVTabBar> tabBar_;
     std::shared_ptr<TableTitleView> tableTitle_;
     std::shared_ptr<KTGridView> gridView_;
