@@ -1,5 +1,7 @@
 #include "calculators/exposure/ExposureEVTableViewController.h"
 
+#include <algorithm>
+
 #include "calculators/inputs/ResourceTable.h"
 #include "core/geo/ColorConstants.h"
 #include "platform/foundation/Bundle.h"
@@ -82,11 +84,10 @@ void ExposureEVTableViewController::viewDidLoad() {
         tableHeader_->addSubview(l);
         return l;
     };
-    label({17, 4, w - 34, 32}, calculators("exposure_evtable_title"), 15)
-        ->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth);
-    label({17, 30, 0.8 * (w - 34), 32}, calculators("exposure_evtable_lightning_condition"), 14);
-    label({17 + 0.8 * (w - 34), 30, 0.2 * (w - 34), 32}, "EV\u2081\u2080\u2080", 14)
-        ->setTextAlignment(platform::TextAlignment::Right);
+    headerTitle_ = label({17, 4, w - 34, 32}, calculators("exposure_evtable_title"), 15);
+    conditionHeading_ = label({17, 30, 0.8 * (w - 34), 32}, calculators("exposure_evtable_lightning_condition"), 14);
+    evHeading_ = label({17 + 0.8 * (w - 34), 30, 0.2 * (w - 34), 32}, "EV\u2081\u2080\u2080", 14);
+    evHeading_->setTextAlignment(platform::TextAlignment::Right);
     view()->addSubview(tableHeader_);
 
     tableView_ = SVTableView::create({0, 64, w, view()->bounds().height() - 64});
@@ -109,6 +110,18 @@ void ExposureEVTableViewController::viewDidLoad() {
     tableView_->setTableFooterView(footer);
     view()->addSubview(tableView_);
     setNeedsStatusBarAppearanceUpdate();
+}
+
+void ExposureEVTableViewController::viewDidLayoutSubviews() {
+    platform::ViewController::viewDidLayoutSubviews();
+    if (!tableHeader_ || !headerTitle_) return;
+    // Over the rows' columns, clear of a phone's notch on its side.
+    const platform::EdgeInsets safe = tableHeader_->safeAreaInsets();
+    const double x = safe.left + 17;
+    const double w = std::max(0.0, tableHeader_->bounds().width() - safe.left - safe.right - 34);
+    headerTitle_->setFrame({x, 4, w, 32});
+    conditionHeading_->setFrame({x, 30, 0.8 * w, 32});
+    evHeading_->setFrame({x + 0.8 * w, 30, 0.2 * w, 32});
 }
 
 void ExposureEVTableViewController::doDone() {

@@ -46,6 +46,7 @@ public:
 
     void doDone();
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
     platform::StatusBarStyle preferredStatusBarStyle() const override { return platform::StatusBarStyle::LightContent; }
 
     int numberOfSectionsInTableView(platform::TableView&) override;
@@ -65,6 +66,10 @@ private:
     const platform::PlistArray* rowsOfSection(int section) const;
     platform::PlistArray evValues_;
     std::shared_ptr<SVTableViewSectionHeader> tableHeader_;
+    // The header's title and its two column headings, laid between the safe area's sides.
+    std::shared_ptr<platform::Label> headerTitle_;
+    std::shared_ptr<platform::Label> conditionHeading_;
+    std::shared_ptr<platform::Label> evHeading_;
     std::shared_ptr<SVTableView> tableView_;
     std::weak_ptr<ExposureEVTableViewControllerDelegate> delegate_;
 };
