@@ -348,7 +348,9 @@ void DofCalculateCoCViewController::viewDidLoad() {
         platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Done, [weak](platform::BarButtonItem&) {
             if (auto self = weak.lock()) self->doDone();
         }));
-    tableView()->setLabelWidthPercentage(0.7);
+    // On a phone the values (a print's two sides with their units) need more than a third of
+    // the row; the titles are short enough for the rest.
+    tableView()->setLabelWidthPercentage(DevicePlatform::hasBigScreen() ? 0.7 : 0.6);
     tableView()->setBounces(false);
     tableView()->setSeparatorColor(uiColor(ColorConstants::panelColor()));
     const auto camera = CalculatorSettings::currentCamera(contexts_);

@@ -29,7 +29,13 @@ void SpotStarsAccurcyInputViewController::viewDidLoad() {
 std::shared_ptr<platform::TableViewCell> SpotStarsAccurcyInputViewController::tableViewCellForRowAtIndexPath(
     platform::TableView& tv, const platform::IndexPath& path) {
     auto cell = std::dynamic_pointer_cast<SVTableViewCell>(tv.dequeueReusableCellWithIdentifier("Cell"));
-    if (!cell) cell = SVTableViewCell::create(platform::TableViewCellStyle::Subtitle, "Cell");
+    if (!cell) {
+        cell = SVTableViewCell::create(platform::TableViewCellStyle::Subtitle, "Cell");
+        // The longer of the two explanations is wider than a popover's row at its size: it
+        // shrinks a little rather than lose its end.
+        cell->detailTextLabel()->setAdjustsFontSizeToFitWidth(true);
+        cell->detailTextLabel()->setMinimumScaleFactor(0.7);
+    }
     const bool accurate = path.row != 0;
     cell->textLabel()->setText(calculators(accurate ? "night_spot_stars_accuracy_accurate" : "night_spot_stars_accuracy_default"));
     cell->detailTextLabel()->setText(
