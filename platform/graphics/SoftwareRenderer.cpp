@@ -1614,7 +1614,8 @@ std::pair<int, int> spansShowingTexels(const SpanScratch& sp, int spans, const s
         if (!(sp.invW[k] > 0 && std::fabs(sp.tx[k]) < kTexelRange && std::fabs(sp.ty[k]) < kTexelRange)) return {0, spans};
     const auto bounds = clearColumnBounds(sp.ty[0], sp.ty[spans], shownColumns, texMaxX, texMaxY);
     if (!bounds) return {0, spans};
-    const auto [lower, upper] = *bounds;
+    // Named values, not a structured binding: the lambda below captures them.
+    const double lower = bounds->first, upper = bounds->second;
     const auto shows = [&](int k) {
         return std::max(sp.tx[k], sp.tx[k + 1]) >= lower && std::min(sp.tx[k], sp.tx[k + 1]) < upper;
     };
