@@ -15,7 +15,7 @@ namespace {
 // Three rationals (degrees, minutes, seconds) as degrees; none when the entry is not that.
 std::optional<double> degrees(ExifData* data, ExifTag tag) {
     ExifEntry* e = exif_content_get_entry(data->ifd[EXIF_IFD_GPS], tag);
-    if (!e || e->format != EXIF_FORMAT_RATIONAL || e->components < 3) return std::nullopt;
+    if (!e || e->format != EXIF_FORMAT_RATIONAL || e->components < 3 || !e->data || e->size < 24) return std::nullopt;
     const ExifByteOrder order = exif_data_get_byte_order(data);
     double parts[3];
     for (int i = 0; i < 3; ++i) {
@@ -68,9 +68,10 @@ std::optional<double> number(ExifData* data, ExifIfd ifd, ExifTag tag) {
     }
 }
 
-// Seconds since 1970 of a civil date and time in UTC.
+// Seconds since 1970 of a civil date and time in UTC; none for a field out of its range.
 std::optional<double> utcSeconds(int y, int mo, int d, int h, int mi, double s) {
-    if (y < 1900 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s >= 61)
+    if (y < 1900 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 ||
+        !(s >= 0 && s < 61))
         return std::nullopt;
     std::tm t{};
     t.tm_year = y - 1900;
@@ -105,7 +106,7 @@ PhotoMetadata PhotoMetadata::fromData(const std::vector<std::uint8_t>& bytes, co
     ExifEntry* gpsTime = exif_content_get_entry(data->ifd[EXIF_IFD_GPS], static_cast<ExifTag>(EXIF_TAG_GPS_TIME_STAMP));
     int y, mo, d, h, mi;
     if (!gpsDate.empty() && gpsTime && gpsTime->format == EXIF_FORMAT_RATIONAL && gpsTime->components >= 3 &&
-        std::sscanf(gpsDate.c_str(), "%d:%d:%d", &y, &mo, &d) == 3) {
+        gpsTime->data && gpsTime->size >= 24 && std::sscanf(gpsDate.c_str(), "%d:%d:%d", &y, &mo, &d) == 3) {
         const ExifByteOrder order = exif_data_get_byte_order(data);
         double parts[3] = {0, 0, 0};
         bool ok = true;
@@ -114,7 +115,10 @@ PhotoMetadata PhotoMetadata::fromData(const std::vector<std::uint8_t>& bytes, co
             if (r.denominator == 0) ok = false;
             else parts[i] = static_cast<double>(r.numerator) / r.denominator;
         }
-        if (ok)
+        // Any rational can stand there (an hour of 4e9): only an hour and a minute of the clock
+        // become whole numbers.
+        const bool clock = parts[0] >= 0 && parts[0] < 24 && parts[1] >= 0 && parts[1] < 60;
+        if (ok && clock)
             if (auto t = utcSeconds(y, mo, d, static_cast<int>(parts[0]), static_cast<int>(parts[1]), parts[2]))
                 m.creationDate = Date(*t - Date::kUnixToReference);
     }
