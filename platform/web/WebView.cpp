@@ -1,7 +1,6 @@
 #include "platform/web/WebView.h"
 
 #include <cairo.h>
-#include <gumbo.h>
 #include <litehtml.h>
 #include <pango/pangocairo.h>
 
@@ -10,7 +9,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -711,122 +709,8 @@ void WebView::navigate(const std::string& url, NavigationType type, bool addToHi
     task_->resume();
 }
 
-namespace {
-
-// How deeply the page's elements nest, as an HTML parser builds the tree (void elements,
-// implied ends and misnested tags counted as browsers count them), and how many there are.
-struct PageShape {
-    std::size_t depth = 0;
-    std::size_t elements = 0;
-};
-
-// The same measure taken cheaply before any tree is built (a parser's memory grows with depth
-// squared): a scan of the tags that opens and closes them as written, ends implied only where they
-// add no depth (void elements, paragraphs, list items, table cells, ...), text in scripts, styles
-// and comments passed over. It reads a little deeper than the parser at most.
-PageShape scanPage(std::string_view html) {
-    static const std::set<std::string, std::less<>> noDepth = {
-        "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source", "track", "wbr",
-        "keygen", "basefont", "bgsound", "frame", "html", "head", "body", "p", "li", "dt", "dd", "tr", "td", "th",
-        "thead", "tbody", "tfoot", "colgroup", "option", "optgroup", "rb", "rt", "rtc", "rp"};
-    static const std::set<std::string, std::less<>> rawText = {"script", "style", "textarea", "title", "xmp", "iframe",
-                                                               "noembed", "noframes", "noscript", "plaintext"};
-    const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
-    const auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
-    PageShape shape;
-    std::size_t depth = 0, foreignFrom = 0;  // foreign content (svg, math) from that depth: "/>" closes there
-    bool foreign = false;
-    const std::size_t n = html.size();
-    std::size_t i = 0;
-    while (i < n) {
-        i = html.find('<', i);
-        if (i == std::string_view::npos || i + 1 >= n) break;
-        if (html.compare(i, 4, "<!--") == 0) {
-            const auto end = html.find("-->", i + 4);
-            i = end == std::string_view::npos ? n : end + 3;
-            continue;
-        }
-        if (html[i + 1] == '!' || html[i + 1] == '?') {
-            const auto end = html.find('>', i + 2);
-            i = end == std::string_view::npos ? n : end + 1;
-            continue;
-        }
-        const bool closing = html[i + 1] == '/';
-        std::size_t j = i + 1 + (closing ? 1 : 0);
-        if (j >= n || !isLetter(html[j])) {
-            ++i;
-            continue;
-        }
-        std::string name;
-        while (j < n && (std::isalnum(static_cast<unsigned char>(html[j])) || html[j] == '-' || html[j] == ':') && name.size() < 32)
-            name += lower(html[j++]);
-        // The tag's end, past quoted attribute values.
-        char quote = 0;
-        for (; j < n; ++j) {
-            if (quote) {
-                if (html[j] == quote) quote = 0;
-            } else if (html[j] == '"' || html[j] == '\'') {
-                quote = html[j];
-            } else if (html[j] == '>') {
-                break;
-            }
-        }
-        const bool selfClosed = j < n && j > i && html[j - 1] == '/';
-        i = j < n ? j + 1 : n;
-        if (closing) {
-            if (!noDepth.count(name) && depth > 0) --depth;
-            if (foreign && depth < foreignFrom) foreign = false;
-            continue;
-        }
-        ++shape.elements;
-        if (noDepth.count(name) || (foreign && selfClosed)) continue;
-        if (rawText.count(name)) {
-            // Its text runs to its end tag, whatever it holds.
-            std::size_t k = i;
-            for (;;) {
-                k = html.find("</", k);
-                if (k == std::string_view::npos) break;
-                std::size_t m = 0;
-                while (m < name.size() && k + 2 + m < n && lower(html[k + 2 + m]) == name[m]) ++m;
-                if (m == name.size()) break;
-                k += 2;
-            }
-            i = k == std::string_view::npos ? n : k;
-        }
-        ++depth;
-        shape.depth = std::max(shape.depth, depth + 2);  // html and body around it all
-        if (!foreign && (name == "svg" || name == "math")) {
-            foreign = true;
-            foreignFrom = depth;
-        }
-    }
-    return shape;
-}
-
-PageShape measurePage(const std::string& html) {
-    PageShape shape;
-    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
-    if (!output) return shape;
-    std::vector<std::pair<const GumboNode*, std::size_t>> stack{{output->root, 1}};
-    while (!stack.empty()) {
-        const auto [node, depth] = stack.back();
-        stack.pop_back();
-        if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) continue;
-        ++shape.elements;
-        shape.depth = std::max(shape.depth, depth);
-        const GumboVector& children = node->v.element.children;
-        for (unsigned i = 0; i < children.length; ++i)
-            stack.emplace_back(static_cast<const GumboNode*>(children.data[i]), depth + 1);
-    }
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
-    return shape;
-}
-
-}  // namespace
-
-std::pair<std::size_t, std::size_t> WebView::scannedPageShape(std::string_view html) {
-    const PageShape shape = scanPage(html);
-    return {shape.depth, shape.elements};
+PageShape WebView::scannedPageShape(std::string_view html) {
+    return PageShape::scanned(html, 2 * kMaximumPageDepth, kMaximumPageElements);
 }
 
 namespace {
@@ -870,12 +754,12 @@ void WebView::layOut(const std::string& html, const std::string& baseURL, bool c
         // Layout time grows steeply with nesting: a page nested deeper than any real page is
         // refused before it is laid out.
         if (checkShape) {
-            const PageShape scanned = scanPage(html);
+            const PageShape scanned = scannedPageShape(html);
             if (scanned.depth > 2 * kMaximumPageDepth || scanned.elements > kMaximumPageElements) {
                 main_clock::post([deliver] { deliver(nullptr); });
                 return;
             }
-            const PageShape shape = measurePage(html);
+            const PageShape shape = PageShape::parsed(html);
             if (shape.depth > kMaximumPageDepth || shape.elements > kMaximumPageElements) {
                 main_clock::post([deliver] { deliver(nullptr); });
                 return;

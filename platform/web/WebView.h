@@ -28,6 +28,7 @@
 #include "platform/foundation/URLSessionDataTask.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/web/PageShape.h"
 
 namespace platform {
 
@@ -64,8 +65,9 @@ public:
     static constexpr std::size_t kMaximumPageDepth = 256;
     static constexpr std::size_t kMaximumPageElements = 100000;
     // How deeply a page's tags nest and how many elements it has, by a scan of its tags taken
-    // before it is parsed (pages reading deeper than twice the limit are refused unparsed).
-    static std::pair<std::size_t, std::size_t> scannedPageShape(std::string_view html);
+    // before it is parsed (pages reading deeper than twice the limit, or with more elements than
+    // the limit, are refused unparsed; the scan stops there).
+    static PageShape scannedPageShape(std::string_view html);
 
     static std::shared_ptr<WebView> create(Rect frame = {}) { return makeShared<WebView>(frame); }
     ~WebView() override;

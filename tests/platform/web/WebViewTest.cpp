@@ -232,36 +232,66 @@ TEST(WebView, PagesNestedTooDeeplyAreRefusedBeforeLayout) {
     }
 }
 
-// The depth is first read from the tags as written, before any tree is built: deep pages are
-// refused without the parser's memory (which grows with depth squared); real pages read shallow.
-TEST(WebView, DepthIsScannedBeforeParsing) {
+// The depth is first read from the tags, before any tree is built, as the parser will take them:
+// an end tag closes only an element that is open (and never past one the parser stops at), a
+// start tag closes what it implies the end of, and formatting elements closed by another's end
+// open again at the next text. Pages that nest beyond twice the limit are refused without the
+// parser (whose memory grows with depth times misnested tags); the scan never reads shallower than
+// the parser builds, and real pages read as the parser builds them.
+TEST(WebView, DepthIsScannedAsTheParserBuildsIt) {
     const auto repeat = [](int n, const std::string& s) {
         std::string out;
         for (int i = 0; i < n; ++i) out += s;
         return out;
     };
+    const auto numbered = [](int n, const std::string& before, const std::string& after) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += before + std::to_string(i) + after;
+        return out;
+    };
+    constexpr std::size_t kRefused = 2 * WebView::kMaximumPageDepth;
     struct Case {
         const char* what;
         std::string html;
-        std::size_t least, most;  // the depth read
+        bool refused;  // the scan reads past twice the limit
     };
     const Case cases[] = {
-        {"20,000 nested divs", repeat(20000, "<div>"), 20000, 20002},
-        {"20,000 self-closed divs (opened all the same)", repeat(20000, "<div/>"), 20000, 20002},
-        {"closed divs side by side", repeat(5000, "<div class='a>b'>x</div>"), 3, 3},
-        {"paragraphs, items and breaks without ends", repeat(5000, "<p>a<li>b<br><img src=x>"), 0, 2},
+        {"20,000 nested divs", repeat(20000, "<div>"), true},
+        {"20,000 self-closed divs (opened all the same)", repeat(20000, "<div/>"), true},
+        {"20,000 divs each followed by the end of a span never opened", repeat(20000, "<div></span>"), true},
+        {"20,000 items each holding a section and an end of nothing", repeat(20000, "<li><section></x>"), true},
+        {"spans closed past by ends of blocks never opened", repeat(2000, "<span></div>"), true},
+        {"formatting elements opened again by text, each in a block of its own", numbered(1000, "<div><b id=", "></div>x"), true},
+        {"divs inside a form whose end leaves them open", repeat(1000, "<form><div></form>"), true},
+        {"tags in a no-script part (read as tags)", "<noscript>" + repeat(1000, "<div>"), true},
+        {"tags in a drawing's style (read as tags)", "<svg><style>" + repeat(1000, "<g>"), true},
+        {"tags after an empty comment", "<!-->" + repeat(1000, "<div>") + "-->", true},
+        {"tags after a quote in an attribute's name", "<div \">" + repeat(1000, "<div>") + "\"", true},
+        {"closed divs side by side", repeat(5000, "<div class='a>b'>x</div>"), false},
+        {"paragraphs, items and breaks without ends", repeat(5000, "<p>a<li>b<br><img src=x>"), false},
         {"tags inside a script, a style and a comment",
          "<script>" + repeat(1000, "<div>") + "</script><style>" + repeat(1000, "<b>") + "</style><!--" + repeat(1000, "<i>") +
              "-->",
-         3, 3},
-        {"a drawing of many self-closed shapes", "<svg>" + repeat(5000, "<path d='M0 0'/>") + "</svg>" + repeat(3, "<div>"), 5, 5},
+         false},
+        {"a drawing of many self-closed shapes", "<svg>" + repeat(5000, "<path d='M0 0'/>") + "</svg>" + repeat(3, "<div>"), false},
+        {"table cells without ends", "<table>" + repeat(3000, "<tr><td>a<td>b") + "</table>", false},
+        {"list items, options and definitions without ends",
+         "<ul>" + repeat(2000, "<li>a") + "</ul><select>" + repeat(2000, "<option>o") + "</select><dl>" + repeat(2000, "<dt>t<dd>d") +
+             "</dl>",
+         false},
+        {"misnested bold and italics", repeat(3000, "<b><i>x</b>y</i>"), false},
+        {"unclosed bold in paragraphs", repeat(3000, "<p><b>bold"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto [depth, elements] = WebView::scannedPageShape("<html><body>" + c.html + "</body></html>");
-        EXPECT_GE(depth, c.least);
-        EXPECT_LE(depth, c.most);
-        EXPECT_GT(elements, 0u);
+        const std::string page = "<html><body>" + c.html + "</body></html>";
+        const PageShape scanned = WebView::scannedPageShape(page);
+        EXPECT_EQ(scanned.depth > kRefused, c.refused) << scanned.depth;
+        if (c.refused) continue;
+        const PageShape parsed = PageShape::parsed(page);
+        EXPECT_GE(scanned.depth, parsed.depth);
+        EXPECT_LE(scanned.depth, parsed.depth + 2);
+        EXPECT_GE(scanned.elements, parsed.elements);
     }
 }
 

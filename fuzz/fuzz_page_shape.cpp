@@ -1,0 +1,29 @@
+// A page the web view opens comes from anywhere (a contest's web site, a link in it): the scan of
+// its tags, which decides whether the page is parsed at all, reads at least as deep as the HTML
+// parser builds (give or take the few levels a document's head, frameset or template can add
+// once) and counts at least the elements it makes, and a scan cut at its limits reads the same
+// as a whole one up to them.
+#include <cstdint>
+#include <string>
+
+#include "fuzz/FuzzInput.h"
+#include "platform/web/PageShape.h"
+
+using skyvela::fuzz::fail;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string html(reinterpret_cast<const char*>(data), size);
+    constexpr std::size_t kDepth = 4096, kElements = 1 << 20;
+    const auto scanned = platform::PageShape::scanned(html, kDepth, kElements);
+    if (scanned.depth <= kDepth && scanned.elements <= kElements) {
+        const auto parsed = platform::PageShape::parsed(html);
+        if (parsed.depth > scanned.depth + 8) fail("the scan reads shallower than the parser builds");
+        if (parsed.elements > scanned.elements + 8) fail("the scan counts fewer elements than the parser makes");
+    }
+    const auto cut = platform::PageShape::scanned(html, 24, 96);
+    if (cut.depth <= 24 && cut.elements <= 96 && (cut.depth != scanned.depth || cut.elements != scanned.elements))
+        fail("a scan cut at its limits reads otherwise than the whole scan");
+    if ((cut.depth > 24 || cut.elements > 96) && scanned.depth <= 24 && scanned.elements <= 96)
+        fail("a scan cut at its limits passes them where the whole scan does not");
+    return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// How deeply a page's elements nest and how many there are, as the HTML parser builds its tree:
+// the html element at depth 1, the body at 2, an element in the body at 3.
+//
+// A parser's time and memory grow with the depth of what it keeps open (each parse error keeps a
+// copy of the open elements), so a page is first scanned: its tags are read as the parser will
+// take them, with the parser's stack of open elements kept as it would be (an end tag closes an
+// element only when one of its name is open and no element the parser stops at lies above it;
+// the elements a start tag implies the end of are closed; formatting elements closed by another
+// element's end are opened again by the next text, as the parser does) but without building any
+// tree. The scan reads at least as deep as the parser will build, and counts every element the
+// parser makes (with those it implies) and every end tag it has to pass over.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct PageShape {
+    std::size_t depth = 0;
+    std::size_t elements = 0;
+
+    // The shape read from the tags; reading stops once the depth passes `depthLimit` or the count
+    // passes `elementLimit`, so a hostile page costs no more than a page at those limits.
+    static PageShape scanned(std::string_view html, std::size_t depthLimit, std::size_t elementLimit);
+    // The shape of the tree the parser builds (keeping none of its errors).
+    static PageShape parsed(const std::string& html);
+};
+
+}  // namespace platform
