@@ -30,10 +30,7 @@ std::string AwardsSettings::value(const char* key) {
     return trimmed(skyvelaUserDefaults().stringForKey(key).value_or(""));
 }
 
-bool AwardsSettings::isSafeServiceAddress(const std::string& url) {
-    const auto parsed = platform::URL::parse(url);
-    return parsed && parsed->isSafeForCredentials();
-}
+bool AwardsSettings::isSafeServiceAddress(const std::string& url) { return platform::URL::serviceAddress(url).has_value(); }
 
 std::string AwardsSettings::backendBaseURL() {
     std::string url = value(kBackendURLKey);
@@ -47,18 +44,18 @@ std::string AwardsSettings::storageBaseURL() {
 
 std::string AwardsSettings::websiteBaseURL() {
     std::string url = value(kWebsiteURLKey);
-    const auto parsed = platform::URL::parse(url);
-    if (!parsed || parsed->hasCredentials()) return {};
+    if (!isSafeServiceAddress(url)) return {};
     while (!url.empty() && url.back() == '/') url.pop_back();
     return url;
 }
 
-// The service addresses have rows of their own under Settings › Services and keys and are named
+// The contest's addresses have rows of their own under Settings › Services and keys and are named
 // by them, as the screens show them; the contest's other settings by their keys.
 std::string AwardsSettings::settingName(const char* key) {
     const std::string_view k(key);
     const char* row = k == kBackendURLKey   ? "settings_service_contest_backend"
                       : k == kStorageURLKey ? "settings_service_contest_storage"
+                      : k == kWebsiteURLKey ? "settings_service_contest_website"
                                             : nullptr;
     if (!row) return key;
     return common("menu_academy_settings") + " › " + common("settings_services") + " › " + common(row);
@@ -67,12 +64,10 @@ std::string AwardsSettings::settingName(const char* key) {
 std::string AwardsSettings::problem(const char* key) {
     const std::string url = value(key);
     const std::string_view k(key);
-    const bool address = k == kBackendURLKey || k == kStorageURLKey;
-    const bool website = k == kWebsiteURLKey;
+    const bool address = k == kBackendURLKey || k == kStorageURLKey || k == kWebsiteURLKey;
     const char* format = nullptr;
     if (url.empty()) format = address ? "awards_setting_row_missing" : "awards_setting_missing";
     else if (address && !isSafeServiceAddress(url)) format = "awards_setting_refused_address";
-    else if (website && websiteBaseURL().empty()) format = "awards_setting_refused_website";
     if (!format) return {};
     std::string text = platform::localizedString(format, "Common");
     if (const auto at = text.find("%@"); at != std::string::npos) text.replace(at, 2, settingName(key));

@@ -87,8 +87,7 @@ bool WebServiceRequestOperation::processResponseWithResult(const platform::Json&
 bool WebServiceRequestOperation::isUsableServerAddress(const std::string& address) {
     // Credentials travel only over HTTPS, or to this machine, and never inside the address itself:
     // the address is judged as the parser that sends the request reads it.
-    const auto url = platform::URL::parse(address);
-    return url && url->isSafeForCredentials() && url->query().empty() && address.find('#') == std::string::npos;
+    return platform::URL::serviceAddress(address).has_value();
 }
 
 std::string WebServiceRequestOperation::serverAddress(int serverType) {
@@ -107,20 +106,7 @@ std::optional<platform::Error> WebServiceRequestOperation::coordinateError(const
     return platform::Error{kGeoLookupErrorDomain, kInvalidCoordinateErrorCode, "The coordinate is not a place on Earth."};
 }
 
-std::string WebServiceRequestOperation::percentEncoded(const std::string& value) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string WebServiceRequestOperation::percentEncoded(const std::string& value) { return platform::URL::percentEncoded(value); }
 
 std::string WebServiceRequestOperation::coordinateText(double degrees) {
     if (!std::isfinite(degrees)) return {};

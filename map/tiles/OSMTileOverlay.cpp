@@ -1,6 +1,7 @@
 #include "map/tiles/OSMTileOverlay.h"
 
 #include "core/geo/SkyvelaUserDefaults.h"
+#include "platform/foundation/URL.h"
 
 namespace skyvela {
 
@@ -13,6 +14,15 @@ void replaceAll(std::string& s, const std::string& what, const std::string& with
     for (std::size_t i = s.find(what); i != std::string::npos; i = s.find(what, i + with.size())) s.replace(i, what.size(), with);
 }
 bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+
+// The address of one tile, with `key` as it is to stand in the address.
+std::string tileAddress(std::string s, long x, int y, int z, const std::string& key) {
+    replaceAll(s, "{z}", std::to_string(z));
+    replaceAll(s, "{x}", std::to_string(x));
+    replaceAll(s, "{y}", std::to_string(y));
+    replaceAll(s, "{apikey}", key);
+    return s;
+}
 }  // namespace
 
 std::shared_ptr<OSMTileOverlay> OSMTileOverlay::create(int source, std::string tpl, std::string attribution,
@@ -20,6 +30,12 @@ std::shared_ptr<OSMTileOverlay> OSMTileOverlay::create(int source, std::string t
     if (tpl.empty()) return nullptr;
     if (!(startsWith(tpl, "https://") || startsWith(tpl, "http://")) || tpl.find("{z}") == std::string::npos ||
         tpl.find("{x}") == std::string::npos || tpl.find("{y}") == std::string::npos) {
+        if (error) *error = {kErrorDomain, kErrorBadTemplate, "The tile address template is not usable."};
+        return nullptr;
+    }
+    // The tile fetch refuses an address with a user name or password: so is such a template.
+    const auto sample = platform::URL::parse(tileAddress(tpl, 0, 0, 1, "key"));
+    if (!sample || sample->hasCredentials()) {
         if (error) *error = {kErrorDomain, kErrorBadTemplate, "The tile address template is not usable."};
         return nullptr;
     }
@@ -53,22 +69,12 @@ std::shared_ptr<OSMTileOverlay> OSMTileOverlay::initWithMapType(int mapType, pla
     return forMapType(MapType(static_cast<MapType::Value>(mapType + 3)), error);
 }
 
+// The key goes in percent-encoded: a key is any text, and "&", "#" or "/" in it must not change
+// where the request goes.
 std::string OSMTileOverlay::urlForPointWithX(long x, int y, int z) const {
-    std::string s = template_;
-    replaceAll(s, "{z}", std::to_string(z));
-    replaceAll(s, "{x}", std::to_string(x));
-    replaceAll(s, "{y}", std::to_string(y));
-    replaceAll(s, "{apikey}", apiKey_);
-    return s;
+    return tileAddress(template_, x, y, z, platform::URL::percentEncoded(apiKey_));
 }
 
-std::string OSMTileOverlay::redactedUrlForPointWithX(long x, int y, int z) const {
-    std::string s = template_;
-    replaceAll(s, "{z}", std::to_string(z));
-    replaceAll(s, "{x}", std::to_string(x));
-    replaceAll(s, "{y}", std::to_string(y));
-    replaceAll(s, "{apikey}", "***");
-    return s;
-}
+std::string OSMTileOverlay::redactedUrlForPointWithX(long x, int y, int z) const { return tileAddress(template_, x, y, z, "***"); }
 
 }  // namespace skyvela

@@ -152,7 +152,11 @@ void PlannerViewController::viewDidLoad() {
     plannerManager_->createResources();
     geoNameOperationsQueue_ = std::make_shared<platform::OperationQueue>("planner.lookups");
     auto observer = plannerManager_->getObserver();
+    // On a first launch the red pin holds no place yet (0° N 0° E) until the device's is found or
+    // one is chosen: nothing is asked of the look-up services for it.
+    placeUnknown_ = plannerManager_->isFirstLaunch();
     setCurrentPosition(observer->coordinate(), plannerManager_->shouldReloadAltitude());
+    placeUnknown_ = false;
 
     auto panel = plannerView_->infoPanel();
     panel->setDelegate(std::static_pointer_cast<PlannerInfoPanelDelegate>(self()));

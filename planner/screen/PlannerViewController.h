@@ -324,6 +324,7 @@ private:
     bool blackPinShownInMap_ = false;
     bool pageControlUsed_ = false;
     bool settingUp_ = false;
+    bool placeUnknown_ = false;  // the red pin's place is a stand-in: nothing is looked up for it
     bool nightARAfterEyeHeight_ = false;
     platform::NotificationCenter::ObserverToken checkpointObserver_ = 0, backgroundObserver_ = 0;
 };

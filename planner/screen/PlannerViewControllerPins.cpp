@@ -65,7 +65,7 @@ void PlannerViewController::updateTimeZone(bool altitude) {
 }
 
 void PlannerViewController::updateTimeZoneAndAltitude(bool zone, bool altitude) {
-    if (!geoNameOperationsQueue_) return;
+    if (!geoNameOperationsQueue_ || placeUnknown_) return;
     cancelLookups(false);
     auto delegate = std::static_pointer_cast<WebServiceRequestOperationDelegate>(self());
     auto observer = plannerManager_->getObserver();

@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -51,6 +52,30 @@ std::optional<URL> URL::parse(std::string_view text) {
     url.hasCredentials_ = part(u.h, CURLUPART_USER).has_value() || part(u.h, CURLUPART_PASSWORD).has_value() ||
                           part(u.h, CURLUPART_OPTIONS).has_value();
     return url;
+}
+
+std::optional<URL> URL::serviceAddress(std::string_view text) {
+    // Any "?" or "#" at all: the parser would take what follows for a query or a fragment.
+    if (text.find_first_of("?#") != std::string_view::npos) return std::nullopt;
+    auto url = parse(text);
+    if (!url || !url->isSafeForCredentials() || !url->query_.empty() || !url->fragment_.empty()) return std::nullopt;
+    return url;
+}
+
+std::string URL::percentEncoded(std::string_view text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
 }
 
 bool URL::isLoopback() const {

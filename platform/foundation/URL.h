@@ -29,10 +29,21 @@ public:
     // http to this machine.
     bool isSafeForCredentials() const { return !hasCredentials_ && (scheme_ == "https" || isLoopback()); }
 
+    // A service's address, that requests (with a log-in, a key or a token) are made from by adding
+    // a path: safe for credentials, and with neither a query nor a fragment, so that what a person
+    // reads as the host ("https://evil.example#@geo.example/") is where the requests go. None when
+    // the text is not such an address. The one check for every such setting, where it is typed and
+    // where it is used.
+    static std::optional<URL> serviceAddress(std::string_view text);
+
     // The whole address as the parser writes it back, without user name and password.
     std::string string() const;
     // scheme://host[:port]/path: what a log may show of an address.
     std::string hostAndPath() const;
+
+    // `text` as it may stand in a query's value or a path's part: every byte but letters, digits
+    // and "-._~" written as %XX.
+    static std::string percentEncoded(std::string_view text);
 
     // An address as a log line may show it: user name, password, query and fragment left out,
     // control characters escaped. Text that does not parse is cut before any "@" of its authority.

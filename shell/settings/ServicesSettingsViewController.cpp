@@ -46,18 +46,20 @@ const std::vector<ServicesSettingsViewController::Section>& ServicesSettingsView
            Check::Text, false, "settings_service_hint_notice"},
           {"settings_service_tile_key", {kUserDefaultsTileApiKey}, Check::Text, true, "settings_service_hint_key"}}},
         {"settings_services_lookups",
-         {{"settings_service_geonames_server", {W::kGeoNamesServerKey}, Check::ServerAddress, false,
+         {{"settings_service_geonames_server", {W::kGeoNamesServerKey}, Check::ServiceAddress, false,
            "settings_service_hint_geonames_server", W::kDefaultGeoNamesServer},
           {"settings_service_geonames_username", {W::kGeoNamesUsernameKey}, Check::Text, false,
            "settings_service_hint_geonames_username"},
           {"settings_service_geonames_token", {W::kGeoNamesTokenKey}, Check::Text, true, "settings_service_hint_key"},
-          {"settings_service_elevation_server", {W::kElevationApiServerKey}, Check::ServerAddress, false,
+          {"settings_service_elevation_server", {W::kElevationApiServerKey}, Check::ServiceAddress, false,
            "settings_service_hint_elevation_server", W::kDefaultElevationApiServer},
           {"settings_service_elevation_key", {W::kElevationApiKeyKey}, Check::Text, true, "settings_service_hint_key"}}},
         {"settings_services_contest",
          {{"settings_service_contest_backend", {"awards_backend_url"}, Check::ServiceAddress, false,
            "settings_service_hint_address"},
           {"settings_service_contest_storage", {"awards_storage_url"}, Check::ServiceAddress, false,
+           "settings_service_hint_address"},
+          {"settings_service_contest_website", {"awards_website_url"}, Check::ServiceAddress, false,
            "settings_service_hint_address"}}},
         {"settings_services_camera",
          {{"settings_service_webcam", {"ar_webcam_device"}, Check::WebcamDevice, false, "settings_service_hint_webcam"}}},
@@ -73,16 +75,10 @@ std::optional<std::string> ServicesSettingsViewController::problem(const Row& ro
     switch (row.check) {
     case Check::Text:
         return std::nullopt;
-    case Check::ServerAddress:
-        // As the look-ups read their address.
-        if (WebServiceRequestOperation::isUsableServerAddress(value)) return std::nullopt;
+    case Check::ServiceAddress:
+        // As the look-ups and the contest read their addresses.
+        if (platform::URL::serviceAddress(value)) return std::nullopt;
         return common("settings_service_bad_address");
-    case Check::ServiceAddress: {
-        // As the contest reads its addresses.
-        const auto url = platform::URL::parse(value);
-        if (url && url->isSafeForCredentials()) return std::nullopt;
-        return common("settings_service_bad_address");
-    }
     case Check::TileTemplate: {
         // As the map builds its tile source (a stand-in key: the key is a row of its own).
         platform::Error error;

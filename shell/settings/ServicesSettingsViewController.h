@@ -2,7 +2,7 @@
 // The settings of the outside services the application can use, all empty as shipped: the aerial
 // imagery's tile address and licence notice and the map tiles' key; the ground-height and
 // time-zone look-ups (GeoNames address, user name and token; the elevation service's address and
-// key); the contest's service and pictures addresses; the camera view's webcam device. Each row
+// key); the contest's service, pictures and web site addresses; the camera view's webcam device. Each row
 // shows its value (a key or token only as "set"); a tap asks for a new value, which is kept only
 // when the code that uses it would accept it (an empty value clears the setting). Other screens'
 // messages name a row by rowPath().
@@ -26,9 +26,8 @@ public:
     // How a row's value is judged before it is kept.
     enum class Check {
         Text,            // any single line of text
-        ServerAddress,   // a look-up service's address: https (plain http to this machine), no query
-        ServiceAddress,  // a contest address: https (plain http to this machine), no user name or password
-        TileTemplate,    // a tile address with {z}, {x}, {y} (and {apikey} only over https)
+        ServiceAddress,  // a service's address (the look-ups', the contest's): platform::URL::serviceAddress
+        TileTemplate,    // a tile address with {z}, {x}, {y} (and {apikey} only over https), no user name
         WebcamDevice,    // a video node, /dev/videoN
     };
     struct Row {
@@ -52,7 +51,8 @@ public:
     static std::optional<std::string> apply(const Row& row, const std::string& value);
     // The stored value of the row ("" when unset).
     static std::string storedValue(const Row& row);
-    // The row's value as the list shows it: the value, "set" for a secret, "not set" when empty.
+    // The row's value as the list shows it: the value, "set" for a secret; when empty, the value
+    // used in its place, said to be the default, else "not set".
     static std::string shownValue(const Row& row);
     // "Settings › Services and keys › <row name>": where the user finds a row.
     static std::string rowPath(const char* nameKey);

@@ -128,17 +128,21 @@ TEST(AwardsFeed, MessagesNameEachSettingMissingOrRefusedAndWhy) {
         std::vector<std::string> feed;     // what the feed's message holds; empty: no message
         std::vector<std::string> website_; // what the web site rows say; empty: they open
     };
-    const std::string missing = "is not set", refusedAddress = "must be https", refusedSite = "http or https";
+    const std::string missing = "is not set", refusedAddress = "must be https";
     const std::string backend = platform::localizedString("settings_service_contest_backend", "Common");
     const std::string storage = platform::localizedString("settings_service_contest_storage", "Common");
+    const std::string website = platform::localizedString("settings_service_contest_website", "Common");
     const Case cases[] = {
-        {"", "", "", {backend + " " + missing, storage + " " + missing}, {"awards_website_url of this installation " + missing}},
+        {"", "", "", {backend + " " + missing, storage + " " + missing}, {website + " " + missing}},
         {"http://contest.example/", "http://contest.example/", "https://contest.example",
          {backend + " is refused", storage + " is refused", refusedAddress}, {}},
         {"https://contest.example/", "http://127.0.0.1:8765/", "ftp://contest.example",
-         {}, {"awards_website_url of this installation is refused", refusedSite}},
+         {}, {website + " is refused", refusedAddress}},
         {"https://u:p@contest.example/", "https://contest.example/", "https://contest.example",
          {backend + " is refused", refusedAddress}, {}},
+        // What follows "#" or "?" would be taken for the host by a reader, not by the request.
+        {"https://evil.example#@contest.example/", "https://evil.example/?@contest.example/", "http://contest.example",
+         {backend + " is refused", storage + " is refused"}, {website + " is refused"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.backend) + " " + c.storage + " " + c.website);
@@ -159,14 +163,14 @@ TEST(AwardsFeed, MessagesNameEachSettingMissingOrRefusedAndWhy) {
     // The addresses are named as the services screen names the rows that set them.
     for (const auto& section : ServicesSettingsViewController::sections()) {
         for (const auto& row : section.rows) {
-            for (const char* key : {AwardsSettings::kBackendURLKey, AwardsSettings::kStorageURLKey}) {
+            for (const char* key : {AwardsSettings::kBackendURLKey, AwardsSettings::kStorageURLKey, AwardsSettings::kWebsiteURLKey}) {
                 if (std::find(row.keys.begin(), row.keys.end(), std::string_view(key)) != row.keys.end()) {
                     EXPECT_EQ(AwardsSettings::settingName(key), ServicesSettingsViewController::rowPath(row.nameKey)) << key;
                 }
             }
         }
     }
-    EXPECT_EQ(AwardsSettings::settingName(AwardsSettings::kWebsiteURLKey), AwardsSettings::kWebsiteURLKey);
+    EXPECT_NE(AwardsSettings::settingName(AwardsSettings::kWebsiteURLKey).find(website), std::string::npos);
 
     // The information list's rows say which setting they lack instead of doing nothing.
     struct Row {
@@ -186,7 +190,9 @@ TEST(AwardsFeed, MessagesNameEachSettingMissingOrRefusedAndWhy) {
         window.settle();
         auto alert = std::dynamic_pointer_cast<platform::AlertController>(nav->presentedViewController());
         ASSERT_TRUE(alert);
-        EXPECT_NE(alert->message().value_or("").find(r.setting), std::string::npos) << alert->message().value_or("");
+        EXPECT_NE(alert->message().value_or("").find(AwardsSettings::settingName(r.setting)), std::string::npos)
+            << alert->message().value_or("");
+        EXPECT_EQ(alert->message().value_or("").find("awards_website_url"), std::string::npos) << "a raw key";
         // The contest itself may well be set up: only the account to follow is missing.
         if (r.row == 4) {
             EXPECT_EQ(alert->alertTitle().value_or(""), platform::localizedString("awards_no_account_title", "Common"));

@@ -89,6 +89,37 @@ TEST(TileSources, TemplatesKeysAndRefusals) {
     EXPECT_FALSE(OSMTileOverlay::forMapType(MapType::appleSatellite));
 }
 
+// A template is judged as the tile fetch reads its addresses (which refuses a user name or a
+// password), the same where it is typed and where it is used, and the key goes into each address
+// percent-encoded, so that no byte of it changes where the request goes.
+TEST(TileSources, TemplatesAreJudgedAsTheFetchReadsThemAndKeysAreEncoded) {
+    const struct {
+        const char* tpl;
+        const char* key;
+        const char* tile;  // the address of tile x 3, y 4 at zoom 5; none: refused
+        int error;
+    } cases[] = {
+        {"https://t.example/{z}/{x}/{y}.png?k={apikey}", "a b&c=d#e/f", "https://t.example/5/3/4.png?k=a%20b%26c%3Dd%23e%2Ff", 0},
+        {"https://t.example/{z}/{x}/{y}.png", "", "https://t.example/5/3/4.png", 0},
+        {"https://{apikey}.t.example/{z}/{x}/{y}.png", "k3y", "https://k3y.t.example/5/3/4.png", 0},
+        {"https://user@t.example/{z}/{x}/{y}.png", "", nullptr, OSMTileOverlay::kErrorBadTemplate},
+        {"https://user:pw@t.example/{z}/{x}/{y}.png", "", nullptr, OSMTileOverlay::kErrorBadTemplate},
+        {"https://{apikey}@t.example/{z}/{x}/{y}.png", "secret", nullptr, OSMTileOverlay::kErrorBadTemplate},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tpl);
+        platform::Error error;
+        auto o = OSMTileOverlay::create(4, c.tpl, "", c.key, 19, &error);
+        ASSERT_EQ(o != nullptr, c.tile != nullptr);
+        EXPECT_EQ(error.code, c.error);
+        if (!o) continue;
+        EXPECT_EQ(o->urlForPointWithX(3, 4, 5), c.tile);
+        if (*c.key) {
+            EXPECT_EQ(o->redactedUrlForPointWithX(3, 4, 5).find(c.key), std::string::npos);
+        }
+    }
+}
+
 TEST(TileCache, DiskSurvivesExpiresAndIsCapped) {
     std::string dir = freshDir("cache1");
     double now = 1.8e9;

@@ -117,6 +117,38 @@ TEST_F(PlannerFirstStartTest, FirstStartWithAPlaceFileOpensThereInItsZone) {
         EXPECT_TRUE(platform::Image::named(name)) << name;
 }
 
+// The zone is asked of the service (with the account's credentials) only for the place the
+// planner shows: never for the 0° N 0° E it holds before it knows the place, on a first start
+// and on a start at a stored place alike.
+TEST_F(PlannerFirstStartTest, ZonesAreAskedOnlyForTheRealPlace) {
+    struct Case {
+        const char* what;
+        bool firstStart;
+        double latitude, longitude;
+    };
+    for (const Case& c : {Case{"a first start at location.json", true, 46.0207, 7.7491},
+                          Case{"a start at the stored place", false, 46.5, 7.5}}) {
+        SCOPED_TRACE(c.what);
+        if (c.firstStart) {
+            ASSERT_NO_FATAL_FAILURE(startForTheFirstTime());
+        } else {
+            open({c.latitude, c.longitude});
+            finishLookups();
+        }
+        ASSERT_FALSE(service.zonePlaces.empty());
+        for (const auto& [lat, lng] : service.zonePlaces) {
+            EXPECT_NEAR(lat, c.latitude, 1e-6);
+            EXPECT_NEAR(lng, c.longitude, 1e-6);
+        }
+        service.zonePlaces.clear();
+        nav.reset();
+        controller.reset();
+        window.reset();
+        for (const auto& [key, value] : skyvelaUserDefaults().dictionaryRepresentation())
+            if (key.rfind("planner", 0) == 0) skyvelaUserDefaults().removeObjectForKey(key);
+    }
+}
+
 // The first start offline at the device's place: no ground-height service can answer, so the red
 // pin takes the place file's altitude, and the GPS search that found the place leaves no spinner
 // and no lit GPS button behind.

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/geo/WebServiceRequestOperation.h"
 #include "planner/screen/PlannerViewController.h"
@@ -32,10 +34,14 @@ public:
     LookupService() {
         auto handle = [this](const httplib::Request& req, httplib::Response& res) {
             std::unique_lock<std::mutex> l(m_);
-            if (req.path == "/timezoneJSON") ++zoneHits;
-            else ++altitudeHits;
-            holdRequest(l);
             const double lat = std::stod(req.get_param_value("lat"));
+            if (req.path == "/timezoneJSON") {
+                ++zoneHits;
+                zonePlaces.push_back({lat, std::stod(req.get_param_value("lng"))});
+            } else {
+                ++altitudeHits;
+            }
+            holdRequest(l);
             if (req.path == "/timezoneJSON")
                 res.set_content(lat >= 0 ? R"({"timezoneId": "Europe/Zurich", "rawOffset": 1})" : R"({"timezoneId": "Asia/Tokyo", "rawOffset": 9})",
                                 "application/json");
@@ -48,6 +54,7 @@ public:
     }
     ~LookupService() { stop(); }
     int zoneHits = 0, altitudeHits = 0;  // read after the queue has finished
+    std::vector<std::pair<double, double>> zonePlaces;  // where each zone was asked for
 
 };
 

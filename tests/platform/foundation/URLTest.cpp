@@ -56,6 +56,41 @@ TEST(URL, CredentialsGoOnlyOverHttpsOrToThisMachine) {
     EXPECT_FALSE(URL::parse(std::string("https://ok.example.org\0@evil", 29)));
 }
 
+// A service's address is where its requests go, read as a person reads it: no user name, no
+// query and no fragment that could make "https://evil.example#@geo.example/" look like
+// geo.example; https, or plain http to this machine. Percent-encoding keeps a key's bytes inside
+// the value it stands for.
+TEST(URL, ServiceAddressesAreWhatTheyLookLike) {
+    const struct {
+        const char* address;
+        const char* host;  // none: refused
+    } cases[] = {
+        {"https://geo.example/", "geo.example"},
+        {"https://geo.example/api/v2", "geo.example"},
+        {"http://127.0.0.1:8765/", "127.0.0.1"},
+        {"https://evil.example#@geo.example/", nullptr},
+        {"https://evil.example/#", nullptr},
+        {"https://geo.example/?", nullptr},
+        {"https://geo.example/?next=https://evil.example", nullptr},
+        {"https://user@geo.example/", nullptr},
+        {"https://:secret@geo.example/", nullptr},
+        {"http://geo.example/", nullptr},
+        {"ftp://geo.example/", nullptr},
+        {"geo.example", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        const auto url = URL::serviceAddress(c.address);
+        ASSERT_EQ(url.has_value(), c.host != nullptr);
+        if (url) {
+            EXPECT_EQ(url->host(), c.host);
+        }
+    }
+    EXPECT_EQ(URL::percentEncoded("k3y-_.~"), "k3y-_.~");
+    EXPECT_EQ(URL::percentEncoded("a b&c=d#e/f?g@h%"), "a%20b%26c%3Dd%23e%2Ff%3Fg%40h%25");
+    EXPECT_EQ(URL::percentEncoded("ключ"), "%D0%BA%D0%BB%D1%8E%D1%87");
+}
+
 TEST(URL, LogsShowHostAndPathOnly) {
     const struct { const char* address; const char* shown; } cases[] = {
         {"https://user:secret@host.example:8443/srtm3JSON?lat=1&token=t#frag", "https://host.example:8443/srtm3JSON"},
