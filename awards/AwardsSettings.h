@@ -20,22 +20,22 @@ struct AwardsSettings {
 
     // Each setting as stored, trimmed of surrounding white space; empty when unset.
     static std::string value(const char* key);
-    // The backend and storage bases, ending in "/"; empty when unset or when not an https address
-    // (or plain http to this machine) without user name or password.
+    // The backend and storage bases, ending in "/"; empty when unset or when not a service address
+    // (platform::URL::serviceAddress: https or plain http to this machine, without user name,
+    // password, query or fragment).
     static std::string backendBaseURL();
     static std::string storageBaseURL();
-    // The web site's base without a trailing "/"; empty when unset or not http(s).
+    // The web site's base without a trailing "/"; empty when unset or not a service address.
     static std::string websiteBaseURL();
     static bool isServiceConfigured() { return !backendBaseURL().empty() && !storageBaseURL().empty(); }
 
-    // True for an https address, or plain http to this machine, without user name or password.
+    // True for a service address: the same check as the row that sets it.
     static bool isSafeServiceAddress(const std::string& url);
-    // How the screens name a setting: the service addresses by their row ("Settings › Services
-    // and keys › Contest service address"), the others by their key.
+    // How the screens name a setting: the addresses by their row ("Settings › Services and keys ›
+    // Contest service address"), the others by their key.
     static std::string settingName(const char* key);
-    // Why a setting cannot be used, naming it: not set, or refused and why (the service
-    // addresses must be https, the web site http or https, neither with a user name or
-    // password). Empty when the setting can be used.
+    // Why a setting cannot be used, naming it: not set, or refused and why (the addresses must be
+    // service addresses). Empty when the setting can be used.
     static std::string problem(const char* key);
     // The message of the screens for the settings a step needs: one sentence for each one
     // missing or refused. Empty when all can be used.
