@@ -1,0 +1,102 @@
+#pragma once
+// A monkey over every screen: the application as it starts (its delegate, its stores in the
+// container, location.json at Zermatt, the simulated device, the virtual sky camera) in the window
+// host with SDL's dummy video driver, where each screen that `--open` knows is opened on a few
+// device shapes and sent random input through the host's own event path: taps (anywhere, or on a
+// control, a cell or a field), drags, long presses, wheel notches, pinches, typed text (long,
+// emoji, right-to-left, numbers out of range), Backspace, Return, Escape, turns of the device and
+// of the window, shakes, memory warnings and waits on the loop's clock.
+//
+// What it reports: a main-loop turn over the limit, an exception that reaches the loop, a store
+// that fails SQLite's integrity check, and a screen with no way back to the menu (Escape, or an
+// alert's own buttons). A sanitizer report ends the process; before it does, the last actions are
+// written to stderr, with the seed and the screen, so that the run can be repeated.
+//
+// Nothing leaves this machine: the shipped map tiles and look-up services point at a closed
+// loopback port, every other request goes through a proxy on that port, links and programs are
+// recorded rather than opened, and the home folder is a scratch folder of the container.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/ui/DeviceProfile.h"
+
+union SDL_Event;
+
+namespace platform {
+class SdlHost;
+class View;
+}  // namespace platform
+
+namespace skyvela {
+class SkyvelaAppDelegate;
+}
+
+namespace monkey {
+
+struct Options {
+    std::uint64_t seed = 1;
+    int actionsPerScreen = 25;
+    // Keep going round the screens and shapes until this many seconds have passed; 0: once round,
+    // each screen on one shape (the shapes taken in turn).
+    double seconds = 0;
+    std::vector<std::string> profiles = {"phone", "compact", "tablet-landscape"};
+    std::vector<std::string> only;  // screens to visit (all when empty)
+    double turnLimit = 2.0;         // seconds a main-loop turn may take
+};
+
+struct Finding {
+    std::string screen, profile, what;
+    std::vector<std::string> trail;  // the actions before it, oldest first
+};
+
+struct Summary {
+    int screensVisited = 0;
+    long actions = 0;
+    double longestTurn = 0;
+    std::string longestTurnAt;
+    std::vector<Finding> findings;
+};
+
+class Monkey {
+public:
+    explicit Monkey(Options options);
+    ~Monkey();
+    Summary run();
+
+private:
+    void startApplication(const std::string& profile);
+    void stopApplication();
+    void visit(const std::string& screen, const std::string& profile, std::uint64_t seed);
+    void act();
+    bool backToMenu();
+    bool atMenu() const;
+    void checkStore();
+    // One turn of the main loop as the host takes it (events, due work, a frame), timed.
+    void turn(const char* what);
+    void advance(double seconds);
+    void push(const SDL_Event& e);
+    void note(std::string action);
+    void find(std::string what);
+
+    // Input, in points of the window.
+    void press(double x, double y);
+    void moveTo(double x, double y);
+    void release(double x, double y);
+    void key(int sym, unsigned mods = 0);
+    void type(const std::string& text);
+    bool randomTarget(double& x, double& y);
+
+    Options options_;
+    Summary summary_;
+    std::mt19937_64 random_;
+    std::unique_ptr<platform::SdlHost> host_;
+    std::shared_ptr<skyvela::SkyvelaAppDelegate> app_;
+    std::string screen_, profile_;
+    std::vector<std::string> trail_;
+};
+
+}  // namespace monkey

@@ -1,0 +1,46 @@
+// The monkey over every screen (Monkey.h). The case below is CI's short pass: every screen once,
+// on one of three device shapes in turn, with a fixed seed. scripts/monkey SECONDS [SEED] runs the
+// same case for longer: every screen on every shape, round after round, until the time is up
+// (SKYVELA_MONKEY_SECONDS, SKYVELA_MONKEY_SEED; SKYVELA_MONKEY_SCREENS=A,B visits those alone,
+// SKYVELA_MONKEY_ACTIONS sets the actions a screen).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "tests/monkey/Monkey.h"
+
+namespace {
+
+const char* env(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
+}
+
+}  // namespace
+
+TEST(Monkey, EveryScreenTakesRandomInputAndKeepsAWayBack) {
+    monkey::Options o;
+    o.seed = 20260101;
+    if (const char* s = env("SKYVELA_MONKEY_SEED")) o.seed = std::strtoull(s, nullptr, 10);
+    if (const char* s = env("SKYVELA_MONKEY_SECONDS")) o.seconds = std::strtod(s, nullptr);
+    if (const char* s = env("SKYVELA_MONKEY_ACTIONS")) o.actionsPerScreen = std::atoi(s);
+    if (const char* s = env("SKYVELA_MONKEY_SCREENS")) {
+        std::stringstream list(s);
+        for (std::string name; std::getline(list, name, ',');)
+            if (!name.empty()) o.only.push_back(name);
+    }
+    monkey::Monkey m(o);
+    const monkey::Summary summary = m.run();
+    std::printf("monkey: seed %llu, %d screens visited, %ld actions, longest turn %.3f s (%s)\n",
+                static_cast<unsigned long long>(o.seed), summary.screensVisited, summary.actions, summary.longestTurn,
+                summary.longestTurnAt.c_str());
+    EXPECT_GT(summary.screensVisited, 0);
+    for (const auto& f : summary.findings) {
+        std::string trail;
+        for (const auto& step : f.trail) trail += "\n    " + step;
+        ADD_FAILURE() << f.screen << " on " << f.profile << ": " << f.what << "\n  after:" << trail;
+    }
+}
