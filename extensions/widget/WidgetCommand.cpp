@@ -17,6 +17,7 @@
 #include "extensions/intents/IntentHandler.h"
 #include "extensions/widget/CommandLineOptions.h"
 #include "extensions/widget/WidgetKinds.h"
+#include "platform/foundation/RegularFile.h"
 #include "extensions/widget/WidgetShared.h"
 #include "extensions/widget/WidgetViews.h"
 #include "platform/foundation/Bundle.h"
@@ -286,16 +287,14 @@ bool configureWidgetInstance(const std::string& path, const std::string& name, c
     namespace fs = std::filesystem;
     nlohmann::json all = nlohmann::json::object();
     std::error_code ec;
-    if (fs::exists(path, ec)) {
-        std::ifstream file(path, std::ios::binary);
-        std::string text(kMaximumWidgetsJson + 1, '\0');
-        file.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<std::size_t>(file.gcount()));
-        if (!file.eof() || text.size() > kMaximumWidgetsJson) {
-            error = path + " is larger than 64 KB or cannot be read";
+    if (fs::exists(path, ec) || fs::is_symlink(path, ec)) {
+        // A regular file only, opened without waiting: a pipe put in its place never holds us up.
+        const auto file = platform::readRegularFile(path, kMaximumWidgetsJson);
+        if (!file) {
+            error = path + " " + file.reason(kMaximumWidgetsJson) + "; it was left as it is";
             return false;
         }
-        all = nlohmann::json::parse(text, nullptr, false);
+        all = nlohmann::json::parse(file.bytes, nullptr, false);
         if (all.is_discarded() || !all.is_object()) {
             error = path + " is not a JSON object; it was left as it is";
             return false;
@@ -403,19 +402,13 @@ bool parseWidgetLocation(const std::string& text, WidgetConfiguration& c) {
 }
 
 bool readWidgetInstance(const std::string& path, const std::string& name, WidgetOptions& o, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
+    // A regular file only, opened without waiting: a pipe put in its place never holds us up.
+    const auto file = platform::readRegularFile(path, kMaximumWidgetsJson);
     if (!file) {
-        error = path + " cannot be read";
+        error = path + " " + file.reason(kMaximumWidgetsJson);
         return false;
     }
-    std::string text(kMaximumWidgetsJson + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > kMaximumWidgetsJson) {
-        error = path + " is larger than 64 KB";
-        return false;
-    }
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json json = nlohmann::json::parse(file.bytes, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         error = path + " is not a JSON object";
         return false;

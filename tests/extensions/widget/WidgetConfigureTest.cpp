@@ -1,6 +1,12 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <sstream>
 
 #include "extensions/widget/WidgetCommand.h"
@@ -119,6 +125,64 @@ TEST(WidgetConfigure, PositionsOffAnyScreenAndLongNamesAreBounded) {
         if (read.configuration.location && read.configuration.location->name) {
             EXPECT_LE(read.configuration.location->name->size(), platform::kMaxNameCharacters);
         }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// What stands at widgets.json is the user's: only a regular file of at most 64 KB is read, and
+// anything else (a pipe, a folder, a link to a pipe) is refused at once, with the reason, both by a
+// widget that starts by its name and by --configure, which leaves it as it is.
+TEST(WidgetConfigure, OnlyARegularFileIsReadAndNothingElseHoldsTheProgramUp) {
+    const std::string dir = std::string(SKYVELA_TEST_TMP_DIR) + "/not-regular/Widgets";
+    const std::string path = dir + "/widgets.json";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+    } cases[] = {
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "is not a regular file"},
+        {"a link to a pipe",
+         [&] {
+             ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
+             std::filesystem::create_symlink(dir + "/pipe", path);
+         },
+         "is not a regular file"},
+        {"a folder", [&] { std::filesystem::create_directories(path); }, "is not a regular file"},
+        {"a file over 64 KB", [&] { std::ofstream(path) << "{\"desk\": {\"kind\": \"sun\"}}" << std::string(70000, ' '); },
+         "is larger than 64 KB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        c.make();
+        // Each read runs aside, so that one left waiting on a pipe fails here instead of hanging.
+        const auto within = [&](const std::function<bool(std::string&)>& read) {
+            std::string error;
+            auto done = std::async(std::launch::async, [&] { return read(error); });
+            if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+                ADD_FAILURE() << "the read waits on what stands there";
+                const int unblock = ::open((dir + "/pipe").c_str(), O_WRONLY | O_NONBLOCK);
+                const int unblock2 = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                done.wait();
+                if (unblock >= 0) ::close(unblock);
+                if (unblock2 >= 0) ::close(unblock2);
+            }
+            EXPECT_FALSE(done.get());
+            return error;
+        };
+        WidgetOptions read;
+        const std::string readError = within([&](std::string& error) { return readWidgetInstance(path, "desk", read, error); });
+        EXPECT_NE(readError.find(c.reason), std::string::npos) << readError;
+        WidgetOptions given;
+        std::string parseError;
+        ASSERT_TRUE(parseWidgetArguments({"--theme", "dark"}, given, parseError)) << parseError;
+        const std::string configureError =
+            within([&](std::string& error) { return configureWidgetInstance(path, "desk", given, error); });
+        EXPECT_NE(configureError.find(c.reason), std::string::npos) << configureError;
+        std::error_code ec;
+        EXPECT_FALSE(std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) < 1000)
+            << "what stood there was replaced";
     }
     std::filesystem::remove_all(dir);
 }
