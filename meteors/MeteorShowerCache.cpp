@@ -1,4 +1,5 @@
 #include "meteors/MeteorShowerCache.h"
+#include "platform/foundation/RegularFile.h"
 
 #include <GeographicLib/Geodesic.hpp>
 
@@ -19,6 +20,8 @@ namespace skyvela {
 namespace {
 
 constexpr const char* kRootClass = "CacheData";
+// The peaks of many years and places: a larger file is not this cache's.
+constexpr std::size_t kMaximumCacheFileSize = 16u << 20;
 
 class YearCoder : public platform::Coding {
 public:
@@ -133,9 +136,10 @@ void MeteorShowerCache::load() {
     std::lock_guard<std::mutex> guard(lock_);
     clearLocked();
     cachedLocation_ = platform::kLocationCoordinate2DInvalid;
-    std::ifstream in(localCacheFilePath(), std::ios::binary);
-    if (!in) return;
-    const platform::Data data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A regular file of the caches folder only, read without waiting on anything else there.
+    const auto file = platform::readRegularFile(localCacheFilePath(), kMaximumCacheFileSize);
+    if (!file) return;
+    const platform::Data data(file.bytes.begin(), file.bytes.end());
     const auto root = platform::KeyedUnarchiver::unarchiverForReadingFromData(data, nullptr, kRootClass);
     if (!root) return;
     // Peaks depend on the working zone (local nights) and on the catalogue they were found with.

@@ -1,4 +1,5 @@
 #include "map/kml/AppleKMLParser.h"
+#include "platform/foundation/RegularFile.h"
 
 #include <pugixml.hpp>
 
@@ -263,13 +264,12 @@ std::optional<KMLParseError> AppleKMLParser::parseKML() {
     if (data_) {
         xml = *data_;
     } else {
-        std::ifstream in(path_, std::ios::binary | std::ios::ate);
-        if (!in) return KMLParseError{"the file cannot be read", 0};
-        auto size = static_cast<std::size_t>(in.tellg());
-        if (size > kMaxFileSize) return KMLParseError{"the file is larger than 32 MiB", 0};
-        in.seekg(0);
-        xml.resize(size);
-        in.read(xml.data(), static_cast<std::streamsize>(size));
+        // A regular file only, read without waiting on a pipe or a device put in its place.
+        auto file = platform::readRegularFile(path_, kMaxFileSize);
+        if (file.problem == platform::RegularFileRead::Problem::TooLarge) return KMLParseError{"the file is larger than 32 MiB", 0};
+        if (file.problem == platform::RegularFileRead::Problem::NotRegular) return KMLParseError{"it is not a regular file", 0};
+        if (!file) return KMLParseError{"the file cannot be read", 0};
+        xml = std::move(file.bytes);
     }
     if (xml.size() > kMaxFileSize) return KMLParseError{"the file is larger than 32 MiB", 0};
     std::optional<KMLParseError> error;

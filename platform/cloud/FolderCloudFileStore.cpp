@@ -1,4 +1,5 @@
 #include "platform/cloud/FolderCloudFileStore.h"
+#include "platform/foundation/RegularFile.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,9 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A group's marker is a line of JSON: a peer's larger one is not read.
+constexpr std::size_t kMaximumMarkerSize = 64 * 1024;
 
 Error engineError(long code, const std::string& text) { return Error{kSyncEngineErrorDomain, code, text}; }
 
@@ -60,12 +64,11 @@ std::optional<Error> FolderCloudFileStore::prepareGroup(const std::string& ident
     if (fs::is_symlink(path, ec)) return engineError(SyncEngineErrorBadFile, "The group folder is a link");
     const fs::path marker = fs::path(path) / kMarkerFileName;
     if (fs::exists(marker, ec)) {
-        if (fs::is_symlink(marker, ec) || !fs::is_regular_file(marker, ec))
+        if (fs::is_symlink(marker, ec)) return engineError(SyncEngineErrorBadFile, "The group marker is not a plain file");
+        const auto file = readRegularFile(marker.string(), kMaximumMarkerSize);
+        if (file.problem == RegularFileRead::Problem::NotRegular)
             return engineError(SyncEngineErrorBadFile, "The group marker is not a plain file");
-        std::ifstream in(marker);
-        std::stringstream text;
-        text << in.rdbuf();
-        const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+        const auto json = nlohmann::json::parse(file.bytes, nullptr, false);
         if (json.is_discarded() || !json.is_object() || !json.contains("schema") || !json["schema"].is_number_integer())
             return engineError(SyncEngineErrorBadFile, "The group marker cannot be read");
         if (json["schema"].get<long>() > schemaVersion_)
@@ -90,10 +93,9 @@ std::optional<Error> FolderCloudFileStore::prepareGroup(const std::string& ident
 
 std::optional<std::string> FolderCloudFileStore::groupIdentity(const std::string& identifier) const {
     if (!groupExists(identifier)) return std::nullopt;
-    std::ifstream in(fs::path(groupPath(identifier)) / kMarkerFileName);
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    const auto file = readRegularFile((fs::path(groupPath(identifier)) / kMarkerFileName).string(), kMaximumMarkerSize);
+    if (!file) return std::nullopt;
+    const auto json = nlohmann::json::parse(file.bytes, nullptr, false);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
     // A marker of an older version has no identity of its own: it is the one group it names.
     if (!json.contains("group") || !json["group"].is_string()) return std::string("-");

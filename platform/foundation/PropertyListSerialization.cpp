@@ -1,4 +1,5 @@
 #include "platform/foundation/PropertyListSerialization.h"
+#include "platform/foundation/RegularFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -474,18 +475,15 @@ std::optional<PlistValue> PropertyListSerialization::propertyListWithData(const 
 
 std::optional<PlistValue> PropertyListSerialization::propertyListWithContentsOfFile(const std::string& path,
                                                                                     Error* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        setPlistError(error, FileReadFailed, "Cannot read the property list file " + path);
-        return std::nullopt;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        setPlistError(error, FileReadFailed, "Cannot read the property list file " + path);
+    // A regular file of at most 16 MB, opened without waiting on whatever else stands there.
+    constexpr std::size_t kMaximumFileSize = 16u << 20;
+    const auto file = readRegularFile(path, kMaximumFileSize);
+    if (!file) {
+        setPlistError(error, FileReadFailed, "Cannot read the property list file " + path + ": it " + file.reason(kMaximumFileSize));
         return std::nullopt;
     }
     Error inner;
-    auto value = propertyListWithString(text, &inner);
+    auto value = propertyListWithString(file.bytes, &inner);
     if (!value && error) {
         *error = inner;
         error->localizedDescription += " in " + path;

@@ -1,4 +1,5 @@
 #include "platform/graphics/Image.h"
+#include "platform/foundation/RegularFile.h"
 
 #include "platform/graphics/DecodedSurface.h"
 #include "platform/graphics/ImageThumbnail.h"
@@ -33,14 +34,18 @@ std::map<std::string, std::shared_ptr<Image>>& cache() {
     return c;
 }
 
+// A picture file: a regular file of at most 64 MB, read without waiting on anything else there.
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    const auto file = readRegularFile(path, 64u << 20);
+    if (!file) return false;
+    out.assign(file.bytes.begin(), file.bytes.end());
     return true;
 }
 
-bool fileExists(const std::string& p) { return std::ifstream(p).good(); }
+bool fileExists(const std::string& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
 
 struct ReadCursor { const std::vector<std::uint8_t>* data; size_t pos; };
 
