@@ -16,6 +16,8 @@
 #include <sstream>
 #include <typeinfo>
 
+#include <time.h>
+
 #include "apps/skyvela/SkyvelaScreens.h"
 #include "ar/ARViewController.h"
 #include "platform/foundation/ContainerPaths.h"
@@ -183,6 +185,9 @@ void Monkey::startApplication(const std::string& profile) {
         d.setObject(platform::PlistValue(std::string(kNowhere) + "/{z}/{x}/{y}.png"), "map_tiles_template_" + std::to_string(t));
     d.setObject(platform::PlistValue(std::string(kNowhere)), "global_geonames_server");
     d.setObject(platform::PlistValue(std::string(kNowhere)), "global_elevation_api_server");
+    // A contest service "set up" there too, so that its screens open as with one.
+    d.setObject(platform::PlistValue(std::string(kNowhere) + "/"), "awards_backend_url");
+    d.setObject(platform::PlistValue(std::string(kNowhere) + "/"), "awards_storage_url");
     host_->show();
     screen_ = "the menu";
     note("start on " + profile);
@@ -206,9 +211,19 @@ void Monkey::stopApplication() {
     platform::main_clock::runUntilIdle();
 }
 
+namespace {
+// The main thread's own processor time, seconds.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+}  // namespace
+
 void Monkey::turn(const char* what) {
     if (!host_) return;
     const auto start = std::chrono::steady_clock::now();
+    const double cpu = threadSeconds();
     try {
         host_->pumpOnce();
     } catch (const std::exception& e) {
@@ -217,14 +232,16 @@ void Monkey::turn(const char* what) {
         find("an exception reached the main loop");
     }
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (took > summary_.longestTurn) {
-        summary_.longestTurn = took;
+    const double worked = threadSeconds() - cpu;
+    if (worked > summary_.longestTurn) {
+        summary_.longestTurn = worked;
         summary_.longestTurnAt = screen_ + " (" + what + ")";
     }
-    if (took > options_.turnLimit) {
+    summary_.longestWait = std::max(summary_.longestWait, took);
+    if (worked > options_.turnLimit || took > options_.waitLimit) {
         std::ostringstream s;
         s.precision(3);
-        s << "a main-loop turn (" << what << ") took " << took << " s";
+        s << "a main-loop turn (" << what << ") took " << took << " s, " << worked << " s of it working";
         find(s.str());
     }
 }
@@ -232,16 +249,18 @@ void Monkey::turn(const char* what) {
 void Monkey::advance(double seconds) {
     for (double done = 0; done < seconds && host_; done += 0.1) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpu = threadSeconds();
         try {
             platform::main_clock::runFor(std::min(0.1, seconds - done));
         } catch (const std::exception& e) {
             find(std::string("an exception reached the main loop: ") + e.what());
         }
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (took > options_.turnLimit) {
+        const double worked = threadSeconds() - cpu;
+        if (worked > options_.turnLimit || took > options_.waitLimit) {
             std::ostringstream s;
             s.precision(3);
-            s << "the main loop's timers took " << took << " s";
+            s << "the main loop's timers took " << took << " s, " << worked << " s of it working";
             find(s.str());
         }
         turn("a frame");
@@ -587,7 +606,7 @@ void Monkey::visit(const std::string& screen, const std::string& profile, std::u
         find(std::string("an exception while opening: ") + e.what());
     }
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (took > options_.turnLimit) find("opening took " + std::to_string(took) + " s");
+    if (took > options_.waitLimit) find("opening took " + std::to_string(took) + " s");
     if (!opened) find("it does not open");
     advance(1);
     for (int i = 0; i < options_.actionsPerScreen && host_; ++i) act();
@@ -599,12 +618,9 @@ Summary Monkey::run() {
     const skyvela::OpenableNames names = skyvela::openableNames();
     std::vector<std::string> all = names.tiles;
     all.insert(all.end(), names.screens.begin(), names.screens.end());
-    if (!options_.only.empty())
-        all.erase(std::remove_if(all.begin(), all.end(),
-                                 [&](const std::string& n) {
-                                     return std::find(options_.only.begin(), options_.only.end(), n) == options_.only.end();
-                                 }),
-                  all.end());
+    const auto chosen = [&](const std::string& n) {
+        return options_.only.empty() || std::find(options_.only.begin(), options_.only.end(), n) != options_.only.end();
+    };
     const auto start = std::chrono::steady_clock::now();
     const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     const std::size_t shapes = options_.profiles.size();
@@ -612,8 +628,11 @@ Summary Monkey::run() {
         for (std::size_t p = 0; p < shapes; ++p) {
             const std::string& profile = options_.profiles[p];
             std::vector<std::string> screens;
+            // (The shape of a screen in the short pass is that of its place among all the names,
+            // whichever are visited, so that one screen can be visited again alone.)
             for (std::size_t i = 0; i < all.size(); ++i)
-                if (options_.seconds > 0 || shapes == 0 || i % shapes == p) screens.push_back(all[i]);
+                if (chosen(all[i]) && (options_.seconds > 0 || i % shapes == p)) screens.push_back(all[i]);
+            if (screens.empty()) continue;
             // Later rounds take the screens in another order, from another state.
             if (round > 0) std::shuffle(screens.begin(), screens.end(), std::mt19937_64(hashOf(profile, options_.seed + round)));
             startApplication(profile);

@@ -7,9 +7,10 @@
 // emoji, right-to-left, numbers out of range), Backspace, Return, Escape, turns of the device and
 // of the window, shakes, memory warnings and waits on the loop's clock.
 //
-// What it reports: a main-loop turn over the limit, an exception that reaches the loop, a store
-// that fails SQLite's integrity check, and a screen with no way back to the menu (Escape, or an
-// alert's own buttons). A sanitizer report ends the process; before it does, the last actions are
+// What it reports: a main-loop turn over the limit (2 s of the main thread's own work, so that a
+// machine busy with other work does not count, or 10 s by the clock: a wait), an exception that
+// reaches the loop, a store that fails SQLite's integrity check, and a screen with no way back to
+// the menu (Escape, or an alert's own buttons). A sanitizer report ends the process; before it does, the last actions are
 // written to stderr, with the seed and the screen, so that the run can be repeated.
 //
 // Nothing leaves this machine: the shipped map tiles and look-up services point at a closed
@@ -45,7 +46,10 @@ struct Options {
     double seconds = 0;
     std::vector<std::string> profiles = {"phone", "compact", "tablet-landscape"};
     std::vector<std::string> only;  // screens to visit (all when empty)
-    double turnLimit = 2.0;         // seconds a main-loop turn may take
+    // A main-loop turn may work (the main thread's own processor time) 2 s at most, and take 10 s
+    // at most however busy the machine is (longer is a wait: on a file, a lock, a peer).
+    double turnLimit = 2.0;
+    double waitLimit = 10.0;
 };
 
 struct Finding {
@@ -56,8 +60,9 @@ struct Finding {
 struct Summary {
     int screensVisited = 0;
     long actions = 0;
-    double longestTurn = 0;
+    double longestTurn = 0;  // the main thread's processor time
     std::string longestTurnAt;
+    double longestWait = 0;  // the longest turn by the wall clock
     std::vector<Finding> findings;
 };
 

@@ -34,9 +34,9 @@ TEST(Monkey, EveryScreenTakesRandomInputAndKeepsAWayBack) {
     }
     monkey::Monkey m(o);
     const monkey::Summary summary = m.run();
-    std::printf("monkey: seed %llu, %d screens visited, %ld actions, longest turn %.3f s (%s)\n",
+    std::printf("monkey: seed %llu, %d screens visited, %ld actions, longest turn %.3f s of work (%s), %.3f s by the clock\n",
                 static_cast<unsigned long long>(o.seed), summary.screensVisited, summary.actions, summary.longestTurn,
-                summary.longestTurnAt.c_str());
+                summary.longestTurnAt.c_str(), summary.longestWait);
     EXPECT_GT(summary.screensVisited, 0);
     for (const auto& f : summary.findings) {
         std::string trail;
