@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "map/MapView.h"
 #include "MapTestSupport.h"
 #include "platform/ui/TestWindow.h"
+#include "tests/support/PipeInPlace.h"
 
 using namespace skyvela;
 
@@ -134,4 +136,18 @@ TEST(KmlReader, OnBothIdentitiesWithEclipseMarkers) {
         map->removeKMLOverlay();  // without a parser: nothing
         map->removeFromSuperview();
     }
+}
+
+// A KML file opened from anywhere: a pipe in its place is refused at once, as not a file.
+TEST(KmlFiles, APipeInPlaceOfTheFileIsRefusedAtOnce) {
+    const std::string dir = std::string(SKYVELA_TEST_TMP_DIR) + "/kml-pipe";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/plan.kml";
+    ASSERT_TRUE(testsupport::makePipe(path));
+    std::optional<KMLParseError> error;
+    EXPECT_TRUE(testsupport::endsWithoutWaitingOn(path, [&] { error = AppleKMLParser::initWithURL(path)->parseKML(); }));
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->reason.find("not a regular file"), std::string::npos) << error->reason;
+    std::filesystem::remove_all(dir);
 }

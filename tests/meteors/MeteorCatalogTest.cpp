@@ -18,6 +18,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/KeyedArchiver.h"
+#include "tests/support/PipeInPlace.h"
 
 using namespace skyvela;
 using namespace meteortest;
@@ -370,4 +371,14 @@ TEST_F(CacheTest, AFileOfAnotherCatalogueIsEmpty) {
     ASSERT_TRUE(cache->cachedLocation());  // the place was read: a move of 0 m keeps the cache
     cache->cacheMeteorShower(*shower, 2025, computed(2025, 60900.5));
     EXPECT_TRUE(cache->activityPeriodForMeteorShower(*shower, 2025));
+}
+
+// The caches folder is the user's: a pipe where the peaks' cache goes leaves an empty cache, at once.
+TEST_F(CacheTest, APipeInPlaceOfTheCacheLeavesItEmpty) {
+    ASSERT_TRUE(testsupport::makePipe(cachePath()));
+    std::shared_ptr<MeteorShowerCache> cache;
+    EXPECT_TRUE(testsupport::endsWithoutWaitingOn(cachePath(), [&] { cache = MeteorShowerCache::create(place(45, 7), "test"); }));
+    ASSERT_TRUE(cache);
+    EXPECT_TRUE(cache->cachedYears().empty());
+    std::filesystem::remove(cachePath());
 }

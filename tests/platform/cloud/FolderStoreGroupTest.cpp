@@ -21,6 +21,7 @@
 #include "platform/foundation/UUID.h"
 #include "platform/foundation/Utf8.h"
 #include "tests/support/NumberedNames.h"
+#include "tests/support/PipeInPlace.h"
 
 namespace {
 
@@ -912,4 +913,25 @@ TEST_F(FolderSync, ABrokenSetIsNotReadAgainUntilItChanges) {
     EXPECT_FALSE(b->sync());
     EXPECT_TRUE(b->find("Plan", "N"));
     EXPECT_EQ(b->group->skippedSetCount(), 0u);
+}
+
+// A peer (or anyone with the sync folder) can put a pipe where a group's marker goes: the group is
+// refused at once, as its marker is not a plain file, and has no identity.
+TEST(FolderCloudFileStore, APipeAsTheGroupsMarkerIsRefusedAtOnce) {
+    const std::string folder = std::string(SKYVELA_TEST_TMP_DIR) + "/marker-pipe";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "/MainStore.v2");
+    const std::string marker = folder + "/MainStore.v2/" + FolderCloudFileStore::kMarkerFileName;
+    ASSERT_TRUE(testsupport::makePipe(marker));
+    FolderCloudFileStore store(folder, 2);
+    std::optional<Error> prepared;
+    std::optional<std::string> identity;
+    EXPECT_TRUE(testsupport::endsWithoutWaitingOn(marker, [&] {
+        prepared = store.prepareGroup("MainStore.v2");
+        identity = store.groupIdentity("MainStore.v2");
+    }));
+    ASSERT_TRUE(prepared);
+    EXPECT_NE(prepared->localizedDescription.find("not a plain file"), std::string::npos) << prepared->localizedDescription;
+    EXPECT_FALSE(identity);
+    std::filesystem::remove_all(folder);
 }

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <limits>
 
+#include "tests/support/PipeInPlace.h"
+
 using platform::Data;
 using platform::Date;
 using platform::Error;
@@ -224,4 +226,21 @@ TEST(PropertyList, FilesAreWrittenWholeAndReadBack) {
     EXPECT_EQ(error.code, PropertyListSerialization::FileReadFailed);
     EXPECT_FALSE(PropertyListSerialization::writePropertyListToFile(v, (dir / "no/such/dir/x.plist").string(), &error));
     EXPECT_EQ(error.code, PropertyListSerialization::FileWriteFailed);
+}
+
+// A property list file the user can replace (the container's notifications, a migrated settings
+// file): a pipe in its place is refused at once, with the reason.
+TEST(PropertyList, APipeInPlaceOfTheFileIsRefusedAtOnce) {
+    const std::string dir = std::string(SKYVELA_TEST_TMP_DIR) + "/plist-pipe";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/stored.plist";
+    ASSERT_TRUE(testsupport::makePipe(path));
+    platform::Error error;
+    std::optional<platform::PlistValue> value;
+    EXPECT_TRUE(testsupport::endsWithoutWaitingOn(
+        path, [&] { value = platform::PropertyListSerialization::propertyListWithContentsOfFile(path, &error); }));
+    EXPECT_FALSE(value);
+    EXPECT_NE(error.localizedDescription.find("not a regular file"), std::string::npos) << error.localizedDescription;
+    std::filesystem::remove_all(dir);
 }

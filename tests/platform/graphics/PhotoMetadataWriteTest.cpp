@@ -137,6 +137,8 @@ TEST(PhotoMetadataRead, GpsTimeIsTakenOnlyWhenEachPartIsOnTheClock) {
         SCOPED_TRACE(c.what);
         const PhotoMetadata m = PhotoMetadata::fromData(withGpsTime(c.date, c.time), utc);
         ASSERT_EQ(m.creationDate.has_value(), c.since1970.has_value());
-        if (c.since1970) EXPECT_NEAR(m.creationDate->timeIntervalSince1970(), *c.since1970, 1e-6);
+        if (c.since1970) {
+            EXPECT_NEAR(m.creationDate->timeIntervalSince1970(), *c.since1970, 1e-6);
+        }
     }
 }

@@ -6,11 +6,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include <jpeglib.h>
 
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ImageThumbnail.h"
+#include "tests/support/PipeInPlace.h"
 
 using platform::Image;
 using platform::ImageThumbnail;
@@ -111,4 +113,18 @@ TEST(PictureBudget, HostilePicturesEndInARefusalOrAScaledPicture) {
     EXPECT_TRUE(ImageThumbnail::imageFromData(tile, 1, 512 * 512));
     EXPECT_FALSE(ImageThumbnail::imageFromData(large, 1, 512 * 512));
     EXPECT_TRUE(Image::fromData(large)) << "within the photo budget";
+}
+
+// A picture read by its path (a local page's image, an image of the resources): a pipe in the
+// file's place gives no picture, at once.
+TEST(PictureBudget, APipeInPlaceOfAPictureFileGivesNone) {
+    const std::string dir = std::string(SKYVELA_TEST_TMP_DIR) + "/picture-pipe";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/photo.png";
+    ASSERT_TRUE(testsupport::makePipe(path));
+    std::shared_ptr<platform::Image> image;
+    EXPECT_TRUE(testsupport::endsWithoutWaitingOn(path, [&] { image = platform::Image::fromFile(path); }));
+    EXPECT_FALSE(image);
+    std::filesystem::remove_all(dir);
 }
