@@ -16,11 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string html(reinterpret_cast<const char*>(data), size);
     constexpr std::size_t kDepth = 4096, kElements = 1 << 20;
     const auto scanned = platform::PageShape::scanned(html, kDepth, kElements);
-    if (scanned.depth <= kDepth && scanned.elements <= kElements) {
-        const auto parsed = platform::PageShape::parsed(html);
-        if (parsed.depth > 2 * scanned.depth + 8) fail("the scan reads far shallower than the parser builds");
-        if (parsed.elements > 2 * scanned.elements + 8) fail("the scan counts far fewer elements than the parser makes");
-    }
+    // (The parser stops on some pages, on one of its own assertions: it reads them aside, as the
+    // web view does, and such a page is refused there.)
+    if (scanned.depth <= kDepth && scanned.elements <= kElements)
+        if (const auto parsed = platform::PageShape::parsedAside(html, 20)) {
+            if (parsed->depth > 2 * scanned.depth + 8) fail("the scan reads far shallower than the parser builds");
+            if (parsed->elements > 2 * scanned.elements + 8) fail("the scan counts far fewer elements than the parser makes");
+        }
     const auto cut = platform::PageShape::scanned(html, 24, 96);
     if (cut.depth <= 24 && cut.elements <= 96 && (cut.depth != scanned.depth || cut.elements != scanned.elements))
         fail("a scan cut at its limits reads otherwise than the whole scan");

@@ -133,6 +133,8 @@ platform::Button* SVSearchBar::showCancelButton() {
     button->titleLabel()->setFont(font);
     button->setAutoresizingMask(AutoresizingMask::FlexibleLeftMargin | AutoresizingMask::FlexibleTopMargin);
     button->setAlpha(0);
+    // The search's way back: Escape taps it too.
+    button->setBackControlRole(platform::BackControlRole::Cancel);
     addSubview(button);
     cancelButton_ = button;
 

@@ -1,9 +1,17 @@
 #include "platform/web/PageShape.h"
 
+#include <fcntl.h>
 #include <gumbo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <set>
@@ -128,12 +136,12 @@ public:
         while (i < n && !over()) {
             const std::size_t lt = html.find('<', i);
             if (lt != i) {
-                text();
+                text(html.substr(i, lt == std::string_view::npos ? n - i : lt - i));
                 if (lt == std::string_view::npos) break;
             }
             i = lt;
             if (i + 1 >= n) {
-                text();
+                text("<");
                 break;
             }
             if (html.compare(i, 4, "<!--") == 0) {
@@ -152,7 +160,7 @@ public:
             }
             const bool end = html[i + 1] == '/';
             if (!std::isalpha(static_cast<unsigned char>(html[i + (end ? 2 : 1)]))) {
-                text();  // a '<' that starts no tag is text
+                text("<");  // a '<' that starts no tag is text
                 ++i;
                 continue;
             }
@@ -171,7 +179,7 @@ public:
             // the scan, wherever a frameset is open.
             const bool opened = !foreignHere && topIs(tag.name) && !framesetOpen();
             if (tag.name == "plaintext" && opened) {
-                if (i < n) text();  // the rest is text
+                if (i < n) text(html.substr(i));  // the rest is text
                 break;
             }
             if (opened && among(kRawText, tag.name)) {
@@ -320,9 +328,12 @@ private:
 
     // Closes the open elements from the top down to and including the one at `index`.
     void popThrough(std::size_t index) {
+        // The formatting elements closed wait in the order they were opened.
+        std::size_t at = waiting_.size();
         while (stack_.size() > index) {
             const Open& top = stack_.back();
-            if (top.formatting) waiting_.push_back({top.name, top.attributes});
+            at = std::min(at, waiting_.size());
+            if (top.formatting) waiting_.insert(waiting_.begin() + static_cast<std::ptrdiff_t>(at), {top.name, top.attributes});
             if (top.marker) {
                 waiting_.resize(std::min(waiting_.size(), top.mark));
                 markers_.pop_back();
@@ -357,7 +368,8 @@ private:
     static bool barrier(const Open& o, Scope scope) { return (o.barriers >> static_cast<int>(scope)) & 1u; }
     static bool boundsScope(const Open& o, Scope scope) {
         if (o.name.empty()) return false;  // taken out
-        if (o.foreign) return integrationPoint(o) || scope == Scope::Select;
+        // (Table scope is bounded by HTML's table and template alone.)
+        if (o.foreign) return scope == Scope::Select || (scope != Scope::Table && integrationPoint(o));
         const std::string& n = o.name;
         switch (scope) {
             case Scope::Table: return n == "table" || n == "template";
@@ -429,8 +441,14 @@ private:
         }
     }
 
-    void text() {
-        if (inForeignContent() || mode() == Mode::Select) return;
+    void text(std::string_view characters) {
+        if (inForeignContent()) return;
+        const Mode now = mode();
+        if (now == Mode::Select) return;
+        // In a table, white space goes into the table itself; other text is laid before it, and
+        // only that opens the formatting elements again.
+        const bool table = now == Mode::Table || now == Mode::TableBody || now == Mode::Row;
+        if (table && std::all_of(characters.begin(), characters.end(), isSpace)) return;
         reconstruct();
     }
 
@@ -737,9 +755,17 @@ private:
         const std::string& n = tag.name;
         if (n == "html" || n == "head" || n == "body") return;  // merged into the one there is
         if (among(kVoidElements, n)) {
+            // (Those of a document's head and a few others open no formatting elements again.)
+            static const Names inline_ = {"area", "br", "embed", "image", "img", "input", "keygen", "wbr"};
             if (n == "hr") closeParagraph();
-            else reconstruct();
+            else if (among(inline_, n)) reconstruct();
             leaf();
+            return;
+        }
+        // What goes as in a document's head opens no formatting elements again either.
+        static const Names headElements = {"noframes", "script", "style", "template", "title"};
+        if (among(headElements, n)) {
+            push(n, false);
             return;
         }
         if (n == "svg" || n == "math") {
@@ -821,8 +847,9 @@ private:
 
     void endTag(const std::string& name, const std::string& written) {
         if (simpleEnd(name)) return;
-        // In a drawing: its own element of that name when one is open above the HTML ones.
-        if (inForeignContent()) {
+        // In a drawing (its text's points of HTML included): its own element of that name when one
+        // is open above the HTML ones.
+        if (!stack_.empty() && stack_.back().foreign) {
             for (std::size_t k = stack_.size(); k-- > 0;) {
                 if (!stack_[k].foreign) break;
                 if (stack_[k].name == written) return popThrough(k);
@@ -840,8 +867,9 @@ private:
                 } else if (name == "select") {
                     if (auto s = inScope("select", Scope::Select)) popThrough(*s);
                 } else if (now == Mode::SelectInTable && (among(kTableParts, name) || name == "table")) {
-                    if (!inScope(name, Scope::Table)) return count();
-                    if (auto s = inScope("select", Scope::Select)) popThrough(*s);
+                    const auto s = inScope("select", Scope::Select);
+                    if (!inScope(name, Scope::Table) || !s) return count();
+                    popThrough(*s);
                     endTag(name, written);
                 } else if ((name == "script" || name == "template") && topIs(name)) {
                     popTop();
@@ -919,6 +947,48 @@ private:
 
 PageShape PageShape::scanned(std::string_view html, std::size_t depthLimit, std::size_t elementLimit) {
     return Scanner(depthLimit, elementLimit).run(html);
+}
+
+std::optional<PageShape> PageShape::parsedAside(const std::string& html, double seconds) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return std::nullopt;
+    }
+    if (child == 0) {
+        // The parser's process: the two numbers, then gone without the parent's exit handlers.
+        ::close(fds[0]);
+        const PageShape shape = parsed(html);
+        const std::uint64_t out[2] = {shape.depth, shape.elements};
+        const bool whole = ::write(fds[1], out, sizeof out) == static_cast<ssize_t>(sizeof out);
+        ::_exit(whole ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::uint64_t in[2] = {0, 0};
+    std::size_t got = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (got < sizeof in) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 60000)));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        const ssize_t n = ::read(fds[0], reinterpret_cast<char*>(in) + got, sizeof in - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fds[0]);
+    if (got < sizeof in) ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (got < sizeof in || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return PageShape{static_cast<std::size_t>(in[0]), static_cast<std::size_t>(in[1])};
 }
 
 PageShape PageShape::parsed(const std::string& html) {

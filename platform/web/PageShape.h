@@ -11,6 +11,7 @@
 // tree. The scan reads at least as deep as the parser will build, and counts every element the
 // parser makes (with those it implies) and every end tag it has to pass over.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ struct PageShape {
     static PageShape scanned(std::string_view html, std::size_t depthLimit, std::size_t elementLimit);
     // The shape of the tree the parser builds (keeping none of its errors).
     static PageShape parsed(const std::string& html);
+    // The same, taken by the parser in a process of its own: none when the parser does not come
+    // back within `seconds` (it stopped on one of its own assertions, ran out of memory or time),
+    // so that a page that would stop the parser never reaches it in this process.
+    static std::optional<PageShape> parsedAside(const std::string& html, double seconds);
 };
 
 }  // namespace platform

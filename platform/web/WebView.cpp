@@ -759,8 +759,10 @@ void WebView::layOut(const std::string& html, const std::string& baseURL, bool c
                 main_clock::post([deliver] { deliver(nullptr); });
                 return;
             }
-            const PageShape shape = PageShape::parsed(html);
-            if (shape.depth > kMaximumPageDepth || shape.elements > kMaximumPageElements) {
+            // The parser's own measure, taken aside: a page it cannot read to its end (one of
+            // its assertions stops it, or it runs out of time) is not shown either.
+            const auto shape = PageShape::parsedAside(html, kParseSeconds);
+            if (!shape || shape->depth > kMaximumPageDepth || shape->elements > kMaximumPageElements) {
                 main_clock::post([deliver] { deliver(nullptr); });
                 return;
             }
@@ -780,7 +782,7 @@ void WebView::showPage(const std::string& html, const std::string& url, Navigati
     const std::string baseURL = withoutFragment(url);
     layOut(html, baseURL, true, [this, html, url, baseURL, addToHistory](std::shared_ptr<WebDocument> document) {
         pageLayoutPending_ = false;
-        if (!document) return fail(kTooDeep, "The page is nested too deeply or has too many elements to be shown.");
+        if (!document) return fail(kTooDeep, "The page is nested too deeply, has too many elements or cannot be read to its end, and is not shown.");
         task_.reset();
         cancelImageFetches();
         url_ = url;

@@ -64,6 +64,8 @@ public:
     // Pages nested deeper than this, or with more elements, are refused before layout.
     static constexpr std::size_t kMaximumPageDepth = 256;
     static constexpr std::size_t kMaximumPageElements = 100000;
+    // How long the parser may take over a page's measure before the page is refused.
+    static constexpr double kParseSeconds = 20;
     // How deeply a page's tags nest and how many elements it has, by a scan of its tags taken
     // before it is parsed (pages reading deeper than twice the limit, or with more elements than
     // the limit, are refused unparsed; the scan stops there).

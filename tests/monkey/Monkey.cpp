@@ -28,9 +28,11 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/MainClock.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/SdlHost.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
@@ -96,6 +98,9 @@ std::string className(const void* object, const std::type_info& type) {
     char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string out = status == 0 && name ? name : type.name();
     std::free(name);
+    // A class made by platform::makeShared is named after what it makes.
+    const std::string made = "platform::makeShared<";
+    if (out.rfind(made, 0) == 0) out = out.substr(made.size(), out.find_first_of(",>", made.size()) - made.size());
     return out;
 }
 
@@ -514,19 +519,46 @@ void Monkey::act() {
     }
 }
 
+// Every screen shown, from the menu's stack to the top of what is presented (and of the stacks
+// those hold): a step back changes it.
+std::vector<const void*> Monkey::shownScreens() const {
+    std::vector<const void*> out;
+    if (!host_ || !app_ || !app_->navigationController()) return out;
+    const auto add = [&](const std::shared_ptr<platform::ViewController>& vc) {
+        out.push_back(vc.get());
+        if (auto nav = std::dynamic_pointer_cast<platform::NavigationController>(vc))
+            for (const auto& inner : nav->viewControllers()) out.push_back(inner.get());
+    };
+    for (const auto& vc : app_->navigationController()->viewControllers()) out.push_back(vc.get());
+    for (const auto& vc : host_->window().presentedStack()) add(vc);
+    for (platform::Window* w : platform::Application::shared().windows())
+        if (w && w != &host_->window() && !w->isHidden()) out.push_back(w);
+    return out;
+}
+
+Monkey::Depth Monkey::depth() const {
+    if (!host_ || !app_ || !app_->navigationController()) return {};
+    return {host_->window().presentedStack().size(), app_->navigationController()->viewControllers().size()};
+}
+
 bool Monkey::atMenu() const {
     if (!host_ || !app_ || !app_->navigationController()) return false;
-    if (!host_->window().presentedStack().empty()) return false;
-    if (app_->navigationController()->viewControllers().size() > 1) return false;
+    const Depth d = depth();
+    if (d.presented > 0 || d.pushed > 1) return false;
     for (platform::Window* w : platform::Application::shared().windows())
         if (w && w != &host_->window() && !w->isHidden() && w->windowLevel() < platform::Window::kWindowLevelStatusBar) return false;
     return true;
 }
 
-bool Monkey::backToMenu() {
-    note("back to the menu");
+// Back, step by step as a person goes back (an alert's own button, else Escape), until no more is
+// shown over `base` than was; false (with a finding when `report`) where a step changes nothing.
+bool Monkey::backTo(Depth base, bool report) {
+    const auto reached = [&] {
+        const Depth d = depth();
+        return d.presented < base.presented || (d.presented == base.presented && d.pushed <= base.pushed);
+    };
     for (int attempt = 0; attempt < 24 && host_; ++attempt) {
-        if (atMenu()) return true;
+        if (reached() && (base.presented > 0 || base.pushed > 1 || atMenu())) return true;
         const auto& presented = host_->window().presentedStack();
         // An alert offers its own buttons: the one that cancels, else the first.
         if (!presented.empty())
@@ -546,24 +578,40 @@ bool Monkey::backToMenu() {
                     continue;
                 }
             }
-        const void* top = presented.empty() ? nullptr : presented.back().get();
-        const std::size_t depth = presented.size(), stack = app_->navigationController()->viewControllers().size();
+        const auto before = shownScreens();
         note("Escape");
         key(SDLK_ESCAPE);
         advance(0.8);
         if (!host_) return false;
         const auto& now = host_->window().presentedStack();
-        const void* after = now.empty() ? nullptr : now.back().get();
-        if (after == top && now.size() == depth && app_->navigationController()->viewControllers().size() == stack) {
+        if (shownScreens() == before) {
+            if (!report) return false;
             std::string shown = "the screen on top";
             if (!now.empty()) shown = className(now.back().get(), typeid(*now.back()));
             else if (auto vc = app_->navigationController()->topViewController()) shown = className(vc.get(), typeid(*vc));
-            find("no way back from " + shown + " (Escape does nothing there)");
+            platform::Point at;
+            platform::View* control = platform::escapeControl(host_->window(), &at);
+            const std::string escape = control ? "Escape taps " + className(control, typeid(*control)) + " at " + describe(at.x, at.y) +
+                                                     ", which does nothing"
+                                               : "Escape finds no back, cancel or close control there";
+            find("no way back from " + shown + " (" + escape + ")" + picture());
             return false;
         }
     }
-    if (!atMenu()) find("still not back at the menu after 24 steps back");
-    return atMenu();
+    if (reached() && (base.presented > 0 || base.pushed > 1 || atMenu())) return true;
+    if (report) find("still not back after 24 steps back" + picture());
+    return false;
+}
+
+// The screen as it stands, for a person to look at: where the picture went.
+std::string Monkey::picture() {
+    const char* dir = std::getenv("SKYVELA_MONKEY_PNG_DIR");
+    if (!dir || !*dir || !host_) return {};
+    std::filesystem::create_directories(dir);
+    std::string name = screen_ + "-" + profile_ + "-" + std::to_string(summary_.findings.size()) + ".png";
+    const std::string path = std::string(dir) + "/" + name;
+    if (!platform::renderToPng(host_->window(), path)) return {};
+    return "; the screen is in " + path;
 }
 
 void Monkey::checkStore() {
@@ -609,13 +657,26 @@ void Monkey::visit(const std::string& screen, const std::string& profile, std::u
     if (took > options_.waitLimit) find("opening took " + std::to_string(took) + " s");
     if (!opened) find("it does not open");
     advance(1);
+    // The screen as opened: what the random input reaches from it must lead back to it.
+    const Depth base = depth();
     for (int i = 0; i < options_.actionsPerScreen && host_; ++i) act();
     checkStore();
-    if (!backToMenu()) startApplication(profile_);
+    note("back to " + screen);
+    if (!backTo(base, true)) return startApplication(profile_);
+    // Then to the menu. A menu tile is the user's own way in, so its way back is the user's too; a
+    // screen opened by its class name comes without what normally presents it (whose delegate its
+    // Cancel or Done answers to), so a screen that cannot be left then is only told.
+    note("back to the menu");
+    const bool tile = std::find(tiles_.begin(), tiles_.end(), screen) != tiles_.end();
+    if (!backTo({0, 1}, tile)) {
+        if (!tile) ++summary_.openedOnlyByName;
+        startApplication(profile_);
+    }
 }
 
 Summary Monkey::run() {
     const skyvela::OpenableNames names = skyvela::openableNames();
+    tiles_ = names.tiles;
     std::vector<std::string> all = names.tiles;
     all.insert(all.end(), names.screens.begin(), names.screens.end());
     const auto chosen = [&](const std::string& n) {

@@ -63,6 +63,7 @@ struct Summary {
     double longestTurn = 0;  // the main thread's processor time
     std::string longestTurnAt;
     double longestWait = 0;  // the longest turn by the wall clock
+    int openedOnlyByName = 0;  // screens opened by class name that could not go back to the menu
     std::vector<Finding> findings;
 };
 
@@ -77,9 +78,15 @@ private:
     void stopApplication();
     void visit(const std::string& screen, const std::string& profile, std::uint64_t seed);
     void act();
-    bool backToMenu();
+    struct Depth {
+        std::size_t presented = 0, pushed = 0;  // screens presented over the stack, and in the stack
+    };
+    Depth depth() const;
+    std::vector<const void*> shownScreens() const;
+    bool backTo(Depth base, bool report);
     bool atMenu() const;
     void checkStore();
+    std::string picture();
     // One turn of the main loop as the host takes it (events, due work, a frame), timed.
     void turn(const char* what);
     void advance(double seconds);
@@ -102,6 +109,7 @@ private:
     std::shared_ptr<skyvela::SkyvelaAppDelegate> app_;
     std::string screen_, profile_;
     std::vector<std::string> trail_;
+    std::vector<std::string> tiles_;  // the menu's tiles among the names
 };
 
 }  // namespace monkey

@@ -2,7 +2,8 @@
 // on one of three device shapes in turn, with a fixed seed. scripts/monkey SECONDS [SEED] runs the
 // same case for longer: every screen on every shape, round after round, until the time is up
 // (SKYVELA_MONKEY_SECONDS, SKYVELA_MONKEY_SEED; SKYVELA_MONKEY_SCREENS=A,B visits those alone,
-// SKYVELA_MONKEY_ACTIONS sets the actions a screen).
+// SKYVELA_MONKEY_ACTIONS sets the actions a screen, SKYVELA_MONKEY_PNG_DIR keeps a picture of each
+// screen left with no way back).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -37,6 +38,7 @@ TEST(Monkey, EveryScreenTakesRandomInputAndKeepsAWayBack) {
     std::printf("monkey: seed %llu, %d screens visited, %ld actions, longest turn %.3f s of work (%s), %.3f s by the clock\n",
                 static_cast<unsigned long long>(o.seed), summary.screensVisited, summary.actions, summary.longestTurn,
                 summary.longestTurnAt.c_str(), summary.longestWait);
+    std::printf("monkey: %d screens opened by class name offered no way back to the menu\n", summary.openedOnlyByName);
     EXPECT_GT(summary.screensVisited, 0);
     for (const auto& f : summary.findings) {
         std::string trail;

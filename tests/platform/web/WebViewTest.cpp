@@ -219,6 +219,10 @@ TEST(WebView, PagesNestedTooDeeplyAreRefusedBeforeLayout) {
         {"20,000 unclosed spans", nested(20000, "<span>", ""), false},
         {"100 nested divs", nested(100, "<div>", "</div>"), true},
         {"5,000 line breaks and unclosed paragraphs", nested(5000, "<p>a<br>", ""), true},
+        // The HTML parser stops the process on one of its own assertions for this page: it is
+        // measured aside and refused, and this process goes on.
+        {"a select of a drawing in a table around a template", "<table><svg><select><foreignObject><template></template><td>",
+         false},
     };
     for (const auto& c : cases) {
         Page p;
