@@ -63,6 +63,14 @@ void NightViewController::viewDidAppear(bool animated) {
         else manageLocationServicesDisabledState();
         return;
     }
+    // Back from the eye height with Cancel: nothing is shown without it, so the screen goes too.
+    if (eyeHeightAsked_) {
+        isClosing_ = true;
+        if (auto* nav = navigationController(); nav && nav->viewControllers().size() > 1) nav->popViewController(true);
+        else if (presentingViewController()) dismissViewController(true);
+        return;
+    }
+    eyeHeightAsked_ = true;
     ARViewController::showConfigHeightARInViewController(
         *this, std::static_pointer_cast<HeightARViewControllerDelegate>(sharedAs<NightViewController>()));
 }

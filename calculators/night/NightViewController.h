@@ -72,6 +72,7 @@ protected:
 
     std::shared_ptr<BodyInfoARViewController> arViewController_;
     bool isClosing_ = false;
+    bool eyeHeightAsked_ = false;  // the eye height was asked for (and answered, or cancelled)
 };
 
 // The night sky over the camera picture at the information screens' place, following the present.

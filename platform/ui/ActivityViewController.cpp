@@ -214,6 +214,7 @@ void ActivityViewController::loadView() {
         cancel->titleLabel()->setFont(Font::boldSystemFont(17));
         cancel->setBackgroundColor(Color::barBackgroundColor());
         cancel->setCornerRadius(13);
+        cancel->setBackControlRole(BackControlRole::Cancel);  // Escape taps it too
         cancel->addAction(ControlEvents::TouchUpInside, [weak](Control&) {
             if (auto self = weak.lock()) self->cancel();
         });

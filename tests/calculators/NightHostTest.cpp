@@ -119,6 +119,29 @@ TEST_F(NightHost, TheEyeHeightComesFirst) {
     EXPECT_TRUE(s.screen->arViewController());
 }
 
+// Cancel on the eye height asked first is the way back from the night sky: the host goes with
+// it, instead of asking again as soon as it shows (a loop no tap left; found by the monkey).
+TEST_F(NightHost, CancellingTheEyeHeightLeavesTheNightSky) {
+    store(turin());
+    ARViewController::setHeightArConfigured(false);
+    platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+    auto root = platform::ViewController::create();
+    auto nav = platform::NavigationController::create(root);
+    window.show(nav);
+    auto screen = NightLocationARViewController::create();
+    nav->pushViewController(screen, false);
+    window.settle();
+    auto question = std::dynamic_pointer_cast<platform::NavigationController>(nav->presentedViewController());
+    ASSERT_TRUE(question);
+    auto cancel = question->topViewController()->navigationItem().leftBarButtonItem();
+    ASSERT_TRUE(cancel);
+    cancel->performAction();
+    window.settle();
+    EXPECT_FALSE(nav->presentedViewController()) << "the eye height is asked again";
+    EXPECT_EQ(nav->topViewController(), root);
+    EXPECT_FALSE(ARViewController::isHeightARConfigured());
+}
+
 // The night sky can come after the host is on screen: once the eye height is set, or when the
 // device's place arrives while the host is still sliding in. It starts all the same.
 TEST_F(NightHost, ANightSkyShownAfterTheHostAppearedStarts) {

@@ -536,6 +536,16 @@ std::vector<const void*> Monkey::shownScreens() const {
     return out;
 }
 
+// The class of the screen on top (inside a presented navigation stack, its top).
+std::string Monkey::topScreen() const {
+    if (!host_ || !app_ || !app_->navigationController()) return "nothing";
+    std::shared_ptr<platform::ViewController> top = app_->navigationController()->topViewController();
+    if (!host_->window().presentedStack().empty()) top = host_->window().presentedStack().back();
+    if (auto nav = std::dynamic_pointer_cast<platform::NavigationController>(top); nav && nav->topViewController())
+        top = nav->topViewController();
+    return top ? className(top.get(), typeid(*top)) : "nothing";
+}
+
 Monkey::Depth Monkey::depth() const {
     if (!host_ || !app_ || !app_->navigationController()) return {};
     return {host_->window().presentedStack().size(), app_->navigationController()->viewControllers().size()};
@@ -579,10 +589,10 @@ bool Monkey::backTo(Depth base, bool report) {
                 }
             }
         const auto before = shownScreens();
-        note("Escape");
         key(SDLK_ESCAPE);
         advance(0.8);
         if (!host_) return false;
+        note("Escape: " + topScreen() + " on top");
         const auto& now = host_->window().presentedStack();
         if (shownScreens() == before) {
             if (!report) return false;

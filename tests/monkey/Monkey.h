@@ -83,6 +83,7 @@ private:
     };
     Depth depth() const;
     std::vector<const void*> shownScreens() const;
+    std::string topScreen() const;
     bool backTo(Depth base, bool report);
     bool atMenu() const;
     void checkStore();
