@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // (The parser stops on some pages, on one of its own assertions: it reads them aside, as the
     // web view does, and such a page is refused there.)
     if (scanned.depth <= kDepth && scanned.elements <= kElements)
-        if (const auto parsed = platform::PageShape::parsedAside(html, 20)) {
+        if (const auto parsed = platform::PageShape::parsedAside(html, 20, std::size_t{1} << 30)) {
             if (parsed->depth > 2 * scanned.depth + 8) fail("the scan reads far shallower than the parser builds");
             if (parsed->elements > 2 * scanned.elements + 8) fail("the scan counts far fewer elements than the parser makes");
         }

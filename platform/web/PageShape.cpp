@@ -4,6 +4,7 @@
 #include <gumbo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -949,7 +950,24 @@ PageShape PageShape::scanned(std::string_view html, std::size_t depthLimit, std:
     return Scanner(depthLimit, elementLimit).run(html);
 }
 
-std::optional<PageShape> PageShape::parsedAside(const std::string& html, double seconds) {
+namespace {
+
+// The bytes of address space this process holds now (what a child starts with).
+std::size_t addressSpaceInUse() {
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[64] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0) return 0;
+    std::size_t pages = 0;
+    for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i) pages = pages * 10 + static_cast<std::size_t>(text[i] - '0');
+    return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+}  // namespace
+
+std::optional<PageShape> PageShape::parsedAside(const std::string& html, double seconds, std::size_t memoryBytes) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
     const pid_t child = ::fork();
@@ -960,7 +978,17 @@ std::optional<PageShape> PageShape::parsedAside(const std::string& html, double 
     }
     if (child == 0) {
         // The parser's process: the two numbers, then gone without the parent's exit handlers.
+        // Where the parser stops on its own assertion or runs past its memory, this process
+        // ends there, quietly: none of the parent's crash handlers runs here, and no core is
+        // written.
         ::close(fds[0]);
+        for (const int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP}) ::signal(sig, SIG_DFL);
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        if (const std::size_t inUse = addressSpaceInUse(); inUse > 0) {
+            const rlimit memory{inUse + memoryBytes, inUse + memoryBytes};
+            ::setrlimit(RLIMIT_AS, &memory);
+        }
         const PageShape shape = parsed(html);
         const std::uint64_t out[2] = {shape.depth, shape.elements};
         const bool whole = ::write(fds[1], out, sizeof out) == static_cast<ssize_t>(sizeof out);

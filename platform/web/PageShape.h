@@ -26,10 +26,11 @@ struct PageShape {
     static PageShape scanned(std::string_view html, std::size_t depthLimit, std::size_t elementLimit);
     // The shape of the tree the parser builds (keeping none of its errors).
     static PageShape parsed(const std::string& html);
-    // The same, taken by the parser in a process of its own: none when the parser does not come
-    // back within `seconds` (it stopped on one of its own assertions, ran out of memory or time),
-    // so that a page that would stop the parser never reaches it in this process.
-    static std::optional<PageShape> parsedAside(const std::string& html, double seconds);
+    // The same, taken by the parser in a process of its own that may take `memoryBytes` more than
+    // this one holds: none when the parser does not come back within `seconds` (it stopped on one
+    // of its own assertions, ran out of memory or time), so that a page that would stop the
+    // parser never reaches it in this process.
+    static std::optional<PageShape> parsedAside(const std::string& html, double seconds, std::size_t memoryBytes);
 };
 
 }  // namespace platform

@@ -66,6 +66,8 @@ public:
     static constexpr std::size_t kMaximumPageElements = 100000;
     // How long the parser may take over a page's measure before the page is refused.
     static constexpr double kParseSeconds = 20;
+    // And how much memory it may take for it.
+    static constexpr std::size_t kParseMemory = std::size_t{1} << 30;
     // How deeply a page's tags nest and how many elements it has, by a scan of its tags taken
     // before it is parsed (pages reading deeper than twice the limit, or with more elements than
     // the limit, are refused unparsed; the scan stops there).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 
@@ -232,6 +233,35 @@ TEST(WebView, PagesNestedTooDeeplyAreRefusedBeforeLayout) {
         if (!c.shown) {
             ASSERT_EQ(p.recorder->errors.size(), 1u) << c.what;
             EXPECT_EQ(p.recorder->errors[0].code, WebView::kTooDeep) << c.what;
+        }
+    }
+}
+
+// The parser's own measure is taken in a process of its own within a time and a memory budget:
+// a page it cannot read within them, or one that stops it on an assertion, gives no measure, and
+// this process goes on.
+TEST(WebView, TheParserIsMeasuredAsideWithinItsBudgets) {
+    std::string items = "<html><body><ul>";
+    for (int i = 0; i < 50000; ++i) items += "<li class=item>an item</li>";
+    items += "</ul></body></html>";
+    struct Case {
+        const char* what;
+        std::string html;
+        std::size_t memory;
+        bool measured;
+    };
+    const Case cases[] = {
+        {"a long list within the budget", items, WebView::kParseMemory, true},
+        {"the same list over a budget of 1 MB", items, std::size_t{1} << 20, false},
+        {"a page that stops the parser on its assertion", "<table><svg><select><foreignObject><template></template><td>",
+         WebView::kParseMemory, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto shape = PageShape::parsedAside(c.html, WebView::kParseSeconds, c.memory);
+        EXPECT_EQ(shape.has_value(), c.measured);
+        if (shape && c.measured) {
+            EXPECT_EQ(shape->elements, PageShape::parsed(c.html).elements);
         }
     }
 }
