@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -60,6 +61,14 @@ void printTrail() {
     const std::size_t from = liveTrail->size() > 40 ? liveTrail->size() - 40 : 0;
     for (std::size_t i = from; i < liveTrail->size(); ++i) std::fprintf(stderr, "  %s\n", (*liveTrail)[i].c_str());
     std::fflush(stderr);
+}
+
+// The undefined-behaviour checker has a death callback of its own runtime: run with
+// abort_on_error=1 (scripts/monkey), its stop is an abort, which prints the trail here too.
+void printTrailOnAbort(int sig) {
+    printTrail();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
 }
 
 // A stable hash of a text (FNV-1a): a screen's seed is the same in every build.
@@ -138,11 +147,13 @@ Monkey::Monkey(Options options) : options_(std::move(options)), random_(options_
     liveScreen = &screen_;
     liveSeed = options_.seed;
     __sanitizer_set_death_callback(&printTrail);
+    std::signal(SIGABRT, &printTrailOnAbort);
 }
 
 Monkey::~Monkey() {
     stopApplication();
     __sanitizer_set_death_callback(nullptr);
+    std::signal(SIGABRT, SIG_DFL);
     liveTrail = nullptr;
     liveScreen = nullptr;
     platform::SdlHost::setDeviceTurnHandler({});
@@ -589,12 +600,20 @@ bool Monkey::backTo(Depth base, bool report) {
                 }
             }
         const auto before = shownScreens();
+        // A step back may close a part of the screen (a search, a menu) rather than the screen:
+        // the control Escape takes is then another one, or none.
+        platform::View* const tapped = platform::escapeControl(host_->window());
+        std::weak_ptr<platform::View> controlBefore;
+        if (tapped) controlBefore = tapped->sharedAs<platform::View>();
         key(SDLK_ESCAPE);
         advance(0.8);
         if (!host_) return false;
         note("Escape: " + topScreen() + " on top");
         const auto& now = host_->window().presentedStack();
-        if (shownScreens() == before) {
+        const auto controlNow = controlBefore.lock();
+        const bool sameControl = tapped ? controlNow && platform::escapeControl(host_->window()) == controlNow.get()
+                                        : !platform::escapeControl(host_->window());
+        if (shownScreens() == before && sameControl) {
             if (!report) return false;
             std::string shown = "the screen on top";
             if (!now.empty()) shown = className(now.back().get(), typeid(*now.back()));
