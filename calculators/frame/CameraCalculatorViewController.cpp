@@ -194,6 +194,10 @@ bool CameraCalculatorViewController::popoverPresentationControllerShouldDismissP
     if (!nav || nav->viewControllers().empty()) return true;
     auto input = std::dynamic_pointer_cast<CalculatorInputValueViewController>(nav->viewControllers().front());
     if (!input) return true;
+    // A typed value the popover refuses is left as it was, as a swipe leaves it, and the popover
+    // goes: Done alone keeps it open to name the range (else a tap outside, and Escape, which
+    // takes the same way, would never leave it).
+    if (input->outOfRangeMessage()) return true;
     input->updateValue();
     input->doDone();
     popoverControllerButton_.reset();

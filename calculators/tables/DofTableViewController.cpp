@@ -289,6 +289,9 @@ bool DofTableViewController::popoverPresentationControllerShouldDismissPopover(p
     if (!nav || nav->viewControllers().empty()) return true;
     auto input = std::dynamic_pointer_cast<CalculatorInputValueViewController>(nav->viewControllers().front());
     if (!input) return true;
+    // A typed value the popover refuses is left as it was, as a swipe leaves it (Done alone keeps
+    // the popover open to name the range).
+    if (input->outOfRangeMessage()) return true;
     // A tap outside applies the typed value; Done closes the popover itself.
     input->updateValue();
     input->doDone();

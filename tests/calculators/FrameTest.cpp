@@ -225,6 +225,27 @@ TEST(CalculatorFrame, TabletOutsideTapIsDoneAndCancelIsNothing) {
     EXPECT_FLOAT_EQ(s.calculator->distance, 9);
 }
 
+// A value the popover refuses stays as it was when a tap outside (or Escape, which goes the same
+// way) closes the popover: it goes, with no message, instead of asking again at every tap.
+TEST(CalculatorFrame, TabletOutsideTapLeavesARefusedValueAsItWas) {
+    FrameShown s(platform::DeviceProfile::tabletPortrait());
+    auto* button = s.view().inputValuesPad()->buttonWithTag(0);
+    s.window.tap(*button);
+    s.window.settle();
+    auto nav = std::dynamic_pointer_cast<platform::NavigationController>(s.presented());
+    ASSERT_TRUE(nav);
+    auto input = std::dynamic_pointer_cast<DistanceInputViewController>(nav->viewControllers().front());
+    ASSERT_TRUE(input);
+    const float before = s.calculator->distance;
+    input->distanceField()->valueField()->setText("50000000");  // 50,000 km typed
+    ASSERT_TRUE(input->outOfRangeMessage());
+    s.window.tap(platform::Point{5, 900});
+    s.window.settle();
+    EXPECT_FALSE(s.presented()) << "the popover, or a message over it, is still shown";
+    EXPECT_FLOAT_EQ(s.calculator->distance, before);
+    EXPECT_FALSE(s.calculator->popoverControllerButton());
+}
+
 TEST(CalculatorFrame, ShareSheetClearsTheBarItem) {
     FrameShown s(platform::DeviceProfile::phonePortrait());
     auto* bar = s.view().tabBar();
