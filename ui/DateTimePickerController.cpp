@@ -115,7 +115,9 @@ void DateTimePickerController::tableViewDidSelectValue(platform::TableView&, con
         timeZone_ = *zone;
         refreshTimeZoneRow(timeZoneText());
     }
-    tableView()->reloadData();
+    // The rows may have been let go while the zone list was on top (a memory warning): they are
+    // made again, with the zone, when the screen shows.
+    if (tableView()) tableView()->reloadData();
 }
 
 void DateTimePickerController::doButtonAction(platform::BarButtonItem* sender) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/astro/CachedCalendar.h"
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/Locale.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
@@ -170,6 +173,25 @@ TEST(DateTimePicker, TimeZoneListMarksAndReturnsTheZone) {
     f.window.settle();
     EXPECT_EQ(f.nav->topViewController(), f.picker);
     EXPECT_EQ(f.picker->timeZone()->name(), "Asia/Tokyo");
+}
+
+// A memory warning while the zone list is on top lets the picker's rows go: the zone chosen then
+// is kept all the same, and shown when the picker is back (found by the monkey).
+TEST(DateTimePicker, AZoneChosenAfterAMemoryWarningIsKept) {
+    PickerFixture f(platform::Date::now());
+    f.select(1, 1);
+    auto list = std::dynamic_pointer_cast<TimeZonePickerController>(f.nav->topViewController());
+    ASSERT_TRUE(list);
+    platform::Application::shared().receiveMemoryWarning();
+    const auto& zones = list->timeZones();
+    const auto tokyo = std::find_if(zones.begin(), zones.end(), [](auto& z) { return z.name() == "Asia/Tokyo"; });
+    ASSERT_NE(tokyo, zones.end());
+    list->tableViewDidSelectRowAtIndexPath(*list->tableView(), {0, static_cast<int>(tokyo - zones.begin())});
+    f.window.settle();
+    EXPECT_EQ(f.nav->topViewController(), f.picker);
+    EXPECT_EQ(f.picker->timeZone()->name(), "Asia/Tokyo");
+    ASSERT_TRUE(f.picker->tableView());
+    EXPECT_TRUE(f.picker->tableView()->cellForRowAtIndexPath({1, 1}));
 }
 
 TEST(DateTimePicker, TabletHasNoCancelButton) {
