@@ -69,11 +69,14 @@ void declareSkyvelaEntities(platform::ManagedObjectModel& m) {
         {"sensorWidth", CameraValueKind::SensorWidth}, {"sensorHeight", CameraValueKind::SensorHeight},
         {"megapixels", CameraValueKind::Megapixels},   {"coc", CameraValueKind::Coc},
         {"aperture", CameraValueKind::Aperture},       {"focalLength", CameraValueKind::FocalLength}};
-    for (const auto& [key, kind] : numbers)
-        camera.addAttribute(key, AttributeType::Double,
+    // (A plain value to capture: clang before 16 takes no structured binding into a lambda.)
+    for (const auto& number : numbers) {
+        const CameraValueKind kind = number.second;
+        camera.addAttribute(number.first, AttributeType::Double,
                             {.validation = [kind](const platform::AttributeValue& v) {
                                  return v.isNumber() && isCameraValueInRange(kind, v.doubleValue());
                              }});
+    }
 }
 
 void declareSkyvelaStaticEntities(platform::ManagedObjectModel& m) {
