@@ -762,7 +762,8 @@ void WebView::layOut(const std::string& html, const std::string& baseURL, bool c
             // The parser's own measure, taken aside: a page it cannot read to its end (one of
             // its assertions stops it, or it runs out of time) is not shown either.
             const auto shape = PageShape::parsedAside(html, kParseSeconds, kParseMemory);
-            if (!shape || shape->depth > kMaximumPageDepth || shape->elements > kMaximumPageElements) {
+            if (!shape || shape->depth > kMaximumPageDepth || shape->elements > kMaximumPageElements ||
+                shape->depth * shape->elements > kMaximumPageDepthTimesElements) {
                 main_clock::post([deliver] { deliver(nullptr); });
                 return;
             }

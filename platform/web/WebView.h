@@ -64,6 +64,11 @@ public:
     // Pages nested deeper than this, or with more elements, are refused before layout.
     static constexpr std::size_t kMaximumPageDepth = 256;
     static constexpr std::size_t kMaximumPageElements = 100000;
+    // Layout time grows with the elements times their depth (each element's style is matched
+    // through its ancestors): a page whose parsed depth times elements passes this is refused too
+    // (100,000 elements 250 deep took the layout 45 s and 350 MB; a long article is some 30,000
+    // elements 25 deep).
+    static constexpr std::size_t kMaximumPageDepthTimesElements = 4000000;
     // How long the parser may take over a page's measure before the page is refused.
     static constexpr double kParseSeconds = 20;
     // And how much memory it may take for it.

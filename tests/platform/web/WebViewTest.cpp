@@ -210,6 +210,13 @@ TEST(WebView, PagesNestedTooDeeplyAreRefusedBeforeLayout) {
         for (int i = 0; i < n; ++i) html += close;
         return html + "</body></html>";
     };
+    // `count` times `unit` inside `depth` divs.
+    const auto within = [](int depth, int count, const std::string& unit) {
+        std::string html = "<html><body>";
+        for (int i = 0; i < depth; ++i) html += "<div>";
+        for (int i = 0; i < count; ++i) html += unit;
+        return html + "</body></html>";
+    };
     struct Case {
         const char* what;
         std::string html;
@@ -220,6 +227,8 @@ TEST(WebView, PagesNestedTooDeeplyAreRefusedBeforeLayout) {
         {"20,000 unclosed spans", nested(20000, "<span>", ""), false},
         {"100 nested divs", nested(100, "<div>", "</div>"), true},
         {"5,000 line breaks and unclosed paragraphs", nested(5000, "<p>a<br>", ""), true},
+        // Within the depth and the count, but the layout's work is their product.
+        {"20,000 paragraphs 250 divs deep", within(250, 20000, "<p>a"), false},
         // The HTML parser stops the process on one of its own assertions for this page: it is
         // measured aside and refused, and this process goes on.
         {"a select of a drawing in a table around a template", "<table><svg><select><foreignObject><template></template><td>",
