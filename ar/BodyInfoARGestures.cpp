@@ -278,8 +278,10 @@ void BodyInfoARViewController::setIsCalibrating(bool on) {
         calibrationTabBar_->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth |
                                                 platform::AutoresizingMask::FlexibleTopMargin);
         calibrationTabBar_->setDelegate(std::static_pointer_cast<KTTabBarDelegate>(sharedAs<ARViewController>()));
-        calibrationTabBar_->setItems({SVTabBarItem::create(std::string("tabReset"), 0, common("ar_tab_calibrate_reset")),
-                                      SVTabBarItem::create(std::string("tabConfirm"), 1, common("ar_tab_calibrate_done"))});
+        auto confirm = SVTabBarItem::create(std::string("tabConfirm"), 1, common("ar_tab_calibrate_done"));
+        // The calibration's way back, with the bar's buttons put away: Escape ends it as Done does.
+        confirm->setBackControlRole(platform::BackControlRole::Done);
+        calibrationTabBar_->setItems({SVTabBarItem::create(std::string("tabReset"), 0, common("ar_tab_calibrate_reset")), confirm});
         root->addSubview(calibrationTabBar_);
         leftButtonBeforeCalibrating_ = navigationItem().leftBarButtonItem();
         rightButtonBeforeCalibrating_ = navigationItem().rightBarButtonItem();

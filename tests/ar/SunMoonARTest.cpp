@@ -11,6 +11,7 @@
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "ui/DevicePlatform.h"
 #include "platform/sensors/MotionSource.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 
@@ -310,8 +311,12 @@ TEST_F(SunMoonView, CalibrationTurnsMovesTheHorizonAndRestoresTheView) {
         ar->offsetModelViewMatrixAngle = c.degrees * M_PI / 180;
         EXPECT_NE(ar->calibrationText().find(c.shown), std::string::npos) << ar->calibrationText();
     }
-    // Done restores the date on show and the one-body view.
-    ar->setIsCalibrating(false);
+    // Escape takes Done, the calibration's way back while the bar's buttons are put away.
+    window.runFor(0.1);
+    ASSERT_EQ(platform::escapeControl(window.window()), ar->calibrationTabBar()->items().at(1).get());
+    // Done (here by Escape) restores the date on show and the one-body view.
+    ASSERT_TRUE(platform::performEscape(window.window()));
+    window.runFor(0.1);
     EXPECT_FALSE(ar->drawBothBodies());
     EXPECT_DOUBLE_EQ(ar->dateOnShow().timeIntervalSince1970(), kNoon.timeIntervalSince1970());
     EXPECT_FALSE(ar->calibrationTabBar());
