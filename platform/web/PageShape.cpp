@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <set>
@@ -967,7 +968,8 @@ std::size_t addressSpaceInUse() {
 
 }  // namespace
 
-std::optional<PageShape> PageShape::parsedAside(const std::string& html, double seconds, std::size_t memoryBytes) {
+std::optional<PageShape> PageShape::parsedAside(const std::string& html, double seconds, std::size_t memoryBytes,
+                                                const std::function<void()>& trial) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
     const pid_t child = ::fork();
@@ -990,6 +992,7 @@ std::optional<PageShape> PageShape::parsedAside(const std::string& html, double 
             ::setrlimit(RLIMIT_AS, &memory);
         }
         const PageShape shape = parsed(html);
+        if (trial) trial();
         const std::uint64_t out[2] = {shape.depth, shape.elements};
         const bool whole = ::write(fds[1], out, sizeof out) == static_cast<ssize_t>(sizeof out);
         ::_exit(whole ? 0 : 1);

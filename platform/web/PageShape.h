@@ -11,6 +11,7 @@
 // tree. The scan reads at least as deep as the parser will build, and counts every element the
 // parser makes (with those it implies) and every end tag it has to pass over.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,8 +30,10 @@ struct PageShape {
     // The same, taken by the parser in a process of its own that may take `memoryBytes` more than
     // this one holds: none when the parser does not come back within `seconds` (it stopped on one
     // of its own assertions, ran out of memory or time), so that a page that would stop the
-    // parser never reaches it in this process.
-    static std::optional<PageShape> parsedAside(const std::string& html, double seconds, std::size_t memoryBytes);
+    // parser never reaches it in this process. `trial`, when given, runs in that process after the
+    // parse (a layout's trial run): the measure comes back only if it too ends within the budgets.
+    static std::optional<PageShape> parsedAside(const std::string& html, double seconds, std::size_t memoryBytes,
+                                                const std::function<void()>& trial = {});
 };
 
 }  // namespace platform

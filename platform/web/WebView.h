@@ -69,14 +69,18 @@ public:
     // (100,000 elements 250 deep took the layout 45 s and 350 MB; a long article is some 30,000
     // elements 25 deep).
     static constexpr std::size_t kMaximumPageDepthTimesElements = 4000000;
-    // How long the parser may take over a page's measure before the page is refused.
+    // How long the parser's measure of a page, and the layout's trial run, may take before the page
+    // is refused.
     static constexpr double kParseSeconds = 20;
-    // And how much memory it may take for it.
+    // And how much memory they may take.
     static constexpr std::size_t kParseMemory = std::size_t{1} << 30;
     // How deeply a page's tags nest and how many elements it has, by a scan of its tags taken
     // before it is parsed (pages reading deeper than twice the limit, or with more elements than
     // the limit, are refused unparsed; the scan stops there).
     static PageShape scannedPageShape(std::string_view html);
+    // The layout's trial run of a page (at a view's size, text measured by its length), as the page's
+    // measure aside runs it before the page is laid out for showing.
+    static void layOutOnTrial(const std::string& html, int width, int height);
 
     static std::shared_ptr<WebView> create(Rect frame = {}) { return makeShared<WebView>(frame); }
     ~WebView() override;

@@ -248,26 +248,43 @@ TEST(WebView, PagesNestedTooDeeplyAreRefusedBeforeLayout) {
 
 // The parser's own measure is taken in a process of its own within a time and a memory budget:
 // a page it cannot read within them, or one that stops it on an assertion, gives no measure, and
-// this process goes on.
+// this process goes on; so does a page whose layout's trial run there does not end within them.
 TEST(WebView, TheParserIsMeasuredAsideWithinItsBudgets) {
     std::string items = "<html><body><ul>";
     for (int i = 0; i < 50000; ++i) items += "<li class=item>an item</li>";
     items += "</ul></body></html>";
+    // Tables, and boxes styled as tables, nested 30 deep: a page of a kilobyte whose layout tries
+    // each level's cells several times, for hours.
+    std::string tables, styledTables;
+    for (int i = 0; i < 30; ++i) {
+        tables += "<table><tr><td>";
+        styledTables += "<div style='display:table'><div style='display:table-cell'>";
+    }
     struct Case {
         const char* what;
         std::string html;
         std::size_t memory;
+        bool trial;  // with the layout's trial run
+        double seconds;
         bool measured;
     };
     const Case cases[] = {
-        {"a long list within the budget", items, WebView::kParseMemory, true},
-        {"the same list over a budget of 1 MB", items, std::size_t{1} << 20, false},
+        {"a long list within the budget", items, WebView::kParseMemory, false, WebView::kParseSeconds, true},
+        {"the same list laid out on trial", items, WebView::kParseMemory, true, WebView::kParseSeconds, true},
+        {"the same list over a budget of 1 MB", items, std::size_t{1} << 20, false, WebView::kParseSeconds, false},
         {"a page that stops the parser on its assertion", "<table><svg><select><foreignObject><template></template><td>",
-         WebView::kParseMemory, false},
+         WebView::kParseMemory, false, WebView::kParseSeconds, false},
+        {"tables nested 30 deep, parsed alone", tables, WebView::kParseMemory, false, 2, true},
+        // (Two seconds here: they would not end in hours.)
+        {"tables nested 30 deep, laid out on trial", tables, WebView::kParseMemory, true, 2, false},
+        {"boxes styled as tables nested 30 deep, laid out on trial", styledTables, WebView::kParseMemory, true, 2, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto shape = PageShape::parsedAside(c.html, WebView::kParseSeconds, c.memory);
+        const std::string& html = c.html;
+        const auto trial = [&html] { WebView::layOutOnTrial(html, 390, 844); };
+        const auto shape = c.trial ? PageShape::parsedAside(c.html, c.seconds, c.memory, trial)
+                                   : PageShape::parsedAside(c.html, c.seconds, c.memory);
         EXPECT_EQ(shape.has_value(), c.measured);
         if (shape && c.measured) {
             EXPECT_EQ(shape->elements, PageShape::parsed(c.html).elements);
