@@ -14,8 +14,10 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/ViewController.h"
 #include "ui/CommonText.h"
 #include "ui/DevicePlatform.h"
 #include "ui/KTTextField.h"
@@ -106,7 +108,13 @@ void HeightARView::layoutSubviews() {
     const platform::Size size = bounds().size;
     const double titleW = std::min(size.width - 72, 350.0);
     const double titleH = titleLabel_->sizeThatFits({titleW, 1000}).height;
-    const double titleY = DevicePlatform::hasBigScreen() ? 74 : 25;
+    // Ten points below the bars at least, however tall a notch makes them.
+    double barsBottom = safeAreaInsets().top;
+    if (const platform::ViewController* vc = viewController())
+        if (const platform::NavigationController* nav = vc->navigationController();
+            nav && !nav->isNavigationBarHidden() && nav->navigationBar())
+            barsBottom = std::max(barsBottom, nav->navigationBar()->convertRect(nav->navigationBar()->bounds(), this).maxY());
+    const double titleY = std::max(DevicePlatform::hasBigScreen() ? 74.0 : 25.0, barsBottom + 10);
     titleLabel_->setFrame({(size.width - titleW) / 2, titleY, titleW, titleH});
     const double titleBottom = titleY + titleH;
     const platform::Size image = pictoView_->image() ? pictoView_->image()->size() : platform::Size{120, 240};

@@ -3,6 +3,7 @@
 #include "platform/ui/Appearance.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/graphics/Contrast.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -75,14 +76,32 @@ void SegmentedControl::setEnabled(bool e, int i) {
 }
 
 Rect SegmentedControl::rectForSegment(int i) const {
-    double w = numberOfSegments() ? bounds().width() / numberOfSegments() : 0;
-    return {i * w, 0, w, bounds().height()};
+    const int n = numberOfSegments();
+    if (n == 0 || i < 0 || i >= n) return {};
+    const double share = bounds().width() / n;
+    // Equal segments, unless a title would not fit its share while all fit side by side: then
+    // each segment is as wide as its title asks and the room left is shared out equally.
+    std::vector<double> wanted;
+    double total = 0;
+    bool allFit = true;
+    for (const auto& s : segments_) {
+        const double w = (s.image ? s.image->size().width : measureText(s.title, font_).width) + 8 + 8;
+        wanted.push_back(w);
+        total += w;
+        allFit = allFit && w <= share;
+    }
+    if (allFit || total > bounds().width()) return {i * share, 0, share, bounds().height()};
+    const double extra = (bounds().width() - total) / n;
+    double x = 0;
+    for (int k = 0; k < i; ++k) x += wanted[static_cast<std::size_t>(k)] + extra;
+    return {x, 0, wanted[static_cast<std::size_t>(i)] + extra, bounds().height()};
 }
 
 int SegmentedControl::segmentAt(Point p) const {
     if (!bounds().contains(p) || segments_.empty()) return kNoSegment;
-    int i = static_cast<int>(p.x / (bounds().width() / numberOfSegments()));
-    return std::clamp(i, 0, numberOfSegments() - 1);
+    for (int i = 0; i < numberOfSegments(); ++i)
+        if (p.x < rectForSegment(i).maxX()) return i;
+    return numberOfSegments() - 1;
 }
 
 std::optional<Rect> SegmentedControl::rectForText(const std::string& t) const {

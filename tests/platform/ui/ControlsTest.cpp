@@ -325,6 +325,25 @@ TEST(Controls, SegmentsSwitchesAndToolbars) {
     EXPECT_EQ(saved, 1);
 }
 
+TEST(Controls, SegmentsWidenForATitleThatWouldNotFitItsShare) {
+    TestWindow w;
+    auto seg = SegmentedControl::create({"FoV", "DoF", "Sun and moon", "Drone"}, {10, 100, 300, 32});
+    w.show(seg);
+    const Rect longest = seg->rectForSegment(2);
+    EXPECT_GE(longest.width() - 8, measureText("Sun and moon", Font::systemFont(13)).width) << "its title whole";
+    EXPECT_GT(longest.width(), seg->rectForSegment(0).width());
+    EXPECT_NEAR(seg->rectForSegment(3).maxX(), 300, 1e-9) << "the segments still fill the control";
+    for (int i = 0; i < 4; ++i) {
+        const Rect r = seg->rectForSegment(i);
+        w.tap(seg->convertPoint({r.midX(), r.midY()}, nullptr));
+        EXPECT_EQ(seg->selectedSegmentIndex(), i);
+    }
+    // Short titles keep equal shares.
+    auto even = SegmentedControl::create({"A", "B", "C"}, {10, 200, 300, 32});
+    w.show(even);
+    EXPECT_EQ(even->rectForSegment(1), Rect(100, 0, 100, 32));
+}
+
 TEST(Controls, SlidersTextViewsAndSwipes) {
     TestWindow w;
     auto slider = Slider::create({20, 100, 228, 31});
