@@ -10,6 +10,7 @@
 #include "awards/AwardsSettings.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/URL.h"
 #include "platform/foundation/URLError.h"
 #include "platform/foundation/Utf8.h"
 #include "platform/ui/Application.h"
@@ -55,20 +56,7 @@ std::string AwardsAPI::endpointURL(const std::string& base, const std::string& m
 }
 
 std::string AwardsAPI::formBody(const AwardsFields& fields) {
-    static const char* hex = "0123456789ABCDEF";
-    auto encode = [](const std::string& text) {
-        std::string out;
-        for (unsigned char c : text) {
-            if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-                out += static_cast<char>(c);
-            } else {
-                out += '%';
-                out += hex[c >> 4];
-                out += hex[c & 15];
-            }
-        }
-        return out;
-    };
+    auto encode = [](const std::string& text) { return platform::URL::percentEncoded(text); };
     std::string body;
     for (const auto& [name, value] : fields) {
         if (!body.empty()) body += '&';

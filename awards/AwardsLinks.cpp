@@ -1,6 +1,5 @@
 #include "awards/AwardsLinks.h"
 
-#include <cctype>
 
 #include "awards/AwardsSettings.h"
 #include "platform/foundation/Bundle.h"
@@ -10,20 +9,7 @@
 
 namespace skyvela {
 
-std::string AwardsLinks::percentEncoded(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string AwardsLinks::percentEncoded(const std::string& text) { return platform::URL::percentEncoded(text); }
 
 std::string AwardsLinks::contestPageURL(const std::string& path) {
     const std::string base = AwardsSettings::websiteBaseURL();

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/URL.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/ui/Application.h"
@@ -24,20 +25,7 @@ platform::ViewController* navigationControllerOf(platform::ViewController* vc) {
 
 }  // namespace
 
-std::string percentEncodeQueryValue(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string percentEncodeQueryValue(const std::string& text) { return platform::URL::percentEncoded(text); }
 
 SharerManager& SharerManager::sharedInstance() {
     static SharerManager* instance = new SharerManager();  // made once, thread-safe, never destroyed

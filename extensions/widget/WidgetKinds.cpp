@@ -9,6 +9,7 @@
 #include "extensions/widget/WidgetShared.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/URL.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/PersistentStoreCoordinator.h"
 #include "platform/store/Predicate.h"
@@ -186,22 +187,7 @@ void PlansProvider::getTimeline(const WidgetConfiguration& configuration, Widget
     completion({{e}, platform::TimelineReloadPolicy::atEnd()});
 }
 
-std::string PlansProvider::percentEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '.' || c == '_' || c == '~';
-        if (keep) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string PlansProvider::percentEncode(const std::string& text) { return platform::URL::percentEncoded(text); }
 
 std::string PlansProvider::percentDecode(const std::string& text) {
     std::string out;
