@@ -106,7 +106,8 @@ void DofHyperfocalInputViewController::viewWillDisappear(bool animated) {
 }
 
 platform::Size DofHyperfocalInputViewController::contentSize() {
-    return {320, TopConfigButton::defaultHeight() + 42 + 40 - navigationBarHeight()};
+    // In a popover the bar is hidden: the field selector, then the fields 20 pt below it.
+    return {320, TopConfigButton::defaultHeight() + 20 + 42 + kRoomBelowSingleField};
 }
 
 void DofHyperfocalInputViewController::changeField() {

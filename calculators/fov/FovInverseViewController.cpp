@@ -81,7 +81,8 @@ void FovInverseInputValueViewController::viewWillDisappear(bool animated) {
 }
 
 platform::Size FovInverseInputValueViewController::contentSize() {
-    return {320, TopConfigButton::defaultHeight() + 42 + 40 - navigationBarHeight()};
+    // In a popover the bar is hidden: the field selector, then the fields 20 pt below it.
+    return {320, TopConfigButton::defaultHeight() + 20 + 42 + kRoomBelowSingleField};
 }
 
 void FovInverseInputValueViewController::resfreshInputText() {

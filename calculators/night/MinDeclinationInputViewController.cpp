@@ -106,9 +106,10 @@ void MinDeclinationInputViewController::layoutContent() {
 platform::Size MinDeclinationInputViewController::contentSize() {
     view()->layoutIfNeeded();
     platform::Size size = sizeForSingleTextBox();
-    // Room for the note under the field at the popover's width, with the roomy spacing.
+    // The note under the field at the popover's width, with the roomy spacing, takes the room
+    // below the field and ends 12 pt above the edge.
     const double noteHeight = infoLabel_ ? infoLabel_->sizeThatFits({size.width - 2 * kDeclinationNoteMargin, 1e6}).height : 80;
-    size.height += noteHeight + kDeclinationNoteGap + 16;
+    size.height += kDeclinationNoteGap + noteHeight + 12 - kRoomBelowSingleField;
     return size;
 }
 

@@ -26,6 +26,11 @@ void SpotStarsAccurcyInputViewController::viewDidLoad() {
     view()->addSubview(tableView_);
 }
 
+platform::Size SpotStarsAccurcyInputViewController::contentSize() {
+    const platform::Size box = sizeForSingleTextBox();
+    return {360, box.height - (40 + 42 + kRoomBelowSingleField) + 2 * kRowHeight};
+}
+
 std::shared_ptr<platform::TableViewCell> SpotStarsAccurcyInputViewController::tableViewCellForRowAtIndexPath(
     platform::TableView& tv, const platform::IndexPath& path) {
     auto cell = std::dynamic_pointer_cast<SVTableViewCell>(tv.dequeueReusableCellWithIdentifier("Cell"));

@@ -22,12 +22,15 @@ public:
     void setAccuracy(std::uint64_t a) { accuracy_ = a; }
     SVTableView* tableView() const { return tableView_.get(); }
 
+    static constexpr double kRowHeight = 64;
     void viewDidLoad() override;
     void calculatorInputValueUnloadView() override { tableView_.reset(); }
     int tableViewNumberOfRowsInSection(platform::TableView&, int) override { return 2; }
     std::shared_ptr<platform::TableViewCell> tableViewCellForRowAtIndexPath(platform::TableView& tv,
                                                                            const platform::IndexPath& path) override;
-    std::optional<double> tableViewHeightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override { return 64; }
+    std::optional<double> tableViewHeightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override { return kRowHeight; }
+    // Both rows whole, wide enough for the longer explanation.
+    platform::Size contentSize() override;
     void tableViewDidSelectRowAtIndexPath(platform::TableView& tv, const platform::IndexPath& path) override;
 
 protected:

@@ -113,9 +113,10 @@ void CalculatorInputValueViewController::presentationControllerWillDismiss(platf
 }
 
 platform::Size CalculatorInputValueViewController::sizeForSingleTextBox() {
+    // The fields stand 40 pt below the bar and are 42 pt high.
     auto* nav = navigationController();
-    const bool barHidden = nav && nav->isNavigationBarHidden();
-    return {320, barHidden ? 122 - platform::NavigationBar::kHeight : 122};
+    const bool barShown = nav && !nav->isNavigationBarHidden();
+    return {320, 40 + 42 + kRoomBelowSingleField + (barShown ? platform::NavigationBar::kHeight : 0)};
 }
 
 platform::Size CalculatorInputValueViewController::contentSize() {

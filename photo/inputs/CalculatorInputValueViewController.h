@@ -43,6 +43,8 @@ public:
     virtual std::string fieldName() const { return title(); }
     // The preferred popover size: the single-text-box size once the view is laid out.
     virtual platform::Size contentSize();
+    // The room a single row of fields keeps below itself in a popover.
+    static constexpr double kRoomBelowSingleField = 24;
     virtual platform::PopoverArrowDirection arrowDirection() { return platform::PopoverArrowDirection::Up; }
     // Releases what the view held before the view is dropped on a memory warning.
     virtual void calculatorInputValueUnloadView() {}
