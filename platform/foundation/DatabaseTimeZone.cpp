@@ -20,6 +20,7 @@ using icu_support::toUnicode;
 // time"): the type in force then holds from the start. The application works from 1900 on.
 constexpr std::int64_t kEarliest = -5364662400;  // 1800-01-01 00:00 UTC
 constexpr int kLastExpandedYear = 2200;
+constexpr std::int64_t kLatest = 7289654400;  // 2201-01-01 00:00 UTC
 
 struct Period {
     std::int64_t start = INT64_MIN;
@@ -126,6 +127,9 @@ std::shared_ptr<const icu::RuleBasedTimeZone> makeDatabaseRules(const std::strin
             periods.front().type = type;
             continue;
         }
+        // A change past the years the application computes, or out of order (a damaged file),
+        // is left out: ICU would walk every year up to it.
+        if (info.transitionTimes[i] > kLatest || (periods.size() > 1 && info.transitionTimes[i] <= periods.back().start)) continue;
         if (type == periods.back().type) continue;
         periods.push_back({info.transitionTimes[i], type});
     }
