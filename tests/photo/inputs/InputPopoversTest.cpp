@@ -131,9 +131,12 @@ TEST_F(ClosingPaths, SingleTextBoxSizeFollowsTheBarAndMemoryWarningKeepsAVisible
     platform::TestWindow w;
     auto popover = AngleInputViewController::create("Angle", 10);
     auto nav = present(w, popover);
-    EXPECT_EQ(popover->contentSize(), platform::Size(320, 122));
+    // The field, 40 pt below the bar and 42 pt high, stays whole with room below it.
+    const double fields = 40 + 42 + CalculatorInputValueViewController::kRoomBelowSingleField;
+    EXPECT_EQ(popover->contentSize(), platform::Size(320, fields + platform::NavigationBar::kHeight));
     nav->setNavigationBarHidden(true);
-    EXPECT_EQ(popover->contentSize(), platform::Size(320, 122 - platform::NavigationBar::kHeight));
+    EXPECT_EQ(popover->contentSize(), platform::Size(320, fields));
+    EXPECT_LE(popover->angleField()->frame().maxY(), popover->contentSize().height);
     auto* viewBefore = popover->view().get();
     popover->didReceiveMemoryWarning();
     EXPECT_EQ(popover->view().get(), viewBefore);
