@@ -4,6 +4,7 @@
 #include <gumbo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -972,6 +973,7 @@ std::optional<PageShape> PageShape::parsedAside(const std::string& html, double 
                                                 const std::function<void()>& trial) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(fds[0]);
@@ -983,6 +985,10 @@ std::optional<PageShape> PageShape::parsedAside(const std::string& html, double 
         // Where the parser stops on its own assertion or runs past its memory, this process
         // ends there, quietly: none of the parent's crash handlers runs here, and no core is
         // written.
+        // It ends with the thread waiting for it, should that go first (the program ending):
+        // a child left behind would hold the parent's output open for good.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(1);
         ::close(fds[0]);
         for (const int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP}) ::signal(sig, SIG_DFL);
         const rlimit noCore{0, 0};
