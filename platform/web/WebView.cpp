@@ -211,6 +211,17 @@ std::string resolveRelativeURL(const std::string& base, const std::string& href)
 
 // ---- The document and its container ----------------------------------------------------------
 
+// What a page's media queries see: a colour screen of the given size at 96 dots an inch.
+static void screenMedia(litehtml::media_features& media, int width, int height) {
+    media.type = litehtml::media_type_screen;
+    media.width = media.device_width = width;
+    media.height = media.device_height = height;
+    media.color = 8;
+    media.color_index = 0;
+    media.monochrome = 0;
+    media.resolution = 96;
+}
+
 // What a page may read, fixed on the main loop when its layout starts.
 struct WebPageAccess {
     bool network = false;           // a network page never reads file: addresses
@@ -524,15 +535,7 @@ public:
                                                       const std::shared_ptr<litehtml::document>&) override {
         return nullptr;
     }
-    void get_media_features(litehtml::media_features& media) const override {
-        media.type = litehtml::media_type_screen;
-        media.width = media.device_width = clientWidth;
-        media.height = media.device_height = clientHeight;
-        media.color = 8;
-        media.color_index = 0;
-        media.monochrome = 0;
-        media.resolution = 96;
-    }
+    void get_media_features(litehtml::media_features& media) const override { screenMedia(media, clientWidth, clientHeight); }
     void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override {
         language = "en";
         culture = "";
@@ -759,15 +762,7 @@ public:
                                                       const std::shared_ptr<litehtml::document>&) override {
         return nullptr;
     }
-    void get_media_features(litehtml::media_features& media) const override {
-        media.type = litehtml::media_type_screen;
-        media.width = media.device_width = width_;
-        media.height = media.device_height = height_;
-        media.color = 8;
-        media.color_index = 0;
-        media.monochrome = 0;
-        media.resolution = 96;
-    }
+    void get_media_features(litehtml::media_features& media) const override { screenMedia(media, width_, height_); }
     void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override {
         language = "en";
         culture.clear();
