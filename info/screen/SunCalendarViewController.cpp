@@ -39,9 +39,11 @@ std::shared_ptr<platform::Label> makeLabel(const platform::Font& font, platform:
 
 SunCalendarGrid SunCalendarGrid::forWidth(double width, double leftInset, double rightInset) {
     SunCalendarGrid g;
+    // The day column holds its title with the sort arrow beside it, so that its header ends where
+    // the rise column's begins.
     g.dayX = 17 + leftInset;
-    g.dayWidth = 40;
-    g.columnWidth = std::max(0.0, ((width - leftInset - rightInset) - 34 - 40 - 17) / 2);
+    g.dayWidth = 50;
+    g.columnWidth = std::max(0.0, ((width - leftInset - rightInset) - 34 - g.dayWidth - 17) / 2);
     g.riseX = g.dayX + g.dayWidth;
     g.setX = g.riseX + g.columnWidth + 17;
     return g;
@@ -76,7 +78,7 @@ void SunCalendarTableTitlesView::layoutSubviews() {
     const platform::Rect b = bounds();
     const platform::EdgeInsets in = safeAreaInsets();
     const SunCalendarGrid g = SunCalendarGrid::forWidth(b.size.width, in.left, in.right);
-    day_->setFrame({g.dayX, 0, g.dayWidth + 10, b.size.height});
+    day_->setFrame({g.dayX, 0, g.dayWidth, b.size.height});
     rise_->setFrame({g.riseX, 0, g.columnWidth, b.size.height});
     set_->setFrame({g.setX, 0, g.columnWidth, b.size.height});
 }

@@ -253,6 +253,35 @@ TEST_F(SunCalendarScreen, SortingAndTappingADay) {
     EXPECT_TRUE(DateEphemeris::isDateSameDayAsDate(page->infoManager()->currentDate(), day.date));
 }
 
+TEST_F(SunCalendarScreen, ColumnTitlesStandApartOverTheirColumns) {
+    // The narrowest phone, a phone turned with its notch at the side, the widest tablet.
+    for (const char* name : {"phone", "phone-landscape", "largetablet-landscape"}) {
+        SCOPED_TRACE(name);
+        Host h = open(platform::DeviceProfile::named(name));
+        drainWorkers();
+        h.w->settle();
+        auto calendar = calendarOf(h);
+        ASSERT_TRUE(calendar);
+        const auto cells = calendar->middlePage()->tableView()->visibleCells();
+        ASSERT_FALSE(cells.empty());
+        auto cell = std::dynamic_pointer_cast<SVSunCalendarTableViewCell>(cells.front());
+        ASSERT_TRUE(cell);
+        const platform::Label* columns[] = {cell->dayLabel().get(), cell->riseLabel().get(), cell->setLabel().get()};
+        double previousEnd = -1e9;
+        for (int tag = 0; tag < 3; ++tag) {
+            const UITableViewColumnHeader* header = calendar->tableTitlesView()->headerForTag(tag);
+            const platform::Rect title = header->convertRect(header->bounds(), nullptr);
+            const platform::Rect column = columns[tag]->convertRect(columns[tag]->bounds(), nullptr);
+            EXPECT_GE(title.size.width, 24) << tag;
+            EXPECT_GE(title.size.height, 24) << tag;
+            EXPECT_GE(title.minX(), previousEnd) << tag;  // no title over the one before it
+            previousEnd = title.maxX();
+            EXPECT_NEAR(title.minX(), column.minX(), 0.5) << tag;
+            EXPECT_NEAR(title.size.width, column.size.width, 0.5) << tag;
+        }
+    }
+}
+
 TEST_F(SunCalendarScreen, Renders) {
     struct Case { const char* name; platform::DeviceProfile profile; platform::UserInterfaceStyle style; };
     const Case cases[] = {
