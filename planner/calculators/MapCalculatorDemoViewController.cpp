@@ -213,10 +213,13 @@ void MapCalculatorDemoViewController::showCalculatorViewController(const std::sh
     }
     auto nav = platform::NavigationController::create(vc);
     std::weak_ptr<platform::ViewController> weakNav = nav;
-    vc->navigationItem().setLeftBarButtonItem(platform::BarButtonItem::withTitle(
+    auto done = platform::BarButtonItem::withTitle(
         platform::localizedString("button_done", "Common"), platform::BarButtonItemStyle::Done, [weakNav](platform::BarButtonItem&) {
             if (auto n = weakNav.lock()) n->dismissViewController(true, nullptr);
-        }));
+        });
+    // It closes the screen: the way back Escape takes.
+    done->setBackControlRole(platform::BackControlRole::Done);
+    vc->navigationItem().setLeftBarButtonItem(done);
     presentViewController(nav, true, nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "planner/calculators/DofMapCalculator.h"
 #include "planner/calculators/MapCalculatorDemoViewController.h"
 #include "planner/calculators/PlannerAzimuthInputViewController.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/TestWindow.h"
@@ -137,5 +138,31 @@ TEST(MapToolsDemo, BarAndChooserKeepWithinTheSafeArea) {
         }
         for (const auto& button : bar->buttons())
             EXPECT_TRUE(inside.contains(button->convertRect(button->bounds(), nullptr))) << shapeName(profile);
+    }
+}
+
+// A list the tools open over the demo (the camera list) shows Done, and Escape taps it: it closes
+// the list on every shape, as the tap does.
+TEST(MapToolsDemo, EscapeClosesAListOpenedFromABarAsItsDoneDoes) {
+    skyvelaUserDefaults().setInteger(2, "planner_planner_calculator");
+    for (const auto& profile : kEveryShape) {
+        for (const bool byEscape : {true, false}) {
+            SCOPED_TRACE(shapeName(profile) + (byEscape ? " by Escape" : " by a tap on Done"));
+            Demo d(profile);
+            d.w.tap(*d.tool()->mapCalculatorBar()->buttonWithId(FovMapCalculator::CameraButton));
+            d.w.settle();
+            ASSERT_FALSE(d.w.window().presentedStack().empty());
+            auto* done = d.w.findViewWithText(platform::localizedString("button_done", "Common"));
+            ASSERT_TRUE(done);
+            if (byEscape) {
+                platform::View* control = platform::escapeControl(d.w.window());
+                EXPECT_TRUE(control && (control == done || done->isDescendantOf(control)));
+                EXPECT_TRUE(platform::performEscape(d.w.window()));
+            } else {
+                d.w.tap(*done);
+            }
+            d.w.settle();
+            EXPECT_TRUE(d.w.window().presentedStack().empty());
+        }
     }
 }
