@@ -234,11 +234,24 @@ double threadSeconds() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 }
+// The monotonic clock, seconds.
+double monotonicSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
 }  // namespace
+
+void Monkey::tell(const std::string& what, double began, double worked, double took) {
+    if (options_.tellOver <= 0 || worked <= options_.tellOver) return;
+    std::fprintf(stderr, "monkey: %s on %s (%s) worked %.3f s from %.6f to %.6f\n", what.c_str(), screen_.c_str(),
+                 profile_.c_str(), worked, began, began + took);
+}
 
 void Monkey::turn(const char* what) {
     if (!host_) return;
     const auto start = std::chrono::steady_clock::now();
+    const double began = monotonicSeconds();
     const double cpu = threadSeconds();
     try {
         host_->pumpOnce();
@@ -249,6 +262,7 @@ void Monkey::turn(const char* what) {
     }
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double worked = threadSeconds() - cpu;
+    tell(std::string("a turn (") + what + ")", began, worked, took);
     if (worked > summary_.longestTurn) {
         summary_.longestTurn = worked;
         summary_.longestTurnAt = screen_ + " (" + what + ")";
@@ -265,6 +279,7 @@ void Monkey::turn(const char* what) {
 void Monkey::advance(double seconds) {
     for (double done = 0; done < seconds && host_; done += 0.1) {
         const auto start = std::chrono::steady_clock::now();
+        const double began = monotonicSeconds();
         const double cpu = threadSeconds();
         try {
             platform::main_clock::runFor(std::min(0.1, seconds - done));
@@ -273,6 +288,7 @@ void Monkey::advance(double seconds) {
         }
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double worked = threadSeconds() - cpu;
+        tell("the timers", began, worked, took);
         if (worked > options_.turnLimit || took > options_.waitLimit) {
             std::ostringstream s;
             s.precision(3);

@@ -50,6 +50,10 @@ struct Options {
     // at most however busy the machine is (longer is a wait: on a file, a lock, a peer).
     double turnLimit = 2.0;
     double waitLimit = 10.0;
+    // Every turn that works longer than this (seconds; 0: none) is told on stderr with the clock's
+    // times it began and ended (CLOCK_MONOTONIC, as `perf record -k CLOCK_MONOTONIC` stamps its
+    // samples), so that a profile of the run shows what that turn did.
+    double tellOver = 0;
 };
 
 struct Finding {
@@ -91,6 +95,8 @@ private:
     // One turn of the main loop as the host takes it (events, due work, a frame), timed.
     void turn(const char* what);
     void advance(double seconds);
+    // Tells a turn that worked longer than Options::tellOver.
+    void tell(const std::string& what, double began, double worked, double took);
     void push(const SDL_Event& e);
     void note(std::string action);
     void find(std::string what);

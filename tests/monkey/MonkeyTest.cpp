@@ -3,7 +3,7 @@
 // same case for longer: every screen on every shape, round after round, until the time is up
 // (SKYVELA_MONKEY_SECONDS, SKYVELA_MONKEY_SEED; SKYVELA_MONKEY_SCREENS=A,B visits those alone,
 // SKYVELA_MONKEY_ACTIONS sets the actions a screen, SKYVELA_MONKEY_PNG_DIR keeps a picture of each
-// screen left with no way back).
+// screen left with no way back, SKYVELA_MONKEY_TELL_OVER=SECONDS tells each turn that works longer).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,6 +28,7 @@ TEST(Monkey, EveryScreenTakesRandomInputAndKeepsAWayBack) {
     if (const char* s = env("SKYVELA_MONKEY_SEED")) o.seed = std::strtoull(s, nullptr, 10);
     if (const char* s = env("SKYVELA_MONKEY_SECONDS")) o.seconds = std::strtod(s, nullptr);
     if (const char* s = env("SKYVELA_MONKEY_ACTIONS")) o.actionsPerScreen = std::atoi(s);
+    if (const char* s = env("SKYVELA_MONKEY_TELL_OVER")) o.tellOver = std::strtod(s, nullptr);
     if (const char* s = env("SKYVELA_MONKEY_SCREENS")) {
         std::stringstream list(s);
         for (std::string name; std::getline(list, name, ',');)
