@@ -166,10 +166,14 @@ void MeteorShowerCache::load() {
     }
     cachedLocation_ = {root->decodeDoubleForKey("coordinate_lat"), root->decodeDoubleForKey("coordinate_lng")};
     activityPeriods_ = std::move(years);
+    changed_ = false;  // the file holds what is here
 }
 
 void MeteorShowerCache::save() {
     std::lock_guard<std::mutex> guard(lock_);
+    // A pass saves after each class of showers, most often with nothing new found: the whole
+    // cache is then not archived again.
+    if (!changed_) return;
     const ActivityCoder activity(activityPeriods_);
     const platform::Data data = platform::KeyedArchiver::archivedDataWithRootObject(RootCoder(cachedLocation_, activity));
     const std::string path = localCacheFilePath();
@@ -181,6 +185,7 @@ void MeteorShowerCache::save() {
     }
     std::error_code ec;
     std::filesystem::rename(temporary, path, ec);
+    if (!ec) changed_ = false;
 }
 
 void MeteorShowerCache::setLocation(const std::optional<platform::Location>& location) {
@@ -188,12 +193,14 @@ void MeteorShowerCache::setLocation(const std::optional<platform::Location>& loc
     if (!location) {
         clearLocked();
         cachedLocation_ = platform::kLocationCoordinate2DInvalid;
+        changed_ = true;
         return;
     }
     if (!platform::locationCoordinate2DIsValid(cachedLocation_) ||
         distanceInMetres(cachedLocation_, location->coordinate) > 10000.0) {
         clearLocked();
         cachedLocation_ = location->coordinate;
+        changed_ = true;
     }
 }
 
@@ -203,6 +210,7 @@ void MeteorShowerCache::clear() {
 }
 
 void MeteorShowerCache::clearLocked() {
+    if (!activityPeriods_.empty()) changed_ = true;
     activityPeriods_.clear();
     accessedYears_.clear();
 }
@@ -219,6 +227,7 @@ void MeteorShowerCache::cacheMeteorShower(const MeteorShower& shower, std::int32
     auto it = activityPeriods_.find(year);
     if (it == activityPeriods_.end()) return;  // trimmed at once (only C and C + 1 are kept over the limit)
     it->second[static_cast<std::int32_t>(shower.meteorId)] = std::make_shared<MeteorShowerActivityPeriod>(period);
+    changed_ = true;
 }
 
 MeteorShowerActivityPeriodPtr MeteorShowerCache::activityPeriodForMeteorShower(const MeteorShower& shower,

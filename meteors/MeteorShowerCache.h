@@ -32,7 +32,8 @@ public:
     std::string localCacheFilePath() const;
 
     void load();
-    // Writes atomically; a failed write is ignored (the next save tries again).
+    // Writes atomically; a failed write is ignored (the next save tries again). Writes nothing
+    // when nothing changed since the file was read or last written.
     void save();
     // None: clear, no place. Otherwise clear when the place is unknown or more than 10000 m away.
     void setLocation(const std::optional<platform::Location>& location);
@@ -66,6 +67,7 @@ private:
     std::map<std::int32_t, YearPeriods> activityPeriods_;
     std::vector<std::int32_t> accessedYears_;  // most recently used first
     std::optional<std::int32_t> currentYearOverride_;
+    bool changed_ = true;  // since the file was read or written
 };
 
 }  // namespace skyvela

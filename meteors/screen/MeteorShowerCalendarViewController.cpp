@@ -12,6 +12,7 @@
 #include "meteors/screen/MeteorShowerTableCell.h"
 #include "meteors/screen/MeteorShowerViewController.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/sensors/LocationSource.h"
 #include "platform/ui/BarButtonItem.h"
@@ -292,6 +293,20 @@ void MeteorShowerCalendarViewController::reloadTableAtYear(std::int64_t year) {
     if (auto* page = pageForYear(year)) page->reloadData();
 }
 
+void MeteorShowerCalendarViewController::reloadTableAtYearSoon(std::int64_t year) {
+    if (std::find(yearsToReload_.begin(), yearsToReload_.end(), year) != yearsToReload_.end()) return;
+    yearsToReload_.push_back(year);
+    if (yearsToReload_.size() > 1) return;  // the reload is already on its way
+    std::weak_ptr<MeteorShowerCalendarViewController> weak = sharedAs<MeteorShowerCalendarViewController>();
+    platform::RunLoop::main().post([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        const std::vector<std::int64_t> years = std::move(self->yearsToReload_);
+        self->yearsToReload_.clear();
+        for (const std::int64_t y : years) self->reloadTableAtYear(y);
+    });
+}
+
 void MeteorShowerCalendarViewController::goToday() {
     currentYear_ = DateEphemeris::yearValue(platform::Date::now());
     recompute(1, currentYear_);
@@ -337,7 +352,7 @@ void MeteorShowerCalendarViewController::infiniteScrollInsertedPageAfterPage(UII
 
 void MeteorShowerCalendarViewController::meteorShowerManagerDelegateDidCalculateNewPeak(
     const MeteorShowerActivityPeriodPtr& period) {
-    if (period && period->realPeakDate) reloadTableAtYear(DateEphemeris::yearValue(*period->realPeakDate));
+    if (period && period->realPeakDate) reloadTableAtYearSoon(DateEphemeris::yearValue(*period->realPeakDate));
 }
 
 void MeteorShowerCalendarViewController::meteorShowerManagerDelegateDidEndCalculatingPeaks(std::int64_t year) {
@@ -349,7 +364,7 @@ void MeteorShowerCalendarViewController::meteorShowerManagerDelegateDidEndCalcul
         if (DateEphemeris::yearValue(manager->currentDate()) != year) continue;
         manager->meteorShowers()->sortShowersForMjd(manager->currentMjdDate());
     }
-    reloadTableAtYear(year);
+    reloadTableAtYearSoon(year);
 }
 
 void MeteorShowerCalendarViewController::viewWillAppear(bool animated) {

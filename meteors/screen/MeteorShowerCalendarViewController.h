@@ -10,6 +10,7 @@
 // manager.
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "meteors/MeteorShowerManager.h"
 #include "meteors/screen/MeteorShowerCalendarSectionHeader.h"
@@ -51,6 +52,9 @@ public:
     void goToday();
     void updateHeaderTitles();
     void reloadTableAtYear(std::int64_t year);
+    // The same, once the loop has run what is queued before it: the peaks of a pass come back one
+    // by one, and a year's page is then laid out once for all of them.
+    void reloadTableAtYearSoon(std::int64_t year);
     MeteorShowerManager* showerManagerForTableView(const platform::View& page) const;
     static std::vector<MeteorShowerPtr> showerListForSection(int section, const MeteorShowerManager& manager);
 
@@ -118,6 +122,7 @@ private:
     platform::DateFormatter dateTimeFormatter_;
     platform::NumberFormatter numberFormatter_;
     int currentYear_ = 0;
+    std::vector<std::int64_t> yearsToReload_;  // waiting for reloadTableAtYearSoon's turn
     bool refreshCurrentCalendar_ = false;
     bool openedFromPlanner_ = false;
     std::weak_ptr<SVViewControllerDelegate> delegate_;

@@ -151,6 +151,57 @@ TEST_F(CalendarScreen, StandaloneFromThePlannerSettings) {
 
 // Renders the calendar in the shapes and appearances people use, to look at
 // (SKYVELA_SCREENSHOT_DIR=folder); a coarse probe checks the dark rows are drawn.
+// The peaks of a pass come back one by one; the ones that arrive together lay the year's page out
+// once, after the last of them.
+TEST_F(CalendarScreen, PeaksArrivingTogetherReloadTheirPageOnce) {
+    // Stands in front of the calendar as the page's data source and counts its reloads.
+    struct Counting : platform::TableViewDataSource {
+        std::shared_ptr<platform::TableViewDataSource> inner;
+        int reloads = 0;
+        int numberOfSectionsInTableView(platform::TableView& tv) override {
+            ++reloads;
+            return inner->numberOfSectionsInTableView(tv);
+        }
+        int tableViewNumberOfRowsInSection(platform::TableView& tv, int section) override {
+            return inner->tableViewNumberOfRowsInSection(tv, section);
+        }
+        std::shared_ptr<platform::TableViewCell> tableViewCellForRowAtIndexPath(platform::TableView& tv,
+                                                                                const platform::IndexPath& path) override {
+            return inner->tableViewCellForRowAtIndexPath(tv, path);
+        }
+        std::optional<std::string> tableViewTitleForHeaderInSection(platform::TableView& tv, int section) override {
+            return inner->tableViewTitleForHeaderInSection(tv, section);
+        }
+    };
+    auto calendar = MeteorShowerCalendarViewController::create();
+    auto nav = platform::NavigationController::create(platform::ViewController::create());
+    platform::TestWindow window(platform::DeviceProfile::phonePortrait());
+    window.show(nav);
+    nav->pushViewController(calendar, false);
+    window.settle();
+    waitForPeaks(*calendar);
+    window.runUntilIdle();
+    auto* page = calendar->middlePage();
+    ASSERT_TRUE(page);
+    auto counting = std::make_shared<Counting>();
+    counting->inner = page->dataSource();
+    page->setDataSource(counting);
+    std::vector<MeteorShowerActivityPeriodPtr> peaks;
+    for (const auto& shower : calendar->managers()[1]->majorShowers())
+        if (auto p = shower->activityPeriodForYear(2025); p && p->realPeakDate) peaks.push_back(p);
+    ASSERT_GE(peaks.size(), 5u);
+    calendar->reloadTableAtYear(2025);  // what one reload asks of the data source
+    window.runUntilIdle();
+    const int once = counting->reloads;
+    counting->reloads = 0;
+    for (const auto& p : peaks) platform::RunLoop::main().post([calendar, p] { calendar->meteorShowerManagerDelegateDidCalculateNewPeak(p); });
+    platform::RunLoop::main().post([calendar] { calendar->meteorShowerManagerDelegateDidEndCalculatingPeaks(2025); });
+    window.runUntilIdle();
+    EXPECT_LE(counting->reloads, once);
+    EXPECT_EQ(page->numberOfRowsInSection(0), 7);
+    page->setDataSource(counting->inner);
+}
+
 TEST_F(CalendarScreen, Renders) {
     struct Case { const char* name; platform::DeviceProfile profile; platform::UserInterfaceStyle style; };
     const Case cases[] = {

@@ -2,6 +2,7 @@
 // and their orders, and the peak cache file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -254,6 +255,33 @@ TEST_F(CacheTest, SavedPeaksComeBackForTheSamePlace) {
         }
     }
     EXPECT_EQ(MeteorShowerCache::create(place(45, 7), std::nullopt)->cacheName(), "meteorPeaks.cache");
+}
+
+// A pass saves after each class of showers: with nothing new found, the file is not written again
+// (the whole cache is archived at each write), whether the cache was filled here or read back.
+TEST_F(CacheTest, ASaveWritesOnlyWhatChanged) {
+    namespace fs = std::filesystem;
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    const auto written = [&] { return fs::last_write_time(cachePath()) != old; };
+    auto cache = MeteorShowerCache::create(place(45, 7), "test");
+    cache->cacheMeteorShower(*shower, 2025, computed(2025, 60900.5));
+    cache->save();
+    ASSERT_TRUE(fs::exists(cachePath()));
+    fs::last_write_time(cachePath(), old);
+    cache->save();
+    EXPECT_FALSE(written()) << "saved again with nothing new";
+    auto reread = MeteorShowerCache::create(place(45 + 5.0 / 111.2, 7), "test");
+    ASSERT_TRUE(reread->activityPeriodForMeteorShower(*shower, 2025));
+    reread->save();
+    EXPECT_FALSE(written()) << "saved what was just read";
+    reread->cacheMeteorShower(*shower, 2026, computed(2026, 61265.5));
+    reread->save();
+    EXPECT_TRUE(written());
+    fs::last_write_time(cachePath(), old);
+    reread->setLocation(place(50, 7));  // far away: everything is forgotten
+    reread->save();
+    EXPECT_TRUE(written());
+    EXPECT_FALSE(MeteorShowerCache::create(place(50, 7), "test")->activityPeriodForMeteorShower(*shower, 2026));
 }
 
 TEST_F(CacheTest, AFileOfAnotherZoneOrBrokenIsEmpty) {
