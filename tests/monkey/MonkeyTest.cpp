@@ -1,9 +1,10 @@
 // The monkey over every screen (Monkey.h). The case below is CI's short pass: every screen once,
-// on one of three device shapes in turn, with a fixed seed. scripts/monkey SECONDS [SEED] runs the
-// same case for longer: every screen on every shape, round after round, until the time is up
-// (SKYVELA_MONKEY_SECONDS, SKYVELA_MONKEY_SEED; SKYVELA_MONKEY_SCREENS=A,B visits those alone,
-// SKYVELA_MONKEY_ACTIONS sets the actions a screen, SKYVELA_MONKEY_PNG_DIR keeps a picture of each
-// screen left with no way back, SKYVELA_MONKEY_TELL_OVER=SECONDS tells each turn that works longer).
+// on one of three device shapes in turn, with a fixed seed and 12 actions a screen.
+// scripts/monkey SECONDS [SEED] runs the same case for longer, with 25 actions a screen: every
+// screen on every shape, round after round, until the time is up (SKYVELA_MONKEY_SECONDS,
+// SKYVELA_MONKEY_SEED; SKYVELA_MONKEY_SCREENS=A,B visits those alone, SKYVELA_MONKEY_ACTIONS sets
+// the actions a screen, SKYVELA_MONKEY_PNG_DIR keeps a picture of each screen left with no way
+// back, SKYVELA_MONKEY_TELL_OVER=SECONDS tells each turn that works longer).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,6 +28,8 @@ TEST(Monkey, EveryScreenTakesRandomInputAndKeepsAWayBack) {
     o.seed = 20260101;
     if (const char* s = env("SKYVELA_MONKEY_SEED")) o.seed = std::strtoull(s, nullptr, 10);
     if (const char* s = env("SKYVELA_MONKEY_SECONDS")) o.seconds = std::strtod(s, nullptr);
+    // CI's pass takes about 2 minutes on 2 cores with 12 actions a screen; a longer run sends 25.
+    o.actionsPerScreen = o.seconds > 0 ? 25 : 12;
     if (const char* s = env("SKYVELA_MONKEY_ACTIONS")) o.actionsPerScreen = std::atoi(s);
     if (const char* s = env("SKYVELA_MONKEY_TELL_OVER")) o.tellOver = std::strtod(s, nullptr);
     if (const char* s = env("SKYVELA_MONKEY_SCREENS")) {
