@@ -136,8 +136,16 @@ void CameraSettingsViewController::reloadData() {
 void CameraSettingsViewController::groupPresets() {
     brands_.clear();
     if (!presetFrc_) return;
+    // The brand of the cameras before is held while its cameras are grouped: let go between two of
+    // them, it would be read from the store again for each (thousands of reads for one list).
+    std::shared_ptr<platform::ManagedObject> brand;
+    std::string name;
     for (const auto& object : presetFrc_->fetchedObjects()) {
-        const auto name = object->valueForKeyPath("brand.name").optionalString().value_or("");
+        auto next = object->relatedObject("brand");
+        if (next != brand || !next) {
+            brand = std::move(next);
+            name = brand ? brand->valueForKey("name").optionalString().value_or("") : "";
+        }
         if (brands_.empty() || brands_.back().name != name) brands_.push_back({name, {}});
         brands_.back().cameras.push_back(object);
     }
