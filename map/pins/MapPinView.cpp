@@ -137,8 +137,21 @@ void MapPinView::placeAtScreenPoint(platform::Point p) {
 
 void MapPinView::refreshScreenPosition() {
     auto map = mapView_.lock();
-    if (!map || isDragging_ || !superview()) return;
-    placeAtScreenPoint(map->convertCoordinateToPointToView(location_, superview()));
+    platform::View* parent = superview();
+    if (!map || isDragging_ || !parent) return;
+    const platform::Point p = map->convertCoordinateToPointToView(location_, parent);
+    placeAtScreenPoint(p);
+    // A point off the map (beyond its edge, or none at all) shows no pin rather than a piece of
+    // one at the edge; the pin comes back as soon as the camera brings its point in again.
+    platform::Rect shown = parent->bounds();
+    if (const platform::View* inner = map->innerMapView()) shown = shown.intersection(inner->convertRect(inner->bounds(), parent));
+    setOffMap(!shown.contains(p));
+}
+
+void MapPinView::setOffMap(bool off) {
+    if (offMap_ == off) return;
+    offMap_ = off;
+    platform::View::setHidden(hiddenByOwner_ || offMap_);
 }
 
 void MapPinView::setLocation(platform::LocationCoordinate2D c) {
@@ -213,7 +226,8 @@ void MapPinView::hideCallout() {
 }
 
 void MapPinView::setHidden(bool hidden) {
-    platform::View::setHidden(hidden);
+    hiddenByOwner_ = hidden;
+    platform::View::setHidden(hiddenByOwner_ || offMap_);
     hideCallout();
 }
 

@@ -92,7 +92,9 @@ public:
     bool inDroneMode() const { return inDroneMode_; }
     void setInDroneMode(bool on);
     void showDarkVersion(bool on);
+    // Hides the pin for its owner; a pin whose point is off the map is hidden besides.
     void setHidden(bool hidden);
+    bool isOffMap() const { return offMap_; }
 
     // Names of the images in use: resting, lifted, landing frames.
     const std::string& normalPinName() const { return names_[0]; }
@@ -114,6 +116,7 @@ protected:
 
 private:
     void loadImages();
+    void setOffMap(bool off);
     void showImage(const std::string& name);
     std::vector<std::shared_ptr<platform::Image>> landingFrames() const;
 
@@ -132,6 +135,7 @@ private:
     bool inDroneMode_ = false, showDarkColor_ = false;
     std::shared_ptr<MapPinCalloutView> callout_;
     unsigned animationGeneration_ = 0;
+    bool hiddenByOwner_ = false, offMap_ = false;
 };
 
 }  // namespace skyvela

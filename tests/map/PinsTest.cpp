@@ -1,5 +1,5 @@
 // Map pins over a map: image names, placing, callout room at the edges, drag threshold, the
-// first 0.2 s of a drag, and the drop 45 points above the finger.
+// first 0.2 s of a drag, the drop 45 points above the finger, a point off the map.
 #include <cstdlib>
 
 #include <SDL.h>
@@ -77,6 +77,29 @@ TEST(Pins, RestingImageEndsFourPointsBelowTheCoordinate) {
     const platform::Point p = s.map->convertCoordinateToPointToView({46, 7}, s.host.get());
     EXPECT_NEAR(s.pin->frame().origin.x, p.x - 20, 1e-6);
     EXPECT_NEAR(s.pin->frame().origin.y, p.y - 50 + 4, 1e-6);
+}
+
+// A pin whose point leaves the map shows nothing of itself at the edge and comes back with its
+// point; hidden by its owner, it stays hidden whichever way the map moves.
+TEST(Pins, APointOffTheMapHidesThePin) {
+    PinScene s;
+    const auto at = [&](platform::Point p) { return s.map->convertPointToCoordinateFromMapView(p, *s.map); };
+    struct Case { platform::Point point; bool ownerHides, shown; } cases[] = {
+        {{195, 400}, false, true},
+        {{195, 844 + 2}, false, false},  // just past the lower edge: only the head would show
+        {{195, 843}, false, true},
+        {{-3, 400}, false, false},
+        {{390 + 3, 400}, false, false},
+        {{195, -30}, false, false},
+        {{195, 400}, true, false},
+        {{195, 900}, false, false},  // the owner shows it again while its point is off the map
+        {{195, 400}, false, true},
+    };
+    for (const Case& c : cases) {
+        s.pin->setHidden(c.ownerHides);
+        s.pin->setLocation(at(c.point));
+        EXPECT_EQ(!s.pin->isHidden(), c.shown) << c.point.x << "," << c.point.y;
+    }
 }
 
 TEST(Pins, CalloutWidthAndEdges) {
