@@ -298,7 +298,32 @@ void SVTabBar::setFrame(const Rect& frame) {
     setNeedsDisplay();
 }
 
+void SVTabBar::fitToBottomSafeArea() {
+    platform::View* container = superview();
+    platform::Window* w = window();
+    if (!container || !w || isHidden() || !transform().isIdentity()) return;
+    const Rect f = frame();
+    if (f.height() < kItemHeight - 0.5 || std::abs(f.maxY() - container->bounds().maxY()) > 0.5) return;
+    if (std::abs(convertRect(bounds(), w).maxY() - w->bounds().maxY()) > 0.5) return;
+    const double h = kItemHeight + w->windowSafeAreaInsets().bottom;
+    const double grow = h - f.height();
+    if (std::abs(grow) < 0.5) return;
+    setFrame(Rect(f.x(), f.maxY() - h, f.width(), h));
+    using platform::AutoresizingMask;
+    for (const auto& v : container->subviews()) {
+        if (v.get() == this || !v->transform().isIdentity()) continue;
+        const Rect r = v->frame();
+        // Resting on the bar: its bottom edge at the bar's old top (a point under it at most).
+        if (std::abs(r.maxY() - f.minY()) > 1.5 || r.maxX() <= f.minX() || r.minX() >= f.maxX()) continue;
+        if (v->autoresizingMask() & AutoresizingMask::FlexibleHeight)
+            v->setFrame(Rect(r.x(), r.y(), r.width(), std::max(0.0, r.height() - grow)));
+        else if (v->autoresizingMask() & AutoresizingMask::FlexibleTopMargin)
+            v->setFrame(Rect(r.x(), r.y() - grow, r.width(), r.height()));
+    }
+}
+
 void SVTabBar::layoutSubviews() {
+    fitToBottomSafeArea();
     maxButtons_ = maxButtonsForCurrentOrientation();
     const std::size_t n = items_.size();
     if (moreButton_) moreButton_->setHidden(maxButtons_ >= n);

@@ -154,6 +154,8 @@ public:
 
     static unsigned long maxButtonsForCurrentOrientation();
     void setFrame(const platform::Rect& frame) override;
+    // A bar resting on the window's bottom edge first takes the height its items and the home
+    // indicator ask for now (see fitToBottomSafeArea), then lays out its items.
     void layoutSubviews() override;
 
 protected:
@@ -162,6 +164,12 @@ protected:
 
 private:
     void wire(const std::shared_ptr<SVTabBarItem>& item);
+    // Sized once for one orientation, a bar at the bottom would keep the home indicator's band of
+    // that orientation when turned. Shown, resting on its superview's bottom edge and on the
+    // window's, and at least as tall as its items, it keeps its bottom edge and takes the height of
+    // its items plus the window's bottom inset; the views resting on its top edge give or take the
+    // difference (those that stretch change their height, those that follow it move).
+    void fitToBottomSafeArea();
     std::weak_ptr<KTTabBarDelegate> delegate_;
     std::vector<std::shared_ptr<SVTabBarItem>> items_;
     std::shared_ptr<SVTabBarItem> activeItem_;

@@ -160,3 +160,38 @@ TEST(TabBar, BadgeHeightAndDefaults) {
     EXPECT_EQ(textOnly->titleLabel()->frame(), platform::Rect(10, 0, 80, 49));
     EXPECT_DOUBLE_EQ(textOnly->titleLabel()->font().pointSize(), 15);
 }
+
+TEST(TabBar, BarAtTheBottomKeepsItsItemsAboveTheHomeIndicatorWhenTurned) {
+    // Sized once in the orientation the screen opened in, with the content resting on it.
+    for (const bool openedInLandscape : {true, false}) {
+        SCOPED_TRACE(openedInLandscape ? "opened sideways" : "opened upright");
+        Fixture f(openedInLandscape ? DeviceProfile::phoneLandscape() : DeviceProfile::phonePortrait(), 3);
+        auto root = f.screen->view();
+        const platform::Rect barFrame = f.bar->frame();
+        auto content = platform::View::create({0, 0, barFrame.width(), barFrame.minY() + 1});  // a point under the bar
+        content->setAutoresizingMask(platform::AutoresizingMask::FlexibleSize);
+        root->insertSubviewBelow(content, f.bar.get());
+        auto follower = platform::View::create({10, barFrame.minY() - 40, 40, 40});
+        follower->setAutoresizingMask(platform::AutoresizingMask::FlexibleTopMargin);
+        root->addSubview(follower);
+        // Bars left as they are: one waiting below the window, one that is only the inset's band.
+        auto below = SVTabBar::create({0, barFrame.maxY(), barFrame.width(), barFrame.height()});
+        root->addSubview(below);
+        const double band = f.window.window().windowSafeAreaInsets().bottom;
+        auto bandOnly = SVTabBar::create({0, barFrame.maxY() - band, barFrame.width(), band});
+        root->addSubview(bandOnly);
+
+        f.window.rotate(openedInLandscape ? false : true);
+        f.window.settle();
+        const double H = root->bounds().height();
+        const double inset = f.window.window().windowSafeAreaInsets().bottom;
+        ASSERT_NE(inset, band);
+        EXPECT_DOUBLE_EQ(f.bar->frame().height(), SVTabBar::kItemHeight + inset);
+        EXPECT_DOUBLE_EQ(f.bar->frame().maxY(), H);
+        EXPECT_LE(f.bar->items()[0]->convertRect(f.bar->items()[0]->bounds(), root.get()).maxY(), H - inset);
+        EXPECT_DOUBLE_EQ(content->frame().maxY(), f.bar->frame().minY() + 1);
+        EXPECT_DOUBLE_EQ(follower->frame().maxY(), f.bar->frame().minY());
+        EXPECT_DOUBLE_EQ(below->frame().height(), barFrame.height());
+        EXPECT_DOUBLE_EQ(bandOnly->frame().height(), band);
+    }
+}
