@@ -399,8 +399,19 @@ std::optional<float> DofCalculateCoCViewController::currentCoc() {
 }
 
 void DofCalculateCoCViewController::reloadTables() {
+    // Without its view (let go on a memory warning) the screen shows what it holds when it loads.
+    if (!tableView()) return;
     tableView()->reloadData();
     if (resultsTable_) resultsTable_->reloadData();
+}
+
+void DofCalculateCoCViewController::didReceiveMemoryWarning() {
+    SVTableViewController::didReceiveMemoryWarning();
+    if (isViewLoaded() || !resultsTable_) return;
+    // The results table went with the view; the next view makes its own.
+    resultsTable_->setDataSource({});
+    resultsTable_->setTableDelegate({});
+    resultsTable_.reset();
 }
 
 void DofCalculateCoCViewController::switchChanged() {
@@ -413,6 +424,7 @@ void DofCalculateCoCViewController::switchChanged() {
 }
 
 void DofCalculateCoCViewController::updateView() {
+    if (!tableView()) return;  // the next view is made up to date as it loads
     tableView()->reloadData();
     const bool computed = cocCalculator_.autoCalculateCoc();
     if (computed && !resultsTable_) {

@@ -169,6 +169,7 @@ public:
     void tableViewDidSelectRowAtIndexPath(platform::TableView& tv, const platform::IndexPath& path) override;
     void tableViewDidSelectValue(platform::TableView& tableView, const std::any& value) override;
     void viewControllerDidCloseWithDone(platform::ViewController& controller, bool done) override;
+    void didReceiveMemoryWarning() override;
     void tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) override;
     void textFieldDidEndEditing(platform::TextField& field) override;
     // Return ends the typing (and reads the value), as a tap beside the rows does.

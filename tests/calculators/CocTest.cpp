@@ -9,6 +9,7 @@
 #include "calculators/dof/DofCocStore.h"
 #include "core/geo/DistanceUnitsManager.h"
 #include "platform/foundation/Locale.h"
+#include "platform/ui/Application.h"
 #include "ui/KTTextFieldWithUnits.h"
 
 using namespace calctest;
@@ -240,5 +241,35 @@ TEST(CircleOfConfusion, TypingEndsByATapBesideTheRowsOrByReturn) {
         EXPECT_FALSE(s.window.window().isKeyboardVisible());
         ASSERT_TRUE(s.screen->currentCoc());
         EXPECT_NEAR(*s.screen->currentCoc(), 0.02, 1e-6);
+    }
+}
+
+// A memory warning while a value's screen is over the calculator lets the calculator's hidden view
+// go; the value handed back is kept, and the calculator comes back whole, with its results table
+// when it computes the value.
+TEST(CircleOfConfusion, AValueHandedBackAfterAMemoryWarningIsKeptAndTheScreenComesBackWhole) {
+    for (const bool computed : {false, true}) {
+        SCOPED_TRACE(computed ? "computed" : "typed");
+        CocScreen s(computed ? "coc_memory_computed" : "coc_memory_typed");
+        s.screen->cocCalculator().setAutoCalculateCoc(computed);
+        s.screen->updateView();
+        s.window.settle();
+        auto distance = DofViewingDistanceViewController::create(0.254f);
+        distance->setDelegate(std::static_pointer_cast<SVViewControllerDelegate>(s.screen));
+        s.nav->pushViewController(distance, false);
+        s.window.settle();
+        platform::Application::shared().receiveMemoryWarning();
+        distance->distanceField()->valueField()->setText("0.5");
+        EXPECT_TRUE(distance->doDone());
+        s.window.settle();
+        EXPECT_FLOAT_EQ(s.screen->cocCalculator().viewingDistance(), 0.5f);
+        ASSERT_EQ(s.nav->topViewController().get(), s.screen.get());
+        ASSERT_TRUE(s.screen->tableView());
+        EXPECT_TRUE(s.window.isVisible(*s.screen->tableView()));
+        EXPECT_EQ(s.screen->tableView()->numberOfRowsInSection(0), computed ? 5 : 2);
+        EXPECT_EQ(s.screen->resultsTable() != nullptr, computed);
+        if (s.screen->resultsTable()) {
+            EXPECT_TRUE(s.window.isVisible(*s.screen->resultsTable()));
+        }
     }
 }
