@@ -1,5 +1,6 @@
 #include "planner/screen/heights/AltitudesViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/geo/ColorConstants.h"
@@ -34,6 +35,28 @@ std::string common(const char* key, const char* fallback) {
 }
 
 float readable(const PinLocation& pin) { return pin.isAltitudeValid() ? pin.altitude() : 0.0f; }
+
+// The note below the rows: its text starts where the rows' titles start and keeps clear of the
+// notch on either side of a phone held sideways.
+class AltitudesFooterView : public platform::View {
+public:
+    explicit AltitudesFooterView(platform::Rect frame) : platform::View(frame) {}
+    void setLabel(std::shared_ptr<platform::Label> label) {
+        label_ = std::move(label);
+        addSubview(label_);
+        setNeedsLayout();
+    }
+    void layoutSubviews() override {
+        platform::View::layoutSubviews();
+        if (!label_) return;
+        const platform::EdgeInsets safe = safeAreaInsets();
+        const platform::Rect b = bounds();
+        label_->setFrame({safe.left + 17, 0, std::max(0.0, b.size.width - safe.left - safe.right - 34), b.size.height});
+    }
+
+private:
+    std::shared_ptr<platform::Label> label_;
+};
 
 }  // namespace
 
@@ -135,18 +158,17 @@ void AltitudesViewController::viewDidLoad() {
                          &AltitudesViewController::switchChanged, platform::ControlEvents::ValueChanged);
     }
 
-    auto footer = platform::View::create({0, 0, table->bounds().width(), 64});
+    auto footer = platform::makeShared<AltitudesFooterView>(platform::Rect{0, 0, table->bounds().width(), 64});
     footer->setBackgroundColor(platform::Color::clearColor());
-    footerLabel_ = platform::Label::create(platform::Rect{17, 0, table->bounds().width() - 34, 64});
+    footerLabel_ = platform::Label::create();
     footerLabel_->setFont(platform::Font::systemFont(14));
     footerLabel_->setTextColor(uiColor(ColorConstants::menuTextButtonColor()));
     footerLabel_->setNumberOfLines(3);
-    footerLabel_->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth);
     const std::string format =
         eph("altitude_manual_warning", "The altitudes will be recalculated automatically if pins are moved more than %@");
     const std::string distance = unitsFactor_ != 1.0f ? "100ft" : "30m";
     footerLabel_->setText(platform::StringFormatter::format(format, {distance}).value_or(format));
-    footer->addSubview(footerLabel_);
+    footer->setLabel(footerLabel_);
     table->setTableFooterView(footer);
     refreshTotals();
     table->reloadData();
@@ -268,15 +290,15 @@ std::shared_ptr<platform::TableViewCell> AltitudesViewController::tableViewCellF
         case Kind::Total: {
             cell->textLabel()->setText(manual ? eph("altitude_total", "Total altitude")
                                               : eph("altitude_total", "Altitude"));
-            cell->setAccessoryView(nullptr);
-            for (auto& sub : std::vector<std::shared_ptr<platform::View>>(cell->contentView()->subviews()))
-                if (sub == rpTotalAltitudeLabel_ || sub == bpTotalAltitudeLabel_) sub->removeFromSuperview();
+            // The total stands where the fields stand, as the cell's accessory: clear of the notch.
             auto& label = red ? rpTotalAltitudeLabel_ : bpTotalAltitudeLabel_;
-            if (!label) break;
-            const double w = cell->contentView()->bounds().width() > 0 ? cell->contentView()->bounds().width()
-                                                                       : tv.bounds().width();
-            label->setFrame({w - 17 - 140, 11, 140, 42});
-            cell->contentView()->addSubview(label);
+            if (!label) {
+                cell->setAccessoryView(nullptr);
+                break;
+            }
+            label->removeFromSuperview();
+            label->setFrame({0, 11, 140, 42});
+            cell->setAccessoryView(label);
             break;
         }
     }

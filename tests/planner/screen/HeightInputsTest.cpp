@@ -278,3 +278,37 @@ TEST_F(AltitudesTest, CancelChangesNothingAndDoneMakesAManualPinAutomatic) {
 }
 
 }  // namespace
+
+// Held sideways, the totals, the fields and the note below the rows keep clear of the notch on
+// either side, whether the screen opened so or was turned.
+TEST_F(AltitudesTest, TotalsFieldsAndNoteKeepClearOfTheNotch) {
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "turned" : "opened sideways");
+        window.rotate(!turned);
+        open(Pins(120, false, 80, true));
+        if (turned) {
+            window.rotate(true);
+            window.settle();
+        }
+        const platform::EdgeInsets safe = window.profile().safeAreaInsets();
+        ASSERT_GT(safe.left + safe.right, 0);
+        const double width = window.profile().size().width;
+        const auto keepsClear = [&](const platform::View* v) {
+            ASSERT_TRUE(v && v->window());
+            const platform::Rect r = v->convertRect(v->bounds(), nullptr);
+            EXPECT_GE(r.minX(), safe.left) << r.minX();
+            EXPECT_LE(r.maxX(), width - safe.right) << r.maxX();
+        };
+        keepsClear(screen->rpTotalAltitudeLabel());
+        keepsClear(screen->footerLabel());
+        // The black pin's manual rows, scrolled to.
+        screen->tableView()->scrollToRowAtIndexPath({1, 3}, platform::TableViewScrollPosition::Bottom, false);
+        window.settle();
+        keepsClear(screen->bpAltitudeTextField());
+        keepsClear(screen->bpAltitudeOffsetTextField());
+        keepsClear(screen->bpTotalAltitudeLabel());
+        screen->doCancel();
+        window.settle();
+        window.rotate(false);
+    }
+}
