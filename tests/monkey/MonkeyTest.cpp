@@ -2,9 +2,10 @@
 // on one of three device shapes in turn, with a fixed seed and 12 actions a screen.
 // scripts/monkey SECONDS [SEED] runs the same case for longer, with 25 actions a screen: every
 // screen on every shape, round after round, until the time is up (SKYVELA_MONKEY_SECONDS,
-// SKYVELA_MONKEY_SEED; SKYVELA_MONKEY_SCREENS=A,B visits those alone, SKYVELA_MONKEY_ACTIONS sets
-// the actions a screen, SKYVELA_MONKEY_PNG_DIR keeps a picture of each screen left with no way
-// back, SKYVELA_MONKEY_TELL_OVER=SECONDS tells each turn that works longer).
+// SKYVELA_MONKEY_SEED; SKYVELA_MONKEY_SCREENS=A,B visits those alone, SKYVELA_MONKEY_PROFILES=A,B
+// takes those device shapes alone, a screen keeping its seed on its shape; SKYVELA_MONKEY_ACTIONS
+// sets the actions a screen, SKYVELA_MONKEY_PNG_DIR keeps a picture of each screen left with no
+// way back, SKYVELA_MONKEY_TELL_OVER=SECONDS tells each turn that works longer).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -32,6 +33,12 @@ TEST(Monkey, EveryScreenTakesRandomInputAndKeepsAWayBack) {
     o.actionsPerScreen = o.seconds > 0 ? 25 : 12;
     if (const char* s = env("SKYVELA_MONKEY_ACTIONS")) o.actionsPerScreen = std::atoi(s);
     if (const char* s = env("SKYVELA_MONKEY_TELL_OVER")) o.tellOver = std::strtod(s, nullptr);
+    if (const char* s = env("SKYVELA_MONKEY_PROFILES")) {
+        o.profiles.clear();
+        std::stringstream list(s);
+        for (std::string name; std::getline(list, name, ',');)
+            if (!name.empty()) o.profiles.push_back(name);
+    }
     if (const char* s = env("SKYVELA_MONKEY_SCREENS")) {
         std::stringstream list(s);
         for (std::string name; std::getline(list, name, ',');)
