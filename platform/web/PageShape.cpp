@@ -1,18 +1,9 @@
 #include "platform/web/PageShape.h"
 
-#include <fcntl.h>
 #include <gumbo.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -950,82 +941,6 @@ private:
 
 PageShape PageShape::scanned(std::string_view html, std::size_t depthLimit, std::size_t elementLimit) {
     return Scanner(depthLimit, elementLimit).run(html);
-}
-
-namespace {
-
-// The bytes of address space this process holds now (what a child starts with).
-std::size_t addressSpaceInUse() {
-    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    char text[64] = {};
-    const ssize_t n = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
-    if (n <= 0) return 0;
-    std::size_t pages = 0;
-    for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i) pages = pages * 10 + static_cast<std::size_t>(text[i] - '0');
-    return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-}
-
-}  // namespace
-
-std::optional<PageShape> PageShape::parsedAside(const std::string& html, double seconds, std::size_t memoryBytes,
-                                                const std::function<void()>& trial) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
-    const pid_t parent = ::getpid();
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return std::nullopt;
-    }
-    if (child == 0) {
-        // The parser's process: the two numbers, then gone without the parent's exit handlers.
-        // Where the parser stops on its own assertion or runs past its memory, this process
-        // ends there, quietly: none of the parent's crash handlers runs here, and no core is
-        // written.
-        // It ends with the thread waiting for it, should that go first (the program ending):
-        // a child left behind would hold the parent's output open for good.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(1);
-        ::close(fds[0]);
-        for (const int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP}) ::signal(sig, SIG_DFL);
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        if (const std::size_t inUse = addressSpaceInUse(); inUse > 0) {
-            const rlimit memory{inUse + memoryBytes, inUse + memoryBytes};
-            ::setrlimit(RLIMIT_AS, &memory);
-        }
-        const PageShape shape = parsed(html);
-        if (trial) trial();
-        const std::uint64_t out[2] = {shape.depth, shape.elements};
-        const bool whole = ::write(fds[1], out, sizeof out) == static_cast<ssize_t>(sizeof out);
-        ::_exit(whole ? 0 : 1);
-    }
-    ::close(fds[1]);
-    std::uint64_t in[2] = {0, 0};
-    std::size_t got = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (got < sizeof in) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        pollfd p{fds[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 60000)));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
-        const ssize_t n = ::read(fds[0], reinterpret_cast<char*>(in) + got, sizeof in - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fds[0]);
-    if (got < sizeof in) ::kill(child, SIGKILL);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (got < sizeof in || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return PageShape{static_cast<std::size_t>(in[0]), static_cast<std::size_t>(in[1])};
 }
 
 PageShape PageShape::parsed(const std::string& html) {

@@ -22,6 +22,7 @@
 #include "platform/graphics/TextEngine.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MainClock.h"
+#include "platform/web/PageTrial.h"
 #include "platform/web/WebMasterStyleSheet.h"
 
 namespace platform {
@@ -210,17 +211,6 @@ std::string resolveRelativeURL(const std::string& base, const std::string& href)
 }
 
 // ---- The document and its container ----------------------------------------------------------
-
-// What a page's media queries see: a colour screen of the given size at 96 dots an inch.
-static void screenMedia(litehtml::media_features& media, int width, int height) {
-    media.type = litehtml::media_type_screen;
-    media.width = media.device_width = width;
-    media.height = media.device_height = height;
-    media.color = 8;
-    media.color_index = 0;
-    media.monochrome = 0;
-    media.resolution = 96;
-}
 
 // What a page may read, fixed on the main loop when its layout starts.
 struct WebPageAccess {
@@ -535,7 +525,7 @@ public:
                                                       const std::shared_ptr<litehtml::document>&) override {
         return nullptr;
     }
-    void get_media_features(litehtml::media_features& media) const override { screenMedia(media, clientWidth, clientHeight); }
+    void get_media_features(litehtml::media_features& media) const override { describeScreenToPage(media, clientWidth, clientHeight); }
     void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override {
         language = "en";
         culture = "";
@@ -716,62 +706,6 @@ void WebView::navigate(const std::string& url, NavigationType type, bool addToHi
 
 namespace {
 
-// A layout's trial run, in the process that measures a page aside: the page laid out at the
-// view's width with text measured by its length instead of its glyphs. Some pages cost a layout
-// far more than their size and shape say (tables, or boxes styled as tables, nested 20 deep take
-// minutes, each level trying its cells several times): such a page does not end its trial in time
-// and is refused instead of holding the layout worker for good.
-class TrialContainer : public litehtml::document_container {
-public:
-    TrialContainer(int width, int height) : width_(width), height_(height) {}
-    litehtml::uint_ptr create_font(const litehtml::tchar_t*, int size, int, litehtml::font_style, unsigned,
-                                   litehtml::font_metrics* fm) override {
-        fm->ascent = size;
-        fm->descent = size / 4;
-        fm->height = size + size / 4;
-        fm->x_height = size / 2;
-        return static_cast<litehtml::uint_ptr>(std::max(1, size));
-    }
-    void delete_font(litehtml::uint_ptr) override {}
-    int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) override {
-        return static_cast<int>(std::char_traits<char>::length(text) * font / 2);
-    }
-    void draw_text(litehtml::uint_ptr, const litehtml::tchar_t*, litehtml::uint_ptr, litehtml::web_color,
-                   const litehtml::position&) override {}
-    int pt_to_px(int pt) const override { return pt; }
-    int get_default_font_size() const override { return 16; }
-    const litehtml::tchar_t* get_default_font_name() const override { return "DejaVu Sans"; }
-    void draw_list_marker(litehtml::uint_ptr, const litehtml::list_marker&) override {}
-    void load_image(const litehtml::tchar_t*, const litehtml::tchar_t*, bool) override {}
-    void get_image_size(const litehtml::tchar_t*, const litehtml::tchar_t*, litehtml::size& size) override {
-        size.width = size.height = 0;
-    }
-    void draw_background(litehtml::uint_ptr, const litehtml::background_paint&) override {}
-    void draw_borders(litehtml::uint_ptr, const litehtml::borders&, const litehtml::position&, bool) override {}
-    void set_caption(const litehtml::tchar_t*) override {}
-    void set_base_url(const litehtml::tchar_t*) override {}
-    void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
-    void on_anchor_click(const litehtml::tchar_t*, const litehtml::element::ptr&) override {}
-    void set_cursor(const litehtml::tchar_t*) override {}
-    void transform_text(litehtml::tstring&, litehtml::text_transform) override {}
-    void import_css(litehtml::tstring&, const litehtml::tstring&, litehtml::tstring&) override {}
-    void set_clip(const litehtml::position&, const litehtml::border_radiuses&, bool, bool) override {}
-    void del_clip() override {}
-    void get_client_rect(litehtml::position& client) const override { client = litehtml::position(0, 0, width_, height_); }
-    std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t*, const litehtml::string_map&,
-                                                      const std::shared_ptr<litehtml::document>&) override {
-        return nullptr;
-    }
-    void get_media_features(litehtml::media_features& media) const override { screenMedia(media, width_, height_); }
-    void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override {
-        language = "en";
-        culture.clear();
-    }
-
-private:
-    int width_, height_;
-};
-
 // One worker lays pages out, one at a time, off the main loop.
 OperationQueue& layoutQueue() {
     static OperationQueue* queue = [] {
@@ -786,14 +720,6 @@ OperationQueue& layoutQueue() {
 
 PageShape WebView::scannedPageShape(std::string_view html) {
     return PageShape::scanned(html, 2 * kMaximumPageDepth, kMaximumPageElements);
-}
-
-void WebView::layOutOnTrial(const std::string& html, int width, int height) {
-    TrialContainer container(width, height);
-    auto doc = litehtml::document::createFromUTF8(html.c_str(), &container, &WebDocument::context());
-    if (!doc) return;
-    doc->media_changed();
-    doc->render(width);
 }
 
 void WebView::layOut(const std::string& html, const std::string& baseURL, bool checkShape,
@@ -831,8 +757,7 @@ void WebView::layOut(const std::string& html, const std::string& baseURL, bool c
             // The parser's own measure, taken aside with a trial of the layout: a page it cannot
             // read to its end (one of its assertions stops it, or it runs out of time), or whose
             // layout does not end in time, is not shown either.
-            const auto shape =
-                PageShape::parsedAside(html, kParseSeconds, kParseMemory, [&html, width, height] { layOutOnTrial(html, width, height); });
+            const auto shape = PageShape::parsedAside(html, kParseSeconds, kParseMemory, PageShape::TrialSize{width, height});
             if (!shape || shape->depth > kMaximumPageDepth || shape->elements > kMaximumPageElements ||
                 shape->depth * shape->elements > kMaximumPageDepthTimesElements) {
                 main_clock::post([deliver] { deliver(nullptr); });

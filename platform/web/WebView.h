@@ -78,9 +78,6 @@ public:
     // before it is parsed (pages reading deeper than twice the limit, or with more elements than
     // the limit, are refused unparsed; the scan stops there).
     static PageShape scannedPageShape(std::string_view html);
-    // The layout's trial run of a page (at a view's size, text measured by its length), as the page's
-    // measure aside runs it before the page is laid out for showing.
-    static void layOutOnTrial(const std::string& html, int width, int height);
 
     static std::shared_ptr<WebView> create(Rect frame = {}) { return makeShared<WebView>(frame); }
     ~WebView() override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <fstream>
 #include <iterator>
@@ -281,13 +282,69 @@ TEST(WebView, TheParserIsMeasuredAsideWithinItsBudgets) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string& html = c.html;
-        const auto trial = [&html] { WebView::layOutOnTrial(html, 390, 844); };
-        const auto shape = c.trial ? PageShape::parsedAside(c.html, c.seconds, c.memory, trial)
-                                   : PageShape::parsedAside(c.html, c.seconds, c.memory);
+        const auto trial = c.trial ? std::optional(PageShape::TrialSize{390, 844}) : std::nullopt;
+        const auto shape = PageShape::parsedAside(c.html, c.seconds, c.memory, trial);
         EXPECT_EQ(shape.has_value(), c.measured);
         if (shape && c.measured) {
             EXPECT_EQ(shape->elements, PageShape::parsed(c.html).elements);
+        }
+    }
+}
+
+// The measure aside comes from a program started afresh for each page, handed the page through a
+// pipe: one that is missing, ends on a signal, fails, answers otherwise than the measuring program
+// does, answers without end or never ends gives no measure, within the time budget, and this
+// process goes on (a program that ends before it read the page does not end this one either).
+TEST(WebView, AMeasureAsideComesOnlyFromAProgramThatAnswersWhole) {
+    const std::string program = PageShape::asideProgram();
+    ASSERT_FALSE(program.empty()) << "the measuring program is neither beside this program nor where the build puts it";
+    const std::string folder = std::string(SKYVELA_TEST_TMP_DIR) + "/aside";
+    std::filesystem::create_directories(folder);
+    const auto script = [&folder](const std::string& name, const std::string& body, bool executable = true) {
+        const std::string path = folder + "/" + name;
+        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+        std::filesystem::permissions(path, executable ? std::filesystem::perms::owner_all : std::filesystem::perms::owner_read);
+        return path;
+    };
+    const std::string page = "<html><body><div><p>a</div></body></html>";
+    const std::string largePage = "<html><body>" + std::string(1 << 20, 'a') + "</body></html>";
+    struct Case {
+        const char* what;
+        std::string program;
+        const std::string& html;
+        std::optional<PageShape> measured;
+    };
+    const Case cases[] = {
+        {"the measuring program", program, page, PageShape::parsed(page)},
+        {"the measuring program, a page larger than a pipe holds", program, largePage, PageShape::parsed(largePage)},
+        {"a stand-in answering as it does", script("answers", "cat >/dev/null; echo 'shape 3 4'"), page, PageShape{3, 4}},
+        {"a program that is missing", folder + "/missing", page, std::nullopt},
+        {"a file that is no program", script("unexecutable", "echo 'shape 3 4'", false), page, std::nullopt},
+        {"a program that ends on a signal", script("crashes", "kill -SEGV $$"), page, std::nullopt},
+        {"a program that answers nothing", script("silent", "cat >/dev/null"), page, std::nullopt},
+        {"a garbled answer", script("garbled", "cat >/dev/null; echo 'shape 3 x'"), page, std::nullopt},
+        {"an answer with more after it", script("more", "cat >/dev/null; echo 'shape 3 4'; echo 'shape 5 6'"), page, std::nullopt},
+        {"an answer and a failure", script("fails", "cat >/dev/null; echo 'shape 3 4'; exit 3"), page, std::nullopt},
+        {"an answer before the page was read", script("hasty", "echo 'shape 3 4'"), largePage, std::nullopt},
+        {"an answer without end", script("endless", "exec yes 'shape 3 4'"), page, std::nullopt},
+        {"a program that never answers", script("sleeps", "exec sleep 30"), largePage, std::nullopt},
+        {"an answer from a program that never ends", script("lingers", "cat >/dev/null; echo 'shape 3 4'; exec sleep 30"), page,
+         std::nullopt},
+        {"an answer whose program goes on after it", script("stays", "cat >/dev/null; echo 'shape 3 4'; exec sleep 30 >/dev/null"),
+         page, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A second for what fails (each is ended at its deadline at the latest); what answers has
+        // the web view's own budget.
+        const double seconds = c.measured ? WebView::kParseSeconds : 1;
+        const auto started = std::chrono::steady_clock::now();
+        const auto shape = PageShape::parsedAsideBy(c.program, c.html, seconds, WebView::kParseMemory);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), seconds + 2);
+        ASSERT_EQ(shape.has_value(), c.measured.has_value());
+        if (shape) {
+            EXPECT_EQ(shape->depth, c.measured->depth);
+            EXPECT_EQ(shape->elements, c.measured->elements);
         }
     }
 }
