@@ -7,6 +7,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/TableViewCell.h"
+#include "ui/TopBandButton.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {
@@ -106,11 +107,13 @@ void InterfaceKitGalleryViewController::viewDidLayoutSubviews() {
     const double bottom = b.height() - view()->safeAreaInsets().bottom;
     const double topH = TopConfigButton::defaultHeight();
     double y = searchBar_->frame().maxY();
-    topButton_->setFrame({0, y, W, topH});
+    placeTopBandButton(*topButton_, topBackdrop_, {0, y, W, topH});
     y += topH + 6;
-    const double columnW = W / 3;
+    // The column headers share the width between the safe area's sides.
+    const double left = view()->safeAreaInsets().left;
+    const double columnW = std::max(0.0, W - left - view()->safeAreaInsets().right) / 3;
     for (std::size_t i = 0; i < headers_.size(); ++i)
-        headers_[i]->setFrame({columnW * static_cast<double>(i), y, columnW, 30});
+        headers_[i]->setFrame({left + columnW * static_cast<double>(i), y, columnW, 30});
     y += 36;
     const double padH = 80;
     grid_->setFrame({0, y, W, std::max(0.0, bottom - padH - y)});

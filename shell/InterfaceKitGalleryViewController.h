@@ -74,6 +74,7 @@ private:
     std::shared_ptr<SVSearchBar> searchBar_;
     std::shared_ptr<SVSearchDisplayController> search_;
     std::shared_ptr<TopConfigButton> topButton_;
+    std::shared_ptr<platform::View> topBackdrop_;  // the button's colour out to the window's edges
     std::vector<std::shared_ptr<UITableViewColumnHeader>> headers_;
     std::shared_ptr<KTGridView> grid_;
     std::shared_ptr<KTCalculatorInputPad> pad_;

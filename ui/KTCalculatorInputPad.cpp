@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/geo/ColorConstants.h"
+#include "platform/graphics/Contrast.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/TextLayout.h"
@@ -18,6 +19,15 @@ namespace {
 constexpr double kFontSize = 17;
 constexpr double kMinimumScale = 10.0 / 17.0;
 constexpr double kLabelHeight = 22;
+
+// The caption and value of a dimmed button: the menu's grey, lightened just as far as it takes to
+// read on the button (the button still takes presses, so its texts must stay readable).
+platform::Color dimmedTextColor() {
+    const platform::Color grey = uiColor(ColorConstants::menuTextButtonColor());
+    const platform::Color ground = uiColor(ColorConstants::menuButtonColor());
+    return platform::Color::dynamic(platform::withContrast(grey.resolved(false), ground.resolved(false), 4.6),
+                                    platform::withContrast(grey.resolved(true), ground.resolved(true), 4.6));
+}
 }  // namespace
 
 // --- Button ------------------------------------------------------------------------------------
@@ -68,7 +78,7 @@ platform::Color KTCalculatorInputPadButton::imageColorForState() const {
 }
 
 platform::Color KTCalculatorInputPadButton::textColorForState() const {
-    return uiColor(buttonEnabled_ ? ColorConstants::skyvelaYellow() : ColorConstants::menuTextButtonColor());
+    return buttonEnabled_ ? uiColor(ColorConstants::skyvelaYellow()) : dimmedTextColor();
 }
 
 void KTCalculatorInputPadButton::applyIcon() {

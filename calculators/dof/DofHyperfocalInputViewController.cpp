@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "calculators/frame/CalculatorSettings.h"
-#include "calculators/frame/TopBandButton.h"
 #include "calculators/inputs/CalculatorFreeVariableSelectorViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/DevicePlatform.h"
 #include "ui/KTTextFieldWithUnits.h"
+#include "ui/TopBandButton.h"
 
 namespace skyvela {
 

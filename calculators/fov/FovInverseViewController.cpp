@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "calculators/frame/CalculatorSettings.h"
-#include "calculators/frame/TopBandButton.h"
 #include "calculators/frame/InverseCalculator.h"
 #include "calculators/inputs/CalculatorFreeVariableSelectorViewController.h"
 #include "core/geo/SkyvelaUserDefaults.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "ui/DevicePlatform.h"
 #include "ui/KTTextFieldWithUnits.h"
+#include "ui/TopBandButton.h"
 
 namespace skyvela {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "calculators/frame/CalculatorVisualView.h"
-#include "calculators/frame/TopBandButton.h"
 #include "core/geo/ColorConstants.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/TableView.h"
 #include "ui/DevicePlatform.h"
+#include "ui/TopBandButton.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {

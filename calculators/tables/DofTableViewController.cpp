@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "calculators/frame/CalculatorSettings.h"
-#include "calculators/frame/TopBandButton.h"
 #include "core/geo/ColorConstants.h"
 #include "core/geo/DistanceUnitsManager.h"
 #include "core/geo/SkyvelaUserDefaults.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/NavigationController.h"
 #include "ui/DevicePlatform.h"
 #include "ui/SVPopoverBackgroundView.h"
+#include "ui/TopBandButton.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {

@@ -6,7 +6,6 @@
 
 #include "calculators/frame/CalculatorSettings.h"
 #include "calculators/frame/CalculationShare.h"
-#include "calculators/frame/TopBandButton.h"
 #include "calculators/tables/DofTableVisualViewController.h"
 #include "core/geo/ColorConstants.h"
 #include "core/geo/DistanceUnitsManager.h"
@@ -24,6 +23,7 @@
 #include "ui/MessageView.h"
 #include "ui/SVPopoverBackgroundView.h"
 #include "ui/ScreenSkyvela.h"
+#include "ui/TopBandButton.h"
 #include "ui/UIColor.h"
 
 namespace skyvela {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/geo/ColorConstants.h"
+#include "platform/graphics/Contrast.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/TestWindow.h"
@@ -58,7 +59,14 @@ TEST(CalculatorInputPad, EqualButtonsSideBySideAndPresses) {
     // Phones show no caption; the value spans the button.
     EXPECT_TRUE(pad->buttons()[0]->titleLabel()->isHidden());
     EXPECT_EQ(pad->buttons()[0]->valueLabel()->frame(), Rect(10, 0.72 * 80 - 4, width - 20, 22));
-    EXPECT_EQ(pad->buttons()[2]->valueLabel()->textColor(), uiColor(ColorConstants::menuTextButtonColor()));
+    // Dimmed, its texts stand apart from the enabled yellow yet still read on the button.
+    const platform::Color ground = uiColor(ColorConstants::menuButtonColor());
+    for (bool dark : {false, true})
+        for (const platform::Label* l : {pad->buttons()[2]->valueLabel(), pad->buttons()[2]->titleLabel()}) {
+            const platform::Color c = l->textColor().resolved(dark);
+            EXPECT_GE(platform::contrastRatio(c, ground.resolved(dark)), 4.5) << dark;
+            EXPECT_NE(c, uiColor(ColorConstants::skyvelaYellow()).resolved(dark));
+        }
     w.renderToPng(testing::TempDir() + "input_pad_phone.png");
 }
 
