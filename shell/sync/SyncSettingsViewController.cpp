@@ -8,6 +8,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/StringFormatter.h"
+#include "platform/graphics/Contrast.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/services/SystemServices.h"
 #include "platform/ui/AlertController.h"
@@ -38,6 +39,14 @@ using Remover = std::function<void(std::function<void(std::optional<platform::Er
 Remover& duplicateRemover() {
     static Remover f;
     return f;
+}
+
+// The palette's red for a text on `ground`, lightened or darkened just as far as it takes to read
+// there in each appearance.
+platform::Color readableRedOn(const platform::Color& ground) {
+    const platform::Color red = uiColor(ColorConstants::skyvelaRed());
+    return platform::Color::dynamic(platform::withContrast(red.resolved(false), ground.resolved(false), 4.6),
+                                    platform::withContrast(red.resolved(true), ground.resolved(true), 4.6));
 }
 
 }  // namespace
@@ -186,7 +195,7 @@ std::shared_ptr<platform::TableViewCell> SyncSettingsViewController::tableViewCe
         break;
     case RemoveCloudDataRow:
         cell = SVTableViewCell::create(platform::TableViewCellStyle::Default, "cell7");
-        cell->setTextColor(uiColor(ColorConstants::skyvelaRed()));
+        cell->setTextColor(readableRedOn(cell->backgroundColor().value_or(uiColor(ColorConstants::panelColor()))));
         cell->textLabel()->setText(common("database_sync_remove_cloud_data"));
         break;
     case FolderRow: {

@@ -11,6 +11,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Contrast.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/MainClock.h"
 #include "platform/ui/NavigationController.h"
@@ -301,6 +302,23 @@ TEST_F(SyncScreen, CellularRowsTakeNoSpaceWithoutCellular) {
         auto* table = screen->tableView();
         EXPECT_EQ(table->rectForRowAtIndexPath({0, SyncSettingsViewController::DescriptionRow}).height(), cellular ? 128 : 0);
         EXPECT_EQ(table->rectForRowAtIndexPath({0, SyncSettingsViewController::CellularRow}).height(), cellular ? 64 : 0);
+    }
+}
+
+TEST_F(SyncScreen, EveryRowsTextsReadOnTheirCellInBothAppearances) {
+    platform::TestWindow w;
+    show(w, true);
+    for (int row = 0; row < SyncSettingsViewController::RowCount; ++row) {
+        if (row == SyncSettingsViewController::StatusRow) continue;  // drawn by the status view itself
+        SVTableViewCell* c = cell(row);
+        ASSERT_TRUE(c) << row;
+        ASSERT_TRUE(c->backgroundColor()) << row;
+        for (bool dark : {false, true})
+            for (const platform::Label* l : {c->textLabel(), c->detailTextLabel()}) {
+                if (!l || l->text().empty()) continue;
+                EXPECT_GE(platform::contrastRatio(l->textColor().resolved(dark), c->backgroundColor()->resolved(dark)), 4.5)
+                    << l->text() << (dark ? " dark" : " light");
+            }
     }
 }
 
