@@ -271,6 +271,15 @@ struct DrawnText {
     bool truncated = false;
     bool wordBroken = false;
     double turn = 0;  // degrees the text is drawn turned by (clockwise)
+    // The ink's own box in window coordinates: its top left corner and its two edges (along the
+    // line and down it), which lie askew where the text is drawn turned.
+    Point corner, along, down;
+    // Turned by other than a quarter round: the upright box `ink` holds more than the text's box.
+    bool askew() const {
+        const bool upright = std::fabs(along.y) < 0.01 && std::fabs(down.x) < 0.01;
+        const bool quarter = std::fabs(along.x) < 0.01 && std::fabs(down.y) < 0.01;
+        return !upright && !quarter;
+    }
 };
 
 // Draws a frame without its texts and notes each text instead.
@@ -285,6 +294,10 @@ public:
         t.text = layout.text();
         const Rect ink = layout.inkRect().offsetBy(origin.x, origin.y);
         t.ink = toDevice(ink);
+        t.corner = toDevice(Point{ink.minX(), ink.minY()});
+        const Point right = toDevice(Point{ink.maxX(), ink.minY()}), below = toDevice(Point{ink.minX(), ink.maxY()});
+        t.along = {right.x - t.corner.x, right.y - t.corner.y};
+        t.down = {below.x - t.corner.x, below.y - t.corner.y};
         cairo_t* cr = cairo();
         cairo_save(cr);
         cairo_identity_matrix(cr);
@@ -306,6 +319,10 @@ public:
     std::vector<DrawnText> texts;
 
 private:
+    Point toDevice(Point p) {
+        cairo_user_to_device(cairo(), &p.x, &p.y);
+        return p;
+    }
     Rect toDevice(const Rect& r) {
         cairo_t* cr = cairo();
         double xs[4] = {r.minX(), r.maxX(), r.minX(), r.maxX()}, ys[4] = {r.minY(), r.minY(), r.maxY(), r.maxY()};
@@ -652,8 +669,6 @@ struct Checker {
         const int x0 = std::max(0, int(std::floor(visible.minX()))), x1 = std::min(p.width, int(std::ceil(visible.maxX())));
         const int y0 = std::max(0, int(std::floor(visible.minY()))), y1 = std::min(p.height, int(std::ceil(visible.maxY())));
         if (x1 <= x0 || y1 <= y0) return;
-        // A few hundred pixels behind a text are enough to judge it.
-        const int step = std::max(1, int(std::sqrt(double(x1 - x0) * (y1 - y0) / 300.0)));
         const int tr = channel255(t.color.red()), tg = channel255(t.color.green()), tb = channel255(t.color.blue());
         const int a = int(std::lround(alpha * 256));
         auto ratioOn = [&](std::uint32_t v) {
@@ -666,14 +681,12 @@ struct Checker {
         ratios.clear();
         std::uint32_t last = 0;
         float lastRatio = ratioOn(0);
-        for (int y = y0; y < y1; y += step) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(p.data + y * p.stride);
-            for (int x = x0; x < x1; x += step) {
-                const std::uint32_t v = row[x];
-                if (v != last) last = v, lastRatio = ratioOn(v);
-                ratios.push_back(lastRatio);
-            }
-        }
+        forEachPixelBehind(p, x0, x1, y0, y1, t, [&](std::uint32_t v) {
+            if (v != last) last = v, lastRatio = ratioOn(v);
+            ratios.push_back(lastRatio);
+            return true;
+        });
+        if (ratios.empty()) return;
         // Nine in ten pixels behind the text must be far enough from it.
         const std::size_t k = ratios.size() / 10;
         std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(k), ratios.end());
@@ -682,18 +695,43 @@ struct Checker {
         if (ratio + 1e-6 >= needed) return;
         // The pixel the text is judged against, for the finding.
         std::uint32_t behind = 0;
-        for (int y = y0; y < y1 && !behind; y += step) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(p.data + y * p.stride);
-            for (int x = x0; x < x1; x += step)
-                if (ratioOn(row[x]) == ratio) {
-                    behind = row[x] | 0xFF000000u;
-                    break;
-                }
-        }
+        forEachPixelBehind(p, x0, x1, y0, y1, t, [&](std::uint32_t v) {
+            if (ratioOn(v) != ratio) return true;
+            behind = v | 0xFF000000u;
+            return false;
+        });
         add("contrast", *owner.view,
             quoted(t.text) + " " + hex(t.color) + (alpha < 0.999 ? " at " + number(alpha * 100) + " %" : "") + " on " +
                 hex(Color((behind >> 16 & 255) / 255.0, (behind >> 8 & 255) / 255.0, (behind & 255) / 255.0, 1)) +
                 ": " + number(ratio, 2) + ":1 (" + number(t.fontSize, 1) + " pt needs " + number(needed, 1) + ":1)");
+    }
+
+    // The pixels a few hundred samples over the text's box take, within the columns x0..x1 and
+    // rows y0..y1 of the picture that show of it, until `visit` answers false. A text drawn
+    // upright (or a quarter round) fills its upright box; a text turned askew is sampled over
+    // its own box, not over the corners of the ground its upright box takes in beside it.
+    template <class Visit>
+    static void forEachPixelBehind(const Picture& p, int x0, int x1, int y0, int y1, const DrawnText& t, Visit&& visit) {
+        if (!t.askew()) {
+            const int step = std::max(1, int(std::sqrt(double(x1 - x0) * (y1 - y0) / 300.0)));
+            for (int y = y0; y < y1; y += step) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(p.data + y * p.stride);
+                for (int x = x0; x < x1; x += step)
+                    if (!visit(row[x])) return;
+            }
+            return;
+        }
+        const double length = std::hypot(t.along.x, t.along.y), height = std::hypot(t.down.x, t.down.y);
+        const double step = std::max(1.0, std::sqrt(length * height / 300.0));
+        const int across = std::max(1, int(std::ceil(length / step))), lines = std::max(1, int(std::ceil(height / step)));
+        for (int j = 0; j < lines; ++j)
+            for (int i = 0; i < across; ++i) {
+                const double u = (i + 0.5) / across, w = (j + 0.5) / lines;
+                const int x = int(std::floor(t.corner.x + u * t.along.x + w * t.down.x));
+                const int y = int(std::floor(t.corner.y + u * t.along.y + w * t.down.y));
+                if (x < x0 || x >= x1 || y < y0 || y >= y1) continue;
+                if (!visit(reinterpret_cast<const std::uint32_t*>(p.data + y * p.stride)[x])) return;
+            }
     }
 
     static int channel255(double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }

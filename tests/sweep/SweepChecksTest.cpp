@@ -35,6 +35,19 @@ std::shared_ptr<platform::Button> button(Rect frame) {
     return b;
 }
 
+// A white text on a plate of `plate`, turned by 30 degrees over a white ground: the corners of
+// its upright box lie on the ground, its own box on the plate.
+std::shared_ptr<platform::View> turnedOnPlate(const Color& plate) {
+    auto ground = platform::View::create({20, 100, 400, 300});
+    ground->setBackgroundColor(Color::whiteColor());
+    auto box = platform::View::create({100, 130, 160, 24});
+    box->setBackgroundColor(plate);
+    box->addSubview(label("Golden hour 12 m", {4, 0, 156, 24}, 14));
+    box->setTransform(platform::AffineTransform::rotation(M_PI / 6));
+    ground->addSubview(box);
+    return ground;
+}
+
 // A dark screen holding `views`, on `profile`.
 std::vector<Finding> findingsOf(const platform::DeviceProfile& profile,
                                 const std::function<void(platform::View& root)>& build) {
@@ -124,6 +137,12 @@ TEST(SweepChecks, FindEachFaultWhereItIsAndNothingElse) {
              root.addSubview(l);
          },
          {}},
+        {"a text turned askew on a dark plate of its own, over a light ground",
+         [](platform::View& root) { root.addSubview(turnedOnPlate(Color::rgb(40, 40, 40))); },
+         {}},
+        {"a text turned askew on a plate as light as it",
+         [](platform::View& root) { root.addSubview(turnedOnPlate(Color::rgb(200, 200, 200))); },
+         {"contrast"}},
         {"a button past the window's edge",
          [](platform::View& root) { root.addSubview(button({-20, 100, 60, 44})); },
          {"outside-window"}},

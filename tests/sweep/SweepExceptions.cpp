@@ -19,9 +19,6 @@ struct Exception {
 
 const std::vector<Exception>& exceptions() {
     static const std::vector<Exception> table = {
-        {"contrast", "", "FovMapCalculatorView$",
-         "the field of view's distance labels are turned along its edges, each on a dark plate of its own; the "
-         "upright box the check takes around a turned text reaches past the plate onto the map beside it"},
         {"scrolled", "", "BodyInfoEventPathView$|BodyInfoEventPathView/ScrollView/BodyInfoEventPathInternalView$",
          "the day's events are drawn in one strip, which rests on the top of an event's block (the event in "
          "progress, or at the strip's end the block its edge reaches), ring and texts whole; the check sees the "
