@@ -28,6 +28,7 @@
 #include "platform/ui/SdlHost.h"
 #include "platform/ui/SplitViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/web/PageShape.h"
 #include "ar/ARScreenClasses.h"
 #include "ar/ARViewController.h"
 #include "core/geo/TimeZoneEstimator.h"
@@ -467,6 +468,11 @@ int runSkyvela(const std::vector<std::string>& arguments, std::ostream& out, std
         err << "skyvela: " << *problem << ".\n";
         return 1;
     }
+    // Web and help pages are measured by a program of their own before they are shown: without it
+    // every page is refused, and the start says why.
+    if (platform::PageShape::asideProgram().empty())
+        err << "skyvela: the program that measures web pages, " << platform::PageShape::kAsideProgram
+            << ", is missing beside this program; web and help pages are not shown.\n";
 
     // The device's position comes from the fixed place in the container, when there is one.
     auto fixed = platform::FixedLocationSource::create(platform::FixedLocationSource::defaultPath());
