@@ -1,8 +1,9 @@
 #pragma once
-// Lays a button of the top band of a calculator screen (the camera, the field to calculate)
-// between the sides of its superview's safe area, so that what it takes taps on stays clear of
-// the notch of a phone turned sideways. A backdrop of the button's colour fills the part of the
-// band the button leaves to the window's edges, so the band looks as wide as it always was.
+// Lays a button of a screen's top band (a calculator's camera or field to calculate, a top
+// configuration button) between the sides of its superview's safe area, so that what it takes
+// taps on stays clear of the notch of a phone turned sideways. A backdrop of the button's colour
+// fills the part of the band the button leaves to the window's edges, so the band looks as wide
+// as it always was.
 #include <algorithm>
 #include <memory>
 
