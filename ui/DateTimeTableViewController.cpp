@@ -5,10 +5,35 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "ui/DateTimeRows.h"
 #include "ui/KTSwitch.h"
+#include "ui/SVTableViewCell.h"
 #include "ui/TimeZonePickerController.h"
 
 namespace skyvela {
+
+namespace {
+
+// The time zone row: its zone label starts where the other rows' titles start and ends where
+// their values end, so it keeps clear of the notch and of the disclosure indicator as they do.
+class TimeZoneRowCell : public SVTableViewCell {
+public:
+    void layoutSubviews() override {
+        SVTableViewCell::layoutSubviews();
+        platform::View* zone = contentView()->viewWithTag(DateTimeRows::kTimeZoneLabelTag);
+        if (!zone || !detailTextLabel()) return;
+        const double left = textLabel()->frame().minX();
+        const double right = detailTextLabel()->frame().maxX();
+        const platform::Rect f = zone->frame();
+        zone->setFrame({left, f.y(), std::max(0.0, right - left), f.height()});
+    }
+
+protected:
+    using SVTableViewCell::SVTableViewCell;
+    template <class T, class... Args> friend std::shared_ptr<T> platform::makeShared(Args&&...);
+};
+
+}  // namespace
 
 void DateTimeTableViewController::loadDateTimeRows() {
     tableView()->setBounces(false);
@@ -59,7 +84,7 @@ std::shared_ptr<SVTableViewCell> DateTimeTableViewController::switchCell(const s
 
 std::shared_ptr<SVTableViewCell> DateTimeTableViewController::timeZoneCell(const std::string& reuseId, const std::string& text,
                                                                            bool disabled) {
-    auto cell = SVTableViewCell::create(platform::TableViewCellStyle::Value1, reuseId);
+    std::shared_ptr<SVTableViewCell> cell = platform::makeShared<TimeZoneRowCell>(platform::TableViewCellStyle::Value1, reuseId);
     cell->setShowDisclosureIndicator(true);
     cell->contentView()->addSubview(DateTimeRows::timeZoneLabel(std::max(0.0, tableView()->bounds().size.width - 80), text));
     cell->setDisabled(disabled);

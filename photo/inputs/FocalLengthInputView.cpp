@@ -67,8 +67,13 @@ double FocalLengthInputView::totalLabelHeight() const {
     return platform::measureText("Xg", focalLengthLabel_->font()).height;
 }
 
+double FocalLengthInputView::safeWidth() const {
+    const platform::EdgeInsets safe = safeAreaInsets();
+    return std::max(0.0, bounds().width() - safe.left - safe.right);
+}
+
 double FocalLengthInputView::warningHeight() const {
-    const double width = bounds().width() - 68;
+    const double width = std::max(0.0, safeWidth() - 68);
     return focalLengthTypeWarningLabel_->sizeThatFits({width, 10000}).height;
 }
 
@@ -80,13 +85,16 @@ void FocalLengthInputView::layoutSubviews() {
     platform::View::layoutSubviews();
     const double w = bounds().width();
     const double h = bounds().height();
-    scFocalLengthType_->setFrame({17, 20, w - 34, 42});
+    // The controls and texts keep within the sides of the safe area (a phone held sideways has
+    // its notch there); the table and the separator run from edge to edge.
+    const double left = safeAreaInsets().left, band = safeWidth();
+    scFocalLengthType_->setFrame({left + 17, 20, std::max(0.0, band - 34), 42});
     const double gap = h < 420 ? 10 : 20;
     const double segmentBottom = scFocalLengthType_->isHidden() ? 0 : scFocalLengthType_->frame().maxY();
-    inputField_->setFrame({(w - 175) / 2, gap + segmentBottom, 175, 42});
-    focalLengthLabel_->setFrame({17, gap + inputField_->frame().maxY(), w - 68, totalLabelHeight()});
+    inputField_->setFrame({left + (band - 175) / 2, gap + segmentBottom, 175, 42});
+    focalLengthLabel_->setFrame({left + 17, gap + inputField_->frame().maxY(), std::max(0.0, band - 68), totalLabelHeight()});
     const double above = focalLengthLabel_->isHidden() ? inputField_->frame().maxY() : focalLengthLabel_->frame().maxY();
-    focalLengthTypeWarningLabel_->setFrame({17, gap + above, w - 68, warningHeight()});
+    focalLengthTypeWarningLabel_->setFrame({left + 17, gap + above, std::max(0.0, band - 68), warningHeight()});
     tableView_->setFrame({0, focalLengthTypeWarningLabel_->frame().maxY() + 20, w, kTableHeight});
     separator_->setFrame({0, tableView_->frame().minY() - 1, w, 1});
     const double bottomInset = safeAreaInsets().bottom;

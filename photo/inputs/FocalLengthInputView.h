@@ -38,6 +38,8 @@ protected:
 private:
     double totalLabelHeight() const;
     double warningHeight() const;
+    // The width between the sides of the safe area.
+    double safeWidth() const;
     std::shared_ptr<platform::ScrollView> scrollView_;
     std::shared_ptr<platform::SegmentedControl> scFocalLengthType_;
     std::shared_ptr<KTTextFieldWithUnits> inputField_;

@@ -12,6 +12,7 @@
 #include "ui/DateTimePickerController.h"
 #include "ui/DateTimeRows.h"
 #include "ui/KTSwitch.h"
+#include "ui/SVTableViewCell.h"
 #include "ui/TimeZonePickerController.h"
 
 using namespace skyvela;
@@ -104,6 +105,37 @@ TEST(DateTimePicker, ZoneRowFollowsTheChosenDate) {
     f.pick(f.at(2027, 6, 21, 0, 0));
     EXPECT_EQ(shown(), "Europe/Zurich (GMT+2)");
     platform::Locale::resetCurrentLocale();
+}
+
+// The zone's label starts where the other rows' titles start, clear of the notch of a phone held
+// sideways, and ends before its disclosure indicator; also once the phone is turned.
+TEST(DateTimePicker, ZoneLabelKeepsToTheRowsSafeBand) {
+    for (const bool landscape : {true, false}) {
+        SCOPED_TRACE(landscape ? "sideways" : "upright");
+        PickerFixture f(platform::Date(0), landscape ? platform::DeviceProfile::phoneLandscape() : platform::DeviceProfile::phonePortrait());
+        for (int turn = 0; turn < 2; ++turn) {
+            if (turn == 1) {
+                f.window.rotate(!landscape);
+                f.window.settle();
+            }
+            auto table = f.picker->tableView();
+            table->scrollToRowAtIndexPath({1, 1}, platform::TableViewScrollPosition::Bottom, false);
+            f.window.settle();
+            auto zoneCell = std::dynamic_pointer_cast<SVTableViewCell>(table->cellForRowAtIndexPath({1, 1}));
+            ASSERT_TRUE(zoneCell);
+            auto* label = zoneCell->viewWithTag(DateTimeRows::kTimeZoneLabelTag);
+            ASSERT_TRUE(label);
+            const platform::Rect zone = label->convertRect(label->bounds(), nullptr);
+            // Where every row's title starts.
+            const platform::Rect title = zoneCell->textLabel()->convertRect(zoneCell->textLabel()->bounds(), nullptr);
+            const platform::EdgeInsets safe = f.window.window().windowSafeAreaInsets();
+            EXPECT_DOUBLE_EQ(zone.minX(), title.minX());
+            const auto& content = *zoneCell->contentView();  // ends before the disclosure indicator
+            EXPECT_LE(zone.maxX(), content.convertRect(content.bounds(), nullptr).maxX() - 17);
+            EXPECT_GE(zone.minX(), safe.left);
+            EXPECT_LE(zone.maxX(), f.window.window().bounds().width() - safe.right);
+        }
+    }
 }
 
 TEST(DateTimePicker, ZoneIsStoredOnDoneOnly) {

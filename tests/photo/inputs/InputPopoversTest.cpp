@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 
 #include "core/geo/DistanceUnitsManager.h"
 #include "photo/ApertureManager.h"
@@ -238,6 +239,28 @@ TEST_F(FocalLength, LockRowSetsTheLockAtOnce) {
     EXPECT_EQ(TeleconverterInputViewController::factorText(0.58f), "0.58x");
     EXPECT_EQ(TeleconverterInputViewController::factorText(2), "2x");
     EXPECT_EQ(TeleconverterInputViewController::factorText(1), "none");
+}
+
+// On a phone held sideways the type switch, the field and the notes keep clear of the notch and
+// the far rounded corners; upright they keep their margins.
+TEST_F(FocalLength, ControlsKeepWithinTheSafeSides) {
+    for (const auto& profile : {platform::DeviceProfile::phoneLandscape(), platform::DeviceProfile::phonePortrait()}) {
+        SCOPED_TRACE(profile.landscape ? "sideways" : "upright");
+        platform::TestWindow w(profile);
+        auto p = FocalLengthInputViewController::create("Focal length", 0.05f, 1.4f, 1, 1.5f, 0, true, false);
+        present(w, p);
+        auto* view = p->focalLengthInputView();
+        const platform::EdgeInsets safe = w.window().windowSafeAreaInsets();
+        const double right = w.window().bounds().width() - safe.right;
+        for (const platform::View* v : std::initializer_list<const platform::View*>{
+                 view->scFocalLengthType(), view->inputField(), view->focalLengthLabel()}) {
+            const platform::Rect r = v->convertRect(v->bounds(), nullptr);
+            EXPECT_GE(r.minX(), safe.left + 17);
+            EXPECT_LE(r.maxX(), right - 17);
+        }
+        const platform::Rect field = view->inputField()->convertRect(view->inputField()->bounds(), nullptr);
+        EXPECT_DOUBLE_EQ(field.center().x, (safe.left + right) / 2);
+    }
 }
 
 using Distance = Fixture;
