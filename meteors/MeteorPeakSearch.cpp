@@ -304,8 +304,17 @@ void MeteorShowerManager::startBackgroundPass(bool silent) {
             }
             const bool last = c + 1 == classes.size();
             platform::RunLoop::main().post([weak, context, running, last] {
-                if (context.cache) context.cache->save();
-                if (last) running->fetch_sub(1);
+                // The results of the class are in the cache by now; it is written aside (the
+                // archive of every year held takes long), and the pass ends once it is written.
+                if (context.cache) {
+                    platform::OperationQueue::globalQueue().addOperation([cache = context.cache, running, last] {
+                        cache->save();
+                        // Told on the loop, which a wait for the pass's end is driving.
+                        if (last) platform::RunLoop::main().post([running] { running->fetch_sub(1); });
+                    });
+                } else if (last) {
+                    running->fetch_sub(1);
+                }
                 auto self = std::static_pointer_cast<MeteorShowerManager>(weak.lock());
                 if (!self) return;
                 if (auto delegate = self->delegate_.lock()) {

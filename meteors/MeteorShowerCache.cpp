@@ -60,18 +60,20 @@ private:
 
 class RootCoder : public platform::Coding {
 public:
-    RootCoder(platform::LocationCoordinate2D c, const ActivityCoder& activity) : c_(c), activity_(activity) {}
+    RootCoder(platform::LocationCoordinate2D c, std::string zone, const ActivityCoder& activity)
+        : c_(c), zone_(std::move(zone)), activity_(activity) {}
     std::string classNameForCoder() const override { return kRootClass; }
     void encodeWithCoder(platform::KeyedArchiver& coder) const override {
         coder.encodeDouble(c_.latitude, "coordinate_lat");
         coder.encodeDouble(c_.longitude, "coordinate_lng");
-        coder.encodeString(CachedCalendar::timeZone().name(), "time_zone");
+        coder.encodeString(zone_, "time_zone");
         coder.encodeString(std::to_string(MeteorShowerCache::catalogChecksum()), "catalog_checksum");
         coder.encodeObject(activity_, "activity");
     }
 
 private:
     platform::LocationCoordinate2D c_;
+    std::string zone_;
     const ActivityCoder& activity_;
 };
 
@@ -134,6 +136,8 @@ std::string MeteorShowerCache::localCacheFilePath() const {
 
 void MeteorShowerCache::load() {
     std::lock_guard<std::mutex> guard(lock_);
+    // Taken here, on the thread that reads the zone: a save may run on another.
+    zoneName_ = CachedCalendar::timeZone().name();
     clearLocked();
     cachedLocation_ = platform::kLocationCoordinate2DInvalid;
     // A regular file of the caches folder only, read without waiting on anything else there.
@@ -143,7 +147,7 @@ void MeteorShowerCache::load() {
     const auto root = platform::KeyedUnarchiver::unarchiverForReadingFromData(data, nullptr, kRootClass);
     if (!root) return;
     // Peaks depend on the working zone (local nights) and on the catalogue they were found with.
-    if (root->decodeStringForKey("time_zone").value_or("") != CachedCalendar::timeZone().name() ||
+    if (root->decodeStringForKey("time_zone").value_or("") != zoneName_ ||
         root->decodeStringForKey("catalog_checksum").value_or("") != std::to_string(catalogChecksum())) {
         return;
     }
@@ -166,16 +170,29 @@ void MeteorShowerCache::load() {
     }
     cachedLocation_ = {root->decodeDoubleForKey("coordinate_lat"), root->decodeDoubleForKey("coordinate_lng")};
     activityPeriods_ = std::move(years);
-    changed_ = false;  // the file holds what is here
+    written_ = ++version_;  // the file holds what is here
 }
 
 void MeteorShowerCache::save() {
-    std::lock_guard<std::mutex> guard(lock_);
     // A pass saves after each class of showers, most often with nothing new found: the whole
-    // cache is then not archived again.
-    if (!changed_) return;
-    const ActivityCoder activity(activityPeriods_);
-    const platform::Data data = platform::KeyedArchiver::archivedDataWithRootObject(RootCoder(cachedLocation_, activity));
+    // cache is then not archived again. The periods held are never changed in place (a new
+    // peak replaces its period), so the copy shares them.
+    std::map<std::int32_t, YearPeriods> years;
+    platform::LocationCoordinate2D location;
+    std::string zone;
+    std::uint64_t version = 0;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (version_ == written_) return;
+        years = activityPeriods_;
+        location = cachedLocation_;
+        zone = zoneName_;
+        version = version_;
+    }
+    const ActivityCoder activity(years);
+    const platform::Data data = platform::KeyedArchiver::archivedDataWithRootObject(RootCoder(location, zone, activity));
+    std::lock_guard<std::mutex> write(writeLock_);
+    if (written_ >= version) return;  // a newer copy was written meanwhile
     const std::string path = localCacheFilePath();
     const std::string temporary = path + ".tmp";
     {
@@ -185,7 +202,7 @@ void MeteorShowerCache::save() {
     }
     std::error_code ec;
     std::filesystem::rename(temporary, path, ec);
-    if (!ec) changed_ = false;
+    if (!ec) written_ = version;
 }
 
 void MeteorShowerCache::setLocation(const std::optional<platform::Location>& location) {
@@ -193,14 +210,14 @@ void MeteorShowerCache::setLocation(const std::optional<platform::Location>& loc
     if (!location) {
         clearLocked();
         cachedLocation_ = platform::kLocationCoordinate2DInvalid;
-        changed_ = true;
+        ++version_;
         return;
     }
     if (!platform::locationCoordinate2DIsValid(cachedLocation_) ||
         distanceInMetres(cachedLocation_, location->coordinate) > 10000.0) {
         clearLocked();
         cachedLocation_ = location->coordinate;
-        changed_ = true;
+        ++version_;
     }
 }
 
@@ -210,7 +227,7 @@ void MeteorShowerCache::clear() {
 }
 
 void MeteorShowerCache::clearLocked() {
-    if (!activityPeriods_.empty()) changed_ = true;
+    if (!activityPeriods_.empty()) ++version_;
     activityPeriods_.clear();
     accessedYears_.clear();
 }
@@ -227,7 +244,7 @@ void MeteorShowerCache::cacheMeteorShower(const MeteorShower& shower, std::int32
     auto it = activityPeriods_.find(year);
     if (it == activityPeriods_.end()) return;  // trimmed at once (only C and C + 1 are kept over the limit)
     it->second[static_cast<std::int32_t>(shower.meteorId)] = std::make_shared<MeteorShowerActivityPeriod>(period);
-    changed_ = true;
+    ++version_;
 }
 
 MeteorShowerActivityPeriodPtr MeteorShowerCache::activityPeriodForMeteorShower(const MeteorShower& shower,

@@ -7,6 +7,7 @@
 //
 // Thread-safe: every operation holds the cache's own lock. The cache keeps copies of the periods
 // it is given and hands out copies, so no period object is shared with another thread.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -33,7 +34,9 @@ public:
 
     void load();
     // Writes atomically; a failed write is ignored (the next save tries again). Writes nothing
-    // when nothing changed since the file was read or last written.
+    // when nothing changed since the file was read or last written. The cache is locked only to
+    // copy what it holds, so a save on a worker thread keeps the main loop's look-ups waiting for
+    // no file; of two saves at once, the file keeps the newer.
     void save();
     // None: clear, no place. Otherwise clear when the place is unknown or more than 10000 m away.
     void setLocation(const std::optional<platform::Location>& location);
@@ -67,7 +70,10 @@ private:
     std::map<std::int32_t, YearPeriods> activityPeriods_;
     std::vector<std::int32_t> accessedYears_;  // most recently used first
     std::optional<std::int32_t> currentYearOverride_;
-    bool changed_ = true;  // since the file was read or written
+    std::string zoneName_;                    // the working zone the peaks were found in
+    std::uint64_t version_ = 1;               // one more at each change
+    std::atomic<std::uint64_t> written_{0};   // the version the file holds
+    std::mutex writeLock_;                    // one write of the file at a time
 };
 
 }  // namespace skyvela
