@@ -220,7 +220,7 @@ struct WebPageAccess {
 
 // One laid-out page. Made and laid out on the layout worker, then handed to the main loop, which
 // alone uses it from then on (drawing, links, anchors).
-class WebDocument : public litehtml::document_container {
+class WebDocument final : public litehtml::document_container {
 public:
     explicit WebDocument(WebPageAccess access) : access_(std::move(access)) {}
     ~WebDocument() {
