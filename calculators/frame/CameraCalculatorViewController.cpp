@@ -116,12 +116,9 @@ void CameraCalculatorViewController::viewWillTransitionToSize(platform::Size siz
 }
 
 void CameraCalculatorViewController::didReceiveMemoryWarning() {
+    // The calculator keeps its view through a memory warning, even hidden under a screen it
+    // opened: that screen (the camera list, a value's input) answers into the view as it closes.
     DetailViewController::didReceiveMemoryWarning();
-    if (isViewLoaded() && !view()->window()) {
-        cameraCalculatorView_.reset();
-        scrollDelegate_.reset();
-        setView(nullptr);
-    }
 }
 
 bool CameraCalculatorViewController::displayAllPagesAtOnce() const {

@@ -3,6 +3,7 @@
 #include "CalculatorTestSupport.h"
 #include "calculators/cameras/CameraSettingsViewController.h"
 #include "calculators/match/EquivalentFocalLengthViewController.h"
+#include "platform/ui/Application.h"
 #include "shell/Camera.h"
 #include "shell/CustomCamera.h"
 
@@ -52,13 +53,15 @@ TEST(FocalLengthMatch, EachCameraButtonChoosesItsOwnCameraAndTheMatchIsComputedA
         bool second;
         const char* writtenKey;
         const char* untouchedKey;
+        bool memoryWarning;  // one while the list is over the calculator
     } cases[] = {
-        {false, "global_camera", "equivalentFocalLength_Camera2"},
-        {true, "equivalentFocalLength_Camera2", "global_camera"},
+        {false, "global_camera", "equivalentFocalLength_Camera2", false},
+        {true, "equivalentFocalLength_Camera2", "global_camera", false},
+        {true, "equivalentFocalLength_Camera2", "global_camera", true},
     };
     for (const auto& k : cases) {
-        SCOPED_TRACE(k.writtenKey);
-        Stores stores(std::string("match_choose_") + (k.second ? "2" : "1"));
+        SCOPED_TRACE(std::string(k.writtenKey) + (k.memoryWarning ? " after a memory warning" : ""));
+        Stores stores(std::string("match_choose_") + (k.second ? "2" : "1") + (k.memoryWarning ? "m" : ""));
         skyvelaUserDefaults().setInteger(1, "equivalentFocalLength_Camera2");
         Shown s(EquivalentFocalLengthViewController::create(), stores);
         auto& c = *s.screen;
@@ -70,6 +73,7 @@ TEST(FocalLengthMatch, EachCameraButtonChoosesItsOwnCameraAndTheMatchIsComputedA
         auto picker = std::dynamic_pointer_cast<CameraSettingsViewController>(s.nav->topViewController());
         ASSERT_TRUE(picker);
         EXPECT_EQ(picker->userCameraIdKey(), k.writtenKey);
+        if (k.memoryWarning) platform::Application::shared().receiveMemoryWarning();
         // The first preset of the first brand with a sensor well smaller than 36 x 24 mm.
         platform::IndexPath preset{2, 0};
         for (; preset.row < picker->tableViewNumberOfRowsInSection(*picker->tableView(), 2); ++preset.row)
