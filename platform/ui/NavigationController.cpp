@@ -73,8 +73,9 @@ void NavigationController::viewDidLayoutSubviews() {
     bar_->setFrame({0, safeTop, view()->bounds().width(), NavigationBar::kHeight});
     bar_->setExtendedTop(safeTop);
     bar_->setHidden(barHidden_);
-    if (auto top = topViewController(); top && top->isViewLoaded() && top->view()->superview() == view().get() &&
-                                        !top->view()->hasRunningAnimations())
+    // The top screen takes the room below the bar, except while a push or a pop slides it in; a
+    // turn of the device resizes it within the turn's own animation, so that one is followed.
+    if (auto top = topViewController(); top && top->isViewLoaded() && top->view()->superview() == view().get() && !sliding_)
         top->view()->setFrame(contentFrame());
 }
 
@@ -146,10 +147,18 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
         Rect f = contentFrame();
         double w = f.width();
         to->view()->setFrame(f.offsetBy(forward ? w : -w / 3, 0));
+        sliding_ = true;
         View::animate(kTransitionDuration, 0, AnimationOptions{}, [&] {
             to->view()->setFrame(f);
             from->view()->setFrame(f.offsetBy(forward ? -w / 3 : w, 0));
-        }, finish);
+        }, [weak, finish](bool done) {
+            // The room below the bar may have changed while the screen slid in (a turn).
+            if (auto self = weak.lock()) {
+                self->sliding_ = false;
+                if (self->isViewLoaded()) self->view()->setNeedsLayout();
+            }
+            finish(done);
+        });
     } else {
         finish(true);
     }

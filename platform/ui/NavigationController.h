@@ -66,6 +66,7 @@ private:
     std::shared_ptr<NavigationBar> bar_;
     std::shared_ptr<ScreenEdgePanGestureRecognizer> edgePan_;
     bool barHidden_ = false;
+    bool sliding_ = false;  // a push or a pop is sliding the top screen in
     std::weak_ptr<NavigationControllerDelegate> delegate_;
 };
 

@@ -414,3 +414,31 @@ TEST_F(FindFrame, AToolOpenedFromTheMenuOnAPhoneTakesItsRegionFromItsOwnLayout) 
         window.settle();
     }
 }
+
+// The menu opened with the phone held sideways and turned upright shows its first row below the
+// navigation bar, as it does when it opens upright.
+TEST_F(FindFrame, TheMenuTurnedUprightStartsBelowItsBar) {
+    for (const bool startsSideways : {false, true}) {
+        SCOPED_TRACE(startsSideways ? "opened sideways" : "opened upright");
+        platform::TestWindow window(platform::DeviceProfile::phonePortrait().rotated(startsSideways));
+        auto root = platform::ViewController::create();
+        auto nav = platform::NavigationController::create(root);
+        window.show(nav);
+        auto frame = FindMasterDetailManager::create();
+        frame->presentInNavigationController(*nav, {});
+        window.settle();
+        if (startsSideways) {
+            window.rotate(false);
+            window.settle();
+        }
+        auto& menu = *frame->findMenuViewController();
+        auto* bar = menu.navigationController() ? menu.navigationController()->navigationBar() : nullptr;
+        ASSERT_TRUE(bar);
+        const double barEnd = bar->convertRect(bar->bounds(), nullptr).maxY();
+        auto cell = menu.tableView()->cellForRowAtIndexPath({0, 0});
+        ASSERT_TRUE(cell);
+        EXPECT_NEAR(cell->convertRect(cell->bounds(), nullptr).minY(), barEnd, 0.5);
+        frame->splitViewController()->dismissViewController(false);
+        window.settle();
+    }
+}
