@@ -1,6 +1,7 @@
 // Entry point of every test executable. ctest runs each test case in its own process and may run
 // many at once; each process gets a container of its own under $SKYVELA_HOME (or the test's tmp
-// folder), so settings, caches and stores of parallel test cases never meet.
+// folder), so settings, caches and stores of parallel test cases never meet; testing::TempDir() is
+// that process's scratch folder too.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -68,6 +69,11 @@ private:
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (!::testing::GTEST_FLAG(list_tests)) ::testing::AddGlobalTestEnvironment(new PrivateContainer);
+    if (!::testing::GTEST_FLAG(list_tests)) {
+        // testing::TempDir() follows TEST_TMPDIR: cases that name their files after themselves
+        // there must not meet the same case of another program running at the same time.
+        setenv("TEST_TMPDIR", SKYVELA_TEST_TMP_DIR, 1);
+        ::testing::AddGlobalTestEnvironment(new PrivateContainer);
+    }
     return RUN_ALL_TESTS();
 }
