@@ -71,6 +71,16 @@ void printTrailOnAbort(int sig) {
     std::raise(sig);
 }
 
+// The address sanitizer's stop prints the trail first; a build without it (the optimised one) has
+// no such stop and no callback to set.
+void setSanitizerDeathCallback(void (*callback)()) {
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_death_callback(callback);
+#else
+    (void)callback;
+#endif
+}
+
 // A stable hash of a text (FNV-1a): a screen's seed is the same in every build.
 std::uint64_t hashOf(const std::string& text, std::uint64_t seed) {
     std::uint64_t h = 1469598103934665603ull ^ (seed * 1099511628211ull);
@@ -146,13 +156,13 @@ Monkey::Monkey(Options options) : options_(std::move(options)), random_(options_
     liveTrail = &trail_;
     liveScreen = &screen_;
     liveSeed = options_.seed;
-    __sanitizer_set_death_callback(&printTrail);
+    setSanitizerDeathCallback(&printTrail);
     std::signal(SIGABRT, &printTrailOnAbort);
 }
 
 Monkey::~Monkey() {
     stopApplication();
-    __sanitizer_set_death_callback(nullptr);
+    setSanitizerDeathCallback(nullptr);
     std::signal(SIGABRT, SIG_DFL);
     liveTrail = nullptr;
     liveScreen = nullptr;
