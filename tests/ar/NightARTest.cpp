@@ -236,7 +236,7 @@ TEST_F(NightSky, TheStarFieldTurnsOnTheLoopClockFromTheFirstFrame) {
     slow->setNeedsFrame();
     ASSERT_TRUE(slow->drawFrameIfNeeded());
     const double elapsed = platform::main_clock::now() - drawn;
-    EXPECT_GE(elapsed, 20);
+    EXPECT_GE(elapsed, 20 - 1e-9);  // the clock's seconds, less what its sums round away
     EXPECT_NEAR(std::remainder(slow->rightAscensionOffset() - (before + elapsed * NightARViewController::kStarsTurnRate), 2 * M_PI),
                 0, 1e-3);
 }

@@ -192,7 +192,7 @@ TEST_F(Timer, DontShowAgainSuppressesTheNotificationsAlert) {
 TEST_F(Timer, TimeAwayCountsAndAReopenedScreenOrARelaunchContinues) {
     auto t = show([](TimerViewController& t) { t.setTimeWithExposureTime(100); });
     startAndSettle(*t);
-    run(5);
+    run(5.25);  // five ticks, whatever fraction of a second the clock stands at
     EXPECT_EQ(t->secondsLeft(), 95);
     t->appMovedToBackground();
     run(30);  // the clock moves on
