@@ -482,20 +482,9 @@ void HyperfocalTableViewController::viewWillTransitionToSize(platform::Size size
 }
 
 void HyperfocalTableViewController::didReceiveMemoryWarning() {
+    // The table keeps its view and model through a memory warning, even hidden under a screen it
+    // opened: that screen (the focal length's input) answers into them as it closes.
     DetailViewController::didReceiveMemoryWarning();
-    if (!isViewLoaded() || view()->window()) return;
-    if (tableView_) {
-        tableView_->gridView()->setDataSource({});
-        tableView_->gridView()->setDelegate({});
-        tableView_->tabBar()->setDelegate({});
-        tableView_->removeFromSuperview();
-        tableView_.reset();
-    }
-    apertureStops_.clear();
-    focalLengths_.clear();
-    dofModel_.reset();
-    camera_.reset();
-    setView(nullptr);
 }
 
 }  // namespace skyvela

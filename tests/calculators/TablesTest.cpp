@@ -5,6 +5,8 @@
 #include "calculators/tables/DofTableVisualViewController.h"
 #include "calculators/tables/HyperfocalTableViewController.h"
 #include "photo/ApertureManager.h"
+#include "photo/inputs/FocalLengthInputViewController.h"
+#include "platform/ui/Application.h"
 #include "shell/CustomCamera.h"
 
 using namespace calctest;
@@ -130,4 +132,21 @@ TEST(DofTable, NearFarAndTotals) {
     EXPECT_EQ(cellText(c, f8, rowOf(10)), "∞");
     EXPECT_EQ(cellText(c, f8, 0), "5.13") << "the hyperfocal row whatever the type";
     EXPECT_EQ(DofTableViewController::standardSubjectDistances(true).size() + 1, 69u);
+}
+
+TEST(DofTable, TheFocalLengthsInputAnswersIntoTheTableAfterAMemoryWarning) {
+    Stores stores("table_dof_memory");
+    Shown s(DofTableViewController::create(), stores);
+    auto& c = *s.screen;
+    c.changeFocalLength();
+    s.window.settle();
+    auto input = std::dynamic_pointer_cast<FocalLengthInputViewController>(s.nav->topViewController());
+    ASSERT_TRUE(input);
+    platform::Application::shared().receiveMemoryWarning();
+    input->doDone();
+    s.window.settle();
+    EXPECT_EQ(s.nav->topViewController(), s.screen);
+    ASSERT_TRUE(c.dofModel());
+    ASSERT_TRUE(c.tableView());
+    EXPECT_EQ(c.numberOfRowsInGridView(*c.tableView()->gridView()), 77u);
 }
