@@ -33,6 +33,9 @@ public:
     virtual std::vector<std::shared_ptr<ViewController>> popToRootViewController(bool animated);
     std::vector<std::shared_ptr<ViewController>> popToViewController(const ViewController* vc, bool animated);
     std::shared_ptr<ViewController> topViewController() const { return stack_.empty() ? nullptr : stack_.back(); }
+    // A screen under the top one is not shown, even where its view still lies below the top's: the
+    // stack's appearing (a presentation over it closing) reaches the top screen alone.
+    bool forwardsAppearanceTo(const ViewController& child) const override { return !stack_.empty() && stack_.back().get() == &child; }
     // The top screen, or what it presents.
     std::shared_ptr<ViewController> visibleViewController() const;
 

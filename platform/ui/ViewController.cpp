@@ -237,7 +237,8 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
     }
     auto kids = children_;
     for (auto& c : kids)
-        if (c->isViewLoaded() && view_ && c->view_->isDescendantOf(view_.get())) c->beginAppearanceTransition(appearing, animated);
+        if (c->isViewLoaded() && view_ && c->view_->isDescendantOf(view_.get()) && forwardsAppearanceTo(*c))
+            c->beginAppearanceTransition(appearing, animated);
 }
 
 void ViewController::endAppearanceTransition() {

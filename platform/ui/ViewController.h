@@ -87,9 +87,12 @@ public:
     virtual void viewDidLayoutSubviews() {}
     virtual void viewWillTransitionToSize(Size size, TransitionCoordinator& coordinator);
     virtual void didReceiveMemoryWarning() {}
-    // Appearance driven by containers; forwards to children.
+    // Appearance driven by containers; forwards to the children shown within (see below).
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
+    // Whether this container's appearing or disappearing reaches `child`, whose view lies within its
+    // own: every such child here; a stack only its top screen.
+    virtual bool forwardsAppearanceTo(const ViewController& child) const { return true; }
     // True between will- and did-disappear of a disappearing screen, and so on.
     bool isViewVisible() const { return appearance_ == Appearance::Appeared; }
     bool isBeingPresented() const { return beingPresented_; }

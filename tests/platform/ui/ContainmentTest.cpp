@@ -387,3 +387,24 @@ TEST(Containment, BarItemsKeepClearOfTheNotch) {
         EXPECT_EQ(inWindow(*toolbar->viewForItem(trash.get())).maxX(), width - safe.right - 8);
     }
 }
+
+TEST(Containment, AStackAppearsAgainThroughItsTopScreenAlone) {
+    // A screen under the top one stays unseen however the stack comes back: a presentation over
+    // the stack closing tells its top screen, even where the view of the one below still lies there.
+    std::vector<std::string> log;
+    TestWindow w;
+    auto below = Logged::create("below", &log);
+    auto top = Logged::create("top", &log);
+    auto nav = NavigationController::create(below);
+    w.show(nav);
+    nav->pushViewController(top, false);
+    w.settle();
+    nav->view()->insertSubviewBelow(below->view(), top->view().get());
+    log.clear();
+    nav->presentViewController(Logged::create("over", &log), false);
+    w.settle();
+    nav->dismissViewController(false);
+    w.settle();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "below+"), 0) << ::testing::PrintToString(log);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "top+"), 1) << ::testing::PrintToString(log);
+}
