@@ -108,7 +108,9 @@ void LocationInfoQuboDateTimePicker::autodetectTimeZoneSwitchChanged(bool on) {
 
 void LocationInfoQuboDateTimePicker::tableViewDidSelectValue(platform::TableView&, const std::any& value) {
     if (const auto* zone = std::any_cast<platform::TimeZone>(&value)) timeZone_ = *zone;
-    tableView()->reloadData();
+    // The rows may have been let go while the zone list was on top (a memory warning): they are
+    // made again, with the zone, when the screen shows.
+    if (tableView()) tableView()->reloadData();
 }
 
 void LocationInfoQuboDateTimePicker::doButtonAction(platform::BarButtonItem* sender) {

@@ -12,6 +12,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "info/screen/LocationInfoQuboDateTimePicker.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Application.h"
+#include "ui/TimeZonePickerController.h"
 #include "ui/DateTimeRows.h"
 #include "info/screen/LocationInfoQuboPositionPickerViewController.h"
 #include "info/screen/LocationInfoQuboSettingsViewController.h"
@@ -139,6 +141,27 @@ TEST_F(Pickers, ZoneRowShowsTheOffsetAtTheChosenInstant) {
     host.w.settle();
     picker->updateDateWithPickedValue(romeDate(2024, 6, 21, 8, 0));
     EXPECT_EQ(shown(), "Europe/Berlin (GMT+2)");
+}
+
+// A memory warning while the zone list is on top lets the picker's rows go: the zone chosen then
+// is kept all the same, and shown when the picker is back.
+TEST_F(Pickers, AZoneChosenAfterAMemoryWarningIsKept) {
+    auto picker = LocationInfoQuboDateTimePicker::create();
+    PickerHost host(picker);
+    host.w.tap(*picker->tableView()->cellForRowAtIndexPath({1, 1}));
+    host.w.settle();
+    auto list = std::dynamic_pointer_cast<TimeZonePickerController>(host.nav->topViewController());
+    ASSERT_TRUE(list);
+    platform::Application::shared().receiveMemoryWarning();
+    const auto& zones = list->timeZones();
+    const auto tokyo = std::find_if(zones.begin(), zones.end(), [](auto& z) { return z.name() == "Asia/Tokyo"; });
+    ASSERT_NE(tokyo, zones.end());
+    list->tableViewDidSelectRowAtIndexPath(*list->tableView(), {0, static_cast<int>(tokyo - zones.begin())});
+    host.w.settle();
+    EXPECT_EQ(host.nav->topViewController(), picker);
+    EXPECT_EQ(picker->timeZone().name(), "Asia/Tokyo");
+    ASSERT_TRUE(picker->tableView());
+    EXPECT_TRUE(picker->tableView()->cellForRowAtIndexPath({1, 1}));
 }
 
 TEST_F(Pickers, SettingsOpenThePickerAndDoneWithoutChangesReportsNoDate) {
