@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Contrast.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/DeviceProfile.h"
 
@@ -55,9 +56,9 @@ std::vector<Finding> checkWindow(platform::Window& window, const platform::Devic
 std::string className(const void* object, const std::type_info& type);
 std::string viewPath(const platform::View& view);
 
-// WCAG 2 relative luminance and contrast ratio of two opaque colours.
-double relativeLuminance(const platform::Color& c);
-double contrastRatio(const platform::Color& a, const platform::Color& b);
+// Relative luminance and contrast ratio of two opaque colours, as the application reckons them.
+using platform::contrastRatio;
+using platform::relativeLuminance;
 // A text that shows a fault of the value behind it rather than a value: a string key as it stands,
 // "nan", "inf", the smallest 32- or 16-bit integer, a 1970 or 2001 placeholder year, or a number
 // of more than 12 digits. The reason, or empty.

@@ -837,19 +837,6 @@ std::string viewPath(const View& view) {
     return out;
 }
 
-double relativeLuminance(const Color& c) {
-    auto channel = [](double v) {
-        v = std::clamp(v, 0.0, 1.0);
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-
-double contrastRatio(const Color& a, const Color& b) {
-    const double la = relativeLuminance(a), lb = relativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 std::vector<Finding> checkWindow(platform::Window& window, const platform::DeviceProfile& profile, const State& state) {
     Checker checker(window, profile, state);
     checker.treeChecks();
