@@ -20,6 +20,12 @@ View::View(Rect frame) {
 }
 
 View::~View() {
+    // A recognizer can outlive its view inside a touch sequence the window still tracks (an
+    // action that closes the screen under the finger): it must not keep pointing here.
+    for (auto& r : recognizers_) {
+        r->reset();
+        r->setViewInternal(nullptr);
+    }
     for (auto& s : subviews_) {
         s->superview_ = nullptr;
         s->superviewWeak_.reset();

@@ -604,7 +604,8 @@ void Window::cleanUpRecognizers() {
         for (auto& [id, t] : touches_)
             for (auto& w : t->recognizers_)
                 if (w.lock() == r) touching = true;
-        if (terminal && !touching) {
+        // A recognizer whose view went (removed or destroyed) mid-sequence follows no touches.
+        if ((terminal && !touching) || !r->view()) {
             r->reset();
             activeRecognizers_.erase(std::remove(activeRecognizers_.begin(), activeRecognizers_.end(), r),
                                      activeRecognizers_.end());

@@ -154,3 +154,42 @@ TEST(Gesture, ControlsKeepTheirTapsFromAncestorRecognizers) {
     w.tap({200, 200});
     EXPECT_EQ(taps, 1);
 }
+
+// A long press whose action takes away the view under the finger (the screen closes) leaves
+// that view's own recognizers in the touch sequence; the rest of the drag must not reach them.
+TEST(Gesture, RecognizersOfAViewTakenAwayMidSequenceFollowNoMoreTouches) {
+    for (bool destroyed : {true, false}) {
+        SCOPED_TRACE(destroyed ? "view destroyed" : "recognizer removed");
+        TestWindow w;
+        auto root = View::create({0, 0, 300, 300});
+        w.show(root);
+        auto child = View::create({0, 0, 300, 300});
+        root->addSubview(child);
+        int panActions = 0;
+        auto pan = PanGestureRecognizer::create([&](GestureRecognizer&) { ++panActions; });
+        child->addGestureRecognizer(pan);
+        std::weak_ptr<GestureRecognizer> panWeak = pan;
+        auto together = std::make_shared<Simultaneous>();
+        auto lp = LongPressGestureRecognizer::create([&](GestureRecognizer& g) {
+            if (g.state() != GestureState::Began) return;
+            if (destroyed) {
+                child->removeFromSuperview();
+                child.reset();
+            } else {
+                child->removeGestureRecognizer(panWeak.lock().get());
+            }
+        });
+        lp->setDelegate(together);
+        root->addGestureRecognizer(lp);
+        pan.reset();
+
+        w.touchDown({100, 100});
+        w.runFor(1);
+        ASSERT_EQ(child == nullptr, destroyed);
+        w.touchMove({160, 120});
+        w.touchMove({220, 140});
+        w.touchUp({220, 140});
+        EXPECT_EQ(panActions, 0);
+        EXPECT_TRUE(panWeak.expired()) << "the window lets the orphaned recognizer go";
+    }
+}
