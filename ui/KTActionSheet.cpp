@@ -44,6 +44,14 @@ void KTActionBackground::addToMainWindow(const std::shared_ptr<platform::View>& 
     addSubview(view);
 }
 
+void KTActionBackground::layoutSubviews() {
+    Window::layoutSubviews();
+    if (bounds().size == placedFor_) return;
+    placedFor_ = bounds().size;
+    for (const auto& sub : subviews())
+        if (auto* sheet = dynamic_cast<KTActionSheet*>(sub.get())) sheet->placeIn(bounds());
+}
+
 void KTActionBackground::reduceAlphaIfEmpty() {
     const auto& subs = subviews();
     const bool last = subs.size() == 1 ||
@@ -182,6 +190,7 @@ void KTActionSheet::showInView(platform::View*) {
         t = std::ceil(platform::measureText(*title_, platform::Font::systemFont(15), bounds().width()).height);
         height += t + 35;
     }
+    panelHeight_ = height;
     setFrame({26, ((H - 68 - 26) - height) / 2 + 68, W - 52, height});
     const double panelW = W - 52;
     if (title_) {
@@ -193,6 +202,7 @@ void KTActionSheet::showInView(platform::View*) {
         titleLabel_->setTextColor(kTitleGrey);
         titleLabel_->setBackgroundColor(Color::clearColor());
         titleLabel_->setTextAlignment(platform::TextAlignment::Center);
+        titleLabel_->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth);
         addSubview(titleLabel_);
     }
     double y = title_ ? t + 35 : 0;
@@ -206,6 +216,9 @@ void KTActionSheet::showInView(platform::View*) {
                                                                : KTActionSheetButton::Square;
         button->setTitle(buttonItems_[i].title);
         button->setAccessibilityLabel(buttonItems_[i].title);
+        button->setAutoresizingMask(platform::AutoresizingMask::FlexibleWidth);
+        // Escape takes the sheet's cancel button, as on any screen.
+        if (button->type == KTActionSheetButtonItem::Cancel) button->setBackControlRole(platform::BackControlRole::Cancel);
         button->addAction(platform::ControlEvents::TouchUpInside, [weak](platform::Control& c) {
             if (auto self = weak.lock()) self->buttonClicked(static_cast<platform::Button&>(c));
         });
@@ -224,6 +237,11 @@ void KTActionSheet::showInView(platform::View*) {
         self->setCenter({background->bounds().width() / 2, finalCenter.y});
         background->setAlpha(1);
     });
+}
+
+void KTActionSheet::placeIn(const Rect& area) {
+    const double W = area.width(), H = area.height();
+    setFrame({area.x() + 26, area.y() + ((H - 68 - 26) - panelHeight_) / 2 + 68, W - 52, panelHeight_});
 }
 
 void KTActionSheet::buttonClicked(platform::Button& button) { dismissWithClickedButtonIndex(button.tag(), true); }

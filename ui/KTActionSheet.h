@@ -27,10 +27,15 @@ public:
     void addToMainWindow(const std::shared_ptr<platform::View>& view);
     void reduceAlphaIfEmpty();
     void removeView(platform::View* view);
+    // Turned with the screen: the sheets on it are placed again.
+    void layoutSubviews() override;
 
 protected:
-    explicit KTActionBackground(platform::Rect frame) : platform::Window(frame) {}
+    explicit KTActionBackground(platform::Rect frame) : platform::Window(frame), placedFor_(frame.size) {}
     void setUp() override;
+
+private:
+    platform::Size placedFor_;  // the sheets are placed for this size (their own animations aside)
 };
 
 class KTActionSheetButton : public platform::Button {
@@ -69,6 +74,8 @@ public:
     const std::vector<KTActionSheetButtonItem>& buttonItems() const { return buttonItems_; }
     KTActionBackground* backgroundView() const { return background_.get(); }
     platform::Label* titleLabel() const { return titleLabel_.get(); }
+    // Centred across `area`, 26 points from its sides.
+    void placeIn(const platform::Rect& area);
 
 protected:
     KTActionSheet(platform::Rect frame, std::optional<std::string> title)
@@ -80,6 +87,7 @@ private:
     std::optional<KTActionSheetButtonItem> cancelButton_, destructiveButton_;
     std::shared_ptr<KTActionBackground> background_;
     std::shared_ptr<platform::Label> titleLabel_;
+    double panelHeight_ = 0;
 
     friend std::shared_ptr<KTActionSheet> makeActionSheet(std::optional<std::string>);
 };

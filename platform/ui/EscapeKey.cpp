@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/ui/Application.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -66,15 +67,33 @@ std::shared_ptr<ViewController> escapeTopScreen(Window& window) {
     return stack.empty() ? window.rootViewController() : stack.back();
 }
 
+// A window above this one that takes touches (a sheet over its dimming) is in front of every
+// screen: Escape belongs to it.
+Window* frontWindow(const Window& window) {
+    Window* front = nullptr;
+    for (Window* w : Application::shared().windows()) {
+        if (!w || w == &window || w->windowLevel() <= window.windowLevel()) continue;
+        if (w->isHidden() || w->alpha() <= 0.01 || !w->isUserInteractionEnabled()) continue;
+        if (!front || w->windowLevel() >= front->windowLevel()) front = w;
+    }
+    return front;
+}
+
 }  // namespace
 
 View* escapeControl(Window& window, Point* at) {
-    auto top = escapeTopScreen(window);
-    if (!top || !top->isViewLoaded()) return nullptr;
+    Window* searched = frontWindow(window);
+    std::shared_ptr<View> root = searched ? searched->sharedAs<View>() : nullptr;
+    if (!searched) {
+        auto top = escapeTopScreen(window);
+        if (!top || !top->isViewLoaded()) return nullptr;
+        searched = &window;
+        root = top->view();
+    }
     View* best = nullptr;
     int bestRank = 0;
     Point bestAt;
-    searchEscapeControls(window, *top->view(), best, bestRank, bestAt);
+    searchEscapeControls(*searched, *root, best, bestRank, bestAt);
     if (best && at) *at = bestAt;
     return best;
 }
@@ -86,7 +105,8 @@ bool performEscape(Window& window) {
     // A popover without a back or cancel control goes as a tap outside it takes it (its Done
     // would keep what it shows).
     auto top = escapeTopScreen(window);
-    const bool popover = top && top->presentingViewController() &&
+    // (A window in front takes the tap on its way in: Window::sendTouches hands it there.)
+    const bool popover = !frontWindow(window) && top && top->presentingViewController() &&
                          top->effectivePresentationStyle() == ModalPresentationStyle::Popover;
     if (popover && (!control || control->backControlRole() == BackControlRole::Done))
         return top->dismissPopoverByTapOutside();

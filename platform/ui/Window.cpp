@@ -85,14 +85,25 @@ void Window::transitionToSize(Size size, const EdgeInsets& safeArea) {
     TransitionCoordinator coordinator(0.3);
     if (root_) root_->viewWillTransitionToSize(size, coordinator);
     for (auto& p : presented_) p->viewWillTransitionToSize(size, coordinator);
+    // The application's other windows that cover the screen with this one (a sheet's dimming
+    // window) turn with it.
+    const Rect before = frame();
+    std::vector<std::shared_ptr<Window>> alongWith;
+    for (Window* w : Application::shared().windows())
+        if (w && w != this && w->frame() == before) alongWith.push_back(w->sharedAs<Window>());
     setFrame({0, 0, size.width, size.height});
     setWindowSafeAreaInsets(safeArea);
+    for (auto& w : alongWith) {
+        w->setFrame({0, 0, size.width, size.height});
+        w->setWindowSafeAreaInsets(safeArea);
+    }
     placeKeyboard();
     auto alongside = coordinator.alongside_;
     auto completions = coordinator.completions_;
     View::animate(coordinator.transitionDuration(), [&] {
         for (auto& a : alongside) a();
         layoutIfNeeded();
+        for (auto& w : alongWith) w->layoutIfNeeded();
     }, [completions](bool) {
         for (auto& c : completions) c();
     });

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/TestWindow.h"
 #include "ui/KTActionSheet.h"
 
@@ -93,4 +94,37 @@ TEST(ActionSheet, UntitledSheetAndDismissWithoutAnimation) {
     s.w.settle();
     sheet->dismissWithClickedButtonIndex(0, false);
     EXPECT_EQ(cancelled, 10);
+}
+
+// Shown upright and then turned, the dimming still covers the whole screen (nothing beside it
+// reaches the screen below), the panel spans it again, and Escape takes the sheet's Cancel.
+TEST(ActionSheet, FollowsATurnAndEscapeCancelsIt) {
+    Screen s;
+    std::vector<std::string> ran;
+    auto sheet = KTActionSheet::create(std::string("Choose the sensor"));
+    sheet->addButtonWithTitle("Full frame", [&] { ran.push_back("full frame"); });
+    sheet->setCancelButtonWithTitle("Cancel", [&] { ran.push_back("cancel"); });
+    sheet->showInView(nullptr);
+    s.w.settle();
+    const double height = sheet->frame().height();
+
+    s.w.rotate(true);
+    const Rect screen = s.w.window().bounds();
+    ASSERT_GT(screen.width(), screen.height());
+    EXPECT_EQ(sheet->backgroundView()->frame(), screen);
+    EXPECT_EQ(sheet->frame(), Rect(26, ((screen.height() - 68 - 26) - height) / 2 + 68, screen.width() - 52, height));
+    for (auto& v : sheet->subviews())
+        if (dynamic_cast<KTActionSheetButton*>(v.get())) {
+            EXPECT_EQ(v->frame().width(), screen.width() - 52);
+        }
+    EXPECT_EQ(sheet->titleLabel()->frame().width(), screen.width() - 52 - 70);
+    s.w.tap(Point{screen.width() - 10, screen.height() - 10});
+    EXPECT_TRUE(ran.empty());
+    EXPECT_FALSE(sheet->backgroundView()->isHidden());
+
+    EXPECT_TRUE(platform::performEscape(s.w.window()));
+    s.w.settle();
+    EXPECT_EQ(ran, std::vector<std::string>{"cancel"});
+    EXPECT_TRUE(sheet->backgroundView()->isHidden());
+    EXPECT_FALSE(platform::escapeControl(s.w.window()) && platform::escapeControl(s.w.window())->isDescendantOf(sheet.get()));
 }
