@@ -47,8 +47,6 @@ std::shared_ptr<WebViewController> WebViewController::initWithResourceName(const
     vc->request_ = helpPageURL(name);
     vc->addControls_ = false;
     vc->makeWebView();
-    vc->webView_->setOpaque(false);
-    vc->webView_->setBackgroundColor(uiColor(ColorConstants::panelColor()));
     return vc;
 }
 
@@ -70,7 +68,8 @@ std::string WebViewController::displayTitle(const std::string& pageTitle) {
 void WebViewController::makeWebView() {
     webView_ = platform::WebView::create();
     webView_->setOpaque(false);
-    webView_->setBackgroundColor(platform::Color::whiteColor());
+    // A help page shows on the panel's colour, a web address on white.
+    webView_->setBackgroundColor(addControls_ ? platform::Color::whiteColor() : uiColor(ColorConstants::panelColor()));
     auto delegate = webViewDelegate_.lock();
     if (delegate) webView_->setNavigationDelegate(delegate);
     else webView_->setNavigationDelegate(std::static_pointer_cast<platform::WebNavigationDelegate>(sharedAs<WebViewController>()));
@@ -290,7 +289,12 @@ void WebViewController::doAction() {
 void WebViewController::didReceiveMemoryWarning() {
     DetailViewController::didReceiveMemoryWarning();
     if (isViewLoaded() && !view()->window()) {
-        if (webView_) webView_->setNavigationDelegate({});
+        // The next view loads the page shown now (a link followed included) in a new web view.
+        if (webView_) {
+            if (!webView_->URL().empty()) request_ = webView_->URL();
+            webView_->setNavigationDelegate({});
+        }
+        requested_ = false;
         webView_.reset();
         topToolbar_.reset();
         bottomToolbar_.reset();

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "core/geo/ColorConstants.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ActivityViewController.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
 #include "tests/support/PageServer.h"
+#include "ui/UIColor.h"
 #include "ui/WebViewController.h"
 
 using namespace skyvela;
@@ -73,6 +76,35 @@ TEST(WebPageScreen, HelpPagePushedAtOnceShowsItsPage) {
         EXPECT_FALSE(screen->webView()->isLoading());
         window.renderToPng(std::string(SKYVELA_TEST_TMP_DIR) + "/help_pushed_" + name + ".png");
     }
+}
+
+// A memory warning while another screen covers a help page lets its view and web view go: back on
+// top, the page shows again, the one a link led to, on the help pages' colour.
+TEST(WebPageScreen, AHelpPageComesBackWithItsPageAfterAMemoryWarning) {
+    platform::TestWindow window;
+    auto root = platform::ViewController::create();
+    auto nav = platform::NavigationController::create(root);
+    window.show(nav);
+    auto screen = WebViewController::initWithResourceName("about");
+    nav->pushViewController(screen, false);
+    window.settle();
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !screen->webTitle().empty(); }, 10));
+    screen->webView()->loadRequest(WebViewController::helpPageURL("acknowledgements"));
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return screen->webTitle() == "Acknowledgements | Skyvela"; }, 10));
+    const std::string shown = screen->webUrl();
+
+    nav->pushViewController(platform::ViewController::create(), false);
+    window.settle();
+    platform::Application::shared().receiveMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    nav->popViewController(false);
+    window.settle();
+    ASSERT_TRUE(screen->webView());
+    EXPECT_TRUE(window.isVisible(*screen->webView()));
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !screen->webTitle().empty(); }, 10));
+    EXPECT_EQ(screen->webTitle(), "Acknowledgements | Skyvela");
+    EXPECT_EQ(screen->webUrl(), shown);
+    EXPECT_EQ(screen->webView()->backgroundColor(), uiColor(ColorConstants::panelColor()));
 }
 
 TEST(WebPageScreen, ToolbarsFollowTheDeviceAndTheLoading) {
