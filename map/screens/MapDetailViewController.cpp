@@ -165,6 +165,14 @@ void MapDetailViewController::viewWillTransitionToSize(platform::Size size,
 void MapDetailViewController::didReceiveMemoryWarning() {
     DetailViewController::didReceiveMemoryWarning();
     if (!isViewLoaded() || !view()->window()) {
+        // Heading mode ends with the view, its wedge with it: the next view comes back north up,
+        // with a heading button that is off.
+        if (isUpdatingHeading_) {
+            isUpdatingHeading_ = false;
+            if (positionManager_) positionManager_->stopUpdatingHeading();
+            if (mapView_) mapView_->setHeading(0, false);
+        }
+        removeHeadingAngleViewAnimated(false);
         mapDetailUnloadView();
         setView(nullptr);
     }
@@ -493,6 +501,7 @@ void MapDetailViewController::stopUpdatingHeadingIfRunningAnimated(bool animated
 void MapDetailViewController::addHeadingAngleViewAnimated(bool) {
     if (!headingAngleView_) {
         auto container = mapContainerView();
+        if (!container) return;  // no view to show it in (one let go on a memory warning)
         headingAngleView_ = platform::ImageView::create(platform::Image::named("mapHeading"));
         if (headingAngleView_->image()) {
             const platform::Size s = headingAngleView_->image()->size();

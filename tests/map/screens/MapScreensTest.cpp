@@ -14,6 +14,7 @@
 #include "map/tiles/OSMTileOverlayView.h"
 #include "platform/sensors/LocationSource.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DisplayLink.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
@@ -505,6 +506,35 @@ TEST(MapScreens, RotationKeepsHeadingModeAndMovesTheCompass) {
     s.source->sendHeading(h);
     s.w.settle();
     EXPECT_NEAR(s.map().heading(), 100, 1e-6);
+}
+
+// A memory warning while another screen covers the map in heading mode lets its view go: heading
+// mode ends with it, and back on top the screen is north up with its heading button off, which
+// starts heading mode again at the first tap, its wedge in the new view.
+TEST(MapScreens, HeadingModeEndsWithAViewLetGoOnAMemoryWarning) {
+    ScreenScene s;
+    s.show();
+    s.screen->headingButtonClicked();
+    s.w.settle();
+    ASSERT_TRUE(s.screen->isUpdatingHeading());
+    s.nav->pushViewController(platform::ViewController::create(), false);
+    s.w.settle();
+    platform::Application::shared().receiveMemoryWarning();
+    ASSERT_FALSE(s.screen->isViewLoaded());
+    s.nav->popViewController(false);
+    s.w.settle();
+    EXPECT_FALSE(s.screen->isUpdatingHeading());
+    EXPECT_FALSE(s.screen->positionManager()->isUpdatingHeading());
+    EXPECT_FALSE(s.screen->headingAngleView());
+    EXPECT_EQ(s.map().heading(), 0);
+    ASSERT_TRUE(s.screen->headingButton());
+    EXPECT_FALSE(s.screen->headingButton()->isActive());
+    s.screen->headingButtonClicked();
+    s.w.settle();
+    EXPECT_TRUE(s.screen->isUpdatingHeading());
+    EXPECT_TRUE(s.screen->positionManager()->isUpdatingHeading());
+    ASSERT_TRUE(s.screen->headingAngleView());
+    EXPECT_EQ(s.screen->headingAngleView()->superview(), s.screen->view().get());
 }
 
 // Offline the shipped base map shows where tiles cannot be had: no loading failure is written

@@ -19,6 +19,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/foundation/OperationQueue.h"
+#include "platform/sensors/LocationSource.h"
 #include "shell/Planning.h"
 #include "platform/ui/ActivityViewController.h"
 #include "platform/services/MailService.h"
@@ -204,6 +205,37 @@ TEST_F(PlannerScreenTest, CoveredPlannerUnloadsOnMemoryWarningAndRebuilds) {
     window->runFor(0.5);
     ASSERT_TRUE(controller->plannerView());
     EXPECT_TRUE(controller->geoNameOperationsQueue());
+    EXPECT_TRUE(window->isVisible(*controller->plannerView()->timeWheel()));
+}
+
+// Heading mode ends with the view a covered planner lets go on a memory warning: a turn of the
+// device while it is covered has no wedge to place in a view that is gone, and the planner comes
+// back whole, north up.
+TEST_F(PlannerScreenTest, HeadingModeEndsWithTheViewOfACoveredPlanner) {
+    struct Compass {
+        std::shared_ptr<platform::LocationSource> previous = platform::LocationSource::current();
+        Compass() {
+            auto source = platform::SimulatedLocationSource::create();
+            source->setHeadingAvailable(true);
+            platform::LocationSource::setCurrent(source);
+        }
+        ~Compass() { platform::LocationSource::setCurrent(previous); }
+    } compass;
+    open();
+    controller->headingButtonClicked();
+    window->runFor(0.5);
+    ASSERT_TRUE(controller->isUpdatingHeading());
+    nav->pushViewController(platform::ViewController::create(), false);
+    window->runFor(0.5);
+    controller->didReceiveMemoryWarning();
+    ASSERT_FALSE(controller->isViewLoaded());
+    window->rotate(true);
+    window->runFor(0.5);
+    nav->popViewController(false);
+    window->runFor(0.5);
+    EXPECT_FALSE(controller->isUpdatingHeading());
+    EXPECT_FALSE(controller->headingAngleView());
+    ASSERT_TRUE(controller->plannerView());
     EXPECT_TRUE(window->isVisible(*controller->plannerView()->timeWheel()));
 }
 
