@@ -210,6 +210,8 @@ void FindResultsViewController::didPerformeStepWithResult(FindOperation&,
                 else presentViewController(alert_, true);
             }
         }
+        // In the order chosen, also for a search made again after a memory warning let the list go.
+        sortTable();
         if (findResultsView_) findResultsView_->tableView()->reloadData();
     }
 }

@@ -243,6 +243,30 @@ TEST_F(FindResultsScreen, PickingComingBackAndMemoryWarnings) {
     EXPECT_EQ(r->searches, 2);
 }
 
+// The order chosen by a column's title outlives a memory warning that let the hidden list go:
+// the search made again on the next visit comes back sorted the same way.
+TEST_F(FindResultsScreen, TheChosenOrderIsKeptThroughAMemoryWarning) {
+    auto r = open({hit(0, 10), hit(1, 30), hit(2, 20)});
+    r->titleTapped(103);  // by elevation
+    auto elevations = [&] {
+        std::vector<float> e;
+        for (const auto& row : r->resultsArray()) e.push_back(row->elevation);
+        return e;
+    };
+    ASSERT_EQ(elevations(), (std::vector<float>{10, 20, 30}));
+    nav->pushViewController(platform::ViewController::create(), false);
+    window.settle();
+    r->didReceiveMemoryWarning();
+    ASSERT_FALSE(r->hasResults());
+    nav->popViewController(false);
+    window.settle();
+    platform::RunLoop::main().runUntil([&] { return r->currentStep() == r->count(); });
+    window.settle();
+    EXPECT_EQ(r->searches, 2);
+    EXPECT_EQ(r->currentColumnSorted(), 103);
+    EXPECT_EQ(elevations(), (std::vector<float>{10, 20, 30}));
+}
+
 // Magnetic north: the header shows the magnetic azimuth while the search used the true one.
 TEST_F(FindResultsScreen, MagneticAzimuthInTheHeader) {
     skyvelaUserDefaults().setInteger(1, "global_azimuths_north");
