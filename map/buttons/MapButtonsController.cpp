@@ -296,6 +296,8 @@ void MapButtonsController::setActiveButton(const std::shared_ptr<MapButton>& b) 
 
 void MapButtonsController::updateActiveButtonState(MapButton& b) {
     if (!activeButton_) return;
+    // The copy is the tool's way in at rest, Escape's included.
+    activeButton_->setBackControlRole(b.backControlRole());
     if (b.isActive()) {
         activeButton_->activate();
         if (b.isShowingSpinner()) activeButton_->showSpinner(true);

@@ -19,6 +19,7 @@
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sensors/LocationManager.h"
+#include "platform/ui/BackControlRole.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ImageView.h"
@@ -491,6 +492,11 @@ void PlannerViewController::expandMapButtonClicked() {
         if (auto v = calculatorManager_->currentCalculator()->mapCalculatorView())
             v->setIsMapExpanded(plannerView_->isMapExpanded());
     if (auto nav = navigationController()) nav->setNavigationBarHidden(plannerView_->isMapExpanded(), true);
+    // The map over the whole screen hides the bar with the way back: the expand button (and its
+    // floating copy) takes the part, so that Escape brings the map back to its place, bar and all.
+    if (expandMapButton_)
+        expandMapButton_->setBackControlRole(plannerView_->isMapExpanded() ? platform::BackControlRole::Back
+                                                                          : platform::BackControlRole::None);
     refreshMap();
     updateCompassConstraints();
 }

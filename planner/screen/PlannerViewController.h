@@ -107,6 +107,7 @@ public:
     platform::UndoManager& undoManager() { return *undoManager_; }
     const std::shared_ptr<platform::OperationQueue>& geoNameOperationsQueue() const { return geoNameOperationsQueue_; }
     const std::shared_ptr<MapButton>& undoButton() const { return undoButton_; }
+    const std::shared_ptr<MapButton>& expandMapButton() const { return expandMapButton_; }
     const std::shared_ptr<MapButton>& redoButton() const { return redoButton_; }
     const std::shared_ptr<MapButton>& swapPinsButton() const { return swapPinsButton_; }
     const std::shared_ptr<MapButton>& expandLinesButton() const { return expandLinesButton_; }

@@ -20,6 +20,7 @@
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/sensors/LocationSource.h"
+#include "platform/ui/EscapeKey.h"
 #include "shell/Planning.h"
 #include "platform/ui/ActivityViewController.h"
 #include "platform/services/MailService.h"
@@ -237,6 +238,30 @@ TEST_F(PlannerScreenTest, HeadingModeEndsWithTheViewOfACoveredPlanner) {
     EXPECT_FALSE(controller->headingAngleView());
     ASSERT_TRUE(controller->plannerView());
     EXPECT_TRUE(window->isVisible(*controller->plannerView()->timeWheel()));
+}
+
+// The map expanded over the whole screen hides the bar with the way back: Escape brings the map
+// back to its place and the bar with it, and the next Escape goes back.
+TEST_F(PlannerScreenTest, EscapeOverTheExpandedMapBringsTheBarBack) {
+    for (const auto& profile : {platform::DeviceProfile::phonePortrait(), platform::DeviceProfile::tabletLandscape()}) {
+        SCOPED_TRACE(profile.name);
+        open({46.5, 7.5}, profile);
+        nav->setViewControllers({platform::ViewController::create(), controller}, false);  // over the menu
+        window->runFor(0.5);
+        ASSERT_TRUE(controller->expandMapButton());
+        controller->expandMapButton()->sendActionsForControlEvents(platform::ControlEvents::TouchUpInside);
+        window->runFor(0.6);
+        ASSERT_TRUE(controller->plannerView()->isMapExpanded());
+        ASSERT_TRUE(nav->isNavigationBarHidden());
+        ASSERT_TRUE(platform::performEscape(window->window()));
+        window->runFor(0.6);
+        EXPECT_FALSE(controller->plannerView()->isMapExpanded());
+        EXPECT_FALSE(nav->isNavigationBarHidden());
+        EXPECT_EQ(nav->topViewController(), controller);
+        ASSERT_TRUE(platform::performEscape(window->window()));
+        window->runFor(0.6);
+        EXPECT_NE(nav->topViewController(), controller);
+    }
 }
 
 TEST_F(PlannerScreenTest, PlanToLoadOpensAfterTheFirstLayoutAndIsRemoved) {
