@@ -561,12 +561,13 @@ void Monkey::act() {
 std::vector<const void*> Monkey::shownScreens() const {
     std::vector<const void*> out;
     if (!host_ || !app_ || !app_->navigationController()) return out;
-    const auto add = [&](const std::shared_ptr<platform::ViewController>& vc) {
+    // A screen and every screen within it: a navigation stack's, a split view's panes and
+    // theirs (a step back inside a pane changes what is shown there).
+    std::function<void(const std::shared_ptr<platform::ViewController>&)> add = [&](const std::shared_ptr<platform::ViewController>& vc) {
         out.push_back(vc.get());
-        if (auto nav = std::dynamic_pointer_cast<platform::NavigationController>(vc))
-            for (const auto& inner : nav->viewControllers()) out.push_back(inner.get());
+        for (const auto& inner : vc->childViewControllers()) add(inner);
     };
-    for (const auto& vc : app_->navigationController()->viewControllers()) out.push_back(vc.get());
+    for (const auto& vc : app_->navigationController()->viewControllers()) add(vc);
     for (const auto& vc : host_->window().presentedStack()) add(vc);
     for (platform::Window* w : platform::Application::shared().windows())
         if (w && w != &host_->window() && !w->isHidden()) out.push_back(w);
