@@ -102,11 +102,14 @@ std::vector<std::uint8_t> withGpsTime(const char* date, const ExifRational (&tim
     exif_data_unref(d);
     exif_mem_unref(mem);
     const auto plain = plainJpeg();
-    std::vector<std::uint8_t> out{0xFF, 0xD8, 0xFF, 0xE1, static_cast<std::uint8_t>((size + 2) >> 8),
-                                  static_cast<std::uint8_t>((size + 2) & 0xFF)};
-    out.insert(out.end(), block, block + size);
+    const std::uint8_t head[] = {0xFF, 0xD8, 0xFF, 0xE1, static_cast<std::uint8_t>((size + 2) >> 8),
+                                 static_cast<std::uint8_t>((size + 2) & 0xFF)};
+    // Laid out by copying: GCC 12 sees phantom overflows in growing a vector by ranges here.
+    std::vector<std::uint8_t> out(sizeof head + size + plain.size() - 2);
+    std::memcpy(out.data(), head, sizeof head);
+    if (size > 0) std::memcpy(out.data() + sizeof head, block, size);
     std::free(block);
-    out.insert(out.end(), plain.begin() + 2, plain.end());
+    std::memcpy(out.data() + sizeof head + size, plain.data() + 2, plain.size() - 2);
     return out;
 }
 
