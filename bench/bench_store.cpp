@@ -1,7 +1,7 @@
 // The object store at the sizes the application meets: the camera picker's sorted list of the
 // static store, look-ups by number, the points of interest, saving plans with photos into the
-// user store, the plans widget's query while unsaved changes are pending, and fetches of many
-// shapes (the store's statement cache).
+// user store, the plans widget's query while unsaved changes are pending, the picker's search as
+// typed, and fetches of many shapes (the store's statement cache).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -91,6 +91,24 @@ void BM_NextPlansWithPendingChanges(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ctx->executeFetchRequest(request).size());
 }
 BENCHMARK(BM_NextPlansWithPendingChanges)->Unit(benchmark::kMillisecond);
+
+// The camera picker's search as typed: every preset camera's brand and model against a text
+// folded as the search folds it ([cdw]), a short one and one of 2000 digits (typing held down).
+void BM_CameraSearch(benchmark::State& state) {
+    Database db(scratch("search") + "/Skyvela.sqlite", kStatic);
+    auto ctx = db.staticManagedObjectContext();
+    const std::string typed = state.range(0) == 0 ? std::string("canon") : std::string(2000, '7');
+    auto request = Camera::fetchRequest();
+    request.setPredicate(platform::Predicate::predicateWithFormat("(brand.name contains[cdw] %@) OR (model contains[cdw] %@)",
+                                                                  {typed, typed}));
+    std::size_t found = 0;
+    for (auto _ : state) {
+        ctx->reset();
+        found += ctx->executeFetchRequest(request).size();
+    }
+    benchmark::DoNotOptimize(found);
+}
+BENCHMARK(BM_CameraSearch)->Arg(0)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The memory the process has allocated, in MB.
 double allocatedMB() {

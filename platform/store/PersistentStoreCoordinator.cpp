@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -53,7 +54,21 @@ void svMatch(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     };
     auto op = static_cast<ComparisonOperator>(sqlite3_value_int(argv[0]));
     auto options = static_cast<unsigned>(sqlite3_value_int(argv[1]));
-    sqlite3_result_int(ctx, stringMatches(op, options, text(argv[2]), text(argv[3])) ? 1 : 0);
+    // The pattern is the same for every row of a statement (a bound value): it is folded for the
+    // first row and kept with the statement, so that a long typed search costs once, not once a
+    // row (SQLite drops what is kept when the pattern changes or the statement is reset).
+    struct FoldedPattern {
+        unsigned options;
+        std::string folded;
+    };
+    const auto* kept = static_cast<const FoldedPattern*>(sqlite3_get_auxdata(ctx, 3));
+    const bool reuse = kept && kept->options == options;
+    const std::string folded = reuse ? std::string() : foldedString(text(argv[3]), options);
+    const bool matches = foldedStringMatches(op, foldedString(text(argv[2]), options), reuse ? kept->folded : folded);
+    // Kept only after its use: SQLite may drop it (and what it replaces) at once.
+    if (!reuse)
+        sqlite3_set_auxdata(ctx, 3, new FoldedPattern{options, folded}, [](void* p) { delete static_cast<FoldedPattern*>(p); });
+    sqlite3_result_int(ctx, matches ? 1 : 0);
 }
 
 int svFoldCollation(void*, int n1, const void* s1, int n2, const void* s2) {

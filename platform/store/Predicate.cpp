@@ -100,8 +100,10 @@ std::string foldedString(const std::string& input, unsigned options) {
 }
 
 bool stringMatches(ComparisonOperator op, unsigned options, const std::string& text, const std::string& pattern) {
-    const std::string t = foldedString(text, options);
-    const std::string p = foldedString(pattern, options);
+    return foldedStringMatches(op, foldedString(text, options), foldedString(pattern, options));
+}
+
+bool foldedStringMatches(ComparisonOperator op, const std::string& t, const std::string& p) {
     switch (op) {
         case ComparisonOperator::Equal: return t == p;
         case ComparisonOperator::Contains: return !p.empty() && t.find(p) != std::string::npos;

@@ -111,6 +111,9 @@ private:
 // The string rule shared by the store and memory: does `text` match `pattern` under `op`
 // (Equal, Contains, BeginsWith, EndsWith) with the given StringCompareOptions?
 bool stringMatches(ComparisonOperator op, unsigned options, const std::string& text, const std::string& pattern);
+// The same rule for a text and a pattern both already folded (foldedString) with the same options:
+// a pattern tried on many texts is folded once.
+bool foldedStringMatches(ComparisonOperator op, const std::string& foldedText, const std::string& foldedPattern);
 // Text folded for comparison: case folded and/or diacritics removed (Latin letters written in
 // ASCII), per `options`.
 std::string foldedString(const std::string& text, unsigned options);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "calculators/cameras/CameraSettingsViewController.h"
@@ -14,6 +15,9 @@
 #include "shell/Database.h"
 #include "shell/StoreCameraSource.h"
 #include "ui/DetailViewController.h"
+#include "ui/KTTextField.h"
+#include "ui/SVSearchBar.h"
+#include "ui/SVSearchDisplayController.h"
 
 using namespace skyvela;
 
@@ -195,6 +199,34 @@ TEST_F(Cameras, SearchMatchesEveryWordInBrandOrModel) {
     EXPECT_TRUE(find("My R6 rig", 1));
     p->searchDisplayControllerShouldReloadTableForSearchString("---");
     EXPECT_TRUE(find("EOS R6", 2)) << "hyphens alone match everything";
+}
+
+// Typing runs the search once the typing pauses; a text far longer than any name (2000 digits
+// typed on and on) finds nothing and says so, and a short one typed after it finds again.
+TEST_F(Cameras, ALongTypedSearchFindsNothingAndSaysSo) {
+    auto p = showPicker();
+    auto* field = p->searchBar()->textField();
+    window.tap(*field);
+    window.settle();
+    ASSERT_TRUE(field->isFirstResponder());
+    window.typeText(std::string(2000, '7'));
+    window.runFor(3);
+    ASSERT_TRUE(p->searchController() && p->searchController()->searchResultsTableView());
+    auto results = p->searchController()->searchResultsTableView();
+    EXPECT_TRUE(results->superview()) << "the results are shown";
+    EXPECT_TRUE(results->visibleCells().empty());
+    ASSERT_TRUE(p->searchController()->noResultsLabel());
+    EXPECT_FALSE(p->searchController()->noResultsLabel()->isHidden());
+    if (const char* keep = std::getenv("SKYVELA_PNG_DIR"); keep && *keep) {
+        std::filesystem::create_directories(keep);
+        EXPECT_TRUE(window.renderToPng((std::filesystem::path(keep) / "camera-search-long.png").string()));
+    }
+    field->clearContent();
+    window.typeText("canon r6");
+    window.runFor(3);
+    EXPECT_FALSE(results->visibleCells().empty());
+    EXPECT_TRUE(p->searchController()->noResultsLabel()->isHidden());
+    EXPECT_TRUE(find("EOS R6 Mark II", 2));
 }
 
 TEST_F(Cameras, EditorShowsTheComputedCircleOfConfusionAndCropFactor) {
