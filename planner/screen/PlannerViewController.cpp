@@ -367,6 +367,10 @@ void PlannerViewController::plannerUnloadView() {
     if (calculatorManager_) calculatorManager_->updateCurrentCalculatorWithCalculatorType(0, std::nullopt);
     calculatorManager_.reset();
     if (plannerView_) {
+        // The map over the whole screen ends with the view (the next one starts in its place):
+        // the bar with the way back shows again.
+        if (plannerView_->isMapExpanded())
+            if (auto* nav = navigationController()) nav->setNavigationBarHidden(false, false);
         plannerView_->infoPanel()->setDelegate({});
         plannerView_->timeWheel()->setDelegate({});
         plannerView_->setDelegate({});

@@ -20,6 +20,7 @@
 #include "platform/foundation/ContainerPaths.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/sensors/LocationSource.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/EscapeKey.h"
 #include "shell/Planning.h"
 #include "platform/ui/ActivityViewController.h"
@@ -260,6 +261,40 @@ TEST_F(PlannerScreenTest, EscapeOverTheExpandedMapBringsTheBarBack) {
         EXPECT_EQ(nav->topViewController(), controller);
         ASSERT_TRUE(platform::performEscape(window->window()));
         window->runFor(0.6);
+        EXPECT_NE(nav->topViewController(), controller);
+    }
+}
+
+// The map over the whole screen keeps Escape's way back through what may come after: a turn of
+// the device, and a screen over the planner with a memory warning meanwhile.
+TEST_F(PlannerScreenTest, TheExpandedMapKeepsItsWayBackThroughATurnAndAMemoryWarning) {
+    for (int path = 0; path < 2; ++path) {
+        SCOPED_TRACE(path == 0 ? "turned" : "covered during a memory warning");
+        open({46.5, 7.5}, platform::DeviceProfile::tabletLandscape());
+        nav->setViewControllers({platform::ViewController::create(), controller}, false);
+        window->runFor(0.5);
+        controller->expandMapButton()->sendActionsForControlEvents(platform::ControlEvents::TouchUpInside);
+        window->runFor(0.6);
+        ASSERT_TRUE(nav->isNavigationBarHidden());
+        if (path == 0) {
+            window->rotate(false);
+            window->runFor(0.6);
+        } else {
+            nav->pushViewController(platform::ViewController::create(), false);
+            window->runFor(0.6);
+            platform::Application::shared().receiveMemoryWarning();
+            window->runFor(0.6);
+            nav->popViewController(false);
+            window->runFor(0.6);
+        }
+        ASSERT_EQ(nav->topViewController(), controller);
+        ASSERT_TRUE(platform::performEscape(window->window())) << "Escape finds a way back";
+        window->runFor(0.6);
+        if (nav->topViewController() == controller) {
+            EXPECT_FALSE(nav->isNavigationBarHidden());
+            ASSERT_TRUE(platform::performEscape(window->window()));
+            window->runFor(0.6);
+        }
         EXPECT_NE(nav->topViewController(), controller);
     }
 }
