@@ -236,6 +236,7 @@ void POIsMyListViewController::openNewPointSheet() {
             platform::BarButtonItem::withSystemItem(platform::BarButtonSystemItem::Cancel, [weak](platform::BarButtonItem&) {
                 if (auto s = weak.lock()) s->doCancel();
             }));
+        newPointStack_ = nav;
         presentViewController(nav, true);
     } else if (auto* nav = navigationController()) {
         nav->pushViewController(sheet, true);
@@ -257,7 +258,10 @@ bool POIsMyListViewController::sheetViewControllerSaveChanges(SheetViewControlle
 }
 
 void POIsMyListViewController::doCancel() {
-    if (DevicePlatform::hasBigScreen() && presentedViewController()) dismissViewController(true);
+    // The sheet went up from the screen holding this list (a presentation goes to the outermost
+    // screen), so it is taken away as itself.
+    if (auto sheet = newPointStack_.lock(); sheet && sheet->presentingViewController()) sheet->dismissViewController(true);
+    newPointStack_.reset();
     dismissView();
 }
 

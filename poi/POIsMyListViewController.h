@@ -97,6 +97,8 @@ private:
     std::shared_ptr<platform::FetchedResultsController> frc_;
     std::shared_ptr<platform::Label> noRowsLabel_;
     platform::PopoverPresentationController* savePopoverController_ = nullptr;
+    // The new point's own stack, presented over the whole screen on a big screen.
+    std::weak_ptr<platform::ViewController> newPointStack_;
 };
 
 }  // namespace skyvela

@@ -8,6 +8,8 @@
 #include "poi/POIsViewController.h"
 #include "poi/PoiScreenClasses.h"
 #include "poi/PoiSheetViewController.h"
+#include "planner/screen/plans/ProjectPlanningsViewController.h"
+#include "shell/Planning.h"
 #include "shell/Poi.h"
 #include "shell/PoiCategory.h"
 #include "platform/foundation/RunLoop.h"
@@ -365,4 +367,69 @@ TEST(PointsScreen, SharingEveryPointMailsOneKmzAfterThePhotoQuestion) {
     ASSERT_EQ(mail.parts.size(), 2u) << "the text and the KMZ file, no picture";
     EXPECT_EQ(mail.parts[1].header("content-type"), "application/vnd.google-earth.kmz+xml; name=\"Skyvela.kmz\"");
     EXPECT_EQ(mail.parts[1].body.substr(0, 2), "PK");
+}
+
+// On a big screen the save menu's new point and new plan open over the whole screen with a Cancel
+// of their own. Cancel takes that sheet away and nothing is stored, whether the menu was presented
+// by the planner or opened by its class name on the menu's stack.
+TEST(PointsScreen, CancelOnANewPointOrPlanOfTheSaveMenuTakesItsSheetAway) {
+    registerPoiScreenClasses();
+    observerAt(45.8326, 6.8652);
+    const struct { int row; bool presented; } cases[] = {
+        {PlannerSaveViewController::RowPoi, true},
+        {PlannerSaveViewController::RowPoi, false},
+        {PlannerSaveViewController::RowPlan, true},
+        {PlannerSaveViewController::RowPlan, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << (c.presented ? ", presented" : ", on the stack"));
+        Store s;
+        platform::TestWindow w{platform::DeviceProfile::tabletLandscape()};
+        auto menu = PlannerSaveViewController::create();
+        auto closes = std::make_shared<Picked>();
+        menu->setDelegate(closes);
+        menu->setManagedObjectContexts(s.pair());
+        auto host = platform::ViewController::create();
+        std::shared_ptr<platform::NavigationController> nav;
+        if (c.presented) {
+            nav = platform::NavigationController::create(menu);
+            w.show(host);
+            host->presentViewController(nav, false);
+        } else {
+            nav = platform::NavigationController::create(host);
+            w.show(nav);
+            nav->pushViewController(menu, false);
+        }
+        w.settle();
+        menu->tableViewDidSelectRowAtIndexPath(*menu->tableView(), IndexPath::forRow(c.row, 0));
+        w.settle();
+        std::shared_ptr<platform::ViewController> shown = nav->topViewController();
+        if (auto pois = std::dynamic_pointer_cast<POIsViewController>(shown)) {
+            auto l = pois->myListViewController();
+            ASSERT_TRUE(l);
+            l->tableViewDidSelectRowAtIndexPath(*l->tableView(), IndexPath::forRow(0, 0));
+        } else {
+            auto plans = std::dynamic_pointer_cast<ProjectPlanningsViewController>(shown);
+            ASSERT_TRUE(plans);
+            plans->tableViewDidSelectRowAtIndexPath(*plans->tableView(), IndexPath::forRow(0, 0));
+        }
+        w.settle();
+        const auto& stack = w.window().presentedStack();
+        ASSERT_FALSE(stack.empty());
+        auto sheetNav = std::dynamic_pointer_cast<platform::NavigationController>(stack.back());
+        ASSERT_TRUE(sheetNav) << "the new item's sheet is presented in a stack of its own";
+        auto sheet = std::dynamic_pointer_cast<SheetViewController>(sheetNav->topViewController());
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->viewState(), SheetViewController::Creating);
+        auto cancel = sheet->navigationItem().leftBarButtonItem();
+        ASSERT_TRUE(cancel);
+        sheet->nameTextField()->textField()->setText(std::string(300, 'x'));
+        cancel->performAction();
+        w.settle();
+        for (const auto& vc : w.window().presentedStack()) EXPECT_NE(vc, sheetNav) << "the sheet is still up";
+        if (c.presented) EXPECT_FALSE(host->presentedViewController()) << "cancel ends the saving";
+        else EXPECT_EQ(nav->topViewController(), shown) << "back where the sheet was opened";
+        EXPECT_TRUE(s.stored().empty());
+        EXPECT_TRUE(s.user->fetch<Planning>(platform::FetchRequest(Planning::entityName())).empty());
+    }
 }

@@ -328,6 +328,7 @@ void ProjectPlanningsViewController::openSheet(const std::shared_ptr<Planning>& 
             platform::BarButtonSystemItem::Cancel, [weak](platform::BarButtonItem&) {
                 if (auto s = weak.lock()) s->dismissView();
             }));
+        newPlanStack_ = nav;
         presentViewController(nav, true);
     } else if (auto* nav = navigationController()) {
         nav->pushViewController(sheet, true);
@@ -352,7 +353,10 @@ bool ProjectPlanningsViewController::sheetViewControllerSaveChanges(SheetViewCon
 
 void ProjectPlanningsViewController::dismissView() {
     auto keep = sharedAs<ProjectPlanningsViewController>();
-    if (DevicePlatform::hasBigScreen() && presentedViewController()) dismissViewController(true);
+    // The new plan's sheet went up from the screen holding this list (a presentation goes to the
+    // outermost screen), so it is taken away as itself.
+    if (auto sheet = newPlanStack_.lock(); sheet && sheet->presentingViewController()) sheet->dismissViewController(true);
+    newPlanStack_.reset();
     if (auto d = delegate()) d->viewControllerDidCloseWithDone(*this, false);
     if (auto* nav = navigationController(); nav && nav->presentingViewController()) nav->dismissViewController(true);
     else if (presentingViewController()) dismissViewController(true);

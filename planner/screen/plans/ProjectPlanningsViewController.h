@@ -140,6 +140,8 @@ private:
     std::shared_ptr<platform::ActivityViewController> activityController_;
     std::shared_ptr<SVTabBarItem> activityControllerTabBarItem_;
     platform::PopoverPresentationController* savePopoverController_ = nullptr;
+    // The new plan's own stack, presented over the whole screen on a big screen.
+    std::weak_ptr<platform::ViewController> newPlanStack_;
 };
 
 }  // namespace skyvela
