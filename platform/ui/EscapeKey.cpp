@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include "platform/ui/Application.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -70,13 +69,8 @@ std::shared_ptr<ViewController> escapeTopScreen(Window& window) {
 // A window above this one that takes touches (a sheet over its dimming) is in front of every
 // screen: Escape belongs to it.
 Window* frontWindow(const Window& window) {
-    Window* front = nullptr;
-    for (Window* w : Application::shared().windows()) {
-        if (!w || w == &window || w->windowLevel() <= window.windowLevel()) continue;
-        if (w->isHidden() || w->alpha() <= 0.01 || !w->isUserInteractionEnabled()) continue;
-        if (!front || w->windowLevel() >= front->windowLevel()) front = w;
-    }
-    return front;
+    const auto above = window.windowsAboveTakingTouches();
+    return above.empty() ? nullptr : above.front();
 }
 
 }  // namespace

@@ -340,14 +340,19 @@ void Window::gatherRecognizers(Touch& t, View* hit) {
     }
 }
 
-Window* Window::windowTakingTouchAt(Point p) {
+std::vector<Window*> Window::windowsAboveTakingTouches() const {
     std::vector<Window*> above;
     for (Window* w : Application::shared().windows())
-        if (w != this && w->windowLevel_ > windowLevel_) above.push_back(w);
+        if (w && w != this && w->windowLevel_ > windowLevel_ && !w->isHidden() && w->alpha() > 0.01 &&
+            w->isUserInteractionEnabled())
+            above.push_back(w);
     std::stable_sort(above.begin(), above.end(),
                      [](const Window* a, const Window* b) { return a->windowLevel_ > b->windowLevel_; });
-    for (Window* w : above) {
-        if (w->isHidden() || w->alpha() <= 0.01 || !w->isUserInteractionEnabled()) continue;
+    return above;
+}
+
+Window* Window::windowTakingTouchAt(Point p) {
+    for (Window* w : windowsAboveTakingTouches()) {
         Event probe;
         if (w->hitTest(w->convertPointFrom(p, nullptr), &probe)) return w;
     }

@@ -51,6 +51,9 @@ public:
     // The window a touch starting at `p` (screen coordinates) goes to: the highest window above
     // this one that takes it, else this one.
     Window* windowTakingTouchAt(Point p);
+    // The windows above this one that can take touches (shown, visible and interactive), the
+    // front-most first.
+    std::vector<Window*> windowsAboveTakingTouches() const;
 
     std::shared_ptr<ViewController> rootViewController() const { return root_; }
     void setRootViewController(const std::shared_ptr<ViewController>& vc);
