@@ -55,7 +55,8 @@ PoiSheetCategorySelector::~PoiSheetCategorySelector() {
 }
 
 Rect PoiSheetCategorySelector::frameForInitialState() const {
-    const double parentHeight = parentView_ ? parentView_->bounds().height() : 0;
+    const auto parent = parentView_.lock();
+    const double parentHeight = parent ? parent->bounds().height() : 0;
     const double bar = isEditing_ ? SVTabBar::defaultHeight() : 0;
     const double height = parentHeight - tableOriginY_ - bar - safeAreaInsets().bottom;
     return {frame().x(), tableOriginY_, bounds().width(), std::max(0.0, height)};
@@ -84,10 +85,10 @@ void PoiSheetCategorySelector::toggleShowCategories() {
             [table](bool) {
                 if (auto t = table.lock()) t->removeFromSuperview();
             });
-    } else if (parentView_) {
+    } else if (auto parent = parentView_.lock()) {
         // Under the top bar (the selector's superview), so the list seems to come out of it.
-        if (auto* bar = superview()) parentView_->insertSubviewBelow(tableView_, bar);
-        else parentView_->addSubview(tableView_);
+        if (auto* bar = superview()) parent->insertSubviewBelow(tableView_, bar);
+        else parent->addSubview(tableView_);
         platform::View::animate(kAnimationDuration, 0, {}, [&] { tableView_->setFrame(initial); });
     }
 }

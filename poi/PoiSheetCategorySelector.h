@@ -64,7 +64,8 @@ protected:
 private:
     std::shared_ptr<PoiSheetCategoryButton> selectedCategoryButton_;
     std::vector<std::shared_ptr<PoiCategory>> categories_;
-    std::shared_ptr<platform::View> parentView_;
+    // The sheet's view, where the list opens (a view that holds this one: not kept alive from here).
+    std::weak_ptr<platform::View> parentView_;
     std::weak_ptr<PoiSheetCategorySelectorDelegate> delegate_;
     std::shared_ptr<SVTableView> tableView_;
     double tableOriginY_ = 0;

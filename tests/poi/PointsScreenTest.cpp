@@ -15,6 +15,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/map/MapTileLayer.h"
 #include "platform/ui/ActivityViewController.h"
+#include "platform/ui/Application.h"
 #include "tests/support/MailAndCalendarReaders.h"
 #include "tests/support/RecordingLauncher.h"
 #include "ui/SVTableViewCell.h"
@@ -431,5 +432,49 @@ TEST(PointsScreen, CancelOnANewPointOrPlanOfTheSaveMenuTakesItsSheetAway) {
         else EXPECT_EQ(nav->topViewController(), shown) << "back where the sheet was opened";
         EXPECT_TRUE(s.stored().empty());
         EXPECT_TRUE(s.user->fetch<Planning>(platform::FetchRequest(Planning::entityName())).empty());
+    }
+}
+
+// A point's sheet, new or stored, takes its views (and the map's tile workers in them) with it
+// when it goes, whichever tab it showed.
+TEST(PointsScreen, ASheetLeftTakesItsViewsWithIt) {
+    registerPoiScreenClasses();
+    observerAt(45.8326, 6.8652);
+    Store s;
+    auto stored = s.point("Alpha hut", 46.1, 7.1);
+    s.save();
+    for (const bool isNew : {true, false}) {
+        SCOPED_TRACE(isNew ? "a new point" : "a stored point");
+        std::weak_ptr<platform::View> root, mapRoot;
+        {
+            platform::TestWindow w{platform::DeviceProfile::compactPhone()};
+            auto host = platform::ViewController::create();
+            auto nav = platform::NavigationController::create(host);
+            w.show(nav);
+            w.settle();
+            std::shared_ptr<PoiSheetViewController> sheet;
+            if (isNew) {
+                auto child = platform::ManagedObjectContext::create();
+                child->setParentContext(s.user);
+                auto point = child->insertNewObject<CustomPoi>();
+                point->updatePoiDataWithUserDefaults();
+                sheet = PoiSheetViewController::initWithPoi(AbstractPoi::initWithPoi(point),
+                                                            SVManagedObjectContexts::managedObjectContextsWithUser(child, s.shipped));
+            } else {
+                sheet = PoiSheetViewController::initWithPoi(AbstractPoi::initWithPoi(stored), s.pair());
+            }
+            nav->pushViewController(sheet, false);
+            w.settle();
+            if (!isNew) sheet->editData();
+            sheet->tabBarDidSelectItem(*sheet->tabBar(), *sheet->tabBar()->items().front());
+            w.settle();
+            ASSERT_FALSE(sheet->childViewControllers().empty());
+            root = sheet->view();
+            mapRoot = sheet->childViewControllers().front()->view();
+            nav->popViewController(false);
+            w.settle();
+        }
+        EXPECT_TRUE(root.expired()) << "the sheet's view is kept alive";
+        EXPECT_TRUE(mapRoot.expired()) << "the map tab's view is kept alive";
     }
 }
