@@ -598,6 +598,17 @@ bool Monkey::atMenu() const {
     return true;
 }
 
+namespace {
+
+// Whether a tap can reach the view: it and every view around it take touches.
+bool takesTouches(const platform::View& v) {
+    for (const platform::View* p = &v; p; p = p->superview())
+        if (!p->isUserInteractionEnabled()) return false;
+    return true;
+}
+
+}  // namespace
+
 // Back, step by step as a person goes back (an alert's own button, else Escape), until no more is
 // shown over `base` than was; false (with a finding when `report`) where a step changes nothing.
 bool Monkey::backTo(Depth base, bool report) {
@@ -626,6 +637,10 @@ bool Monkey::backTo(Depth base, bool report) {
                     continue;
                 }
             }
+        // A screen busy for a moment (a progress over it while the sync connects) switches its
+        // bar off until the work is done: a person waits for it, up to a limit.
+        waitWhileSwitchedOff();
+        if (!host_) return false;
         const auto before = shownScreens();
         // A step back may close a part of the screen (a search, a menu) rather than the screen:
         // the control Escape takes is then another one, or none.
@@ -648,7 +663,7 @@ bool Monkey::backTo(Depth base, bool report) {
             platform::Point at;
             platform::View* control = platform::escapeControl(host_->window(), &at);
             const std::string escape = control ? "Escape taps " + className(control, typeid(*control)) + " at " + describe(at.x, at.y) +
-                                                     ", which does nothing"
+                                                     (takesTouches(*control) ? ", which does nothing" : ", which stays switched off")
                                                : "Escape finds no back, cancel or close control there";
             find("no way back from " + shown + " (" + escape + ")" + picture());
             return false;
@@ -657,6 +672,16 @@ bool Monkey::backTo(Depth base, bool report) {
     if (reached() && (base.presented > 0 || base.pushed > 1 || atMenu())) return true;
     if (report) find("still not back after 24 steps back" + picture());
     return false;
+}
+
+void Monkey::waitWhileSwitchedOff() {
+    constexpr double kBusyLimit = 10;
+    for (double waited = 0; waited < kBusyLimit && host_; waited += 0.5) {
+        platform::View* control = platform::escapeControl(host_->window());
+        if (!control || takesTouches(*control)) return;
+        if (waited == 0) note("the way back is switched off for now: waiting");
+        advance(0.5);
+    }
 }
 
 // The screen as it stands, for a person to look at: where the picture went.

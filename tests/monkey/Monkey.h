@@ -89,6 +89,8 @@ private:
     std::vector<const void*> shownScreens() const;
     std::string topScreen() const;
     bool backTo(Depth base, bool report);
+    // Waits (a while at most) as long as the control Escape takes cannot be tapped.
+    void waitWhileSwitchedOff();
     bool atMenu() const;
     void checkStore();
     std::string picture();
