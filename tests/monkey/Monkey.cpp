@@ -40,6 +40,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 #include "ui/CustomNavigationController.h"
+#include "shell/SVMenuViewController.h"
 #include "shell/SkyvelaAppDelegate.h"
 #include "shell/SkyvelaCommand.h"
 #include "core/geo/SkyvelaUserDefaults.h"
@@ -736,7 +737,16 @@ void Monkey::visit(const std::string& screen, const std::string& profile, std::u
     }
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (took > options_.waitLimit) find("opening took " + std::to_string(took) + " s");
-    if (!opened) find("it does not open");
+    if (!opened) {
+        // Why, for whoever reads the finding: what the application had to open it with.
+        std::string why;
+        if (!app_->navigationController()) why = "the application has no navigation stack";
+        else if (!app_->menu()) why = "the application has no menu";
+        else if (app_->menu()->tileIdentifiers().empty()) why = "the menu has no tiles";
+        else if (std::find(tiles_.begin(), tiles_.end(), screen) != tiles_.end()) why = "the menu has no tile of that name now";
+        else why = "no screen has that name";
+        find("it does not open (" + why + ")");
+    }
     advance(1);
     // The screen as opened: what the random input reaches from it must lead back to it.
     const Depth base = depth();
