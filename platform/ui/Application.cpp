@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/PropertyListSerialization.h"
 #include "platform/ui/MainClock.h"
 #include "platform/ui/Window.h"
@@ -64,6 +65,10 @@ void Application::receiveMemoryWarning() {
 
 void Application::terminate() {
     if (delegate_) delegate_->applicationWillTerminate(*this);
+    // Work still queued or running (a save, a page being laid out) ends before the process does:
+    // the exit handlers that follow free the state of libraries a worker may still be using.
+    constexpr double kSecondsToFinishWork = 10;
+    OperationQueue::waitUntilAllQueuesAreIdle(kSecondsToFinishWork);
 }
 
 const std::vector<std::string>& Application::urlSchemes() const {

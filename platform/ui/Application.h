@@ -59,6 +59,8 @@ public:
     void resignActive();
     void becomeActive();
     void receiveMemoryWarning();
+    // Tells the delegate the application ends, then waits (for a few seconds at most) until no
+    // queue has work queued or running.
     void terminate();
 
     // Windows on screen, back to front; the key window receives keyboard input.

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <sstream>
 
+#include "platform/foundation/OperationQueue.h"
 #include "platform/ui/ApplicationMain.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Label.h"
@@ -73,4 +76,26 @@ TEST(Host, RendersTheFirstScreenToPngWithoutADisplay) {
     EXPECT_EQ(applicationMain(live, std::make_shared<Delegate>(), message), 2);
     EXPECT_NE(message.str().find("--render-png"), std::string::npos);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+}
+
+TEST(Host, TheApplicationEndsOnlyOnceTheWorkInHandIsDone) {
+    // A worker still laying out a page or saving a store when the application ends: the exit
+    // handlers that run after it free the state of the libraries that worker uses.
+    struct Ending : ApplicationDelegate {
+        std::promise<void> ends;
+        void applicationWillTerminate(Application&) override { ends.set_value(); }
+    };
+    auto ending = std::make_shared<Ending>();
+    std::shared_future<void> ends = ending->ends.get_future().share();
+    std::atomic<bool> done{false};
+    OperationQueue queue("Ending");
+    queue.addOperation([ends, &done] {
+        ends.wait();
+        done = true;
+    });
+    Application& app = Application::shared();
+    app.setDelegate(ending);
+    app.terminate();
+    EXPECT_TRUE(done);
+    app.setDelegate(nullptr);
 }
