@@ -2,6 +2,7 @@
 
 #include "core/geo/SkyvelaUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/BackControlRole.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "ui/DevicePlatform.h"
 
@@ -244,9 +245,22 @@ void MapButtonsController::ensurePadLockButtonState() {
     else padlockButton_->deactivate();
 }
 
+std::shared_ptr<MapButton> MapButtonsController::wayBackTool() const {
+    for (const auto& b : buttons_)
+        if (b->backControlRole() != platform::BackControlRole::None) return b;
+    return nullptr;
+}
+
+bool MapButtonsController::copyHoldsWayBack() const {
+    return activeButton_ && activeButton_->backControlRole() != platform::BackControlRole::None;
+}
+
 void MapButtonsController::buttonTapped(MapButton& b) {
     if (dontProcessTap_) return;
-    setActiveButton(b.sharedAs<MapButton>());
+    // While a tool stands in for the screen's way back (the map over the whole screen hides the
+    // bar with it), the floating copy stays on that tool: the others fold away into the bar.
+    auto wayBack = wayBackTool();
+    setActiveButton(wayBack ? wayBack : b.sharedAs<MapButton>());
     if (b.dismissesBarOnTap()) dismissBar();
     saveDefaultActiveButton();
 }
@@ -376,7 +390,8 @@ void MapButtonsController::handleLongPress(platform::GestureState state, platfor
         case platform::GestureState::Changed: {
             activeButton_->setCenter({p.x + dragOffset_.x, p.y - (isActive_ ? kBarHeight : 0) + dragOffset_.y});
             activeButton_->setTransform(platform::AffineTransform::scale(kDragScale, kDragScale));
-            const bool inside = activeButton_->frame().intersects(moreButton_->frame());
+            // The copy of the way back is not dropped in the basket.
+            const bool inside = activeButton_->frame().intersects(moreButton_->frame()) && !copyHoldsWayBack();
             if (inside && !isDraggingInsideMoreButton_) {
                 showBasketBin();
                 isDraggingInsideMoreButton_ = true;
@@ -389,7 +404,7 @@ void MapButtonsController::handleLongPress(platform::GestureState state, platfor
             break;
         }
         case platform::GestureState::Ended: {
-            if (activeButton_->frame().intersects(moreButton_->frame())) {
+            if (activeButton_->frame().intersects(moreButton_->frame()) && !copyHoldsWayBack()) {
                 setActiveButton(nullptr);
                 saveDefaultActiveButton();
                 removeBasketBin();

@@ -2,8 +2,10 @@
 // The tools of a map screen in its bottom right corner: at rest the more button, the layers
 // button (planner only) and a floating copy of the tool used last; the more button slides up a
 // blurred 64-point bar with every tool in a scrolling strip and a padlock that keeps the bar open.
-// Dragging the floating copy onto the more button deletes it. The active tool's tag and the lock
-// are kept in the settings store. Main thread only.
+// Dragging the floating copy onto the more button deletes it. A tool given a back role (it stands
+// in for the screen's way back while that is hidden) keeps the copy, and the copy stays out of
+// the basket, until the role is taken off. The active tool's tag and the lock are kept in the
+// settings store. Main thread only.
 #include <functional>
 #include <memory>
 #include <string>
@@ -92,6 +94,8 @@ private:
     void showBasketBin();
     void hideBasketBin();
     void removeBasketBin();
+    std::shared_ptr<MapButton> wayBackTool() const;
+    bool copyHoldsWayBack() const;
 
     std::weak_ptr<MapButtonsControllerDelegate> delegate_;
     OccupiedHandler occupiedHandler_;

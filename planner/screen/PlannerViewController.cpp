@@ -497,7 +497,8 @@ void PlannerViewController::expandMapButtonClicked() {
             v->setIsMapExpanded(plannerView_->isMapExpanded());
     if (auto nav = navigationController()) nav->setNavigationBarHidden(plannerView_->isMapExpanded(), true);
     // The map over the whole screen hides the bar with the way back: the expand button (and its
-    // floating copy) takes the part, so that Escape brings the map back to its place, bar and all.
+    // floating copy, which stays on it meanwhile) takes the part, so that Escape brings the map back
+    // to its place, bar and all.
     if (expandMapButton_)
         expandMapButton_->setBackControlRole(plannerView_->isMapExpanded() ? platform::BackControlRole::Back
                                                                           : platform::BackControlRole::None);

@@ -265,6 +265,59 @@ TEST_F(PlannerScreenTest, EscapeOverTheExpandedMapBringsTheBarBack) {
     }
 }
 
+// Whatever the map's tools show after the map took the whole screen (another tool used from the
+// bar, the floating tool dropped in the basket), Escape still brings the map back to its place and
+// the bar with it.
+TEST_F(PlannerScreenTest, TheExpandedMapKeepsItsWayBackWhateverTheToolsShow) {
+    enum class After { SwapPinsFromTheBar, FloatingToolDroppedInTheBasket };
+    struct Case { platform::DeviceProfile profile; After after; };
+    const auto compact = platform::DeviceProfile::compactPhone(), phone = platform::DeviceProfile::phonePortrait(),
+               tablet = platform::DeviceProfile::tabletLandscape();
+    for (const auto& c : {Case{phone, After::SwapPinsFromTheBar}, Case{compact, After::SwapPinsFromTheBar},
+                          Case{tablet, After::SwapPinsFromTheBar}, Case{phone, After::FloatingToolDroppedInTheBasket},
+                          Case{compact, After::FloatingToolDroppedInTheBasket},
+                          Case{tablet, After::FloatingToolDroppedInTheBasket}}) {
+        SCOPED_TRACE(c.profile.name + (c.after == After::SwapPinsFromTheBar ? ", swap pins" : ", tool in the basket"));
+        open({46.5, 7.5}, c.profile);
+        nav->setViewControllers({platform::ViewController::create(), controller}, false);  // over the menu
+        controller->dropObstaclePinWithAddActionToUndoManager(false, true);
+        window->runFor(0.5);
+        auto& tools = *controller->plannerView()->mapButtonsController();
+        ASSERT_FALSE(controller->swapPinsButton()->isDisabled());
+        window->tap(tools.moreButton());
+        window->runFor(0.5);
+        window->tap(*controller->expandMapButton());
+        window->runFor(0.6);
+        ASSERT_TRUE(controller->plannerView()->isMapExpanded());
+        ASSERT_TRUE(nav->isNavigationBarHidden());
+        ASSERT_TRUE(tools.activeButton());
+        if (c.after == After::SwapPinsFromTheBar) {
+            window->tap(tools.moreButton());
+            window->runFor(0.5);
+            window->tap(*controller->swapPinsButton());
+        } else {
+            const auto centre = [](const platform::View& v) {
+                const auto f = v.convertRect(v.bounds(), nullptr);
+                return platform::Point{f.midX(), f.midY()};
+            };
+            const auto from = centre(*tools.activeButton()), to = centre(tools.moreButton());
+            window->touchDown(from);
+            window->runFor(0.8);
+            for (int i = 1; i <= 8; ++i) {
+                window->touchMove({from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8});
+                window->runFor(0.05);
+            }
+            window->touchUp(to);
+        }
+        window->runFor(0.6);
+        EXPECT_TRUE(platform::performEscape(window->window())) << "Escape finds a way back";
+        window->runFor(0.6);
+        EXPECT_FALSE(controller->plannerView()->isMapExpanded());
+        EXPECT_FALSE(nav->isNavigationBarHidden());
+        EXPECT_EQ(nav->topViewController(), controller);
+    }
+}
+
 // The map over the whole screen keeps Escape's way back through what may come after: a turn of
 // the device, and a screen over the planner with a memory warning meanwhile.
 TEST_F(PlannerScreenTest, TheExpandedMapKeepsItsWayBackThroughATurnAndAMemoryWarning) {
