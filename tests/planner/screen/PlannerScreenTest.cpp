@@ -266,56 +266,69 @@ TEST_F(PlannerScreenTest, EscapeOverTheExpandedMapBringsTheBarBack) {
 }
 
 // Whatever the map's tools show after the map took the whole screen (another tool used from the
-// bar, the floating tool dropped in the basket), Escape still brings the map back to its place and
-// the bar with it.
+// bar, the floating tool dropped in the basket, the bar locked open and its tools scrolled away),
+// Escape still brings the map back to its place and the bar with it.
 TEST_F(PlannerScreenTest, TheExpandedMapKeepsItsWayBackWhateverTheToolsShow) {
-    enum class After { SwapPinsFromTheBar, FloatingToolDroppedInTheBasket };
-    struct Case { platform::DeviceProfile profile; After after; };
-    const auto compact = platform::DeviceProfile::compactPhone(), phone = platform::DeviceProfile::phonePortrait(),
-               tablet = platform::DeviceProfile::tabletLandscape();
-    for (const auto& c : {Case{phone, After::SwapPinsFromTheBar}, Case{compact, After::SwapPinsFromTheBar},
-                          Case{tablet, After::SwapPinsFromTheBar}, Case{phone, After::FloatingToolDroppedInTheBasket},
-                          Case{compact, After::FloatingToolDroppedInTheBasket},
-                          Case{tablet, After::FloatingToolDroppedInTheBasket}}) {
-        SCOPED_TRACE(c.profile.name + (c.after == After::SwapPinsFromTheBar ? ", swap pins" : ", tool in the basket"));
-        open({46.5, 7.5}, c.profile);
-        nav->setViewControllers({platform::ViewController::create(), controller}, false);  // over the menu
-        controller->dropObstaclePinWithAddActionToUndoManager(false, true);
-        window->runFor(0.5);
-        auto& tools = *controller->plannerView()->mapButtonsController();
-        ASSERT_FALSE(controller->swapPinsButton()->isDisabled());
-        window->tap(tools.moreButton());
-        window->runFor(0.5);
-        window->tap(*controller->expandMapButton());
-        window->runFor(0.6);
-        ASSERT_TRUE(controller->plannerView()->isMapExpanded());
-        ASSERT_TRUE(nav->isNavigationBarHidden());
-        ASSERT_TRUE(tools.activeButton());
-        if (c.after == After::SwapPinsFromTheBar) {
+    enum class After { SwapPinsFromTheBar, FloatingToolDroppedInTheBasket, BarLockedAndScrolled };
+    const std::pair<After, const char*> afters[] = {{After::SwapPinsFromTheBar, "swap pins from the bar"},
+                                                    {After::FloatingToolDroppedInTheBasket, "tool in the basket"},
+                                                    {After::BarLockedAndScrolled, "bar locked and scrolled"}};
+    const auto centre = [](const platform::View& v) {
+        const auto f = v.convertRect(v.bounds(), nullptr);
+        return platform::Point{f.midX(), f.midY()};
+    };
+    for (const auto& profile : {platform::DeviceProfile::phonePortrait(), platform::DeviceProfile::compactPhone(),
+                                platform::DeviceProfile::tabletLandscape()})
+        for (const auto& [after, what] : afters) {
+            SCOPED_TRACE(profile.name + ", " + what);
+            skyvelaUserDefaults().setBool(false, kPlannerBarLockedKey);
+            open({46.5, 7.5}, profile);
+            nav->setViewControllers({platform::ViewController::create(), controller}, false);  // over the menu
+            controller->dropObstaclePinWithAddActionToUndoManager(false, true);
+            window->runFor(0.5);
+            auto& tools = *controller->plannerView()->mapButtonsController();
+            ASSERT_FALSE(controller->swapPinsButton()->isDisabled());
             window->tap(tools.moreButton());
             window->runFor(0.5);
-            window->tap(*controller->swapPinsButton());
-        } else {
-            const auto centre = [](const platform::View& v) {
-                const auto f = v.convertRect(v.bounds(), nullptr);
-                return platform::Point{f.midX(), f.midY()};
-            };
-            const auto from = centre(*tools.activeButton()), to = centre(tools.moreButton());
-            window->touchDown(from);
-            window->runFor(0.8);
-            for (int i = 1; i <= 8; ++i) {
-                window->touchMove({from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8});
-                window->runFor(0.05);
+            window->tap(*controller->expandMapButton());
+            window->runFor(0.6);
+            ASSERT_TRUE(controller->plannerView()->isMapExpanded());
+            ASSERT_TRUE(nav->isNavigationBarHidden());
+            ASSERT_TRUE(tools.activeButton());
+            if (after == After::SwapPinsFromTheBar) {
+                window->tap(tools.moreButton());
+                window->runFor(0.5);
+                window->tap(*controller->swapPinsButton());
+            } else if (after == After::FloatingToolDroppedInTheBasket) {
+                const auto from = centre(*tools.activeButton()), to = centre(tools.moreButton());
+                window->touchDown(from);
+                window->runFor(0.8);
+                for (int i = 1; i <= 8; ++i) {
+                    window->touchMove({from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8});
+                    window->runFor(0.05);
+                }
+                window->touchUp(to);
+            } else {
+                window->tap(tools.moreButton());
+                window->runFor(0.5);
+                // (On a phone the padlock ends the strip.)
+                const auto strip = centre(tools.scrollView());
+                for (int swipe = 0; swipe < 3; ++swipe) {
+                    window->pan({strip.x + 140, strip.y}, {strip.x - 140, strip.y});
+                    window->runFor(1.0);
+                }
+                window->tap(tools.padlockButton());
+                window->runFor(0.5);
+                ASSERT_TRUE(tools.isLocked());
             }
-            window->touchUp(to);
+            window->runFor(0.6);
+            EXPECT_TRUE(platform::performEscape(window->window())) << "Escape finds a way back";
+            window->runFor(0.6);
+            EXPECT_FALSE(controller->plannerView()->isMapExpanded());
+            EXPECT_FALSE(nav->isNavigationBarHidden());
+            EXPECT_EQ(nav->topViewController(), controller);
         }
-        window->runFor(0.6);
-        EXPECT_TRUE(platform::performEscape(window->window())) << "Escape finds a way back";
-        window->runFor(0.6);
-        EXPECT_FALSE(controller->plannerView()->isMapExpanded());
-        EXPECT_FALSE(nav->isNavigationBarHidden());
-        EXPECT_EQ(nav->topViewController(), controller);
-    }
+    skyvelaUserDefaults().setBool(false, kPlannerBarLockedKey);
 }
 
 // The map over the whole screen keeps Escape's way back through what may come after: a turn of
