@@ -501,8 +501,14 @@ void SheetViewController::showDoneButton() {
 }
 
 void SheetViewController::doDone() {
+    auto keep = shared_from_this();
+    // A sheet on screens that were presented goes with them; one pushed on a stack that stays (a
+    // screen opened by its class name) goes back to the screen it was opened from.
+    auto* nav = navigationController();
+    const bool presented = presentingViewController() || (nav && nav->presentingViewController());
     if (auto d = delegate()) d->sheetViewDidCloseWithDone(true);
-    dismissViewController(true);
+    if (presented) dismissViewController(true);
+    else if (nav && nav->topViewController().get() == this && nav->viewControllers().size() > 1) nav->popViewController(true);
 }
 
 void SheetViewController::showErrorMessage(const std::string& message) {

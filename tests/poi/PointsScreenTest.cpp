@@ -435,6 +435,69 @@ TEST(PointsScreen, CancelOnANewPointOrPlanOfTheSaveMenuTakesItsSheetAway) {
     }
 }
 
+// On a phone the save menu's new point and new plan are pushed on the menu's stack; once saved,
+// Done takes the sheet away: with the menu presented by the planner the saving ends, with the menu
+// opened by its class name the sheet goes back to where it was opened.
+TEST(PointsScreen, DoneOnASavedNewPointOrPlanOfTheSaveMenuTakesItsSheetAway) {
+    registerPoiScreenClasses();
+    observerAt(45.8326, 6.8652);
+    const struct { int row; bool presented; } cases[] = {
+        {PlannerSaveViewController::RowPoi, true},
+        {PlannerSaveViewController::RowPoi, false},
+        {PlannerSaveViewController::RowPlan, true},
+        {PlannerSaveViewController::RowPlan, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << (c.presented ? ", presented" : ", on the stack"));
+        Store s;
+        platform::TestWindow w{platform::DeviceProfile::compactPhone()};
+        auto menu = PlannerSaveViewController::create();
+        auto closes = std::make_shared<Picked>();
+        menu->setDelegate(closes);
+        menu->setManagedObjectContexts(s.pair());
+        auto host = platform::ViewController::create();
+        std::shared_ptr<platform::NavigationController> nav;
+        if (c.presented) {
+            nav = platform::NavigationController::create(menu);
+            w.show(host);
+            host->presentViewController(nav, false);
+        } else {
+            nav = platform::NavigationController::create(host);
+            w.show(nav);
+            nav->pushViewController(menu, false);
+        }
+        w.settle();
+        menu->tableViewDidSelectRowAtIndexPath(*menu->tableView(), IndexPath::forRow(c.row, 0));
+        w.settle();
+        std::shared_ptr<platform::ViewController> shown = nav->topViewController();
+        if (auto pois = std::dynamic_pointer_cast<POIsViewController>(shown)) {
+            auto l = pois->myListViewController();
+            ASSERT_TRUE(l);
+            l->tableViewDidSelectRowAtIndexPath(*l->tableView(), IndexPath::forRow(0, 0));
+        } else {
+            auto plans = std::dynamic_pointer_cast<ProjectPlanningsViewController>(shown);
+            ASSERT_TRUE(plans);
+            plans->tableViewDidSelectRowAtIndexPath(*plans->tableView(), IndexPath::forRow(0, 0));
+        }
+        w.settle();
+        auto sheet = std::dynamic_pointer_cast<SheetViewController>(nav->topViewController());
+        ASSERT_TRUE(sheet) << "the new item's sheet is pushed on the menu's stack";
+        EXPECT_EQ(sheet->viewState(), SheetViewController::Creating);
+        if (auto poi = std::dynamic_pointer_cast<PoiSheetViewController>(sheet))
+            poi->poi()->customPoi()->setCategory(PoiCategory::poiCategoryWithCid(0, *s.shipped));
+        sheet->nameTextField()->textField()->setText("%@ %s {z}/{x}/{y} < > &");
+        sheet->saveData();
+        w.settle();
+        ASSERT_EQ(sheet->viewState(), SheetViewController::Viewing) << "saved";
+        auto done = sheet->navigationItem().leftBarButtonItem();
+        ASSERT_TRUE(done);
+        done->performAction();
+        w.settle();
+        if (c.presented) EXPECT_FALSE(host->presentedViewController()) << "done ends the saving";
+        else EXPECT_EQ(nav->topViewController(), shown) << "back where the sheet was opened";
+    }
+}
+
 // A point's sheet, new or stored, takes its views (and the map's tile workers in them) with it
 // when it goes, whichever tab it showed.
 TEST(PointsScreen, ASheetLeftTakesItsViewsWithIt) {
