@@ -370,29 +370,22 @@ TEST(PointsScreen, SharingEveryPointMailsOneKmzAfterThePhotoQuestion) {
     EXPECT_EQ(mail.parts[1].body.substr(0, 2), "PK");
 }
 
-// On a big screen the save menu's new point and new plan open over the whole screen with a Cancel
-// of their own. Cancel takes that sheet away and nothing is stored, whether the menu was presented
+// The planner's save menu with its new point or new plan opened (its first row), the menu presented
 // by the planner or opened by its class name on the menu's stack.
-TEST(PointsScreen, CancelOnANewPointOrPlanOfTheSaveMenuTakesItsSheetAway) {
-    registerPoiScreenClasses();
-    observerAt(45.8326, 6.8652);
-    const struct { int row; bool presented; } cases[] = {
-        {PlannerSaveViewController::RowPoi, true},
-        {PlannerSaveViewController::RowPoi, false},
-        {PlannerSaveViewController::RowPlan, true},
-        {PlannerSaveViewController::RowPlan, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "row " << c.row << (c.presented ? ", presented" : ", on the stack"));
-        Store s;
-        platform::TestWindow w{platform::DeviceProfile::tabletLandscape()};
+struct SaveMenuNewItem {
+    Store s;
+    platform::TestWindow w;
+    std::shared_ptr<Picked> closes = std::make_shared<Picked>();
+    std::shared_ptr<platform::ViewController> host = platform::ViewController::create();
+    std::shared_ptr<platform::NavigationController> nav;
+    // The menu's row the new item was opened from: the points or the plans.
+    std::shared_ptr<platform::ViewController> shown;
+
+    SaveMenuNewItem(const platform::DeviceProfile& profile, int row, bool presented) : w(profile) {
         auto menu = PlannerSaveViewController::create();
-        auto closes = std::make_shared<Picked>();
         menu->setDelegate(closes);
         menu->setManagedObjectContexts(s.pair());
-        auto host = platform::ViewController::create();
-        std::shared_ptr<platform::NavigationController> nav;
-        if (c.presented) {
+        if (presented) {
             nav = platform::NavigationController::create(menu);
             w.show(host);
             host->presentViewController(nav, false);
@@ -402,20 +395,40 @@ TEST(PointsScreen, CancelOnANewPointOrPlanOfTheSaveMenuTakesItsSheetAway) {
             nav->pushViewController(menu, false);
         }
         w.settle();
-        menu->tableViewDidSelectRowAtIndexPath(*menu->tableView(), IndexPath::forRow(c.row, 0));
+        menu->tableViewDidSelectRowAtIndexPath(*menu->tableView(), IndexPath::forRow(row, 0));
         w.settle();
-        std::shared_ptr<platform::ViewController> shown = nav->topViewController();
+        shown = nav->topViewController();
         if (auto pois = std::dynamic_pointer_cast<POIsViewController>(shown)) {
             auto l = pois->myListViewController();
-            ASSERT_TRUE(l);
             l->tableViewDidSelectRowAtIndexPath(*l->tableView(), IndexPath::forRow(0, 0));
-        } else {
-            auto plans = std::dynamic_pointer_cast<ProjectPlanningsViewController>(shown);
-            ASSERT_TRUE(plans);
+        } else if (auto plans = std::dynamic_pointer_cast<ProjectPlanningsViewController>(shown)) {
             plans->tableViewDidSelectRowAtIndexPath(*plans->tableView(), IndexPath::forRow(0, 0));
         }
         w.settle();
-        const auto& stack = w.window().presentedStack();
+    }
+};
+
+struct SaveMenuCase {
+    int row;
+    bool presented;
+};
+constexpr SaveMenuCase kSaveMenuCases[] = {
+    {PlannerSaveViewController::RowPoi, true},
+    {PlannerSaveViewController::RowPoi, false},
+    {PlannerSaveViewController::RowPlan, true},
+    {PlannerSaveViewController::RowPlan, false},
+};
+
+// On a big screen the save menu's new point and new plan open over the whole screen with a Cancel
+// of their own. Cancel takes that sheet away and nothing is stored, whether the menu was presented
+// by the planner or opened by its class name on the menu's stack.
+TEST(PointsScreen, CancelOnANewPointOrPlanOfTheSaveMenuTakesItsSheetAway) {
+    registerPoiScreenClasses();
+    observerAt(45.8326, 6.8652);
+    for (const auto& c : kSaveMenuCases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << (c.presented ? ", presented" : ", on the stack"));
+        SaveMenuNewItem m(platform::DeviceProfile::tabletLandscape(), c.row, c.presented);
+        const auto& stack = m.w.window().presentedStack();
         ASSERT_FALSE(stack.empty());
         auto sheetNav = std::dynamic_pointer_cast<platform::NavigationController>(stack.back());
         ASSERT_TRUE(sheetNav) << "the new item's sheet is presented in a stack of its own";
@@ -426,12 +439,12 @@ TEST(PointsScreen, CancelOnANewPointOrPlanOfTheSaveMenuTakesItsSheetAway) {
         ASSERT_TRUE(cancel);
         sheet->nameTextField()->textField()->setText(std::string(300, 'x'));
         cancel->performAction();
-        w.settle();
-        for (const auto& vc : w.window().presentedStack()) EXPECT_NE(vc, sheetNav) << "the sheet is still up";
-        if (c.presented) EXPECT_FALSE(host->presentedViewController()) << "cancel ends the saving";
-        else EXPECT_EQ(nav->topViewController(), shown) << "back where the sheet was opened";
-        EXPECT_TRUE(s.stored().empty());
-        EXPECT_TRUE(s.user->fetch<Planning>(platform::FetchRequest(Planning::entityName())).empty());
+        m.w.settle();
+        for (const auto& vc : m.w.window().presentedStack()) EXPECT_NE(vc, sheetNav) << "the sheet is still up";
+        if (c.presented) EXPECT_FALSE(m.host->presentedViewController()) << "cancel ends the saving";
+        else EXPECT_EQ(m.nav->topViewController(), m.shown) << "back where the sheet was opened";
+        EXPECT_TRUE(m.s.stored().empty());
+        EXPECT_TRUE(m.s.user->fetch<Planning>(platform::FetchRequest(Planning::entityName())).empty());
     }
 }
 
@@ -441,60 +454,24 @@ TEST(PointsScreen, CancelOnANewPointOrPlanOfTheSaveMenuTakesItsSheetAway) {
 TEST(PointsScreen, DoneOnASavedNewPointOrPlanOfTheSaveMenuTakesItsSheetAway) {
     registerPoiScreenClasses();
     observerAt(45.8326, 6.8652);
-    const struct { int row; bool presented; } cases[] = {
-        {PlannerSaveViewController::RowPoi, true},
-        {PlannerSaveViewController::RowPoi, false},
-        {PlannerSaveViewController::RowPlan, true},
-        {PlannerSaveViewController::RowPlan, false},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kSaveMenuCases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row << (c.presented ? ", presented" : ", on the stack"));
-        Store s;
-        platform::TestWindow w{platform::DeviceProfile::compactPhone()};
-        auto menu = PlannerSaveViewController::create();
-        auto closes = std::make_shared<Picked>();
-        menu->setDelegate(closes);
-        menu->setManagedObjectContexts(s.pair());
-        auto host = platform::ViewController::create();
-        std::shared_ptr<platform::NavigationController> nav;
-        if (c.presented) {
-            nav = platform::NavigationController::create(menu);
-            w.show(host);
-            host->presentViewController(nav, false);
-        } else {
-            nav = platform::NavigationController::create(host);
-            w.show(nav);
-            nav->pushViewController(menu, false);
-        }
-        w.settle();
-        menu->tableViewDidSelectRowAtIndexPath(*menu->tableView(), IndexPath::forRow(c.row, 0));
-        w.settle();
-        std::shared_ptr<platform::ViewController> shown = nav->topViewController();
-        if (auto pois = std::dynamic_pointer_cast<POIsViewController>(shown)) {
-            auto l = pois->myListViewController();
-            ASSERT_TRUE(l);
-            l->tableViewDidSelectRowAtIndexPath(*l->tableView(), IndexPath::forRow(0, 0));
-        } else {
-            auto plans = std::dynamic_pointer_cast<ProjectPlanningsViewController>(shown);
-            ASSERT_TRUE(plans);
-            plans->tableViewDidSelectRowAtIndexPath(*plans->tableView(), IndexPath::forRow(0, 0));
-        }
-        w.settle();
-        auto sheet = std::dynamic_pointer_cast<SheetViewController>(nav->topViewController());
+        SaveMenuNewItem m(platform::DeviceProfile::compactPhone(), c.row, c.presented);
+        auto sheet = std::dynamic_pointer_cast<SheetViewController>(m.nav->topViewController());
         ASSERT_TRUE(sheet) << "the new item's sheet is pushed on the menu's stack";
         EXPECT_EQ(sheet->viewState(), SheetViewController::Creating);
         if (auto poi = std::dynamic_pointer_cast<PoiSheetViewController>(sheet))
-            poi->poi()->customPoi()->setCategory(PoiCategory::poiCategoryWithCid(0, *s.shipped));
+            poi->poi()->customPoi()->setCategory(PoiCategory::poiCategoryWithCid(0, *m.s.shipped));
         sheet->nameTextField()->textField()->setText("%@ %s {z}/{x}/{y} < > &");
         sheet->saveData();
-        w.settle();
+        m.w.settle();
         ASSERT_EQ(sheet->viewState(), SheetViewController::Viewing) << "saved";
         auto done = sheet->navigationItem().leftBarButtonItem();
         ASSERT_TRUE(done);
         done->performAction();
-        w.settle();
-        if (c.presented) EXPECT_FALSE(host->presentedViewController()) << "done ends the saving";
-        else EXPECT_EQ(nav->topViewController(), shown) << "back where the sheet was opened";
+        m.w.settle();
+        if (c.presented) EXPECT_FALSE(m.host->presentedViewController()) << "done ends the saving";
+        else EXPECT_EQ(m.nav->topViewController(), m.shown) << "back where the sheet was opened";
     }
 }
 
