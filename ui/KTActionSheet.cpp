@@ -119,11 +119,7 @@ void KTActionSheetButton::draw(platform::GraphicsContext& ctx, const Rect& rect)
     const char* tile = type == KTActionSheetButtonItem::Cancel        ? "actionButtonCancel"
                        : type == KTActionSheetButtonItem::Destructive ? "actionButtonDestructive"
                                                                       : "actionButtonNormal";
-    if (auto image = platform::Image::named(tile); image && image->size().width > 0 && image->size().height > 0) {
-        const platform::Size s = image->size();
-        for (double y = 0; y < b.height(); y += s.height)
-            for (double x = 0; x < b.width(); x += s.width) ctx.drawImage(*image, {x, y, s.width, s.height});
-    }
+    if (auto image = platform::Image::named(tile)) ctx.drawTiledImage(*image, b);
     // Inner bevel: a 2-point ring inside the outline, light at the top fading to a faint shade.
     ctx.saveGState();
     platform::Path ring = outline;

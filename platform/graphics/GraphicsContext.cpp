@@ -363,6 +363,10 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect, std::optio
     });
 }
 
+void GraphicsContext::drawTiledImage(const Image& image, const Rect& rect) {
+    withShadowInside(rect, [&] { image.drawTiled(cr_, rect, alpha_); });
+}
+
 // Shadows: what is drawn goes to a group; its alpha, blurred, is painted in the shadow colour
 // at the offset, then the group itself on top.
 void GraphicsContext::beginShadowGroup() { cairo_push_group(cr_); }

@@ -106,6 +106,9 @@ public:
 
     // Images: a template image is drawn in `tint` (the stroke colour when none is given).
     virtual void drawImage(const Image& image, const Rect& rect, std::optional<Color> tint = std::nullopt);
+    // Fills `rect` with copies of the image at its own size from the rectangle's top left corner
+    // (Image::drawTiled), in the image's own colours.
+    virtual void drawTiledImage(const Image& image, const Rect& rect);
 
     // Runs `draw` with the shadow applied to what it draws (used by text and image drawing).
     // Draws what follows into a layer of its own, composited over the target (normal blend) when

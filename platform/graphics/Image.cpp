@@ -344,6 +344,31 @@ void Image::draw(cairo_t* cr, const Rect& rect, double alpha, const Color* tint)
     cairo_restore(cr);
 }
 
+void Image::drawTiled(cairo_t* cr, const Rect& rect, double alpha) const {
+    if (rect.isEmpty() || size_.width <= 0 || size_.height <= 0) return;
+    // The tile's pixels per point: the target's along its larger axis, so that it stays sharp.
+    double ux = 1, uy = 0, vx = 0, vy = 1;
+    cairo_user_to_device_distance(cr, &ux, &uy);
+    cairo_user_to_device_distance(cr, &vx, &vy);
+    const double scale = std::clamp(std::max(std::hypot(ux, uy), std::hypot(vx, vy)), 1.0, 8.0);
+    const std::shared_ptr<Image> tile = rasterized(scale);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile->surface_);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    // Pattern space is the tile's pixels; one tile spans the image's size in points.
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, tile->pixelWidth() / size_.width, tile->pixelHeight() / size_.height);
+    cairo_matrix_translate(&m, -rect.x(), -rect.y());
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, rect.x(), rect.y(), rect.width(), rect.height());
+    cairo_clip(cr);
+    cairo_set_source(cr, pattern);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+    cairo_pattern_destroy(pattern);
+}
+
 std::vector<std::uint8_t> Image::pngData() const {
     std::vector<std::uint8_t> out;
     if (!surface_) return rasterized(1)->pngData();

@@ -61,6 +61,10 @@ public:
     // Draws into `cr` filling `rect`; a template image (or any image when `tint` is given as a
     // mask colour) is drawn in the tint.
     void draw(cairo_t* cr, const Rect& rect, double alpha = 1.0, const Color* tint = nullptr) const;
+    // Fills `rect` with copies of the image at its own size, side by side from the rectangle's
+    // top left corner, as drawn in its own colours. The image is drawn once, at the target's
+    // pixels per point, and repeated from there: a small tile over a large area costs one draw.
+    void drawTiled(cairo_t* cr, const Rect& rect, double alpha = 1.0) const;
 
     std::vector<std::uint8_t> pngData() const;
     // quality in 0…1

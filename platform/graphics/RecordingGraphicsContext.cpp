@@ -88,4 +88,11 @@ void RecordingGraphicsContext::drawImage(const Image& image, const Rect& rect, s
     GraphicsContext::drawImage(image, rect, tint);
 }
 
+void RecordingGraphicsContext::drawTiledImage(const Image& image, const Rect& rect) {
+    RecordedPaint p = note(RecordedPaint::Kind::Image);
+    p.bounds = rect;
+    paints_.push_back(p);
+    GraphicsContext::drawTiledImage(image, rect);
+}
+
 }  // namespace platform

@@ -31,6 +31,7 @@ public:
     void strokePath() override;
     void fillAndStrokePath() override;
     void drawImage(const Image& image, const Rect& rect, std::optional<Color> tint = std::nullopt) override;
+    void drawTiledImage(const Image& image, const Rect& rect) override;
     bool notesPaints() const override { return true; }
 
     const std::vector<RecordedPaint>& paints() const { return paints_; }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/RecordingGraphicsContext.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/EscapeKey.h"
 #include "platform/ui/TestWindow.h"
@@ -75,6 +77,34 @@ TEST(ActionSheet, OrderLayoutAndEachBlockOnce) {
     s.w.tap(Point{195, 420});
     EXPECT_EQ(s.belowTaps, 1);
     EXPECT_EQ(ran.size(), 1u);
+}
+
+// A button's face is its kind's two-tone tile, laid from the button's corner in one fill: a wide
+// sheet on a large tablet has hundreds of tiles a button, drawn again at every frame.
+TEST(ActionSheet, EachKindOfButtonIsLaidWithItsTileInOneFill) {
+    struct Case {
+        std::int32_t type;
+        platform::Color dark, light;
+    };
+    using platform::Color;
+    for (const Case& c : {Case{KTActionSheetButtonItem::Normal, Color::rgb(0x33, 0x33, 0x35), Color::rgb(0x3a, 0x3a, 0x3c)},
+                          Case{KTActionSheetButtonItem::Cancel, Color::rgb(0x22, 0x22, 0x24), Color::rgb(0x2a, 0x2a, 0x2c)},
+                          Case{KTActionSheetButtonItem::Destructive, Color::rgb(0x6a, 0x18, 0x18), Color::rgb(0x7a, 0x1d, 0x1d)}}) {
+        SCOPED_TRACE(c.type);
+        auto button = KTActionSheetButton::create({0, 0, 692, 47});
+        button->type = c.type;
+        button->borderStyle = KTActionSheetButton::Rounded;
+        auto recording = platform::RecordingGraphicsContext::create({692, 47});
+        button->draw(*recording, button->bounds());
+        int images = 0;
+        for (const auto& paint : recording->paints()) images += paint.kind == platform::RecordedPaint::Kind::Image;
+        EXPECT_EQ(images, 1);
+
+        auto bitmap = platform::BitmapContext::create({692, 47}, 3);
+        button->draw(*bitmap, button->bounds());
+        for (Point p : {Point{4.5, 4.5}, Point{6.5, 6.5}, Point{600.5, 40.5}}) EXPECT_EQ(bitmap->colorAt(p), c.dark) << p.x;
+        for (Point p : {Point{6.5, 4.5}, Point{4.5, 6.5}, Point{602.5, 40.5}}) EXPECT_EQ(bitmap->colorAt(p), c.light) << p.x;
+    }
 }
 
 TEST(ActionSheet, UntitledSheetAndDismissWithoutAnimation) {

@@ -235,3 +235,33 @@ TEST(Drawing, AFrameBufferIsReusedOnlyOnceItsImageIsGone) {
     EXPECT_TRUE(near(blue->colorAt({5, 5}), Color(0, 0, 1, 1)));
     EXPECT_EQ(blue->colorAt({15, 5}).alpha(), 0);
 }
+
+// A tiled fill draws its tile once and repeats it; what it shows is the tile drawn at each place
+// in turn, the last row and column cut off at the rectangle's edge, at any scale and origin.
+TEST(Drawing, ATiledImageShowsItsTileAtEachPlaceOfTheRectangle) {
+    Image::setSearchDirectories({SKYVELA_TEST_DATA_DIR});
+    auto tile = Image::named("checker");
+    Image::setSearchDirectories({std::string(SKYVELA_RESOURCE_DIR) + "/images"});
+    ASSERT_TRUE(tile);
+    ASSERT_EQ(tile->size(), Size(4, 3));
+    struct Case {
+        double scale;
+        Rect rect;
+    };
+    for (const Case& c : {Case{1, {0, 0, 41, 23}}, Case{2, {3, 5, 30, 17.5}}, Case{3, {1, 2, 37, 20}}}) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", " << c.rect.x() << "," << c.rect.y());
+        auto tiled = BitmapContext::create({44, 28}, c.scale);
+        auto oneByOne = BitmapContext::create({44, 28}, c.scale);
+        tiled->drawTiledImage(*tile, c.rect);
+        oneByOne->clipToRect(c.rect);
+        for (double y = c.rect.y(); y < c.rect.maxY(); y += 3)
+            for (double x = c.rect.x(); x < c.rect.maxX(); x += 4) oneByOne->drawImage(*tile, {x, y, 4, 3});
+        const auto a = pixelsOf(*tiled), b = pixelsOf(*oneByOne);
+        ASSERT_EQ(a.size(), b.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < a.size(); ++i) differ += std::abs(int(a[i]) - int(b[i])) > 1;
+        EXPECT_EQ(differ, 0u);
+        EXPECT_TRUE(near(tiled->colorAt({c.rect.x() + 4.5, c.rect.y() + 0.5}), Color::rgb(0x30, 0x80, 0xc0)));
+        EXPECT_EQ(tiled->colorAt({c.rect.maxX() + 0.5, c.rect.y() + 0.5}).alpha(), 0) << "nothing past the edge";
+    }
+}
