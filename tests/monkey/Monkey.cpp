@@ -182,7 +182,7 @@ void Monkey::find(std::string what) {
     for (const auto& f : summary_.findings)
         if (f.screen == screen_ && f.what == what) return;
     const std::size_t from = trail_.size() > 40 ? trail_.size() - 40 : 0;
-    summary_.findings.push_back({screen_, profile_, std::move(what), {trail_.begin() + static_cast<std::ptrdiff_t>(from), trail_.end()}});
+    summary_.findings.push_back({screen_, shape(), std::move(what), {trail_.begin() + static_cast<std::ptrdiff_t>(from), trail_.end()}});
 }
 
 void Monkey::startApplication(const std::string& profile) {
@@ -205,6 +205,7 @@ void Monkey::startApplication(const std::string& profile) {
     });
     app_ = skyvela::SkyvelaAppDelegate::create(host_->windowShared());
     app.setDelegate(app_);
+    app.setUserInterfaceStyle(dark_ ? platform::UserInterfaceStyle::Dark : platform::UserInterfaceStyle::Light);
     app.finishLaunching();
     // The shipped map tiles and look-up services, pointed at this machine.
     auto& d = skyvela::skyvelaUserDefaults();
@@ -217,7 +218,7 @@ void Monkey::startApplication(const std::string& profile) {
     d.setObject(platform::PlistValue(std::string(kNowhere) + "/"), "awards_storage_url");
     host_->show();
     screen_ = "the menu";
-    note("start on " + profile);
+    note("start on " + shape());
     advance(2);
 }
 
@@ -256,7 +257,7 @@ double monotonicSeconds() {
 void Monkey::tell(const std::string& what, double began, double worked, double took) {
     if (options_.tellOver <= 0 || worked <= options_.tellOver) return;
     std::fprintf(stderr, "monkey: %s on %s (%s) worked %.3f s from %.6f to %.6f\n", what.c_str(), screen_.c_str(),
-                 profile_.c_str(), worked, began, began + took);
+                 shape().c_str(), worked, began, began + took);
 }
 
 void Monkey::turn(const char* what) {
@@ -690,7 +691,7 @@ std::string Monkey::picture() {
     const char* dir = std::getenv("SKYVELA_MONKEY_PNG_DIR");
     if (!dir || !*dir || !host_) return {};
     std::filesystem::create_directories(dir);
-    std::string name = screen_ + "-" + profile_ + "-" + std::to_string(summary_.findings.size()) + ".png";
+    std::string name = screen_ + "-" + profile_ + (dark_ ? "-dark-" : "-") + std::to_string(summary_.findings.size()) + ".png";
     const std::string path = std::string(dir) + "/" + name;
     if (!platform::renderToPng(host_->window(), path)) return {};
     return "; the screen is in " + path;
@@ -726,7 +727,7 @@ void Monkey::visit(const std::string& screen, const std::string& profile, std::u
     screen_ = screen;
     random_.seed(seed);
     trail_.clear();
-    note("open " + screen + " on " + profile + " (screen seed " + std::to_string(seed) + ")");
+    note("open " + screen + " on " + shape() + " (screen seed " + std::to_string(seed) + ")");
     ++summary_.screensVisited;
     bool opened = false;
     const auto start = std::chrono::steady_clock::now();
@@ -787,6 +788,9 @@ Summary Monkey::run() {
             if (screens.empty()) continue;
             // Later rounds take the screens in another order, from another state.
             if (round > 0) std::shuffle(screens.begin(), screens.end(), std::mt19937_64(hashOf(profile, options_.seed + round)));
+            // The shapes take the light and the dark appearance by turns, the other way round
+            // at each round.
+            dark_ = (round + static_cast<int>(p)) % 2 == 1;
             startApplication(profile);
             for (const auto& screen : screens) {
                 if (!host_) startApplication(profile);

@@ -2,10 +2,11 @@
 // A monkey over every screen: the application as it starts (its delegate, its stores in the
 // container, location.json at Zermatt, the simulated device, the virtual sky camera) in the window
 // host with SDL's dummy video driver, where each screen that `--open` knows is opened on a few
-// device shapes and sent random input through the host's own event path: taps (anywhere, or on a
-// control, a cell or a field), drags, long presses, wheel notches, pinches, typed text (long,
-// emoji, right-to-left, numbers out of range), Backspace, Return, Escape, turns of the device and
-// of the window, shakes, memory warnings and waits on the loop's clock.
+// device shapes, in the light and the dark appearance by turns, and sent random input through
+// the host's own event path: taps (anywhere, or on a control, a cell or a field), drags, long
+// presses, wheel notches, pinches, typed text (long, emoji, right-to-left, numbers out of range),
+// Backspace, Return, Escape, turns of the device and of the window, shakes, memory warnings and
+// waits on the loop's clock.
 //
 // What it reports: a main-loop turn over the limit (2 s of the main thread's own work, so that a
 // machine busy with other work does not count, or 10 s by the clock: a wait), an exception that
@@ -117,6 +118,9 @@ private:
     std::unique_ptr<platform::SdlHost> host_;
     std::shared_ptr<skyvela::SkyvelaAppDelegate> app_;
     std::string screen_, profile_;
+    bool dark_ = false;  // the appearance the application started in
+    // The device shape and the appearance, as findings name them ("compact dark").
+    std::string shape() const { return dark_ ? profile_ + " dark" : profile_; }
     std::vector<std::string> trail_;
     std::vector<std::string> tiles_;  // the menu's tiles among the names
 };

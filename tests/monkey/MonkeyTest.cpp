@@ -1,5 +1,6 @@
 // The monkey over every screen (Monkey.h). The case below is CI's short pass: every screen once,
-// on one of three device shapes in turn, with a fixed seed and 12 actions a screen.
+// on one of three device shapes in turn (the middle one dark), with a fixed seed and 12 actions
+// a screen.
 // scripts/monkey SECONDS [SEED] runs the same case for longer, with 25 actions a screen: every
 // screen on every shape, round after round, until the time is up (SKYVELA_MONKEY_SECONDS,
 // SKYVELA_MONKEY_SEED; SKYVELA_MONKEY_SCREENS=A,B visits those alone, SKYVELA_MONKEY_PROFILES=A,B
