@@ -131,6 +131,11 @@ void POIsViewController::viewWillLayoutSubviews() {
             popover->setSourceRect(tabBar_->popoverRectForMenuItem(*activityControllerTabBarItem_, *view()));
 }
 
+void POIsViewController::viewWillDisappear(bool animated) {
+    DetailViewController::viewWillDisappear(animated);
+    if (searchDisplay_) searchDisplay_->screenWillDisappear();
+}
+
 void POIsViewController::viewDidDisappear(bool animated) {
     DetailViewController::viewDidDisappear(animated);
     if (placeSearch_) placeSearch_->cancel();

@@ -73,6 +73,7 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
+    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
     void tabBarDidSelectItem(SVTabBar& bar, SVTabBarItem& item) override;

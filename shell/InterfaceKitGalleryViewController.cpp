@@ -91,6 +91,11 @@ void InterfaceKitGalleryViewController::viewDidLoad() {
     grid_->reloadData();
 }
 
+void InterfaceKitGalleryViewController::viewWillDisappear(bool animated) {
+    DetailViewController::viewWillDisappear(animated);
+    if (search_) search_->screenWillDisappear();
+}
+
 void InterfaceKitGalleryViewController::pickPicture() {
     PicturesPickerController::present(*this, std::weak_ptr<PicturesPickerDelegate>(sharedAs<InterfaceKitGalleryViewController>()));
 }

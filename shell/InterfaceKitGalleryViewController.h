@@ -47,6 +47,7 @@ public:
                                const std::string& path) override;
 
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
     // Search results.

@@ -229,6 +229,10 @@ void SVSearchDisplayController::hideSearchView() {
     tableView_.reset();
 }
 
+void SVSearchDisplayController::screenWillDisappear() {
+    if (searchBar_->cancelButton() || dimmingView_) hideSearchView();
+}
+
 void SVSearchDisplayController::keyboardWillChangeFrame(const platform::Notification& n) {
     auto* view = contentsView();
     if (!view || !dimmingView_ || DevicePlatform::viewInsidePopoverView(*view)) return;

@@ -50,6 +50,10 @@ public:
     void setIsSearching(bool searching);
     void reloadTable();
     void hideSearchView();
+    // The search does not outlive its screen: called as the screen goes (popped, covered by
+    // another screen or dismissed), an open search closes as its Cancel closes it, so that the
+    // navigation bar it hid comes back for the screens that follow.
+    void screenWillDisappear();
     platform::Rect tableFrame() const;
 
     void searchBarTextDidBeginEditing(SVSearchBar& bar) override;

@@ -181,6 +181,11 @@ std::shared_ptr<platform::ManagedObject> CameraSettingsViewController::loadCamer
 
 // ---- View --------------------------------------------------------------------------------------
 
+void CameraSettingsViewController::viewWillDisappear(bool animated) {
+    CheckmarkTableViewController::viewWillDisappear(animated);
+    if (searchDisplayController_) searchDisplayController_->screenWillDisappear();
+}
+
 void CameraSettingsViewController::viewDidLoad() {
     CheckmarkTableViewController::viewDidLoad();
     view()->setBackgroundColor(uiColor(ColorConstants::panelColor()));

@@ -86,6 +86,7 @@ public:
 
     // --- View controller and table ------------------------------------------------------------------
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void didReceiveMemoryWarning() override;
     std::vector<std::string> sectionIndexTitles() override;

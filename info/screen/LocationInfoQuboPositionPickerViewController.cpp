@@ -166,6 +166,11 @@ void LocationInfoQuboPositionPickerViewController::viewWillAppear(bool animated)
     tableView()->reloadData();
 }
 
+void LocationInfoQuboPositionPickerViewController::viewWillDisappear(bool animated) {
+    SVTableViewController::viewWillDisappear(animated);
+    if (searchDisplay_) searchDisplay_->screenWillDisappear();
+}
+
 void LocationInfoQuboPositionPickerViewController::viewDidDisappear(bool animated) {
     SVTableViewController::viewDidDisappear(animated);
     platform::NotificationCenter::defaultCenter().removeObserver(this);

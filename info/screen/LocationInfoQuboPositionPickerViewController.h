@@ -73,6 +73,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     // The keyboard (not in a popover): the table makes room for it below and scrolls the edited
     // coordinate field into view.

@@ -20,6 +20,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TestWindow.h"
+#include "platform/ui/EscapeKey.h"
 #include "ui/SVTableViewCell.h"
 
 using namespace skyvela;
@@ -357,4 +358,49 @@ TEST_F(Pickers, EditedCoordinateFieldStaysAboveTheKeyboardInLandscape) {
         EXPECT_DOUBLE_EQ(picker->tableView()->contentInset().bottom, 0);
     }
     skyvelaUserDefaults().removeObjectForKey(LocationInfoQuboPositionPickerViewController::kLatLonFormatKey);
+}
+
+// The address search hides the navigation bar while it is open. When the picker goes with the
+// search still open (popped, or covered by another screen pushed on it), the search closes and
+// the bar comes back: the screen shown next has its way back, as the picker has when it returns.
+TEST_F(Pickers, ASearchLeftOpenClosesWithThePickerAndTheBarComesBack) {
+    for (const bool popped : {true, false}) {
+        SCOPED_TRACE(popped ? "popped" : "covered");
+        auto root = platform::ViewController::create();
+        root->setTitle("Settings");
+        auto nav = platform::NavigationController::create(root);
+        platform::TestWindow w(platform::DeviceProfile::compactPhone().rotated(true));
+        w.show(nav);
+        auto picker = LocationInfoQuboPositionPickerViewController::create();
+        nav->pushViewController(picker, false);
+        w.settle();
+        w.tap(*picker->searchBar()->textField());
+        w.typeText("tur");
+        w.settle();
+        ASSERT_TRUE(nav->isNavigationBarHidden());
+        ASSERT_TRUE(picker->searchBar()->cancelButton());
+
+        auto next = platform::ViewController::create();
+        next->setTitle("Date and time");
+        if (popped) {
+            nav->popViewController(true);
+            w.settle();
+            nav->pushViewController(next, true);  // the next screen opened from the one below
+        } else {
+            nav->pushViewController(next, true);
+        }
+        w.settle();
+        EXPECT_FALSE(nav->isNavigationBarHidden());
+        EXPECT_EQ(nav->topViewController(), next);
+        ASSERT_TRUE(platform::performEscape(w.window())) << "the screen shown next has a way back";
+        w.settle();
+        if (popped) continue;
+        EXPECT_EQ(nav->topViewController(), picker);
+        EXPECT_FALSE(nav->isNavigationBarHidden());
+        EXPECT_FALSE(picker->searchBar()->cancelButton());
+        EXPECT_EQ(picker->searchBar()->textField()->text(), "");
+        EXPECT_TRUE(platform::performEscape(w.window()));
+        w.settle();
+        EXPECT_EQ(nav->topViewController(), root);
+    }
 }

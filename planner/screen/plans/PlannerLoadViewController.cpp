@@ -74,6 +74,7 @@ void PlannerLoadViewController::viewWillAppear(bool animated) {
 
 void PlannerLoadViewController::viewWillDisappear(bool animated) {
     SVTableViewController::viewWillDisappear(animated);
+    if (searchDisplay_) searchDisplay_->screenWillDisappear();
     if (isBeingDismissed() || (navigationController() && navigationController()->isBeingDismissed()))
         if (placeSearch_) placeSearch_->cancel();
 }
