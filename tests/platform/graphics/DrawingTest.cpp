@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/GraphicsContext.h"
@@ -16,6 +17,12 @@ namespace {
 bool near(const Color& a, const Color& b, double tol = 0.02) {
     return std::fabs(a.red() - b.red()) <= tol && std::fabs(a.green() - b.green()) <= tol &&
            std::fabs(a.blue() - b.blue()) <= tol && std::fabs(a.alpha() - b.alpha()) <= tol;
+}
+
+// Back to the images that ship with the application, after a test's own.
+void useShippedImages() {
+    const std::string shipped = std::string(SKYVELA_RESOURCE_DIR) + "/images";
+    Image::setSearchDirectories({shipped});
 }
 
 }  // namespace
@@ -140,7 +147,7 @@ TEST(Drawing, SvgImagesDrawSharpAndByName) {
     EXPECT_EQ(ctx->colorAt({20.2, 10}).alpha(), 0);
     auto tinted = svg->withTintColor(Color::blueColor());
     EXPECT_TRUE(near(tinted->colorAt({5, 5}), Color::blueColor()));
-    Image::setSearchDirectories({std::string(SKYVELA_RESOURCE_DIR) + "/images"});
+    useShippedImages();
 }
 
 TEST(Drawing, SharpShadowsAreTheShapeMovedByTheOffset) {
@@ -241,7 +248,7 @@ TEST(Drawing, AFrameBufferIsReusedOnlyOnceItsImageIsGone) {
 TEST(Drawing, ATiledImageShowsItsTileAtEachPlaceOfTheRectangle) {
     Image::setSearchDirectories({SKYVELA_TEST_DATA_DIR});
     auto tile = Image::named("checker");
-    Image::setSearchDirectories({std::string(SKYVELA_RESOURCE_DIR) + "/images"});
+    useShippedImages();
     ASSERT_TRUE(tile);
     ASSERT_EQ(tile->size(), Size(4, 3));
     struct Case {
