@@ -1,5 +1,8 @@
 #include "platform/ui/SplitViewController.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
@@ -8,6 +11,14 @@ namespace platform {
 bool SplitViewController::isCollapsed() const { return !Screen::main().profile().isPad(); }
 
 void SplitViewController::setViewControllers(std::vector<std::shared_ptr<ViewController>> vcs) {
+    // The new panes take the old ones' place among the split view's own subviews, so that what an
+    // owner laid under them (a background) stays under them.
+    std::size_t place = 0;
+    if (isViewLoaded() && !vcs_.empty() && vcs_[0]->isViewLoaded()) {
+        const auto& under = view()->subviews();
+        for (std::size_t i = 0; i < under.size(); ++i)
+            if (under[i] == vcs_[0]->view()) place = i;
+    }
     for (auto& v : vcs_) {
         if (v->isViewLoaded()) v->view()->removeFromSuperview();
         v->removeFromParentViewController();
@@ -18,7 +29,7 @@ void SplitViewController::setViewControllers(std::vector<std::shared_ptr<ViewCon
         v->didMoveToParentViewController(this);
     }
     collapsedSecondary_ = false;
-    if (isViewLoaded()) install();
+    if (isViewLoaded()) install(place);
 }
 
 void SplitViewController::setPreferredDisplayMode(SplitViewDisplayMode m) {
@@ -35,10 +46,10 @@ void SplitViewController::loadView() {
     install();
 }
 
-void SplitViewController::install() {
+void SplitViewController::install(std::size_t place) {
     if (vcs_.empty()) return;
     auto primary = vcs_[0];
-    view()->insertSubview(primary->view(), 0);
+    view()->insertSubview(primary->view(), std::min(place, view()->subviews().size()));
     if (vcs_.size() < 2) return;
     auto secondary = vcs_[1];
     if (isCollapsed()) {

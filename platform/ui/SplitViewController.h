@@ -2,6 +2,7 @@
 // Two screens side by side on a tablet: a primary column (320 points) and the secondary one.
 // On a phone it collapses into one stack: the primary screen, with the secondary pushed onto
 // it when the primary is a navigation controller (unless the delegate handles the collapse).
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -53,7 +54,8 @@ protected:
     template <class T, class... Args> friend std::shared_ptr<T> makeShared(Args&&...);
 
 private:
-    void install();
+    // Lays the panes in, the primary at this place among the subviews and the secondary above it.
+    void install(std::size_t place = 0);
     std::vector<std::shared_ptr<ViewController>> vcs_;
     SplitViewDisplayMode mode_ = SplitViewDisplayMode::Automatic;
     std::weak_ptr<SplitViewControllerDelegate> delegate_;

@@ -232,6 +232,42 @@ TEST_F(FindFrame, TheToolUsedLastOpensAgainWithOnePane) {
     }
 }
 
+// With both panes on a tablet, upright or sideways, another tool tapped in the menu takes the
+// right pane and both panes stay in front of the frame's background: the menu still takes taps
+// and its Cancel closes the frame.
+TEST_F(FindFrame, AnotherToolTappedOnATabletLeavesBothPanesInFront) {
+    const std::pair<const char*, platform::DeviceProfile> devices[] = {
+        {"tablet", platform::DeviceProfile::tabletPortrait()},
+        {"tablet, sideways", platform::DeviceProfile::tabletLandscape()},
+    };
+    for (const auto& [name, device] : devices) {
+        SCOPED_TRACE(name);
+        skyvelaUserDefaults().setObject(platform::PlistValue(std::string("find_menu_sun_azimuth")), "planner_default_find_menu");
+        platform::TestWindow window(device);
+        auto nav = platform::NavigationController::create(platform::ViewController::create());
+        window.show(nav);
+        auto frame = FindMasterDetailManager::create();
+        frame->presentInNavigationController(*nav, {});
+        window.settle();
+        const auto first = frame->detailViewController();
+        ASSERT_TRUE(window.tapText(platform::localizedString("find_menu_moon_azimuth", "Ephemeris")));
+        window.settle();
+        ASSERT_NE(frame->detailViewController(), first) << "the tapped tool opens";
+        const auto inFront = [&](const platform::View& pane, platform::Point at) {
+            const auto hit = window.window().hitTest(at, nullptr);
+            return hit && hit->isDescendantOf(&pane);
+        };
+        const platform::Rect size = window.window().bounds();
+        EXPECT_TRUE(inFront(*frame->masterNavigationController()->view(), {160, size.height() / 2})) << "the menu";
+        EXPECT_TRUE(inFront(*frame->detailNavigationController()->view(), size.center() + platform::Point{160, 0}))
+            << "the tool";
+        EXPECT_TRUE(inFront(*frame->detailViewController()->view(), size.center() + platform::Point{160, 0}));
+        ASSERT_TRUE(window.tapText("Cancel"));
+        window.settle();
+        EXPECT_EQ(nav->presentedViewController(), nullptr) << "Cancel closes the frame";
+    }
+}
+
 // Pins at one place, or an observer at the map's edge, still give a target that typed azimuths move.
 TEST_F(FindFrame, TargetKeepsItsDistance) {
     skyvelaUserDefaults().setDouble(46.0, "planner_obstacleLatitude");

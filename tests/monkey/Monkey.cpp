@@ -727,7 +727,7 @@ void Monkey::visit(const std::string& screen, const std::string& profile, std::u
     screen_ = screen;
     random_.seed(seed);
     trail_.clear();
-    note("open " + screen + " on " + shape() + " (screen seed " + std::to_string(seed) + ")");
+    note("open " + screen + " on " + shape() + " (round " + std::to_string(round_) + ", screen seed " + std::to_string(seed) + ")");
     ++summary_.screensVisited;
     bool opened = false;
     const auto start = std::chrono::steady_clock::now();
@@ -777,7 +777,7 @@ Summary Monkey::run() {
     const auto start = std::chrono::steady_clock::now();
     const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     const std::size_t shapes = options_.profiles.size();
-    for (int round = 0;; ++round) {
+    for (int round = options_.firstRound;; ++round) {
         for (std::size_t p = 0; p < shapes; ++p) {
             const std::string& profile = options_.profiles[p];
             std::vector<std::string> screens;
@@ -791,6 +791,7 @@ Summary Monkey::run() {
             // The shapes take the light and the dark appearance by turns, the other way round
             // at each round.
             dark_ = (round + static_cast<int>(p)) % 2 == 1;
+            round_ = round;
             startApplication(profile);
             for (const auto& screen : screens) {
                 if (!host_) startApplication(profile);

@@ -47,6 +47,8 @@ struct Options {
     double seconds = 0;
     std::vector<std::string> profiles = {"phone", "compact", "tablet-landscape"};
     std::vector<std::string> only;  // screens to visit (all when empty)
+    // The round to begin at: a finding's screen seed and appearance come back from its round.
+    int firstRound = 0;
     // A main-loop turn may work (the main thread's own processor time) 2 s at most, and take 10 s
     // at most however busy the machine is (longer is a wait: on a file, a lock, a peer).
     double turnLimit = 2.0;
@@ -119,6 +121,7 @@ private:
     std::shared_ptr<skyvela::SkyvelaAppDelegate> app_;
     std::string screen_, profile_;
     bool dark_ = false;  // the appearance the application started in
+    int round_ = 0;      // the round being visited
     // The device shape and the appearance, as findings name them ("compact dark").
     std::string shape() const { return dark_ ? profile_ + " dark" : profile_; }
     std::vector<std::string> trail_;

@@ -6,7 +6,8 @@
 // SKYVELA_MONKEY_SEED; SKYVELA_MONKEY_SCREENS=A,B visits those alone, SKYVELA_MONKEY_PROFILES=A,B
 // takes those device shapes alone, a screen keeping its seed on its shape; SKYVELA_MONKEY_ACTIONS
 // sets the actions a screen, SKYVELA_MONKEY_PNG_DIR keeps a picture of each screen left with no
-// way back, SKYVELA_MONKEY_TELL_OVER=SECONDS tells each turn that works longer).
+// way back, SKYVELA_MONKEY_TELL_OVER=SECONDS tells each turn that works longer,
+// SKYVELA_MONKEY_ROUND=N begins at that round, where a finding's screen seed is told).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,6 +34,7 @@ TEST(Monkey, EveryScreenTakesRandomInputAndKeepsAWayBack) {
     // CI's pass takes about 2 minutes on 2 cores with 12 actions a screen; a longer run sends 25.
     o.actionsPerScreen = o.seconds > 0 ? 25 : 12;
     if (const char* s = env("SKYVELA_MONKEY_ACTIONS")) o.actionsPerScreen = std::atoi(s);
+    if (const char* s = env("SKYVELA_MONKEY_ROUND")) o.firstRound = std::atoi(s);
     if (const char* s = env("SKYVELA_MONKEY_TELL_OVER")) o.tellOver = std::strtod(s, nullptr);
     if (const char* s = env("SKYVELA_MONKEY_PROFILES")) {
         o.profiles.clear();
