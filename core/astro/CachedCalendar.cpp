@@ -1,9 +1,14 @@
 #include "core/astro/CachedCalendar.h"
 
+#include <pthread.h>
+
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace skyvela {
 namespace {
@@ -29,15 +34,58 @@ SharedCalendars& shared() {
     return calendars;
 }
 
+// A thread's own calendar. The process owns every one of them (the registry below); a thread
+// holds a plain pointer to its own and hands it back as it ends, for the next thread to take.
+// So no calendar is ever owned by a thread's storage alone, and a process with many short-lived
+// threads keeps only as many calendars as threads ran at once.
 struct ThreadCalendar {
     std::uint64_t generation = 0;
     std::optional<platform::Calendar> calendar;
 };
 
+struct CalendarRegistry {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<ThreadCalendar>> all;
+    std::vector<ThreadCalendar*> spare;
+    pthread_key_t key{};
+    bool keyMade = false;
+};
+
+thread_local ThreadCalendar* ownCalendar = nullptr;
+
+CalendarRegistry& registry() {
+    static CalendarRegistry* r = [] {
+        auto* made = new CalendarRegistry;  // lives as long as the process, as the threads may
+        made->keyMade = pthread_key_create(&made->key, [](void* slot) {
+                            CalendarRegistry& reg = registry();
+                            std::lock_guard<std::mutex> guard(reg.mutex);
+                            reg.spare.push_back(static_cast<ThreadCalendar*>(slot));
+                            ownCalendar = nullptr;
+                        }) == 0;
+        return made;
+    }();
+    return *r;
+}
+
+ThreadCalendar& threadCalendar() {
+    if (ownCalendar) return *ownCalendar;
+    CalendarRegistry& reg = registry();
+    std::lock_guard<std::mutex> guard(reg.mutex);
+    if (!reg.spare.empty()) {
+        ownCalendar = reg.spare.back();
+        reg.spare.pop_back();
+    } else {
+        reg.all.push_back(std::make_unique<ThreadCalendar>());
+        ownCalendar = reg.all.back().get();
+    }
+    if (reg.keyMade) pthread_setspecific(reg.key, ownCalendar);
+    return *ownCalendar;
+}
+
 }  // namespace
 
 const platform::Calendar& CachedCalendar::cachedCalendar() {
-    thread_local ThreadCalendar local;
+    ThreadCalendar& local = threadCalendar();
     SharedCalendars& s = shared();
     if (local.generation != s.generation.load(std::memory_order_acquire) || !local.calendar) {
         std::lock_guard<std::mutex> guard(s.mutex);
@@ -46,6 +94,12 @@ const platform::Calendar& CachedCalendar::cachedCalendar() {
         local.generation = s.generation.load(std::memory_order_relaxed);
     }
     return *local.calendar;
+}
+
+std::size_t CachedCalendar::threadCalendarsMade() {
+    CalendarRegistry& reg = registry();
+    std::lock_guard<std::mutex> guard(reg.mutex);
+    return reg.all.size();
 }
 
 platform::Calendar CachedCalendar::gmtCachedCalendar() {

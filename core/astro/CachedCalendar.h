@@ -7,6 +7,8 @@
 // returns this thread's copy of the cached calendar, re-zoned whenever the working zone has
 // changed since its last use. The working zone itself is shared and may be changed from any
 // thread.
+#include <cstddef>
+
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/TimeZone.h"
 
@@ -18,6 +20,9 @@ public:
     // first weekday) as it was on the first call in the process, in the working zone. The
     // reference stays valid on the calling thread only.
     static const platform::Calendar& cachedCalendar();
+    // How many threads' calendars the process holds: a thread's calendar goes to the next
+    // thread when it ends.
+    static std::size_t threadCalendarsMade();
     // A Gregorian calendar in the zone "GMT" (an independent copy; it is never re-zoned).
     static platform::Calendar gmtCachedCalendar();
 

@@ -174,3 +174,20 @@ TEST(DateEphemeris, WorkingZoneIsSharedCalendarsAreNot) {
     EXPECT_EQ(DateEphemeris::dayValue(instant), 1);  // 15:00 on 1 January in Tokyo
     EXPECT_EQ(CachedCalendar::gmtCachedCalendar().timeZone().name(), "GMT");
 }
+
+// A thread's calendar goes to the next thread when it ends: threads one after another keep one
+// calendar between them, and the one handed on follows the zone set since it was last used.
+TEST(DateEphemeris, AnEndedThreadsCalendarGoesToTheNextInTheWorkingZone) {
+    WorkingZone zone("America/Los_Angeles");
+    const platform::Date instant(gmt(2024, 1, 1, 6, 0, 0));  // 31 December in Los Angeles, 1 January in Tokyo
+    std::thread([&] { DateEphemeris::dayValue(instant); }).join();
+    const std::size_t made = CachedCalendar::threadCalendarsMade();
+    for (int i = 0; i < 20; ++i) {
+        const bool tokyo = i % 2 == 1;
+        CachedCalendar::setTimeZone(*platform::TimeZone::timeZoneWithName(tokyo ? "Asia/Tokyo" : "America/Los_Angeles"));
+        int day = 0;
+        std::thread([&] { day = DateEphemeris::dayValue(instant); }).join();
+        EXPECT_EQ(day, tokyo ? 1 : 31) << "thread " << i;
+    }
+    EXPECT_EQ(CachedCalendar::threadCalendarsMade(), made);
+}
