@@ -16,8 +16,8 @@ void SplitViewController::setViewControllers(std::vector<std::shared_ptr<ViewCon
     std::size_t place = 0;
     if (isViewLoaded() && !vcs_.empty() && vcs_[0]->isViewLoaded()) {
         const auto& under = view()->subviews();
-        for (std::size_t i = 0; i < under.size(); ++i)
-            if (under[i] == vcs_[0]->view()) place = i;
+        if (auto at = std::find(under.begin(), under.end(), vcs_[0]->view()); at != under.end())
+            place = static_cast<std::size_t>(at - under.begin());
     }
     for (auto& v : vcs_) {
         if (v->isViewLoaded()) v->view()->removeFromSuperview();
